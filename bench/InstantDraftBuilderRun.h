@@ -9,7 +9,7 @@
 
 #include "QuendralDomain/PhotoWorkspace/WorkspaceImageDomain.h"
 #include "QuendralFoundation/Uuid.h"
-#include "QuendralMornex/Store/AppStoreRunCoordinators.h"
+#include "QuendralMornex/RunStore/RunCoordinators.h"
 
 namespace quendral::bench {
 
@@ -39,9 +39,9 @@ inline DraftBuilderRowCoordinator::Response instantDraftBuilderRow(const DraftBu
 
 /// The store's run coordinators with every Draft Builder row made by
 /// `instantDraftBuilderRow`.
-inline AppStoreRunCoordinators instantDraftBuilderRunCoordinators()
+inline RunCoordinators instantDraftBuilderRunCoordinators()
 {
-    AppStoreRunCoordinators coordinators;
+    RunCoordinators coordinators;
     coordinators.prepareWorkflow = [](const RunSessionWorkflowCoordinator::Request& request,
                                       const RunSessionWorkflowCoordinator::Dependencies&) {
         DraftBuilderWorkflowExecutionRequest execution;

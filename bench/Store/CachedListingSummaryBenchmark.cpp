@@ -94,7 +94,8 @@ void PersistCachedListingSummary(benchmark::State& state)
         listing.currentPrice = std::to_string(10 + round % 90) + ".00";
         listing.lastSeenAt = cachedSummaryBenchmarkNow + std::chrono::seconds(round);
         ++round;
-        world.store->persistCachedEbaySellerActiveListingSummary(listing, EbayEnvironment::production);
+        world.store->sellerListings()->persistCachedEbaySellerActiveListingSummary(listing,
+                                                                                   EbayEnvironment::production);
     }
     state.counters["listings"] = static_cast<double>(world.store->sellerListings()
                                                          ->ebaySellerListingsByEnvironment()

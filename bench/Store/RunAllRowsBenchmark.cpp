@@ -20,8 +20,8 @@
 #include <time.h>
 
 #include "../InstantDraftBuilderRun.h"
+#include "QuendralMornex/RunStore/RunCoordinators.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "QuendralMornex/Store/AppStoreRunCoordinators.h"
 
 namespace {
 
@@ -80,9 +80,9 @@ void RunAllRowsFastID(benchmark::State& state)
                             std::make_shared<VolatileSecureValueStore>(), "benchmark"),
                         .now = [] { return date::fromUnixSeconds(1'800'000'000); },
                         .addresses = AppServiceAddresses::allAt(*Url::parse("http://127.0.0.1:9"))});
-        store.applyRunConfiguration(RunSessionConfiguration::fastItemIdentification());
+        store.runs()->applyRunConfiguration(RunSessionConfiguration::fastItemIdentification());
         store.photoLibrary()->setRows(bench::onePhotoRows(runAllRowsBenchmarkRowCount));
-        AppStoreRunCoordinators coordinators;
+        RunCoordinators coordinators;
         coordinators.prepareWorkflow = [](const RunSessionWorkflowCoordinator::Request& request,
                                           const RunSessionWorkflowCoordinator::Dependencies&) {
             FastIdentificationWorkflowExecutionRequest execution;
@@ -99,11 +99,11 @@ void RunAllRowsFastID(benchmark::State& state)
             dependencies.runDependencies.runRow = runAllRowsBenchmarkRow;
             return FastIdentificationWorkflowCoordinator::run(request, dependencies, progress);
         };
-        store.setRunCoordinators(coordinators);
+        store.runs()->setRunCoordinators(coordinators);
         state.ResumeTiming();
 
         const double started = runAllRowsBenchmarkThreadCPUSeconds();
-        store.runAllRows();
+        store.runs()->runAllRows();
         while (store.runs()->activeRunOperationID()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         }

@@ -143,7 +143,7 @@ void FullListingsSync(benchmark::State& state)
     for (auto _ : state) {
         QEventLoop loop;
         std::exception_ptr failure;
-        world.store->startEbaySellerListingsSync(
+        world.store->sellerListings()->startEbaySellerListingsSync(
             EbayEnvironment::production, true,
             [&](std::optional<EbaySellerListingsSnapshot> snapshot, std::exception_ptr error) {
                 if (snapshot) cached = snapshot->activeListings.size();

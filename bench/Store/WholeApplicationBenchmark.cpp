@@ -47,11 +47,11 @@
 #include "LargeWorkspaceBenchmarkData.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/RunStore/RunCoordinators.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
 #include "QuendralMornex/SellerListings/SellerListingsWorkspace.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "QuendralMornex/Store/AppStoreRunCoordinators.h"
 
 namespace {
 
@@ -308,8 +308,8 @@ void DraftBuilderRun(benchmark::State& state)
     LaunchedApplication& application = launchedApplication();
     AppStore& store = *application.store;
     application.view->setMainScreenMode(MainScreenMode::draftBuilder);
-    store.applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
-    store.setRunCoordinators(bench::instantDraftBuilderRunCoordinators());
+    store.runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    store.runs()->setRunCoordinators(bench::instantDraftBuilderRunCoordinators());
     bench::UIThreadStall stall;
     double startCallMs = 0;
     std::size_t finished = 0;
@@ -322,7 +322,7 @@ void DraftBuilderRun(benchmark::State& state)
         bench::UIThreadStallMeter meter;
         meter.start();
         const Clock::time_point started = Clock::now();
-        store.runAllRows();
+        store.runs()->runAllRows();
         startCallMs = std::max(startCallMs, millisecondsSince(started));
         while (store.runs()->activeRunOperationID() && millisecondsSince(started) < 120'000) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

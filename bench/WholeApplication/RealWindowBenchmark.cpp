@@ -40,11 +40,11 @@
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunCoordinators.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "QuendralMornex/Store/AppStoreRunCoordinators.h"
 #include "RealWindowHarness.h"
 
 namespace {
@@ -370,11 +370,11 @@ void runDraftBuilder(RealWindowHarness& window, int rowCount)
 {
     AppStore& store = window.store();
     window.showScreen(MainScreenMode::draftBuilder);
-    store.applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
-    store.setRunCoordinators(bench::instantDraftBuilderRunCoordinators());
+    store.runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    store.runs()->setRunCoordinators(bench::instantDraftBuilderRunCoordinators());
     store.photoLibrary()->setRows(bench::onePhotoRows(rowCount));
     window.waitForIdle(250ms, 10s);
-    store.runAllRows();
+    store.runs()->runAllRows();
     if (!window.waitUntil([&] { return !store.runs()->activeRunOperationID(); }, 120s)) {
         throw std::runtime_error("the run never ended");
     }

@@ -57,10 +57,10 @@
 #include "../UIThreadStallMeter.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunCoordinators.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "QuendralMornex/Store/AppStoreRunCoordinators.h"
 #include "RealWindowHarness.h"
 
 namespace {
@@ -300,8 +300,8 @@ void ScaleRun(benchmark::State& state)
     RealWindowHarness& window = scaleWindow();
     AppStore& store = window.store();
     window.showScreen(MainScreenMode::draftBuilder);
-    store.applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
-    store.setRunCoordinators(bench::instantDraftBuilderRunCoordinators());
+    store.runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    store.runs()->setRunCoordinators(bench::instantDraftBuilderRunCoordinators());
     constexpr int rowCount = 50;
     store.photoLibrary()->setRows(bench::onePhotoRows(rowCount));
     window.waitForIdle(500ms, 10s);
@@ -312,7 +312,7 @@ void ScaleRun(benchmark::State& state)
         const bench::ProcessorTimes before = window.processorTimes();
         const double started = clockMilliseconds(CLOCK_MONOTONIC);
         meter.start();
-        store.runAllRows();
+        store.runs()->runAllRows();
         if (!window.waitUntil([&] { return !store.runs()->activeRunOperationID(); }, 300s)) {
             state.SkipWithError("the run never ended");
             return;

@@ -48,7 +48,8 @@ std::vector<EbayShippingServiceSummary> LegacyShippingOptions::services(ActiveLe
                                                                         std::string_view marketplaceID,
                                                                         EbayLegacyShippingRateType rateType) const
 {
-    const auto catalog = store_.cachedEbayShippingServiceCatalog(store_.profile().effectiveEbayEnvironment());
+    const auto catalog = store_.ebayAccount()->cachedEbayShippingServiceCatalog(
+        store_.profile().effectiveEbayEnvironment());
     return scope == ActiveLegacyShippingServiceScope::domestic
                ? LegacyShippingServiceOptions::ebayLegacyShippingServices(catalog, marketplaceID, rateType)
                : LegacyShippingServiceOptions::ebayLegacyInternationalShippingServices(catalog, marketplaceID,

@@ -288,7 +288,7 @@ void DraftShippingSection::reconsiderCatalogTask()
     catalogToken_ = store_.jobs().startReplacing(
         "draft-shipping-section-" + opening_->draftID.uuidString(),
         [store, env, marketplaceID](const AsyncJobs::Context& context) {
-            store->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, env, marketplaceID, {});
+            store->ebayAccount()->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, env, marketplaceID, {});
         },
         [] {},
         // The load reports through the store; a cancelled or failed run leaves the cache as it was.

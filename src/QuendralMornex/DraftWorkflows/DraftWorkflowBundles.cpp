@@ -132,13 +132,15 @@ RunSetupContinuationCoordinator::Dependencies DraftWorkflowBundles::runSetupCont
         .continuationPlan = RunSetupTemplateWorkflowCoordinator::continuationPlan,
         .beginFixedCountRowBuildWorkflow =
             [store](const RunSessionConfiguration& configuration) {
-                return store->beginFixedCountRowBuildWorkflow(configuration);
+                return store->runs()->beginFixedCountRowBuildWorkflow(configuration);
             },
         .applyRunConfiguration =
-            [store](const RunSessionConfiguration& configuration) { store->applyRunConfiguration(configuration); },
+            [store](const RunSessionConfiguration& configuration) {
+                store->runs()->applyRunConfiguration(configuration);
+            },
         .rememberLastUsedRunSetup =
             [store](const RunSessionConfiguration& configuration, const std::optional<Uuid>& sourceTemplateID) {
-                store->rememberLastUsedRunSetup(configuration, sourceTemplateID);
+                store->runs()->rememberLastUsedRunSetup(configuration, sourceTemplateID);
             },
     };
 }

@@ -35,8 +35,8 @@ struct EbayAccountStore::CategoryCatalogCaches {
     std::map<std::string, std::unique_ptr<std::recursive_mutex>> locksByMarketplaceID;
 };
 
-EbayAccountStore::EbayAccountStore(QObject* parent)
-    : QObject(parent), categoryCatalogCaches_(std::make_unique<CategoryCatalogCaches>())
+EbayAccountStore::EbayAccountStore(EbayAccountStoreRoot& root, QObject* parent)
+    : QObject(parent), root_(root), categoryCatalogCaches_(std::make_unique<CategoryCatalogCaches>())
 {
 }
 

@@ -1,16 +1,20 @@
 #pragma once
 // The store's eBay account data and catalogs of each environment, as cached
-// in the seller workspace of that environment, and the state of the account
-// data sync.
+// in the seller workspace of that environment, the state of the account data
+// sync, and the sync itself.
 //
-// State only: the store's operations (AppStore) read and change it; each
-// setter announces its change, and a list with id lookups rebuilds them.
+// Each setter announces its change, and the shipping-service catalog and the
+// return-policy rules are refreshed here. What the operations need of the
+// rest of the store comes through `EbayAccountStoreRoot`; the category
+// catalogs stay with the root, as the drafts' caches depend on them.
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstddef>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,10 +26,20 @@
 #include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyReturnPolicyMetadataDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
+#include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Uuid.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStoreRoot.h"
+#include "QuendralMornex/StoreShared/AsyncJobs.h"
 
 namespace quendral {
 
+class RunFileLogger;
+struct EbayAccountDataSyncAttemptStarted;
+struct EbayAccountDataSyncCooldown;
+namespace EbaySyncCoordinator {
+struct Dependencies;
+struct AccountDataSyncRequest;
+} // namespace EbaySyncCoordinator
 class EbayLeafCategoryFile;
 struct EbayCategoryFieldCatalogSnapshot;
 struct EbayCategoryPolicyCatalogSnapshot;
@@ -37,7 +51,7 @@ class EbayAccountStore : public QObject {
     QML_UNCREATABLE("The store owns it.")
 
 public:
-    explicit EbayAccountStore(QObject* parent = nullptr);
+    EbayAccountStore(EbayAccountStoreRoot& root, QObject* parent = nullptr);
     ~EbayAccountStore() override;
 
     /// Cached account data of each environment.
@@ -118,6 +132,59 @@ public:
     /// Only workers take it, so a holder may still wait on the UI thread.
     std::unique_lock<std::recursive_mutex> lockCategoryCatalogs(const std::string& marketplaceID) const;
 
+    // --- The account data sync (AccountDataSync.cpp) ----------------------------------
+    // One job of the root's `jobs()` under a blocking, cancelable lock. The
+    // member taking the job's context runs on its worker and hops to the UI
+    // thread for every read or write of store state; the progress texts, the
+    // cancel flag and the lock change there. Cancel only sets the flag the
+    // sync checks between steps; the job's token fires when the store closes.
+
+    /// Where the outcome of a sync started from the UI thread goes: the stored
+    /// snapshot, or the error (a CancellationError for a canceled sync).
+    template <class Snapshot>
+    using EbaySyncFinished = std::function<void(std::optional<Snapshot>, std::exception_ptr)>;
+    /// Starts the account data sync as a job; `finished` is called on the UI thread.
+    void startEbayAccountDataSync(EbayEnvironment environment, std::optional<SellerWorkspaceID> expectedWorkspaceID,
+                                  EbaySyncFinished<EbayAccountDataSnapshot> finished = {});
+    /// Downloads the seller's account data (four attempts with cool-downs),
+    /// makes the seller's workspace the active one, stores the snapshot and
+    /// refreshes the shipping-service catalog. Throws the guards' sentences,
+    /// the download's error, or CancellationError once canceled.
+    EbayAccountDataSnapshot syncEbayAccountData(const AsyncJobs::Context& context, EbayEnvironment environment,
+                                                const std::optional<SellerWorkspaceID>& expectedWorkspaceID);
+    /// Asks a running account data sync to stop at its next check.
+    void cancelEbayAccountDataSync();
+    /// "ebay-account-refresh-<environment>-<local start>.log" in "logs"; null when it cannot be opened.
+    std::shared_ptr<RunFileLogger> makeEbayAccountRefreshLogger(Date startedAt, EbayEnvironment environment) const;
+    /// The account snapshot download; the two listing fetches fail the sync
+    /// with an internal error, since this sync never asks for listings.
+    EbaySyncCoordinator::Dependencies ebayAccountDataSyncDependencies(const AsyncJobs::Context& context) const;
+
+    // --- Shipping-service catalog and return-policy rules (ShippingCatalogs.cpp) ---
+    // None of these throws (but for CancellationError once the store closes):
+    // a failure is a "WARNING: " line through the optional request logger,
+    // and the callers carry on with what is cached.
+
+    /// The cached catalog only when it belongs to the seller's marketplace.
+    std::optional<EbayShippingServiceCatalogSnapshot> cachedEbayShippingServiceCatalog(
+        EbayEnvironment environment) const;
+    /// Refreshes the catalog when the active seller's keys and session can call eBay; silent otherwise.
+    void ensureEbayShippingServiceCatalogLoadedIfNeeded(const AsyncJobs::Context& context, EbayEnvironment environment,
+                                                        const std::string& marketplaceID,
+                                                        const std::function<void(const std::string&)>& requestLogger);
+    /// Downloads the marketplace's catalog at most once a calendar day; saves
+    /// the file, then publishes it. A failure keeps the cached copy.
+    void refreshEbayShippingServiceCatalogIfNeeded(const AsyncJobs::Context& context, EbayEnvironment environment,
+                                                   const std::string& marketplaceID,
+                                                   const EbayOAuthEnvironmentCredentials& credentials,
+                                                   const std::function<void(const std::string&)>& requestLogger);
+    /// Fetches a category's return-policy rules unless fetched within the last
+    /// 24 hours; kept in memory only.
+    void refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(
+        const AsyncJobs::Context& context, EbayEnvironment environment, const std::string& marketplaceID,
+        const std::string& categoryID, const EbayOAuthEnvironmentCredentials& credentials,
+        const std::function<void(const std::string&)>& requestLogger);
+
 signals:
     void ebayAccountDataByEnvironmentChanged();
     void ebayShippingServiceCatalogByEnvironmentChanged();
@@ -129,6 +196,25 @@ signals:
     void isEbayAccountDataSyncCancellationRequestedChanged();
 
 private:
+    // The account data sync's steps, in the order the sync takes them; what
+    // they share of one sync is in `AccountSyncRun`.
+    struct AccountSyncRun;
+    AccountSyncRun resolveAccountSyncEnvironment(const AsyncJobs::Context& context, EbayEnvironment environment);
+    void beginAccountSyncLock(AccountSyncRun& run);
+    void openAccountSyncLog(AccountSyncRun& run);
+    void finishAccountSyncLock(const AccountSyncRun& run, AppOperationStatus status, std::optional<std::string> detail,
+                               std::optional<std::string> progressLabel);
+    std::optional<EbayAccountDataSnapshot> markAccountSyncRunning(const AccountSyncRun& run);
+    EbaySyncCoordinator::AccountDataSyncRequest accountSyncRequest(const AccountSyncRun& run,
+                                                                   std::optional<EbayAccountDataSnapshot> previous);
+    void showAccountSyncCooldown(const AccountSyncRun& run, const EbayAccountDataSyncCooldown& cooldown);
+    void showAccountSyncAttempt(const AccountSyncRun& run, const EbayAccountDataSyncAttemptStarted& started);
+    void storeSyncedAccountData(const AccountSyncRun& run, const EbayAccountDataSnapshot& snapshot);
+    void refreshShippingCatalogAfterAccountSync(const AccountSyncRun& run, const EbayAccountDataSnapshot& snapshot);
+    void settleAccountSyncDefaults(const AccountSyncRun& run);
+    void endAccountSync(const AccountSyncRun& run);
+
+    EbayAccountStoreRoot& root_;
     std::map<EbayEnvironment, EbayAccountDataSnapshot> ebayAccountDataByEnvironment_;
     std::map<EbayEnvironment, EbayShippingServiceCatalogSnapshot> ebayShippingServiceCatalogByEnvironment_;
     std::map<EbayEnvironment, std::map<std::string, EbayLegacyReturnPolicyCategoryPolicy>>

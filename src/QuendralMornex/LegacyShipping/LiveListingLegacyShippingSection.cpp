@@ -168,7 +168,7 @@ const LiveListingLegacyShippingSection::ScopeOptions& LiveListingLegacyShippingS
     ScopeOptions& options = scope == Scope::domestic ? domesticOptions_ : internationalOptions_;
     const EbayLegacyShippingRateType rate = shippingRateType(scope);
     if (options.valid && options.rate == rate) return options;
-    const auto catalog = store_.cachedEbayShippingServiceCatalog(environment());
+    const auto catalog = store_.ebayAccount()->cachedEbayShippingServiceCatalog(environment());
     options.services = scope == Scope::domestic
                            ? LegacyShippingServiceOptions::ebayLegacyShippingServices(catalog, marketplaceID_, rate)
                            : LegacyShippingServiceOptions::ebayLegacyInternationalShippingServices(
@@ -265,7 +265,7 @@ std::string LiveListingLegacyShippingSection::rateTypeLabel(Scope scope) const
 void LiveListingLegacyShippingSection::setRateType(Scope scope, std::string_view text)
 {
     const EbayLegacyShippingRateType rate = Edits::rateTypeFromText(text);
-    const auto catalog = store_.cachedEbayShippingServiceCatalog(environment());
+    const auto catalog = store_.ebayAccount()->cachedEbayShippingServiceCatalog(environment());
     const auto options = scope == Scope::domestic
                              ? LegacyShippingServiceOptions::ebayLegacyShippingServices(catalog, marketplaceID_, rate)
                              : LegacyShippingServiceOptions::ebayLegacyInternationalShippingServices(
@@ -483,7 +483,7 @@ LiveListingLegacyShippingSection::compatibilityResolution(const ListingEditorSna
          .workingSnapshot = liveSnapshot,
          .originalLegacyShippingDetails = session_->detail.legacyShippingDetails,
          .workingLegacyShippingDetails = workingShippingDetails(),
-         .shippingCatalog = store_.cachedEbayShippingServiceCatalog(env),
+         .shippingCatalog = store_.ebayAccount()->cachedEbayShippingServiceCatalog(env),
          .marketplaceID = marketplaceID,
          .originalLegacyReturnPolicy = session_->detail.legacyReturnPolicy,
          .workingLegacyReturnPolicy = workingReturnPolicy(),
@@ -507,13 +507,13 @@ void LiveListingLegacyShippingSection::reconsiderRefreshTask()
     refreshToken_ = store_.jobs().startReplacing(
         "legacy-shipping-section-" + session_->draftID.uuidString(),
         [store, env, marketplaceID, categoryID](const AsyncJobs::Context& context) {
-            store->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, env, marketplaceID, {});
+            store->ebayAccount()->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, env, marketplaceID, {});
             const EbayOAuthEnvironmentCredentials credentials = context.onUiThread(
                 [store, env] { return store->activeWorkspaceEbayCredentials(env); });
             if (!EbayAuthorizationCoordinator::hasRunnableApplicationCredentials(credentials)) return;
             context.token().throwIfCancelled();
-            store->refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(context, env, marketplaceID, categoryID,
-                                                                       credentials, {});
+            store->ebayAccount()->refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(context, env, marketplaceID,
+                                                                                      categoryID, credentials, {});
         },
         [] {},
         // Both loads report through the store; a cancelled or failed run leaves the cache as it was.

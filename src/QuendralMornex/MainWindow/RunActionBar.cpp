@@ -137,7 +137,7 @@ void RunActionBar::trigger(const QString& key)
     case ActionButton::run:
         if (wiring_.confirmRun) wiring_.confirmRun();
         break;
-    case ActionButton::stop: store_.requestStopRun(); break;
+    case ActionButton::stop: store_.runs()->requestStopRun(); break;
     }
 }
 

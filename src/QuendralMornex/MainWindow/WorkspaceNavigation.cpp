@@ -91,7 +91,7 @@ void WorkspaceNavigation::navigateToMainScreen(MainScreenMode mode)
             .lastUsedRunSetupSnapshot = lastUsed == snapshots.end() ? std::nullopt : std::optional(lastUsed->second),
             .isRunningRows = store_.runs()->isRunInProgress(),
         });
-        if (navigation.configurationToApply) store_.applyRunConfiguration(*navigation.configurationToApply);
+        if (navigation.configurationToApply) store_.runs()->applyRunConfiguration(*navigation.configurationToApply);
         viewState_.updateShellState([&navigation](ShellViewState& state) {
             state.currentWorkflowTemplateID = navigation.target.templateID;
             state.hasCompletedWorkflowSetup = navigation.target.hasCompletedSetup;

@@ -196,7 +196,7 @@ void MassUpdateSheet::rebuildOptionLists()
     const SavedDraftMassUpdateForm& form = viewState_.draftsState().savedDraftMassUpdateForm;
     listedRateType_ = MassUpdateFieldList::shippingRateType(form);
     const auto accountData = store_.cachedEbayAccountData(massUpdateEnvironment);
-    const auto catalog = store_.cachedEbayShippingServiceCatalog(massUpdateEnvironment);
+    const auto catalog = store_.ebayAccount()->cachedEbayShippingServiceCatalog(massUpdateEnvironment);
     lists_ = MassUpdateOptionListRules::lists({.accountData = accountData,
                                                .marketplaceID = marketplaceID_,
                                                .shippingServiceCatalog = catalog,
@@ -211,7 +211,7 @@ void MassUpdateSheet::refreshRows()
     if (rateType != listedRateType_) {
         listedRateType_ = rateType;
         lists_.shippingServiceOptions = MassUpdateOptionListRules::shippingServiceOptions(
-            store_.cachedEbayShippingServiceCatalog(massUpdateEnvironment), marketplaceID_, rateType);
+            store_.ebayAccount()->cachedEbayShippingServiceCatalog(massUpdateEnvironment), marketplaceID_, rateType);
         dropdownTargetsAreStale_ = true;
     }
     const std::vector<MassUpdateRowDescriptor> before = rows_.rows();
@@ -621,7 +621,8 @@ void MassUpdateSheet::reconsiderLoadTask()
     loadToken_ = store_.jobs().startReplacing(
         "mass-update-shipping-catalog",
         [store, marketplaceID](const AsyncJobs::Context& context) {
-            store->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, massUpdateEnvironment, marketplaceID, {});
+            store->ebayAccount()->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, massUpdateEnvironment,
+                                                                                 marketplaceID, {});
         },
         [] {},
         // The store reports a failed load itself; the list then stays as it was.

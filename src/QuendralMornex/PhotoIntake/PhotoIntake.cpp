@@ -401,8 +401,8 @@ void PhotoIntake::triggerFixedCount(int action)
     if (button == buttons.end() || !button->toMap().value(QStringLiteral("enabled")).toBool()) return;
     switch (action) {
     case ImportPhotos: viewState_.updateShellState([](ShellViewState& shell) { shell.showingImporter = true; }); break;
-    case DeleteSelected: store_.deleteSelectedFixedCountIntakeImages(); break;
-    case EmptyLibrary: store_.emptyFixedCountIntake(); break;
+    case DeleteSelected: store_.runs()->deleteSelectedFixedCountIntakeImages(); break;
+    case EmptyLibrary: store_.runs()->emptyFixedCountIntake(); break;
     case BuildGroups: {
         const auto decision = PhotoIntakeRules::buildGroupsRequest(store_.fixedCountIntakeBuildWarningMessage());
         if (decision.errorMessage) store_.setLastErrorMessage(decision.errorMessage);
@@ -414,7 +414,7 @@ void PhotoIntake::triggerFixedCount(int action)
     case Reset:
         if (wiring_.resetWorkspaceToMainScreen) wiring_.resetWorkspaceToMainScreen();
         break;
-    case BackToLibrary: store_.returnFixedCountBuiltRowsToIntake(); break;
+    case BackToLibrary: store_.runs()->returnFixedCountBuiltRowsToIntake(); break;
     case Run:
         viewState_.updateShellState([](ShellViewState& shell) { shell.showingFixedCountRunConfirmation = true; });
         break;
@@ -425,7 +425,7 @@ void PhotoIntake::triggerFixedCount(int action)
 void PhotoIntake::removeBuiltRow(const QString& rowID)
 {
     const auto id = parsedIntakeID(rowID);
-    if (id) store_.removeFixedCountBuiltRow(*id);
+    if (id) store_.runs()->removeFixedCountBuiltRow(*id);
 }
 
 } // namespace quendral

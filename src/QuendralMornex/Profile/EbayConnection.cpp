@@ -466,7 +466,8 @@ void EbayConnection::exchangeEbayOAuthCode(EbayEnvironment environment, bool sho
                          .previousCredentials = previous,
                          .refreshAccountData =
                              [store, &context, reauthorized](EbayEnvironment env) {
-                                 return store->syncEbayAccountData(context, env, reauthorized)
+                                 return store->ebayAccount()
+                                     ->syncEbayAccountData(context, env, reauthorized)
                                      .identity.registrationMarketplaceID;
                              },
                          .refreshSellerTaxonomy =

@@ -61,8 +61,8 @@ void EbayDraftDefaultsFrame::startCatalogCheckIfDue()
     const std::string marketplaceID = frame_.marketplaceID;
     checkToken_ = store_.jobs().start(
         [store, marketplaceID](AsyncJobs::Context& context) {
-            store->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, EbayEnvironment::production, marketplaceID,
-                                                                  {});
+            store->ebayAccount()->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, EbayEnvironment::production,
+                                                                                 marketplaceID, {});
         },
         [] {}, [](std::exception_ptr) {});
 }

@@ -164,7 +164,7 @@ void LLMProviderChoice::setRuntimeLLMProviderOverride(AppStore& store, std::opti
         store.runs()->activeRunConfiguration(), override);
     if (!updated) return;
     store.runs()->setActiveRunConfiguration(*updated);
-    store.rememberLastUsedRunSetup(*updated, sourceTemplateID);
+    store.runs()->rememberLastUsedRunSetup(*updated, sourceTemplateID);
 }
 
 } // namespace quendral

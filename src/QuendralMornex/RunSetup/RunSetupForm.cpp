@@ -486,7 +486,7 @@ void RunSetupForm::setRunSetupDraftDefaultShippingFieldValue(const std::string& 
                 : resolvedEbayLegacyShippingRateType(flat.shippingRateTypeRaw, EbayLegacyShippingRateType::flat);
         const EbayEnvironment environment = store_.profile().effectiveEbayEnvironment();
         const std::string marketplaceID = activeDraftMarketplaceIDForMassUpdate();
-        const auto catalog = store_.cachedEbayShippingServiceCatalog(environment);
+        const auto catalog = store_.ebayAccount()->cachedEbayShippingServiceCatalog(environment);
         LegacyShippingServiceOptions::clearInvalidLegacyShippingServiceSelections(
             *details, ActiveLegacyShippingServiceScope::domestic,
             LegacyShippingServiceOptions::ebayLegacyShippingServices(catalog, marketplaceID, rateType));
@@ -685,8 +685,8 @@ RunSetupTemplateWorkflowCoordinator::SaveDependencies runSetupFormSaveDependenci
         },
         .saveTemplate =
             [storePointer](const RunSetupTemplateWorkflowCoordinator::TemplateSaveRequest& request) {
-                return storePointer->saveRunSetupTemplate(request.name, request.isPinned, request.configuration,
-                                                          request.updating);
+                return storePointer->runs()->saveRunSetupTemplate(request.name, request.isPinned, request.configuration,
+                                                                  request.updating);
             },
     };
 }

@@ -37,8 +37,8 @@ RunSetupSheet::Tasks storeRunSetupSheetTasks(AppStore& store, RunSetupForm& form
                 return storePointer->jobs().startReplacing(
                     "run-setup-shipping-service-catalog",
                     [storePointer, environment, marketplaceID](const AsyncJobs::Context& context) {
-                        storePointer->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment,
-                                                                                     marketplaceID, {});
+                        storePointer->ebayAccount()->ensureEbayShippingServiceCatalogLoadedIfNeeded(
+                            context, environment, marketplaceID, {});
                     },
                     [] {}, [](std::exception_ptr) {});
             },

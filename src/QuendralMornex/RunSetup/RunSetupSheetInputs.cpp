@@ -178,7 +178,7 @@ RunSetupSheetInputValues RunSetupSheetInputs::computeValues(const RunPresetDefin
     v.shippingRateType = Rules::shippingRateType(
         v.freeShipping, form_.runSetupEffectiveDraftDefaultFieldValue(std::string(FieldKey::legacyShippingRateType)));
     v.internationalShippingEnabled = form_.internationalShippingEnabled();
-    const auto catalog = store_.cachedEbayShippingServiceCatalog(environment);
+    const auto catalog = store_.ebayAccount()->cachedEbayShippingServiceCatalog(environment);
     v.domesticServices = LegacyShippingServiceOptions::ebayLegacyShippingServices(catalog, v.marketplaceID,
                                                                                   v.shippingRateType);
     v.domesticServiceOptions = Rules::serviceOptions(v.domesticServices);
@@ -204,8 +204,8 @@ RunSetupSheetInputValues RunSetupSheetInputs::computeValues(const RunPresetDefin
     if (const auto id = shell.activeRunSetupTemplateID) {
         if (const RunSetupTemplate* found = store_.runs()->runSetupTemplateWithID(*id)) v.activeTemplate = *found;
     }
-    v.pinnedTemplates = Rules::templatesForPreset(store_.pinnedRunSetupTemplates(), preset.id);
-    v.recentTemplates = Rules::templatesForPreset(store_.recentRunSetupTemplates(), preset.id);
+    v.pinnedTemplates = Rules::templatesForPreset(store_.runs()->pinnedRunSetupTemplates(), preset.id);
+    v.recentTemplates = Rules::templatesForPreset(store_.runs()->recentRunSetupTemplates(), preset.id);
     return v;
 }
 

@@ -134,7 +134,7 @@ void RunSetupTemplatePicker::togglePin(const QString& templateID)
 {
     if (const RunSetupTemplate* chosen = storedTemplate(templateID)) {
         const Uuid id = chosen->id;
-        store_.togglePinnedRunSetupTemplate(id);
+        store_.runs()->togglePinnedRunSetupTemplate(id);
     }
 }
 
@@ -151,7 +151,7 @@ void RunSetupTemplatePicker::requestRename(const QString& templateID)
 
 bool RunSetupTemplatePicker::renameTemplate(const std::string& name, const RunSetupTemplateRenameContext& context)
 {
-    const std::optional<RunSetupTemplate> renamed = store_.renameRunSetupTemplate(context.templateID, name);
+    const std::optional<RunSetupTemplate> renamed = store_.runs()->renameRunSetupTemplate(context.templateID, name);
     if (!renamed) return false;
     if (selectedID_ == context.templateID) setSelectedID(renamed->id);
     renameContext_.reset();
@@ -171,7 +171,7 @@ void RunSetupTemplatePicker::confirmDelete()
 {
     if (!pendingDeletion_) return;
     const Uuid deletedID = pendingDeletion_->id;
-    if (store_.deleteRunSetupTemplate(deletedID)) {
+    if (store_.runs()->deleteRunSetupTemplate(deletedID)) {
         setSelectedID(Rules::selectionAfterDelete(selectedID_, deletedID, visibleIDs_));
     }
     cancelDelete();

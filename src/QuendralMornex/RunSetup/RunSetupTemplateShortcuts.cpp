@@ -55,8 +55,8 @@ void RunSetupTemplateShortcuts::refresh()
     if (const auto id = viewState_.shellState().activeRunSetupTemplateID) {
         if (const RunSetupTemplate* found = store_.runs()->runSetupTemplateWithID(*id)) active = *found;
     }
-    const auto pinned = RunSetupSheetRules::templatesForPreset(store_.pinnedRunSetupTemplates(), preset);
-    const auto recent = RunSetupSheetRules::templatesForPreset(store_.recentRunSetupTemplates(), preset);
+    const auto pinned = RunSetupSheetRules::templatesForPreset(store_.runs()->pinnedRunSetupTemplates(), preset);
+    const auto recent = RunSetupSheetRules::templatesForPreset(store_.runs()->recentRunSetupTemplates(), preset);
     auto entries = Rules::menuEntries(
         {.offersResumeLastSetup = Rules::resumableLastSetup(
                                       preset, store_.runs()->lastUsedRunSetupSnapshotsByPresetID()) != nullptr,

@@ -4,7 +4,7 @@
 
 namespace quendral {
 
-RunStore::RunStore(QObject* parent) : QObject(parent) {}
+RunStore::RunStore(RunStoreRoot& root, QObject* parent) : QObject(parent), root_(root) {}
 
 void RunStore::setRunContexts(std::vector<RunContextDefinition> value)
 {

@@ -1,18 +1,24 @@
 #pragma once
 // The store's runs: the run contexts and the setup of the next run, the
 // seller workspace's run setup templates and last-used setups, the running
-// run's flags and texts, and the AI usage reports of every run.
+// run's flags and texts, and the AI usage reports of every run; with the
+// operations that are this area's own: starting, following and stopping a
+// run, its results files, the templates and last-used setups, and the run
+// workspace of each preset with the fixed-count intake.
 //
-// State only: the store's operations (AppStore) read and change it; each
-// setter announces its change, and a list with id lookups rebuilds them.
+// Each setter announces its change. What the operations need of the rest of
+// the store comes through `RunStoreRoot`; the run wiring (the coordinators'
+// bundles, which reach every area) stays with the root.
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,9 +26,14 @@
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralDomain/RunSessions/RunSetupTemplateDomain.h"
 #include "QuendralDomain/RunSessions/RunUsageReportingDomain.h"
+#include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Uuid.h"
+#include "QuendralMornex/RunStore/RunStoreRoot.h"
 
 namespace quendral {
+
+class RunFileLogger;
+struct RunCoordinators;
 
 class RunStore : public QObject {
     Q_OBJECT
@@ -30,7 +41,7 @@ class RunStore : public QObject {
     QML_UNCREATABLE("The store owns it.")
 
 public:
-    explicit RunStore(QObject* parent = nullptr);
+    RunStore(RunStoreRoot& root, QObject* parent = nullptr);
 
     /// The run contexts found in the contexts folder, in file-name order.
     const std::vector<RunContextDefinition>& runContexts() const { return runContexts_; }
@@ -103,6 +114,87 @@ public:
     /// The first element with that id, searching the list in order; null when there is none.
     const RunUsageReport* runUsageReportWithID(const Uuid& id) const;
 
+    // --- Runs: start, progress and stop (RunAllRows.cpp) ----------------------------
+    // A run is one job of the root's `jobs()`: its preparation and rows run on
+    // a worker, and every closure that reads or changes store state hops to
+    // the UI thread. Its token fires only when the store closes; Stop sets the
+    // flag the row loop reads before each row.
+
+    /// Starts a run of the current rows. Refused, changing nothing, while a
+    /// run holds its lock, preparation included.
+    void runAllRows();
+    /// The coordinators a run goes through; tests put fakes in their place.
+    void setRunCoordinators(RunCoordinators coordinators);
+    /// The run's log "run-<yyyyMMdd-HHmmss>.log" in "logs"; null when it cannot be opened.
+    std::shared_ptr<RunFileLogger> makeRunLogger(Date startedAt) const;
+    /// Asks the running run to stop once the current group is done.
+    void requestStopRun();
+
+    // --- Run results files (RunResults.cpp) -------------------------------------------
+    // A run's finalisation writes one, also for a stopped run, on the UI
+    // thread: "results/run-<stamp>.csv", the stamp of the run's log file.
+    // Each returns the file and throws the file system's error; the folder is
+    // not created, and a file already there is replaced whole.
+
+    /// A run's rows and the four per-row maps of its loop.
+    struct RunResultsCSVRequest {
+        Date runStartedAt;
+        const std::vector<ImageRow>& rowSnapshot;
+        const std::map<Uuid, RowRunResult>& rowRunResultsByRowID;
+        const std::map<Uuid, RowQueueStatus>& queueStatusByRowID;
+        const std::map<Uuid, Date>& rowRunStartedAtByRowID;
+        const std::map<Uuid, Date>& rowRunEndedAtByRowID;
+    };
+    /// The 62-column Draft Builder file: every row of the snapshot, its status
+    /// as the store now holds it ("queued" when none; a queued row gets no
+    /// result columns) and its note.
+    std::filesystem::path writeRunResultsCSV(const RunResultsCSVRequest& run, const RunContextDefinition& runContext,
+                                             const std::string& model);
+    /// The Fast ID quick-estimate file: the rows that finished, with
+    /// "suggested_category" when the run's setup has category suggestions on.
+    std::filesystem::path writeFastIdentificationResultsCSV(const RunResultsCSVRequest& run,
+                                                            const RunSessionConfiguration& configuration);
+
+    // --- Run setup templates and last-used setups (RunSetups.cpp) ---------------------
+
+    std::vector<RunSetupTemplate> pinnedRunSetupTemplates() const;
+    std::vector<RunSetupTemplate> recentRunSetupTemplates() const;
+    /// The saved or updated template; none when the name is blank or the file
+    /// could not be written (told in the root's `lastErrorMessage`).
+    std::optional<RunSetupTemplate> saveRunSetupTemplate(const std::string& name, bool isPinned,
+                                                         const RunSessionConfiguration& configuration,
+                                                         const std::optional<Uuid>& updating);
+    bool togglePinnedRunSetupTemplate(const Uuid& id);
+    std::optional<RunSetupTemplate> renameRunSetupTemplate(const Uuid& id, const std::string& name);
+    bool deleteRunSetupTemplate(const Uuid& id);
+    void rememberLastUsedRunSetup(const RunSessionConfiguration& configuration,
+                                  const std::optional<Uuid>& sourceTemplateID);
+    /// Deletes every visible regular file in "logs"; throws the first failure.
+    void deleteAllRunLogFiles();
+    /// Deletes every visible regular file in "results"; throws the first failure.
+    void deleteAllRunResultFiles();
+
+    // --- Run workspaces per preset, fixed-count intake (WorkflowWorkspace.cpp) ---------
+    // A false result means the operation did not apply and nothing changed.
+
+    /// Makes the configuration the active one and brings out its preset's workspace.
+    void applyRunConfiguration(const RunSessionConfiguration& configuration);
+    /// Starts a fresh, empty intake for the configuration; the files of the
+    /// workspace it discards are deleted. False while a run is in progress.
+    bool beginFixedCountRowBuildWorkflow(const RunSessionConfiguration& configuration);
+    // The three intake phase checks live with the root's run gating.
+    /// Deletes the selected library photos, files included, during intake.
+    bool deleteSelectedFixedCountIntakeImages();
+    /// Deletes every library photo, files included, during intake.
+    bool emptyFixedCountIntake();
+    /// Cuts the library, in name order, into rows of the fixed count for review.
+    bool buildFixedCountReviewRows();
+    /// Discards one built row and its photo files.
+    bool removeFixedCountBuiltRow(const Uuid& rowID);
+    bool returnFixedCountBuiltRowsToIntake();
+    /// Makes the reviewed rows the run's rows; the build is over.
+    bool commitFixedCountBuiltRowsToRun();
+
 signals:
     void runContextsChanged();
     void selectedRunContextIDChanged();
@@ -123,6 +215,12 @@ signals:
     void activeRunOperationIDChanged();
 
 private:
+    /// Removes the library photos and deletes their files.
+    bool deleteAvailableImages(const std::set<Uuid>& ids);
+
+    RunStoreRoot& root_;
+    /// The run's coordinators; null: the real ones.
+    std::shared_ptr<const RunCoordinators> runCoordinators_;
     std::vector<RunContextDefinition> runContexts_;
     std::string selectedRunContextID_;
     RunSessionConfiguration activeRunConfiguration_{RunSessionConfiguration::generalItemIdentification()};

@@ -312,10 +312,10 @@ void SellerListingsWorkspace::pressHeroButton(const QString& kind)
 void SellerListingsWorkspace::syncSellerListings()
 {
     // The outcome, failures and cancellation included, is the store's to tell.
-    store_.startEbaySellerListingsSync(resolvedEnvironment(), true);
+    store_.sellerListings()->startEbaySellerListingsSync(resolvedEnvironment(), true);
 }
 
-void SellerListingsWorkspace::cancelSellerListingsSync() { store_.cancelEbaySellerListingsSync(); }
+void SellerListingsWorkspace::cancelSellerListingsSync() { store_.sellerListings()->cancelEbaySellerListingsSync(); }
 
 void SellerListingsWorkspace::requestClearCache()
 {

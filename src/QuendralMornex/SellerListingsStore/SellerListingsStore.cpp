@@ -4,8 +4,8 @@
 
 namespace quendral {
 
-SellerListingsStore::SellerListingsStore(QObject* parent)
-    : QObject(parent), activeListings_(new SellerActiveListingsModel(this))
+SellerListingsStore::SellerListingsStore(SellerListingsStoreRoot& root, QObject* parent)
+    : QObject(parent), root_(root), activeListings_(new SellerActiveListingsModel(this))
 {
 }
 

@@ -1,26 +1,45 @@
 #pragma once
 // The store's live eBay listings: the cached active listings of each
 // environment, the listings sync state, the listings whose detail is being
-// refreshed and the latest update log of each listing.
+// refreshed and the latest update log of each listing; with the operations
+// that are this area's own: the listings sync and the cached row written
+// after a publish or a revision.
 //
-// State only: the store's operations (AppStore) read and change it; each
-// setter announces its change, and a list with id lookups rebuilds them.
+// Each setter announces its change. What the operations need of the rest of
+// the store comes through `SellerListingsStoreRoot`; the detail load and the
+// revision of a live listing stay with the root, as they span the drafts and
+// the account data too.
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstddef>
+#include <exception>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralDomain/SellerListings/EbaySellerListingsDomain.h"
+#include "QuendralFoundation/Date.h"
+#include "QuendralFoundation/Url.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/SellerListingsStore/SellerActiveListingsModel.h"
+#include "QuendralMornex/SellerListingsStore/SellerListingsStoreRoot.h"
+#include "QuendralMornex/StoreShared/AsyncJobs.h"
 
 namespace quendral {
+
+class RunFileLogger;
+struct EbaySellerListingsFullRefreshPage;
+namespace EbaySyncCoordinator {
+struct Dependencies;
+struct SellerListingsSyncRequest;
+} // namespace EbaySyncCoordinator
 
 class SellerListingsStore : public QObject {
     Q_OBJECT
@@ -30,7 +49,7 @@ class SellerListingsStore : public QObject {
     Q_PROPERTY(quendral::SellerActiveListingsModel* activeListings READ activeListings CONSTANT)
 
 public:
-    explicit SellerListingsStore(QObject* parent = nullptr);
+    SellerListingsStore(SellerListingsStoreRoot& root, QObject* parent = nullptr);
 
     /// Cached active listings of each environment.
     const std::map<EbayEnvironment, EbaySellerListingsSnapshot>& ebaySellerListingsByEnvironment() const
@@ -74,6 +93,74 @@ public:
     }
     void setIsEbaySellerListingsSyncCancellationRequested(bool value);
 
+    // --- The listings sync (SellerListingsSync.cpp) --------------------------------
+    // One job of the root's `jobs()` under a blocking, cancelable lock. The
+    // member taking the job's context runs on its worker and hops to the UI
+    // thread for every read or write of store state; the progress texts, the
+    // cancel flag and the lock change there. Cancel only sets the flag the
+    // sync checks between steps; the job's token fires when the store closes.
+
+    /// Where the outcome of a sync started from the UI thread goes: the stored
+    /// snapshot, or the error (a CancellationError for a canceled sync).
+    template <class Snapshot>
+    using EbaySyncFinished = std::function<void(std::optional<Snapshot>, std::exception_ptr)>;
+    /// Starts the listings sync as a job; `finished` is called on the UI thread.
+    void startEbaySellerListingsSync(EbayEnvironment environment, bool forceFullRefresh,
+                                     EbaySyncFinished<EbaySellerListingsSnapshot> finished = {});
+    /// Brings the cached active listings up to date, fully (forced, first
+    /// time, or six hours after the last full refresh) or by seller events,
+    /// saves and publishes them. Every outcome is also told in the status
+    /// message (and, for failures, the root's `lastErrorMessage`). Throws the
+    /// guards' sentences, the download's error, or CancellationError once
+    /// canceled.
+    EbaySellerListingsSnapshot syncEbaySellerListings(const AsyncJobs::Context& context, EbayEnvironment environment,
+                                                      bool forceFullRefresh);
+    /// Asks a running listings sync to stop at its next check.
+    void cancelEbaySellerListingsSync();
+    /// "ebay-listings-sync-<environment>-<local start>.log" in "logs"; null when it cannot be opened.
+    std::shared_ptr<RunFileLogger> makeEbaySellerListingsSyncLogger(Date startedAt, EbayEnvironment environment) const;
+    /// The Trading page and seller event reads for the marketplace; the
+    /// account snapshot fetch fails the sync with an internal error.
+    EbaySyncCoordinator::Dependencies ebaySellerListingsSyncDependencies(const AsyncJobs::Context& context,
+                                                                         const std::string& marketplaceID) const;
+
+    // --- Cached listing rows after a publish or a revision (SellerListingSummary.cpp) ---
+    // The store writes the one listing it has just changed on eBay into the
+    // cached active listings at once, so the listings show it before the next
+    // sync. UI thread; each throws only the listings file's write error, and
+    // then neither the file nor the cached listings have changed.
+
+    struct SellerListingSummaryUpdate {
+        std::string listingID;
+        EbayEnvironment environment = EbayEnvironment::production;
+        /// The edited listing.
+        ListingEditorSnapshot snapshot;
+        /// The cached row as it was before the edit.
+        EbaySellerActiveListing currentListing;
+        /// The item page eBay answered with; none keeps the cached one.
+        std::optional<Url> listingURL;
+    };
+    /// After a revision: the edited title, SKU, price, currency and quantity
+    /// over the cached row, seen now.
+    void updateCachedEbaySellerActiveListingSummary(const SellerListingSummaryUpdate& update);
+    struct SellerListingSummarySeed {
+        std::string listingID;
+        EbayEnvironment environment = EbayEnvironment::production;
+        /// The published content.
+        ListingEditorSnapshot snapshot;
+        std::optional<Url> listingURL;
+        std::optional<Url> previewImageURL;
+        /// The publish time.
+        Date observedAt{};
+    };
+    /// After a draft became a new listing: its "Active" row. Nothing for a blank listing id.
+    void seedCachedEbaySellerActiveListingSummary(const SellerListingSummarySeed& seed);
+    /// Folds the row into the environment's cached listings (the environment
+    /// the profile works in: sandbox resolves to production), writes
+    /// "ebay-seller-listings.json", then publishes the listings.
+    void persistCachedEbaySellerActiveListingSummary(const EbaySellerActiveListing& listing,
+                                                     EbayEnvironment environment);
+
 signals:
     void ebaySellerListingsByEnvironmentChanged();
     void refreshingEbaySellerActiveListingDetailIDsChanged();
@@ -84,6 +171,27 @@ signals:
     void isEbaySellerListingsSyncCancellationRequestedChanged();
 
 private:
+    // The listings sync's steps, in the order the sync takes them; what they
+    // share of one sync is in `ListingsSyncRun`.
+    struct ListingsSyncRun;
+    ListingsSyncRun beginListingsSyncLock(const AsyncJobs::Context& context, EbayEnvironment environment);
+    void finishListingsSyncLock(const ListingsSyncRun& run, AppOperationStatus status, const std::string& detail,
+                                std::optional<std::string> progressLabel, const std::string& statusMessage,
+                                bool reportsError);
+    void finishListingsSyncFailed(const ListingsSyncRun& run, const std::string& description);
+    void finishListingsSyncCanceled(const ListingsSyncRun& run);
+    void prepareListingsSyncSeller(ListingsSyncRun& run);
+    void refuseListingsSyncWithoutSignIn(const ListingsSyncRun& run);
+    void openListingsSyncLog(ListingsSyncRun& run);
+    std::optional<EbaySellerListingsSnapshot> markListingsSyncRunning(const ListingsSyncRun& run);
+    EbaySyncCoordinator::SellerListingsSyncRequest listingsSyncRequest(
+        const ListingsSyncRun& run, std::optional<EbaySellerListingsSnapshot> previous, bool forceFullRefresh);
+    void showListingsSyncPageProgress(const ListingsSyncRun& run, const EbaySellerListingsFullRefreshPage& page);
+    void showListingsSyncDeltaProgress(const ListingsSyncRun& run);
+    void storeSyncedListings(const ListingsSyncRun& run, const EbaySellerListingsSnapshot& snapshot);
+    void endListingsSync(const ListingsSyncRun& run);
+
+    SellerListingsStoreRoot& root_;
     std::map<EbayEnvironment, EbaySellerListingsSnapshot> ebaySellerListingsByEnvironment_;
     std::set<std::string> refreshingEbaySellerActiveListingDetailIDs_;
     bool isSyncingEbaySellerListings_ = false;

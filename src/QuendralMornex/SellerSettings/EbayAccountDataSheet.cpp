@@ -213,7 +213,7 @@ void EbayAccountDataSheet::refreshFromEbay(std::uint64_t task)
         return;
     }
     QPointer<EbayAccountDataSheet> self(this);
-    store_->startEbayAccountDataSync(
+    store_->ebayAccount()->startEbayAccountDataSync(
         selectedEnvironment_, std::nullopt, [self](std::optional<EbayAccountDataSnapshot>, std::exception_ptr error) {
             if (!self) return;
             if (!error) {
@@ -234,7 +234,7 @@ void EbayAccountDataSheet::refreshFromEbay(std::uint64_t task)
 void EbayAccountDataSheet::cancelRefreshFromEbay()
 {
     if (!store_ || !Rules::shouldCancelRefresh(refresh_, store_->ebayAccount()->isSyncingEbayAccountData())) return;
-    store_->cancelEbayAccountDataSync();
+    store_->ebayAccount()->cancelEbayAccountDataSync();
     if (refresh_.refreshTask && !refresh_.isRefreshing) cancelledTasks_.insert(*refresh_.refreshTask);
 }
 

@@ -15,10 +15,14 @@ namespace quendral {
 void ContentView::cancelOperation(const AppOperationLock& lock)
 {
     switch (operationCancellationRoute(lock.kind)) {
-    case OperationCancellationRoute::stopRun: store_.requestStopRun(); break;
+    case OperationCancellationRoute::stopRun: store_.runs()->requestStopRun(); break;
     case OperationCancellationRoute::requestDraftPublishCancellation: requestDraftPublishCancellation(); break;
-    case OperationCancellationRoute::cancelEbayAccountDataSync: store_.cancelEbayAccountDataSync(); break;
-    case OperationCancellationRoute::cancelEbaySellerListingsSync: store_.cancelEbaySellerListingsSync(); break;
+    case OperationCancellationRoute::cancelEbayAccountDataSync:
+        store_.ebayAccount()->cancelEbayAccountDataSync();
+        break;
+    case OperationCancellationRoute::cancelEbaySellerListingsSync:
+        store_.sellerListings()->cancelEbaySellerListingsSync();
+        break;
     case OperationCancellationRoute::none: break;
     }
 }

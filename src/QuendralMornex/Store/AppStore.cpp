@@ -48,10 +48,10 @@ AppStore::AppStore(Environment environment, QObject* parent)
     : QObject(parent),
       environment_(std::move(environment)),
       photoLibrary_(new PhotoLibraryStore(this)),
-      runs_(new RunStore(this)),
+      runs_(new RunStore(*this, this)),
       drafts_(new DraftStore(*this, this)),
-      ebayAccount_(new EbayAccountStore(this)),
-      sellerListings_(new SellerListingsStore(this)),
+      ebayAccount_(new EbayAccountStore(*this, this)),
+      sellerListings_(new SellerListingsStore(*this, this)),
       jobs_(std::make_unique<AsyncJobs>())
 {
     locations_ = AppStoreLocations::make(environment_.appDirectoryURL,

@@ -13,7 +13,9 @@
 //                                          and per seller workspace
 //   runs           (RunStore/)            run contexts, the next run's setup,
 //                                          templates and last-used setups, run
-//                                          flags and texts, usage reports
+//                                          flags and texts, usage reports, and
+//                                          the runs themselves, their results
+//                                          files and the per-preset workspaces
 //   drafts         (DraftStore/)          saved and published drafts and
 //                                          their lookups, upload logs, the
 //                                          category caches; the draft files,
@@ -21,16 +23,20 @@
 //                                          deletions and copies
 //   ebayAccount    (EbayAccountStore/)    account data, shipping-service and
 //                                          return-policy catalogs per
-//                                          environment, the account sync
+//                                          environment, and the account sync
+//                                          and those catalogs' refreshes
 //   sellerListings (SellerListingsStore/) cached live listings per
-//                                          environment, the listings sync,
-//                                          detail refreshes, update logs
+//                                          environment, detail refreshes,
+//                                          update logs, and the listings sync
+//                                          and the cached row after a publish
+//                                          or a revision themselves
 //
-// The areas hold state and announce its changes. The drafts area owns its
-// operations too, and reaches what it needs of the store through the
-// interface the store implements (DraftStoreRoot); the store's other
-// operations, here and in the AppStore*.cpp files beside this one, read and
-// change the areas.
+// The areas hold state and announce its changes. The drafts, runs, account
+// and listings areas own their operations too, each reaching what it needs
+// of the store through its own small interface the store implements
+// (DraftStoreRoot, RunStoreRoot, EbayAccountStoreRoot,
+// SellerListingsStoreRoot); the store's other operations, here and in the
+// AppStore*.cpp files beside this one, read and change the areas.
 // Construction prepares and loads the data folder synchronously; a failure
 // is reported in `lastErrorMessage` and the store stays usable.
 
@@ -99,9 +105,6 @@ class SellerWorkspaceStorageCoordinator;
 class HttpClient;
 class RunFileLogger;
 class RunUsageReportWrites;
-namespace EbaySyncCoordinator {
-struct Dependencies;
-} // namespace EbaySyncCoordinator
 // The publish bundles (AppStoreReadinessBindings.cpp, AppStoreListingPayloadBindings.cpp,
 // AppStoreListingMutationBindings.cpp).
 namespace DraftReadinessEvaluator {
@@ -119,11 +122,10 @@ namespace EbayActiveListingDetailCoordinator {
 struct Dependencies;
 } // namespace EbayActiveListingDetailCoordinator
 struct SellerActiveListingPublishEditsRequest;
-// The run's wiring (AppStoreRunAllRows.cpp, AppStoreRunSessionWiring.cpp,
+// The run's wiring (AppStoreRunSessionWiring.cpp,
 // AppStoreDraftBuilderRun.cpp, AppStoreFastIdentificationRun.cpp).
 class RunVisionModel;
 class RunEbayServices;
-struct AppStoreRunCoordinators;
 struct FastIdentificationWorkflowExecutionRequest;
 struct DraftBuilderWorkflowExecutionRequest;
 namespace RunSessionStartCoordinator {
@@ -185,7 +187,11 @@ namespace ListingSpecificsFillCoordinator {
 struct Dependencies;
 } // namespace ListingSpecificsFillCoordinator
 
-class AppStore : public QObject, public DraftStoreRoot {
+class AppStore : public QObject,
+                 public DraftStoreRoot,
+                 public SellerListingsStoreRoot,
+                 public EbayAccountStoreRoot,
+                 public RunStoreRoot {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The application creates the one store.")
@@ -236,8 +242,8 @@ public:
     /// The seller's profile with the stored secrets laid over it.
     const UserProfile& profile() const override { return profile_; }
     void setProfile(UserProfile profile);
-    const std::vector<AppOperationLock>& operationLocks() const { return operationLocks_; }
-    void setOperationLocks(std::vector<AppOperationLock> locks);
+    const std::vector<AppOperationLock>& operationLocks() const override { return operationLocks_; }
+    void setOperationLocks(std::vector<AppOperationLock> locks) override;
     /// The first running (or stopping) operation, whose title a refusal names; null when none runs.
     const AppOperationLock* firstActiveOperationLock() const;
     /// The known seller workspaces of each environment, in list order.
@@ -264,11 +270,11 @@ public:
     const std::shared_ptr<SecureValueStore>& secureStore() const { return environment_.secureStore; }
     Date now() const override { return environment_.now(); }
     const AppServiceAddresses& addresses() const { return environment_.addresses; }
-    const AppStoreLocations& locations() const { return locations_; }
+    const AppStoreLocations& locations() const override { return locations_; }
     /// Where the current seller workspaces' files are; see AppStoreLocations.h.
     const SellerWorkspaceBackings& backings() const override { return backings_; }
     /// The eBay snapshot files of both environments' current workspaces, made afresh on each use.
-    EbaySnapshotStore ebaySnapshotStore() const;
+    EbaySnapshotStore ebaySnapshotStore() const override;
     ProfileSecretsStore& profileSecretsStore() const { return *profileSecretsStore_; }
     EbayOAuthSessionStore& ebayOAuthSessionStore() const { return *ebayOAuthSessionStore_; }
     const SellerWorkspaceStorageCoordinator& sellerWorkspaceStorageCoordinator() const
@@ -301,11 +307,12 @@ public:
     /// Checks each environment's workspace draft defaults against its cached
     /// account data (and seeds the legacy defaults once) and saves them when
     /// they change. Reports a failed save in `lastErrorMessage`; never throws.
-    void reconcileProfileEbayDraftDefaultsForCachedData(const std::vector<EbayEnvironment>& environments);
+    void reconcileProfileEbayDraftDefaultsForCachedData(const std::vector<EbayEnvironment>& environments) override;
     /// The photo library and rows now shown, as one state.
-    WorkflowWorkspaceState currentWorkflowWorkspaceState() const;
+    WorkflowWorkspaceState currentWorkflowWorkspaceState() const override;
     /// Cleans the state for the configuration and shows it.
-    void applyWorkflowWorkspaceState(const WorkflowWorkspaceState& state, const RunSessionConfiguration& configuration);
+    void applyWorkflowWorkspaceState(const WorkflowWorkspaceState& state,
+                                     const RunSessionConfiguration& configuration) override;
     /// A stored run setup with its texts normalised and its run context
     /// chosen from the contexts found now.
     RunSessionConfiguration normalizedRunSessionConfiguration(
@@ -329,8 +336,8 @@ public:
     bool canStartRun() const;
     /// A fixed photos-per-row option and a fixed-count phase are both set.
     bool isFixedCountRowBuildActive() const;
-    bool isFixedCountIntakeActive() const;
-    bool isFixedCountBuiltReviewActive() const;
+    bool isFixedCountIntakeActive() const override;
+    bool isFixedCountBuiltReviewActive() const override;
     /// During intake, when the library does not split evenly into rows.
     std::optional<std::string> fixedCountIntakeBuildWarningMessage() const;
     /// No id: the seller's marketplace, else the default one. The US
@@ -377,7 +384,9 @@ public:
     // hop to the UI thread for every read or write of store state.
 
     /// The eBay transports over the store's addresses and clock, bound to `cancellation`.
-    OpenAIItemIdentifier::Transport ebayTransport(const CancellationToken& cancellation) const;
+    OpenAIItemIdentifier::Transport ebayTransport(const CancellationToken& cancellation) const override;
+    /// The store's wait between eBay attempts, bound to the job's token.
+    SleepFunction ebaySleep(const CancellationToken& cancellation) const override;
     /// The code exchange and refresh over the store's eBay addresses.
     EbayAuthorizationCoordinator::Dependencies ebayAuthorizationDependencies(
         const CancellationToken& cancellation) const;
@@ -385,7 +394,7 @@ public:
     /// otherwise refreshed, saved at once (while the store lives) and returned.
     EbayOAuthEnvironmentCredentials ensureEbayAuthorizationReadyForRun(
         const AsyncJobs::Context& context, EbayEnvironment environment,
-        const EbayOAuthEnvironmentCredentials& credentials);
+        const EbayOAuthEnvironmentCredentials& credentials) override;
     /// Developer keys into the profile and its secrets, the session where it
     /// belongs, then "profile.json". Never throws: a failure is reported in
     /// `lastErrorMessage` and what was written stays written.
@@ -403,16 +412,16 @@ public:
     /// Another seller than the expected one removes the pending sign-in and
     /// throws; no workspace is switched then.
     void resolvePendingSellerWorkspace(const AsyncJobs::Context& context, EbayEnvironment environment,
-                                       const std::optional<SellerWorkspaceID>& expectedWorkspaceID);
+                                       const std::optional<SellerWorkspaceID>& expectedWorkspaceID) override;
     /// The active seller's supported marketplace; throws the sentence that
     /// tells the seller why there is none.
-    EbayMarketplace requiredSellerMarketplace(EbayEnvironment environment) const;
+    EbayMarketplace requiredSellerMarketplace(EbayEnvironment environment) const override;
     /// The developer keys with the active workspace's session laid over them.
-    EbayOAuthEnvironmentCredentials activeWorkspaceEbayCredentials(EbayEnvironment environment) const;
+    EbayOAuthEnvironmentCredentials activeWorkspaceEbayCredentials(EbayEnvironment environment) const override;
     /// Makes the seller of freshly downloaded account data the active one,
     /// once the data is known to belong to the seller's own marketplace.
     /// Changes nothing when it throws.
-    void activateSellerWorkspace(const EbayAccountDataSnapshot& snapshot);
+    void activateSellerWorkspace(const EbayAccountDataSnapshot& snapshot) override;
 
     // --- Category edit metadata and field resolution (AppStoreCategoryFieldResolution.cpp) ---
 
@@ -445,36 +454,6 @@ public:
                                                                  const std::string& categoryPath,
                                                                  const std::string& marketplaceID);
 
-    // --- eBay account data sync (AppStoreAccountDataSync.cpp) -----------------------------
-    // One job of `jobs()` under a blocking, cancelable lock. The member taking
-    // the job's context runs on its worker and hops to the UI thread for every
-    // read or write of store state; the progress texts, the cancel flag and
-    // the lock change there. Cancel only sets the flag the sync checks between
-    // steps; the job's token fires when the store closes.
-
-    /// Where the outcome of a sync started from the UI thread goes: the stored
-    /// snapshot, or the error (a CancellationError for a canceled sync).
-    template <class Snapshot>
-    using EbaySyncFinished = std::function<void(std::optional<Snapshot>, std::exception_ptr)>;
-    /// Starts the account data sync as a job; `finished` is called on the UI thread.
-    void startEbayAccountDataSync(EbayEnvironment environment, std::optional<SellerWorkspaceID> expectedWorkspaceID,
-                                  EbaySyncFinished<EbayAccountDataSnapshot> finished = {});
-    /// Downloads the seller's account data (four attempts with cool-downs),
-    /// makes the seller's workspace the active one, stores the snapshot and
-    /// refreshes the shipping-service catalog. Throws the guards' sentences,
-    /// the download's error, or CancellationError once canceled.
-    EbayAccountDataSnapshot syncEbayAccountData(const AsyncJobs::Context& context, EbayEnvironment environment,
-                                                const std::optional<SellerWorkspaceID>& expectedWorkspaceID);
-    /// Asks a running account data sync to stop at its next check.
-    void cancelEbayAccountDataSync();
-    /// "ebay-account-refresh-<environment>-<local start>.log" in "logs"; null when it cannot be opened.
-    std::shared_ptr<RunFileLogger> makeEbayAccountRefreshLogger(Date startedAt, EbayEnvironment environment) const;
-    /// The account snapshot download; the two listing fetches fail the sync
-    /// with an internal error, since this sync never asks for listings.
-    EbaySyncCoordinator::Dependencies ebayAccountDataSyncDependencies(const AsyncJobs::Context& context) const;
-    /// The store's wait, bound to the job's token.
-    SleepFunction ebaySleep(const CancellationToken& cancellation) const;
-
     // --- The seller's category catalog (AppStoreSellerCategoryCatalog.cpp) -------------------
 
     /// Brings the signed-in seller's leaf category list and generated policy
@@ -483,31 +462,6 @@ public:
     /// client keys, and the steps' errors unchanged.
     std::string refreshSellerEbayCategoryCatalog(const AsyncJobs::Context& context, EbayEnvironment environment,
                                                  const std::optional<std::string>& marketplaceID);
-
-    // --- Shipping-service catalog and return-policy rules (AppStoreShippingCatalogs.cpp) ---
-    // None of these throws (but for CancellationError once the store closes):
-    // a failure is a "WARNING: " line through the optional request logger,
-    // and the callers carry on with what is cached.
-
-    /// The cached catalog only when it belongs to the seller's marketplace.
-    std::optional<EbayShippingServiceCatalogSnapshot> cachedEbayShippingServiceCatalog(
-        EbayEnvironment environment) const;
-    /// Refreshes the catalog when the active seller's keys and session can call eBay; silent otherwise.
-    void ensureEbayShippingServiceCatalogLoadedIfNeeded(const AsyncJobs::Context& context, EbayEnvironment environment,
-                                                        const std::string& marketplaceID,
-                                                        const std::function<void(const std::string&)>& requestLogger);
-    /// Downloads the marketplace's catalog at most once a calendar day; saves
-    /// the file, then publishes it. A failure keeps the cached copy.
-    void refreshEbayShippingServiceCatalogIfNeeded(const AsyncJobs::Context& context, EbayEnvironment environment,
-                                                   const std::string& marketplaceID,
-                                                   const EbayOAuthEnvironmentCredentials& credentials,
-                                                   const std::function<void(const std::string&)>& requestLogger);
-    /// Fetches a category's return-policy rules unless fetched within the last
-    /// 24 hours; kept in memory only.
-    void refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(
-        const AsyncJobs::Context& context, EbayEnvironment environment, const std::string& marketplaceID,
-        const std::string& categoryID, const EbayOAuthEnvironmentCredentials& credentials,
-        const std::function<void(const std::string&)>& requestLogger);
 
     // --- Publish bundles: readiness, payload resolution, listing mutation ---------------------
     // (AppStoreReadinessBindings.cpp, AppStoreListingPayloadBindings.cpp,
@@ -544,28 +498,6 @@ public:
     EbayListingMutationCoordinator::Dependencies ebayListingMutationCoordinatorDependencies(
         const AsyncJobs::Context& context, std::optional<CancellationToken> stop = std::nullopt,
         std::function<void()> createWillBeSent = {});
-
-    // --- Seller listings sync (AppStoreSellerListingsSync.cpp) ----------------------------
-    // As the account data sync: one job, a blocking, cancelable lock, a flag.
-
-    /// Starts the listings sync as a job; `finished` is called on the UI thread.
-    void startEbaySellerListingsSync(EbayEnvironment environment, bool forceFullRefresh,
-                                     EbaySyncFinished<EbaySellerListingsSnapshot> finished = {});
-    /// Brings the cached active listings up to date, fully (forced, first
-    /// time, or six hours after the last full refresh) or by seller events,
-    /// saves and publishes them. Every outcome is also told in the status
-    /// message (and, for failures, `lastErrorMessage`). Throws like the
-    /// account data sync.
-    EbaySellerListingsSnapshot syncEbaySellerListings(const AsyncJobs::Context& context, EbayEnvironment environment,
-                                                      bool forceFullRefresh);
-    /// Asks a running listings sync to stop at its next check.
-    void cancelEbaySellerListingsSync();
-    /// "ebay-listings-sync-<environment>-<local start>.log" in "logs"; null when it cannot be opened.
-    std::shared_ptr<RunFileLogger> makeEbaySellerListingsSyncLogger(Date startedAt, EbayEnvironment environment) const;
-    /// The Trading page and seller event reads for the marketplace; the
-    /// account snapshot fetch fails the sync with an internal error.
-    EbaySyncCoordinator::Dependencies ebaySellerListingsSyncDependencies(const AsyncJobs::Context& context,
-                                                                         const std::string& marketplaceID) const;
 
     // --- Live listings: detail load, cache clearing, edits published to eBay -------------
     // (AppStoreActiveListingLog.cpp, AppStoreActiveListingDetail.cpp,
@@ -630,43 +562,6 @@ public:
     /// warning and a `lastErrorMessage` saying the local list is behind.
     EbaySellerActiveListingUpdateResult publishEbaySellerActiveListingEdits(
         const AsyncJobs::Context& context, const SellerActiveListingPublishEditsRequest& request);
-
-    // --- Cached listing rows after a publish or a revision (AppStoreSellerListingSummary.cpp) ---
-    // The store writes the one listing it has just changed on eBay into the
-    // cached active listings at once, so the listings show it before the next
-    // sync. UI thread; each throws only the listings file's write error, and
-    // then neither the file nor `sellerListings()` has changed.
-
-    struct SellerListingSummaryUpdate {
-        std::string listingID;
-        EbayEnvironment environment = EbayEnvironment::production;
-        /// The edited listing.
-        ListingEditorSnapshot snapshot;
-        /// The cached row as it was before the edit.
-        EbaySellerActiveListing currentListing;
-        /// The item page eBay answered with; none keeps the cached one.
-        std::optional<Url> listingURL;
-    };
-    /// After a revision: the edited title, SKU, price, currency and quantity
-    /// over the cached row, seen now.
-    void updateCachedEbaySellerActiveListingSummary(const SellerListingSummaryUpdate& update);
-    struct SellerListingSummarySeed {
-        std::string listingID;
-        EbayEnvironment environment = EbayEnvironment::production;
-        /// The published content.
-        ListingEditorSnapshot snapshot;
-        std::optional<Url> listingURL;
-        std::optional<Url> previewImageURL;
-        /// The publish time.
-        Date observedAt{};
-    };
-    /// After a draft became a new listing: its "Active" row. Nothing for a blank listing id.
-    void seedCachedEbaySellerActiveListingSummary(const SellerListingSummarySeed& seed);
-    /// Folds the row into the environment's cached listings (the environment
-    /// the profile works in: sandbox resolves to production), writes
-    /// "ebay-seller-listings.json", then publishes the listings.
-    void persistCachedEbaySellerActiveListingSummary(const EbaySellerActiveListing& listing,
-                                                     EbayEnvironment environment);
 
     // --- Saved draft publish (AppStoreDraftPublish.cpp) ----------------------------------
     // One job of `jobs()`: the steps up to eBay's answer run on its worker and
@@ -762,7 +657,7 @@ public:
     /// Whether the environment's cached shipping-service catalog must be
     /// fetched again, and why. UI thread.
     EbayShippingServiceCatalogStorageCoordinator::RefreshDecision ebayShippingServiceCatalogRefreshDecision(
-        EbayEnvironment environment, const std::string& marketplaceID, Date asOf) const;
+        EbayEnvironment environment, const std::string& marketplaceID, Date asOf) const override;
     /// Whether the marketplace's leaf list is due for a download, and why.
     /// No id: the seller's marketplace (UI thread only).
     EbayCategoryHierarchyStorageCoordinator::RefreshDecision ebayCategoryHierarchyRefreshDecision(
@@ -822,7 +717,7 @@ public:
 
     /// The six operations as one object, for the run coordinators' bundles.
     /// Must not outlive the store.
-    std::unique_ptr<RunVisionModel> runVisionModel(const CancellationToken& cancellation) const;
+    std::unique_ptr<RunVisionModel> runVisionModel(const CancellationToken& cancellation) const override;
     /// The validated answer text itself.
     LLMOperationResult<std::string> identifyItemUsingSelectedLLM(
         const CancellationToken& cancellation, const ResolvedLLMConfiguration& configuration,
@@ -877,31 +772,6 @@ public:
     /// no worker has started yet) and shows them at once. Nothing once they
     /// are shown. UI thread.
     void finishLoadingRunUsageReports();
-
-    // --- Run results files (AppStoreRunResults.cpp) -------------------------------------
-    // A run's finalisation writes one, also for a stopped run, on the UI
-    // thread: "results/run-<stamp>.csv", the stamp of the run's log file.
-    // Each returns the file and throws the file system's error; the folder is
-    // not created, and a file already there is replaced whole.
-
-    /// A run's rows and the four per-row maps of its loop.
-    struct RunResultsCSVRequest {
-        Date runStartedAt;
-        const std::vector<ImageRow>& rowSnapshot;
-        const std::map<Uuid, RowRunResult>& rowRunResultsByRowID;
-        const std::map<Uuid, RowQueueStatus>& queueStatusByRowID;
-        const std::map<Uuid, Date>& rowRunStartedAtByRowID;
-        const std::map<Uuid, Date>& rowRunEndedAtByRowID;
-    };
-    /// The 62-column Draft Builder file: every row of the snapshot, its status
-    /// as the store now holds it ("queued" when none; a queued row gets no
-    /// result columns) and its note.
-    std::filesystem::path writeRunResultsCSV(const RunResultsCSVRequest& run, const RunContextDefinition& runContext,
-                                             const std::string& model);
-    /// The Fast ID quick-estimate file: the rows that finished, with
-    /// "suggested_category" when the run's setup has category suggestions on.
-    std::filesystem::path writeFastIdentificationResultsCSV(const RunResultsCSVRequest& run,
-                                                            const RunSessionConfiguration& configuration);
 
     // --- Start-up steps, in the order start-up runs them (AppStore.cpp) -----------
 
@@ -974,7 +844,7 @@ public:
     /// The profile's active workspace of the environment, when the registry knows it.
     std::optional<SellerWorkspaceID> activeSellerWorkspaceID(EbayEnvironment environment) const;
     /// The developer credentials with the pending or the active workspace's session laid over them.
-    EbayOAuthEnvironmentCredentials mergedEbayCredentialsForEditing(EbayEnvironment environment) const;
+    EbayOAuthEnvironmentCredentials mergedEbayCredentialsForEditing(EbayEnvironment environment) const override;
     /// Puts the shown run workspaces aside under the old owner and brings back the new owner's.
     void switchWorkflowWorkspaceOwnerIfNeeded(const std::string& ownerKey);
     /// Removes the folder when present and creates it again, empty.
@@ -1020,50 +890,8 @@ public:
     /// else the first failing step's error (what was done stays done).
     void eraseAllLocalAppDataForFactoryReset();
 
-    // --- Run setup templates and last-used setups (AppStoreRunSetups.cpp) -------------
-
-    std::vector<RunSetupTemplate> pinnedRunSetupTemplates() const;
-    std::vector<RunSetupTemplate> recentRunSetupTemplates() const;
-    /// The saved or updated template; none when the name is blank or the file
-    /// could not be written (told in `lastErrorMessage`).
-    std::optional<RunSetupTemplate> saveRunSetupTemplate(const std::string& name, bool isPinned,
-                                                         const RunSessionConfiguration& configuration,
-                                                         const std::optional<Uuid>& updating);
-    bool togglePinnedRunSetupTemplate(const Uuid& id);
-    std::optional<RunSetupTemplate> renameRunSetupTemplate(const Uuid& id, const std::string& name);
-    bool deleteRunSetupTemplate(const Uuid& id);
-    void rememberLastUsedRunSetup(const RunSessionConfiguration& configuration,
-                                  const std::optional<Uuid>& sourceTemplateID);
-    /// Deletes every visible regular file in "logs"; throws the first failure.
-    void deleteAllRunLogFiles();
-    /// Deletes every visible regular file in "results"; throws the first failure.
-    void deleteAllRunResultFiles();
-
     /// The most photos a row (and a draft listing) takes in.
     static constexpr std::size_t maximumPhotosPerRow = 24;
-
-    // --- Run workspaces per preset, fixed-count intake, stop (AppStoreWorkflowWorkspace.cpp) ---
-    // A false result means the operation did not apply and nothing changed.
-
-    /// Makes the configuration the active one and brings out its preset's workspace.
-    void applyRunConfiguration(const RunSessionConfiguration& configuration);
-    /// Starts a fresh, empty intake for the configuration; the files of the
-    /// workspace it discards are deleted. False while a run is in progress.
-    bool beginFixedCountRowBuildWorkflow(const RunSessionConfiguration& configuration);
-    // The three intake phase checks live with the run gating (AppStoreRunGating.cpp).
-    /// Deletes the selected library photos, files included, during intake.
-    bool deleteSelectedFixedCountIntakeImages();
-    /// Deletes every library photo, files included, during intake.
-    bool emptyFixedCountIntake();
-    /// Cuts the library, in name order, into rows of the fixed count for review.
-    bool buildFixedCountReviewRows();
-    /// Discards one built row and its photo files.
-    bool removeFixedCountBuiltRow(const Uuid& rowID);
-    bool returnFixedCountBuiltRowsToIntake();
-    /// Makes the reviewed rows the run's rows; the build is over.
-    bool commitFixedCountBuiltRowsToRun();
-    /// Asks the running run to stop once the current group is done.
-    void requestStopRun();
 
     // --- Photo import (AppStorePhotoImport.cpp) ----------------------------------------
     // Photos are copied byte for byte as "<new UUID>.<extension>"; a file that
@@ -1114,34 +942,12 @@ public:
     /// Puts the library in name order.
     void sortAvailableImages();
 
-    // --- Runs: start, progress and stop (AppStoreRunAllRows.cpp) ----------------------------
-    // A run is one job of `jobs()`: its preparation and rows run on a worker,
-    // and every closure that reads or changes store state hops to the UI
-    // thread. Its token fires only when the store closes; Stop sets the flag
-    // the row loop reads before each row.
-
-    /// Starts a run of the current rows. Refused, changing nothing, while a
-    /// run holds its lock, preparation included.
-    void runAllRows();
-    /// The coordinators a run goes through; tests put fakes in their place.
-    void setRunCoordinators(AppStoreRunCoordinators coordinators);
-    /// The run's log "run-<yyyyMMdd-HHmmss>.log" in "logs"; null when it cannot be opened.
-    std::shared_ptr<RunFileLogger> makeRunLogger(Date startedAt) const;
-
-    /// What a run's closures reach the outside through: the job's way back to
-    /// the UI thread, and the vision model and eBay calls bound to its token.
-    struct RunJobServices {
-        const AsyncJobs::Context& context;
-        RunVisionModel& vision;
-        RunEbayServices& ebay;
-    };
-
     // --- Run session wiring (AppStoreRunSessionWiring.cpp) ------------------------------------
 
-    RunSessionStartCoordinator::Dependencies runSessionStartCoordinatorDependencies();
+    RunSessionStartCoordinator::Dependencies runSessionStartCoordinatorDependencies() override;
     RunSessionOperationCoordinator::Dependencies runSessionOperationCoordinatorDependencies() const;
     RunSessionWorkflowCoordinator::Dependencies runSessionWorkflowCoordinatorDependencies(
-        const RunJobServices& services);
+        const RunJobServices& services) override;
     RunSessionPlanningCoordinator::Dependencies runSessionPlanningCoordinatorDependencies(
         const RunJobServices& services);
     RunPreparationCoordinator::Dependencies runPreparationCoordinatorDependencies(const RunJobServices& services);
@@ -1157,7 +963,7 @@ public:
     /// Called on the UI thread; the closures hop back to it themselves.
     DraftBuilderWorkflowCoordinator::Dependencies draftBuilderWorkflowCoordinatorDependencies(
         const DraftBuilderWorkflowExecutionRequest& request, const std::vector<ImageRow>& rowSnapshot,
-        const Uuid& runOperationID, const RunJobServices& services);
+        const Uuid& runOperationID, const RunJobServices& services) override;
     /// Downloads the seller marketplace's category tree when it is due and
     /// answers the run log's "SKIPPED for ..." or "SUCCESS for ..." line.
     /// Throws when there is no seller marketplace or any step fails.
@@ -1170,7 +976,7 @@ public:
     /// Called on the UI thread; the closures hop back to it themselves.
     FastIdentificationWorkflowCoordinator::Dependencies fastIdentificationWorkflowCoordinatorDependencies(
         const FastIdentificationWorkflowExecutionRequest& request, const std::vector<ImageRow>& rowSnapshot,
-        const Uuid& runOperationID, const RunJobServices& services);
+        const Uuid& runOperationID, const RunJobServices& services) override;
     /// Production pricing with the profile's production keys, whatever environment the profile is in.
     FastIdentificationRowCoordinator::PricingConfiguration fastIdentificationPricingConfiguration() const;
 
@@ -1264,9 +1070,6 @@ signals:
     void aboutToSwitchSellerWorkspace();
 
 private:
-    /// Removes the library photos and deletes their files.
-    bool deleteAvailableImages(const std::set<Uuid>& ids);
-
     // The moves behind the photo drop; the drop guards them.
     void moveImagesFromPool(const std::vector<Uuid>& imageIDs, const Uuid& toRow, const std::optional<Uuid>& before);
     void moveImagesFromRow(const std::vector<Uuid>& imageIDs, const Uuid& sourceRowID, const Uuid& targetRowID,
@@ -1346,8 +1149,6 @@ private:
     EbayAccountStore* ebayAccount_ = nullptr;
     SellerListingsStore* sellerListings_ = nullptr;
     std::unique_ptr<AsyncJobs> jobs_;
-    /// The run's coordinators; null: the real ones.
-    std::shared_ptr<const AppStoreRunCoordinators> runCoordinators_;
 };
 
 } // namespace quendral

@@ -99,12 +99,13 @@ EbaySellerActiveListingUpdateResult AppStore::publishEbaySellerActiveListingEdit
             [&] { return cachedEbayAccountData(environment); });
 
         if (working.publishStructureMode == EbayDraftPublishStructureMode::legacyTrading) {
-            ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, stamped.marketplace.id, {});
+            ebayAccount_->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, stamped.marketplace.id,
+                                                                         {});
             const EbayOAuthEnvironmentCredentials credentials = context.onUiThread(
                 [&] { return activeWorkspaceEbayCredentials(environment); });
             if (EbayAuthorizationCoordinator::hasRunnableApplicationCredentials(credentials)) {
-                refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(context, environment, stamped.marketplace.id,
-                                                                    working.categoryID, credentials, writeLine);
+                ebayAccount_->refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(
+                    context, environment, stamped.marketplace.id, working.categoryID, credentials, writeLine);
             }
         }
 
@@ -169,11 +170,11 @@ EbaySellerActiveListingUpdateResult AppStore::publishEbaySellerActiveListingEdit
     try {
         cacheFailure = context.onUiThread([&]() -> std::optional<std::string> {
             try {
-                updateCachedEbaySellerActiveListingSummary({.listingID = listing.listingID,
-                                                            .environment = environment,
-                                                            .snapshot = working,
-                                                            .currentListing = listing,
-                                                            .listingURL = result->listingURL});
+                sellerListings_->updateCachedEbaySellerActiveListingSummary({.listingID = listing.listingID,
+                                                                             .environment = environment,
+                                                                             .snapshot = working,
+                                                                             .currentListing = listing,
+                                                                             .listingURL = result->listingURL});
             } catch (...) {
                 const std::string description = errorDescription(std::current_exception());
                 setLastErrorMessage("The listing was updated on eBay, but the local listings list could not be "
@@ -263,7 +264,7 @@ void AppStore::refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(
         request.sanitizeLogMessage = [](const std::string& text) { return sanitizedRunLogMessage(text); };
 
         const EbayAccountDataSnapshot downloaded = EbaySyncCoordinator::syncAccountData(
-            request, ebayAccountDataSyncDependencies(context));
+            request, ebayAccount_->ebayAccountDataSyncDependencies(context));
 
         context.onUiThread([&] {
             activateSellerWorkspace(downloaded);

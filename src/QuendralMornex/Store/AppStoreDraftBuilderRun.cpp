@@ -190,13 +190,13 @@ DraftBuilderWorkflowCoordinator::Dependencies AppStore::draftBuilderWorkflowCoor
                                    const DraftBuilderRunCoordinator::Response& loop) -> std::filesystem::path {
                 std::filesystem::path file;
                 context.onUiThread([&] {
-                    file = writeRunResultsCSV({.runStartedAt = request.runStartedAt,
-                                               .rowSnapshot = rowSnapshot,
-                                               .rowRunResultsByRowID = loop.rowResultsByRowID,
-                                               .queueStatusByRowID = loop.queueStatusByRowID,
-                                               .rowRunStartedAtByRowID = loop.rowRunStartedAtByRowID,
-                                               .rowRunEndedAtByRowID = loop.rowRunEndedAtByRowID},
-                                              request.runContext, request.llmConfiguration.apiModelName);
+                    file = runs_->writeRunResultsCSV({.runStartedAt = request.runStartedAt,
+                                                      .rowSnapshot = rowSnapshot,
+                                                      .rowRunResultsByRowID = loop.rowResultsByRowID,
+                                                      .queueStatusByRowID = loop.queueStatusByRowID,
+                                                      .rowRunStartedAtByRowID = loop.rowRunStartedAtByRowID,
+                                                      .rowRunEndedAtByRowID = loop.rowRunEndedAtByRowID},
+                                                     request.runContext, request.llmConfiguration.apiModelName);
                 });
                 return file;
             },

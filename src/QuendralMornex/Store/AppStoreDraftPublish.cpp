@@ -159,7 +159,8 @@ EbayDraftUploadResult AppStore::publishSavedDraftToEbay(const AsyncJobs::Context
         });
         published = std::move(seller.snapshot);
         if (uploadNeedsShippingServiceCatalog(seller.accountData, *published))
-            ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, seller.marketplace.id, writeLine);
+            ebayAccount_->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, seller.marketplace.id,
+                                                                         writeLine);
 
         const EbayListingPayloadResolver::DraftUploadPayload payload =
             EbayListingPayloadResolver::resolveDraftUploadPayload(
@@ -326,7 +327,7 @@ void AppStore::finalizePublishedDraft(const PublishedDraftFinalization& finaliza
     writeLine("Draft archived to published listings and removed from active drafts.");
 
     try {
-        seedCachedEbaySellerActiveListingSummary(
+        sellerListings_->seedCachedEbaySellerActiveListingSummary(
             {.listingID = result.listingID,
              .environment = finalization.environment,
              .snapshot = finalization.snapshot,

@@ -1,6 +1,7 @@
-// The store's side of eBay authorization: the token closures, the readiness
-// step every seller-facing eBay operation takes first, where refreshed
-// credentials are saved, and the credential test.
+// The store's side of eBay authorization: the token closures and the wait
+// between eBay attempts, the readiness step every seller-facing eBay
+// operation takes first, where refreshed credentials are saved, and the
+// credential test.
 
 #include "QuendralMornex/Store/AppStore.h"
 
@@ -25,6 +26,15 @@ OpenAIItemIdentifier::Transport AppStore::ebayTransport(const CancellationToken&
                                               .now = environment_.now};
     if (environment_.sleep) transport.sleep = ebaySleep(cancellation);
     return transport;
+}
+
+SleepFunction AppStore::ebaySleep(const CancellationToken& cancellation) const
+{
+    if (!environment_.sleep) return makeCancellableSleep(cancellation);
+    return [sleep = environment_.sleep, cancellation](std::chrono::duration<double> duration) {
+        cancellation.throwIfCancelled();
+        sleep(duration, cancellation);
+    };
 }
 
 EbayAuthorizationCoordinator::Dependencies AppStore::ebayAuthorizationDependencies(

@@ -172,13 +172,13 @@ FastIdentificationWorkflowCoordinator::Dependencies AppStore::fastIdentification
                 configuration.categorySuggestionsEnabled = request.categorySuggestionsEnabled;
                 std::filesystem::path file;
                 context.onUiThread([&] {
-                    file = writeFastIdentificationResultsCSV({.runStartedAt = request.runStartedAt,
-                                                              .rowSnapshot = rowSnapshot,
-                                                              .rowRunResultsByRowID = results,
-                                                              .queueStatusByRowID = statuses,
-                                                              .rowRunStartedAtByRowID = startedAt,
-                                                              .rowRunEndedAtByRowID = endedAt},
-                                                             configuration);
+                    file = runs_->writeFastIdentificationResultsCSV({.runStartedAt = request.runStartedAt,
+                                                                     .rowSnapshot = rowSnapshot,
+                                                                     .rowRunResultsByRowID = results,
+                                                                     .queueStatusByRowID = statuses,
+                                                                     .rowRunStartedAtByRowID = startedAt,
+                                                                     .rowRunEndedAtByRowID = endedAt},
+                                                                    configuration);
                 });
                 return file;
             },

@@ -46,7 +46,8 @@ EbayListingPayloadResolver::Dependencies AppStore::ebayListingPayloadResolverDep
         };
     // 2
     dependencies.cachedShippingServiceCatalog = [this, &context](EbayEnvironment environment) {
-        return context.onUiThread([this, environment] { return cachedEbayShippingServiceCatalog(environment); });
+        return context.onUiThread(
+            [this, environment] { return ebayAccount_->cachedEbayShippingServiceCatalog(environment); });
     };
     // 3: the in-memory rules only; nothing is fetched here.
     dependencies.cachedLegacyReturnPolicyCategoryPolicy =

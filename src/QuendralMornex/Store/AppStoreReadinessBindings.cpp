@@ -82,7 +82,7 @@ DraftReadinessEvaluator::Dependencies AppStore::draftReadinessEvaluatorDependenc
     dependencies.cachedShippingServiceCatalog = [this, shares](EbayEnvironment environment) {
         const auto found = shares->shippingCatalogs.find(environment);
         if (found != shares->shippingCatalogs.end()) return found->second;
-        auto catalog = sharedReadinessCopy(cachedEbayShippingServiceCatalog(environment));
+        auto catalog = sharedReadinessCopy(ebayAccount_->cachedEbayShippingServiceCatalog(environment));
         shares->shippingCatalogs.emplace(environment, catalog);
         return catalog;
     };

@@ -62,7 +62,7 @@ RunSessionStartCoordinator::Dependencies AppStore::runSessionStartCoordinatorDep
 RunSessionOperationCoordinator::Dependencies AppStore::runSessionOperationCoordinatorDependencies() const
 {
     return {.now = environment_.now,
-            .makeLogger = [this](Date startedAt) { return makeRunLogger(startedAt); },
+            .makeLogger = [this](Date startedAt) { return runs_->makeRunLogger(startedAt); },
             .sanitizeLogMessage = [](const std::string& message) { return sanitizedRunLogMessage(message); },
             .statusCode = RunSessionOperationCoordinator::requestFailedStatusCode};
 }

@@ -275,7 +275,7 @@ void WorkspaceDialogs::resetWorkspaceToMainScreen()
 void WorkspaceDialogs::confirmFixedCountBuild()
 {
     hideShellDialog(viewState_, &ShellViewState::showingFixedCountBuildConfirmation);
-    store_.buildFixedCountReviewRows();
+    store_.runs()->buildFixedCountReviewRows();
 }
 
 void WorkspaceDialogs::cancelFixedCountBuild()
@@ -296,9 +296,9 @@ void WorkspaceDialogs::cancelFixedCountRun()
 
 void WorkspaceDialogs::startFixedCountRun()
 {
-    if (!store_.commitFixedCountBuiltRowsToRun()) return;
+    if (!store_.runs()->commitFixedCountBuiltRowsToRun()) return;
     actions_.clearTransientRunWorkspaceViewState();
-    store_.runAllRows();
+    store_.runs()->runAllRows();
 }
 
 void WorkspaceDialogs::confirmGeneralRun()
@@ -313,7 +313,7 @@ void WorkspaceDialogs::cancelGeneralRun()
 }
 
 // The store runs the run as its own job; the view keeps no handle of it.
-void WorkspaceDialogs::startGeneralRun() { store_.runAllRows(); }
+void WorkspaceDialogs::startGeneralRun() { store_.runs()->runAllRows(); }
 
 // --- Draft management ------------------------------------------------------------------------
 

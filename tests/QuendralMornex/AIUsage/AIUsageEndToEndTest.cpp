@@ -142,9 +142,9 @@ TEST_F(AIUsageEndToEndTest, AFastIDRunsUsageFromTheRibbonToTheHistory)
     files::writeAtomically(store().ebayCategoryStorageURLs(std::nullopt).hierarchy,
                            std::string_view("# category_tree_id: 0\n\n139971\tVideo Games & Consoles > "
                                             "Video Game Consoles\n"));
-    store().applyRunConfiguration(RunSessionConfiguration::fastItemIdentification());
+    store().runs()->applyRunConfiguration(RunSessionConfiguration::fastItemIdentification());
     addRows(3);
-    store().runAllRows();
+    store().runs()->runAllRows();
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return runFinished(); }, std::chrono::seconds(60)));
     ASSERT_EQ(store().runs()->runUsageReports().size(), 1u) << store().lastErrorMessage().value_or("");
     const RunUsageReport report = store().runs()->runUsageReports().front();

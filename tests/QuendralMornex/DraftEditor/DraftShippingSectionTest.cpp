@@ -103,7 +103,7 @@ TEST_F(DraftShippingSectionTest, LegacyModeLoadsTheCatalogOncePerIdentityAndCanc
     EXPECT_EQ(shipping->catalogTaskIdentityText(), "legacy-draft-EBAY_US-flat-none");
     waitForJobs();
     EXPECT_EQ(catalogDownloads(), 1U);
-    ASSERT_TRUE(store().cachedEbayShippingServiceCatalog(EbayEnvironment::production));
+    ASSERT_TRUE(store().ebayAccount()->cachedEbayShippingServiceCatalog(EbayEnvironment::production));
 
     // An edit that keeps the identity starts nothing.
     shipping->setPostalCode("97201");

@@ -82,7 +82,7 @@ TEST_F(DraftQueueEndToEndTest, ADraftBuilderRunLoadsTheQueueThenOpensItsFirstDra
     profile.openAIAPIKey = "sk-queue-provider-key";
     profile.selectedLLMProvider = LLMProvider::openAI;
     store().setProfile(profile);
-    store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    store().runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
     const std::vector<Uuid> rows = test_support::DraftQueueRun::addRows(store(), now);
 
     auto scene = QuickScene::load(

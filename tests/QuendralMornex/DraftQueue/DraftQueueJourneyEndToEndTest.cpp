@@ -88,7 +88,7 @@ struct DraftQueueJourneyEndToEndTest : ::testing::Test, test_support::DraftPubli
           {"localizedAspectName":"LEGO Set Number","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
           {"localizedAspectName":"LEGO Theme","aspectConstraint":{"aspectRequired":false,"aspectUsage":"RECOMMENDED",
            "aspectMode":"FREE_TEXT"}}]})");
-        store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+        store().runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
         return test_support::DraftQueueRun::addRows(store(), now);
     }
 

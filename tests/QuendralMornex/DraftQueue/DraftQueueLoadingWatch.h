@@ -16,7 +16,7 @@ namespace quendral::test_support {
 inline bool runUntilTheQueueHasLoaded(testing_support::QuickScene& scene, ContentView& view, AppStore& store)
 {
     const DraftQueueWorkspace& queue = *view.draftQueueWorkspace();
-    store.runAllRows();
+    store.runs()->runAllRows();
     bool sawLoading = false;
     return scene.waitUntil(
         [&] {

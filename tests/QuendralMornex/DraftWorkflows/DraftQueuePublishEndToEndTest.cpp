@@ -69,9 +69,9 @@ TEST_F(DraftQueuePublishEndToEndTest, AQueueDraftIsPublishedWithItsEditsAndLeave
     profile.selectedLLMProvider = LLMProvider::openAI;
     store().setProfile(profile);
     queueRun.answer();
-    store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    store().runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
     const std::vector<Uuid> rows = test_support::DraftQueueRun::addRows(store(), now);
-    store().runAllRows();
+    store().runs()->runAllRows();
     ASSERT_TRUE(processEventsUntil([&] { return test_support::DraftQueueRun::runFinished(store()); }, 60s));
     ASSERT_EQ(store().photoLibrary()->rowRunResultsByRowID().at(rows[0]).status, RowRunStatus::success)
         << store().lastErrorMessage().value_or("");

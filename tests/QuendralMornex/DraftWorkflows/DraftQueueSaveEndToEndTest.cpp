@@ -129,9 +129,9 @@ TEST_F(DraftQueueSaveEndToEndTest, TwoRowsSavedAsCopiesThenOneMovesToAnotherCate
     adoptStore(app->store());
     answerTheRun();
     signInSeller();
-    store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    store().runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
     const std::vector<Uuid> rows = addRows();
-    store().runAllRows();
+    store().runs()->runAllRows();
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return runFinished(); }, 60s));
     for (const Uuid& row : rows) {
         ASSERT_EQ(store().photoLibrary()->rowRunResultsByRowID().at(row).status, RowRunStatus::success)

@@ -175,7 +175,7 @@ TEST_F(FastIDResultsEndToEndTest, ThreeGroupsOneFailingAreCountedSortedAndExport
 {
     RunSessionConfiguration configuration = RunSessionConfiguration::fastItemIdentification();
     configuration.categorySuggestionsEnabled = true;
-    store().applyRunConfiguration(configuration);
+    store().runs()->applyRunConfiguration(configuration);
     view().setMainScreenMode(MainScreenMode::fastID);
     addRows();
 
@@ -185,7 +185,7 @@ TEST_F(FastIDResultsEndToEndTest, ThreeGroupsOneFailingAreCountedSortedAndExport
     ASSERT_TRUE(window);
     window->resize(1500, 950);
 
-    store().runAllRows();
+    store().runs()->runAllRows();
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return runFinished(); }, 90s))
         << store().lastErrorMessage().value_or("");
     const std::vector<ImageRow>& rows = store().photoLibrary()->rows();

@@ -82,7 +82,7 @@ struct AIUsageJourneyEndToEndTest : ::testing::Test, test_support::JourneyHarnes
     void runTheGroups()
     {
         const std::size_t before = store().runs()->runUsageReports().size();
-        store().runAllRows();
+        store().runs()->runAllRows();
         ASSERT_TRUE(waitUntil([&] { return store().runs()->runUsageReports().size() == before + 1; }, 60s))
             << store().lastErrorMessage().value_or("");
         ASSERT_TRUE(waitUntil([&] { return !store().runs()->isRunningRows(); }, 10s));

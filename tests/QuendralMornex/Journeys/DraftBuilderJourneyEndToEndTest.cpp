@@ -164,7 +164,7 @@ struct DraftBuilderJourneyEndToEndTest : ::testing::TestWithParam<LLMProvider>, 
         store().saveProfileToDisk();
         RunSessionConfiguration configuration = RunSessionConfiguration::generalItemIdentification();
         configuration.additionalInstructions = templateInstructions;
-        ASSERT_TRUE(store().saveRunSetupTemplate(templateName, true, configuration, std::nullopt))
+        ASSERT_TRUE(store().runs()->saveRunSetupTemplate(templateName, true, configuration, std::nullopt))
             << store().lastErrorMessage().value_or("");
     }
 

@@ -55,7 +55,7 @@ struct ReviewAndSaveJourneyEndToEndTest : ::testing::Test, test_support::Journey
         cacheAccountData();
         useOpenAIKey(openAIKey);
         queueRun.answer();
-        store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+        store().runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
         return test_support::DraftQueueRun::addRows(store(), now);
     }
 

@@ -68,7 +68,7 @@ struct RunGateSceneTest : ::testing::TestWithParam<Phase>, test_support::SeededW
     /// A run held in preparation or in its first row, as the phase says.
     void useHeldRun()
     {
-        store().setRunCoordinators(fakeFastIDRun(
+        store().runs()->setRunCoordinators(fakeFastIDRun(
             [this] {
                 if (GetParam() == Phase::preparing) hold.wait();
             },
@@ -100,7 +100,7 @@ TEST_P(RunGateSceneTest, TheWorkspaceTakesNoChangeAndStopShowsForTheWholeRun)
     const std::vector<ImageRow> rows = store().photoLibrary()->rows();
     useHeldRun();
 
-    store().runAllRows();
+    store().runs()->runAllRows();
     ASSERT_TRUE(waitUntil([&] { return hold.reached(); }));
     ASSERT_EQ(store().runs()->isRunningRows(), GetParam() == Phase::running);
     pause(200ms);

@@ -23,10 +23,10 @@
 #include "QuendralMornex/Journeys/JourneyHarness.h"
 #include "QuendralMornex/LayoutInspection.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunCoordinators.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
-#include "QuendralMornex/Store/AppStoreRunCoordinators.h"
 #include "support/FakeEbayTrading.h"
 #include "support/ProviderTestHelpers.h"
 
@@ -65,7 +65,7 @@ public:
     /// Library photos (two of them selected) and two groups in the workspace of `configuration`.
     void addPhotosAndGroups(const RunSessionConfiguration& configuration)
     {
-        store().applyRunConfiguration(configuration);
+        store().runs()->applyRunConfiguration(configuration);
         const auto folder = store().backings().imageDirectoryURL;
         files::createDirectories(folder);
         const auto photo = [&](int index) {
@@ -169,10 +169,10 @@ public:
     /// over the store's bundles, every row identified as "Item <n>" at once.
     /// `inPreparation` runs on the worker while the run prepares, `beforeRow`
     /// before each row (numbered from 1).
-    static AppStoreRunCoordinators fakeFastIDRun(std::function<void()> inPreparation = {},
-                                                 std::function<void(int itemNumber)> beforeRow = {})
+    static RunCoordinators fakeFastIDRun(std::function<void()> inPreparation = {},
+                                         std::function<void(int itemNumber)> beforeRow = {})
     {
-        AppStoreRunCoordinators coordinators;
+        RunCoordinators coordinators;
         coordinators.prepareWorkflow = [inPreparation](const RunSessionWorkflowCoordinator::Request& request,
                                                        const RunSessionWorkflowCoordinator::Dependencies&) {
             if (inPreparation) inPreparation();

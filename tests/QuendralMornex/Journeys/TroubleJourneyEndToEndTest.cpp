@@ -166,7 +166,7 @@ struct TroubleJourneyEndToEndTest : ::testing::Test, test_support::JourneyHarnes
     void saveANewDraftThroughARun()
     {
         queueRun.answer();
-        store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+        store().runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
         lastSavedRow = addOneRow();
         click(QStringLiteral("sidebarItem_draftBuilder"));
         ASSERT_NO_FATAL_FAILURE(startTheRun());
@@ -200,7 +200,7 @@ TEST_F(TroubleJourneyEndToEndTest, TheAIProviderRateLimitsThenFailsAndTheNextRun
 {
     launchSetUp();
     queueRun.answer();
-    store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    store().runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
     const Uuid row = addOneRow();
     // The identification meets a rate limit, then the service's own failure, twice.
     openAI.enqueue("chat", openAI.rateLimited(7));

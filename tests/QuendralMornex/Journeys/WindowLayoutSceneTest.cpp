@@ -121,7 +121,7 @@ TEST_P(WindowLayoutSceneTest, TheDraftQueueAfterADraftBuilderRun)
     DraftQueueRun queueRun{ebay, taxonomy, browse, openAI};
     queueRun.answer();
     click(QStringLiteral("sidebarItem_draftBuilder"));
-    store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    store().runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
     DraftQueueRun::addRows(store(), now);
     ASSERT_TRUE(runUntilTheQueueHasLoaded(scene(), view(), store())) << store().lastErrorMessage().value_or("");
     ASSERT_TRUE(waitForItem(QStringLiteral("postRunTitleCard")));
@@ -237,8 +237,8 @@ TEST_P(WindowLayoutSceneTest, TheFastIDResultsAfterARun)
     ASSERT_NO_FATAL_FAILURE(launchAtTheSize());
     click(QStringLiteral("sidebarItem_fastID"));
     addPhotosAndGroups(RunSessionConfiguration::fastItemIdentification());
-    store().setRunCoordinators(fakeFastIDRun());
-    store().runAllRows();
+    store().runs()->setRunCoordinators(fakeFastIDRun());
+    store().runs()->runAllRows();
     ASSERT_TRUE(waitUntil([&] { return runFinished(); }, 10s));
     ASSERT_TRUE(waitForItem(QStringLiteral("fastIDResultRow_1")));
     expectLaidOut(QStringLiteral("fast-id-results"));

@@ -249,9 +249,9 @@ TEST_F(MassUpdateEndToEndTest, TwoQueueRowsGetAQuantityWithoutTouchingSavedDraft
     };
     const std::string fileBefore = savedDraftsBytes();
     queueRun.answer();
-    store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    store().runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
     const std::vector<Uuid> rows = test_support::DraftQueueRun::addRows(store(), now);
-    store().runAllRows();
+    store().runs()->runAllRows();
     ASSERT_TRUE(processEventsUntil([&] { return test_support::DraftQueueRun::runFinished(store()); }, 60s));
     for (const Uuid& rowID : rows) {
         ASSERT_EQ(store().photoLibrary()->rowRunResultsByRowID().at(rowID).status, RowRunStatus::success)

@@ -197,7 +197,7 @@ struct PhotoIntakeEndToEndTest : ::testing::Test, test_support::AppStoreFixture 
 
 TEST_F(PhotoIntakeEndToEndTest, TwoHandMadeGroupsWithANoteBecomeDraftsInADraftBuilderRun)
 {
-    appStore().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    appStore().runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
     importPhotos(4);
 
     // Two groups of two, made from clicks and the action bar.
@@ -253,7 +253,7 @@ TEST_F(PhotoIntakeEndToEndTest, AFixedCountOfThreeBuildsTwoLockedGroupsForAFastI
 {
     RunSessionConfiguration configuration = RunSessionConfiguration::fastItemIdentification();
     configuration.photosPerRowOption = RunPhotosPerRowOption::three;
-    ASSERT_TRUE(appStore().beginFixedCountRowBuildWorkflow(configuration));
+    ASSERT_TRUE(appStore().runs()->beginFixedCountRowBuildWorkflow(configuration));
     view().setMainScreenMode(MainScreenMode::fastID);
     ASSERT_TRUE(intake().isFixedCountIntakeActive());
 

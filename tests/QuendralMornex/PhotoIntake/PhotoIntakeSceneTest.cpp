@@ -170,7 +170,7 @@ TEST_F(PhotoIntakeSceneTest, FixedCountIntakeWarnsBuildsAndReviews)
 {
     RunSessionConfiguration configuration = RunSessionConfiguration::generalItemIdentification();
     configuration.photosPerRowOption = RunPhotosPerRowOption::three;
-    ASSERT_TRUE(store().beginFixedCountRowBuildWorkflow(configuration));
+    ASSERT_TRUE(store().runs()->beginFixedCountRowBuildWorkflow(configuration));
     show();
     EXPECT_TRUE(scene->item(QStringLiteral("fixedCountIntakeCard"))->isVisible());
     EXPECT_TRUE(inside(QStringLiteral("fixedCountIntakeCard"), QStringLiteral("photoLibraryEmptyState"))->isVisible());

@@ -215,7 +215,7 @@ TEST_F(PhotoIntakeTest, FixedCountIntakeBuildsReviewsAndStartsOnlyWithGroupsLeft
 {
     RunSessionConfiguration configuration = RunSessionConfiguration::fastItemIdentification();
     configuration.photosPerRowOption = RunPhotosPerRowOption::three;
-    ASSERT_TRUE(store().beginFixedCountRowBuildWorkflow(configuration));
+    ASSERT_TRUE(store().runs()->beginFixedCountRowBuildWorkflow(configuration));
     view().setMainScreenMode(MainScreenMode::fastID);
     ASSERT_TRUE(intake().isFixedCountIntakeActive());
     EXPECT_EQ(intake().fixedCountIntakeSubtitle(),

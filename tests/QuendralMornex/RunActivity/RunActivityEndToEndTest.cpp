@@ -157,7 +157,7 @@ struct RunActivityEndToEndTest : ::testing::Test, test_support::AppStoreFixture 
         profile.openAIAPIKey = "sk-activity-e2e";
         profile.selectedLLMProvider = LLMProvider::openAI;
         appStore.setProfile(profile);
-        appStore.applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+        appStore.runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
         std::vector<ImageRow> rows;
         for (int rowIndex = 0; rowIndex < 3; ++rowIndex) {
             ImageRow row{.id = Uuid::random(), .images = {}, .createdAt = now};
@@ -246,7 +246,7 @@ TEST_F(RunActivityEndToEndTest, TheRunsLogAndResultsAreLookedAfterWhileItRunsAnd
     fs::last_write_time(logs / "run-20250101-080000.log", fs::file_time_type::clock::now() - std::chrono::hours(24));
 
     heldRow = 1;
-    appStore().runAllRows();
+    appStore().runs()->runAllRows();
     ASSERT_TRUE(scene->waitUntil([&] { return holding.load(); }, 60s));
     ASSERT_TRUE(appStore().runs()->lastRunLogFilePath());
     const fs::path runLog = *appStore().runs()->lastRunLogFilePath();

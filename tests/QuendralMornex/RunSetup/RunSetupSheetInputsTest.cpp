@@ -54,7 +54,7 @@ struct RunSetupSheetInputsTest : ::testing::Test, test_support::AppStoreFixture 
                                                     ? RunSessionConfiguration::fastItemIdentification()
                                                     : RunSessionConfiguration{};
         now = now + std::chrono::seconds(1);
-        const auto saved = store().saveRunSetupTemplate(name, pinned, configuration, std::nullopt);
+        const auto saved = store().runs()->saveRunSetupTemplate(name, pinned, configuration, std::nullopt);
         EXPECT_TRUE(saved.has_value());
         return *saved;
     }
@@ -199,7 +199,7 @@ TEST_F(RunSetupSheetInputsTest, TemplatesOfTheOpenPreset)
     view->viewState().updateShellState([&first](ShellViewState& s) { s.activeRunSetupTemplateID = first.id; });
     EXPECT_TRUE(inputs->hasActiveTemplate());
     EXPECT_EQ(inputs->activeTemplateName(), "Cameras");
-    ASSERT_TRUE(store().deleteRunSetupTemplate(first.id));
+    ASSERT_TRUE(store().runs()->deleteRunSetupTemplate(first.id));
     EXPECT_FALSE(inputs->hasActiveTemplate()) << "a template that no longer exists";
 
     open(RunPresetID::fastItemIdentification);

@@ -63,7 +63,7 @@ TEST_F(RunSetupSheetSceneTest, EachPresetsSheet)
     }
     {
         // With a pinned template in use its banner shows.
-        const auto saved = store().saveRunSetupTemplate(
+        const auto saved = store().runs()->saveRunSetupTemplate(
             "Coin Lots", true, RunSessionConfiguration::fastItemIdentification(), std::nullopt);
         ASSERT_TRUE(saved);
         view->viewState().updateShellState([&saved](ShellViewState& s) { s.activeRunSetupTemplateID = saved->id; });

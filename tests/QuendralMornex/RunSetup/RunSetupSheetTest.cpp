@@ -116,16 +116,17 @@ TEST_F(RunSetupSheetTest, TemplateBannerFollowsTheTemplateInUse)
 {
     open(RunPresetID::generalItemIdentification);
     EXPECT_FALSE(sheet->hasTemplateBanner());
-    const auto saved = store().saveRunSetupTemplate("Vintage Cameras", true, RunSessionConfiguration{}, std::nullopt);
+    const auto saved = store().runs()->saveRunSetupTemplate("Vintage Cameras", true, RunSessionConfiguration{},
+                                                            std::nullopt);
     ASSERT_TRUE(saved);
     view->viewState().updateShellState([&saved](ShellViewState& s) { s.activeRunSetupTemplateID = saved->id; });
     EXPECT_TRUE(sheet->hasTemplateBanner());
     EXPECT_EQ(sheet->templateBannerSymbol(), "pin.circle.fill");
     EXPECT_EQ(sheet->templateBannerText(),
               QString::fromUtf8("Template in use: Vintage Cameras \u2022 Save Template updates it in place."));
-    ASSERT_TRUE(store().togglePinnedRunSetupTemplate(saved->id));
+    ASSERT_TRUE(store().runs()->togglePinnedRunSetupTemplate(saved->id));
     EXPECT_EQ(sheet->templateBannerSymbol(), "bookmark.circle.fill");
-    ASSERT_TRUE(store().deleteRunSetupTemplate(saved->id));
+    ASSERT_TRUE(store().runs()->deleteRunSetupTemplate(saved->id));
     EXPECT_FALSE(sheet->hasTemplateBanner()) << "an id naming no template";
 }
 

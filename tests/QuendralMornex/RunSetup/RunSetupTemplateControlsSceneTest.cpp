@@ -30,7 +30,7 @@ struct RunSetupTemplateControlsSceneTest : ::testing::Test, test_support::AppSto
     {
         RunSessionConfiguration configuration = RunSessionConfiguration::generalItemIdentification();
         configuration.additionalInstructions = instructions;
-        return store().saveRunSetupTemplate(name, isPinned, configuration, std::nullopt).value();
+        return store().runs()->saveRunSetupTemplate(name, isPinned, configuration, std::nullopt).value();
     }
     QQuickItem* visibleItem(QuickScene& scene, const QString& objectName) const
     {
@@ -43,7 +43,7 @@ TEST_F(RunSetupTemplateControlsSceneTest, ChoosingATemplateFromTheMenuThenSaving
 {
     save("Coins", true, "coins");
     const RunSetupTemplate lots = save("<b>Lots</b>", false, "lots");
-    store().rememberLastUsedRunSetup(RunSessionConfiguration::generalItemIdentification(), std::nullopt);
+    store().runs()->rememberLastUsedRunSetup(RunSessionConfiguration::generalItemIdentification(), std::nullopt);
     view->viewState().updateShellState(
         [](ShellViewState& s) { s.activeRunSetupPresetID = RunPresetID::generalItemIdentification; });
     auto scene = QuickScene::load(

@@ -34,7 +34,10 @@ struct RunSetupTemplatePickerSceneTest : ::testing::Test, test_support::AppStore
     RunSetupTemplate save(const std::string& name, RunSessionConfiguration configuration, bool isPinned = false)
     {
         now += std::chrono::minutes(5);
-        return store().saveRunSetupTemplate(name, isPinned, configuration, std::nullopt).value_or(RunSetupTemplate{});
+        return store()
+            .runs()
+            ->saveRunSetupTemplate(name, isPinned, configuration, std::nullopt)
+            .value_or(RunSetupTemplate{});
     }
     void saveThree()
     {

@@ -40,7 +40,7 @@ struct RunSetupTemplatePickerTest : ::testing::Test, test_support::AppStoreFixtu
                                                     : RunSessionConfiguration::generalItemIdentification();
         configuration.additionalInstructions = name + " instructions";
         configuration.photosPerRowOption = RunPhotosPerRowOption::three;
-        const auto stored = store().saveRunSetupTemplate(name, isPinned, configuration, std::nullopt);
+        const auto stored = store().runs()->saveRunSetupTemplate(name, isPinned, configuration, std::nullopt);
         EXPECT_TRUE(stored);
         return stored.value_or(RunSetupTemplate{});
     }

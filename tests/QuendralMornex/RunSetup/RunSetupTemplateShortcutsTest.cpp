@@ -50,7 +50,7 @@ struct RunSetupTemplateShortcutsTest : ::testing::Test, test_support::AppStoreFi
                           RunSessionConfiguration configuration = RunSessionConfiguration::generalItemIdentification())
     {
         configuration.additionalInstructions = instructions;
-        const auto saved = store().saveRunSetupTemplate(name, isPinned, configuration, std::nullopt);
+        const auto saved = store().runs()->saveRunSetupTemplate(name, isPinned, configuration, std::nullopt);
         EXPECT_TRUE(saved) << name;
         return saved.value_or(RunSetupTemplate{});
     }
@@ -82,9 +82,9 @@ TEST_F(RunSetupTemplateShortcutsTest, MenuFollowsTheTemplatesAndLastSetupsOfTheO
               QString::fromStdString(coins.id.uuidString()));
 
     // A last setup of the preset comes first; one stored under the other preset is not this preset's.
-    store().rememberLastUsedRunSetup(RunSessionConfiguration::fastItemIdentification(), std::nullopt);
+    store().runs()->rememberLastUsedRunSetup(RunSessionConfiguration::fastItemIdentification(), std::nullopt);
     EXPECT_EQ(described(shortcuts->menuEntries()).front(), "section:Pinned Templates");
-    store().rememberLastUsedRunSetup(RunSessionConfiguration::generalItemIdentification(), std::nullopt);
+    store().runs()->rememberLastUsedRunSetup(RunSessionConfiguration::generalItemIdentification(), std::nullopt);
     EXPECT_EQ(described(shortcuts->menuEntries()).mid(0, 3),
               (QStringList{"resumeLastSetup:Resume Last Setup", "divider:", "section:Pinned Templates"}));
 
@@ -157,7 +157,7 @@ TEST_F(RunSetupTemplateShortcutsTest, ResumingASetupFromNoTemplateLeavesNoneInUs
     const RunSetupTemplate inUse = save("In Use", false, "the template's");
     RunSessionConfiguration last = RunSessionConfiguration::generalItemIdentification();
     last.additionalInstructions = "the last setup's";
-    store().rememberLastUsedRunSetup(last, std::nullopt);
+    store().runs()->rememberLastUsedRunSetup(last, std::nullopt);
 
     // Closed sheet: nothing to fill.
     EXPECT_FALSE(shortcuts->resumeLastSetup());
@@ -200,13 +200,13 @@ TEST_F(RunSetupTemplateShortcutsTest, SaveAsNewAsksForAPinnedCopyOfTheTemplateIn
 TEST_F(RunSetupTemplateShortcutsTest, AfterTheLastSetupsTemplateIsDeletedItStillResumesWithNoTemplateInUse)
 {
     const RunSetupTemplate coins = save("Coins", false, "coins");
-    store().rememberLastUsedRunSetup(coins.configuration, coins.id);
+    store().runs()->rememberLastUsedRunSetup(coins.configuration, coins.id);
     open(RunPresetID::generalItemIdentification);
     ASSERT_TRUE(shortcuts->useTemplate(coins.id));
     ASSERT_TRUE(shortcuts->templateInUse());
 
     // Deleted elsewhere (the template picker): the shell still names it, but it is not in use.
-    ASSERT_TRUE(store().deleteRunSetupTemplate(coins.id));
+    ASSERT_TRUE(store().runs()->deleteRunSetupTemplate(coins.id));
     EXPECT_EQ(shell().activeRunSetupTemplateID, coins.id);
     EXPECT_FALSE(shortcuts->templateInUse());
     EXPECT_FALSE(shortcuts->showsSaveAsNew());

@@ -29,8 +29,8 @@ struct SheetRouterTest : ::testing::Test, test_support::AppStoreFixture {
     {
         RunSessionConfiguration configuration;
         configuration.presetID = preset;
-        const std::optional<RunSetupTemplate> saved = store().saveRunSetupTemplate(name, false, configuration,
-                                                                                   std::nullopt);
+        const std::optional<RunSetupTemplate> saved = store().runs()->saveRunSetupTemplate(name, false, configuration,
+                                                                                           std::nullopt);
         EXPECT_TRUE(saved);
         return saved.value_or(RunSetupTemplate{});
     }
@@ -171,7 +171,7 @@ TEST_F(SheetRouterTest, APickerClosedWithoutAChoiceOrWithAGoneTemplateOpensNothi
     const RunSetupTemplate deleted = storedTemplate("Old", RunPresetID::generalItemIdentification);
     router->present(Sheet::RunSetupTemplatePickerSheet);
     view->viewState().updateShellState([&](ShellViewState& s) { s.pendingRunSetupTemplateIDFromPicker = deleted.id; });
-    ASSERT_TRUE(store().deleteRunSetupTemplate(deleted.id));
+    ASSERT_TRUE(store().runs()->deleteRunSetupTemplate(deleted.id));
     // Closed by the platform (Escape, the close button): the same handler runs.
     router->dismiss(Sheet::RunSetupTemplatePickerSheet);
     EXPECT_FALSE(view->viewState().shellState().pendingRunSetupTemplateIDFromPicker);

@@ -70,8 +70,8 @@ TEST_F(ContentViewRunSetupTemplateSaveTest, SavingTheSetupOpensTheSheetAndItsCon
 
 TEST_F(ContentViewRunSetupTemplateSaveTest, SaveAsNewStartsFromTheTemplateInUseAndCanSaveItUnpinned)
 {
-    const auto inUse = store().saveRunSetupTemplate("Coin Lots", true,
-                                                    RunSessionConfiguration::generalItemIdentification(), std::nullopt);
+    const auto inUse = store().runs()->saveRunSetupTemplate(
+        "Coin Lots", true, RunSessionConfiguration::generalItemIdentification(), std::nullopt);
     ASSERT_TRUE(inUse);
     view->viewState().updateShellState([&inUse](ShellViewState& s) { s.activeRunSetupTemplateID = inUse->id; });
     beginSaving();

@@ -79,7 +79,7 @@ struct FactoryResetEndToEndTest : ::testing::Test, test_support::AppStoreFixture
         }));
 
         RunSessionConfiguration configuration;
-        ASSERT_TRUE(app->store()->saveRunSetupTemplate("Lamps", true, configuration, std::nullopt));
+        ASSERT_TRUE(app->store()->runs()->saveRunSetupTemplate("Lamps", true, configuration, std::nullopt));
         ASSERT_EQ(app->store()->drafts()->savedDrafts().size(), 2u);
         ASSERT_EQ(app->store()->runs()->runSetupTemplates().size(), 1u);
         ASSERT_TRUE(fs::exists(app->store()->backings().runSetupTemplatesFileURL));

@@ -89,14 +89,14 @@ TEST_F(AppStoreEbaySyncEndToEndTest, ASellerRefreshesAccountDataThenSyncsListing
 
     // 1. Account data: one 503, a 20-second cool-down, then success.
     const auto account = outcomeOf<EbayAccountDataSnapshot>([this](auto finished) {
-        store().startEbayAccountDataSync(EbayEnvironment::production, std::nullopt, finished);
+        store().ebayAccount()->startEbayAccountDataSync(EbayEnvironment::production, std::nullopt, finished);
     });
     EXPECT_EQ(account.identity.userID, sellerID);
     EXPECT_TRUE(account.sellerProfileOptedIn);
     EXPECT_EQ(account.inventoryLocations.at(0).merchantLocationKey, "ff-us-12345");
     EXPECT_EQ(store().ebaySnapshotStore().loadAccountData(EbayEnvironment::production), account);
     EXPECT_EQ(store().cachedEbayAccountData(EbayEnvironment::production), account);
-    ASSERT_TRUE(store().cachedEbayShippingServiceCatalog(EbayEnvironment::production));
+    ASSERT_TRUE(store().ebayAccount()->cachedEbayShippingServiceCatalog(EbayEnvironment::production));
     EXPECT_TRUE(store().ebaySnapshotStore().loadShippingServiceCatalog(EbayEnvironment::production));
     const auto waits = sleeps();
     EXPECT_EQ(std::count(waits.begin(), waits.end(), 1.0), 19);
@@ -108,8 +108,9 @@ TEST_F(AppStoreEbaySyncEndToEndTest, ASellerRefreshesAccountDataThenSyncsListing
 
     // 2. The seller's manual sync: a full refresh over three pages of 200.
     QSignalSpy resets(store().sellerListings()->activeListings(), &QAbstractItemModel::modelReset);
-    const auto full = outcomeOf<EbaySellerListingsSnapshot>(
-        [this](auto finished) { store().startEbaySellerListingsSync(EbayEnvironment::production, true, finished); });
+    const auto full = outcomeOf<EbaySellerListingsSnapshot>([this](auto finished) {
+        store().sellerListings()->startEbaySellerListingsSync(EbayEnvironment::production, true, finished);
+    });
     EXPECT_EQ(full.activeListings.size(), 450u);
     EXPECT_EQ(trading.requests("GetMyeBaySelling").size(), 3u);
     for (const auto& page : trading.requests("GetMyeBaySelling")) {
@@ -122,8 +123,9 @@ TEST_F(AppStoreEbaySyncEndToEndTest, ASellerRefreshesAccountDataThenSyncsListing
     // 3. An hour later, one price changed: the next sync reads only the seller events.
     seller.revisePrice("110007", "12.75", now + std::chrono::minutes(30));
     now += std::chrono::hours(1);
-    const auto delta = outcomeOf<EbaySellerListingsSnapshot>(
-        [this](auto finished) { store().startEbaySellerListingsSync(EbayEnvironment::production, false, finished); });
+    const auto delta = outcomeOf<EbaySellerListingsSnapshot>([this](auto finished) {
+        store().sellerListings()->startEbaySellerListingsSync(EbayEnvironment::production, false, finished);
+    });
     EXPECT_EQ(trading.requests("GetMyeBaySelling").size(), 3u);
     EXPECT_EQ(trading.requests("GetSellerEvents").size(), 1u);
     EXPECT_EQ(delta.activeListings.size(), 450u);

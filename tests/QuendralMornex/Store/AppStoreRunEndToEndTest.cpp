@@ -290,10 +290,10 @@ TEST_P(AppStoreDraftBuilderRunEndToEndTest, TwoRowsBecomeDraftsThroughTheSelecte
     }
 
     signInSeller(provider);
-    store().applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    store().runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
     addRows();
     watchRunLock();
-    store().runAllRows();
+    store().runs()->runAllRows();
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return runFinished(); }, std::chrono::seconds(60)));
 
     ASSERT_EQ(runLock().status, AppOperationStatus::succeeded())
@@ -361,17 +361,17 @@ TEST_F(AppStoreRunEndToEndTest, AnEconomyFastIDRunStoppedAfterItsFirstRowLeavesT
     RunSessionConfiguration configuration = RunSessionConfiguration::fastItemIdentification();
     configuration.fastIdentificationMode = FastIdentificationMode::economy;
     configuration.categorySuggestionsEnabled = true;
-    store().applyRunConfiguration(configuration);
+    store().runs()->applyRunConfiguration(configuration);
     addRows();
     watchRunLock();
     // The seller presses Stop as soon as the first row is done.
     const Uuid firstRow = store().photoLibrary()->rows().front().id;
     QObject::connect(store().photoLibrary(), &PhotoLibraryStore::rowRunStateChanged, [&](const Uuid& rowID) {
         const auto& statuses = store().photoLibrary()->rowQueueStatusByRowID();
-        if (rowID == firstRow && statuses.at(rowID) == RowQueueStatus::completed) store().requestStopRun();
+        if (rowID == firstRow && statuses.at(rowID) == RowQueueStatus::completed) store().runs()->requestStopRun();
     });
 
-    store().runAllRows();
+    store().runs()->runAllRows();
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return runFinished(); }, std::chrono::seconds(60)));
 
     EXPECT_EQ(runLock().status, AppOperationStatus::canceled()) << store().lastErrorMessage().value_or("");

@@ -342,23 +342,23 @@ TEST_F(AppStoreSellerWorkspacesTest, StartUpWritesTheDefaultContextsAndSelectsTh
 TEST_F(AppStoreSellerWorkspacesTest, TemplatesAreSavedIntoTheActiveWorkspaceAndFailuresReachTheSeller)
 {
     AppStore& appStore = store();
-    const auto saved = appStore.saveRunSetupTemplate(" Cards ", true, RunSessionConfiguration::fastItemIdentification(),
-                                                     std::nullopt);
+    const auto saved = appStore.runs()->saveRunSetupTemplate(
+        " Cards ", true, RunSessionConfiguration::fastItemIdentification(), std::nullopt);
     ASSERT_TRUE(saved);
-    EXPECT_EQ(appStore.pinnedRunSetupTemplates().size(), 1u);
-    appStore.rememberLastUsedRunSetup(RunSessionConfiguration::fastItemIdentification(), saved->id);
+    EXPECT_EQ(appStore.runs()->pinnedRunSetupTemplates().size(), 1u);
+    appStore.runs()->rememberLastUsedRunSetup(RunSessionConfiguration::fastItemIdentification(), saved->id);
     EXPECT_EQ(reopenStore().runs()->runSetupTemplates().size(), 1u);
     AppStore& reopened = store();
     EXPECT_TRUE(reopened.runs()->lastUsedRunSetupSnapshotsByPresetID().contains(RunPresetID::fastItemIdentification));
 
-    EXPECT_FALSE(
-        reopened.saveRunSetupTemplate("  ", false, RunSessionConfiguration::generalItemIdentification(), std::nullopt));
+    EXPECT_FALSE(reopened.runs()->saveRunSetupTemplate(
+        "  ", false, RunSessionConfiguration::generalItemIdentification(), std::nullopt));
     EXPECT_EQ(reopened.lastErrorMessage(), "Template name is required.");
 
     // A templates file that turned unreadable is set aside before the next
     // write, and the seller hears of it.
     writeText(reopened.backings().runSetupTemplatesFileURL, "{broken");
-    EXPECT_TRUE(reopened.togglePinnedRunSetupTemplate(saved->id));
+    EXPECT_TRUE(reopened.runs()->togglePinnedRunSetupTemplate(saved->id));
     ASSERT_TRUE(reopened.lastErrorMessage());
     EXPECT_TRUE(text::startsWith(*reopened.lastErrorMessage(), "Could not read run-templates.json"))
         << *reopened.lastErrorMessage();
@@ -371,12 +371,12 @@ TEST_F(AppStoreSellerWorkspacesTest, TemplatesAreSavedIntoTheActiveWorkspaceAndF
 TEST_F(AppStoreSellerWorkspacesTest, DeletingRunLogsAndResultsTakesOnlyTheirVisibleFiles)
 {
     AppStore& appStore = store();
-    EXPECT_NO_THROW(appStore.deleteAllRunLogFiles());
+    EXPECT_NO_THROW(appStore.runs()->deleteAllRunLogFiles());
     writeText(appDirectoryURL / "logs" / "run-20260101-010101.log", "log");
     writeText(appDirectoryURL / "logs" / ".keep", "");
     writeText(appDirectoryURL / "results" / "run-20260101-010101.csv", "csv");
-    appStore.deleteAllRunLogFiles();
-    appStore.deleteAllRunResultFiles();
+    appStore.runs()->deleteAllRunLogFiles();
+    appStore.runs()->deleteAllRunResultFiles();
     EXPECT_FALSE(fs::exists(appDirectoryURL / "logs" / "run-20260101-010101.log"));
     EXPECT_TRUE(fs::exists(appDirectoryURL / "logs" / ".keep"));
     EXPECT_FALSE(fs::exists(appDirectoryURL / "results" / "run-20260101-010101.csv"));

@@ -485,11 +485,11 @@ TEST_F(AppStoreTest, AStartUpThatEndedEarlyWritesOverNoFileItDidNotRead)
     } catch (const SellerFileNotReadError& error) {
         EXPECT_STREQ(error.what(), "published-drafts.json has not been read, so it was not written over.");
     }
-    EXPECT_FALSE(appStore.saveRunSetupTemplate("Jeans", false, RunSessionConfiguration::generalItemIdentification(),
-                                               std::nullopt));
+    EXPECT_FALSE(appStore.runs()->saveRunSetupTemplate(
+        "Jeans", false, RunSessionConfiguration::generalItemIdentification(), std::nullopt));
     EXPECT_EQ(appStore.lastErrorMessage(),
               "Failed to save template: run-templates.json has not been read, so it was not written over.");
-    appStore.rememberLastUsedRunSetup(RunSessionConfiguration::generalItemIdentification(), std::nullopt);
+    appStore.runs()->rememberLastUsedRunSetup(RunSessionConfiguration::generalItemIdentification(), std::nullopt);
     EXPECT_EQ(appStore.lastErrorMessage(), "Failed to remember last workflow setup: last-run-setup.json has not been "
                                            "read, so it was not written over.");
     EXPECT_THROW(appStore.saveProfileToDisk(), SellerFileNotReadError);

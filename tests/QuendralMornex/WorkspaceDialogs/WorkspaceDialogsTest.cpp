@@ -171,7 +171,7 @@ TEST_F(WorkspaceDialogsTest, CancelAndEscapeOnlyCloseTheConfirmation)
 
 TEST_F(WorkspaceDialogsTest, ResetEmptiesTheWorkspaceAndReturnsToTheStoresWorkflowFresh)
 {
-    store().applyRunConfiguration(RunSessionConfiguration::fastItemIdentification());
+    store().runs()->applyRunConfiguration(RunSessionConfiguration::fastItemIdentification());
     library().setAvailableImages({libraryPhoto("a.jpg"), libraryPhoto("b.jpg")});
     addRow({"c.jpg"});
     std::vector<std::string> calls;

@@ -18,10 +18,10 @@ const char* const usShippingServices = R"({"shippingServices":[
      "shippingCarrier":"USPS","shippingCategory":"STANDARD","shippingCostTypes":["FLAT","CALCULATED"],
      "shippingService":"USPSGroundAdvantage","packageLimits":{},"validForSellingFlow":true}]})";
 
-struct AppStoreAccountDataSyncTest : ::testing::Test, test_support::EbaySyncStoreFixture {
+struct AccountDataSyncTest : ::testing::Test, test_support::EbaySyncStoreFixture {
     using Moment = test_support::EbaySyncStoreFixture::Moment;
 
-    AppStoreAccountDataSyncTest()
+    AccountDataSyncTest()
     {
         account.setPolicies("payment", R"({"total":1,"paymentPolicies":[{"paymentPolicyId":"6196940000",
             "name":"Immediate pay","marketplaceId":"EBAY_US","immediatePay":true}]})");
@@ -31,7 +31,7 @@ struct AppStoreAccountDataSyncTest : ::testing::Test, test_support::EbaySyncStor
     EbayAccountDataSnapshot sync(EbayEnvironment environment = EbayEnvironment::production)
     {
         return run([this, environment](const AsyncJobs::Context& context) {
-            return store().syncEbayAccountData(context, environment, std::nullopt);
+            return store().ebayAccount()->syncEbayAccountData(context, environment, std::nullopt);
         });
     }
     void recordAccountTimeline(std::function<void(const Moment&)> onMoment = {})
@@ -64,7 +64,7 @@ struct AppStoreAccountDataSyncTest : ::testing::Test, test_support::EbaySyncStor
     }
 };
 
-TEST_F(AppStoreAccountDataSyncTest, A503CoolsDownTickBySecondThenTheSnapshotIsStoredAndTheCatalogRefreshed)
+TEST_F(AccountDataSyncTest, A503CoolsDownTickBySecondThenTheSnapshotIsStoredAndTheCatalogRefreshed)
 {
     signIn();
     failOneAttemptWith503();
@@ -98,7 +98,7 @@ TEST_F(AppStoreAccountDataSyncTest, A503CoolsDownTickBySecondThenTheSnapshotIsSt
     EXPECT_EQ(store().ebayAccount()->ebayAccountDataByEnvironment().at(EbayEnvironment::production), snapshot);
     EXPECT_FALSE(store().ebayAccount()->ebayAccountDataByEnvironment().count(EbayEnvironment::sandbox));
     EXPECT_EQ(store().ebaySnapshotStore().loadAccountData(EbayEnvironment::production), snapshot);
-    ASSERT_TRUE(store().cachedEbayShippingServiceCatalog(EbayEnvironment::production));
+    ASSERT_TRUE(store().ebayAccount()->cachedEbayShippingServiceCatalog(EbayEnvironment::production));
     EXPECT_FALSE(store().lastErrorMessage());
 
     // The log's name carries the local start time (New York), its lines UTC stamps.
@@ -122,16 +122,16 @@ TEST_F(AppStoreAccountDataSyncTest, A503CoolsDownTickBySecondThenTheSnapshotIsSt
     expectNoSecretInAnyFile();
 }
 
-TEST_F(AppStoreAccountDataSyncTest, TheGuardsRefuseBeforeAnyLogOrFlag)
+TEST_F(AccountDataSyncTest, TheGuardsRefuseBeforeAnyLogOrFlag)
 {
     struct Case {
         const char* name;
-        std::function<void(AppStoreAccountDataSyncTest&)> arrange;
+        std::function<void(AccountDataSyncTest&)> arrange;
         std::string thrown, lockStatus, lockDetail;
     };
     const Case cases[] = {
         {"no session",
-         [](AppStoreAccountDataSyncTest& t) {
+         [](AccountDataSyncTest& t) {
              EbayOAuthSessionStore(t.secureStore)
                  .saveWorkspaceSession(std::nullopt, SellerWorkspaceID(EbayEnvironment::production, sellerID));
          },
@@ -139,7 +139,7 @@ TEST_F(AppStoreAccountDataSyncTest, TheGuardsRefuseBeforeAnyLogOrFlag)
          "failed: Authorize eBay OAuth before refreshing account data.",
          "Authorize eBay OAuth for Live in Profile before downloading account data."},
         {"no client secret",
-         [](AppStoreAccountDataSyncTest& t) {
+         [](AccountDataSyncTest& t) {
              UserProfile profile = t.store().profile();
              profile.ebayProductionCredentials.clientSecret.clear();
              t.store().setProfile(profile);
@@ -165,7 +165,7 @@ TEST_F(AppStoreAccountDataSyncTest, TheGuardsRefuseBeforeAnyLogOrFlag)
     EXPECT_TRUE(ebay.requests().empty());
 }
 
-TEST_F(AppStoreAccountDataSyncTest, AnExpiryOnlySessionPassesTheGuardAndFailsInTheAuthorizationStep)
+TEST_F(AccountDataSyncTest, AnExpiryOnlySessionPassesTheGuardAndFailsInTheAuthorizationStep)
 {
     signIn();
     EbayOAuthSessionState expiryOnly;
@@ -185,7 +185,7 @@ TEST_F(AppStoreAccountDataSyncTest, AnExpiryOnlySessionPassesTheGuardAndFailsInT
     expectSyncStateReset();
 }
 
-TEST_F(AppStoreAccountDataSyncTest, ACancelStopsAtTheNextCheckAndKeepsNothingOfTheDownload)
+TEST_F(AccountDataSyncTest, ACancelStopsAtTheNextCheckAndKeepsNothingOfTheDownload)
 {
     struct Case {
         const char* name;
@@ -204,7 +204,7 @@ TEST_F(AppStoreAccountDataSyncTest, ACancelStopsAtTheNextCheckAndKeepsNothingOfT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         now += std::chrono::seconds(1); // the newest lock comes first
-        AppStoreAccountDataSyncTest& t = *this;
+        AccountDataSyncTest& t = *this;
         t.timeline.clear();
         t.signIn();
         if (c.cooldownTicks > 0) t.failOneAttemptWith503();
@@ -212,7 +212,7 @@ TEST_F(AppStoreAccountDataSyncTest, ACancelStopsAtTheNextCheckAndKeepsNothingOfT
         const std::size_t downloadsBefore = t.trading.requests("GetUserPreferences").size();
         QObject::disconnect(&t.store(), &AppStore::operationLocksChanged, nullptr, nullptr);
         t.recordAccountTimeline([&t, &c](const Moment& moment) {
-            if (moment.progressLabel == c.cancelAtLabel) t.store().cancelEbayAccountDataSync();
+            if (moment.progressLabel == c.cancelAtLabel) t.store().ebayAccount()->cancelEbayAccountDataSync();
         });
 
         EXPECT_EQ(messageOf([&] { t.sync(); }), "<canceled>");
@@ -237,25 +237,25 @@ TEST_F(AppStoreAccountDataSyncTest, ACancelStopsAtTheNextCheckAndKeepsNothingOfT
     }
 }
 
-TEST_F(AppStoreAccountDataSyncTest, ACancelOutsideTheDownloadChangesNothing)
+TEST_F(AccountDataSyncTest, ACancelOutsideTheDownloadChangesNothing)
 {
     signIn();
-    store().cancelEbayAccountDataSync();
+    store().ebayAccount()->cancelEbayAccountDataSync();
     EXPECT_FALSE(store().ebayAccount()->isEbayAccountDataSyncCancellationRequested());
     EXPECT_TRUE(store().operationLocks().empty());
     // A later sync is not canceled by it.
     EXPECT_EQ(sync().identity.userID, sellerID);
 }
 
-TEST_F(AppStoreAccountDataSyncTest, TheUnusedFetchesFailTheSyncWithTheirMessageInsteadOfEndingTheProgram)
+TEST_F(AccountDataSyncTest, TheUnusedFetchesFailTheSyncWithTheirMessageInsteadOfEndingTheProgram)
 {
     signIn();
     struct Bundles {
         EbaySyncCoordinator::Dependencies account, listings;
     };
     const Bundles bundles = run([this](const AsyncJobs::Context& context) {
-        return Bundles{store().ebayAccountDataSyncDependencies(context),
-                       store().ebaySellerListingsSyncDependencies(context, "EBAY_US")};
+        return Bundles{store().ebayAccount()->ebayAccountDataSyncDependencies(context),
+                       store().sellerListings()->ebaySellerListingsSyncDependencies(context, "EBAY_US")};
     });
     EXPECT_EQ(messageOf([&] {
                   bundles.account.fetchActiveSellerListingsPage(EbayEnvironment::production, "token", 1, now, {});

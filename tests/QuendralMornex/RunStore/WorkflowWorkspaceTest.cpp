@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct AppStoreWorkflowWorkspaceTest : ::testing::Test, test_support::AppStoreFixture {
+struct WorkflowWorkspaceTest : ::testing::Test, test_support::AppStoreFixture {
     test_support::ScratchFolder picked;
 
     PhotoLibraryStore& library() { return *store().photoLibrary(); }
@@ -67,39 +67,39 @@ struct AppStoreWorkflowWorkspaceTest : ::testing::Test, test_support::AppStoreFi
     std::string message() { return store().lastErrorMessage().value_or(""); }
 };
 
-TEST_F(AppStoreWorkflowWorkspaceTest, FixedCountBuildFromIntakeThroughReviewToTheRun)
+TEST_F(WorkflowWorkspaceTest, FixedCountBuildFromIntakeThroughReviewToTheRun)
 {
-    store().applyRunConfiguration(builder());
+    store().runs()->applyRunConfiguration(builder());
     importNamed({"kept.jpg"});
     library().setSelectedImageIDs({library().availableImages()[0].id});
     ASSERT_TRUE(store().addSelectionAsRow());
     const std::set<std::string> earlierFiles = filesOnDisk();
 
     // Beginning for the active preset discards the whole workspace with its files.
-    ASSERT_TRUE(store().beginFixedCountRowBuildWorkflow(builder()));
+    ASSERT_TRUE(store().runs()->beginFixedCountRowBuildWorkflow(builder()));
     EXPECT_EQ(phase(), FixedCountRowBuildPhase::intake);
     EXPECT_TRUE(library().rows().empty());
     EXPECT_TRUE(filesOnDisk().empty()) << earlierFiles.size();
 
     // Operations of the other phase do not apply.
-    EXPECT_FALSE(store().removeFixedCountBuiltRow(Uuid::random()));
-    EXPECT_FALSE(store().returnFixedCountBuiltRowsToIntake());
-    EXPECT_FALSE(store().commitFixedCountBuiltRowsToRun());
-    EXPECT_FALSE(store().buildFixedCountReviewRows()); // an empty library: no rows, no message
+    EXPECT_FALSE(store().runs()->removeFixedCountBuiltRow(Uuid::random()));
+    EXPECT_FALSE(store().runs()->returnFixedCountBuiltRowsToIntake());
+    EXPECT_FALSE(store().runs()->commitFixedCountBuiltRowsToRun());
+    EXPECT_FALSE(store().runs()->buildFixedCountReviewRows()); // an empty library: no rows, no message
     EXPECT_EQ(message(), "");
-    EXPECT_FALSE(store().emptyFixedCountIntake());
+    EXPECT_FALSE(store().runs()->emptyFixedCountIntake());
 
     importNamed(numbered(14));
     library().setSelectedImageIDs({library().availableImages()[0].id, library().availableImages()[1].id});
     const std::string firstStored = library().availableImages()[0].storedFilename;
-    ASSERT_TRUE(store().deleteSelectedFixedCountIntakeImages());
+    ASSERT_TRUE(store().runs()->deleteSelectedFixedCountIntakeImages());
     EXPECT_EQ(library().availableImages().size(), 12u);
     EXPECT_EQ(filesOnDisk().size(), 12u);
     EXPECT_FALSE(filesOnDisk().contains(firstStored));
-    EXPECT_FALSE(store().deleteSelectedFixedCountIntakeImages()); // nothing selected
+    EXPECT_FALSE(store().runs()->deleteSelectedFixedCountIntakeImages()); // nothing selected
 
     importNamed({"odd.jpg"});
-    EXPECT_FALSE(store().buildFixedCountReviewRows());
+    EXPECT_FALSE(store().runs()->buildFixedCountReviewRows());
     EXPECT_EQ(message(), "Build Groups requires the photo library count to be divisible by 4. Delete photos or "
                          "empty the library first.");
     EXPECT_EQ(library().availableImages().size(), 13u);
@@ -107,9 +107,9 @@ TEST_F(AppStoreWorkflowWorkspaceTest, FixedCountBuildFromIntakeThroughReviewToTh
     for (const ImportedImage& image : library().availableImages()) {
         if (image.originalFilename == "odd.jpg") library().setSelectedImageIDs({image.id});
     }
-    ASSERT_TRUE(store().deleteSelectedFixedCountIntakeImages());
+    ASSERT_TRUE(store().runs()->deleteSelectedFixedCountIntakeImages());
 
-    ASSERT_TRUE(store().buildFixedCountReviewRows());
+    ASSERT_TRUE(store().runs()->buildFixedCountReviewRows());
     EXPECT_EQ(phase(), FixedCountRowBuildPhase::builtReview);
     EXPECT_TRUE(library().availableImages().empty());
     const std::vector<ImageRow> built = library().fixedCountBuiltRows();
@@ -118,37 +118,37 @@ TEST_F(AppStoreWorkflowWorkspaceTest, FixedCountBuildFromIntakeThroughReviewToTh
     EXPECT_EQ(built[2].images[3].originalFilename, "p14.jpg");
     EXPECT_EQ(built[1].createdAt, now);
     EXPECT_EQ(filesOnDisk().size(), 12u);
-    EXPECT_FALSE(store().deleteSelectedFixedCountIntakeImages());
-    EXPECT_FALSE(store().buildFixedCountReviewRows());
+    EXPECT_FALSE(store().runs()->deleteSelectedFixedCountIntakeImages());
+    EXPECT_FALSE(store().runs()->buildFixedCountReviewRows());
 
     // Removing a built row deletes exactly its files.
-    ASSERT_TRUE(store().removeFixedCountBuiltRow(built[1].id));
-    EXPECT_FALSE(store().removeFixedCountBuiltRow(built[1].id));
+    ASSERT_TRUE(store().runs()->removeFixedCountBuiltRow(built[1].id));
+    EXPECT_FALSE(store().runs()->removeFixedCountBuiltRow(built[1].id));
     std::set<std::string> expected = storedNamesOf(built[0].images);
     expected.merge(storedNamesOf(built[2].images));
     EXPECT_EQ(filesOnDisk(), expected);
 
-    ASSERT_TRUE(store().returnFixedCountBuiltRowsToIntake());
+    ASSERT_TRUE(store().runs()->returnFixedCountBuiltRowsToIntake());
     EXPECT_EQ(phase(), FixedCountRowBuildPhase::intake);
     EXPECT_EQ(library().availableImages().size(), 8u);
     EXPECT_EQ(library().availableImages()[4].originalFilename, "p11.jpg");
     EXPECT_TRUE(library().selectedImageIDs().empty());
 
-    ASSERT_TRUE(store().buildFixedCountReviewRows());
-    ASSERT_TRUE(store().commitFixedCountBuiltRowsToRun());
+    ASSERT_TRUE(store().runs()->buildFixedCountReviewRows());
+    ASSERT_TRUE(store().runs()->commitFixedCountBuiltRowsToRun());
     EXPECT_FALSE(phase().has_value());
     EXPECT_EQ(library().rows().size(), 2u);
     EXPECT_TRUE(library().fixedCountBuiltRows().empty());
     EXPECT_EQ(filesOnDisk(), expected);
-    EXPECT_FALSE(store().commitFixedCountBuiltRowsToRun());
+    EXPECT_FALSE(store().runs()->commitFixedCountBuiltRowsToRun());
 }
 
-TEST_F(AppStoreWorkflowWorkspaceTest, BeginningForTheOtherPresetParksTheWorkspaceAndDiscardsTheTargets)
+TEST_F(WorkflowWorkspaceTest, BeginningForTheOtherPresetParksTheWorkspaceAndDiscardsTheTargets)
 {
-    store().applyRunConfiguration(fastID());
+    store().runs()->applyRunConfiguration(fastID());
     importNamed({"fast.jpg"});
     const std::set<std::string> fastFiles = filesOnDisk();
-    store().applyRunConfiguration(builder(RunPhotosPerRowOption::custom));
+    store().runs()->applyRunConfiguration(builder(RunPhotosPerRowOption::custom));
     importNamed({"builder.jpg"});
     library().setSelectedImageIDs({library().availableImages()[0].id});
     ASSERT_TRUE(store().addSelectionAsRow());
@@ -157,11 +157,11 @@ TEST_F(AppStoreWorkflowWorkspaceTest, BeginningForTheOtherPresetParksTheWorkspac
     library().setRowNotesByRowID(notes);
 
     store().runs()->setIsRunningRows(true);
-    EXPECT_FALSE(store().beginFixedCountRowBuildWorkflow(fastID(RunPhotosPerRowOption::two)));
+    EXPECT_FALSE(store().runs()->beginFixedCountRowBuildWorkflow(fastID(RunPhotosPerRowOption::two)));
     EXPECT_EQ(store().runs()->activeRunConfiguration().presetID, RunPresetID::generalItemIdentification);
     store().runs()->setIsRunningRows(false);
 
-    ASSERT_TRUE(store().beginFixedCountRowBuildWorkflow(fastID(RunPhotosPerRowOption::two)));
+    ASSERT_TRUE(store().runs()->beginFixedCountRowBuildWorkflow(fastID(RunPhotosPerRowOption::two)));
     EXPECT_EQ(store().runs()->activeRunConfiguration().presetID, RunPresetID::fastItemIdentification);
     EXPECT_EQ(phase(), FixedCountRowBuildPhase::intake);
     EXPECT_TRUE(library().availableImages().empty());
@@ -169,47 +169,47 @@ TEST_F(AppStoreWorkflowWorkspaceTest, BeginningForTheOtherPresetParksTheWorkspac
     EXPECT_FALSE(filesOnDisk().contains(*fastFiles.begin()));
 
     // Switching back restores the parked workspace; a fixed count without a phase stays ended.
-    store().applyRunConfiguration(builder(RunPhotosPerRowOption::custom));
+    store().runs()->applyRunConfiguration(builder(RunPhotosPerRowOption::custom));
     ASSERT_EQ(library().rows().size(), 1u);
     EXPECT_EQ(library().rowNotesByRowID().at(library().rows()[0].id), "note");
     EXPECT_FALSE(phase().has_value());
 }
 
-TEST_F(AppStoreWorkflowWorkspaceTest, SwitchingPresetsKeepsEachPresetsWorkspace)
+TEST_F(WorkflowWorkspaceTest, SwitchingPresetsKeepsEachPresetsWorkspace)
 {
-    store().applyRunConfiguration(builder(RunPhotosPerRowOption::custom));
+    store().runs()->applyRunConfiguration(builder(RunPhotosPerRowOption::custom));
     importNamed({"a.jpg", "b.jpg"});
     const Uuid selected = library().availableImages()[0].id;
     library().setSelectedImageIDs({selected, Uuid::random()});
 
     RunSessionConfiguration fast = fastID();
     fast.additionalInstructions = "Fast notes";
-    store().applyRunConfiguration(fast);
+    store().runs()->applyRunConfiguration(fast);
     EXPECT_TRUE(library().availableImages().empty());
     EXPECT_EQ(store().runs()->runAdditionalInstructions(), "Fast notes");
     importNamed({"c.jpg"});
 
-    store().applyRunConfiguration(builder(RunPhotosPerRowOption::custom));
+    store().runs()->applyRunConfiguration(builder(RunPhotosPerRowOption::custom));
     EXPECT_EQ(library().availableImages().size(), 2u);
     EXPECT_EQ(library().selectedImageIDs(), std::set<Uuid>{selected}); // the foreign id is dropped
-    store().applyRunConfiguration(fastID());
+    store().runs()->applyRunConfiguration(fastID());
     ASSERT_EQ(library().availableImages().size(), 1u);
     EXPECT_EQ(library().availableImages()[0].originalFilename, "c.jpg");
     EXPECT_EQ(filesOnDisk().size(), 3u);
 
     // The same preset with a fixed-count build under way: the build ends and its photos go back.
-    ASSERT_TRUE(store().beginFixedCountRowBuildWorkflow(fastID(RunPhotosPerRowOption::one)));
+    ASSERT_TRUE(store().runs()->beginFixedCountRowBuildWorkflow(fastID(RunPhotosPerRowOption::one)));
     importNamed({"d.jpg"});
-    ASSERT_TRUE(store().buildFixedCountReviewRows());
-    store().applyRunConfiguration(fastID(RunPhotosPerRowOption::one));
+    ASSERT_TRUE(store().runs()->buildFixedCountReviewRows());
+    store().runs()->applyRunConfiguration(fastID(RunPhotosPerRowOption::one));
     EXPECT_FALSE(phase().has_value());
     EXPECT_TRUE(library().fixedCountBuiltRows().empty());
     EXPECT_EQ(library().availableImages().size(), 1u);
 }
 
-TEST_F(AppStoreWorkflowWorkspaceTest, StoppingARunMarksItsLockOnce)
+TEST_F(WorkflowWorkspaceTest, StoppingARunMarksItsLockOnce)
 {
-    store().requestStopRun();
+    store().runs()->requestStopRun();
     EXPECT_FALSE(store().runs()->isStopRunRequested());
 
     const Uuid operationID = Uuid::random();
@@ -221,7 +221,7 @@ TEST_F(AppStoreWorkflowWorkspaceTest, StoppingARunMarksItsLockOnce)
     store().runs()->setActiveRunOperationID(operationID);
     store().runs()->setIsRunningRows(true);
     now = date::fromUnixSeconds(1'800'000'100);
-    store().requestStopRun();
+    store().runs()->requestStopRun();
     EXPECT_TRUE(store().runs()->isStopRunRequested());
     EXPECT_EQ(store().runs()->runProgressMessage(), "Stopping safely after the current group...");
     ASSERT_EQ(store().operationLocks().size(), 1u);
@@ -233,13 +233,13 @@ TEST_F(AppStoreWorkflowWorkspaceTest, StoppingARunMarksItsLockOnce)
     EXPECT_EQ(marked.updatedAt, now);
 
     now = date::fromUnixSeconds(1'800'000'200);
-    store().requestStopRun();
+    store().runs()->requestStopRun();
     EXPECT_EQ(store().operationLocks()[0].updatedAt, date::fromUnixSeconds(1'800'000'100));
 }
 
-TEST_F(AppStoreWorkflowWorkspaceTest, DeletingIntakePhotosNeverReachesOutsideThePhotoFolder)
+TEST_F(WorkflowWorkspaceTest, DeletingIntakePhotosNeverReachesOutsideThePhotoFolder)
 {
-    ASSERT_TRUE(store().beginFixedCountRowBuildWorkflow(builder()));
+    ASSERT_TRUE(store().runs()->beginFixedCountRowBuildWorkflow(builder()));
     const fs::path folder = store().backings().imageDirectoryURL;
     const fs::path outside = folder.parent_path() / "outside.txt";
     std::ofstream(outside) << "keep";
@@ -248,7 +248,7 @@ TEST_F(AppStoreWorkflowWorkspaceTest, DeletingIntakePhotosNeverReachesOutsideThe
                                   ImportedImage(Uuid::random(), "b.jpg", "link.jpg", now),
                                   ImportedImage(Uuid::random(), "c.jpg", "..", now)});
 
-    ASSERT_TRUE(store().emptyFixedCountIntake());
+    ASSERT_TRUE(store().runs()->emptyFixedCountIntake());
     EXPECT_TRUE(library().availableImages().empty());
     EXPECT_TRUE(fs::exists(outside));
     EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "link.jpg"))); // the link goes, never its target

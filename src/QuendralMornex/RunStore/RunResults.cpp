@@ -2,13 +2,15 @@
 // the store adds what only it holds: the rows' statuses and notes, and where
 // the results folder is.
 
-#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
+
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 
 #include "QuendralWorkflowCore/RunLifecycle/RunResultsCSVWriter.h"
 
 namespace quendral {
 
-std::filesystem::path AppStore::writeRunResultsCSV(const RunResultsCSVRequest& run,
+std::filesystem::path RunStore::writeRunResultsCSV(const RunResultsCSVRequest& run,
                                                    const RunContextDefinition& runContext, const std::string& model)
 {
     // The run's callbacks keep the store's statuses in step row by row, so they
@@ -18,15 +20,15 @@ std::filesystem::path AppStore::writeRunResultsCSV(const RunResultsCSVRequest& r
         .model = model,
         .rowSnapshot = run.rowSnapshot,
         .rowRunResultsByRowID = run.rowRunResultsByRowID,
-        .queueStatusByRowID = photoLibrary_->rowQueueStatusByRowID(),
+        .queueStatusByRowID = root_.photoLibrary()->rowQueueStatusByRowID(),
         .rowRunStartedAtByRowID = run.rowRunStartedAtByRowID,
         .rowRunEndedAtByRowID = run.rowRunEndedAtByRowID,
-        .rowNotesByRowID = photoLibrary_->rowNotesByRowID(),
+        .rowNotesByRowID = root_.photoLibrary()->rowNotesByRowID(),
     });
-    return RunResultsCSVWriter::writeResultsFile(locations_.resultsDirectoryURL, run.runStartedAt, text);
+    return RunResultsCSVWriter::writeResultsFile(root_.locations().resultsDirectoryURL, run.runStartedAt, text);
 }
 
-std::filesystem::path AppStore::writeFastIdentificationResultsCSV(const RunResultsCSVRequest& run,
+std::filesystem::path RunStore::writeFastIdentificationResultsCSV(const RunResultsCSVRequest& run,
                                                                   const RunSessionConfiguration& configuration)
 {
     const std::string text = RunResultsCSVWriter::fastIdentificationResultsText({
@@ -35,7 +37,7 @@ std::filesystem::path AppStore::writeFastIdentificationResultsCSV(const RunResul
         .rowRunResultsByRowID = run.rowRunResultsByRowID,
         .queueStatusByRowID = run.queueStatusByRowID,
     });
-    return RunResultsCSVWriter::writeResultsFile(locations_.resultsDirectoryURL, run.runStartedAt, text);
+    return RunResultsCSVWriter::writeResultsFile(root_.locations().resultsDirectoryURL, run.runStartedAt, text);
 }
 
 } // namespace quendral

@@ -13,8 +13,8 @@
 namespace quendral {
 namespace {
 
-struct AppStoreSellerListingSummaryTest : ::testing::Test, test_support::EbaySyncStoreFixture {
-    AppStoreSellerListingSummaryTest() { signIn(); }
+struct SellerListingSummaryTest : ::testing::Test, test_support::EbaySyncStoreFixture {
+    SellerListingSummaryTest() { signIn(); }
 
     std::optional<EbaySellerListingsSnapshot> cachedListings()
     {
@@ -39,14 +39,15 @@ struct AppStoreSellerListingSummaryTest : ::testing::Test, test_support::EbaySyn
     }
 };
 
-TEST_F(AppStoreSellerListingSummaryTest, SeedWritesTheFileAndThenTheListingsOfTheEnvironmentTheProfileWorksIn)
+TEST_F(SellerListingSummaryTest, SeedWritesTheFileAndThenTheListingsOfTheEnvironmentTheProfileWorksIn)
 {
     // Sandbox resolves to production; the seller's marketplace currency wins over the draft's.
-    store().seedCachedEbaySellerActiveListingSummary({.listingID = "220022",
-                                                      .environment = EbayEnvironment::sandbox,
-                                                      .snapshot = publishedContent("EUR"),
-                                                      .listingURL = Url::parse("https://www.ebay.com/itm/220022"),
-                                                      .observedAt = now});
+    store().sellerListings()->seedCachedEbaySellerActiveListingSummary(
+        {.listingID = "220022",
+         .environment = EbayEnvironment::sandbox,
+         .snapshot = publishedContent("EUR"),
+         .listingURL = Url::parse("https://www.ebay.com/itm/220022"),
+         .observedAt = now});
     const auto cached = cachedListings();
     ASSERT_TRUE(cached);
     ASSERT_EQ(cached->activeListings.size(), 1U);
@@ -64,12 +65,12 @@ TEST_F(AppStoreSellerListingSummaryTest, SeedWritesTheFileAndThenTheListingsOfTh
 
     // A blank listing id stores nothing and does not throw.
     now += std::chrono::minutes(5);
-    store().seedCachedEbaySellerActiveListingSummary(
+    store().sellerListings()->seedCachedEbaySellerActiveListingSummary(
         {.listingID = "  ", .environment = EbayEnvironment::production, .snapshot = publishedContent("USD")});
     EXPECT_EQ(cachedListings(), cached);
 }
 
-TEST_F(AppStoreSellerListingSummaryTest, UpdateReplacesItsListingAndLeavesTheOthers)
+TEST_F(SellerListingSummaryTest, UpdateReplacesItsListingAndLeavesTheOthers)
 {
     EbaySellerListingsSnapshot synced;
     synced.environment = EbayEnvironment::production;
@@ -92,10 +93,11 @@ TEST_F(AppStoreSellerListingSummaryTest, UpdateReplacesItsListingAndLeavesTheOth
 
     ListingEditorSnapshot edited = publishedContent("USD");
     edited.title = "Listing 110001 edited";
-    store().updateCachedEbaySellerActiveListingSummary({.listingID = "110001",
-                                                        .environment = EbayEnvironment::production,
-                                                        .snapshot = edited,
-                                                        .currentListing = synced.activeListings.at(0)});
+    store().sellerListings()->updateCachedEbaySellerActiveListingSummary(
+        {.listingID = "110001",
+         .environment = EbayEnvironment::production,
+         .snapshot = edited,
+         .currentListing = synced.activeListings.at(0)});
     const auto cached = cachedListings();
     ASSERT_TRUE(cached);
     ASSERT_EQ(cached->activeListings.size(), 2U);
@@ -108,16 +110,17 @@ TEST_F(AppStoreSellerListingSummaryTest, UpdateReplacesItsListingAndLeavesTheOth
     EXPECT_EQ(storedListings(), cached);
 }
 
-TEST_F(AppStoreSellerListingSummaryTest, AFailedWriteChangesNeitherTheFileNorTheListings)
+TEST_F(SellerListingSummaryTest, AFailedWriteChangesNeitherTheFileNorTheListings)
 {
     // A folder where the listings file belongs: the atomic replace cannot land.
     const std::filesystem::path file = store().backings().ebaySellerListingsProductionURL;
     std::filesystem::create_directories(file);
     EXPECT_NE(messageOf([&] {
-                  store().seedCachedEbaySellerActiveListingSummary({.listingID = "220022",
-                                                                    .environment = EbayEnvironment::production,
-                                                                    .snapshot = publishedContent("USD"),
-                                                                    .observedAt = now});
+                  store().sellerListings()->seedCachedEbaySellerActiveListingSummary(
+                      {.listingID = "220022",
+                       .environment = EbayEnvironment::production,
+                       .snapshot = publishedContent("USD"),
+                       .observedAt = now});
               }),
               "<no error>");
     EXPECT_FALSE(cachedListings());

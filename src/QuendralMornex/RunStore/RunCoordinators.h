@@ -2,7 +2,7 @@
 // The three coordinators a run goes through once the store has opened it: the
 // preparation (planning, key test, run context and, for the Draft Builder,
 // eBay), and the Fast ID and Draft Builder workflows. The store calls the real
-// ones; a test puts fakes in their place (`AppStore::setRunCoordinators`) and
+// ones; a test puts fakes in their place (`RunStore::setRunCoordinators`) and
 // still receives the store's own bundles and progress callbacks.
 
 #include <functional>
@@ -13,7 +13,7 @@
 
 namespace quendral {
 
-struct AppStoreRunCoordinators {
+struct RunCoordinators {
     /// Throws RunSessionWorkflowCoordinator::Failure, or any other error.
     std::function<RunSessionWorkflowCoordinator::WorkflowExecutionRequest(
         const RunSessionWorkflowCoordinator::Request& request,

@@ -6,7 +6,7 @@
 // row's status and result reach the photo library row by row, and the job's
 // outcome is applied and the lock finished on the UI thread.
 
-#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 
 #include <QPointer>
 
@@ -15,13 +15,17 @@
 #include <variant>
 
 #include "QuendralFoundation/Text.h"
-#include "QuendralMornex/Store/AppStoreRunCoordinators.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunCoordinators.h"
+#include "QuendralWorkflowCore/EbayTransports/OpenAIItemIdentifier.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunFileLogger.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunSessionOperationCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunSessionStartCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunWiringUtilities.h"
 #include "QuendralWorkflowCore/RunServices/RunEbayServices.h"
+#include "QuendralWorkflowCore/RunServices/RunVisionModel.h"
 
 namespace quendral {
 namespace {
@@ -37,114 +41,116 @@ struct RunPreparationFailureOutcome {
 };
 using RunJobOutcome = std::variant<RunWorkflowExecutionResult, RunPreparationFailureOutcome>;
 
-void updateRunLock(AppStore& store, AppOperationLockCoordinator::UpdateRequest request)
+void updateRunLock(RunStoreRoot& root, AppOperationLockCoordinator::UpdateRequest request)
 {
-    std::vector<AppOperationLock> locks = store.operationLocks();
-    AppOperationLockCoordinator::updateOperation(locks, request, store.now());
-    store.setOperationLocks(std::move(locks));
+    std::vector<AppOperationLock> locks = root.operationLocks();
+    AppOperationLockCoordinator::updateOperation(locks, request, root.now());
+    root.setOperationLocks(std::move(locks));
 }
 
 /// Closes the run's lock; a newer run's id stays the active one.
-void finishRunLock(AppStore& store, const Uuid& operationID, AppOperationStatus status,
+void finishRunLock(RunStoreRoot& root, RunStore& runs, const Uuid& operationID, AppOperationStatus status,
                    std::optional<std::string> detail, std::optional<std::string> progressLabel)
 {
-    std::vector<AppOperationLock> locks = store.operationLocks();
+    std::vector<AppOperationLock> locks = root.operationLocks();
     AppOperationLockCoordinator::finishOperation(locks,
                                                  {.operationID = operationID,
                                                   .status = std::move(status),
                                                   .detail = std::move(detail),
                                                   .progressLabel = std::move(progressLabel),
                                                   .relatedEntityID = std::nullopt,
-                                                  .logPath = store.runs()->lastRunLogFilePath(),
+                                                  .logPath = runs.lastRunLogFilePath(),
                                                   .maxCompletedHistoryCount = runLockCompletedHistoryLimit},
-                                                 store.now());
-    store.setOperationLocks(std::move(locks));
-    if (store.runs()->activeRunOperationID() == operationID) store.runs()->setActiveRunOperationID(std::nullopt);
+                                                 root.now());
+    root.setOperationLocks(std::move(locks));
+    if (runs.activeRunOperationID() == operationID) runs.setActiveRunOperationID(std::nullopt);
 }
 
-void appendRunWarning(AppStore& store, const std::string& message)
+void appendRunWarning(RunStore& runs, const std::string& message)
 {
-    store.runs()->setRunWarningMessage(AppStore::mergedWarning(store.runs()->runWarningMessage(), message));
-    store.runs()->setPreRunWarningMessage(AppStore::mergedWarning(store.runs()->preRunWarningMessage(), message));
+    runs.setRunWarningMessage(RunWiringUtilities::mergedWarning(runs.runWarningMessage(), message));
+    runs.setPreRunWarningMessage(RunWiringUtilities::mergedWarning(runs.preRunWarningMessage(), message));
 }
 
 /// Row run steps on the UI thread: the run is now running rows; every row of
 /// the snapshot taken here is queued.
-std::vector<ImageRow> beginRunRows(AppStore& store, const Uuid& operationID, const std::string& progressMessage,
-                                   const std::string& lockDetail)
+std::vector<ImageRow> beginRunRows(RunStoreRoot& root, RunStore& runs, const Uuid& operationID,
+                                   const std::string& progressMessage, const std::string& lockDetail)
 {
-    store.runs()->setIsRunningRows(true);
+    runs.setIsRunningRows(true);
     // A stop asked for while the run prepared keeps its texts: the run stops before its first row.
-    if (!store.runs()->isStopRunRequested()) {
-        store.runs()->setRunProgressMessage(progressMessage);
-        updateRunLock(store, {.operationID = operationID, .detail = lockDetail, .progressLabel = progressMessage});
+    if (!runs.isStopRunRequested()) {
+        runs.setRunProgressMessage(progressMessage);
+        updateRunLock(root, {.operationID = operationID, .detail = lockDetail, .progressLabel = progressMessage});
     }
-    std::vector<ImageRow> rowSnapshot = store.photoLibrary()->rows();
+    std::vector<ImageRow> rowSnapshot = root.photoLibrary()->rows();
     std::map<Uuid, RowQueueStatus> queued;
     for (const ImageRow& row : rowSnapshot) queued.emplace(row.id, RowQueueStatus::queued);
-    store.photoLibrary()->setRowQueueStatusByRowID(std::move(queued));
+    root.photoLibrary()->setRowQueueStatusByRowID(std::move(queued));
     return rowSnapshot;
 }
 
 /// The progress callbacks of a run, each hopping to the UI thread. `verb` is
 /// "Running Fast ID" or "Building drafts".
 struct RunProgressHops {
-    AppStore& store;
+    RunStoreRoot& root;
+    RunStore& runs;
     const AsyncJobs::Context& context;
     Uuid operationID;
     std::string verb;
 
     bool shouldStopRequested() const
     {
-        return context.onUiThread([this] { return store.runs()->isStopRunRequested(); });
+        return context.onUiThread([this] { return runs.isStopRunRequested(); });
     }
     void onStopBeforeNextRow(int finishedCount, int rowCount) const
     {
         context.onUiThread([&] {
-            updateRunLock(store, {.operationID = operationID,
-                                  .detail = "Stopping safely after completing " + std::to_string(finishedCount) +
-                                            " of " + std::to_string(rowCount) + " groups.",
-                                  .status = AppOperationStatus::cancelRequested(),
-                                  .progressLabel = std::string("Stopping...")});
+            updateRunLock(root, {.operationID = operationID,
+                                 .detail = "Stopping safely after completing " + std::to_string(finishedCount) +
+                                           " of " + std::to_string(rowCount) + " groups.",
+                                 .status = AppOperationStatus::cancelRequested(),
+                                 .progressLabel = std::string("Stopping...")});
         });
     }
     void onWillStartRow(int itemNumber, int rowCount, const Uuid& rowID) const
     {
         context.onUiThread([&] {
-            store.photoLibrary()->setRowQueueStatus(rowID, RowQueueStatus::running);
+            root.photoLibrary()->setRowQueueStatus(rowID, RowQueueStatus::running);
             const std::string position = " for group " + std::to_string(itemNumber) + " of " + std::to_string(rowCount);
-            store.runs()->setRunProgressMessage(verb + position + "...");
-            updateRunLock(store, {.operationID = operationID,
-                                  .detail = verb + position + ".",
-                                  .status = store.runs()->isStopRunRequested() ? AppOperationStatus::cancelRequested()
-                                                                               : AppOperationStatus::running(),
-                                  .progressLabel = store.runs()->runProgressMessage()});
+            runs.setRunProgressMessage(verb + position + "...");
+            updateRunLock(root, {.operationID = operationID,
+                                 .detail = verb + position + ".",
+                                 .status = runs.isStopRunRequested() ? AppOperationStatus::cancelRequested()
+                                                                     : AppOperationStatus::running(),
+                                 .progressLabel = runs.runProgressMessage()});
         });
     }
     void onDidFinishRow(const Uuid& rowID, const RowRunResult& result, RowQueueStatus status) const
     {
         context.onUiThread([&] {
-            store.photoLibrary()->setRowRunResult(rowID, result);
-            store.photoLibrary()->setRowQueueStatus(rowID, status);
+            root.photoLibrary()->setRowRunResult(rowID, result);
+            root.photoLibrary()->setRowQueueStatus(rowID, status);
         });
     }
 };
 
-RunWorkflowExecutionResult runFastIdentificationRows(AppStore& store, const AppStore::RunJobServices& services,
-                                                     const AppStoreRunCoordinators& coordinators,
+RunWorkflowExecutionResult runFastIdentificationRows(RunStoreRoot& root, RunStore& runs, const RunJobServices& services,
+                                                     const RunCoordinators& coordinators,
                                                      const FastIdentificationWorkflowExecutionRequest& request,
                                                      const Uuid& operationID)
 {
     const bool isFastIDPreset = request.presetDefinition.id == RunPresetID::fastItemIdentification;
     const std::vector<ImageRow> rowSnapshot = services.context.onUiThread([&] {
         return beginRunRows(
-            store, operationID, isFastIDPreset ? "Preparing Fast ID." : "Preparing draft build.",
-            request.presetDefinition.runPreparationSummary(static_cast<int>(store.photoLibrary()->rows().size())));
+            root, runs, operationID, isFastIDPreset ? "Preparing Fast ID." : "Preparing draft build.",
+            request.presetDefinition.runPreparationSummary(static_cast<int>(root.photoLibrary()->rows().size())));
     });
     const FastIdentificationWorkflowCoordinator::Dependencies dependencies = services.context.onUiThread([&] {
-        return store.fastIdentificationWorkflowCoordinatorDependencies(request, rowSnapshot, operationID, services);
+        return root.fastIdentificationWorkflowCoordinatorDependencies(request, rowSnapshot, operationID, services);
     });
-    const RunProgressHops hops{.store = store,
+    const RunProgressHops hops{.root = root,
+                               .runs = runs,
                                .context = services.context,
                                .operationID = operationID,
                                .verb = isFastIDPreset ? "Running Fast ID" : "Building drafts"};
@@ -160,20 +166,20 @@ RunWorkflowExecutionResult runFastIdentificationRows(AppStore& store, const AppS
                                               callbacks);
 }
 
-RunWorkflowExecutionResult runDraftBuilderRows(AppStore& store, const AppStore::RunJobServices& services,
-                                               const AppStoreRunCoordinators& coordinators,
+RunWorkflowExecutionResult runDraftBuilderRows(RunStoreRoot& root, RunStore& runs, const RunJobServices& services,
+                                               const RunCoordinators& coordinators,
                                                const DraftBuilderWorkflowExecutionRequest& request,
                                                const Uuid& operationID)
 {
     const std::vector<ImageRow> rowSnapshot = services.context.onUiThread([&] {
-        return beginRunRows(store, operationID, "Preparing draft build...",
-                            "Preparing draft build for " + std::to_string(store.photoLibrary()->rows().size()) +
+        return beginRunRows(root, runs, operationID, "Preparing draft build...",
+                            "Preparing draft build for " + std::to_string(root.photoLibrary()->rows().size()) +
                                 " group(s).");
     });
     const DraftBuilderWorkflowCoordinator::Dependencies dependencies = services.context.onUiThread(
-        [&] { return store.draftBuilderWorkflowCoordinatorDependencies(request, rowSnapshot, operationID, services); });
+        [&] { return root.draftBuilderWorkflowCoordinatorDependencies(request, rowSnapshot, operationID, services); });
     const RunProgressHops hops{
-        .store = store, .context = services.context, .operationID = operationID, .verb = "Building drafts"};
+        .root = root, .runs = runs, .context = services.context, .operationID = operationID, .verb = "Building drafts"};
     const DraftBuilderWorkflowCoordinator::Callbacks callbacks{
         .shouldStopRequested = [&hops] { return hops.shouldStopRequested(); },
         .onStopBeforeNextRow = [&hops](int finished, int count) { hops.onStopBeforeNextRow(finished, count); },
@@ -187,66 +193,66 @@ RunWorkflowExecutionResult runDraftBuilderRows(AppStore& store, const AppStore::
 }
 
 /// The run on its worker: preparation, then the rows of the prepared workflow.
-RunJobOutcome runRowsJob(AppStore& store, const AsyncJobs::Context& context,
-                         const AppStoreRunCoordinators& coordinators, RunSessionWorkflowCoordinator::Request request,
+RunJobOutcome runRowsJob(RunStoreRoot& root, RunStore& runs, const AsyncJobs::Context& context,
+                         const RunCoordinators& coordinators, RunSessionWorkflowCoordinator::Request request,
                          const Uuid& operationID)
 {
     // Every model call and eBay request of the run carries the job's token,
     // which fires when the store closes; a Stop never aborts a call.
-    const std::unique_ptr<RunVisionModel> vision = store.runVisionModel(context.token());
-    LiveRunEbayServices ebay(store.ebayTransport(context.token()));
-    const AppStore::RunJobServices services{.context = context, .vision = *vision, .ebay = ebay};
+    const std::unique_ptr<RunVisionModel> vision = root.runVisionModel(context.token());
+    LiveRunEbayServices ebay(root.ebayTransport(context.token()));
+    const RunJobServices services{.context = context, .vision = *vision, .ebay = ebay};
 
-    request.appendWarning = [&context, store = QPointer<AppStore>(&store)](const std::string& message) {
-        context.onUiThread([&store, &message] {
-            if (store) appendRunWarning(*store, message);
+    request.appendWarning = [&context, shown = QPointer<RunStore>(&runs)](const std::string& message) {
+        context.onUiThread([&shown, &message] {
+            if (shown) appendRunWarning(*shown, message);
         });
     };
     RunSessionWorkflowCoordinator::WorkflowExecutionRequest execution;
     try {
-        execution = coordinators.prepareWorkflow(request, store.runSessionWorkflowCoordinatorDependencies(services));
+        execution = coordinators.prepareWorkflow(request, root.runSessionWorkflowCoordinatorDependencies(services));
     } catch (const RunSessionWorkflowCoordinator::Failure& failure) {
         return RunPreparationFailureOutcome{.userMessage = failure.userMessage,
                                             .operationSummary = failure.operationSummary,
                                             .operationDetail = failure.operationDetail};
     }
     if (const auto* fastID = std::get_if<FastIdentificationWorkflowExecutionRequest>(&execution)) {
-        return runFastIdentificationRows(store, services, coordinators, *fastID, operationID);
+        return runFastIdentificationRows(root, runs, services, coordinators, *fastID, operationID);
     }
-    return runDraftBuilderRows(store, services, coordinators, std::get<DraftBuilderWorkflowExecutionRequest>(execution),
-                               operationID);
+    return runDraftBuilderRows(root, runs, services, coordinators,
+                               std::get<DraftBuilderWorkflowExecutionRequest>(execution), operationID);
 }
 
 /// The end of the row run on the UI thread: the workflow's result becomes the
 /// store's, then the lock is finished once.
-void applyRunResult(AppStore& store, const Uuid& operationID, const RunWorkflowExecutionResult& result)
+void applyRunResult(RunStoreRoot& root, RunStore& runs, const Uuid& operationID,
+                    const RunWorkflowExecutionResult& result)
 {
-    RunStore& runs = *store.runs();
-    store.photoLibrary()->setRowRunResultsByRowID(result.rowResultsByRowID);
-    store.photoLibrary()->setRowQueueStatusByRowID(result.queueStatusByRowID);
+    root.photoLibrary()->setRowRunResultsByRowID(result.rowResultsByRowID);
+    root.photoLibrary()->setRowQueueStatusByRowID(result.queueStatusByRowID);
     runs.setIsStopRunRequested(false);
     runs.setIsRunningRows(false);
     runs.setRunProgressMessage(std::nullopt);
     if (result.userFacingFailure) {
         runs.setRunWarningMessage(
-            AppStore::mergedWarning(runs.runWarningMessage(), result.userFacingFailure->operationSummary));
+            RunWiringUtilities::mergedWarning(runs.runWarningMessage(), result.userFacingFailure->operationSummary));
         std::string message = result.userFacingFailure->message;
         if (result.stateSaveErrorMessage) message += "\n\n" + *result.stateSaveErrorMessage;
-        store.setLastErrorMessage(std::move(message));
+        root.setLastErrorMessage(std::move(message));
     } else {
-        store.setLastErrorMessage(result.stateSaveErrorMessage);
+        root.setLastErrorMessage(result.stateSaveErrorMessage);
     }
     runs.setLastRunResultsFilePath(result.lastRunResultsFilePath);
     runs.setLastRunSummaryMessage(result.lastRunSummaryMessage);
 
     if (result.stoppedEarly) {
-        finishRunLock(store, operationID, AppOperationStatus::canceled(), result.lastRunSummaryMessage,
+        finishRunLock(root, runs, operationID, AppOperationStatus::canceled(), result.lastRunSummaryMessage,
                       std::string("Stopped safely"));
     } else if (result.userFacingFailure) {
-        finishRunLock(store, operationID, AppOperationStatus::failed(result.userFacingFailure->operationSummary),
+        finishRunLock(root, runs, operationID, AppOperationStatus::failed(result.userFacingFailure->operationSummary),
                       result.userFacingFailure->message, result.userFacingFailure->progressLabel);
     } else {
-        finishRunLock(store, operationID, AppOperationStatus::succeeded(), result.lastRunSummaryMessage,
+        finishRunLock(root, runs, operationID, AppOperationStatus::succeeded(), result.lastRunSummaryMessage,
                       std::string("Run complete"));
     }
 }
@@ -254,28 +260,28 @@ void applyRunResult(AppStore& store, const Uuid& operationID, const RunWorkflowE
 /// A run that ended in an error of its own: the error line and a failed lock.
 /// The run flags go back to rest, so a failure inside the rows cannot leave
 /// the store believing a run is still going.
-void failRun(AppStore& store, const Uuid& operationID, const std::string& userMessage,
+void failRun(RunStoreRoot& root, RunStore& runs, const Uuid& operationID, const std::string& userMessage,
              const std::string& operationSummary, std::optional<std::string> operationDetail)
 {
-    store.runs()->setIsStopRunRequested(false);
-    store.runs()->setIsRunningRows(false);
-    store.runs()->setRunProgressMessage(std::nullopt);
-    store.setLastErrorMessage(userMessage);
-    finishRunLock(store, operationID, AppOperationStatus::failed(operationSummary), std::move(operationDetail),
+    runs.setIsStopRunRequested(false);
+    runs.setIsRunningRows(false);
+    runs.setRunProgressMessage(std::nullopt);
+    root.setLastErrorMessage(userMessage);
+    finishRunLock(root, runs, operationID, AppOperationStatus::failed(operationSummary), std::move(operationDetail),
                   std::nullopt);
 }
 
 } // namespace
 
-void AppStore::setRunCoordinators(AppStoreRunCoordinators coordinators)
+void RunStore::setRunCoordinators(RunCoordinators coordinators)
 {
-    runCoordinators_ = std::make_shared<const AppStoreRunCoordinators>(std::move(coordinators));
+    runCoordinators_ = std::make_shared<const RunCoordinators>(std::move(coordinators));
 }
 
-std::shared_ptr<RunFileLogger> AppStore::makeRunLogger(Date startedAt) const
+std::shared_ptr<RunFileLogger> RunStore::makeRunLogger(Date startedAt) const
 {
     try {
-        return std::make_shared<RunFileLogger>(locations_.logsDirectoryURL /
+        return std::make_shared<RunFileLogger>(root_.locations().logsDirectoryURL /
                                                RunSessionOperationCoordinator::runLogFileName(startedAt));
     } catch (const std::exception&) {
         // The run goes on without a log.
@@ -283,23 +289,23 @@ std::shared_ptr<RunFileLogger> AppStore::makeRunLogger(Date startedAt) const
     }
 }
 
-void AppStore::runAllRows()
+void RunStore::runAllRows()
 {
     // The guard and the lock are one step on this thread: nothing can start
     // between them, and the lock stays until the run has ended.
-    if (runs_->isRunInProgress()) return;
-    if (!runCoordinators_) runCoordinators_ = std::make_shared<const AppStoreRunCoordinators>();
-    const std::shared_ptr<const AppStoreRunCoordinators> coordinators = runCoordinators_;
+    if (isRunInProgress()) return;
+    if (!runCoordinators_) runCoordinators_ = std::make_shared<const RunCoordinators>();
+    const std::shared_ptr<const RunCoordinators> coordinators = runCoordinators_;
 
-    const RunLogDetailLevel logDetailLevel = profile_.effectiveRunLogDetailLevel();
+    const RunLogDetailLevel logDetailLevel = root_.profile().effectiveRunLogDetailLevel();
     const RunSessionStartCoordinator::Response start = RunSessionStartCoordinator::prepare(
-        {.activeRunConfiguration = runs_->activeRunConfiguration(),
-         .rowCount = static_cast<int>(photoLibrary_->rows().size()),
+        {.activeRunConfiguration = activeRunConfiguration(),
+         .rowCount = static_cast<int>(root_.photoLibrary()->rows().size()),
          .logDetailLevel = logDetailLevel},
-        runSessionStartCoordinatorDependencies());
+        root_.runSessionStartCoordinatorDependencies());
     const RunSessionOperationCoordinator::Response& operation = start.operation;
 
-    std::vector<AppOperationLock> locks = operationLocks_;
+    std::vector<AppOperationLock> locks = root_.operationLocks();
     const Uuid operationID = AppOperationLockCoordinator::beginOperation(
         locks,
         {.kind = AppOperationKind::identificationRun,
@@ -312,29 +318,29 @@ void AppStore::runAllRows()
          .relatedEntityID = std::nullopt,
          .logPath = std::nullopt,
          .maxCompletedHistoryCount = runLockCompletedHistoryLimit},
-        now());
-    setOperationLocks(std::move(locks));
-    runs_->setActiveRunOperationID(operationID);
+        root_.now());
+    root_.setOperationLocks(std::move(locks));
+    setActiveRunOperationID(operationID);
 
     const RunSessionStartCoordinator::ResetState& reset = start.resetState;
-    runs_->setIsStopRunRequested(reset.isStopRunRequested);
-    photoLibrary_->setRowQueueStatusByRowID(reset.rowQueueStatusByRowID);
-    runs_->setRunWarningMessage(reset.runWarningMessage);
-    runs_->setPreRunWarningMessage(reset.preRunWarningMessage);
-    runs_->setLastRunSummaryMessage(reset.lastRunSummaryMessage);
-    runs_->setLastRunResultsFilePath(reset.lastRunResultsFilePath);
+    setIsStopRunRequested(reset.isStopRunRequested);
+    root_.photoLibrary()->setRowQueueStatusByRowID(reset.rowQueueStatusByRowID);
+    setRunWarningMessage(reset.runWarningMessage);
+    setPreRunWarningMessage(reset.preRunWarningMessage);
+    setLastRunSummaryMessage(reset.lastRunSummaryMessage);
+    setLastRunResultsFilePath(reset.lastRunResultsFilePath);
 
-    runs_->setLastRunLogFilePath(operation.loggerPath);
-    if (operation.loggerPath) updateRunLock(*this, {.operationID = operationID, .logPath = operation.loggerPath});
+    setLastRunLogFilePath(operation.loggerPath);
+    if (operation.loggerPath) updateRunLock(root_, {.operationID = operationID, .logPath = operation.loggerPath});
 
-    runs_->setActiveRunConfiguration(start.effectiveRunConfiguration);
-    runs_->setRunAdditionalInstructions(start.effectiveRunAdditionalInstructions);
-    runs_->setSelectedRunContextID(start.effectiveSelectedRunContextID);
+    setActiveRunConfiguration(start.effectiveRunConfiguration);
+    setRunAdditionalInstructions(start.effectiveRunAdditionalInstructions);
+    setSelectedRunContextID(start.effectiveSelectedRunContextID);
 
     RunSessionWorkflowCoordinator::Request request{
         .presetDefinition = start.presetDefinition,
         .effectiveRunConfiguration = start.effectiveRunConfiguration,
-        .rowCount = static_cast<int>(photoLibrary_->rows().size()),
+        .rowCount = static_cast<int>(root_.photoLibrary()->rows().size()),
         .runStartedAt = operation.runStartedAt,
         .logDetailLevel = logDetailLevel,
         .effectiveRunAdditionalInstructions = start.effectiveRunAdditionalInstructions,
@@ -350,22 +356,22 @@ void AppStore::runAllRows()
         .logEndpointSkipped = operation.logEndpointSkipped,
         .logEndpointFailure = operation.logEndpointFailure};
 
-    const QPointer<AppStore> store(this);
-    jobs_->start(
+    const QPointer<RunStore> shown(this);
+    root_.jobs().start(
         [this, coordinators, request = std::move(request), operationID](AsyncJobs::Context& context) {
-            return runRowsJob(*this, context, *coordinators, request, operationID);
+            return runRowsJob(root_, *this, context, *coordinators, request, operationID);
         },
-        [store, operationID](RunJobOutcome outcome) {
-            if (!store) return;
+        [this, shown, operationID](RunJobOutcome outcome) {
+            if (!shown) return;
             if (const auto* result = std::get_if<RunWorkflowExecutionResult>(&outcome)) {
-                applyRunResult(*store, operationID, *result);
+                applyRunResult(root_, *this, operationID, *result);
                 return;
             }
             const auto& failure = std::get<RunPreparationFailureOutcome>(outcome);
-            failRun(*store, operationID, failure.userMessage, failure.operationSummary, failure.operationDetail);
+            failRun(root_, *this, operationID, failure.userMessage, failure.operationSummary, failure.operationDetail);
         },
-        [store, operationID](std::exception_ptr error) {
-            if (!store) return;
+        [this, shown, operationID](std::exception_ptr error) {
+            if (!shown) return;
             std::string description = "The run ended unexpectedly.";
             try {
                 std::rethrow_exception(error);
@@ -373,7 +379,7 @@ void AppStore::runAllRows()
                 description = thrown.what();
             } catch (...) {
             }
-            failRun(*store, operationID, description, description, description);
+            failRun(root_, *this, operationID, description, description, description);
         });
 }
 

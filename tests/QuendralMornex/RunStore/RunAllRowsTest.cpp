@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "QuendralMornex/QtTestSupport.h"
-#include "QuendralMornex/Store/AppStoreRunCoordinators.h"
+#include "QuendralMornex/RunStore/RunCoordinators.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 #include "support/AppStoreFixture.h"
 
@@ -27,7 +27,7 @@ struct RunLockStep {
     std::string progressLabel;
 };
 
-struct AppStoreRunAllRowsTest : ::testing::Test, test_support::AppStoreFixture {
+struct RunAllRowsTest : ::testing::Test, test_support::AppStoreFixture {
     std::vector<RunLockStep> lockHistory;
 
     /// Records every change of the run lock's texts.
@@ -67,7 +67,7 @@ struct AppStoreRunAllRowsTest : ::testing::Test, test_support::AppStoreFixture {
 
     void useFastIDRows(int count)
     {
-        store().applyRunConfiguration(RunSessionConfiguration::fastItemIdentification());
+        store().runs()->applyRunConfiguration(RunSessionConfiguration::fastItemIdentification());
         std::vector<ImageRow> rows;
         for (int index = 0; index < count; ++index) {
             rows.push_back({.id = Uuid::random(),
@@ -93,9 +93,9 @@ struct AppStoreRunAllRowsTest : ::testing::Test, test_support::AppStoreFixture {
 
     /// The real Fast ID workflow over the store's bundles, with rows that
     /// succeed at once; `onRow` runs on the worker before each row's answer.
-    static AppStoreRunCoordinators fakeRowsCoordinators(std::function<void(int itemNumber)> onRow)
+    static RunCoordinators fakeRowsCoordinators(std::function<void(int itemNumber)> onRow)
     {
-        AppStoreRunCoordinators coordinators;
+        RunCoordinators coordinators;
         coordinators.prepareWorkflow = [](const RunSessionWorkflowCoordinator::Request& request,
                                           const RunSessionWorkflowCoordinator::Dependencies&) {
             return preparedFastIDRun(request);
@@ -127,11 +127,11 @@ struct AppStoreRunAllRowsTest : ::testing::Test, test_support::AppStoreFixture {
     }
 };
 
-TEST_F(AppStoreRunAllRowsTest, ZeroRowsStillTakeTheLockAndFailPreparationWithTheNoGroupsText)
+TEST_F(RunAllRowsTest, ZeroRowsStillTakeTheLockAndFailPreparationWithTheNoGroupsText)
 {
     useFastIDRows(0);
     watchRunLock();
-    store().runAllRows();
+    store().runs()->runAllRows();
 
     ASSERT_FALSE(lockHistory.empty());
     EXPECT_EQ(lockHistory.front().detail, "Preparing Fast ID.");
@@ -152,12 +152,12 @@ TEST_F(AppStoreRunAllRowsTest, ZeroRowsStillTakeTheLockAndFailPreparationWithThe
     EXPECT_NE(runLogText().find("ABORT: No groups to identify."), std::string::npos) << runLogText();
 }
 
-TEST_F(AppStoreRunAllRowsTest, AFailedPreparationLeavesTheResetStateAndNoRunningRows)
+TEST_F(RunAllRowsTest, AFailedPreparationLeavesTheResetStateAndNoRunningRows)
 {
     useFastIDRows(2);
     store().runs()->setRunWarningMessage("old warning");
     store().photoLibrary()->setRowQueueStatusByRowID({{Uuid::random(), RowQueueStatus::failed}});
-    store().runAllRows();
+    store().runs()->runAllRows();
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return runLockFinished(); }));
 
     // No AI key in the profile: the preparation's own texts.
@@ -168,27 +168,27 @@ TEST_F(AppStoreRunAllRowsTest, AFailedPreparationLeavesTheResetStateAndNoRunning
     EXPECT_FALSE(store().runs()->runWarningMessage());
 }
 
-TEST_F(AppStoreRunAllRowsTest, ASecondStartDuringPreparationIsRefusedUntilTheFirstRunsLockIsFinished)
+TEST_F(RunAllRowsTest, ASecondStartDuringPreparationIsRefusedUntilTheFirstRunsLockIsFinished)
 {
     useFastIDRows(1);
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<int> preparations = 0;
-    AppStoreRunCoordinators coordinators = fakeRowsCoordinators({});
+    RunCoordinators coordinators = fakeRowsCoordinators({});
     coordinators.prepareWorkflow = [&, released](const RunSessionWorkflowCoordinator::Request& request,
                                                  const RunSessionWorkflowCoordinator::Dependencies&) {
         ++preparations;
         released.wait();
         return preparedFastIDRun(request);
     };
-    store().setRunCoordinators(coordinators);
+    store().runs()->setRunCoordinators(coordinators);
 
-    store().runAllRows();
+    store().runs()->runAllRows();
     ASSERT_TRUE(store().runs()->activeRunOperationID());
     EXPECT_FALSE(store().runs()->isRunningRows()) << "rows have not begun while the run prepares";
     EXPECT_FALSE(store().canStartRun());
     const std::size_t lockCount = store().operationLocks().size();
-    store().runAllRows();
+    store().runs()->runAllRows();
     testing_support::processEventsFor(std::chrono::milliseconds(50));
     EXPECT_EQ(store().operationLocks().size(), lockCount);
 
@@ -200,7 +200,7 @@ TEST_F(AppStoreRunAllRowsTest, ASecondStartDuringPreparationIsRefusedUntilTheFir
     EXPECT_FALSE(store().runs()->activeRunOperationID());
 }
 
-TEST_F(AppStoreRunAllRowsTest, WhileARunPreparesItsWorkspaceTakesNoChangeAndAStopEndsItBeforeItsFirstRow)
+TEST_F(RunAllRowsTest, WhileARunPreparesItsWorkspaceTakesNoChangeAndAStopEndsItBeforeItsFirstRow)
 {
     useFastIDRows(3);
     watchRunLock();
@@ -211,15 +211,15 @@ TEST_F(AppStoreRunAllRowsTest, WhileARunPreparesItsWorkspaceTakesNoChangeAndASto
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<int> rowsRun = 0;
-    AppStoreRunCoordinators coordinators = fakeRowsCoordinators([&](int) { ++rowsRun; });
+    RunCoordinators coordinators = fakeRowsCoordinators([&](int) { ++rowsRun; });
     coordinators.prepareWorkflow = [released](const RunSessionWorkflowCoordinator::Request& request,
                                               const RunSessionWorkflowCoordinator::Dependencies&) {
         released.wait();
         return preparedFastIDRun(request);
     };
-    store().setRunCoordinators(coordinators);
+    store().runs()->setRunCoordinators(coordinators);
 
-    store().runAllRows();
+    store().runs()->runAllRows();
     ASSERT_FALSE(store().runs()->isRunningRows()) << "the run still prepares";
     EXPECT_TRUE(store().runs()->isRunInProgress());
     // What the workspace's buttons and drops would do changes nothing now.
@@ -230,7 +230,7 @@ TEST_F(AppStoreRunAllRowsTest, WhileARunPreparesItsWorkspaceTakesNoChangeAndASto
     EXPECT_EQ(store().photoLibrary()->rows(), rows) << "the groups the run was started with";
     EXPECT_EQ(store().photoLibrary()->availableImages().size(), 1u);
 
-    store().requestStopRun();
+    store().runs()->requestStopRun();
     EXPECT_TRUE(store().runs()->isStopRunRequested());
     EXPECT_EQ(runLock().status, AppOperationStatus::cancelRequested());
     release.set_value();
@@ -242,25 +242,25 @@ TEST_F(AppStoreRunAllRowsTest, WhileARunPreparesItsWorkspaceTakesNoChangeAndASto
     EXPECT_FALSE(store().runs()->isStopRunRequested());
 }
 
-TEST_F(AppStoreRunAllRowsTest, AStopDuringRowThreeOfTenLetsItFinishAndLeavesTheRestQueued)
+TEST_F(RunAllRowsTest, AStopDuringRowThreeOfTenLetsItFinishAndLeavesTheRestQueued)
 {
     useFastIDRows(10);
     watchRunLock();
     int rowUpdates = 0;
     QObject::connect(store().photoLibrary(), &PhotoLibraryStore::rowRunStateChanged, [&] { ++rowUpdates; });
     AppStore* appStore = &store();
-    store().setRunCoordinators(fakeRowsCoordinators([appStore](int itemNumber) {
+    store().runs()->setRunCoordinators(fakeRowsCoordinators([appStore](int itemNumber) {
         if (itemNumber != 3) return;
         QMetaObject::invokeMethod(
             appStore,
             [appStore] {
-                appStore->requestStopRun();
-                appStore->requestStopRun(); // a second request changes nothing
+                appStore->runs()->requestStopRun();
+                appStore->runs()->requestStopRun(); // a second request changes nothing
             },
             Qt::BlockingQueuedConnection);
     }));
 
-    store().runAllRows();
+    store().runs()->runAllRows();
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return runLockFinished(); }));
 
     const std::vector<ImageRow>& rows = store().photoLibrary()->rows();
@@ -290,11 +290,11 @@ TEST_F(AppStoreRunAllRowsTest, AStopDuringRowThreeOfTenLetsItFinishAndLeavesTheR
     EXPECT_NE(runLogText().find("STOP: Requested by user. Halting before group 4."), std::string::npos);
 }
 
-TEST_F(AppStoreRunAllRowsTest, AUserFacingFailureWithAStateSaveErrorShowsBothAndFailsTheLock)
+TEST_F(RunAllRowsTest, AUserFacingFailureWithAStateSaveErrorShowsBothAndFailsTheLock)
 {
     useFastIDRows(1);
     store().runs()->setPreRunWarningMessage("kept");
-    AppStoreRunCoordinators coordinators;
+    RunCoordinators coordinators;
     coordinators.prepareWorkflow = [](const RunSessionWorkflowCoordinator::Request& request,
                                       const RunSessionWorkflowCoordinator::Dependencies&) {
         request.appendWarning("  Category list is old.  ");
@@ -313,9 +313,9 @@ TEST_F(AppStoreRunAllRowsTest, AUserFacingFailureWithAStateSaveErrorShowsBothAnd
                                                                 .progressLabel = "Out of credits"};
         return result;
     };
-    store().setRunCoordinators(coordinators);
+    store().runs()->setRunCoordinators(coordinators);
 
-    store().runAllRows();
+    store().runs()->runAllRows();
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return runLockFinished(); }));
 
     EXPECT_EQ(store().lastErrorMessage(), "Add credits and run again.\n\nFailed to save workspace state: disk full");
@@ -328,7 +328,7 @@ TEST_F(AppStoreRunAllRowsTest, AUserFacingFailureWithAStateSaveErrorShowsBothAnd
     EXPECT_EQ(store().runs()->lastRunSummaryMessage(), "Fast ID complete: 0 succeeded, 1 failed (General).");
 }
 
-TEST_F(AppStoreRunAllRowsTest, ANewRunClearsTheLastRunsTextsButKeepsItsResultsUntilRowsFinish)
+TEST_F(RunAllRowsTest, ANewRunClearsTheLastRunsTextsButKeepsItsResultsUntilRowsFinish)
 {
     useFastIDRows(2);
     const Uuid firstRow = store().photoLibrary()->rows().front().id;
@@ -339,15 +339,15 @@ TEST_F(AppStoreRunAllRowsTest, ANewRunClearsTheLastRunsTextsButKeepsItsResultsUn
     store().runs()->setLastRunResultsFilePath("/tmp/last.csv");
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    AppStoreRunCoordinators coordinators = fakeRowsCoordinators({});
+    RunCoordinators coordinators = fakeRowsCoordinators({});
     coordinators.prepareWorkflow = [released](const RunSessionWorkflowCoordinator::Request& request,
                                               const RunSessionWorkflowCoordinator::Dependencies&) {
         released.wait();
         return preparedFastIDRun(request);
     };
-    store().setRunCoordinators(coordinators);
+    store().runs()->setRunCoordinators(coordinators);
 
-    store().runAllRows();
+    store().runs()->runAllRows();
     EXPECT_FALSE(store().runs()->lastRunSummaryMessage());
     EXPECT_FALSE(store().runs()->lastRunResultsFilePath());
     EXPECT_EQ(store().photoLibrary()->rowRunResultsByRowID().at(firstRow).identifiedItem, "From the last run");

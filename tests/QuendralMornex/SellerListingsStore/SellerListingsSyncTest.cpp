@@ -14,7 +14,7 @@
 namespace quendral {
 namespace {
 
-struct AppStoreSellerListingsSyncTest : ::testing::Test, test_support::EbaySyncStoreFixture {
+struct SellerListingsSyncTest : ::testing::Test, test_support::EbaySyncStoreFixture {
     using Moment = test_support::EbaySyncStoreFixture::Moment;
     FakeEbaySellerListings seller{trading};
 
@@ -34,7 +34,7 @@ struct AppStoreSellerListingsSyncTest : ::testing::Test, test_support::EbaySyncS
     EbaySellerListingsSnapshot sync(bool forceFullRefresh, EbayEnvironment environment = EbayEnvironment::production)
     {
         return run([this, environment, forceFullRefresh](const AsyncJobs::Context& context) {
-            return store().syncEbaySellerListings(context, environment, forceFullRefresh);
+            return store().sellerListings()->syncEbaySellerListings(context, environment, forceFullRefresh);
         });
     }
     void recordListingsTimeline(std::function<void(const Moment&)> onMoment = {})
@@ -66,7 +66,7 @@ struct AppStoreSellerListingsSyncTest : ::testing::Test, test_support::EbaySyncS
     }
 };
 
-TEST_F(AppStoreSellerListingsSyncTest, AForcedSyncReadsEveryPageSavesOnceAndResetsTheListOnce)
+TEST_F(SellerListingsSyncTest, AForcedSyncReadsEveryPageSavesOnceAndResetsTheListOnce)
 {
     list(450);
     signIn();
@@ -118,7 +118,7 @@ TEST_F(AppStoreSellerListingsSyncTest, AForcedSyncReadsEveryPageSavesOnceAndRese
     expectNoSecretInAnyFile();
 }
 
-TEST_F(AppStoreSellerListingsSyncTest, AFullRefreshIsDueSixHoursAfterTheLastOne)
+TEST_F(SellerListingsSyncTest, AFullRefreshIsDueSixHoursAfterTheLastOne)
 {
     list(3);
     struct Case {
@@ -142,21 +142,21 @@ TEST_F(AppStoreSellerListingsSyncTest, AFullRefreshIsDueSixHoursAfterTheLastOne)
     }
 }
 
-TEST_F(AppStoreSellerListingsSyncTest, TheGuardsAndAMissingSellerFinishTheLockAndTellTheSeller)
+TEST_F(SellerListingsSyncTest, TheGuardsAndAMissingSellerFinishTheLockAndTellTheSeller)
 {
     struct Case {
         const char* name;
-        std::function<void(AppStoreSellerListingsSyncTest&)> arrange;
+        std::function<void(SellerListingsSyncTest&)> arrange;
         std::string message, lockStatus, lockDetail;
     };
     const Case cases[] = {
-        {"no seller", [](AppStoreSellerListingsSyncTest&) {},
+        {"no seller", [](SellerListingsSyncTest&) {},
          "API request failed (-1): Connect an eBay account before using eBay marketplace data.",
          "failed: API request failed (-1): Connect an eBay account before using eBay marketplace data.",
          "Seller listings sync failed for Live: API request failed (-1): Connect an eBay account before using eBay "
          "marketplace data."},
         {"no session",
-         [](AppStoreSellerListingsSyncTest& t) {
+         [](SellerListingsSyncTest& t) {
              t.signIn();
              EbayOAuthSessionStore(t.secureStore)
                  .saveWorkspaceSession(std::nullopt, SellerWorkspaceID(EbayEnvironment::production, sellerID));
@@ -165,7 +165,7 @@ TEST_F(AppStoreSellerListingsSyncTest, TheGuardsAndAMissingSellerFinishTheLockAn
          "failed: Authorize eBay OAuth before syncing listings.",
          "Authorize eBay OAuth for Live in Profile before syncing seller listings."},
         {"no client id",
-         [](AppStoreSellerListingsSyncTest& t) {
+         [](SellerListingsSyncTest& t) {
              t.signIn();
              UserProfile profile = t.store().profile();
              profile.ebayProductionCredentials.clientID.clear();
@@ -195,14 +195,15 @@ TEST_F(AppStoreSellerListingsSyncTest, TheGuardsAndAMissingSellerFinishTheLockAn
     EXPECT_TRUE(trading.requests("GetMyeBaySelling").empty());
 }
 
-TEST_F(AppStoreSellerListingsSyncTest, ACancelDuringAPageEndsTheSyncAfterThatPageWithNothingKept)
+TEST_F(SellerListingsSyncTest, ACancelDuringAPageEndsTheSyncAfterThatPageWithNothingKept)
 {
     list(450);
     signIn();
     const EbaySellerListingsSnapshot previous = cacheSnapshot(std::chrono::hours(1));
     store().setLastErrorMessage("an earlier error");
     recordListingsTimeline([this](const Moment& moment) {
-        if (moment.progressLabel == "Active listings page 2 of 3") store().cancelEbaySellerListingsSync();
+        if (moment.progressLabel == "Active listings page 2 of 3")
+            store().sellerListings()->cancelEbaySellerListingsSync();
     });
 
     EXPECT_EQ(messageOf([&] { sync(true); }), "<canceled>");
@@ -222,22 +223,22 @@ TEST_F(AppStoreSellerListingsSyncTest, ACancelDuringAPageEndsTheSyncAfterThatPag
     EXPECT_EQ(unstampedLines(logs("ebay-listings-sync-").back()).back(), "=== eBay Seller Listings Sync Finished ===");
 }
 
-TEST_F(AppStoreSellerListingsSyncTest, ARefusedReadOrAFailedSaveKeepsTheCachedListings)
+TEST_F(SellerListingsSyncTest, ARefusedReadOrAFailedSaveKeepsTheCachedListings)
 {
     list(3);
     signIn();
     const EbaySellerListingsSnapshot previous = cacheSnapshot(std::chrono::hours(1));
     struct Case {
         const char* name;
-        std::function<void(AppStoreSellerListingsSyncTest&)> arrange;
+        std::function<void(SellerListingsSyncTest&)> arrange;
         std::string descriptionStart;
     };
     const Case cases[] = {
         {"eBay refuses the token",
-         [](AppStoreSellerListingsSyncTest& t) { t.trading.acceptUserAccessToken("v^1.1#someone-else"); },
+         [](SellerListingsSyncTest& t) { t.trading.acceptUserAccessToken("v^1.1#someone-else"); },
          "API request failed (-1): GetMyeBaySelling failed: "},
         {"the listings file cannot be written",
-         [](AppStoreSellerListingsSyncTest& t) {
+         [](SellerListingsSyncTest& t) {
              t.trading.acceptUserAccessToken(accessToken);
              const auto file = t.store().ebaySnapshotStore().paths(EbayEnvironment::production).sellerListingsFileURL;
              std::filesystem::create_directories(file / "in-the-way");

@@ -34,7 +34,7 @@ EbayShippingServiceCatalogSnapshot storedCatalog(const std::string& marketplaceI
     return catalog;
 }
 
-struct AppStoreShippingCatalogsTest : ::testing::Test, test_support::EbaySyncStoreFixture {
+struct ShippingCatalogsTest : ::testing::Test, test_support::EbaySyncStoreFixture {
     FakeEbayTaxonomy taxonomy{ebay};
     std::vector<std::string> lines;
 
@@ -47,7 +47,7 @@ struct AppStoreShippingCatalogsTest : ::testing::Test, test_support::EbaySyncSto
         lines.clear();
         const auto seller = credentials();
         run([&](const AsyncJobs::Context& context) {
-            store().refreshEbayShippingServiceCatalogIfNeeded(
+            store().ebayAccount()->refreshEbayShippingServiceCatalogIfNeeded(
                 context, EbayEnvironment::production, marketplaceID, seller,
                 [this](const std::string& line) { lines.push_back(line); });
             return 0;
@@ -58,7 +58,7 @@ struct AppStoreShippingCatalogsTest : ::testing::Test, test_support::EbaySyncSto
         lines.clear();
         const auto seller = credentials();
         run([&](const AsyncJobs::Context& context) {
-            store().refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(
+            store().ebayAccount()->refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(
                 context, EbayEnvironment::production, marketplaceID, categoryID, seller,
                 [this](const std::string& line) { lines.push_back(line); });
             return 0;
@@ -72,7 +72,7 @@ struct AppStoreShippingCatalogsTest : ::testing::Test, test_support::EbaySyncSto
     }
 };
 
-TEST_F(AppStoreShippingCatalogsTest, OnlyACatalogOfTheSellersMarketplaceIsOffered)
+TEST_F(ShippingCatalogsTest, OnlyACatalogOfTheSellersMarketplaceIsOffered)
 {
     struct Case {
         std::string cachedMarketplace;
@@ -83,13 +83,14 @@ TEST_F(AppStoreShippingCatalogsTest, OnlyACatalogOfTheSellersMarketplaceIsOffere
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cachedMarketplace);
         publishCatalog(storedCatalog(c.cachedMarketplace, 2, now));
-        EXPECT_EQ(store().cachedEbayShippingServiceCatalog(EbayEnvironment::sandbox).has_value(), c.offered);
+        EXPECT_EQ(store().ebayAccount()->cachedEbayShippingServiceCatalog(EbayEnvironment::sandbox).has_value(),
+                  c.offered);
     }
     store().commitSellerWorkspaceChange({});
-    EXPECT_FALSE(store().cachedEbayShippingServiceCatalog(EbayEnvironment::production)) << "no seller";
+    EXPECT_FALSE(store().ebayAccount()->cachedEbayShippingServiceCatalog(EbayEnvironment::production)) << "no seller";
 }
 
-TEST_F(AppStoreShippingCatalogsTest, TheCatalogIsDownloadedAtMostOnceADayAndSavedBeforeItIsShown)
+TEST_F(ShippingCatalogsTest, TheCatalogIsDownloadedAtMostOnceADayAndSavedBeforeItIsShown)
 {
     signIn();
     account.setShippingServices("EBAY_US", oneFlatRateService);
@@ -111,7 +112,7 @@ TEST_F(AppStoreShippingCatalogsTest, TheCatalogIsDownloadedAtMostOnceADayAndSave
     EXPECT_EQ(catalogDownloads(), 1u);
 }
 
-TEST_F(AppStoreShippingCatalogsTest, AFailedRefreshWarnsAndKeepsTheCachedCatalog)
+TEST_F(ShippingCatalogsTest, AFailedRefreshWarnsAndKeepsTheCachedCatalog)
 {
     signIn();
     // No shipping services at the fake: the Metadata call and its Trading fallback both fail.
@@ -150,7 +151,7 @@ TEST_F(AppStoreShippingCatalogsTest, AFailedRefreshWarnsAndKeepsTheCachedCatalog
     }
 }
 
-TEST_F(AppStoreShippingCatalogsTest, AFailedSaveAfterTheDownloadKeepsThePublishedCatalog)
+TEST_F(ShippingCatalogsTest, AFailedSaveAfterTheDownloadKeepsThePublishedCatalog)
 {
     signIn();
     account.setShippingServices("EBAY_US", oneFlatRateService);
@@ -167,13 +168,13 @@ TEST_F(AppStoreShippingCatalogsTest, AFailedSaveAfterTheDownloadKeepsThePublishe
               published);
 }
 
-TEST_F(AppStoreShippingCatalogsTest, TheEnsureStepNeedsKeysAndASessionAndOtherwiseRefreshes)
+TEST_F(ShippingCatalogsTest, TheEnsureStepNeedsKeysAndASessionAndOtherwiseRefreshes)
 {
     account.setShippingServices("EBAY_US", oneFlatRateService);
     const auto ensure = [this] {
         lines.clear();
         run([this](const AsyncJobs::Context& context) {
-            store().ensureEbayShippingServiceCatalogLoadedIfNeeded(
+            store().ebayAccount()->ensureEbayShippingServiceCatalogLoadedIfNeeded(
                 context, EbayEnvironment::production, "EBAY_US",
                 [this](const std::string& line) { lines.push_back(line); });
             return 0;
@@ -186,7 +187,7 @@ TEST_F(AppStoreShippingCatalogsTest, TheEnsureStepNeedsKeysAndASessionAndOtherwi
     EXPECT_EQ(lines.back(), "Shipping service catalog refresh succeeded: 1 domestic flat-rate services cached.");
 }
 
-TEST_F(AppStoreShippingCatalogsTest, ReturnPolicyRulesAreFetchedAgainAfter24Hours)
+TEST_F(ShippingCatalogsTest, ReturnPolicyRulesAreFetchedAgainAfter24Hours)
 {
     signIn();
     taxonomy.setReturnPolicy("EBAY_US", "9355", R"({"categoryId":"9355","categoryTreeId":"0","required":true,

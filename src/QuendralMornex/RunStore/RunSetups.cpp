@@ -2,7 +2,7 @@
 // renaming, deleting and listing templates, remembering the last setup used
 // with each preset, and deleting run logs and results.
 
-#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 
 #include <utility>
 
@@ -18,7 +18,7 @@ RunSetupTemplateListCoordinator::Lists runSetupListsOf(const RunStore& runs)
     return {.templates = runs.runSetupTemplates(), .lastUsed = runs.lastUsedRunSetupSnapshotsByPresetID()};
 }
 
-RunSetupTemplateListCoordinator::Context runSetupListContext(const AppStore& store)
+RunSetupTemplateListCoordinator::Context runSetupListContext(const RunStoreRoot& store)
 {
     return {.templatesFileURL = store.backings().runSetupTemplatesFileURL,
             .lastUsedFileURL = store.backings().lastRunSetupSnapshotFileURL,
@@ -39,10 +39,9 @@ RunSetupTemplateListCoordinator::Context runSetupListContext(const AppStore& sto
 }
 
 /// Publishes what changed and what the operation says of the error message.
-void applyRunSetupLists(AppStore& store, const RunSetupTemplateListCoordinator::Lists& lists,
+void applyRunSetupLists(RunStoreRoot& store, RunStore& runs, const RunSetupTemplateListCoordinator::Lists& lists,
                         const RunSetupTemplateMessage& message)
 {
-    RunStore& runs = *store.runs();
     if (lists.templates != runs.runSetupTemplates()) runs.setRunSetupTemplates(lists.templates);
     if (lists.lastUsed != runs.lastUsedRunSetupSnapshotsByPresetID()) {
         runs.setLastUsedRunSetupSnapshotsByPresetID(lists.lastUsed);
@@ -56,80 +55,80 @@ void applyRunSetupLists(AppStore& store, const RunSetupTemplateListCoordinator::
 
 } // namespace
 
-std::vector<RunSetupTemplate> AppStore::pinnedRunSetupTemplates() const
+std::vector<RunSetupTemplate> RunStore::pinnedRunSetupTemplates() const
 {
-    return RunSetupTemplateListCoordinator::pinnedRunSetupTemplates(runs_->runSetupTemplates());
+    return RunSetupTemplateListCoordinator::pinnedRunSetupTemplates(runSetupTemplates());
 }
 
-std::vector<RunSetupTemplate> AppStore::recentRunSetupTemplates() const
+std::vector<RunSetupTemplate> RunStore::recentRunSetupTemplates() const
 {
-    return RunSetupTemplateListCoordinator::recentRunSetupTemplates(runs_->runSetupTemplates());
+    return RunSetupTemplateListCoordinator::recentRunSetupTemplates(runSetupTemplates());
 }
 
-std::optional<RunSetupTemplate> AppStore::saveRunSetupTemplate(const std::string& name, bool isPinned,
+std::optional<RunSetupTemplate> RunStore::saveRunSetupTemplate(const std::string& name, bool isPinned,
                                                                const RunSessionConfiguration& configuration,
                                                                const std::optional<Uuid>& updating)
 {
-    auto lists = runSetupListsOf(*runs_);
+    auto lists = runSetupListsOf(*this);
     const auto outcome = RunSetupTemplateListCoordinator::saveRunSetupTemplate(
-        lists, runSetupListContext(*this),
+        lists, runSetupListContext(root_),
         {.name = name, .isPinned = isPinned, .configuration = configuration, .updating = updating});
-    applyRunSetupLists(*this, lists, outcome.message);
+    applyRunSetupLists(root_, *this, lists, outcome.message);
     return outcome.value;
 }
 
-bool AppStore::togglePinnedRunSetupTemplate(const Uuid& id)
+bool RunStore::togglePinnedRunSetupTemplate(const Uuid& id)
 {
-    auto lists = runSetupListsOf(*runs_);
+    auto lists = runSetupListsOf(*this);
     const auto outcome = RunSetupTemplateListCoordinator::togglePinnedRunSetupTemplate(lists,
-                                                                                       runSetupListContext(*this), id);
-    applyRunSetupLists(*this, lists, outcome.message);
+                                                                                       runSetupListContext(root_), id);
+    applyRunSetupLists(root_, *this, lists, outcome.message);
     return outcome.value;
 }
 
-std::optional<RunSetupTemplate> AppStore::renameRunSetupTemplate(const Uuid& id, const std::string& name)
+std::optional<RunSetupTemplate> RunStore::renameRunSetupTemplate(const Uuid& id, const std::string& name)
 {
-    auto lists = runSetupListsOf(*runs_);
-    const auto outcome = RunSetupTemplateListCoordinator::renameRunSetupTemplate(lists, runSetupListContext(*this), id,
+    auto lists = runSetupListsOf(*this);
+    const auto outcome = RunSetupTemplateListCoordinator::renameRunSetupTemplate(lists, runSetupListContext(root_), id,
                                                                                  name);
-    applyRunSetupLists(*this, lists, outcome.message);
+    applyRunSetupLists(root_, *this, lists, outcome.message);
     return outcome.value;
 }
 
-bool AppStore::deleteRunSetupTemplate(const Uuid& id)
+bool RunStore::deleteRunSetupTemplate(const Uuid& id)
 {
-    auto lists = runSetupListsOf(*runs_);
-    const auto outcome = RunSetupTemplateListCoordinator::deleteRunSetupTemplate(lists, runSetupListContext(*this), id);
-    applyRunSetupLists(*this, lists, outcome.message);
+    auto lists = runSetupListsOf(*this);
+    const auto outcome = RunSetupTemplateListCoordinator::deleteRunSetupTemplate(lists, runSetupListContext(root_), id);
+    applyRunSetupLists(root_, *this, lists, outcome.message);
     return outcome.value;
 }
 
-void AppStore::rememberLastUsedRunSetup(const RunSessionConfiguration& configuration,
+void RunStore::rememberLastUsedRunSetup(const RunSessionConfiguration& configuration,
                                         const std::optional<Uuid>& sourceTemplateID)
 {
-    auto lists = runSetupListsOf(*runs_);
-    const auto message = RunSetupTemplateListCoordinator::rememberLastUsedRunSetup(lists, runSetupListContext(*this),
+    auto lists = runSetupListsOf(*this);
+    const auto message = RunSetupTemplateListCoordinator::rememberLastUsedRunSetup(lists, runSetupListContext(root_),
                                                                                    configuration, sourceTemplateID);
-    applyRunSetupLists(*this, lists, message);
+    applyRunSetupLists(root_, *this, lists, message);
 }
 
-void AppStore::deleteAllRunLogFiles()
+void RunStore::deleteAllRunLogFiles()
 {
     std::vector<std::filesystem::path> found;
-    for (const auto& file : RunUsageReportingCoordinator::listRunLogFiles(locations_.logsDirectoryURL)) {
+    for (const auto& file : RunUsageReportingCoordinator::listRunLogFiles(root_.locations().logsDirectoryURL)) {
         if (auto path = file.fileURL.filePath()) found.push_back(std::move(*path));
     }
-    RunUsageReportingCoordinator::deleteFiles(found, locations_.logsDirectoryURL,
+    RunUsageReportingCoordinator::deleteFiles(found, root_.locations().logsDirectoryURL,
                                               RunUsageReportingCoordinator::runLogsErrorDomain);
 }
 
-void AppStore::deleteAllRunResultFiles()
+void RunStore::deleteAllRunResultFiles()
 {
     std::vector<std::filesystem::path> found;
-    for (const auto& file : RunUsageReportingCoordinator::listRunResultFiles(locations_.resultsDirectoryURL)) {
+    for (const auto& file : RunUsageReportingCoordinator::listRunResultFiles(root_.locations().resultsDirectoryURL)) {
         if (auto path = file.fileURL.filePath()) found.push_back(std::move(*path));
     }
-    RunUsageReportingCoordinator::deleteFiles(found, locations_.resultsDirectoryURL,
+    RunUsageReportingCoordinator::deleteFiles(found, root_.locations().resultsDirectoryURL,
                                               RunUsageReportingCoordinator::runResultsErrorDomain);
 }
 

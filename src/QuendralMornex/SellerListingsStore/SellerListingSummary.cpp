@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
@@ -25,7 +25,7 @@ CachedSellerListingSummaryRules::CurrencyCodeRule summaryCurrencyRule(std::optio
 
 } // namespace
 
-void AppStore::updateCachedEbaySellerActiveListingSummary(const SellerListingSummaryUpdate& update)
+void SellerListingsStore::updateCachedEbaySellerActiveListingSummary(const SellerListingSummaryUpdate& update)
 {
     persistCachedEbaySellerActiveListingSummary(
         CachedSellerListingSummaryRules::updatedSummary(
@@ -33,12 +33,12 @@ void AppStore::updateCachedEbaySellerActiveListingSummary(const SellerListingSum
              .snapshot = update.snapshot,
              .currentListing = update.currentListing,
              .listingURL = update.listingURL,
-             .now = now(),
-             .resolvedCurrencyCode = summaryCurrencyRule(activeSellerMarketplace(EbayEnvironment::production))}),
+             .now = root_.now(),
+             .resolvedCurrencyCode = summaryCurrencyRule(root_.activeSellerMarketplace(EbayEnvironment::production))}),
         update.environment);
 }
 
-void AppStore::seedCachedEbaySellerActiveListingSummary(const SellerListingSummarySeed& seed)
+void SellerListingsStore::seedCachedEbaySellerActiveListingSummary(const SellerListingSummarySeed& seed)
 {
     const std::optional<EbaySellerActiveListing> row = CachedSellerListingSummaryRules::seededSummary(
         {.listingID = seed.listingID,
@@ -46,23 +46,23 @@ void AppStore::seedCachedEbaySellerActiveListingSummary(const SellerListingSumma
          .listingURL = seed.listingURL,
          .previewImageURL = seed.previewImageURL,
          .observedAt = seed.observedAt,
-         .resolvedCurrencyCode = summaryCurrencyRule(activeSellerMarketplace(EbayEnvironment::production))});
+         .resolvedCurrencyCode = summaryCurrencyRule(root_.activeSellerMarketplace(EbayEnvironment::production))});
     if (row) persistCachedEbaySellerActiveListingSummary(*row, seed.environment);
 }
 
-void AppStore::persistCachedEbaySellerActiveListingSummary(const EbaySellerActiveListing& listing,
-                                                           EbayEnvironment environment)
+void SellerListingsStore::persistCachedEbaySellerActiveListingSummary(const EbaySellerActiveListing& listing,
+                                                                      EbayEnvironment environment)
 {
     const EbayEnvironment resolved = EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(environment,
-                                                                                                       profile_);
-    auto cached = sellerListings_->ebaySellerListingsByEnvironment();
+                                                                                                       root_.profile());
+    auto cached = ebaySellerListingsByEnvironment_;
     std::optional<EbaySellerListingsSnapshot> previous;
     if (auto found = cached.find(resolved); found != cached.end()) previous = std::move(found->second);
     EbaySellerListingsSnapshot next = CachedSellerListingSummaryRules::snapshotMergingSummary(previous, resolved,
                                                                                               listing);
-    ebaySnapshotStore().saveSellerListings(next, resolved);
+    root_.ebaySnapshotStore().saveSellerListings(next, resolved);
     cached[resolved] = std::move(next);
-    sellerListings_->setEbaySellerListingsByEnvironment(std::move(cached));
+    setEbaySellerListingsByEnvironment(std::move(cached));
 }
 
 } // namespace quendral

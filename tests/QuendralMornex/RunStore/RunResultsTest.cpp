@@ -13,7 +13,7 @@
 namespace quendral {
 namespace {
 
-struct AppStoreRunResultsTest : ::testing::Test, test_support::AppStoreFixture {
+struct RunResultsTest : ::testing::Test, test_support::AppStoreFixture {
     const Date runStart = date::fromUnixSeconds(1'773'479'702);
     std::vector<ImageRow> rows{ImageRow{.id = Uuid::random(), .images = {}},
                                ImageRow{.id = Uuid::random(), .images = {}},
@@ -22,7 +22,7 @@ struct AppStoreRunResultsTest : ::testing::Test, test_support::AppStoreFixture {
     std::map<Uuid, RowQueueStatus> loopStatuses;
     std::map<Uuid, Date> noDates;
 
-    AppStore::RunResultsCSVRequest request() const
+    RunStore::RunResultsCSVRequest request() const
     {
         return {.runStartedAt = runStart,
                 .rowSnapshot = rows,
@@ -39,14 +39,14 @@ struct AppStoreRunResultsTest : ::testing::Test, test_support::AppStoreFixture {
 
 // A run of three rows stopped after the first: the Draft Builder file holds
 // all three, with the statuses and notes the store holds.
-TEST_F(AppStoreRunResultsTest, TheDraftBuilderFileTakesTheStoresStatusesAndNotes)
+TEST_F(RunResultsTest, TheDraftBuilderFileTakesTheStoresStatusesAndNotes)
 {
     results[rows[0].id] = RowRunResult::make({.rowID = rows[0].id, .identifiedItem = "=Brass Lamp"});
     loopStatuses = {{rows[0].id, RowQueueStatus::completed}, {rows[1].id, RowQueueStatus::running}};
     store().photoLibrary()->setRowQueueStatusByRowID({{rows[0].id, RowQueueStatus::completed}});
     store().setRowNote(rows[2].id, "Signed, on the base");
 
-    const std::filesystem::path file = store().writeRunResultsCSV(
+    const std::filesystem::path file = store().runs()->writeRunResultsCSV(
         request(), RunContextDefinition{.id = "general", .displayName = "General"}, "claude-sonnet-5");
 
     EXPECT_EQ(file, store().locations().resultsDirectoryURL / "run-20260314-051502.csv");
@@ -57,7 +57,7 @@ TEST_F(AppStoreRunResultsTest, TheDraftBuilderFileTakesTheStoresStatusesAndNotes
     EXPECT_NE(written[3].find(",queued,\"Signed, on the base\",0,"), std::string::npos) << written[3];
 }
 
-TEST_F(AppStoreRunResultsTest, TheFastIDFileFollowsTheSetupsCategorySuggestions)
+TEST_F(RunResultsTest, TheFastIDFileFollowsTheSetupsCategorySuggestions)
 {
     results[rows[1].id] = RowRunResult::make(
         {.rowID = rows[1].id, .identifiedItem = "Vase", .ebayCategoryPath = "Pottery"});
@@ -65,21 +65,21 @@ TEST_F(AppStoreRunResultsTest, TheFastIDFileFollowsTheSetupsCategorySuggestions)
     RunSessionConfiguration setup = RunSessionConfiguration::generalItemIdentification();
     setup.categorySuggestionsEnabled = true;
 
-    auto written = lines(store().writeFastIdentificationResultsCSV(request(), setup));
+    auto written = lines(store().runs()->writeFastIdentificationResultsCSV(request(), setup));
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[0], "entry_number,item,suggested_category,low,high,sold_listings_url,confidence,notes");
     EXPECT_TRUE(written[1].starts_with("2,Vase,Pottery,")) << written[1];
 
     setup.categorySuggestionsEnabled = false;
-    written = lines(store().writeFastIdentificationResultsCSV(request(), setup));
+    written = lines(store().runs()->writeFastIdentificationResultsCSV(request(), setup));
     EXPECT_TRUE(written[1].starts_with("2,Vase,,")) << written[1];
     EXPECT_EQ(files::listFolder(store().locations().resultsDirectoryURL).size(), 1u);
 }
 
-TEST_F(AppStoreRunResultsTest, AMissingResultsFolderFailsTheWrite)
+TEST_F(RunResultsTest, AMissingResultsFolderFailsTheWrite)
 {
     std::filesystem::remove_all(store().locations().resultsDirectoryURL);
-    EXPECT_THROW(store().writeRunResultsCSV(request(), {}, "m"), FileError);
+    EXPECT_THROW(store().runs()->writeRunResultsCSV(request(), {}, "m"), FileError);
     EXPECT_FALSE(std::filesystem::exists(store().locations().resultsDirectoryURL));
 }
 

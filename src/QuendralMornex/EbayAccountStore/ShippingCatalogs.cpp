@@ -3,7 +3,7 @@
 // legacy return-policy rules (in memory, for 24 hours). Both fall back on what
 // is cached and report through the caller's log only.
 
-#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 
 #include <chrono>
 #include <utility>
@@ -15,6 +15,7 @@
 #include "QuendralWorkflowCore/EbayAccountSync/EbayShippingServiceCatalogStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeRedaction.h"
 #include "QuendralWorkflowCore/EbayTransports/OpenAIItemIdentifier.h"
 
 namespace quendral {
@@ -26,34 +27,35 @@ void writeCatalogLine(const std::function<void(const std::string&)>& requestLogg
     if (requestLogger) requestLogger(line);
 }
 
-/// An error's description as it may stand in a log line: no credential in clear.
+/// An error's description as it may stand in a log line: no credential in
+/// clear, through the one redactor every run, refresh and sync log line passes.
 std::string catalogFailureDescription(const std::exception_ptr& error)
 {
-    return AppStore::sanitizedRunLogMessage(errorDescription(error));
+    return EbayRequestRuntimeCoordinator::sanitizedDebugText(errorDescription(error));
 }
 
 } // namespace
 
-std::optional<EbayShippingServiceCatalogSnapshot> AppStore::cachedEbayShippingServiceCatalog(
+std::optional<EbayShippingServiceCatalogSnapshot> EbayAccountStore::cachedEbayShippingServiceCatalog(
     EbayEnvironment environment) const
 {
     const EbayEnvironment resolved = EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(environment,
-                                                                                                       profile_);
-    const auto& catalogs = ebayAccount_->ebayShippingServiceCatalogByEnvironment();
+                                                                                                       root_.profile());
+    const auto& catalogs = ebayShippingServiceCatalogByEnvironment_;
     const auto catalog = catalogs.find(resolved);
     if (catalog == catalogs.end()) return std::nullopt;
-    const std::optional<EbayMarketplace> marketplace = activeSellerMarketplace(resolved);
+    const std::optional<EbayMarketplace> marketplace = root_.activeSellerMarketplace(resolved);
     if (!marketplace) return std::nullopt;
     if (text::uppercased(text::trimmed(catalog->second.marketplaceID)) != marketplace->id) return std::nullopt;
     return catalog->second;
 }
 
-void AppStore::ensureEbayShippingServiceCatalogLoadedIfNeeded(
+void EbayAccountStore::ensureEbayShippingServiceCatalogLoadedIfNeeded(
     const AsyncJobs::Context& context, EbayEnvironment environment, const std::string& marketplaceID,
     const std::function<void(const std::string&)>& requestLogger)
 {
     const EbayOAuthEnvironmentCredentials credentials = context.onUiThread(
-        [this, environment] { return activeWorkspaceEbayCredentials(environment); });
+        [this, environment] { return root_.activeWorkspaceEbayCredentials(environment); });
     if (!EbayAuthorizationCoordinator::hasRunnableApplicationCredentials(credentials) ||
         !EbayAuthorizationCoordinator::hasRunnableUserOAuthCredentials(credentials)) {
         return;
@@ -61,10 +63,9 @@ void AppStore::ensureEbayShippingServiceCatalogLoadedIfNeeded(
     refreshEbayShippingServiceCatalogIfNeeded(context, environment, marketplaceID, credentials, requestLogger);
 }
 
-void AppStore::refreshEbayShippingServiceCatalogIfNeeded(const AsyncJobs::Context& context, EbayEnvironment environment,
-                                                         const std::string& marketplaceID,
-                                                         const EbayOAuthEnvironmentCredentials& credentials,
-                                                         const std::function<void(const std::string&)>& requestLogger)
+void EbayAccountStore::refreshEbayShippingServiceCatalogIfNeeded(
+    const AsyncJobs::Context& context, EbayEnvironment environment, const std::string& marketplaceID,
+    const EbayOAuthEnvironmentCredentials& credentials, const std::function<void(const std::string&)>& requestLogger)
 {
     const std::string id = text::trimmed(marketplaceID);
     if (id.empty()) {
@@ -72,8 +73,9 @@ void AppStore::refreshEbayShippingServiceCatalogIfNeeded(const AsyncJobs::Contex
                          "Skipping shipping service catalog refresh because the marketplace ID is missing.");
         return;
     }
-    const auto decision = context.onUiThread(
-        [this, environment, &id] { return ebayShippingServiceCatalogRefreshDecision(environment, id, now()); });
+    const auto decision = context.onUiThread([this, environment, &id] {
+        return root_.ebayShippingServiceCatalogRefreshDecision(environment, id, root_.now());
+    });
     if (!decision.shouldRefresh) {
         writeCatalogLine(requestLogger, "Shipping service catalog refresh skipped (" + decision.reason + ").");
         return;
@@ -85,13 +87,13 @@ void AppStore::refreshEbayShippingServiceCatalogIfNeeded(const AsyncJobs::Contex
              .environment = environment,
              .credentials = credentials,
              .requestLogger = requestLogger},
-            OpenAIItemIdentifier::ebayShippingServiceCatalogDependencies(ebayTransport(context.token())));
+            OpenAIItemIdentifier::ebayShippingServiceCatalogDependencies(root_.ebayTransport(context.token())));
         context.onUiThread([this, environment, &catalog] {
             // The file first: the map only ever shows a saved catalog.
-            ebaySnapshotStore().saveShippingServiceCatalog(catalog, environment);
-            auto catalogs = ebayAccount_->ebayShippingServiceCatalogByEnvironment();
+            root_.ebaySnapshotStore().saveShippingServiceCatalog(catalog, environment);
+            auto catalogs = ebayShippingServiceCatalogByEnvironment_;
             catalogs[environment] = catalog;
-            ebayAccount_->setEbayShippingServiceCatalogByEnvironment(std::move(catalogs));
+            setEbayShippingServiceCatalogByEnvironment(std::move(catalogs));
         });
         writeCatalogLine(requestLogger, "Shipping service catalog refresh succeeded: " +
                                             std::to_string(catalog.domesticFlatRateSellableServices().size()) +
@@ -102,7 +104,7 @@ void AppStore::refreshEbayShippingServiceCatalogIfNeeded(const AsyncJobs::Contex
     } catch (...) {
         const std::string description = catalogFailureDescription(std::current_exception());
         const std::optional<EbayShippingServiceCatalogSnapshot> stored = context.onUiThread(
-            [this, environment] { return ebaySnapshotStore().loadShippingServiceCatalog(environment); });
+            [this, environment] { return root_.ebaySnapshotStore().loadShippingServiceCatalog(environment); });
         if (stored && text::uppercased(text::trimmed(stored->marketplaceID)) == text::uppercased(id)) {
             writeCatalogLine(requestLogger, "WARNING: Shipping service catalog refresh failed: " + description +
                                                 ". Continuing with " +
@@ -114,7 +116,7 @@ void AppStore::refreshEbayShippingServiceCatalogIfNeeded(const AsyncJobs::Contex
     }
 }
 
-void AppStore::refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(
+void EbayAccountStore::refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(
     const AsyncJobs::Context& context, EbayEnvironment environment, const std::string& marketplaceID,
     const std::string& categoryID, const EbayOAuthEnvironmentCredentials& credentials,
     const std::function<void(const std::string&)>& requestLogger)
@@ -127,12 +129,12 @@ void AppStore::refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(
         return;
     }
     const bool fresh = context.onUiThread([this, environment, &key] {
-        const auto& byEnvironment = ebayAccount_->ebayLegacyReturnPolicyMetadataByEnvironment();
+        const auto& byEnvironment = ebayLegacyReturnPolicyMetadataByEnvironment_;
         const auto policies = byEnvironment.find(environment);
         if (policies == byEnvironment.end()) return false;
         const auto cached = policies->second.find(key);
         // An entry dated ahead of the clock counts as fresh too.
-        return cached != policies->second.end() && now() - cached->second.syncedAt < std::chrono::hours(24);
+        return cached != policies->second.end() && root_.now() - cached->second.syncedAt < std::chrono::hours(24);
     });
     if (fresh) {
         writeCatalogLine(requestLogger,
@@ -150,11 +152,11 @@ void AppStore::refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(
                  .environment = environment,
                  .credentials = credentials,
                  .includeDebugDiagnostics = false},
-                OpenAIItemIdentifier::ebayLegacyReturnPolicyMetadataDependencies(ebayTransport(context.token())));
+                OpenAIItemIdentifier::ebayLegacyReturnPolicyMetadataDependencies(root_.ebayTransport(context.token())));
         context.onUiThread([this, environment, &key, &policy] {
-            auto byEnvironment = ebayAccount_->ebayLegacyReturnPolicyMetadataByEnvironment();
+            auto byEnvironment = ebayLegacyReturnPolicyMetadataByEnvironment_;
             byEnvironment[environment][key] = policy;
-            ebayAccount_->setEbayLegacyReturnPolicyMetadataByEnvironment(std::move(byEnvironment));
+            setEbayLegacyReturnPolicyMetadataByEnvironment(std::move(byEnvironment));
         });
         writeCatalogLine(requestLogger, "Legacy return policy metadata refresh succeeded.");
     } catch (const CancellationError&) {
