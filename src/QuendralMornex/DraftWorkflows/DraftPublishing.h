@@ -27,7 +27,7 @@
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkingCopyAccess.h"
-#include "QuendralMornex/Store/AsyncJobs.h"
+#include "QuendralMornex/StoreShared/AsyncJobs.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftBulkPublishCoordinator.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftBulkPublishWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftPublishConfirmationCoordinator.h"
