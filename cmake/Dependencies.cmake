@@ -46,7 +46,10 @@ endfunction()
 # starts from the same build folder is the one the tests ran against, and as
 # fast as a seller needs (an unoptimised one launches five times slower).
 # -O1 compiles its layers a quarter faster than -O2, its views a tenth to a
-# fifth; the benchmarks' figures hold for the default preset's -O2.
+# fifth; the benchmarks' figures hold for the default preset's -O2. At -O1
+# g++ 12 takes the value of an engaged std::optional for one that "may be used
+# uninitialized" (its flow analysis runs with fewer passes), so the preset
+# turns that warning off with it; the default preset's -O2 build still shows it.
 set(QUENDRAL_APP_OPTIMIZATION "" CACHE STRING
   "Optimisation flags of the application and its library layers, after the build type's own")
 function(quendral_application_code target)
