@@ -72,11 +72,14 @@ option(QUENDRAL_INCLUDE_CHECK "Compile every library file on its own as part of 
 # The test executables, their support library and the benchmarks compile in
 # unity batches too, when this is on (the ci preset; tests/CMakeLists.txt).
 option(QUENDRAL_TEST_UNITY_BUILD "Compile the test executables and the benchmarks in unity batches" OFF)
-# Sixteen rather than eight: a test file's own code is small beside the
-# headers it parses, most of all in the application's tests, which parse the
-# store and the main view; two batches of eight cost a fifth to a third more
-# than one of sixteen.
-set(QUENDRAL_TEST_BATCH_SIZE 16 CACHE STRING "Test files per unity batch (1: each file alone)")
+# Batches are sized by what their files cost. A library layer's test file is
+# small beside the headers it parses, so its batches take sixteen (two of
+# eight cost a fifth more than one of sixteen). The application's test files
+# and the benchmarks each parse the store and the main view and build scenes
+# over them: in batches of sixteen one batch took over a minute and all of
+# them took longer than in batches of eight, so they keep eight.
+set(QUENDRAL_TEST_BATCH_SIZE 16 CACHE STRING "Test files per unity batch of a library layer's tests and the test support (1: each file alone)")
+set(QUENDRAL_APP_TEST_BATCH_SIZE 8 CACHE STRING "Test files per unity batch of the application's tests and the benchmarks (1: each file alone)")
 include(${CMAKE_CURRENT_LIST_DIR}/UnityBatches.cmake)
 function(quendral_unity target)
   if(QUENDRAL_UNITY_BUILD AND NOT QUENDRAL_INCLUDE_CHECK)
