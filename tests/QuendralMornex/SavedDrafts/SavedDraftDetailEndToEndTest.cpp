@@ -20,13 +20,13 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftPhotoGallery/DraftPhotoGallery.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/PhotoIntake/WorkspaceImporters.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/RecordingDesktop.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
-#include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 #include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
@@ -53,7 +53,7 @@ struct SavedDraftDetailEndToEndTest : ::testing::Test, test_support::DraftPublis
     }
 
     ContentView& view() { return *app->contentView(); }
-    SavedDraftPhotoGallery& gallery() { return *view().savedDraftPhotoGallery(); }
+    DraftPhotoGallery& gallery() { return *view().savedDraftPhotoGallery(); }
     SavedDraftActionBar& bar() { return *view().savedDraftActionBar(); }
     static QString qs(const Uuid& id) { return QString::fromStdString(id.uuidString()); }
 
@@ -120,7 +120,7 @@ TEST_F(SavedDraftDetailEndToEndTest, PhotosRestoreAndPublishFromTheDetail)
 
     ASSERT_TRUE(
         processEventsUntil([&] { return store().drafts()->savedDraftWithID(draft.id)->images.size() == 4; }, 10s));
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     ASSERT_TRUE(onDisk());
     ASSERT_EQ(onDisk()->images.size(), 4u);
     EXPECT_EQ(onDisk()->images[0].id, back.id);
@@ -132,7 +132,7 @@ TEST_F(SavedDraftDetailEndToEndTest, PhotosRestoreAndPublishFromTheDetail)
     // (3) The previous version: the three photos again, in the file and the editor.
     ASSERT_TRUE(bar().restoreEnabled());
     bar().restoreVersion(bar().restorableVersions().front().toMap()["versionID"].toString());
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     ASSERT_TRUE(onDisk());
     EXPECT_EQ(onDisk()->images, draft.images);
     EXPECT_EQ(gallery().photos()->rowCount(), 3);

@@ -13,11 +13,11 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftEditing/DraftEditingTestFixture.h"
+#include "QuendralMornex/DraftPhotoGallery/DraftPhotoGallery.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
-#include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
@@ -64,9 +64,9 @@ public:
     void open(std::vector<SavedListingDraft> drafts)
     {
         store().drafts()->setSavedDrafts(std::move(drafts));
-        store().saveSavedDraftsToDisk({});
-        store().flushSavedDraftWrites();
-        store().setDraftFileBeforeWrite([fail = failWrites](const std::filesystem::path& file) {
+        store().drafts()->files().saveSavedDraftsToDisk({});
+        store().drafts()->files().flushSavedDraftWrites();
+        store().drafts()->files().setDraftFileBeforeWrite([fail = failWrites](const std::filesystem::path& file) {
             if (isSavedDraftsWrite(file) && *fail) throw std::runtime_error("The disk is full.");
         });
         view = std::make_unique<ContentView>(store());
@@ -82,11 +82,11 @@ public:
         });
     }
 
-    void settle() { store().flushSavedDraftWrites(); }
+    void settle() { store().drafts()->files().flushSavedDraftWrites(); }
 
     SavedDraftDetail& detail() { return *view->savedDraftDetail(); }
     SavedDraftActionBar& bar() { return *view->savedDraftActionBar(); }
-    SavedDraftPhotoGallery& gallery() { return *view->savedDraftPhotoGallery(); }
+    DraftPhotoGallery& gallery() { return *view->savedDraftPhotoGallery(); }
     DraftWorkingCopies& copies() { return *view->draftWorkingCopies(); }
     const SavedListingDraft& stored(const Uuid& id) { return *store().drafts()->savedDraftWithID(id); }
     std::vector<SavedListingDraft> draftsOnDisk()
