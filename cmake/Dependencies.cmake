@@ -42,9 +42,14 @@ endfunction()
 # The application and its library layers may be optimised apart from the rest
 # of the build: the ci preset compiles its tests, their support and the
 # benchmarks unoptimised, which is what their compile time wants, and the
-# application and its layers at -O2, so that the application scripts/run
+# application and its layers at -O1, so that the application scripts/run
 # starts from the same build folder is the one the tests ran against, and as
 # fast as a seller needs (an unoptimised one launches five times slower).
+# -O1 compiles its layers a quarter faster than -O2, its views a tenth to a
+# fifth; the benchmarks' figures hold for the default preset's -O2. At -O1
+# g++ 12 takes the value of an engaged std::optional for one that "may be used
+# uninitialized" (its flow analysis runs with fewer passes), so the preset
+# turns that warning off with it; the default preset's -O2 build still shows it.
 set(QUENDRAL_APP_OPTIMIZATION "" CACHE STRING
   "Optimisation flags of the application and its library layers, after the build type's own")
 function(quendral_application_code target)
@@ -67,7 +72,14 @@ option(QUENDRAL_INCLUDE_CHECK "Compile every library file on its own as part of 
 # The test executables, their support library and the benchmarks compile in
 # unity batches too, when this is on (the ci preset; tests/CMakeLists.txt).
 option(QUENDRAL_TEST_UNITY_BUILD "Compile the test executables and the benchmarks in unity batches" OFF)
-set(QUENDRAL_TEST_BATCH_SIZE 8 CACHE STRING "Test files per unity batch (1: each file alone)")
+# Batches are sized by what their files cost. A library layer's test file is
+# small beside the headers it parses, so its batches take sixteen (two of
+# eight cost a fifth more than one of sixteen). The application's test files
+# and the benchmarks each parse the store and the main view and build scenes
+# over them: in batches of sixteen one batch took over a minute and all of
+# them took longer than in batches of eight, so they keep eight.
+set(QUENDRAL_TEST_BATCH_SIZE 16 CACHE STRING "Test files per unity batch of a library layer's tests and the test support (1: each file alone)")
+set(QUENDRAL_APP_TEST_BATCH_SIZE 8 CACHE STRING "Test files per unity batch of the application's tests and the benchmarks (1: each file alone)")
 include(${CMAKE_CURRENT_LIST_DIR}/UnityBatches.cmake)
 function(quendral_unity target)
   if(QUENDRAL_UNITY_BUILD AND NOT QUENDRAL_INCLUDE_CHECK)

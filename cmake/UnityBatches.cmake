@@ -192,13 +192,18 @@ function(quendral_guarded_batches out folder root size)
       quendral_file_local_names(${_file} _names)
       # TEST_F(...) and its kin read as functions; the tests they define are global.
       list(FILTER _names EXCLUDE REGEX "^[A-Z][A-Z0-9_]*$")
-      file(STRINGS ${_file} _alias_lines REGEX "^(namespace[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*=|using[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*=)")
+      file(STRINGS ${_file} _alias_lines REGEX "^(namespace[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*=|using[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*=|using[ \t]+[A-Za-z_:][A-Za-z0-9_:]*::[A-Za-z_][A-Za-z0-9_]*[ \t]*(;|$))")
       set(_aliases "")
       foreach(_alias IN LISTS _alias_lines)
-        if(_alias STREQUAL "")
+        # file(STRINGS) splits a line at its semicolon: the alias ends there,
+        # and what follows it on the line is no alias.
+        if(NOT _alias MATCHES "^(namespace|using)[ \t]")
           continue()
         endif()
-        # file(STRINGS) splits a line at its semicolon: the alias ends there.
+        # A using-declaration ("using Coordinator::Dependencies;") brings its
+        # name into the namespace like an alias of it, for every later file of
+        # the batch: two files may share it only in the same words.
+        string(REGEX REPLACE "^using[ \t]+(([A-Za-z_:][A-Za-z0-9_:]*)::([A-Za-z_][A-Za-z0-9_]*))[ \t]*;?$" "using \\3 = \\1" _alias "${_alias}")
         string(REGEX REPLACE "^(namespace|using)[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]*=[ \t]*(.*[^ \t])[ \t]*$" "\\2=\\3" _alias "${_alias}")
         string(REGEX REPLACE "[ \t]+" " " _alias "${_alias}")
         string(REGEX REPLACE "=.*$" "" _alias_name "${_alias}")

@@ -1,0 +1,9 @@
+#pragma once
+
+// Leans on an earlier file of a unity batch for <string>.
+
+namespace quendral {
+
+inline std::string greeting() { return "hello"; }
+
+} // namespace quendral

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+namespace quendral {
+
+inline std::string greeting() { return "hello"; }
+
+} // namespace quendral
