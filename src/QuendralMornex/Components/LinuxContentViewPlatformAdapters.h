@@ -23,7 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "QuendralMornex/Store/AsyncJobs.h"
+#include "QuendralMornex/StoreShared/AsyncJobs.h"
 
 namespace quendral {
 

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditStatusCoordinator.h"
@@ -199,7 +198,7 @@ bool DraftWorkingCopies::hasPendingSavedDraftChanges(const Uuid& draftID) const
 
 void DraftWorkingCopies::queueAutosave(const Uuid& draftID)
 {
-    if (autosave_) autosave_->queueSavedDraftAutosave(draftID);
+    if (autosaveQueue_) autosaveQueue_(draftID);
 }
 
 void DraftWorkingCopies::setSavedDraftWorkingSnapshot(const Uuid& draftID, const ListingEditorSnapshot& snapshot,

@@ -34,7 +34,6 @@ namespace quendral {
 
 class AppStore;
 class MainViewState;
-class SavedDraftAutosave;
 
 class DraftWorkingCopies : public QObject {
     Q_OBJECT
@@ -62,8 +61,11 @@ public:
     /// `viewState` and `store` outlive the working copies.
     DraftWorkingCopies(MainViewState& viewState, AppStore& store, QObject* parent = nullptr);
 
-    /// The autosave that every write to a saved draft queues; none: nothing is queued.
-    void setAutosave(SavedDraftAutosave* autosave) { autosave_ = autosave; }
+    /// (Re)queues a saved draft's autosave; every write to a saved draft calls it.
+    using AutosaveQueue = std::function<void(const Uuid& draftID)>;
+    /// The autosave hands in its queue, so the working copies never reach back
+    /// into it; unset, nothing is queued.
+    void setAutosaveQueue(AutosaveQueue queue) { autosaveQueue_ = std::move(queue); }
     void setLegacyShippingRules(LegacyShippingRules rules);
     const LegacyShippingRules& legacyShippingRules() const { return legacyShippingRules_; }
     /// Where a queue row's unedited listing comes from: the draft queue's own
@@ -145,7 +147,7 @@ private:
 
     MainViewState& viewState_;
     AppStore& store_;
-    SavedDraftAutosave* autosave_ = nullptr;
+    AutosaveQueue autosaveQueue_;
     LegacyShippingRules legacyShippingRules_;
     std::function<std::optional<ListingEditorSnapshot>(const Uuid& rowID)> originalPostRunDraftSnapshotSource_;
 };

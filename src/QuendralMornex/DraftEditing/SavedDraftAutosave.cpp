@@ -54,7 +54,7 @@ SavedDraftAutosave::SavedDraftAutosave(MainViewState& viewState, AppStore& store
       workingCopies_(workingCopies),
       timers_(std::make_shared<QtSavedDraftAutosaveTimerSource>())
 {
-    workingCopies_.setAutosave(this);
+    workingCopies_.setAutosaveQueue([this](const Uuid& draftID) { queueSavedDraftAutosave(draftID); });
     // The last moments while the edits and their drafts are still where they were made.
     connect(&viewState_, &MainViewState::aboutToRestoreFreshState, this,
             &SavedDraftAutosave::savePendingSavedDraftEditsNow);

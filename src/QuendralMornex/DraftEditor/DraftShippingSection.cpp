@@ -10,7 +10,7 @@
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "QuendralMornex/Store/AsyncJobs.h"
+#include "QuendralMornex/StoreShared/AsyncJobs.h"
 #include "QuendralWorkflowCore/DraftEditing/DraftShippingSectionRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftPricingSectionRules.h"

@@ -33,7 +33,7 @@ class AppStore;
 class DraftWorkflowController;
 class MainViewState;
 
-class DraftQueueWorkspace : public QObject {
+class DraftQueueWorkspace : public QObject, public PostRunListingCardSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The main view owns the draft queue.")
@@ -94,17 +94,17 @@ public:
     QString massUpdateStatusMessage() const;
 
     // --- What a card shows besides its entry ---
-    bool isSelected(const Uuid& rowID) const { return selectedRowID_ == rowID; }
-    bool isMarked(const Uuid& rowID) const;
+    bool isSelected(const Uuid& rowID) const override { return selectedRowID_ == rowID; }
+    bool isMarked(const Uuid& rowID) const override;
     /// "", "queued", "publishing" or "failed".
-    QString publishQueueStatusText(const Uuid& rowID) const;
+    QString publishQueueStatusText(const Uuid& rowID) const override;
     /// The preview photo's file in the photo folder; empty without a photo or
     /// for a stored name that is not a plain file name (the card shows the placeholder).
-    QUrl previewImageURL(const PostRunListingEntry& entry) const;
-    QString runAtText(const PostRunListingEntry& entry) const;
+    QUrl previewImageURL(const PostRunListingEntry& entry) const override;
+    QString runAtText(const PostRunListingEntry& entry) const override;
     /// "checking", "ready" or "notReady".
-    QString readinessKind(const PostRunListingEntry& entry) const;
-    QString readinessText(const PostRunListingEntry& entry) const;
+    QString readinessKind(const PostRunListingEntry& entry) const override;
+    QString readinessText(const PostRunListingEntry& entry) const override;
 
     /// A click on a card: opens that row in the detail column; the marks stay.
     Q_INVOKABLE void selectRow(const QString& rowID);

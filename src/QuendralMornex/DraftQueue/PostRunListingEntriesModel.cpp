@@ -4,13 +4,12 @@
 
 #include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
 
-#include "QuendralMornex/DraftQueue/DraftQueueWorkspace.h"
 #include "QuendralWorkflowCore/DraftLists/PostRunListingEntryRules.h"
 
 namespace quendral {
 
-PostRunListingEntriesModel::PostRunListingEntriesModel(const DraftQueueWorkspace& workspace, QObject* parent)
-    : DraftIDListModel(parent), workspace_(workspace)
+PostRunListingEntriesModel::PostRunListingEntriesModel(const PostRunListingCardSource& source, QObject* parent)
+    : DraftIDListModel(parent), source_(source)
 {
 }
 
@@ -31,16 +30,16 @@ QVariant PostRunListingEntriesModel::data(const QModelIndex& index, int role) co
     case TitleTextRole: return QString::fromStdString(card->titleText);
     case PriceTextRole:
         return QString::fromStdString(PostRunListingEntryRules::cardPriceText(card->result, card->priceText));
-    case RunAtTextRole: return workspace_.runAtText(*card);
-    case ReadinessKindRole: return workspace_.readinessKind(*card);
-    case ReadinessTextRole: return workspace_.readinessText(*card);
-    case ImageURLRole: return workspace_.previewImageURL(*card);
+    case RunAtTextRole: return source_.runAtText(*card);
+    case ReadinessKindRole: return source_.readinessKind(*card);
+    case ReadinessTextRole: return source_.readinessText(*card);
+    case ImageURLRole: return source_.previewImageURL(*card);
     case ImageRotationDegreesRole:
         return card->previewImage ? SavedDraftImage::normalizedRotation(card->previewImage->rotationDegrees) : 0;
-    case IsSelectedRole: return workspace_.isSelected(card->rowID);
-    case IsMarkedRole: return workspace_.isMarked(card->rowID);
+    case IsSelectedRole: return source_.isSelected(card->rowID);
+    case IsMarkedRole: return source_.isMarked(card->rowID);
     case IsMarkableRole: return card->result.status == RowRunStatus::success;
-    case PublishQueueStatusRole: return workspace_.publishQueueStatusText(card->rowID);
+    case PublishQueueStatusRole: return source_.publishQueueStatusText(card->rowID);
     default: return {};
     }
 }

@@ -4,9 +4,12 @@
 // as roles. The entries come ready-made from the card refresh (title, price,
 // readiness), so drawing and scrolling judge nothing; a republished list
 // announces only the rows whose entry changed, and a selection or mark change
-// only the rows' flags.
+// only the rows' flags. What a card shows besides its entry it reads through
+// `PostRunListingCardSource`, which the draft queue implements.
 
 #include <QObject>
+#include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -21,7 +24,21 @@
 
 namespace quendral {
 
-class DraftQueueWorkspace;
+/// What a card shows besides its entry.
+class PostRunListingCardSource {
+public:
+    virtual ~PostRunListingCardSource() = default;
+    virtual bool isSelected(const Uuid& rowID) const = 0;
+    virtual bool isMarked(const Uuid& rowID) const = 0;
+    /// "", "queued", "publishing" or "failed".
+    virtual QString publishQueueStatusText(const Uuid& rowID) const = 0;
+    /// Empty without a photo the card can show.
+    virtual QUrl previewImageURL(const PostRunListingEntry& entry) const = 0;
+    virtual QString runAtText(const PostRunListingEntry& entry) const = 0;
+    /// "checking", "ready" or "notReady".
+    virtual QString readinessKind(const PostRunListingEntry& entry) const = 0;
+    virtual QString readinessText(const PostRunListingEntry& entry) const = 0;
+};
 
 class PostRunListingEntriesModel : public DraftIDListModel {
     Q_OBJECT
@@ -45,8 +62,8 @@ public:
         PublishQueueStatusRole,
     };
 
-    /// `workspace` outlives the model.
-    explicit PostRunListingEntriesModel(const DraftQueueWorkspace& workspace, QObject* parent = nullptr);
+    /// `source` outlives the model.
+    explicit PostRunListingEntriesModel(const PostRunListingCardSource& source, QObject* parent = nullptr);
 
     int count() const { return rowCount(); }
     QVariant data(const QModelIndex& index, int role) const override;
@@ -61,7 +78,7 @@ public:
     Q_INVOKABLE int rowOf(const QString& rowID) const;
 
 private:
-    const DraftQueueWorkspace& workspace_;
+    const PostRunListingCardSource& source_;
     SharedCache<std::vector<PostRunListingEntry>> entries_;
     // Rows find their entry by id, so the model reads right while rows move.
     std::map<Uuid, std::size_t> entryIndexByRowID_;

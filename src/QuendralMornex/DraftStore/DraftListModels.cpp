@@ -6,7 +6,6 @@
 #include <chrono>
 
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
-#include "QuendralMornex/DraftStore/DraftStore.h"
 
 namespace quendral {
 
@@ -118,15 +117,15 @@ void DraftIDListModel::applyRowChange(const DraftListRowChange& change)
 
 // --- Saved drafts ------------------------------------------------------------------
 
-SavedDraftListModel::SavedDraftListModel(const DraftStore& store, QObject* parent)
-    : DraftIDListModel(parent), store_(store)
+SavedDraftListModel::SavedDraftListModel(const DraftListSource& source, QObject* parent)
+    : DraftIDListModel(parent), source_(source)
 {
 }
 
 QVariant SavedDraftListModel::data(const QModelIndex& index, int role) const
 {
     const Uuid* id = rowID(index.row());
-    const SavedListingDraft* draft = id ? store_.savedDraftWithID(*id) : nullptr;
+    const SavedListingDraft* draft = id ? source_.savedDraftWithID(*id) : nullptr;
     if (!draft) return {};
     switch (role) {
     case DraftIDRole: return draftListText(draft->id.uuidString());
@@ -162,15 +161,15 @@ QHash<int, QByteArray> SavedDraftListModel::roleNames() const
 
 // --- Published history -------------------------------------------------------------
 
-PublishedDraftListModel::PublishedDraftListModel(const DraftStore& store, QObject* parent)
-    : DraftIDListModel(parent), store_(store)
+PublishedDraftListModel::PublishedDraftListModel(const DraftListSource& source, QObject* parent)
+    : DraftIDListModel(parent), source_(source)
 {
 }
 
 QVariant PublishedDraftListModel::data(const QModelIndex& index, int role) const
 {
     const Uuid* id = rowID(index.row());
-    const PublishedDraftRecord* record = id ? store_.publishedDraftWithID(*id) : nullptr;
+    const PublishedDraftRecord* record = id ? source_.publishedDraftWithID(*id) : nullptr;
     if (!record) return {};
     switch (role) {
     case RecordIDRole: return draftListText(record->id.uuidString());

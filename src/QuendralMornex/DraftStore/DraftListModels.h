@@ -3,7 +3,9 @@
 // Each model keeps the ids of its rows and reads the records from the draft
 // store by id, so a change to one draft announces that row alone, and a
 // removal or insertion moves only the rows it touches. `applyRowChange` is
-// the one way the store tells a model what changed.
+// the one way the store tells a model what changed. The models read through
+// `DraftListSource`, which the draft store implements, so they need nothing
+// else of it.
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -19,7 +21,18 @@
 
 namespace quendral {
 
-class DraftStore;
+struct PublishedDraftRecord;
+struct SavedListingDraft;
+
+/// Where the draft lists read their records by id; the draft store is one.
+class DraftListSource {
+public:
+    virtual ~DraftListSource() = default;
+    /// Null when no saved draft has the id.
+    virtual const SavedListingDraft* savedDraftWithID(const Uuid& id) const = 0;
+    /// Null when no published record has the id.
+    virtual const PublishedDraftRecord* publishedDraftWithID(const Uuid& id) const = 0;
+};
 
 /// What one list change did: the ids before and after, and the ids whose
 /// record changed while staying in the list.
@@ -74,14 +87,14 @@ public:
         VersionCountRole,
     };
 
-    explicit SavedDraftListModel(const DraftStore& store, QObject* parent = nullptr);
+    explicit SavedDraftListModel(const DraftListSource& source, QObject* parent = nullptr);
 
     int count() const { return rowCount(); }
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    const DraftStore& store_;
+    const DraftListSource& source_;
 };
 
 class PublishedDraftListModel : public DraftIDListModel {
@@ -103,14 +116,14 @@ public:
         PhotoCountRole,
     };
 
-    explicit PublishedDraftListModel(const DraftStore& store, QObject* parent = nullptr);
+    explicit PublishedDraftListModel(const DraftListSource& source, QObject* parent = nullptr);
 
     int count() const { return rowCount(); }
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    const DraftStore& store_;
+    const DraftListSource& source_;
 };
 
 } // namespace quendral

@@ -34,7 +34,7 @@
 
 namespace quendral {
 
-class DraftStore : public QObject {
+class DraftStore : public QObject, public DraftListSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The store owns it.")
@@ -123,9 +123,9 @@ public:
     const std::map<Uuid, std::size_t>& savedDraftIndexByID() const { return savedDraftIndexByID_; }
     const std::map<Uuid, std::size_t>& publishedDraftIndexByID() const { return publishedDraftIndexByID_; }
     /// The element with that id, through the id lookup; null when there is none.
-    const SavedListingDraft* savedDraftWithID(const Uuid& id) const;
+    const SavedListingDraft* savedDraftWithID(const Uuid& id) const override;
     /// The element with that id, through the id lookup; null when there is none.
-    const PublishedDraftRecord* publishedDraftWithID(const Uuid& id) const;
+    const PublishedDraftRecord* publishedDraftWithID(const Uuid& id) const override;
 
 signals:
     void savedDraftsChanged();

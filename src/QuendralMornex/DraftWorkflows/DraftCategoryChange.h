@@ -21,7 +21,7 @@
 #include "QuendralDomain/OperationLocks/ActivityOperationDomain.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkingCopyAccess.h"
-#include "QuendralMornex/Store/AsyncJobs.h"
+#include "QuendralMornex/StoreShared/AsyncJobs.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategoryChangeCoordinator.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategorySelectionCoordinator.h"
 

@@ -74,6 +74,235 @@ std::optional<std::string> entryOf(const std::map<Uuid, std::string>& entries, c
 
 } // namespace
 
+/// The closures a saved draft's bundle and a post-run row's bundle share, each
+/// written once and told the difference by a `Kind`: where the view state
+/// marks the draft busy and keeps its status lines, and its overlays' scopes.
+/// A coordinator's two bundles are different types with members of the same
+/// names, so the members both have are filled by one template per bundle.
+struct DraftPublishing::SharedBundles {
+    struct Kind {
+        bool (DraftOperationsViewState::*isBusy)(const Uuid&) const;
+        std::set<Uuid> DraftOperationsViewState::*uploadingIDs;
+        std::map<Uuid, std::string> DraftOperationsViewState::*uploadStatusByID;
+        std::optional<std::string> DraftOperationsViewState::*bulkPublishStatusMessage;
+        std::optional<std::string> DraftsViewState::*massUpdateStatusMessage;
+        DraftPublishOverlayScope singleOverlayScope;
+        DraftPublishOverlayScope bulkOverlayScope;
+    };
+
+    static constexpr Kind savedDraft{
+        .isBusy = &DraftOperationsViewState::isSavedDraftBusy,
+        .uploadingIDs = &DraftOperationsViewState::uploadingSavedDraftIDs,
+        .uploadStatusByID = &DraftOperationsViewState::draftUploadStatusByDraftID,
+        .bulkPublishStatusMessage = &DraftOperationsViewState::savedDraftBulkPublishStatusMessage,
+        .massUpdateStatusMessage = &DraftsViewState::savedDraftMassUpdateStatusMessage,
+        .singleOverlayScope = DraftPublishOverlayScope::savedDraftSingle,
+        .bulkOverlayScope = DraftPublishOverlayScope::savedDraftBulk,
+    };
+    static constexpr Kind postRunDraft{
+        .isBusy = &DraftOperationsViewState::isPostRunRowBusy,
+        .uploadingIDs = &DraftOperationsViewState::uploadingPostRunDraftRowIDs,
+        .uploadStatusByID = &DraftOperationsViewState::postRunDraftUploadStatusByRowID,
+        .bulkPublishStatusMessage = &DraftOperationsViewState::postRunDraftBulkPublishStatusMessage,
+        .massUpdateStatusMessage = &DraftsViewState::postRunDraftMassUpdateStatusMessage,
+        .singleOverlayScope = DraftPublishOverlayScope::postRunDraftSingle,
+        .bulkOverlayScope = DraftPublishOverlayScope::postRunDraftBulk,
+    };
+
+    /// A single publish of its own opens the overlay and shows the failure
+    /// alert; one inside a bulk publish leaves both to the bulk run.
+    enum class Run { alone, insideBulk };
+
+    // --- Closures of two bundles each ---
+
+    static auto uploadStatusSetter(const PublishHop& hop, const Kind& kind)
+    {
+        return [hop, kind](const Uuid& id, const std::string& status) {
+            hop([&](DraftPublishing& self) {
+                self.view_.updateOperationsState([&](DraftOperationsViewState& state) {
+                    (state.*kind.uploadStatusByID).insert_or_assign(id, status);
+                });
+            });
+        };
+    }
+
+    static auto bulkStatusMessageSetter(const PublishHop& hop, const Kind& kind)
+    {
+        return [hop, kind](const std::optional<std::string>& message) {
+            hop([&](DraftPublishing& self) {
+                self.view_.updateOperationsState(
+                    [&](DraftOperationsViewState& state) { state.*kind.bulkPublishStatusMessage = message; });
+            });
+        };
+    }
+
+    static auto postRunProgressMessageSetter(const PublishHop& hop)
+    {
+        return [hop](const std::optional<std::string>& message) {
+            hop([&](DraftPublishing& self) {
+                self.view_.updateOperationsState(
+                    [&](DraftOperationsViewState& state) { state.postRunDraftBulkPublishProgressMessage = message; });
+            });
+        };
+    }
+
+    static auto queuedRowIDsSetter(const PublishHop& hop)
+    {
+        return [hop](const std::set<Uuid>& rowIDs) {
+            hop([&](DraftPublishing& self) {
+                self.view_.updateOperationsState(
+                    [&](DraftOperationsViewState& state) { state.queuedPostRunDraftPublishRowIDs = rowIDs; });
+            });
+        };
+    }
+
+    static auto savedDraftUpload(const PublishHop& hop, Run run)
+    {
+        return [hop, run](const Uuid& id, const ListingEditorSnapshot& snapshot,
+                          const std::vector<SavedDraftImage>& images) {
+            const auto dependencies = hop(
+                [&](DraftPublishing& self) { return self.savedDraftSinglePublishWorkflowDependencies(hop.job()); });
+            return DraftSinglePublishWorkflowCoordinator::publishSavedDraft({.draftID = id,
+                                                                             .fallbackSnapshot = snapshot,
+                                                                             .fallbackImages = images,
+                                                                             .presentFailureAlert = run == Run::alone,
+                                                                             .manageOverlay = run == Run::alone},
+                                                                            dependencies);
+        };
+    }
+
+    static auto postRunDraftUpload(const PublishHop& hop, Run run)
+    {
+        return [hop, run](const Uuid& rowID, const ListingEditorSnapshot& snapshot) {
+            const auto dependencies = hop(
+                [&](DraftPublishing& self) { return self.postRunDraftSinglePublishWorkflowDependencies(hop.job()); });
+            return DraftSinglePublishWorkflowCoordinator::publishPostRunDraft(
+                {.rowID = rowID, .snapshot = snapshot, .manageOverlay = run == Run::alone}, dependencies);
+        };
+    }
+
+    // --- The members both bundles of a coordinator have ---
+
+    template <class Bundle>
+    static Bundle confirmation(DraftPublishing* publishing, const Kind& kind)
+    {
+        Bundle bundle;
+        bundle.isBusy = [publishing, kind](const Uuid& id) {
+            return (publishing->view_.operationsState().*kind.isBusy)(id);
+        };
+        bundle.savedDraftListingReadiness = [publishing](const Uuid&, const ListingEditorSnapshot& snapshot,
+                                                         const std::vector<SavedDraftImage>& images) {
+            return publishing->bulkPublishReadiness(snapshot, images);
+        };
+        return bundle;
+    }
+
+    /// One publishing flag, one failure alert and one overlay for every bulk publish.
+    template <class Bundle>
+    static Bundle bulkWorkflow(const PublishHop& hop, const Kind& kind)
+    {
+        Bundle bundle;
+        bundle.beginPublishingIfIdle = [hop] {
+            return hop([](DraftPublishing& self) { return self.beginBulkPublishingIfIdle(); });
+        };
+        bundle.setIsPublishing = [hop](bool isPublishing) {
+            hop([&](DraftPublishing& self) { self.setBulkPublishing(isPublishing); });
+        };
+        bundle.setStatusMessage = bulkStatusMessageSetter(hop, kind);
+        bundle.setFailureAlertContext = [hop](const std::optional<DraftBulkPublishFailureAlertContext>& alert) {
+            hop([&](DraftPublishing& self) { self.setBulkFailureAlert(alert); });
+        };
+        bundle.clearMassUpdateStatus = [hop, kind] {
+            hop([&](DraftPublishing& self) {
+                self.view_.updateDraftsState(
+                    [&](DraftsViewState& state) { (state.*kind.massUpdateStatusMessage).reset(); });
+            });
+        };
+        bundle.endOverlay = [hop](const AppOperationStatus& status, const std::string& detail) {
+            hop([&](DraftPublishing& self) { self.endPublishOverlay(status, detail, std::nullopt, std::nullopt); });
+        };
+        return bundle;
+    }
+
+    template <class Bundle>
+    static Bundle bulk(const PublishHop& hop, const Kind& kind)
+    {
+        Bundle bundle;
+        bundle.isCancellationRequested = [hop] {
+            return hop(
+                [](DraftPublishing& self) { return self.view_.operationsState().draftPublishCancellationRequested; });
+        };
+        bundle.isBusy = [hop, kind](const Uuid& id) {
+            return hop([&](DraftPublishing& self) { return (self.view_.operationsState().*kind.isBusy)(id); });
+        };
+        bundle.savedDraftListingReadiness = [hop](const Uuid&, const ListingEditorSnapshot& snapshot,
+                                                  const std::vector<SavedDraftImage>& images) {
+            return hop([&](DraftPublishing& self) { return self.bulkPublishReadiness(snapshot, images); });
+        };
+        bundle.setStatusMessage = bulkStatusMessageSetter(hop, kind);
+        bundle.updateOverlay = [hop, kind](const std::string& detail, const std::string& progressLabel) {
+            hop([&](DraftPublishing& self) {
+                self.updateBulkPublishOverlay(kind.bulkOverlayScope, detail, progressLabel);
+            });
+        };
+        return bundle;
+    }
+
+    template <class Bundle>
+    static Bundle singleWorkflow(const PublishHop& hop, const Kind& kind)
+    {
+        Bundle bundle;
+        bundle.markBusyIfIdle = [hop, kind](const Uuid& id) {
+            return hop([&](DraftPublishing& self) {
+                if ((self.view_.operationsState().*kind.uploadingIDs).contains(id)) return false;
+                self.view_.updateOperationsState(
+                    [&](DraftOperationsViewState& state) { (state.*kind.uploadingIDs).insert(id); });
+                return true;
+            });
+        };
+        bundle.setBusy = [hop, kind](const Uuid& id, bool busy) {
+            hop([&](DraftPublishing& self) {
+                self.view_.updateOperationsState(
+                    [&](DraftOperationsViewState& state) { setPublishMembership(state.*kind.uploadingIDs, id, busy); });
+            });
+        };
+        bundle.setUploadStatus = uploadStatusSetter(hop, kind);
+        bundle.beginOverlay = [hop, kind](const Uuid& id, const std::string& displayName) {
+            hop([&](DraftPublishing& self) {
+                self.beginSinglePublishOverlay(kind.singleOverlayScope, id, displayName);
+            });
+        };
+        bundle.endOverlay = [hop](const Uuid& id, const AppOperationStatus& status, const std::string& detail,
+                                  const std::optional<std::string>& logPath) {
+            hop([&](DraftPublishing& self) { self.endPublishOverlay(status, detail, id, logPath); });
+        };
+        return bundle;
+    }
+
+    /// The store's publish of a saved draft (a row is saved as one first), its log and the store's error line.
+    template <class Bundle>
+    static Bundle single(const PublishHop& hop, AppStore* store)
+    {
+        Bundle bundle;
+        // On the worker: the store hops for its own state, and the job's token is the seller's Stop.
+        bundle.publishSavedDraftToEbay = [store, context = &hop.job()](const Uuid& id,
+                                                                       const ListingEditorSnapshot& snapshot,
+                                                                       const std::vector<SavedDraftImage>& images) {
+            return store->publishSavedDraftToEbay(
+                *context, {.draftID = id, .snapshot = snapshot, .images = images, .stop = context->token()});
+        };
+        bundle.latestUploadLogPath = [hop](const Uuid& id) {
+            return hop([&](DraftPublishing& self) {
+                return entryOf(self.store_.drafts()->latestDraftUploadLogPathByDraftID(), id);
+            });
+        };
+        bundle.setLastErrorMessage = [hop](const std::optional<std::string>& message) {
+            hop([&](DraftPublishing& self) { self.store_.setLastErrorMessage(message); });
+        };
+        return bundle;
+    }
+};
+
 DraftPublishing::DraftPublishing(MainViewState& view, AppStore& store, DraftWorkingCopyAccess workingCopies,
                                  QObject* parent)
     : QObject(parent), view_(view), store_(store), workingCopies_(std::move(workingCopies))
@@ -177,26 +406,18 @@ std::vector<Uuid> DraftPublishing::postRunDraftPublishTargets(
 
 DraftPublishConfirmationCoordinator::SavedDependencies DraftPublishing::savedDraftPublishConfirmationDependencies()
 {
-    return {
-        .isBusy = [this](const Uuid& id) { return view_.operationsState().isSavedDraftBusy(id); },
-        .liveState = [this](const Uuid& id) { return savedDraftLiveState(id); },
-        .savedDraftListingReadiness =
-            [this](const Uuid&, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images) {
-                return bulkPublishReadiness(snapshot, images);
-            },
-    };
+    auto bundle = SharedBundles::confirmation<DraftPublishConfirmationCoordinator::SavedDependencies>(
+        this, SharedBundles::savedDraft);
+    bundle.liveState = [this](const Uuid& id) { return savedDraftLiveState(id); };
+    return bundle;
 }
 
 DraftPublishConfirmationCoordinator::PostRunDependencies DraftPublishing::postRunDraftPublishConfirmationDependencies()
 {
-    return {
-        .isBusy = [this](const Uuid& rowID) { return view_.operationsState().isPostRunRowBusy(rowID); },
-        .preparedRow = [this](const Uuid& rowID) { return postRunPreparedRow(rowID); },
-        .savedDraftListingReadiness =
-            [this](const Uuid&, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images) {
-                return bulkPublishReadiness(snapshot, images);
-            },
-    };
+    auto bundle = SharedBundles::confirmation<DraftPublishConfirmationCoordinator::PostRunDependencies>(
+        this, SharedBundles::postRunDraft);
+    bundle.preparedRow = [this](const Uuid& rowID) { return postRunPreparedRow(rowID); };
+    return bundle;
 }
 
 DraftPublishOverlayCoordinator::Dependencies DraftPublishing::draftPublishOverlayDependencies()
@@ -299,19 +520,6 @@ void DraftPublishing::updateBulkPublishOverlay(DraftPublishOverlayScope scope, c
 }
 
 // --- Small writers the bundles share -------------------------------------------------------------
-
-void DraftPublishing::setSavedDraftUploadStatus(const Uuid& draftID, const std::string& status)
-{
-    view_.updateOperationsState(
-        [&](DraftOperationsViewState& state) { state.draftUploadStatusByDraftID.insert_or_assign(draftID, status); });
-}
-
-void DraftPublishing::setPostRunUploadStatus(const Uuid& rowID, const std::string& status)
-{
-    view_.updateOperationsState([&](DraftOperationsViewState& state) {
-        state.postRunDraftUploadStatusByRowID.insert_or_assign(rowID, status);
-    });
-}
 
 bool DraftPublishing::beginBulkPublishingIfIdle()
 {
@@ -433,25 +641,8 @@ DraftPublishExecutionCoordinator::Dependencies DraftPublishing::draftPublishExec
             [hop](const Uuid& rowID) {
                 return hop([&](DraftPublishing& self) { return self.postRunSnapshotForPublish(rowID); });
             },
-        .uploadSavedDraft =
-            [hop](const Uuid& id, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images) {
-                const auto dependencies = hop(
-                    [&](DraftPublishing& self) { return self.savedDraftSinglePublishWorkflowDependencies(hop.job()); });
-                return DraftSinglePublishWorkflowCoordinator::publishSavedDraft({.draftID = id,
-                                                                                 .fallbackSnapshot = snapshot,
-                                                                                 .fallbackImages = images,
-                                                                                 .presentFailureAlert = true,
-                                                                                 .manageOverlay = true},
-                                                                                dependencies);
-            },
-        .uploadPostRunDraft =
-            [hop](const Uuid& rowID, const ListingEditorSnapshot& snapshot) {
-                const auto dependencies = hop([&](DraftPublishing& self) {
-                    return self.postRunDraftSinglePublishWorkflowDependencies(hop.job());
-                });
-                return DraftSinglePublishWorkflowCoordinator::publishPostRunDraft(
-                    {.rowID = rowID, .snapshot = snapshot, .manageOverlay = true}, dependencies);
-            },
+        .uploadSavedDraft = SharedBundles::savedDraftUpload(hop, SharedBundles::Run::alone),
+        .uploadPostRunDraft = SharedBundles::postRunDraftUpload(hop, SharedBundles::Run::alone),
         .publishSavedDrafts = [self = QPointer<DraftPublishing>(this), context = &job](
                                   const std::vector<Uuid>& ids) { publishSelectedDrafts(*context, self, ids); },
         .publishPostRunDrafts =
@@ -467,181 +658,60 @@ DraftBulkPublishWorkflowCoordinator::SavedDependencies DraftPublishing::savedDra
     const AsyncJobs::Context& job)
 {
     const PublishHop hop(job, this);
-    return {
-        .beginPublishingIfIdle =
-            [hop] { return hop([](DraftPublishing& self) { return self.beginBulkPublishingIfIdle(); }); },
-        .setIsPublishing =
-            [hop](bool isPublishing) { hop([&](DraftPublishing& self) { self.setBulkPublishing(isPublishing); }); },
-        .setStatusMessage =
-            [hop](const std::optional<std::string>& message) {
-                hop([&](DraftPublishing& self) {
-                    self.view_.updateOperationsState(
-                        [&](DraftOperationsViewState& state) { state.savedDraftBulkPublishStatusMessage = message; });
-                });
-            },
-        .setFailureAlertContext =
-            [hop](const std::optional<DraftBulkPublishFailureAlertContext>& alert) {
-                hop([&](DraftPublishing& self) { self.setBulkFailureAlert(alert); });
-            },
-        .clearMassUpdateStatus =
-            [hop] {
-                hop([](DraftPublishing& self) {
-                    self.view_.updateDraftsState(
-                        [](DraftsViewState& state) { state.savedDraftMassUpdateStatusMessage.reset(); });
-                });
-            },
-        .endOverlay =
-            [hop](const AppOperationStatus& status, const std::string& detail) {
-                hop([&](DraftPublishing& self) { self.endPublishOverlay(status, detail, std::nullopt, std::nullopt); });
-            },
-        .executePublish =
-            [hop](const SavedDraftBulkPublishExecutionRequest& request) {
-                const auto dependencies = hop(
-                    [&](DraftPublishing& self) { return self.savedDraftBulkPublishDependencies(hop.job()); });
-                return DraftBulkPublishCoordinator::executeSavedDrafts(request, dependencies);
-            },
+    auto bundle = SharedBundles::bulkWorkflow<DraftBulkPublishWorkflowCoordinator::SavedDependencies>(
+        hop, SharedBundles::savedDraft);
+    bundle.executePublish = [hop](const SavedDraftBulkPublishExecutionRequest& request) {
+        const auto dependencies = hop(
+            [&](DraftPublishing& self) { return self.savedDraftBulkPublishDependencies(hop.job()); });
+        return DraftBulkPublishCoordinator::executeSavedDrafts(request, dependencies);
     };
+    return bundle;
 }
 
 DraftBulkPublishWorkflowCoordinator::PostRunDependencies DraftPublishing::postRunDraftBulkPublishWorkflowDependencies(
     const AsyncJobs::Context& job)
 {
     const PublishHop hop(job, this);
-    // One flag, one failure alert and one overlay for every bulk publish: the saved bundle's members.
-    const DraftBulkPublishWorkflowCoordinator::SavedDependencies shared = savedDraftBulkPublishWorkflowDependencies(
-        job);
-    return {
-        .beginPublishingIfIdle = shared.beginPublishingIfIdle,
-        .setIsPublishing = shared.setIsPublishing,
-        .setStatusMessage =
-            [hop](const std::optional<std::string>& message) {
-                hop([&](DraftPublishing& self) {
-                    self.view_.updateOperationsState(
-                        [&](DraftOperationsViewState& state) { state.postRunDraftBulkPublishStatusMessage = message; });
-                });
-            },
-        .setProgressMessage =
-            [hop](const std::optional<std::string>& message) {
-                hop([&](DraftPublishing& self) {
-                    self.view_.updateOperationsState([&](DraftOperationsViewState& state) {
-                        state.postRunDraftBulkPublishProgressMessage = message;
-                    });
-                });
-            },
-        .setFailureAlertContext = shared.setFailureAlertContext,
-        .clearMassUpdateStatus =
-            [hop] {
-                hop([](DraftPublishing& self) {
-                    self.view_.updateDraftsState(
-                        [](DraftsViewState& state) { state.postRunDraftMassUpdateStatusMessage.reset(); });
-                });
-            },
-        .setQueuedRowIDs =
-            [hop](const std::set<Uuid>& rowIDs) {
-                hop([&](DraftPublishing& self) {
-                    self.view_.updateOperationsState(
-                        [&](DraftOperationsViewState& state) { state.queuedPostRunDraftPublishRowIDs = rowIDs; });
-                });
-            },
-        .endOverlay = shared.endOverlay,
-        .executePublish =
-            [hop](const PostRunDraftBulkPublishExecutionRequest& request) {
-                const auto dependencies = hop(
-                    [&](DraftPublishing& self) { return self.postRunDraftBulkPublishDependencies(hop.job()); });
-                return DraftBulkPublishCoordinator::executePostRunDrafts(request, dependencies);
-            },
+    auto bundle = SharedBundles::bulkWorkflow<DraftBulkPublishWorkflowCoordinator::PostRunDependencies>(
+        hop, SharedBundles::postRunDraft);
+    bundle.setProgressMessage = SharedBundles::postRunProgressMessageSetter(hop);
+    bundle.setQueuedRowIDs = SharedBundles::queuedRowIDsSetter(hop);
+    bundle.executePublish = [hop](const PostRunDraftBulkPublishExecutionRequest& request) {
+        const auto dependencies = hop(
+            [&](DraftPublishing& self) { return self.postRunDraftBulkPublishDependencies(hop.job()); });
+        return DraftBulkPublishCoordinator::executePostRunDrafts(request, dependencies);
     };
+    return bundle;
 }
 
 DraftBulkPublishCoordinator::SavedDependencies DraftPublishing::savedDraftBulkPublishDependencies(
     const AsyncJobs::Context& job)
 {
     const PublishHop hop(job, this);
-    const DraftBulkPublishWorkflowCoordinator::SavedDependencies workflow = savedDraftBulkPublishWorkflowDependencies(
-        job);
-    return {
-        .isCancellationRequested =
-            [hop] {
-                return hop([](DraftPublishing& self) {
-                    return self.view_.operationsState().draftPublishCancellationRequested;
-                });
-            },
-        .isBusy =
-            [hop](const Uuid& id) {
-                return hop([&](DraftPublishing& self) { return self.view_.operationsState().isSavedDraftBusy(id); });
-            },
-        .liveState =
-            [hop](const Uuid& id) { return hop([&](DraftPublishing& self) { return self.savedDraftLiveState(id); }); },
-        .savedDraftListingReadiness =
-            [hop](const Uuid&, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images) {
-                return hop([&](DraftPublishing& self) { return self.bulkPublishReadiness(snapshot, images); });
-            },
-        .setStatusMessage = workflow.setStatusMessage,
-        .setDraftUploadStatus =
-            [hop](const Uuid& id, const std::string& status) {
-                hop([&](DraftPublishing& self) { self.setSavedDraftUploadStatus(id, status); });
-            },
-        .updateOverlay =
-            [hop](const std::string& detail, const std::string& progressLabel) {
-                hop([&](DraftPublishing& self) {
-                    self.updateBulkPublishOverlay(DraftPublishOverlayScope::savedDraftBulk, detail, progressLabel);
-                });
-            },
-        // Each draft through the single publish, which leaves the overlay and the alert to the bulk run.
-        .uploadDraft =
-            [hop](const Uuid& id, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images) {
-                const auto dependencies = hop(
-                    [&](DraftPublishing& self) { return self.savedDraftSinglePublishWorkflowDependencies(hop.job()); });
-                return DraftSinglePublishWorkflowCoordinator::publishSavedDraft({.draftID = id,
-                                                                                 .fallbackSnapshot = snapshot,
-                                                                                 .fallbackImages = images,
-                                                                                 .presentFailureAlert = false,
-                                                                                 .manageOverlay = false},
-                                                                                dependencies);
-            },
+    auto bundle = SharedBundles::bulk<DraftBulkPublishCoordinator::SavedDependencies>(hop, SharedBundles::savedDraft);
+    bundle.liveState = [hop](const Uuid& id) {
+        return hop([&](DraftPublishing& self) { return self.savedDraftLiveState(id); });
     };
+    bundle.setDraftUploadStatus = SharedBundles::uploadStatusSetter(hop, SharedBundles::savedDraft);
+    // Each draft through the single publish, which leaves the overlay and the alert to the bulk run.
+    bundle.uploadDraft = SharedBundles::savedDraftUpload(hop, SharedBundles::Run::insideBulk);
+    return bundle;
 }
 
 DraftBulkPublishCoordinator::PostRunDependencies DraftPublishing::postRunDraftBulkPublishDependencies(
     const AsyncJobs::Context& job)
 {
     const PublishHop hop(job, this);
-    const DraftBulkPublishCoordinator::SavedDependencies saved = savedDraftBulkPublishDependencies(job);
-    const DraftBulkPublishWorkflowCoordinator::PostRunDependencies workflow =
-        postRunDraftBulkPublishWorkflowDependencies(job);
-    return {
-        .isCancellationRequested = saved.isCancellationRequested,
-        .isBusy =
-            [hop](const Uuid& rowID) {
-                return hop([&](DraftPublishing& self) { return self.view_.operationsState().isPostRunRowBusy(rowID); });
-            },
-        .preparedRow =
-            [hop](const Uuid& rowID) {
-                return hop([&](DraftPublishing& self) { return self.postRunPreparedRow(rowID); });
-            },
-        .savedDraftListingReadiness = saved.savedDraftListingReadiness,
-        .setStatusMessage = workflow.setStatusMessage,
-        .setProgressMessage = workflow.setProgressMessage,
-        .setRowUploadStatus =
-            [hop](const Uuid& rowID, const std::string& status) {
-                hop([&](DraftPublishing& self) { self.setPostRunUploadStatus(rowID, status); });
-            },
-        .setQueuedRowIDs = workflow.setQueuedRowIDs,
-        .updateOverlay =
-            [hop](const std::string& detail, const std::string& progressLabel) {
-                hop([&](DraftPublishing& self) {
-                    self.updateBulkPublishOverlay(DraftPublishOverlayScope::postRunDraftBulk, detail, progressLabel);
-                });
-            },
-        .uploadDraft =
-            [hop](const Uuid& rowID, const ListingEditorSnapshot& snapshot) {
-                const auto dependencies = hop([&](DraftPublishing& self) {
-                    return self.postRunDraftSinglePublishWorkflowDependencies(hop.job());
-                });
-                return DraftSinglePublishWorkflowCoordinator::publishPostRunDraft(
-                    {.rowID = rowID, .snapshot = snapshot, .manageOverlay = false}, dependencies);
-            },
+    auto bundle = SharedBundles::bulk<DraftBulkPublishCoordinator::PostRunDependencies>(hop,
+                                                                                        SharedBundles::postRunDraft);
+    bundle.preparedRow = [hop](const Uuid& rowID) {
+        return hop([&](DraftPublishing& self) { return self.postRunPreparedRow(rowID); });
     };
+    bundle.setProgressMessage = SharedBundles::postRunProgressMessageSetter(hop);
+    bundle.setRowUploadStatus = SharedBundles::uploadStatusSetter(hop, SharedBundles::postRunDraft);
+    bundle.setQueuedRowIDs = SharedBundles::queuedRowIDsSetter(hop);
+    bundle.uploadDraft = SharedBundles::postRunDraftUpload(hop, SharedBundles::Run::insideBulk);
+    return bundle;
 }
 
 // --- The single publish bundles ---------------------------------------------------------------------
@@ -650,176 +720,87 @@ DraftSinglePublishWorkflowCoordinator::SavedDependencies DraftPublishing::savedD
     const AsyncJobs::Context& job)
 {
     const PublishHop hop(job, this);
-    return {
-        .markBusyIfIdle =
-            [hop](const Uuid& id) {
-                return hop([&](DraftPublishing& self) {
-                    if (self.view_.operationsState().uploadingSavedDraftIDs.contains(id)) return false;
-                    self.view_.updateOperationsState(
-                        [&](DraftOperationsViewState& state) { state.uploadingSavedDraftIDs.insert(id); });
-                    return true;
-                });
-            },
-        .liveState =
-            [hop](const Uuid& id, const ListingEditorSnapshot& fallbackSnapshot,
-                  const std::vector<SavedDraftImage>& fallbackImages) {
-                return hop([&](DraftPublishing& self) {
-                    ListingEditorSnapshot snapshot = self.workingCopies_.savedDraftSnapshot(id, fallbackSnapshot);
-                    std::vector<SavedDraftImage> images = SavedDraftImageWorkspaceCoordinator::workingImages(
-                        {.draftID = id, .fallbackImages = fallbackImages},
-                        self.workingCopies_.savedDraftImageWorkspaceState(),
-                        self.workingCopies_.savedDraftImageWorkspaceDependencies());
-                    std::string name = self.savedDraftPublishDisplayName(id, snapshot);
-                    return SavedDraftSinglePublishLiveState{
-                        .snapshot = std::move(snapshot), .images = std::move(images), .displayName = std::move(name)};
-                });
-            },
-        .setBusy =
-            [hop](const Uuid& id, bool busy) {
-                hop([&](DraftPublishing& self) {
-                    self.view_.updateOperationsState([&](DraftOperationsViewState& state) {
-                        setPublishMembership(state.uploadingSavedDraftIDs, id, busy);
-                    });
-                });
-            },
-        .setUploadStatus =
-            [hop](const Uuid& id, const std::string& status) {
-                hop([&](DraftPublishing& self) { self.setSavedDraftUploadStatus(id, status); });
-            },
-        .beginOverlay =
-            [hop](const Uuid& id, const std::string& displayName) {
-                hop([&](DraftPublishing& self) {
-                    self.beginSinglePublishOverlay(DraftPublishOverlayScope::savedDraftSingle, id, displayName);
-                });
-            },
-        .endOverlay =
-            [hop](const Uuid& id, const AppOperationStatus& status, const std::string& detail,
-                  const std::optional<std::string>& logPath) {
-                hop([&](DraftPublishing& self) { self.endPublishOverlay(status, detail, id, logPath); });
-            },
-        .executePublish =
-            [hop](const SavedDraftSinglePublishRequest& request) {
-                const auto dependencies = hop(
-                    [&](DraftPublishing& self) { return self.savedDraftSinglePublishDependencies(hop.job()); });
-                return DraftSinglePublishCoordinator::publishSavedDraft(request, dependencies);
-            },
+    auto bundle = SharedBundles::singleWorkflow<DraftSinglePublishWorkflowCoordinator::SavedDependencies>(
+        hop, SharedBundles::savedDraft);
+    bundle.liveState = [hop](const Uuid& id, const ListingEditorSnapshot& fallbackSnapshot,
+                             const std::vector<SavedDraftImage>& fallbackImages) {
+        return hop([&](DraftPublishing& self) {
+            ListingEditorSnapshot snapshot = self.workingCopies_.savedDraftSnapshot(id, fallbackSnapshot);
+            std::vector<SavedDraftImage> images = SavedDraftImageWorkspaceCoordinator::workingImages(
+                {.draftID = id, .fallbackImages = fallbackImages}, self.workingCopies_.savedDraftImageWorkspaceState(),
+                self.workingCopies_.savedDraftImageWorkspaceDependencies());
+            std::string name = self.savedDraftPublishDisplayName(id, snapshot);
+            return SavedDraftSinglePublishLiveState{
+                .snapshot = std::move(snapshot), .images = std::move(images), .displayName = std::move(name)};
+        });
     };
+    bundle.executePublish = [hop](const SavedDraftSinglePublishRequest& request) {
+        const auto dependencies = hop(
+            [&](DraftPublishing& self) { return self.savedDraftSinglePublishDependencies(hop.job()); });
+        return DraftSinglePublishCoordinator::publishSavedDraft(request, dependencies);
+    };
+    return bundle;
 }
 
 DraftSinglePublishWorkflowCoordinator::PostRunDependencies
 DraftPublishing::postRunDraftSinglePublishWorkflowDependencies(const AsyncJobs::Context& job)
 {
     const PublishHop hop(job, this);
-    const DraftSinglePublishWorkflowCoordinator::SavedDependencies saved = savedDraftSinglePublishWorkflowDependencies(
-        job);
-    return {
-        .isPublishable =
-            [hop](const Uuid& rowID) {
-                return hop([&](DraftPublishing& self) {
-                    return hasSucceeded(self.store_.photoLibrary()->rowRunResultsByRowID(), rowID);
-                });
-            },
-        .markBusyIfIdle =
-            [hop](const Uuid& rowID) {
-                return hop([&](DraftPublishing& self) {
-                    if (self.view_.operationsState().uploadingPostRunDraftRowIDs.contains(rowID)) return false;
-                    self.view_.updateOperationsState(
-                        [&](DraftOperationsViewState& state) { state.uploadingPostRunDraftRowIDs.insert(rowID); });
-                    return true;
-                });
-            },
-        .displayName =
-            [hop](const Uuid& rowID, const ListingEditorSnapshot& snapshot) {
-                return hop([&](DraftPublishing& self) { return self.postRunDraftPublishDisplayName(rowID, snapshot); });
-            },
-        .setBusy =
-            [hop](const Uuid& rowID, bool busy) {
-                hop([&](DraftPublishing& self) {
-                    self.view_.updateOperationsState([&](DraftOperationsViewState& state) {
-                        setPublishMembership(state.uploadingPostRunDraftRowIDs, rowID, busy);
-                    });
-                });
-            },
-        .setFailedState =
-            [hop](const Uuid& rowID, bool failed) {
-                hop([&](DraftPublishing& self) {
-                    self.view_.updateOperationsState([&](DraftOperationsViewState& state) {
-                        setPublishMembership(state.failedPostRunDraftPublishRowIDs, rowID, failed);
-                    });
-                });
-            },
-        .setUploadStatus =
-            [hop](const Uuid& rowID, const std::string& status) {
-                hop([&](DraftPublishing& self) { self.setPostRunUploadStatus(rowID, status); });
-            },
-        // No path keeps the log of an earlier publish of the row.
-        .setUploadLogPath =
-            [hop](const Uuid& rowID, const std::optional<std::string>& path) {
-                if (!path) return;
-                hop([&](DraftPublishing& self) {
-                    self.view_.updateOperationsState([&](DraftOperationsViewState& state) {
-                        state.postRunUploadLogPathByRowID.insert_or_assign(rowID, *path);
-                    });
-                });
-            },
-        .beginOverlay =
-            [hop](const Uuid& rowID, const std::string& displayName) {
-                hop([&](DraftPublishing& self) {
-                    self.beginSinglePublishOverlay(DraftPublishOverlayScope::postRunDraftSingle, rowID, displayName);
-                });
-            },
-        .endOverlay = saved.endOverlay,
-        .executePublish =
-            [hop](const PostRunDraftSinglePublishRequest& request) {
-                const auto dependencies = hop(
-                    [&](DraftPublishing& self) { return self.postRunDraftSinglePublishDependencies(hop.job()); });
-                return DraftSinglePublishCoordinator::publishPostRunDraft(request, dependencies);
-            },
+    auto bundle = SharedBundles::singleWorkflow<DraftSinglePublishWorkflowCoordinator::PostRunDependencies>(
+        hop, SharedBundles::postRunDraft);
+    bundle.isPublishable = [hop](const Uuid& rowID) {
+        return hop([&](DraftPublishing& self) {
+            return hasSucceeded(self.store_.photoLibrary()->rowRunResultsByRowID(), rowID);
+        });
     };
+    bundle.displayName = [hop](const Uuid& rowID, const ListingEditorSnapshot& snapshot) {
+        return hop([&](DraftPublishing& self) { return self.postRunDraftPublishDisplayName(rowID, snapshot); });
+    };
+    bundle.setFailedState = [hop](const Uuid& rowID, bool failed) {
+        hop([&](DraftPublishing& self) {
+            self.view_.updateOperationsState([&](DraftOperationsViewState& state) {
+                setPublishMembership(state.failedPostRunDraftPublishRowIDs, rowID, failed);
+            });
+        });
+    };
+    // No path keeps the log of an earlier publish of the row.
+    bundle.setUploadLogPath = [hop](const Uuid& rowID, const std::optional<std::string>& path) {
+        if (!path) return;
+        hop([&](DraftPublishing& self) {
+            self.view_.updateOperationsState([&](DraftOperationsViewState& state) {
+                state.postRunUploadLogPathByRowID.insert_or_assign(rowID, *path);
+            });
+        });
+    };
+    bundle.executePublish = [hop](const PostRunDraftSinglePublishRequest& request) {
+        const auto dependencies = hop(
+            [&](DraftPublishing& self) { return self.postRunDraftSinglePublishDependencies(hop.job()); });
+        return DraftSinglePublishCoordinator::publishPostRunDraft(request, dependencies);
+    };
+    return bundle;
 }
 
 DraftSinglePublishCoordinator::SavedDependencies DraftPublishing::savedDraftSinglePublishDependencies(
     const AsyncJobs::Context& job)
 {
     const PublishHop hop(job, this);
-    AppStore* store = &store_;
-    const AsyncJobs::Context* context = &job;
-    return {
-        // Any unsaved snapshot, photo or legacy shipping edit, looked at in that order.
-        .hasPendingEdits =
-            [hop](const Uuid& id) {
-                return hop([&](DraftPublishing& self) {
-                    const DraftsViewState& drafts = self.view_.draftsState();
-                    return drafts.savedDraftSnapshotEditsByID.contains(id) ||
-                           drafts.savedDraftImageEditsByID.contains(id) ||
-                           drafts.savedDraftLegacyShippingDetailsEditsByID.contains(id);
-                });
-            },
-        .savePendingEdits =
-            [hop](const Uuid& id, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images) {
-                hop([&](DraftPublishing& self) {
-                    if (self.workingCopies_.savePendingEditsBeforePublish)
-                        self.workingCopies_.savePendingEditsBeforePublish(id, snapshot, images);
-                });
-            },
-        // On the worker: the store hops for its own state, and the job's token is the seller's Stop.
-        .publishSavedDraftToEbay =
-            [store, context](const Uuid& id, const ListingEditorSnapshot& snapshot,
-                             const std::vector<SavedDraftImage>& images) {
-                return store->publishSavedDraftToEbay(
-                    *context, {.draftID = id, .snapshot = snapshot, .images = images, .stop = context->token()});
-            },
-        .latestUploadLogPath =
-            [hop](const Uuid& id) {
-                return hop([&](DraftPublishing& self) {
-                    return entryOf(self.store_.drafts()->latestDraftUploadLogPathByDraftID(), id);
-                });
-            },
-        .setLastErrorMessage =
-            [hop](const std::optional<std::string>& message) {
-                hop([&](DraftPublishing& self) { self.store_.setLastErrorMessage(message); });
-            },
+    auto bundle = SharedBundles::single<DraftSinglePublishCoordinator::SavedDependencies>(hop, &store_);
+    // Any unsaved snapshot, photo or legacy shipping edit, looked at in that order.
+    bundle.hasPendingEdits = [hop](const Uuid& id) {
+        return hop([&](DraftPublishing& self) {
+            const DraftsViewState& drafts = self.view_.draftsState();
+            return drafts.savedDraftSnapshotEditsByID.contains(id) || drafts.savedDraftImageEditsByID.contains(id) ||
+                   drafts.savedDraftLegacyShippingDetailsEditsByID.contains(id);
+        });
     };
+    bundle.savePendingEdits = [hop](const Uuid& id, const ListingEditorSnapshot& snapshot,
+                                    const std::vector<SavedDraftImage>& images) {
+        hop([&](DraftPublishing& self) {
+            if (self.workingCopies_.savePendingEditsBeforePublish)
+                self.workingCopies_.savePendingEditsBeforePublish(id, snapshot, images);
+        });
+    };
+    return bundle;
 }
 
 DraftSinglePublishCoordinator::PostRunDependencies DraftPublishing::postRunDraftSinglePublishDependencies(
@@ -828,51 +809,47 @@ DraftSinglePublishCoordinator::PostRunDependencies DraftPublishing::postRunDraft
     const PublishHop hop(job, this);
     AppStore* store = &store_;
     const AsyncJobs::Context* context = &job;
-    const DraftSinglePublishCoordinator::SavedDependencies saved = savedDraftSinglePublishDependencies(job);
-    return {
-        // Saves the row as a new saved draft (its photos copied on the worker) and answers that draft.
-        .prepareDraftForPublish = [hop, store, context](const Uuid& rowID, const ListingEditorSnapshot& snapshot)
-            -> std::optional<PreparedPostRunDraftForPublish> {
-            struct Before {
-                std::set<Uuid> draftIDs;
-                std::map<Uuid, TradingShippingDetailsSnapshot> legacyShippingDetailsByRowID;
-            };
-            const Before before = hop([&](DraftPublishing& self) {
-                Before taken;
-                for (const SavedListingDraft& draft : self.store_.drafts()->savedDrafts())
-                    taken.draftIDs.insert(draft.id);
-                taken.legacyShippingDetailsByRowID = DraftWorkflowRules::entriesForIDs(
-                    self.view_.draftsState().savedDraftLegacyShippingDetailsEditsByID, {rowID});
-                return taken;
-            });
-            std::map<Uuid, ListingEditorSnapshot> snapshotsByRowID;
-            snapshotsByRowID.emplace(rowID, snapshot);
-            const std::vector<Uuid> saved = store->saveRowsAsDrafts(*context, {rowID}, snapshotsByRowID,
-                                                                    before.legacyShippingDetailsByRowID);
-            if (std::find(saved.begin(), saved.end(), rowID) == saved.end()) return std::nullopt;
-            return hop([&](DraftPublishing& self) { return self.newSavedDraftOfRow(rowID, before.draftIDs); });
-        },
-        .publishSavedDraftToEbay = saved.publishSavedDraftToEbay,
-        .latestUploadLogPath = saved.latestUploadLogPath,
-        .lastRunLogPath =
-            [hop] { return hop([](DraftPublishing& self) { return self.store_.runs()->lastRunLogFilePath(); }); },
-        .currentLastErrorMessage =
-            [hop] { return hop([](DraftPublishing& self) { return self.store_.lastErrorMessage(); }); },
-        .setLastErrorMessage = saved.setLastErrorMessage,
-        .removeRowsAfterDraftSave =
-            [hop](const std::vector<Uuid>& rowIDs) {
-                hop([&](DraftPublishing& self) {
-                    self.store_.removeRowsAfterDraftSave(rowIDs);
-                    self.view_.updateDraftsState([&](DraftsViewState& state) {
-                        for (const Uuid& rowID : rowIDs) state.savedDraftLegacyShippingDetailsEditsByID.erase(rowID);
-                    });
-                });
-            },
-        .deletePreparedDraft =
-            [hop](const Uuid& draftID) {
-                hop([&](DraftPublishing& self) { self.store_.deleteSavedDrafts({draftID}); });
-            },
+    auto bundle = SharedBundles::single<DraftSinglePublishCoordinator::PostRunDependencies>(hop, store);
+    // Saves the row as a new saved draft (its photos copied on the worker) and answers that draft.
+    bundle.prepareDraftForPublish =
+        [hop, store, context](const Uuid& rowID,
+                              const ListingEditorSnapshot& snapshot) -> std::optional<PreparedPostRunDraftForPublish> {
+        struct Before {
+            std::set<Uuid> draftIDs;
+            std::map<Uuid, TradingShippingDetailsSnapshot> legacyShippingDetailsByRowID;
+        };
+        const Before before = hop([&](DraftPublishing& self) {
+            Before taken;
+            for (const SavedListingDraft& draft : self.store_.drafts()->savedDrafts()) taken.draftIDs.insert(draft.id);
+            taken.legacyShippingDetailsByRowID = DraftWorkflowRules::entriesForIDs(
+                self.view_.draftsState().savedDraftLegacyShippingDetailsEditsByID, {rowID});
+            return taken;
+        });
+        std::map<Uuid, ListingEditorSnapshot> snapshotsByRowID;
+        snapshotsByRowID.emplace(rowID, snapshot);
+        const std::vector<Uuid> saved = store->saveRowsAsDrafts(*context, {rowID}, snapshotsByRowID,
+                                                                before.legacyShippingDetailsByRowID);
+        if (std::find(saved.begin(), saved.end(), rowID) == saved.end()) return std::nullopt;
+        return hop([&](DraftPublishing& self) { return self.newSavedDraftOfRow(rowID, before.draftIDs); });
     };
+    bundle.lastRunLogPath = [hop] {
+        return hop([](DraftPublishing& self) { return self.store_.runs()->lastRunLogFilePath(); });
+    };
+    bundle.currentLastErrorMessage = [hop] {
+        return hop([](DraftPublishing& self) { return self.store_.lastErrorMessage(); });
+    };
+    bundle.removeRowsAfterDraftSave = [hop](const std::vector<Uuid>& rowIDs) {
+        hop([&](DraftPublishing& self) {
+            self.store_.removeRowsAfterDraftSave(rowIDs);
+            self.view_.updateDraftsState([&](DraftsViewState& state) {
+                for (const Uuid& rowID : rowIDs) state.savedDraftLegacyShippingDetailsEditsByID.erase(rowID);
+            });
+        });
+    };
+    bundle.deletePreparedDraft = [hop](const Uuid& draftID) {
+        hop([&](DraftPublishing& self) { self.store_.deleteSavedDrafts({draftID}); });
+    };
+    return bundle;
 }
 
 } // namespace quendral

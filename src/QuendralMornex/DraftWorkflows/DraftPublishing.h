@@ -27,7 +27,7 @@
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkingCopyAccess.h"
-#include "QuendralMornex/Store/AsyncJobs.h"
+#include "QuendralMornex/StoreShared/AsyncJobs.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftBulkPublishCoordinator.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftBulkPublishWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftPublishConfirmationCoordinator.h"
@@ -124,14 +124,15 @@ signals:
     void draftPublishTaskFinished();
 
 private:
+    /// The closures a saved draft's and a post-run row's bundles share (beside the bundles).
+    struct SharedBundles;
+
     void finishDraftPublishTask(const Uuid& taskID);
     /// Opens (or, with a lock running, moves on) the overlay.
     void beginPublishOverlay(const DraftPublishOverlayBeginRequest& request);
     /// Finishes the overlay's lock and clears the overlay.
     void endPublishOverlay(const AppOperationStatus& status, const std::optional<std::string>& detail,
                            const std::optional<Uuid>& relatedEntityID, const std::optional<std::string>& logPath);
-    void setSavedDraftUploadStatus(const Uuid& draftID, const std::string& status);
-    void setPostRunUploadStatus(const Uuid& rowID, const std::string& status);
     /// Answers whether a bulk publish may start, raising the shared flag in the same step.
     bool beginBulkPublishingIfIdle();
     void setBulkPublishing(bool isPublishing);

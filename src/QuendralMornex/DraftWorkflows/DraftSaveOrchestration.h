@@ -21,7 +21,7 @@
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkingCopyAccess.h"
-#include "QuendralMornex/Store/AsyncJobs.h"
+#include "QuendralMornex/StoreShared/AsyncJobs.h"
 #include "QuendralWorkflowCore/DraftEditing/DraftSaveWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/DraftEditing/PostRunDraftSaveCoordinator.h"
 

@@ -58,7 +58,7 @@ std::optional<Uuid> parsedIntakeID(const QString& text) { return Uuid::parse(tex
 
 PhotoIntake::PhotoIntake(MainViewState& viewState, AppStore& store, MainViewDragState& dragState, Wiring wiring,
                          QObject* parent)
-    : QObject(parent),
+    : RowPhotosSource(parent),
       viewState_(viewState),
       store_(store),
       dragState_(dragState),
@@ -109,6 +109,10 @@ PhotoIntake::PhotoIntake(MainViewState& viewState, AppStore& store, MainViewDrag
         }
     });
 }
+
+const PhotoLibraryStore& PhotoIntake::photoLibrary() const { return *store_.photoLibrary(); }
+
+const std::filesystem::path& PhotoIntake::photoFolder() const { return store_.backings().imageDirectoryURL; }
 
 void PhotoIntake::setWiring(Wiring wiring)
 {

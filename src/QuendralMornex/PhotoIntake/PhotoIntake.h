@@ -29,7 +29,7 @@ namespace quendral {
 class AppStore;
 class MainViewState;
 
-class PhotoIntake : public QObject {
+class PhotoIntake : public RowPhotosSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The main view owns its photo intake.")
@@ -105,6 +105,8 @@ public:
 
     void setWiring(Wiring wiring);
     AppStore& store() const { return store_; }
+    const PhotoLibraryStore& photoLibrary() const override;
+    const std::filesystem::path& photoFolder() const override;
     MainViewState& viewState() const { return viewState_; }
 
     int panel() const;

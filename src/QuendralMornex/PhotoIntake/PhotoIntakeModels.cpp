@@ -4,7 +4,6 @@
 
 #include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
-#include "QuendralMornex/PhotoIntake/PhotoIntake.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoRowsModel.h"
 #include "QuendralMornex/PhotoViewer/PhotoCardTexts.h"
@@ -168,7 +167,7 @@ QVariant GroupRowsModel::data(const QModelIndex& index, int role) const
 
 // --- One group's photos ----------------------------------------------------------------------
 
-void RowPhotosModel::setIntake(PhotoIntake* intake)
+void RowPhotosModel::setIntake(RowPhotosSource* intake)
 {
     if (intake_ == intake) return;
     intake_ = intake;
@@ -200,7 +199,7 @@ void RowPhotosModel::connectSource()
     for (const auto& connection : connections_) disconnect(connection);
     connections_.clear();
     if (!intake_) return;
-    PhotoLibraryStore* library = intake_->store().photoLibrary();
+    const PhotoLibraryStore* library = &intake_->photoLibrary();
     const auto listSignal = builtRow_ ? &PhotoLibraryStore::fixedCountBuiltRowsChanged
                                       : &PhotoLibraryStore::rowsChanged;
     connections_.push_back(connect(library, listSignal, this, &RowPhotosModel::reload));
@@ -214,7 +213,7 @@ void RowPhotosModel::connectSource()
 const ImageRow* RowPhotosModel::row() const
 {
     if (!intake_ || !rowID_) return nullptr;
-    const PhotoLibraryStore& library = *intake_->store().photoLibrary();
+    const PhotoLibraryStore& library = intake_->photoLibrary();
     if (!builtRow_) return library.rowWithID(*rowID_);
     for (const ImageRow& built : library.fixedCountBuiltRows())
         if (built.id == *rowID_) return &built;
@@ -243,11 +242,11 @@ QVariant RowPhotosModel::data(const QModelIndex& index, int role) const
 {
     if (!intake_ || !index.isValid() || index.row() >= rowCount()) return {};
     const ImportedImage& image = images_[static_cast<std::size_t>(index.row())];
-    const PhotoLibraryStore& library = *intake_->store().photoLibrary();
+    const PhotoLibraryStore& library = intake_->photoLibrary();
     const bool isSelected = !builtRow_ && rowID_ && role == PhotoIsSelectedRole &&
                             ImageSelectionCoordinator::isRowImageSelected(library.selectedRowImageIDsByRow(), *rowID_,
                                                                           image.id);
-    return photoListData(image, intake_->store().backings().imageDirectoryURL, isSelected, role);
+    return photoListData(image, intake_->photoFolder(), isSelected, role);
 }
 
 } // namespace quendral

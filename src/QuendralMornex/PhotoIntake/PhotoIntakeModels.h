@@ -5,7 +5,9 @@
 // changes; a selection change announces only the selection role, so the
 // photo cards (and their thumbnails) stay as they are. A photo's file is
 // reached only through the stored-file resolver: a name that is not a plain
-// file name gives no address, and the card shows its failure symbol.
+// file name gives no address, and the card shows its failure symbol. A
+// group's strip reads through `RowPhotosSource`, which the photo intake
+// implements, so the models need nothing of the intake itself.
 
 #include <QAbstractListModel>
 #include <QDateTime>
@@ -27,7 +29,19 @@ namespace quendral {
 
 class AppStore;
 class MainViewState;
-class PhotoIntake;
+class PhotoLibraryStore;
+
+/// What a group's photo strip reads: the photo library and the folder of its
+/// photos. A QObject, as the strip's view hands it in.
+class RowPhotosSource : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    using QObject::QObject;
+    virtual const PhotoLibraryStore& photoLibrary() const = 0;
+    virtual const std::filesystem::path& photoFolder() const = 0;
+};
 
 /// The file address of a stored photo in `folder`; empty when the stored name
 /// is not a plain file name.
@@ -113,8 +127,7 @@ private:
 class RowPhotosModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("QuendralMornex/PhotoIntake/PhotoIntake.h")
-    Q_PROPERTY(quendral::PhotoIntake* intake READ intake WRITE setIntake NOTIFY sourceChanged)
+    Q_PROPERTY(quendral::RowPhotosSource* intake READ intake WRITE setIntake NOTIFY sourceChanged)
     Q_PROPERTY(QString rowID READ rowID WRITE setRowID NOTIFY sourceChanged)
     Q_PROPERTY(bool builtRow READ builtRow WRITE setBuiltRow NOTIFY sourceChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -122,8 +135,8 @@ class RowPhotosModel : public QAbstractListModel {
 public:
     explicit RowPhotosModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
 
-    PhotoIntake* intake() const { return intake_; }
-    void setIntake(PhotoIntake* intake);
+    RowPhotosSource* intake() const { return intake_; }
+    void setIntake(RowPhotosSource* intake);
     QString rowID() const { return rowIDText_; }
     void setRowID(const QString& rowID);
     bool builtRow() const { return builtRow_; }
@@ -144,7 +157,7 @@ private:
     void reload();
     void connectSource();
 
-    QPointer<PhotoIntake> intake_;
+    QPointer<RowPhotosSource> intake_;
     QString rowIDText_;
     std::optional<Uuid> rowID_;
     bool builtRow_ = false;

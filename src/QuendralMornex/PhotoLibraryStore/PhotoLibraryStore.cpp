@@ -24,6 +24,8 @@ void PhotoLibraryStore::setRows(std::vector<ImageRow> value)
     for (std::size_t index = 0; index < rows_.size(); ++index) {
         rowIndexByID_.try_emplace(rows_[index].id, index);
     }
+    // The rows model hears of each change first, as the views read through it.
+    rowsModel_->rowsChanged();
     emit rowsChanged();
 }
 
@@ -49,12 +51,14 @@ void PhotoLibraryStore::setRowNotesByRowID(std::map<Uuid, std::string> value)
 void PhotoLibraryStore::setRowRunResultsByRowID(std::map<Uuid, RowRunResult> value)
 {
     rowRunResultsByRowID_ = std::move(value);
+    rowsModel_->allRunStatesChanged();
     emit rowRunResultsByRowIDChanged();
 }
 
 void PhotoLibraryStore::setRowQueueStatusByRowID(std::map<Uuid, RowQueueStatus> value)
 {
     rowQueueStatusByRowID_ = std::move(value);
+    rowsModel_->allRunStatesChanged();
     emit rowQueueStatusByRowIDChanged();
 }
 
@@ -65,12 +69,14 @@ void PhotoLibraryStore::setRowQueueStatus(const Uuid& rowID, RowQueueStatus stat
         if (entry->second == status) return;
         entry->second = status;
     }
+    rowsModel_->rowRunStateChanged(rowID);
     emit rowRunStateChanged(rowID);
 }
 
 void PhotoLibraryStore::setRowRunResult(const Uuid& rowID, RowRunResult result)
 {
     rowRunResultsByRowID_.insert_or_assign(rowID, std::move(result));
+    rowsModel_->rowRunStateChanged(rowID);
     emit rowRunStateChanged(rowID);
 }
 

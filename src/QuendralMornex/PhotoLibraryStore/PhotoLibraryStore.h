@@ -27,7 +27,7 @@
 
 namespace quendral {
 
-class PhotoLibraryStore : public QObject {
+class PhotoLibraryStore : public QObject, public PhotoRowsSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The store owns it.")
@@ -43,7 +43,7 @@ public:
     const std::vector<ImportedImage>& availableImages() const { return availableImages_; }
     void setAvailableImages(std::vector<ImportedImage> value);
     /// The rows, one per item, in run order.
-    const std::vector<ImageRow>& rows() const { return rows_; }
+    const std::vector<ImageRow>& rows() const override { return rows_; }
     void setRows(std::vector<ImageRow> value);
     /// Photos selected in the library.
     const std::set<Uuid>& selectedImageIDs() const { return selectedImageIDs_; }
@@ -55,10 +55,10 @@ public:
     const std::map<Uuid, std::string>& rowNotesByRowID() const { return rowNotesByRowID_; }
     void setRowNotesByRowID(std::map<Uuid, std::string> value);
     /// The last run result of each row.
-    const std::map<Uuid, RowRunResult>& rowRunResultsByRowID() const { return rowRunResultsByRowID_; }
+    const std::map<Uuid, RowRunResult>& rowRunResultsByRowID() const override { return rowRunResultsByRowID_; }
     void setRowRunResultsByRowID(std::map<Uuid, RowRunResult> value);
     /// Each row's place in the run queue.
-    const std::map<Uuid, RowQueueStatus>& rowQueueStatusByRowID() const { return rowQueueStatusByRowID_; }
+    const std::map<Uuid, RowQueueStatus>& rowQueueStatusByRowID() const override { return rowQueueStatusByRowID_; }
     void setRowQueueStatusByRowID(std::map<Uuid, RowQueueStatus> value);
     /// One row's queue status or result as a run starts or finishes it: the
     /// entry changes in place and only that row is announced, so a long run
@@ -91,7 +91,7 @@ public:
         return currentWorkflowWorkspaceOwnerKey_;
     }
     void setCurrentWorkflowWorkspaceOwnerKey(std::optional<std::string> value);
-    const std::map<Uuid, std::size_t>& rowIndexByID() const { return rowIndexByID_; }
+    const std::map<Uuid, std::size_t>& rowIndexByID() const override { return rowIndexByID_; }
     /// The element with that id, through the id lookup; null when there is none.
     const ImageRow* rowWithID(const Uuid& id) const;
 

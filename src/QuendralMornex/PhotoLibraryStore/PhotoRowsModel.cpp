@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
-
 namespace quendral {
 namespace {
 
@@ -14,44 +12,40 @@ const QList<int> photoRowsRunStateRoles = {PhotoRowsModel::QueueStatusRole, Phot
 
 } // namespace
 
-PhotoRowsModel::PhotoRowsModel(const PhotoLibraryStore& library, QObject* parent)
-    : QAbstractListModel(parent), library_(library)
+PhotoRowsModel::PhotoRowsModel(const PhotoRowsSource& source, QObject* parent)
+    : QAbstractListModel(parent), source_(source)
 {
-    for (const ImageRow& row : library.rows()) ids_.push_back(row.id);
-    connect(&library, &PhotoLibraryStore::rowsChanged, this, &PhotoRowsModel::rowsChanged);
-    connect(&library, &PhotoLibraryStore::rowRunStateChanged, this, &PhotoRowsModel::rowRunStateChanged);
-    connect(&library, &PhotoLibraryStore::rowQueueStatusByRowIDChanged, this, &PhotoRowsModel::allRunStatesChanged);
-    connect(&library, &PhotoLibraryStore::rowRunResultsByRowIDChanged, this, &PhotoRowsModel::allRunStatesChanged);
+    for (const ImageRow& row : source.rows()) ids_.push_back(row.id);
 }
 
 int PhotoRowsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(library_.rows().size());
+    return parent.isValid() ? 0 : static_cast<int>(source_.rows().size());
 }
 
 QVariant PhotoRowsModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
-    const ImageRow& row = library_.rows()[static_cast<std::size_t>(index.row())];
+    const ImageRow& row = source_.rows()[static_cast<std::size_t>(index.row())];
     switch (role) {
     case RowIDRole: return QString::fromStdString(row.id.uuidString());
     case PhotoCountRole: return static_cast<int>(row.images.size());
     case QueueStatusRole: {
-        const auto status = library_.rowQueueStatusByRowID().find(row.id);
-        if (status == library_.rowQueueStatusByRowID().end()) return QString();
+        const auto status = source_.rowQueueStatusByRowID().find(row.id);
+        if (status == source_.rowQueueStatusByRowID().end()) return QString();
         return QString::fromUtf8(rawValue(status->second).data(),
                                  static_cast<qsizetype>(rawValue(status->second).size()));
     }
     case RunStatusRole: {
-        const auto result = library_.rowRunResultsByRowID().find(row.id);
-        if (result == library_.rowRunResultsByRowID().end()) return QString();
+        const auto result = source_.rowRunResultsByRowID().find(row.id);
+        if (result == source_.rowRunResultsByRowID().end()) return QString();
         const std::string_view status = rawValue(result->second.status);
         return QString::fromUtf8(status.data(), static_cast<qsizetype>(status.size()));
     }
     case IdentifiedItemRole: {
-        const auto result = library_.rowRunResultsByRowID().find(row.id);
-        return result == library_.rowRunResultsByRowID().end() ? QString()
-                                                               : QString::fromStdString(result->second.identifiedItem);
+        const auto result = source_.rowRunResultsByRowID().find(row.id);
+        return result == source_.rowRunResultsByRowID().end() ? QString()
+                                                              : QString::fromStdString(result->second.identifiedItem);
     }
     default: return {};
     }
@@ -95,8 +89,8 @@ std::optional<PhotoRowsModel::SingleMove> PhotoRowsModel::singleMove(const std::
 void PhotoRowsModel::rowsChanged()
 {
     std::vector<Uuid> ids;
-    ids.reserve(library_.rows().size());
-    for (const ImageRow& row : library_.rows()) ids.push_back(row.id);
+    ids.reserve(source_.rows().size());
+    for (const ImageRow& row : source_.rows()) ids.push_back(row.id);
     if (ids == ids_) {
         // The same rows in the same order: their photos changed.
         if (!ids.empty()) emit dataChanged(index(0), index(static_cast<int>(ids.size()) - 1));
@@ -118,8 +112,8 @@ void PhotoRowsModel::rowsChanged()
 
 void PhotoRowsModel::rowRunStateChanged(const Uuid& rowID)
 {
-    const auto position = library_.rowIndexByID().find(rowID);
-    if (position == library_.rowIndexByID().end()) return;
+    const auto position = source_.rowIndexByID().find(rowID);
+    if (position == source_.rowIndexByID().end()) return;
     const QModelIndex changed = index(static_cast<int>(position->second));
     emit dataChanged(changed, changed, photoRowsRunStateRoles);
 }

@@ -37,7 +37,7 @@ namespace quendral {
 class AppStore;
 class MainViewState;
 
-class PublishedDraftsWorkspace : public QObject {
+class PublishedDraftsWorkspace : public QObject, public PublishedHistorySource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The main view owns the published history.")
@@ -90,14 +90,14 @@ public:
     /// The same ids as a set (what "Select Visible" and the marks go by).
     const std::set<Uuid>& visiblePublishedDraftIDs();
     /// The record through the store's lookup; null when there is none.
-    const PublishedDraftRecord* publishedDraftWithID(const Uuid& id) const;
+    const PublishedDraftRecord* publishedDraftWithID(const Uuid& id) const override;
     /// The record's photos with a file in the published photo folder, in
     /// stored order, as last looked at (once per store change).
-    const std::vector<SavedDraftImage>& publishedDraftImages(const Uuid& id) const;
+    const std::vector<SavedDraftImage>& publishedDraftImages(const Uuid& id) const override;
     /// The published photo folder of the active seller workspace.
-    const std::filesystem::path& imagesFolder() const;
-    const std::optional<Uuid>& selectedRecordID() const;
-    bool isMarkedForBulkAction(const Uuid& id) const;
+    const std::filesystem::path& imagesFolder() const override;
+    const std::optional<Uuid>& selectedRecordID() const override;
+    bool isMarkedForBulkAction(const Uuid& id) const override;
     /// The record the detail shows: the selected one while listed, else the first listed.
     std::optional<Uuid> shownRecordID();
     /// Every listed record is marked (false while none is listed).

@@ -4,13 +4,12 @@
 #include <QUrl>
 
 #include "QuendralMornex/Components/PublishedDraftCardModel.h"
-#include "QuendralMornex/PublishedDrafts/PublishedDraftsWorkspace.h"
 #include "QuendralWorkflowCore/DraftLists/PublishedDraftDetailPresenters.h"
 
 namespace quendral {
 
-PublishedHistoryListModel::PublishedHistoryListModel(const PublishedDraftsWorkspace& workspace, QObject* parent)
-    : DraftIDListModel(parent), workspace_(workspace)
+PublishedHistoryListModel::PublishedHistoryListModel(const PublishedHistorySource& source, QObject* parent)
+    : DraftIDListModel(parent), source_(source)
 {
 }
 
@@ -21,7 +20,7 @@ QVariant PublishedHistoryListModel::data(const QModelIndex& index, int role) con
     switch (role) {
     case RecordIDRole: return QString::fromStdString(id->uuidString());
     case CardModelRole: {
-        const PublishedDraftRecord* record = workspace_.publishedDraftWithID(*id);
+        const PublishedDraftRecord* record = source_.publishedDraftWithID(*id);
         if (!record) return {};
         auto& card = cardModels_[*id];
         if (!card) {
@@ -31,17 +30,17 @@ QVariant PublishedHistoryListModel::data(const QModelIndex& index, int role) con
         return QVariant::fromValue(static_cast<QObject*>(card));
     }
     case ImageURLRole: {
-        const auto& images = workspace_.publishedDraftImages(*id);
+        const auto& images = source_.publishedDraftImages(*id);
         if (images.empty()) return QUrl();
-        const auto file = PublishedDraftDetailPresenters::imageFile(images.front(), workspace_.imagesFolder());
+        const auto file = PublishedDraftDetailPresenters::imageFile(images.front(), source_.imagesFolder());
         return file ? QUrl::fromLocalFile(QString::fromStdString(file->string())) : QUrl();
     }
     case ImageRotationDegreesRole: {
-        const auto& images = workspace_.publishedDraftImages(*id);
+        const auto& images = source_.publishedDraftImages(*id);
         return images.empty() ? 0 : images.front().rotationDegrees;
     }
-    case IsSelectedRole: return workspace_.selectedRecordID() == *id;
-    case IsMarkedRole: return workspace_.isMarkedForBulkAction(*id);
+    case IsSelectedRole: return source_.selectedRecordID() == *id;
+    case IsMarkedRole: return source_.isMarkedForBulkAction(*id);
     default: return {};
     }
 }
@@ -62,7 +61,7 @@ void PublishedHistoryListModel::setRecordIDs(const std::vector<Uuid>& recordIDs)
 void PublishedHistoryListModel::recordsChanged()
 {
     for (auto entry = cardModels_.begin(); entry != cardModels_.end();) {
-        const PublishedDraftRecord* record = workspace_.publishedDraftWithID(entry->first);
+        const PublishedDraftRecord* record = source_.publishedDraftWithID(entry->first);
         if (!record) {
             entry->second->deleteLater();
             entry = cardModels_.erase(entry);

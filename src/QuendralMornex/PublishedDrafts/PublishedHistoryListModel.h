@@ -4,13 +4,16 @@
 // texts, its first photo still on disk, whether it is selected or marked).
 // The order is worked out once per change by the workspace; rows read the
 // record and its photos from the workspace's caches, so drawing and
-// scrolling never touch the file system.
+// scrolling never touch the file system. The rows read through
+// `PublishedHistorySource`, which the workspace implements.
 
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "QuendralFoundation/Uuid.h"
@@ -19,7 +22,21 @@
 namespace quendral {
 
 class PublishedDraftCardModel;
-class PublishedDraftsWorkspace;
+struct PublishedDraftRecord;
+struct SavedDraftImage;
+
+/// What a row reads by record id: the record, its photos on disk as last
+/// looked at, the selection and marks, and where the photos lie.
+class PublishedHistorySource {
+public:
+    virtual ~PublishedHistorySource() = default;
+    /// Null when there is no record with the id.
+    virtual const PublishedDraftRecord* publishedDraftWithID(const Uuid& id) const = 0;
+    virtual const std::vector<SavedDraftImage>& publishedDraftImages(const Uuid& id) const = 0;
+    virtual const std::filesystem::path& imagesFolder() const = 0;
+    virtual const std::optional<Uuid>& selectedRecordID() const = 0;
+    virtual bool isMarkedForBulkAction(const Uuid& id) const = 0;
+};
 
 class PublishedHistoryListModel : public DraftIDListModel {
     Q_OBJECT
@@ -37,8 +54,8 @@ public:
         IsMarkedRole,
     };
 
-    /// `workspace` outlives the model.
-    explicit PublishedHistoryListModel(const PublishedDraftsWorkspace& workspace, QObject* parent = nullptr);
+    /// `source` outlives the model.
+    explicit PublishedHistoryListModel(const PublishedHistorySource& source, QObject* parent = nullptr);
 
     int count() const { return rowCount(); }
     QVariant data(const QModelIndex& index, int role) const override;
@@ -55,7 +72,7 @@ public:
     Q_INVOKABLE int rowOf(const QString& recordID) const;
 
 private:
-    const PublishedDraftsWorkspace& workspace_;
+    const PublishedHistorySource& source_;
     /// The cards' texts, made when a row is first drawn.
     mutable std::map<Uuid, PublishedDraftCardModel*> cardModels_;
 };

@@ -23,7 +23,7 @@
 
 #include "QuendralMornex/RunActivity/RunFilesModel.h"
 #include "QuendralMornex/RunActivity/TextLinesModel.h"
-#include "QuendralMornex/Store/AsyncJobs.h"
+#include "QuendralMornex/StoreShared/AsyncJobs.h"
 #include "QuendralWorkflowCore/RunActivity/RunFilesSheetRules.h"
 
 namespace quendral {

@@ -15,7 +15,7 @@
 #include "QuendralMornex/PhotoIntake/RunSetupInstructionsBuffer.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "QuendralMornex/Store/AsyncJobs.h"
+#include "QuendralMornex/StoreShared/AsyncJobs.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingServiceOptions.h"

@@ -11,7 +11,7 @@
 #include "QuendralMornex/RunSetup/RunSetupForm.h"
 #include "QuendralMornex/RunSetup/RunSetupSheetInputs.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "QuendralMornex/Store/AsyncJobs.h"
+#include "QuendralMornex/StoreShared/AsyncJobs.h"
 
 namespace quendral {
 

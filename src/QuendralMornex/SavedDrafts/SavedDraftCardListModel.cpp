@@ -5,15 +5,14 @@
 
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Locale.h"
-#include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
 #include "QuendralWorkflowCore/DraftLists/SavedDraftCardPresenters.h"
 
 namespace quendral {
 
 namespace Card = SavedDraftCardPresenters;
 
-SavedDraftCardListModel::SavedDraftCardListModel(const SavedDraftsWorkspace& workspace, QObject* parent)
-    : DraftIDListModel(parent), workspace_(workspace)
+SavedDraftCardListModel::SavedDraftCardListModel(const SavedDraftCardSource& source, QObject* parent)
+    : DraftIDListModel(parent), source_(source)
 {
 }
 
@@ -22,26 +21,25 @@ QVariant SavedDraftCardListModel::data(const QModelIndex& index, int role) const
     const Uuid* id = rowID(index.row());
     if (!id) return {};
     if (role == DraftIDRole) return QString::fromStdString(id->uuidString());
-    if (role == IsSelectedRole) return workspace_.selectedSavedDraftID() == *id;
-    if (role == IsMarkedRole) return workspace_.isMarkedForBulkAction(*id);
-    const SavedListingDraft* draft = workspace_.savedDraftWithID(*id);
+    if (role == IsSelectedRole) return source_.selectedSavedDraftID() == *id;
+    if (role == IsMarkedRole) return source_.isMarkedForBulkAction(*id);
+    const SavedListingDraft* draft = source_.savedDraftWithID(*id);
     if (!draft) return {};
     switch (role) {
     case TitleTextRole: return QString::fromStdString(Card::titleText(*draft));
     case PriceTextRole: return QString::fromStdString(Card::priceText(*draft));
     case CreatedAtTextRole:
         return QString::fromStdString(date::formatMediumDateShortTime(draft->createdAt, locale::currentLocale()));
-    case ReadinessTextRole:
-        return QString::fromStdString(Card::readinessText(workspace_.liveSavedDraftReadiness(*draft)));
-    case IsReadyRole: return workspace_.liveSavedDraftReadiness(*draft).isReady();
-    case IssueCountRole: return static_cast<int>(workspace_.liveSavedDraftReadiness(*draft).issues.size());
+    case ReadinessTextRole: return QString::fromStdString(Card::readinessText(source_.liveSavedDraftReadiness(*draft)));
+    case IsReadyRole: return source_.liveSavedDraftReadiness(*draft).isReady();
+    case IssueCountRole: return static_cast<int>(source_.liveSavedDraftReadiness(*draft).issues.size());
     case PhotoURLRole: {
-        const auto cover = Card::coverPhoto(*draft, workspace_.draftImagesFolder());
+        const auto cover = Card::coverPhoto(*draft, source_.draftImagesFolder());
         return cover.file ? QUrl::fromLocalFile(QString::fromStdString(cover.file->string())) : QUrl();
     }
-    case PhotoUnavailableRole: return Card::coverPhoto(*draft, workspace_.draftImagesFolder()).isUnavailable;
+    case PhotoUnavailableRole: return Card::coverPhoto(*draft, source_.draftImagesFolder()).isUnavailable;
     case PhotoRotationDegreesRole: return draft->images.empty() ? 0 : draft->images.front().rotationDegrees;
-    case ShowsLegacyBadgeRole: return workspace_.showsLegacyBadge(*draft);
+    case ShowsLegacyBadgeRole: return source_.showsLegacyBadge(*draft);
     default: return {};
     }
 }

@@ -4,7 +4,8 @@
 // readiness as currently edited, its cover photo, the legacy badge, whether
 // it is selected or marked). Rows read the stored draft and the cached
 // readiness by id when the view asks, so scrolling judges no readiness and
-// reads no file; a change to one draft announces that row alone.
+// reads no file; a change to one draft announces that row alone. The rows
+// read through `SavedDraftCardSource`, which the workspace implements.
 //
 // (The draft store's own list of every saved draft, in store order, is
 // `SavedDraftListModel`.)
@@ -13,6 +14,8 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -21,7 +24,22 @@
 
 namespace quendral {
 
-class SavedDraftsWorkspace;
+struct SavedDraftListingReadiness;
+struct SavedListingDraft;
+
+/// What a card reads by draft id: the stored draft, its readiness as edited,
+/// the selection and marks, and where the photos lie.
+class SavedDraftCardSource {
+public:
+    virtual ~SavedDraftCardSource() = default;
+    /// Null when the store holds no draft with the id.
+    virtual const SavedListingDraft* savedDraftWithID(const Uuid& id) const = 0;
+    virtual SavedDraftListingReadiness liveSavedDraftReadiness(const SavedListingDraft& draft) const = 0;
+    virtual const std::optional<Uuid>& selectedSavedDraftID() const = 0;
+    virtual bool isMarkedForBulkAction(const Uuid& id) const = 0;
+    virtual bool showsLegacyBadge(const SavedListingDraft& draft) const = 0;
+    virtual const std::filesystem::path& draftImagesFolder() const = 0;
+};
 
 class SavedDraftCardListModel : public DraftIDListModel {
     Q_OBJECT
@@ -46,8 +64,8 @@ public:
         IsMarkedRole,
     };
 
-    /// `workspace` outlives the model.
-    explicit SavedDraftCardListModel(const SavedDraftsWorkspace& workspace, QObject* parent = nullptr);
+    /// `source` outlives the model.
+    explicit SavedDraftCardListModel(const SavedDraftCardSource& source, QObject* parent = nullptr);
 
     int count() const { return rowCount(); }
     QVariant data(const QModelIndex& index, int role) const override;
@@ -67,7 +85,7 @@ public:
     Q_INVOKABLE int rowOf(const QString& draftID) const;
 
 private:
-    const SavedDraftsWorkspace& workspace_;
+    const SavedDraftCardSource& source_;
 };
 
 } // namespace quendral

@@ -32,7 +32,7 @@ namespace quendral {
 class AppStore;
 class MainViewState;
 
-class SavedDraftsWorkspace : public QObject {
+class SavedDraftsWorkspace : public QObject, public SavedDraftCardSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The main view owns the saved drafts workspace.")
@@ -98,18 +98,18 @@ public:
     /// The same ids as a set: what "Select Visible" and the marks go by.
     std::set<Uuid> visibleSavedDraftIDs() const;
     /// The stored draft; null when the store holds none with that id.
-    const SavedListingDraft* savedDraftWithID(const Uuid& id) const;
+    const SavedListingDraft* savedDraftWithID(const Uuid& id) const override;
     /// The draft's readiness as currently edited: the change observation's
     /// cached answer, judged now only when it has none.
-    SavedDraftListingReadiness liveSavedDraftReadiness(const SavedListingDraft& draft) const;
-    const std::optional<Uuid>& selectedSavedDraftID() const;
-    bool isMarkedForBulkAction(const Uuid& id) const;
+    SavedDraftListingReadiness liveSavedDraftReadiness(const SavedListingDraft& draft) const override;
+    const std::optional<Uuid>& selectedSavedDraftID() const override;
+    bool isMarkedForBulkAction(const Uuid& id) const override;
     /// A legacy-Trading draft while the cached account data says the seller opted in to business policies.
-    bool showsLegacyBadge(const SavedListingDraft& draft) const;
+    bool showsLegacyBadge(const SavedListingDraft& draft) const override;
     /// Every listed draft is marked (false while none is listed).
     bool areAllSavedDraftsSelectedForBulkEditing() const;
     /// The saved draft photo folder of the active seller workspace.
-    const std::filesystem::path& draftImagesFolder() const;
+    const std::filesystem::path& draftImagesFolder() const override;
 
     // --- The ribbon ---
     QString title() const;

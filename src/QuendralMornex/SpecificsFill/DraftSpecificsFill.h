@@ -28,7 +28,7 @@
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/MainViewState/DraftPhotoContexts.h"
-#include "QuendralMornex/Store/AsyncJobs.h"
+#include "QuendralMornex/StoreShared/AsyncJobs.h"
 
 namespace quendral {
 

@@ -69,10 +69,10 @@
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
-#include "QuendralMornex/Store/AppServiceAddresses.h"
-#include "QuendralMornex/Store/AppStoreLocations.h"
-#include "QuendralMornex/Store/AsyncJobs.h"
-#include "QuendralMornex/Store/SellerFileReads.h"
+#include "QuendralMornex/StoreShared/AppServiceAddresses.h"
+#include "QuendralMornex/StoreShared/AppStoreLocations.h"
+#include "QuendralMornex/StoreShared/AsyncJobs.h"
+#include "QuendralMornex/StoreShared/SellerFileReads.h"
 #include "QuendralWorkflowCore/RunServices/RunVisionModel.h"
 
 class QTimer;

@@ -19,7 +19,7 @@
 #include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Http.h"
-#include "QuendralMornex/Store/AsyncJobs.h"
+#include "QuendralMornex/StoreShared/AsyncJobs.h"
 
 namespace quendral {
 

@@ -108,8 +108,10 @@ struct Dependencies {
     std::function<bool(const std::filesystem::path&)> fileExists;
 };
 
-/// Everything the publish request sends for a new listing. Never stored.
-struct DraftUploadPayload {
+/// What the publish request of a new listing and the revise request of a live
+/// one both send, so the request builders and the shared field rules read one
+/// set of fields. Never stored.
+struct ListingPayloadFields {
     EbayDraftPublishStructureMode publishStructureMode = EbayDraftPublishStructureMode::businessPolicies;
     std::string marketplaceID;
     std::string sku;
@@ -124,7 +126,6 @@ struct DraftUploadPayload {
     std::optional<PackageWeightAndSizePayload> packageWeightAndSize;
     std::string priceText;
     std::string currency;
-    std::int64_t availableQuantity = 1;
     std::string merchantLocationKey;
     std::string locationName;
     std::string postalCode;
@@ -150,7 +151,15 @@ struct DraftUploadPayload {
     std::string identifierType;
     std::string identifierValue;
     std::map<std::string, std::vector<std::string>> aspectsByFieldName;
+    /// The photos to upload.
     std::vector<std::filesystem::path> imageFileURLs;
+
+    friend bool operator==(const ListingPayloadFields&, const ListingPayloadFields&) = default;
+};
+
+/// Everything the publish request sends for a new listing. Never stored.
+struct DraftUploadPayload : ListingPayloadFields {
+    std::int64_t availableQuantity = 1;
     /// Sent as Item.UUID (listingUUID of the draft id): a repeated create of
     /// the draft is refused by eBay instead of listing it twice. Empty sends none.
     std::string listingUUID;
@@ -159,54 +168,14 @@ struct DraftUploadPayload {
 };
 
 /// Everything the revise request sends for a live listing. Never stored.
-struct ActiveListingUpdatePayload {
-    EbayDraftPublishStructureMode publishStructureMode = EbayDraftPublishStructureMode::businessPolicies;
-    std::string marketplaceID;
-    std::string sku;
-    std::string title;
-    std::string description;
-    std::string categoryID;
-    std::string mappingReferenceID;
-    std::string conditionEnum;
-    std::string conditionID;
-    std::string conditionDescription;
-    std::vector<EbayDraftUploadConditionDescriptor> conditionDescriptors;
-    std::optional<PackageWeightAndSizePayload> packageWeightAndSize;
-    std::string priceText;
-    std::string currency;
+struct ActiveListingUpdatePayload : ListingPayloadFields {
     /// What the seller asked for, 0 or more.
     std::int64_t requestedQuantity = 0;
     /// What is sent to eBay.
     std::int64_t publishedQuantity = 0;
-    std::string merchantLocationKey;
-    std::string locationName;
-    std::string postalCode;
-    std::string country;
-    std::string listingDuration;
-    std::string format;
-    std::string fulfillmentPolicyID;
-    std::string paymentPolicyID;
-    std::string returnPolicyID;
-    std::optional<std::int64_t> dispatchTimeMax;
-    std::string shippingRateType = "flat";
-    std::string shippingServiceCode;
-    std::string shippingCostText;
-    bool freeShipping = false;
-    bool returnsAccepted = false;
-    std::string returnWindow;
-    std::string returnShippingCostPayer;
-    std::optional<bool> bestOfferEnabled;
-    std::string minimumBestOfferPriceText;
-    std::string bestOfferAutoAcceptPriceText;
-    std::optional<TradingShippingDetailsSnapshot> legacyShippingDetails;
     std::optional<TradingReturnPolicySnapshot> legacyReturnPolicy;
-    std::string storeCategoryID;
-    std::string identifierType;
-    std::string identifierValue;
-    std::map<std::string, std::vector<std::string>> aspectsByFieldName;
     /// Pictures eBay already hosts.
     std::vector<std::string> existingImageURLs;
-    std::vector<std::filesystem::path> imageFileURLs;
 
     friend bool operator==(const ActiveListingUpdatePayload&, const ActiveListingUpdatePayload&) = default;
 };
@@ -342,9 +311,8 @@ struct LegacyTradingTermsRequest {
 LegacyTradingTerms resolvedLegacyTradingTerms(const LegacyTradingTermsRequest& request,
                                               const Dependencies& dependencies);
 
-/// Copies the terms into either payload (their fields share names).
-template <typename Payload>
-void applyLegacyTradingTerms(Payload& payload, const LegacyTradingTerms& terms)
+/// Copies the terms into either payload.
+inline void applyLegacyTradingTerms(ListingPayloadFields& payload, const LegacyTradingTerms& terms)
 {
     payload.locationName = terms.location.locationName;
     payload.postalCode = terms.location.postalCode;
@@ -376,8 +344,7 @@ OfferAndCondition resolvedOfferAndCondition(const ListingEditorSnapshot& snapsho
                                             const DraftCategoryEditMetadata& metadata, const Dependencies& dependencies,
                                             const std::string& missingConditionMessage);
 
-template <typename Payload>
-void applyOfferAndCondition(Payload& payload, const OfferAndCondition& resolved)
+inline void applyOfferAndCondition(ListingPayloadFields& payload, const OfferAndCondition& resolved)
 {
     payload.priceText = resolved.priceText;
     payload.bestOfferEnabled = resolved.bestOffer.enabled;

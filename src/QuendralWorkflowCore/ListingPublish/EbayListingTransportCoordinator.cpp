@@ -133,9 +133,8 @@ struct SentListing {
     bool legacy = false;
 };
 
-/// For the draft and the live listing payload alike (their fields share names).
-template <typename Payload>
-SentListing sentListing(const Payload& payload)
+/// For the draft and the live listing payload alike.
+SentListing sentListing(const EbayListingPayloadResolver::ListingPayloadFields& payload)
 {
     return {.marketplaceID = text::trimmed(payload.marketplaceID),
             .sku = cutTrimmed(payload.sku, maximumSKULength),
@@ -214,8 +213,7 @@ void appendItemTailLines(std::vector<std::string>& item,
 /// The mode checks of both calls: the three policy ids, or the handling time,
 /// a shipping service and flat cost (unless the listing's preserved services
 /// stand in) and complete returns.
-template <typename Payload>
-void checkModeFields(const SentListing& sent, const Payload& payload)
+void checkModeFields(const SentListing& sent, const EbayListingPayloadResolver::ListingPayloadFields& payload)
 {
     if (!sent.legacy) {
         if (sent.fulfillmentPolicyID.empty() || sent.paymentPolicyID.empty() || sent.returnPolicyID.empty())
@@ -238,8 +236,8 @@ void checkModeFields(const SentListing& sent, const Payload& payload)
 /// Best Offer, the item's location and the mode lines: seller profiles, or
 /// handling time, shipping and returns. A preserved return policy is written
 /// merged with its edits; without one the plain return fields are written.
-template <typename Payload>
-void appendOfferLocationAndModeLines(std::vector<std::string>& item, const SentListing& sent, const Payload& payload,
+void appendOfferLocationAndModeLines(std::vector<std::string>& item, const SentListing& sent,
+                                     const EbayListingPayloadResolver::ListingPayloadFields& payload,
                                      std::int64_t quantity,
                                      const std::optional<TradingReturnPolicySnapshot>& preservedReturnPolicy)
 {

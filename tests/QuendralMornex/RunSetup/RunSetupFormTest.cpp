@@ -14,7 +14,7 @@
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
-#include "QuendralMornex/Store/AsyncJobs.h"
+#include "QuendralMornex/StoreShared/AsyncJobs.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"

@@ -1,4 +1,4 @@
-#include "QuendralMornex/Store/AppServiceAddresses.h"
+#include "QuendralMornex/StoreShared/AppServiceAddresses.h"
 
 #include "QuendralWorkflowCore/CategorySelection/EbayInventoryMappingCoordinator.h"
 #include "QuendralWorkflowCore/ProviderClients/LLMProviderTransport.h"

@@ -1,4 +1,4 @@
-#include "QuendralMornex/Store/AppStoreLocations.h"
+#include "QuendralMornex/StoreShared/AppStoreLocations.h"
 
 namespace quendral {
 

@@ -1,4 +1,4 @@
-#include "QuendralMornex/Store/AsyncJobs.h"
+#include "QuendralMornex/StoreShared/AsyncJobs.h"
 
 #include <gtest/gtest.h>
 
