@@ -10,6 +10,8 @@ Rectangle {
     property string title
     property string value
     default property alias menuItems: menu.contentData
+    /// For items made from a model (an Instantiator inserts them).
+    readonly property alias menu: menu
 
     implicitWidth: Math.max(caption.implicitWidth, valueText.implicitWidth + 8 + chevron.implicitWidth) + 20
     implicitHeight: caption.implicitHeight + 4 + Math.max(valueText.implicitHeight, chevron.implicitHeight) + 16

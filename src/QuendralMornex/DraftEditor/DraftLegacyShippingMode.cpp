@@ -110,16 +110,13 @@ void DraftLegacyShippingMode::rebuild()
         binding->setDraftID(draftIDText_);
         binding->setMarketplaceID(marketplaceID_);
     }
-    domesticRows_.reset();
-    internationalRows_.reset();
-    rowsSource_.reset();
+    rows_.reset();
     if (const std::optional<Uuid> id = openDraftID()) {
-        rowsSource_ = std::make_unique<SavedDraftLegacyShippingServiceRows>(
-            SavedDraftLegacyShippingServiceRows::workingCopyOf(workingCopies_, *id, fallback()),
-            section_.workingSnapshot());
-        domesticRows_ = std::make_unique<LegacyShippingServiceRowsModel>(*rowsSource_, Scope::domestic, draftIDText_);
-        internationalRows_ = std::make_unique<LegacyShippingServiceRowsModel>(*rowsSource_, Scope::international,
-                                                                              draftIDText_);
+        rows_ = std::make_unique<LegacyShippingServiceRowLists<SavedDraftLegacyShippingServiceRows>>(
+            SavedDraftLegacyShippingServiceRows(
+                SavedDraftLegacyShippingServiceRows::workingCopyOf(workingCopies_, *id, fallback()),
+                section_.workingSnapshot()),
+            draftIDText_);
     }
     emit draftChanged();
     noteChange();
@@ -134,20 +131,18 @@ void DraftLegacyShippingMode::noteChange()
 
 void DraftLegacyShippingMode::followRows()
 {
-    if (!rowsSource_) return;
+    if (!rows_) return;
     // The rows ask for the additional cost by the quantity the seller sees now.
-    rowsSource_->setRowSnapshot(section_.workingSnapshot());
+    rows_->source().setRowSnapshot(section_.workingSnapshot());
     const auto rates = presentation().rates;
     const std::string marketplace = marketplaceID_.toStdString();
-    for (auto* rows : {domesticRows_.get(), internationalRows_.get()}) {
-        const Scope scope = rows->international() ? Scope::international : Scope::domestic;
-        const EbayLegacyShippingRateType rate = rows->international()
+    rows_->follow([&](Scope scope) {
+        const EbayLegacyShippingRateType rate = scope == Scope::international
                                                     ? rates.internationalRateType.value_or(rates.domesticRateType)
                                                     : rates.domesticRateType;
-        rows->setServiceOptions(options_.services(scope, marketplace, rate));
-        rows->setRateType(rate);
-        rows->refresh();
-    }
+        return LegacyShippingServiceRowLists<SavedDraftLegacyShippingServiceRows>::ListSetting{
+            .serviceOptions = options_.services(scope, marketplace, rate), .rateType = rate};
+    });
 }
 
 TradingShippingDetailsSnapshot DraftLegacyShippingMode::editableDetails() const

@@ -32,6 +32,7 @@
 #include "QuendralMornex/DraftEditing/DraftFieldBinding.h"
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftEditing/LegacyShippingOptions.h"
+#include "QuendralMornex/LegacyShipping/LegacyShippingServiceRowLists.h"
 #include "QuendralMornex/LegacyShipping/LegacyShippingServiceRowsModel.h"
 #include "QuendralMornex/LegacyShipping/SavedDraftLegacyShippingServiceRows.h"
 #include "QuendralWorkflowCore/DraftFields/DraftLegacyShippingSectionRules.h"
@@ -108,8 +109,8 @@ public:
     DraftFieldBinding* coverage() { return &coverage_; }
     DraftFieldBinding* exclusions() { return &exclusions_; }
     static QStringList rateTypeLabels();
-    LegacyShippingServiceRowsModel* domesticRows() const { return domesticRows_.get(); }
-    LegacyShippingServiceRowsModel* internationalRows() const { return internationalRows_.get(); }
+    LegacyShippingServiceRowsModel* domesticRows() const { return rows_ ? rows_->domestic() : nullptr; }
+    LegacyShippingServiceRowsModel* internationalRows() const { return rows_ ? rows_->international() : nullptr; }
 
     bool showsInternationalBlock() const { return presentation().showsInternationalBlock; }
     bool returnsAccepted() const;
@@ -148,9 +149,7 @@ private:
     DraftFieldBinding internationalShipping_;
     DraftFieldBinding coverage_;
     DraftFieldBinding exclusions_;
-    std::unique_ptr<SavedDraftLegacyShippingServiceRows> rowsSource_;
-    std::unique_ptr<LegacyShippingServiceRowsModel> domesticRows_;
-    std::unique_ptr<LegacyShippingServiceRowsModel> internationalRows_;
+    std::unique_ptr<LegacyShippingServiceRowLists<SavedDraftLegacyShippingServiceRows>> rows_;
 };
 
 } // namespace quendral

@@ -105,24 +105,14 @@ DraftWorkspaceRibbonShell {
         }
     }
 
-    Text {
+    DraftRibbonStatusLine {
         objectName: "draftQueueBulkPublishStatus"
         width: parent.width
-        visible: text !== ""
         text: ribbon.workspace ? ribbon.workspace.bulkPublishStatusMessage : ""
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        font: AppFonts.font(AppFonts.medium, 10)
-        color: AppPalette.mutedInk
     }
-    Text {
+    DraftRibbonStatusLine {
         objectName: "draftQueueMassUpdateStatus"
         width: parent.width
-        visible: text !== ""
         text: ribbon.workspace ? ribbon.workspace.massUpdateStatusMessage : ""
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        font: AppFonts.font(AppFonts.medium, 10)
-        color: AppPalette.mutedInk
     }
 }

@@ -56,12 +56,15 @@ Item {
                     status: view.detail ? view.detail.readinessStatus : null
                 }
             }
-            PostRunDraftPhotoGalleryView {
+            DraftPhotoGalleryView {
                 objectName: "postRunPhotosSection"
                 visible: view.shows("photos")
                 width: view.sectionWidth
-                contentView: view.contentView
-                rowId: view.rowId
+                namePrefix: "postRun"
+                gallery: view.contentView ? view.contentView.postRunDraftPhotoGallery : null
+                dragState: view.contentView ? view.contentView.dragState : null
+                dropActions: view.contentView ? view.contentView.photoIntake.dropActions : null
+                draftId: view.rowId
             }
             // Made when they show, as the later sections are: a card laid out
             // while hidden keeps the width it had then once it shows.

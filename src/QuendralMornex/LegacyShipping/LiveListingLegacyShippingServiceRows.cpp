@@ -10,17 +10,12 @@ void LiveListingLegacyShippingServiceRows::setSection(LiveListingLegacyShippingS
 {
     if (section == section_) return;
     if (section_) disconnect(section_, nullptr, this, nullptr);
-    domestic_.reset();
-    international_.reset();
-    source_.reset();
+    lists_.reset();
     section_ = section;
     if (section_) {
-        source_ = std::make_unique<LiveListingLegacyShippingServiceRowsSource>(*section_);
         draftID_ = section_->draftIDText();
-        domestic_ = std::make_unique<LegacyShippingServiceRowsModel>(
-            *source_, ActiveLegacyShippingServiceScope::domestic, draftID_);
-        international_ = std::make_unique<LegacyShippingServiceRowsModel>(
-            *source_, ActiveLegacyShippingServiceScope::international, draftID_);
+        lists_ = std::make_unique<LegacyShippingServiceRowLists<LiveListingLegacyShippingServiceRowsSource>>(
+            LiveListingLegacyShippingServiceRowsSource(*section_), draftID_);
         connect(section_, &LiveListingLegacyShippingSection::changed, this,
                 &LiveListingLegacyShippingServiceRows::follow);
         follow();
@@ -39,13 +34,11 @@ void LiveListingLegacyShippingServiceRows::follow()
         setSection(section);
         return;
     }
-    for (auto* rows : {domestic_.get(), international_.get()}) {
-        const auto scope = rows->international() ? ActiveLegacyShippingServiceScope::international
-                                                 : ActiveLegacyShippingServiceScope::domestic;
-        rows->setServiceOptions(section_->serviceOptions(scope));
-        rows->setRateType(section_->shippingRateType(scope));
-        rows->refresh();
-    }
+    LiveListingLegacyShippingSection& section = *section_;
+    lists_->follow([&section](ActiveLegacyShippingServiceScope scope) {
+        return LegacyShippingServiceRowLists<LiveListingLegacyShippingServiceRowsSource>::ListSetting{
+            .serviceOptions = section.serviceOptions(scope), .rateType = section.shippingRateType(scope)};
+    });
 }
 
 } // namespace quendral

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "QuendralMornex/LegacyShipping/LegacyShippingServiceRowLists.h"
 #include "QuendralMornex/LegacyShipping/LegacyShippingServiceRowsModel.h"
 #include "QuendralMornex/LegacyShipping/LegacyShippingServiceRowsSource.h"
 #include "QuendralMornex/LegacyShipping/LiveListingLegacyShippingSection.h"
@@ -72,8 +73,8 @@ public:
 
     LiveListingLegacyShippingSection* section() const { return section_; }
     void setSection(LiveListingLegacyShippingSection* section);
-    LegacyShippingServiceRowsModel* domesticRows() const { return domestic_.get(); }
-    LegacyShippingServiceRowsModel* internationalRows() const { return international_.get(); }
+    LegacyShippingServiceRowsModel* domesticRows() const { return lists_ ? lists_->domestic() : nullptr; }
+    LegacyShippingServiceRowsModel* internationalRows() const { return lists_ ? lists_->international() : nullptr; }
 
 signals:
     void rowsChanged();
@@ -83,9 +84,7 @@ private:
     void follow();
 
     QPointer<LiveListingLegacyShippingSection> section_;
-    std::unique_ptr<LiveListingLegacyShippingServiceRowsSource> source_;
-    std::unique_ptr<LegacyShippingServiceRowsModel> domestic_;
-    std::unique_ptr<LegacyShippingServiceRowsModel> international_;
+    std::unique_ptr<LegacyShippingServiceRowLists<LiveListingLegacyShippingServiceRowsSource>> lists_;
     QString draftID_;
 };
 

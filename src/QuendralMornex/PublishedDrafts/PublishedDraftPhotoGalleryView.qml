@@ -4,11 +4,12 @@ import QuendralMornex
 
 // "Archived Photos": the note, then either the placeholder or the preview of
 // the chosen photo above the grid that chooses it. A click on the preview
-// opens the full-size viewer.
+// opens the full-size viewer. The photos are read only, so the grid is of
+// plain thumbnails rather than the editable galleries' photo cards.
 ListingSectionShell {
     id: section
 
-    property PublishedDraftPhotoGallery gallery
+    property DraftPhotoGallery gallery
 
     title: gallery ? gallery.title : ""
     accent: AppPalette.mutedInk
@@ -58,25 +59,26 @@ ListingSectionShell {
         spacing: 8
 
         Repeater {
-            model: section.gallery ? section.gallery.thumbnails : null
+            model: section.gallery ? section.gallery.photos : null
             delegate: AbstractButton {
                 id: cell
                 objectName: "publishedThumbnail_" + index
                 required property int index
+                required property string imageID
                 required property url imageURL
                 required property real rotationDegrees
                 required property bool isPrimary
-                required property bool isSelected
+                required property bool isPreviewSelected
                 required property string originalFilename
                 implicitWidth: thumbnail.implicitWidth
                 implicitHeight: thumbnail.implicitHeight
-                onClicked: section.gallery.chooseThumbnail(index)
+                onClicked: section.gallery.choosePreview(imageID)
                 contentItem: PublishedDraftThumbnailCard {
                     id: thumbnail
                     imageURL: cell.imageURL
                     rotationDegrees: cell.rotationDegrees
                     isPrimary: cell.isPrimary
-                    isSelected: cell.isSelected
+                    isSelected: cell.isPreviewSelected
                     originalFilename: cell.originalFilename
                     showsFilename: true
                 }

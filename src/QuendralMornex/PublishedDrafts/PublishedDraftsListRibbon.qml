@@ -46,73 +46,29 @@ DraftWorkspaceRibbonShell {
         spacing: 8
         rowSpacing: 8
 
-        DraftRibbonMenuControl {
+        DraftRibbonChoiceMenu {
             objectName: "publishedEnvironmentMenu"
-            width: Math.max(118, implicitWidth)
             title: "Environment"
             value: ribbon.workspace ? ribbon.workspace.environmentValue : ""
-            MenuItem {
-                objectName: "publishedEnvironmentOption_0"
-                text: ribbon.workspace ? ribbon.workspace.environmentOptions[0] : ""
-                onTriggered: ribbon.workspace.chooseEnvironmentFilter(0)
-            }
-            MenuItem {
-                objectName: "publishedEnvironmentOption_1"
-                text: ribbon.workspace ? ribbon.workspace.environmentOptions[1] : ""
-                onTriggered: ribbon.workspace.chooseEnvironmentFilter(1)
-            }
+            options: ribbon.workspace ? ribbon.workspace.environmentOptions : []
+            optionName: "publishedEnvironmentOption"
+            onChosen: (index) => ribbon.workspace.chooseEnvironmentFilter(index)
         }
-        DraftRibbonMenuControl {
+        DraftRibbonChoiceMenu {
             objectName: "publishedDateMenu"
-            width: Math.max(118, implicitWidth)
             title: "Published"
             value: ribbon.workspace ? ribbon.workspace.dateValue : ""
-            MenuItem {
-                objectName: "publishedDateOption_0"
-                text: ribbon.workspace ? ribbon.workspace.dateOptions[0] : ""
-                onTriggered: ribbon.workspace.chooseDateFilter(0)
-            }
-            MenuItem {
-                objectName: "publishedDateOption_1"
-                text: ribbon.workspace ? ribbon.workspace.dateOptions[1] : ""
-                onTriggered: ribbon.workspace.chooseDateFilter(1)
-            }
-            MenuItem {
-                objectName: "publishedDateOption_2"
-                text: ribbon.workspace ? ribbon.workspace.dateOptions[2] : ""
-                onTriggered: ribbon.workspace.chooseDateFilter(2)
-            }
-            MenuItem {
-                objectName: "publishedDateOption_3"
-                text: ribbon.workspace ? ribbon.workspace.dateOptions[3] : ""
-                onTriggered: ribbon.workspace.chooseDateFilter(3)
-            }
+            options: ribbon.workspace ? ribbon.workspace.dateOptions : []
+            optionName: "publishedDateOption"
+            onChosen: (index) => ribbon.workspace.chooseDateFilter(index)
         }
-        DraftRibbonMenuControl {
+        DraftRibbonChoiceMenu {
             objectName: "publishedSortMenu"
-            width: Math.max(118, implicitWidth)
             title: "Sort"
             value: ribbon.workspace ? ribbon.workspace.sortValue : ""
-            MenuItem {
-                objectName: "publishedSortOption_0"
-                text: ribbon.workspace ? ribbon.workspace.sortOptions[0] : ""
-                onTriggered: ribbon.workspace.chooseSortMode(0)
-            }
-            MenuItem {
-                objectName: "publishedSortOption_1"
-                text: ribbon.workspace ? ribbon.workspace.sortOptions[1] : ""
-                onTriggered: ribbon.workspace.chooseSortMode(1)
-            }
-            MenuItem {
-                objectName: "publishedSortOption_2"
-                text: ribbon.workspace ? ribbon.workspace.sortOptions[2] : ""
-                onTriggered: ribbon.workspace.chooseSortMode(2)
-            }
-            MenuItem {
-                objectName: "publishedSortOption_3"
-                text: ribbon.workspace ? ribbon.workspace.sortOptions[3] : ""
-                onTriggered: ribbon.workspace.chooseSortMode(3)
-            }
+            options: ribbon.workspace ? ribbon.workspace.sortOptions : []
+            optionName: "publishedSortOption"
+            onChosen: (index) => ribbon.workspace.chooseSortMode(index)
         }
         RunActionBarButton {
             objectName: "publishedClearFilters"
@@ -154,14 +110,9 @@ DraftWorkspaceRibbonShell {
         }
     }
 
-    Text {
+    DraftRibbonStatusLine {
         objectName: "publishedStatusLine"
         width: parent.width
-        visible: text !== ""
         text: ribbon.workspace ? ribbon.workspace.statusMessage : ""
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        font: AppFonts.font(AppFonts.medium, 10)
-        color: AppPalette.mutedInk
     }
 }

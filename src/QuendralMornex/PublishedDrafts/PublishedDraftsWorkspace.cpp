@@ -1,10 +1,12 @@
 #include "QuendralMornex/PublishedDrafts/PublishedDraftsWorkspace.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/PublishedDrafts/PublishedDraftPhotoSource.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftLists/PublishedDraftDetailPresenters.h"
 #include "QuendralWorkflowCore/DraftLists/PublishedDraftListCoordinator.h"
@@ -35,7 +37,11 @@ const std::vector<SavedDraftImage>& noPublishedImages()
 } // namespace
 
 PublishedDraftsWorkspace::PublishedDraftsWorkspace(MainViewState& viewState, AppStore& store, QObject* parent)
-    : QObject(parent), viewState_(viewState), store_(store), detail_(store), gallery_(viewState)
+    : QObject(parent),
+      viewState_(viewState),
+      store_(store),
+      detail_(store),
+      gallery_(viewState, std::make_unique<PublishedDraftPhotoSource>(viewState))
 {
     connect(&viewState_, &MainViewState::draftsStateChanged, this, [this] { refresh(); });
     connect(store_.drafts(), &DraftStore::publishedDraftsChanged, this, [this] { refresh(); });
@@ -143,7 +149,10 @@ void PublishedDraftsWorkspace::refresh()
 
     const std::optional<Uuid> shown = shownRecordID();
     detail_.show(shown ? publishedDraftWithID(*shown) : nullptr, store_.drafts()->publishedDrafts().empty());
-    gallery_.show(shown, shown ? publishedDraftImages(*shown) : std::vector<SavedDraftImage>{}, cachedFolder_);
+    // The gallery's source is the published one it was made with.
+    static_cast<PublishedDraftPhotoSource&>(gallery_.source())
+        .show(shown, shown ? publishedDraftImages(*shown) : std::vector<SavedDraftImage>{}, cachedFolder_);
+    gallery_.refresh();
     emit changed();
 }
 

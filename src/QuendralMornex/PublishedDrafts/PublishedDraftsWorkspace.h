@@ -27,8 +27,8 @@
 
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
 #include "QuendralFoundation/Uuid.h"
+#include "QuendralMornex/DraftPhotoGallery/DraftPhotoGallery.h"
 #include "QuendralMornex/PublishedDrafts/PublishedDraftDetail.h"
-#include "QuendralMornex/PublishedDrafts/PublishedDraftPhotoGallery.h"
 #include "QuendralMornex/PublishedDrafts/PublishedHistoryListModel.h"
 #include "QuendralWorkflowCore/DraftLists/DraftPaneModels.h"
 
@@ -44,7 +44,7 @@ class PublishedDraftsWorkspace : public QObject, public PublishedHistorySource {
 
     Q_PROPERTY(quendral::PublishedHistoryListModel* listModel READ listModel CONSTANT)
     Q_PROPERTY(quendral::PublishedDraftDetail* detail READ detail CONSTANT)
-    Q_PROPERTY(quendral::PublishedDraftPhotoGallery* gallery READ gallery CONSTANT)
+    Q_PROPERTY(quendral::DraftPhotoGallery* gallery READ gallery CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder CONSTANT)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY changed)
@@ -81,7 +81,7 @@ public:
 
     PublishedHistoryListModel* listModel() { return &listModel_; }
     PublishedDraftDetail* detail() { return &detail_; }
-    PublishedDraftPhotoGallery* gallery() { return &gallery_; }
+    DraftPhotoGallery* gallery() { return &gallery_; }
 
     // --- The list ---
     /// The ids of the records shown, in display order; worked out again only
@@ -193,7 +193,8 @@ private:
 
     PublishedHistoryListModel listModel_{*this};
     PublishedDraftDetail detail_;
-    PublishedDraftPhotoGallery gallery_;
+    /// Over a PublishedDraftPhotoSource.
+    DraftPhotoGallery gallery_;
 };
 
 } // namespace quendral

@@ -106,9 +106,11 @@ Item {
                             status: pane.contentView ? pane.contentView.savedDraftReadinessStatus : null
                         }
                     }
-                    SavedDraftPhotoGalleryView {
+                    DraftPhotoGalleryView {
                         objectName: "savedDraftGallery"
                         width: pane.sectionWidth
+                        namePrefix: "savedDraft"
+                        cardHeight: 98
                         gallery: pane.contentView ? pane.contentView.savedDraftPhotoGallery : null
                         dragState: pane.contentView ? pane.contentView.dragState : null
                     }

@@ -47,78 +47,29 @@ DraftWorkspaceRibbonShell {
         spacing: 8
         rowSpacing: 8
 
-        DraftRibbonMenuControl {
+        DraftRibbonChoiceMenu {
             objectName: "savedDraftsReadinessMenu"
-            width: Math.max(118, implicitWidth)
             title: "Readiness"
             value: ribbon.workspace ? ribbon.workspace.readinessValue : ""
-            MenuItem {
-                objectName: "savedDraftsReadinessOption_0"
-                text: ribbon.workspace ? ribbon.workspace.readinessOptions[0] : ""
-                onTriggered: ribbon.workspace.chooseReadinessFilter(0)
-            }
-            MenuItem {
-                objectName: "savedDraftsReadinessOption_1"
-                text: ribbon.workspace ? ribbon.workspace.readinessOptions[1] : ""
-                onTriggered: ribbon.workspace.chooseReadinessFilter(1)
-            }
-            MenuItem {
-                objectName: "savedDraftsReadinessOption_2"
-                text: ribbon.workspace ? ribbon.workspace.readinessOptions[2] : ""
-                onTriggered: ribbon.workspace.chooseReadinessFilter(2)
-            }
+            options: ribbon.workspace ? ribbon.workspace.readinessOptions : []
+            optionName: "savedDraftsReadinessOption"
+            onChosen: (index) => ribbon.workspace.chooseReadinessFilter(index)
         }
-        DraftRibbonMenuControl {
+        DraftRibbonChoiceMenu {
             objectName: "savedDraftsDateMenu"
-            width: Math.max(118, implicitWidth)
             title: "Created"
             value: ribbon.workspace ? ribbon.workspace.dateValue : ""
-            MenuItem {
-                objectName: "savedDraftsDateOption_0"
-                text: ribbon.workspace ? ribbon.workspace.dateOptions[0] : ""
-                onTriggered: ribbon.workspace.chooseDateFilter(0)
-            }
-            MenuItem {
-                objectName: "savedDraftsDateOption_1"
-                text: ribbon.workspace ? ribbon.workspace.dateOptions[1] : ""
-                onTriggered: ribbon.workspace.chooseDateFilter(1)
-            }
-            MenuItem {
-                objectName: "savedDraftsDateOption_2"
-                text: ribbon.workspace ? ribbon.workspace.dateOptions[2] : ""
-                onTriggered: ribbon.workspace.chooseDateFilter(2)
-            }
-            MenuItem {
-                objectName: "savedDraftsDateOption_3"
-                text: ribbon.workspace ? ribbon.workspace.dateOptions[3] : ""
-                onTriggered: ribbon.workspace.chooseDateFilter(3)
-            }
+            options: ribbon.workspace ? ribbon.workspace.dateOptions : []
+            optionName: "savedDraftsDateOption"
+            onChosen: (index) => ribbon.workspace.chooseDateFilter(index)
         }
-        DraftRibbonMenuControl {
+        DraftRibbonChoiceMenu {
             objectName: "savedDraftsSortMenu"
-            width: Math.max(118, implicitWidth)
             title: "Sort"
             value: ribbon.workspace ? ribbon.workspace.sortValue : ""
-            MenuItem {
-                objectName: "savedDraftsSortOption_0"
-                text: ribbon.workspace ? ribbon.workspace.sortOptions[0] : ""
-                onTriggered: ribbon.workspace.chooseSortMode(0)
-            }
-            MenuItem {
-                objectName: "savedDraftsSortOption_1"
-                text: ribbon.workspace ? ribbon.workspace.sortOptions[1] : ""
-                onTriggered: ribbon.workspace.chooseSortMode(1)
-            }
-            MenuItem {
-                objectName: "savedDraftsSortOption_2"
-                text: ribbon.workspace ? ribbon.workspace.sortOptions[2] : ""
-                onTriggered: ribbon.workspace.chooseSortMode(2)
-            }
-            MenuItem {
-                objectName: "savedDraftsSortOption_3"
-                text: ribbon.workspace ? ribbon.workspace.sortOptions[3] : ""
-                onTriggered: ribbon.workspace.chooseSortMode(3)
-            }
+            options: ribbon.workspace ? ribbon.workspace.sortOptions : []
+            optionName: "savedDraftsSortOption"
+            onChosen: (index) => ribbon.workspace.chooseSortMode(index)
         }
         RunActionBarButton {
             objectName: "savedDraftsClearFilters"
@@ -200,24 +151,14 @@ DraftWorkspaceRibbonShell {
         }
     }
 
-    Text {
+    DraftRibbonStatusLine {
         objectName: "savedDraftsBulkPublishStatus"
         width: parent.width
-        visible: text !== ""
         text: ribbon.workspace ? ribbon.workspace.bulkPublishStatusMessage : ""
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        font: AppFonts.font(AppFonts.medium, 10)
-        color: AppPalette.mutedInk
     }
-    Text {
+    DraftRibbonStatusLine {
         objectName: "savedDraftsMassUpdateStatus"
         width: parent.width
-        visible: text !== ""
         text: ribbon.workspace ? ribbon.workspace.massUpdateStatusMessage : ""
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        font: AppFonts.font(AppFonts.medium, 10)
-        color: AppPalette.mutedInk
     }
 }

@@ -155,7 +155,6 @@ namespace quendral {
 class SavedDraftDetail;
 class SavedDraftActionBar;
 class SavedDraftReadinessStatus;
-class SavedDraftPhotoGallery;
 } // namespace quendral
 // Draft queue detail (DraftQueue/, ContentViewPostRunDraftDetail.cpp): the selected queue draft's sections, their
 // reveal and readiness; only declared here.
@@ -166,7 +165,10 @@ class PostRunDraftDetail;
 // queue draft's actions and photos; only declared here.
 namespace quendral {
 class PostRunDraftEditActionBar;
-class PostRunDraftPhotoGallery;
+} // namespace quendral
+// Draft photo galleries (DraftPhotoGallery/): one backend over each kind's photo source; only declared here.
+namespace quendral {
+class DraftPhotoGallery;
 } // namespace quendral
 // Run setup run options (RunSetup/, ContentViewRunSetupRunOptions.cpp): the category suggestions, description
 // detail, Fast ID mode and photos-per-group values and the eBay Category field; only declared here.
@@ -311,11 +313,11 @@ class ContentView : public QObject {
     Q_PROPERTY(quendral::SavedDraftDetail* savedDraftDetail READ savedDraftDetail CONSTANT)
     Q_PROPERTY(quendral::SavedDraftActionBar* savedDraftActionBar READ savedDraftActionBar CONSTANT)
     Q_PROPERTY(quendral::SavedDraftReadinessStatus* savedDraftReadinessStatus READ savedDraftReadinessStatus CONSTANT)
-    Q_PROPERTY(quendral::SavedDraftPhotoGallery* savedDraftPhotoGallery READ savedDraftPhotoGallery CONSTANT)
+    Q_PROPERTY(quendral::DraftPhotoGallery* savedDraftPhotoGallery READ savedDraftPhotoGallery CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftDetail.h")
     Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftActionBar.h")
     Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h")
-    Q_MOC_INCLUDE("QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h")
+    Q_MOC_INCLUDE("QuendralMornex/DraftPhotoGallery/DraftPhotoGallery.h")
     // Draft queue detail.
     Q_PROPERTY(quendral::PostRunDraftDetail* postRunDraftDetail READ postRunDraftDetail CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/DraftQueue/PostRunDraftDetail.h")
@@ -324,9 +326,8 @@ class ContentView : public QObject {
     Q_MOC_INCLUDE("QuendralMornex/SellerListings/ActiveListingEditor.h")
     // Draft queue edit action bar and photo gallery.
     Q_PROPERTY(quendral::PostRunDraftEditActionBar* postRunDraftEditActionBar READ postRunDraftEditActionBar CONSTANT)
-    Q_PROPERTY(quendral::PostRunDraftPhotoGallery* postRunDraftPhotoGallery READ postRunDraftPhotoGallery CONSTANT)
+    Q_PROPERTY(quendral::DraftPhotoGallery* postRunDraftPhotoGallery READ postRunDraftPhotoGallery CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/DraftQueue/PostRunDraftEditActionBar.h")
-    Q_MOC_INCLUDE("QuendralMornex/DraftQueue/PostRunDraftPhotoGallery.h")
     // Run setup run options.
     Q_PROPERTY(quendral::RunSetupRunOptions* runSetupRunOptions READ runSetupRunOptions CONSTANT)
     Q_MOC_INCLUDE("QuendralMornex/RunSetup/RunSetupRunOptions.h")
@@ -520,14 +521,14 @@ public:
     SavedDraftDetail* savedDraftDetail() { return savedDraftDetail_.get(); }
     SavedDraftActionBar* savedDraftActionBar() { return savedDraftActionBar_.get(); }
     SavedDraftReadinessStatus* savedDraftReadinessStatus() { return savedDraftReadinessStatus_.get(); }
-    SavedDraftPhotoGallery* savedDraftPhotoGallery() { return savedDraftPhotoGallery_.get(); }
+    DraftPhotoGallery* savedDraftPhotoGallery() { return savedDraftPhotoGallery_.get(); }
     // Draft queue detail: the editor state's row, its sections and their reveal.
     PostRunDraftDetail* postRunDraftDetail() { return postRunDraftDetail_.get(); }
     // Active Listing Editor: the sheet's backend; the listings workspace's "Edit" loads through it.
     ActiveListingEditor* activeListingEditor() const { return activeListingEditor_.get(); }
     // Draft queue edit action bar and photo gallery: the placing views name the selected row.
     PostRunDraftEditActionBar* postRunDraftEditActionBar() { return postRunDraftEditActionBar_.get(); }
-    PostRunDraftPhotoGallery* postRunDraftPhotoGallery() { return postRunDraftPhotoGallery_.get(); }
+    DraftPhotoGallery* postRunDraftPhotoGallery() { return postRunDraftPhotoGallery_.get(); }
     // Run setup run options: the run setup sheet's option sections and category defaults draw them.
     RunSetupRunOptions* runSetupRunOptions() { return runSetupRunOptions_.get(); }
     // Run setup sheet: shown by the sheet router while a preset's setup is open.
@@ -718,7 +719,7 @@ private:
     std::unique_ptr<SavedDraftDetail> savedDraftDetail_;
     std::unique_ptr<SavedDraftReadinessStatus> savedDraftReadinessStatus_;
     std::unique_ptr<SavedDraftActionBar> savedDraftActionBar_;
-    std::unique_ptr<SavedDraftPhotoGallery> savedDraftPhotoGallery_;
+    std::unique_ptr<DraftPhotoGallery> savedDraftPhotoGallery_;
     // Draft queue detail, made in the constructor (ContentViewPostRunDraftDetail.cpp) after the working copies,
     // custom item specifics and draft workflows it reads through, and gone before them.
     void makePostRunDraftDetail();
@@ -727,7 +728,7 @@ private:
     // after the working copies, save orchestration and draft workflows they call, and gone before them.
     void makePostRunDraftEditing();
     std::unique_ptr<PostRunDraftEditActionBar> postRunDraftEditActionBar_;
-    std::unique_ptr<PostRunDraftPhotoGallery> postRunDraftPhotoGallery_;
+    std::unique_ptr<DraftPhotoGallery> postRunDraftPhotoGallery_;
     // Run setup run options, made in the constructor (ContentViewRunSetupRunOptions.cpp) over the view state and
     // the run setup form, and gone before them.
     void makeRunSetupRunOptions();

@@ -4,9 +4,10 @@
 
 #include <utility>
 
+#include "QuendralMornex/DraftPhotoGallery/DraftPhotoGallery.h"
 #include "QuendralMornex/DraftQueue/PostRunDraftDetail.h"
 #include "QuendralMornex/DraftQueue/PostRunDraftEditActionBar.h"
-#include "QuendralMornex/DraftQueue/PostRunDraftPhotoGallery.h"
+#include "QuendralMornex/DraftQueue/PostRunDraftPhotoSource.h"
 #include "QuendralMornex/Shell/ContentView.h"
 
 namespace quendral {
@@ -29,7 +30,8 @@ void ContentView::makePostRunDraftEditing()
     };
     postRunDraftEditActionBar_ = std::make_unique<PostRunDraftEditActionBar>(viewState_, store_, draftWorkflows_,
                                                                              std::move(bar));
-    postRunDraftPhotoGallery_ = std::make_unique<PostRunDraftPhotoGallery>(viewState_, store_, dragState_);
+    postRunDraftPhotoGallery_ = std::make_unique<DraftPhotoGallery>(
+        viewState_, std::make_unique<PostRunDraftPhotoSource>(viewState_, store_, dragState_));
 }
 
 } // namespace quendral

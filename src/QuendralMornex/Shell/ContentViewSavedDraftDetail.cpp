@@ -4,9 +4,10 @@
 
 #include <utility>
 
+#include "QuendralMornex/DraftPhotoGallery/DraftPhotoGallery.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
-#include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftPhotoSource.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/SpecificsFill/DraftSpecificsFill.h"
@@ -67,15 +68,15 @@ void ContentView::makeSavedDraftDetail()
         draftSpecificsFill_->presentDraftFillPhotoSelection(context);
     };
 
-    savedDraftPhotoGallery_ = std::make_unique<SavedDraftPhotoGallery>(viewState_, store_, draftWorkingCopies_, detail,
-                                                                       dragState_);
+    auto photoSource = std::make_unique<SavedDraftPhotoSource>(viewState_, store_, draftWorkingCopies_, detail,
+                                                               dragState_);
+    photoSource->setStageFiles([this](const Uuid& draftID, const std::vector<std::filesystem::path>& files) {
+        importers_->stageIntoDraftPhotos(draftID, files);
+    });
+    savedDraftPhotoGallery_ = std::make_unique<DraftPhotoGallery>(viewState_, std::move(photoSource));
     // Imported photos (the file panel's) queue the draft's autosave like every photo change.
     connect(importers_, &WorkspaceImporters::savedDraftAutosaveRequested, savedDraftPhotoGallery_.get(),
             [this](const Uuid& draftID) { savedDraftAutosave_.queueSavedDraftAutosave(draftID); });
-    savedDraftPhotoGallery_->setStageFiles(
-        [this](const Uuid& draftID, const std::vector<std::filesystem::path>& files) {
-            importers_->stageIntoDraftPhotos(draftID, files);
-        });
     // Everything reads the state as it is now that the wiring is in place.
     detail.refresh();
 }

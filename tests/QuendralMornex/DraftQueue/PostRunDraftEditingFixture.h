@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftPhotoGallery/DraftPhotoGallery.h"
 #include "QuendralMornex/DraftQueue/PostRunDraftEditActionBar.h"
-#include "QuendralMornex/DraftQueue/PostRunDraftPhotoGallery.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "support/AppStoreFixture.h"
@@ -60,11 +60,11 @@ public:
             drafts.postRunWorkflowPresetID = RunPresetID::generalItemIdentification;
         });
         bar().setRowId(qs(rowID));
-        gallery().setRowId(qs(rowID));
+        gallery().setDraftId(qs(rowID));
     }
 
     PostRunDraftEditActionBar& bar() { return *view->postRunDraftEditActionBar(); }
-    PostRunDraftPhotoGallery& gallery() { return *view->postRunDraftPhotoGallery(); }
+    DraftPhotoGallery& gallery() { return *view->postRunDraftPhotoGallery(); }
     MainViewState& state() { return view->viewState(); }
     const ImageRow& row() { return *store().photoLibrary()->rowWithID(rowID); }
 

@@ -36,10 +36,13 @@ Rectangle {
             contentView: host.contentView
             rowId: host.rowId
         }
-        PostRunDraftPhotoGalleryView {
+        DraftPhotoGalleryView {
             width: parent.width
-            contentView: host.contentView
-            rowId: host.rowId
+            namePrefix: "postRun"
+            gallery: host.contentView ? host.contentView.postRunDraftPhotoGallery : null
+            dragState: host.contentView ? host.contentView.dragState : null
+            dropActions: host.contentView ? host.contentView.photoIntake.dropActions : null
+            draftId: host.rowId
         }
     }
     WorkspaceDialogsLayer { anchors.fill: parent; dialogs: host.contentView ? host.contentView.dialogs : null }

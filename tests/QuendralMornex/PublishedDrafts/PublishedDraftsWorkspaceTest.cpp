@@ -244,6 +244,35 @@ TEST_F(PublishedDraftsWorkspaceTest, CardsShowTheFirstPhotoStillOnDiskWithoutLoo
     EXPECT_TRUE(role(0, PublishedHistoryListModel::ImageURLRole).toUrl().isEmpty());
 }
 
+TEST_F(PublishedDraftsWorkspaceTest, TheArchivedGalleryShowsItsPhotosButTakesNoChange)
+{
+    PublishedDraftRecord shown = record("Brass lamp", 1, EbayEnvironment::production);
+    shown.images = {SavedDraftImage(Uuid::random(), "one.jpg", "p1.jpg", 0),
+                    SavedDraftImage(Uuid::random(), "two.jpg", "p2.jpg", 90)};
+    for (const char* name : {"p1.jpg", "p2.jpg"}) writePhoto(name);
+    setRecords({shown});
+    workspace().appeared();
+    DraftPhotoGallery& gallery = *workspace().gallery();
+    ASSERT_TRUE(gallery.hasPhotos());
+    EXPECT_FALSE(gallery.canImport());
+    for (const DraftPhotoCard& card : gallery.photos()->cards()) EXPECT_FALSE(card.canRemove);
+
+    const QString second = QString::fromStdString(shown.images[1].id.uuidString());
+    const QString file = QString::fromStdString((photoFolder() / "p1.jpg").string());
+    gallery.importPhotos();
+    EXPECT_FALSE(gallery.dropFiles({QUrl::fromLocalFile(file)}));
+    gallery.setDropTargeted(true);
+    gallery.rotatePhotoClockwise(second);
+    gallery.reorderPhoto(second, QString());
+    gallery.requestPhotoRemoval(second);
+    EXPECT_FALSE(view->viewState().operationsState().pendingDraftPhotoDeletionContext);
+    EXPECT_FALSE(gallery.isDropTargeted());
+    EXPECT_FALSE(shell().savedDraftPhotoImportTarget);
+    EXPECT_FALSE(shell().listingRowPhotoImportTarget);
+    EXPECT_EQ(store().drafts()->publishedDraftWithID(shown.id)->images, shown.images);
+    EXPECT_EQ(gallery.photos()->cards()[1].image.rotationDegrees, 90);
+}
+
 TEST_F(PublishedDraftsWorkspaceTest, TheGalleryKeepsEachRecordsChoiceAndOpensTheViewerThere)
 {
     PublishedDraftRecord first = record("Brass lamp", 1, EbayEnvironment::production);
@@ -254,18 +283,17 @@ TEST_F(PublishedDraftsWorkspaceTest, TheGalleryKeepsEachRecordsChoiceAndOpensThe
     PublishedDraftRecord second = record("Walnut stool", 2, EbayEnvironment::production);
     setRecords({first, second});
     workspace().appeared();
-    PublishedDraftPhotoGallery& gallery = *workspace().gallery();
+    DraftPhotoGallery& gallery = *workspace().gallery();
     EXPECT_EQ(gallery.previewCaption(), QStringLiteral("Photo 1 of 3"));
     EXPECT_TRUE(gallery.previewIsPrimary());
-    EXPECT_FALSE(gallery.thumbnails()->chosenImageID());
+    EXPECT_FALSE(gallery.chosenPreviewID());
 
-    gallery.chooseThumbnail(2);
+    gallery.choosePreview(QString::fromStdString(first.images[2].id.uuidString()));
     EXPECT_EQ(gallery.previewCaption(), QStringLiteral("Photo 3 of 3"));
     EXPECT_FALSE(gallery.previewIsPrimary());
     EXPECT_EQ(gallery.previewRotationDegrees(), 180.0);
-    EXPECT_TRUE(gallery.thumbnails()
-                    ->data(gallery.thumbnails()->index(2), PublishedDraftThumbnailsModel::IsSelectedRole)
-                    .toBool());
+    EXPECT_TRUE(
+        gallery.photos()->data(gallery.photos()->index(2), DraftPhotoListModel::IsPreviewSelectedRole).toBool());
     gallery.openLightbox();
     ASSERT_TRUE(shell().photoViewerContext);
     EXPECT_EQ(shell().photoViewerContext->initialIndex, 2);
@@ -279,9 +307,8 @@ TEST_F(PublishedDraftsWorkspaceTest, TheGalleryKeepsEachRecordsChoiceAndOpensThe
     std::filesystem::remove(photoFolder() / "p3.jpg");
     workspace().appeared();
     EXPECT_EQ(gallery.previewCaption(), QStringLiteral("Photo 1 of 2"));
-    EXPECT_FALSE(gallery.thumbnails()
-                     ->data(gallery.thumbnails()->index(0), PublishedDraftThumbnailsModel::IsSelectedRole)
-                     .toBool());
+    EXPECT_FALSE(
+        gallery.photos()->data(gallery.photos()->index(0), DraftPhotoListModel::IsPreviewSelectedRole).toBool());
     writePhoto("p3.jpg");
     workspace().appeared();
     EXPECT_EQ(gallery.previewCaption(), QStringLiteral("Photo 3 of 3"));

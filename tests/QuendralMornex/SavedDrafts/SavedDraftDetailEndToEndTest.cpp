@@ -20,13 +20,13 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftPhotoGallery/DraftPhotoGallery.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/PhotoIntake/WorkspaceImporters.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/RecordingDesktop.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
-#include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 #include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
@@ -53,7 +53,7 @@ struct SavedDraftDetailEndToEndTest : ::testing::Test, test_support::DraftPublis
     }
 
     ContentView& view() { return *app->contentView(); }
-    SavedDraftPhotoGallery& gallery() { return *view().savedDraftPhotoGallery(); }
+    DraftPhotoGallery& gallery() { return *view().savedDraftPhotoGallery(); }
     SavedDraftActionBar& bar() { return *view().savedDraftActionBar(); }
     static QString qs(const Uuid& id) { return QString::fromStdString(id.uuidString()); }
 

@@ -13,11 +13,11 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftEditing/DraftEditingTestFixture.h"
+#include "QuendralMornex/DraftPhotoGallery/DraftPhotoGallery.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
-#include "QuendralMornex/SavedDrafts/SavedDraftPhotoGallery.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
@@ -86,7 +86,7 @@ public:
 
     SavedDraftDetail& detail() { return *view->savedDraftDetail(); }
     SavedDraftActionBar& bar() { return *view->savedDraftActionBar(); }
-    SavedDraftPhotoGallery& gallery() { return *view->savedDraftPhotoGallery(); }
+    DraftPhotoGallery& gallery() { return *view->savedDraftPhotoGallery(); }
     DraftWorkingCopies& copies() { return *view->draftWorkingCopies(); }
     const SavedListingDraft& stored(const Uuid& id) { return *store().drafts()->savedDraftWithID(id); }
     std::vector<SavedListingDraft> draftsOnDisk()

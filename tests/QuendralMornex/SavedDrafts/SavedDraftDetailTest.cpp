@@ -242,7 +242,7 @@ TEST_F(SavedDraftDetailTest, GalleryReordersRotatesAndAsksBeforeRemoving)
     const SavedListingDraft draft = makeDraft("Brass desk lamp", 3);
     open({draft});
     show({draft.id}, draft.id);
-    SavedDraftPhotoGallery& photos = gallery();
+    DraftPhotoGallery& photos = gallery();
     EXPECT_EQ(photos.countTitle(), "Photos (3/24)");
     ASSERT_EQ(photos.photos()->rowCount(), 3);
 
@@ -307,7 +307,7 @@ TEST_F(SavedDraftDetailTest, DropsImportTargetsTheHighlightAndRefusedNames)
     draft.images.emplace_back(Uuid::random(), "evil.jpg", "../../evil.jpg", 0);
     open({draft});
     show({draft.id}, draft.id);
-    SavedDraftPhotoGallery& photos = gallery();
+    DraftPhotoGallery& photos = gallery();
     ASSERT_EQ(photos.photos()->rowCount(), 2);
     EXPECT_FALSE(photos.photos()->cards()[0].imageURL.isEmpty());
     EXPECT_TRUE(photos.photos()->cards()[1].imageURL.isEmpty()) << "shown as a missing file";

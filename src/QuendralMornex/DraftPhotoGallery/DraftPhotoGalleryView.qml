@@ -3,38 +3,47 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QuendralMornex
 
-// The "Photos" section of the draft selected in the draft queue: the count
+// The "Photos" section of a draft that takes changes (a draft queue row, a
+// saved draft), one view for both so the two never drift apart: the count
 // against the limit and "Import Photos", the hint, then either the drop box
 // (no photos) or the large preview above the grid of photo cards. Image files
-// dropped on the drop box or the preview are added to the row; cards dropped
-// on cards or the grid reorder it. The section follows the row it is given.
+// dropped on the drop box or the preview are added to the draft; cards
+// dropped on cards or the grid reorder it. What differs by kind is the
+// gallery's (its source's); the placing view names the objects by its prefix.
 ListingSectionShell {
     id: section
 
-    property ContentView contentView
-    property string rowId
+    property DraftPhotoGallery gallery
+    property MainViewDragState dragState
+    /// The drop targets' actions; a kind whose reorders land through the gallery needs none.
+    property PhotoDropActions dropActions: null
+    /// The draft the placing view shows, for a gallery the placing view names it to.
+    property string draftId
+    /// "postRun", "savedDraft": the start of every object name.
+    property string namePrefix
+    property real cardHeight: 96
 
-    readonly property PostRunDraftPhotoGallery gallery: contentView ? contentView.postRunDraftPhotoGallery : null
-    readonly property MainViewDragState dragState: contentView ? contentView.dragState : null
-    readonly property PhotoDropActions dropActions: contentView ? contentView.photoIntake.dropActions : null
+    readonly property PhotoDropActions actions: dropActions ? dropActions : ownDropActions
     readonly property bool isDropTargeted: gallery ? gallery.isDropTargeted : false
 
-    title: "Photos"
+    title: gallery ? gallery.title : "Photos"
     accent: AppPalette.mutedInk
     fillWidth: true
 
+    PhotoDropActions { id: ownDropActions }
+
     Binding {
         target: section.gallery
-        property: "rowId"
-        value: section.rowId
-        when: section.gallery !== null
+        property: "draftId"
+        value: section.draftId
+        when: section.gallery !== null && section.gallery.namedByView
     }
 
     Item {
         Layout.fillWidth: true
         Layout.preferredHeight: headerRow.implicitHeight
         Text {
-            objectName: "postRunPhotoCount"
+            objectName: section.namePrefix + "PhotoCount"
             anchors.verticalCenter: parent.verticalCenter
             text: section.gallery ? section.gallery.countTitle : ""
             textFormat: Text.PlainText
@@ -45,7 +54,7 @@ ListingSectionShell {
             id: headerRow
             anchors.right: parent.right
             RunActionBarButton {
-                objectName: "postRunImportPhotos"
+                objectName: section.namePrefix + "ImportPhotos"
                 pillStyle: AppButtonStyle.ghost
                 enabled: section.gallery ? section.gallery.canImport : false
                 text: "Import Photos"
@@ -57,7 +66,7 @@ ListingSectionShell {
 
     Text {
         Layout.fillWidth: true
-        text: "Drag to reorder. Import or drag image files to add photos."
+        text: section.gallery ? section.gallery.note : ""
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font: AppFonts.font(AppFonts.medium, 10)
@@ -80,7 +89,7 @@ ListingSectionShell {
     }
 
     Item {
-        objectName: "postRunPhotoDropBox"
+        objectName: section.namePrefix + "PhotoDropBox"
         visible: section.gallery ? !section.gallery.hasPhotos : true
         Layout.fillWidth: true
         Layout.preferredHeight: 78
@@ -91,27 +100,27 @@ ListingSectionShell {
         }
         Text {
             anchors.centerIn: parent
-            text: "No photos in this draft"
+            text: section.gallery ? section.gallery.emptyText : ""
             textFormat: Text.PlainText
             font: AppFonts.font(AppFonts.medium, 10)
             color: AppPalette.mutedInk
         }
         FileDropTarget { anchors.fill: parent }
-        SavedDraftPhotoDropHighlight {
-            objectName: "postRunDropBoxHighlight"
+        DraftPhotoDropHighlight {
+            objectName: section.namePrefix + "DropBoxHighlight"
             anchors.fill: parent
             visible: section.isDropTargeted
         }
     }
 
     Item {
-        objectName: "postRunPhotoPreviewHolder"
+        objectName: section.namePrefix + "PhotoPreviewHolder"
         visible: section.gallery ? section.gallery.hasPhotos : false
         Layout.fillWidth: true
         Layout.preferredHeight: preview.height
         PhotoPreviewCard {
             id: preview
-            objectName: "postRunPhotoPreview"
+            objectName: section.namePrefix + "PhotoPreview"
             anchors.horizontalCenter: parent.horizontalCenter
             width: implicitWidth
             height: implicitHeight
@@ -123,8 +132,8 @@ ListingSectionShell {
             onOpenLightbox: section.gallery.openLightbox()
         }
         FileDropTarget { anchors.fill: preview }
-        SavedDraftPhotoDropHighlight {
-            objectName: "postRunPreviewDropHighlight"
+        DraftPhotoDropHighlight {
+            objectName: section.namePrefix + "PreviewDropHighlight"
             anchors.fill: preview
             visible: section.isDropTargeted
         }
@@ -132,7 +141,7 @@ ListingSectionShell {
 
     Item {
         id: grid
-        objectName: "postRunPhotoGrid"
+        objectName: section.namePrefix + "PhotoGrid"
         visible: section.gallery ? section.gallery.hasPhotos : false
         Layout.fillWidth: true
         Layout.preferredHeight: cards.implicitHeight
@@ -142,10 +151,14 @@ ListingSectionShell {
         // A card dropped on the grid's free space goes to the end.
         PhotoDropArea {
             anchors.fill: parent
-            kind: PhotoDropTarget.ListingEditorImage
+            kind: section.gallery ? section.gallery.photoDropKind : PhotoDropTarget.SavedDraftImage
             dragState: section.dragState
-            actions: section.dropActions
-            rowID: section.rowId
+            actions: section.actions
+            rowID: section.gallery ? section.gallery.draftId : ""
+            draftID: section.gallery ? section.gallery.draftId : ""
+            onReorderRequested: (movingImageID, targetImageID) => {
+                if (section.gallery.reordersThroughGallery) section.gallery.reorderPhoto(movingImageID, "")
+            }
         }
 
         PhotoIntakeDragProxy { id: proxy }
@@ -156,7 +169,7 @@ ListingSectionShell {
             spacing: 8
             Repeater {
                 model: section.gallery ? section.gallery.photos : null
-                delegate: PostRunDraftPhotoCard {
+                delegate: DraftPhotoCard {
                     required property int index
                     required property string imageID
                     required property url imageURL
@@ -164,6 +177,7 @@ ListingSectionShell {
                     required property bool isPrimary
                     required property bool isPreviewSelected
                     required property bool canRemove
+                    namePrefix: section.namePrefix
                     photoIndex: index
                     photoID: imageID
                     photoURL: imageURL
@@ -172,10 +186,10 @@ ListingSectionShell {
                     isChosen: isPreviewSelected
                     removable: canRemove
                     width: grid.cellWidth
+                    height: section.cardHeight
                     gallery: section.gallery
-                    rowId: section.rowId
                     dragState: section.dragState
-                    dropActions: section.dropActions
+                    dropActions: section.actions
                     dragProxy: proxy
                 }
             }

@@ -1,5 +1,5 @@
 #pragma once
-// The photo cards of the saved draft gallery, in working order: each card's
+// The photo cards of a draft's gallery, in the draft's order: each card's
 // file (reached through storedImageFilePath; a refused name shows as a
 // missing file), rotation, "Main" badge, preview outline and whether it may
 // be removed. Keeps its rows when only their values change, so a rotation
@@ -32,7 +32,7 @@ struct DraftPhotoCard {
 class DraftPhotoListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("The saved draft gallery owns its photo cards.")
+    QML_UNCREATABLE("A draft photo gallery owns its photo cards.")
 
 public:
     enum Role {

@@ -2,14 +2,15 @@ import QtQuick
 import QtQuick.Controls
 import QuendralMornex
 
-// One photo of a queue draft's gallery: the thumbnail (the placeholder for a
-// photo without a usable file), the "Main" badge on the row's first photo,
-// remove and rotate buttons, and the accent outline while the seller has
-// chosen it for the preview. A click chooses it; dragging it onto another
-// card puts it just before that card, onto the grid puts it last.
+// One photo of a draft's gallery, whichever kind the draft is: the thumbnail
+// (the placeholder for a photo without a usable file), the "Main" badge on
+// the first photo, remove and rotate buttons, and the accent outline while
+// the seller has chosen it for the preview. A click chooses it; dragging it
+// onto another card puts it just before that card, onto the grid puts it last.
 Item {
     id: card
 
+    property string namePrefix
     property int photoIndex: 0
     property string photoID
     property url photoURL
@@ -18,13 +19,12 @@ Item {
     property bool isChosen: false
     property bool removable: false
 
-    property PostRunDraftPhotoGallery gallery
-    property string rowId
+    property DraftPhotoGallery gallery
     property MainViewDragState dragState
     property PhotoDropActions dropActions
     property PhotoIntakeDragProxy dragProxy
 
-    objectName: "postRunPhoto_" + photoIndex
+    objectName: namePrefix + "Photo_" + photoIndex
     height: 96
 
     ImageThumbnail {
@@ -37,7 +37,7 @@ Item {
     }
 
     Rectangle {
-        objectName: "postRunPhotoOutline"
+        objectName: card.namePrefix + "PhotoOutline"
         anchors.fill: parent
         radius: 10
         color: "transparent"
@@ -46,7 +46,7 @@ Item {
     }
 
     Rectangle {
-        objectName: "postRunPhotoMainBadge"
+        objectName: card.namePrefix + "PhotoMainBadge"
         visible: card.isMain
         anchors.left: parent.left
         anchors.bottom: parent.bottom
@@ -91,11 +91,15 @@ Item {
 
     PhotoDropArea {
         anchors.fill: parent
-        kind: PhotoDropTarget.ListingEditorImage
+        kind: card.gallery ? card.gallery.photoDropKind : PhotoDropTarget.SavedDraftImage
         dragState: card.dragState
         actions: card.dropActions
-        rowID: card.rowId
+        rowID: card.gallery ? card.gallery.draftId : ""
+        draftID: card.gallery ? card.gallery.draftId : ""
         targetImageID: card.photoID
+        onReorderRequested: (movingImageID, targetImageID) => {
+            if (card.gallery.reordersThroughGallery) card.gallery.reorderPhoto(movingImageID, targetImageID)
+        }
     }
 
     ListingPhotoCardControls {

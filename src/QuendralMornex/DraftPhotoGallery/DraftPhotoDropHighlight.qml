@@ -1,7 +1,7 @@
 import QtQuick
 import QuendralMornex
 
-// The highlight over a saved draft's file drop targets while image files are
+// The highlight over a draft gallery's file drop targets while image files are
 // dragged over them: a tinted, dashed frame with "Drop photos to import".
 // It takes no clicks or drops itself.
 Item {

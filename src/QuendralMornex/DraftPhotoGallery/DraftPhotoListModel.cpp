@@ -1,4 +1,4 @@
-#include "QuendralMornex/SavedDrafts/DraftPhotoListModel.h"
+#include "QuendralMornex/DraftPhotoGallery/DraftPhotoListModel.h"
 
 #include <algorithm>
 #include <utility>

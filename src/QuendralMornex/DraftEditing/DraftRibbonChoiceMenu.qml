@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls
+import QuendralMornex
+
+// A menu of the draft list ribbons that picks one of the workspace's options
+// (readiness, environment, date, sort): one item per option, named
+// "<optionName>_<index>", each telling its position. The saved drafts and the
+// published history ribbons wrote these item by item before.
+DraftRibbonMenuControl {
+    id: control
+
+    property var options: []
+    property string optionName
+
+    signal chosen(int index)
+
+    width: Math.max(118, implicitWidth)
+
+    Instantiator {
+        model: control.options
+        delegate: MenuItem {
+            required property var modelData
+            required property int index
+            objectName: control.optionName + "_" + index
+            text: modelData
+            onTriggered: control.chosen(index)
+        }
+        onObjectAdded: (index, object) => control.menu.insertItem(index, object)
+        onObjectRemoved: (index, object) => control.menu.removeItem(object)
+    }
+}
