@@ -18,6 +18,7 @@
 
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "SavedDraftBenchmarkData.h"
@@ -86,8 +87,8 @@ void AutosaveStall(benchmark::State& state)
         return;
     }
     // The first write after loading encodes every draft once; it is not an autosave's cost.
-    bench.store.saveSavedDraftsToDisk({});
-    bench.store.flushSavedDraftWrites();
+    bench.store.drafts()->files().saveSavedDraftsToDisk({});
+    bench.store.drafts()->files().flushSavedDraftWrites();
     DraftWorkingCopies& copies = *bench.view.draftWorkingCopies();
     SavedDraftAutosave& autosave = *bench.view.savedDraftAutosave();
     int edit = 0;
@@ -100,7 +101,7 @@ void AutosaveStall(benchmark::State& state)
         state.ResumeTiming();
         autosave.saveSavedDraftEdits(draft.id, draft.editorSnapshot, draft.images, SavedDraftSaveOrigin::autosave);
         state.PauseTiming();
-        bench.store.flushSavedDraftWrites();
+        bench.store.drafts()->files().flushSavedDraftWrites();
         state.ResumeTiming();
     }
 }

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 
 namespace {
@@ -109,9 +110,9 @@ GuardrailBenchmarkWorkspace& guardrailBenchmarkWorkspace()
 void WarmDigests(benchmark::State& state)
 {
     GuardrailBenchmarkWorkspace& workspace = guardrailBenchmarkWorkspace();
-    workspace.store->analyzeDraftSaveGuardrails(workspace.rowIDs, {});
+    workspace.store->drafts()->analyzeDraftSaveGuardrails(workspace.rowIDs, {});
     for (auto _ : state) {
-        benchmark::DoNotOptimize(workspace.store->analyzeDraftSaveGuardrails(workspace.rowIDs, {}));
+        benchmark::DoNotOptimize(workspace.store->drafts()->analyzeDraftSaveGuardrails(workspace.rowIDs, {}));
     }
 }
 BENCHMARK(WarmDigests)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -121,7 +122,7 @@ void ColdDigests(benchmark::State& state)
     GuardrailBenchmarkWorkspace& workspace = guardrailBenchmarkWorkspace();
     for (auto _ : state) {
         workspace.store->drafts()->photoDigests()->clear();
-        benchmark::DoNotOptimize(workspace.store->analyzeDraftSaveGuardrails(workspace.rowIDs, {}));
+        benchmark::DoNotOptimize(workspace.store->drafts()->analyzeDraftSaveGuardrails(workspace.rowIDs, {}));
     }
 }
 BENCHMARK(ColdDigests)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -75,7 +75,7 @@ struct MassUpdateBenchmarkWorkspace {
             account.policies.paymentPolicies.push_back({.policyID = "64" + number, .name = "Payment " + number});
         }
         store->ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, account}});
-        store->setDraftFileBeforeWrite([this](const fs::path& file) {
+        store->drafts()->files().setDraftFileBeforeWrite([this](const fs::path& file) {
             if (file.filename() == "saved-drafts.json") ++draftFileWrites;
         });
         view = std::make_unique<ContentView>(*store);
@@ -99,7 +99,8 @@ struct MassUpdateBenchmarkWorkspace {
     void open() { view->draftWorkflows()->presentDraftMassUpdateSheet(); }
     void waitForWrites()
     {
-        while (store->hasPendingSavedDraftWrites()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        while (store->drafts()->files().hasPendingSavedDraftWrites())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 };
 
@@ -207,7 +208,7 @@ void Apply(benchmark::State& state)
         return;
     }
     // The first write after loading encodes every draft once; it is not the update's.
-    workspace.store->saveSavedDraftsToDisk({});
+    workspace.store->drafts()->files().saveSavedDraftsToDisk({});
     workspace.waitForWrites();
     MassUpdateSheet& sheet = workspace.sheet();
     bench::UIThreadStall longestStall;
@@ -227,7 +228,7 @@ void Apply(benchmark::State& state)
             [&] { sheet.continueAndApply(); },
             [&] {
                 return !workspace.view->viewState().draftsState().showingSavedDraftMassUpdateSheet &&
-                       !workspace.store->hasPendingSavedDraftWrites();
+                       !workspace.store->drafts()->files().hasPendingSavedDraftWrites();
             });
         state.PauseTiming();
         longestStall.wallMs = std::max(longestStall.wallMs, stall.wallMs);

@@ -34,6 +34,7 @@
 
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
@@ -142,10 +143,10 @@ AutosaveMeasure autosaveOnce(AppStore& store, int edit)
     AutosaveStallMeter meter;
     const auto started = AutosaveClock::now();
     meter.start();
-    store.updateSavedDraft({.draftID = draft.id, .snapshot = snapshot, .savedAt = autosaveBenchmarkBase},
-                           [&reported](const SavedDraftUpdateResult&) { reported = true; });
+    store.drafts()->updateSavedDraft({.draftID = draft.id, .snapshot = snapshot, .savedAt = autosaveBenchmarkBase},
+                                     [&reported](const SavedDraftUpdateResult&) { reported = true; });
     measure.uiMs = std::chrono::duration<double, std::milli>(AutosaveClock::now() - started).count();
-    while (!reported || store.hasPendingSavedDraftWrites())
+    while (!reported || store.drafts()->files().hasPendingSavedDraftWrites())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     measure.stallMs = meter.stop();
     measure.wallMs = std::chrono::duration<double, std::milli>(AutosaveClock::now() - started).count();
@@ -185,13 +186,13 @@ void JournalIntoFile(benchmark::State& state)
 {
     autosaveBenchmarkApplication();
     const std::unique_ptr<AppStore> store = autosaveBenchmarkStore();
-    const fs::path journal = store->draftStorageCoordinator().savedDraftsJournalURL();
+    const fs::path journal = store->drafts()->files().draftStorageCoordinator().savedDraftsJournalURL();
     int edit = 1000;
     double stallMs = 0;
     double bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        store->setSavedDraftsJournalLimits({.wholeFileDelay = std::chrono::hours(1)});
+        store->drafts()->files().setSavedDraftsJournalLimits({.wholeFileDelay = std::chrono::hours(1)});
         autosaveOnce(*store, ++edit);
         if (!fs::exists(journal)) state.SkipWithError("the autosave left no journal");
         AutosaveStallMeter meter;
@@ -199,8 +200,8 @@ void JournalIntoFile(benchmark::State& state)
         meter.start();
         state.ResumeTiming();
         // The delay over: the whole write starts on the next turn of the event loop.
-        store->setSavedDraftsJournalLimits({.wholeFileDelay = std::chrono::milliseconds(0)});
-        while (fs::exists(journal) || store->hasPendingSavedDraftWrites())
+        store->drafts()->files().setSavedDraftsJournalLimits({.wholeFileDelay = std::chrono::milliseconds(0)});
+        while (fs::exists(journal) || store->drafts()->files().hasPendingSavedDraftWrites())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         state.PauseTiming();
         stallMs = std::max(stallMs, meter.stop());
@@ -221,7 +222,7 @@ void StartUpPhotoTidying(benchmark::State& state)
 {
     autosaveBenchmarkApplication();
     const std::unique_ptr<AppStore> store = autosaveBenchmarkStore();
-    const fs::path images = store->draftStorageCoordinator().draftImagesDirectoryURL;
+    const fs::path images = store->drafts()->files().draftStorageCoordinator().draftImagesDirectoryURL;
     double stallMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -235,7 +236,7 @@ void StartUpPhotoTidying(benchmark::State& state)
         AutosaveStallMeter meter;
         meter.start();
         state.ResumeTiming();
-        store->removeUnnamedDraftPhotos();
+        store->drafts()->files().removeUnnamedDraftPhotos();
         while (store->jobs().pendingJobCount() > 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         state.PauseTiming();
         stallMs = std::max(stallMs, meter.stop());

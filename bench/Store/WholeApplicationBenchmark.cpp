@@ -263,7 +263,8 @@ void SavedDraftEditorKeystroke(benchmark::State& state)
         meter.start();
         const auto saved = [&] {
             const SavedListingDraft* now = storedDraft(store, draftID);
-            return now && now->editorSnapshot.title == typed.title && !store.hasPendingSavedDraftWrites();
+            return now && now->editorSnapshot.title == typed.title &&
+                   !store.drafts()->files().hasPendingSavedDraftWrites();
         };
         while (!saved() && millisecondsSince(waitStarted) < 30'000) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

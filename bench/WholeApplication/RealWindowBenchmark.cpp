@@ -312,9 +312,9 @@ void KeystrokeSavedDraftEditor(benchmark::State& state)
     typeAndReport(state, window, title, editorKeys, 4);
     state.counters["drafts"] = static_cast<double>(window.store().drafts()->savedDrafts().size());
     // The autosave stores the edits before the next benchmark.
-    window.waitUntil([&] { return !window.store().hasPendingSavedDraftWrites(); }, 30s);
+    window.waitUntil([&] { return !window.store().drafts()->files().hasPendingSavedDraftWrites(); }, 30s);
     window.pause(2s);
-    window.waitUntil([&] { return !window.store().hasPendingSavedDraftWrites(); }, 30s);
+    window.waitUntil([&] { return !window.store().drafts()->files().hasPendingSavedDraftWrites(); }, 30s);
 }
 BENCHMARK(KeystrokeSavedDraftEditor)
     ->Name("Keystroke/SavedDraftEditor")

@@ -345,7 +345,7 @@ void ScaleKeystroke(benchmark::State& state)
     state.counters["ui_median_ms"] = bench::median(ui);
     state.counters["ui_max_ms"] = bench::largest(ui);
     // The autosave stores the edits before the run.
-    window.waitUntil([&] { return !window.store().hasPendingSavedDraftWrites(); }, 60s);
+    window.waitUntil([&] { return !window.store().drafts()->files().hasPendingSavedDraftWrites(); }, 60s);
     window.waitForIdle(500ms, 10s);
 }
 BENCHMARK(ScaleKeystroke)->Name("Scale/Keystroke")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -22,6 +22,7 @@
 
 #include "QuendralCore/SecureStorageCore.h"
 #include "QuendralFoundation/Date.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/Platform/SecureStorage.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "support/LoopbackHttpServer.h"
@@ -39,7 +40,7 @@ public:
     /// are gone by now; the store's last writes as it goes run without it.
     virtual ~AppStoreFixture()
     {
-        if (store_) store_->setDraftFileBeforeWrite({});
+        if (store_) store_->drafts()->files().setDraftFileBeforeWrite({});
     }
 
     /// What the store stands on; also what a test hands the application object.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditStatusCoordinator.h"
@@ -73,7 +74,7 @@ std::optional<ListingEditorSnapshot> DraftWorkingCopies::originalPostRunDraftSna
     const auto& results = store_.photoLibrary()->rowRunResultsByRowID();
     const auto result = results.find(rowID);
     if (result == results.end() || result->second.status != RowRunStatus::success) return std::nullopt;
-    return store_.fallbackListingEditorSnapshot(result->second);
+    return store_.drafts()->fallbackListingEditorSnapshot(result->second);
 }
 
 ListingEditorSnapshot DraftWorkingCopies::persistedSavedDraftSnapshot(const Uuid& draftID,

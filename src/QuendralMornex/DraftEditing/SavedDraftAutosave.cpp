@@ -8,6 +8,7 @@
 
 #include "QuendralMornex/Components/AppPalette.h"
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditStatusCoordinator.h"
@@ -211,7 +212,7 @@ SavedDraftEditPersistenceCoordinator::Dependencies SavedDraftAutosave::savedDraf
                                          .snapshot = snapshot,
                                          .images = images,
                                          .legacyShippingDetails = legacyShippingDetails};
-                const SavedDraftUpdateResult result = store->updateSavedDraft(
+                const SavedDraftUpdateResult result = store->drafts()->updateSavedDraft(
                     {.draftID = id,
                      .snapshot = snapshot,
                      .images = images,

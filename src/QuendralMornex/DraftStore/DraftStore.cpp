@@ -22,10 +22,12 @@ std::vector<Uuid> draftStoreIDs(const std::vector<Record>& records)
 
 } // namespace
 
-DraftStore::DraftStore(QObject* parent)
+DraftStore::DraftStore(DraftStoreRoot& root, QObject* parent)
     : QObject(parent),
       savedDraftModel_(new SavedDraftListModel(*this, this)),
-      publishedDraftModel_(new PublishedDraftListModel(*this, this))
+      publishedDraftModel_(new PublishedDraftListModel(*this, this)),
+      root_(root),
+      files_(root, *this)
 {
 }
 

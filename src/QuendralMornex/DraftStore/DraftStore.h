@@ -3,8 +3,11 @@
 // published history, with their id lookups, the latest upload log of each
 // draft, and the category data kept after first use.
 //
-// State only: the store's operations (AppStore) read and change it; each
-// setter announces its change, and a list with id lookups rebuilds them.
+// The drafts' operations live here too: saving run rows as drafts, a saved
+// draft's updates and restores, deleting and duplicating drafts, and the two
+// draft files (DraftFiles). What they need of the store comes through
+// DraftStoreRoot. Each setter announces its change, and a list with id
+// lookups rebuilds them.
 //
 // Both lists are also list models for the views: a change announces only the
 // rows it touches. Each saved draft's text as it stands in "saved-drafts.json"
@@ -16,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,13 +30,22 @@
 #include <vector>
 
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
+#include "QuendralDomain/Drafts/SavedDraftUpdateResultDomain.h"
+#include "QuendralDomain/PhotoWorkspace/WorkspaceImageDomain.h"
 #include "QuendralFoundation/Uuid.h"
+#include "QuendralMornex/DraftStore/DraftFiles.h"
 #include "QuendralMornex/DraftStore/DraftListModels.h"
+#include "QuendralMornex/StoreShared/AsyncJobs.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogModels.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftPhotoDigestCache.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftSaveGuardrailEntryCache.h"
 
 namespace quendral {
+
+class DraftStoreRoot;
+namespace DraftSnapshotRules {
+struct RunDraftDefaults;
+} // namespace DraftSnapshotRules
 
 class DraftStore : public QObject, public DraftListSource {
     Q_OBJECT
@@ -42,7 +55,12 @@ class DraftStore : public QObject, public DraftListSource {
     Q_PROPERTY(quendral::PublishedDraftListModel* publishedDraftModel READ publishedDraftModel CONSTANT)
 
 public:
-    explicit DraftStore(QObject* parent = nullptr);
+    /// `root` is the store that owns this area; it outlives it.
+    explicit DraftStore(DraftStoreRoot& root, QObject* parent = nullptr);
+
+    /// The two draft files and the saved drafts' writes.
+    DraftFiles& files() { return files_; }
+    const DraftFiles& files() const { return files_; }
 
     /// The current workspace's saved drafts, newest first as loaded.
     const std::vector<SavedListingDraft>& savedDrafts() const { return savedDrafts_; }
@@ -171,6 +189,107 @@ public:
 private:
     std::shared_ptr<DraftPhotoDigestCache> photoDigests_ = std::make_shared<DraftPhotoDigestCache>();
     std::shared_ptr<DraftSaveGuardrailEntryCache> guardrailEntries_ = std::make_shared<DraftSaveGuardrailEntryCache>();
+
+public:
+    // --- Saving run rows as drafts and the save guardrails (DraftSaving.cpp) -------
+
+    /// What every snapshot of a save is defaulted with, read once: the
+    /// normalised active run setup's draft defaults, the seller's marketplace
+    /// and the cached account data of the profile's environment.
+    DraftSnapshotRules::RunDraftDefaults activeRunDraftDefaults() const;
+    /// A row that saving turns into a draft (its run succeeded), with the
+    /// snapshot saving gives it: the editor's, else the fallback, defaulted.
+    /// The guardrail analysis and the save both use it, so they judge the same
+    /// snapshot.
+    struct SavableRunRow {
+        const ImageRow* row = nullptr;
+        const RowRunResult* result = nullptr;
+        ListingEditorSnapshot snapshot;
+    };
+    std::optional<SavableRunRow> savableRunRow(const Uuid& rowID,
+                                               const std::map<Uuid, ListingEditorSnapshot>& snapshotsByRowID,
+                                               const DraftSnapshotRules::RunDraftDefaults& defaults) const;
+    /// The snapshot in the account's publish structure, stamped with the
+    /// seller's marketplace and filled from the run's draft defaults.
+    ListingEditorSnapshot applyingActiveRunDraftDefaults(const ListingEditorSnapshot& snapshot) const;
+    /// The snapshot of a run row the draft queue never edited.
+    ListingEditorSnapshot fallbackListingEditorSnapshot(const RowRunResult& result) const;
+    /// Which rows are the same item as a saved draft (title, identifier,
+    /// condition and first photo) and which share a saved draft's title. The
+    /// rows' snapshots are defaulted exactly as saving will. Changes nothing
+    /// but the kept photo digests: a photo seen before is not read again.
+    DraftSaveGuardrailReport analyzeDraftSaveGuardrails(
+        const std::vector<Uuid>& rowIDs, const std::map<Uuid, ListingEditorSnapshot>& snapshotsByRowID) const;
+    /// "<base> (Copy n)", free among the saved drafts' and the reserved titles.
+    std::string uniqueDraftCopyTitle(const std::string& baseTitle,
+                                     const std::vector<std::string>& reservedTitles) const;
+    /// Runs on a worker of `jobs()`: makes one saved draft of each succeeded
+    /// row (its photos copied into the draft photo folder on the worker), puts
+    /// them at the front of the saved drafts and writes "saved-drafts.json"
+    /// there, after any list taken earlier. Answers the rows saved, in order;
+    /// empty while a run is in progress, when nothing was saved, or when the
+    /// file could not be written, in which case the new drafts leave the list
+    /// again and their photo copies are deleted, so the caller keeps the rows.
+    /// Failures are told in `lastErrorMessage`.
+    std::vector<Uuid> saveRowsAsDrafts(
+        const AsyncJobs::Context& context, const std::vector<Uuid>& rowIDs,
+        const std::map<Uuid, ListingEditorSnapshot>& snapshotsByRowID,
+        const std::map<Uuid, TradingShippingDetailsSnapshot>& legacyShippingDetailsByRowID);
+    /// Takes saved rows out of the run workspace with their notes, results,
+    /// statuses and selections, and deletes their photo files; refused while a
+    /// run is in progress.
+    void removeRowsAfterDraftSave(const std::vector<Uuid>& rowIDs);
+
+    // --- Saved draft updates and version restore (SavedDraftUpdates.cpp) ---------
+    // Both stamp the seller's marketplace into the snapshot, keep the content
+    // they replace as the newest restore point, and answer at once: `saved`
+    // means the draft holds the content and its write is queued. `completion`
+    // (UI thread, exactly once) gets the final answer: `saved` once the disk
+    // holds it, else `failed` with this call's own message, the draft then
+    // put back as it was. Photo files no version names any more are deleted
+    // only after the write.
+
+    using SavedDraftUpdateCompletion = std::function<void(const SavedDraftUpdateResult&)>;
+    struct SavedDraftUpdateRequest {
+        Uuid draftID{};
+        ListingEditorSnapshot snapshot{};
+        /// Absent: the draft keeps its photos.
+        std::optional<std::vector<SavedDraftImage>> images{};
+        /// Absent: the draft keeps its details (an update never clears them).
+        std::optional<TradingShippingDetailsSnapshot> legacyShippingDetails{};
+        /// Becomes `lastSavedAt`; callers pass the current time.
+        Date savedAt{};
+    };
+    /// `unchanged` when the stamped content equals the draft's (nothing
+    /// written, no restore point, no message); `failed` without a message when
+    /// no saved draft has the id.
+    SavedDraftUpdateResult updateSavedDraft(const SavedDraftUpdateRequest& request,
+                                            SavedDraftUpdateCompletion completion = {});
+    /// Makes the version the draft's content again (it leaves the history and
+    /// the replaced content becomes the newest version); always writes.
+    /// `failed` without a message when the draft or the version is unknown.
+    SavedDraftUpdateResult restoreSavedDraftVersion(const Uuid& draftID, const Uuid& versionID,
+                                                    SavedDraftUpdateCompletion completion = {});
+
+    // --- Deleting and duplicating drafts (DraftDeletion.cpp) ---------------------
+
+    /// Removes the drafts at once; their photos (versions' included) are
+    /// deleted once the file no longer names them. A failed write brings them
+    /// back and reports "Failed to delete draft: ...".
+    void deleteSavedDrafts(const std::vector<Uuid>& draftIDs);
+    /// Removes the records and writes "published-drafts.json" now; their
+    /// photos go after the write. A failed write brings them back.
+    void deletePublishedDrafts(const std::vector<Uuid>& recordIDs);
+    /// Copies each record (each id once, in order) into a new saved draft with
+    /// its own photo copies and a title no saved draft has; returns the new
+    /// drafts' ids in input order. A record whose photos cannot be copied is
+    /// left out and named in `lastErrorMessage`. A failed write takes the new
+    /// drafts back and deletes their photo copies.
+    std::vector<Uuid> duplicatePublishedDraftsToSavedDrafts(const std::vector<Uuid>& recordIDs);
+
+private:
+    DraftStoreRoot& root_;
+    DraftFiles files_;
 
     // --- The main window's change observation: whether the published history really changed ---
 public:

@@ -827,8 +827,8 @@ DraftSinglePublishCoordinator::PostRunDependencies DraftPublishing::postRunDraft
         });
         std::map<Uuid, ListingEditorSnapshot> snapshotsByRowID;
         snapshotsByRowID.emplace(rowID, snapshot);
-        const std::vector<Uuid> saved = store->saveRowsAsDrafts(*context, {rowID}, snapshotsByRowID,
-                                                                before.legacyShippingDetailsByRowID);
+        const std::vector<Uuid> saved = store->drafts()->saveRowsAsDrafts(*context, {rowID}, snapshotsByRowID,
+                                                                          before.legacyShippingDetailsByRowID);
         if (std::find(saved.begin(), saved.end(), rowID) == saved.end()) return std::nullopt;
         return hop([&](DraftPublishing& self) { return self.newSavedDraftOfRow(rowID, before.draftIDs); });
     };
@@ -840,14 +840,14 @@ DraftSinglePublishCoordinator::PostRunDependencies DraftPublishing::postRunDraft
     };
     bundle.removeRowsAfterDraftSave = [hop](const std::vector<Uuid>& rowIDs) {
         hop([&](DraftPublishing& self) {
-            self.store_.removeRowsAfterDraftSave(rowIDs);
+            self.store_.drafts()->removeRowsAfterDraftSave(rowIDs);
             self.view_.updateDraftsState([&](DraftsViewState& state) {
                 for (const Uuid& rowID : rowIDs) state.savedDraftLegacyShippingDetailsEditsByID.erase(rowID);
             });
         });
     };
     bundle.deletePreparedDraft = [hop](const Uuid& draftID) {
-        hop([&](DraftPublishing& self) { self.store_.deleteSavedDrafts({draftID}); });
+        hop([&](DraftPublishing& self) { self.store_.drafts()->deleteSavedDrafts({draftID}); });
     };
     return bundle;
 }

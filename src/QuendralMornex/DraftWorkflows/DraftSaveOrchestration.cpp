@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftWorkflows/DraftWorkflowRules.h"
@@ -124,7 +125,7 @@ void DraftSaveOrchestration::finishDraftSave(const std::vector<Uuid>& savedRowID
     // Taking the rows away clears the store's message; the save's own report
     // (the groups that failed) must still reach the seller.
     const std::optional<std::string> saveReport = store_.lastErrorMessage();
-    store_.removeRowsAfterDraftSave(savedRowIDs);
+    store_.drafts()->removeRowsAfterDraftSave(savedRowIDs);
     if (saveReport) store_.setLastErrorMessage(saveReport);
     const std::set<Uuid> saved(savedRowIDs.begin(), savedRowIDs.end());
     const std::vector<SavedListingDraft>& savedDrafts = store_.drafts()->savedDrafts();
@@ -145,11 +146,11 @@ DraftSaveWorkflowCoordinator::Dependencies DraftSaveOrchestration::draftSaveWork
     DraftSaveWorkflowCoordinator::Dependencies dependencies;
     dependencies.analyzeGuardrails = [store](const std::vector<Uuid>& rowIDs,
                                              const std::map<Uuid, ListingEditorSnapshot>& snapshots) {
-        return store->analyzeDraftSaveGuardrails(rowIDs, snapshots);
+        return store->drafts()->analyzeDraftSaveGuardrails(rowIDs, snapshots);
     };
     dependencies.uniqueDraftCopyTitle = [store](const std::string& baseTitle,
                                                 const std::vector<std::string>& reservedTitles) {
-        return store->uniqueDraftCopyTitle(baseTitle, reservedTitles);
+        return store->drafts()->uniqueDraftCopyTitle(baseTitle, reservedTitles);
     };
     return dependencies;
 }
@@ -165,18 +166,18 @@ DraftSaveWorkflowCoordinator::Dependencies DraftSaveOrchestration::draftSaveWork
         .analyzeGuardrails =
             [hop](const std::vector<Uuid>& rowIDs, const std::map<Uuid, ListingEditorSnapshot>& snapshots) {
                 return hop([&](DraftSaveOrchestration& self) {
-                    return self.store_.analyzeDraftSaveGuardrails(rowIDs, snapshots);
+                    return self.store_.drafts()->analyzeDraftSaveGuardrails(rowIDs, snapshots);
                 });
             },
         .uniqueDraftCopyTitle =
             [hop](const std::string& baseTitle, const std::vector<std::string>& reservedTitles) {
                 return hop([&](DraftSaveOrchestration& self) {
-                    return self.store_.uniqueDraftCopyTitle(baseTitle, reservedTitles);
+                    return self.store_.drafts()->uniqueDraftCopyTitle(baseTitle, reservedTitles);
                 });
             },
         .deleteSavedDrafts =
             [hop](const std::vector<Uuid>& draftIDs) {
-                hop([&](DraftSaveOrchestration& self) { self.store_.deleteSavedDrafts(draftIDs); });
+                hop([&](DraftSaveOrchestration& self) { self.store_.drafts()->deleteSavedDrafts(draftIDs); });
             },
         .saveRowsAsDrafts =
             [hop, context](const std::vector<Uuid>& rowIDs, const std::map<Uuid, ListingEditorSnapshot>& snapshots) {
@@ -190,7 +191,8 @@ DraftSaveWorkflowCoordinator::Dependencies DraftSaveOrchestration::draftSaveWork
                                   .legacyShippingDetailsByRowID = DraftWorkflowRules::entriesForIDs(
                                       self.view_.draftsState().savedDraftLegacyShippingDetailsEditsByID, rowIDs)};
                 });
-                return inputs.store->saveRowsAsDrafts(*context, rowIDs, snapshots, inputs.legacyShippingDetailsByRowID);
+                return inputs.store->drafts()->saveRowsAsDrafts(*context, rowIDs, snapshots,
+                                                                inputs.legacyShippingDetailsByRowID);
             },
     };
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
@@ -64,11 +65,11 @@ DraftMassUpdateExecutionCoordinator::Dependencies DraftWorkflowBundles::draftMas
     dependencies.updateSavedDraft =
         [store](const Uuid& draftID, const ListingEditorSnapshot& snapshot,
                 const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails) {
-            return store->updateSavedDraft({.draftID = draftID,
-                                            .snapshot = snapshot,
-                                            .images = std::nullopt,
-                                            .legacyShippingDetails = legacyShippingDetails,
-                                            .savedAt = store->now()});
+            return store->drafts()->updateSavedDraft({.draftID = draftID,
+                                                      .snapshot = snapshot,
+                                                      .images = std::nullopt,
+                                                      .legacyShippingDetails = legacyShippingDetails,
+                                                      .savedAt = store->now()});
         };
     dependencies.postRunContext = [store,
                                    workingCopies](const Uuid& rowID) -> std::optional<PostRunDraftMassUpdateContext> {
@@ -78,7 +79,7 @@ DraftMassUpdateExecutionCoordinator::Dependencies DraftWorkflowBundles::draftMas
         // Failed rows take no part in a mass update.
         if (result == results.end() || result->second.status != RowRunStatus::success) return std::nullopt;
         ListingEditorSnapshot persisted = workingCopies->originalPostRunDraftSnapshot(rowID).value_or(
-            store->fallbackListingEditorSnapshot(result->second));
+            store->drafts()->fallbackListingEditorSnapshot(result->second));
         ListingEditorSnapshot edited = workingCopies->savedDraftSnapshot(rowID, persisted);
         return PostRunDraftMassUpdateContext{
             .rowID = rowID, .persistedSnapshot = std::move(persisted), .preUpdateSnapshot = std::move(edited)};
@@ -110,7 +111,7 @@ PublishedDraftListCoordinator::DuplicateDependencies DraftWorkflowBundles::publi
 {
     AppStore* store = &store_;
     return {.duplicatePublishedDraftsToSavedDrafts = [store](const std::vector<Uuid>& recordIDs) {
-        return store->duplicatePublishedDraftsToSavedDrafts(recordIDs);
+        return store->drafts()->duplicatePublishedDraftsToSavedDrafts(recordIDs);
     }};
 }
 
@@ -120,7 +121,7 @@ PublishedDraftListCoordinator::DeleteDependencies DraftWorkflowBundles::publishe
     return {
         .publishedDraftCount = [store] { return static_cast<int>(store->drafts()->publishedDrafts().size()); },
         .deletePublishedDrafts =
-            [store](const std::vector<Uuid>& recordIDs) { store->deletePublishedDrafts(recordIDs); },
+            [store](const std::vector<Uuid>& recordIDs) { store->drafts()->deletePublishedDrafts(recordIDs); },
     };
 }
 

@@ -132,7 +132,7 @@ void DraftWorkflowController::ensurePostRunSelection()
 
 DraftSnapshotRules::RunDraftDefaults DraftWorkflowController::runDraftDefaults() const
 {
-    return store_.activeRunDraftDefaults();
+    return store_.drafts()->activeRunDraftDefaults();
 }
 
 ListingEditorSnapshot DraftWorkflowController::postRunFallbackSnapshot(const RowRunResult& result) const

@@ -411,7 +411,7 @@ void MassUpdateSheet::applySavedDraftMassUpdates()
         DraftMassUpdateExecutionCoordinator::Dependencies dependencies;
         SavedDraftMassUpdateExecutionResult result{};
         // Every draft of the update goes to disk in one write, after the last.
-        std::optional<AppStore::SavedDraftWriteHold> hold{};
+        std::optional<DraftFiles::SavedDraftWriteHold> hold{};
         /// That write has not ended yet.
         bool writing = false;
         /// The edit copies the update was made on top of, given back when the write fails.
@@ -420,7 +420,7 @@ void MassUpdateSheet::applySavedDraftMassUpdates()
     auto run = std::make_shared<Run>();
     run->request = {.selectedDraftIDs = prepared->ids, .inputs = std::move(prepared->inputs)};
     run->dependencies = std::move(prepared->dependencies);
-    run->hold.emplace(store_);
+    run->hold.emplace(store_.drafts()->files());
     startApplyRun(
         std::move(prepared->ids),
         [run](const Uuid& draftID) {
@@ -438,11 +438,13 @@ void MassUpdateSheet::applySavedDraftMassUpdates()
              if (!run->result.updatedDraftIDs.empty()) {
                  run->writing = true;
                  QPointer<MassUpdateSheet> self(this);
-                 store_.whenSavedDraftsWritten([self, run](const std::optional<std::string>& failure) {
-                     run->writing = false;
-                     run->result = DraftMassUpdateExecutionCoordinator::savedDraftsWriteEnded(run->result, failure);
-                     if (self) self->showSavedDraftsWriteEnded(run->result, failure.has_value(), run->consumedEdits);
-                 });
+                 store_.drafts()->files().whenSavedDraftsWritten(
+                     [self, run](const std::optional<std::string>& failure) {
+                         run->writing = false;
+                         run->result = DraftMassUpdateExecutionCoordinator::savedDraftsWriteEnded(run->result, failure);
+                         if (self)
+                             self->showSavedDraftsWriteEnded(run->result, failure.has_value(), run->consumedEdits);
+                     });
              }
              run->hold.reset();
          },

@@ -227,7 +227,7 @@ void SavedDraftActionBar::restoreVersion(const QString& versionID)
     if (!id || !version || !controls_.restoreEnabled) return;
     const Uuid draftID = *id;
     autosave_.cancelSavedDraftAutosave(draftID, SavedDraftAutosaveCoordinator::PhaseOnCancel::clear);
-    const SavedDraftUpdateResult result = store_.restoreSavedDraftVersion(draftID, *version);
+    const SavedDraftUpdateResult result = store_.drafts()->restoreSavedDraftVersion(draftID, *version);
     const SavedDraftEditRestoreApplicationResult application = SavedDraftEditLifecycleCoordinator::applyRestore(
         draftID,
         result.kind == SavedDraftUpdateResult::Kind::failed

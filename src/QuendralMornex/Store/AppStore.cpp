@@ -49,7 +49,7 @@ AppStore::AppStore(Environment environment, QObject* parent)
       environment_(std::move(environment)),
       photoLibrary_(new PhotoLibraryStore(this)),
       runs_(new RunStore(this)),
-      drafts_(new DraftStore(this)),
+      drafts_(new DraftStore(*this, this)),
       ebayAccount_(new EbayAccountStore(this)),
       sellerListings_(new SellerListingsStore(this)),
       jobs_(std::make_unique<AsyncJobs>())
@@ -77,7 +77,7 @@ AppStore::~AppStore()
     // itself, and so is the mark of a draft whose listing request closing is
     // about to cut off.
     markListingCreatesInFlightUnconfirmed();
-    flushSavedDraftWrites(SavedDraftsFlush::wholeFile);
+    drafts_->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
     jobs_->close();
 }
 
@@ -104,8 +104,8 @@ void AppStore::prepareStorage()
         loadLastUsedRunSetupSnapshots();
         loadSavedDrafts();
         loadPublishedDrafts();
-        takeOutSavedDraftsPublishedSinceSaved();
-        removeUnnamedDraftPhotos();
+        drafts_->files().takeOutSavedDraftsPublishedSinceSaved();
+        drafts_->files().removeUnnamedDraftPhotos();
         startLoadingRunUsageReports();
     } catch (...) {
         // The files not read by now stay as they are: no save writes over them.
@@ -377,7 +377,7 @@ void AppStore::loadLastUsedRunSetupSnapshots()
 void AppStore::loadSavedDrafts()
 {
     const fs::path file = backings_.draftsFileURL;
-    const DraftStorageCoordinator storage = draftStorageCoordinator();
+    const DraftStorageCoordinator storage = drafts_->files().draftStorageCoordinator();
     const fs::path journal = storage.savedDraftsJournalURL();
     DraftStorageCoordinator::EncodedSavedDrafts loaded;
     try {
@@ -395,7 +395,7 @@ void AppStore::loadSavedDrafts()
                                                                      ", which could not be read");
         }
         sellerFileReads_.savedDrafts = file;
-        resetSavedDraftsOnDisk(0, {}, std::move(journalStuck));
+        drafts_->files().resetSavedDraftsOnDisk(0, {}, std::move(journalStuck));
         return;
     }
     drafts_->setUnreadableSavedDraftsReason(std::nullopt);
@@ -443,8 +443,8 @@ void AppStore::loadSavedDrafts()
         }
         noteSellerFileProblem(files::unreadableFileNotice(journal, keptAs, *read.damage));
     }
-    resetSavedDraftsOnDisk(journalLength, read.touchedDraftIDs, std::move(journalUnread));
-    savedDraftsOnDisk_.journalBroken = journalBroken;
+    drafts_->files().resetSavedDraftsOnDisk(journalLength, read.touchedDraftIDs, std::move(journalUnread));
+    drafts_->files().setSavedDraftsJournalBroken(journalBroken);
 }
 
 void AppStore::loadPublishedDrafts()
@@ -452,7 +452,7 @@ void AppStore::loadPublishedDrafts()
     const fs::path file = backings_.publishedDraftsFileURL;
     std::vector<PublishedDraftRecord> records;
     try {
-        records = draftStorageCoordinator().loadPublishedDrafts();
+        records = drafts_->files().draftStorageCoordinator().loadPublishedDrafts();
     } catch (...) {
         drafts_->setPublishedDrafts({});
         drafts_->setUnreadablePublishedDraftsReason(

@@ -16,7 +16,9 @@
 //                                          flags and texts, usage reports
 //   drafts         (DraftStore/)          saved and published drafts and
 //                                          their lookups, upload logs, the
-//                                          category caches
+//                                          category caches; the draft files,
+//                                          saving run rows, draft updates,
+//                                          deletions and copies
 //   ebayAccount    (EbayAccountStore/)    account data, shipping-service and
 //                                          return-policy catalogs per
 //                                          environment, the account sync
@@ -24,8 +26,11 @@
 //                                          environment, the listings sync,
 //                                          detail refreshes, update logs
 //
-// The areas hold state and announce its changes; the store's operations,
-// here and in the AppStore*.cpp files beside this one, read and change it.
+// The areas hold state and announce its changes. The drafts area owns its
+// operations too, and reaches what it needs of the store through the
+// interface the store implements (DraftStoreRoot); the store's other
+// operations, here and in the AppStore*.cpp files beside this one, read and
+// change the areas.
 // Construction prepares and loads the data folder synchronously; a failure
 // is reported in `lastErrorMessage` and the store stays usable.
 
@@ -46,7 +51,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "QuendralCore/SecureStorageCore.h"
@@ -54,7 +58,6 @@
 #include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
 #include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
-#include "QuendralDomain/Drafts/SavedDraftUpdateResultDomain.h"
 #include "QuendralDomain/OperationLocks/ActivityOperationDomain.h"
 #include "QuendralDomain/PhotoWorkspace/WorkflowWorkspaceStateDomain.h"
 #include "QuendralDomain/Profile/SellerWorkspaceDomain.h"
@@ -65,6 +68,7 @@
 #include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftStore/DraftStoreRoot.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
@@ -74,8 +78,6 @@
 #include "QuendralMornex/StoreShared/AsyncJobs.h"
 #include "QuendralMornex/StoreShared/SellerFileReads.h"
 #include "QuendralWorkflowCore/RunServices/RunVisionModel.h"
-
-class QTimer;
 
 namespace quendral {
 
@@ -166,11 +168,6 @@ struct RefreshDecision;
 namespace EbayShippingServiceCatalogStorageCoordinator {
 struct RefreshDecision;
 } // namespace EbayShippingServiceCatalogStorageCoordinator
-namespace DraftSnapshotRules {
-struct RunDraftDefaults;
-} // namespace DraftSnapshotRules
-// Draft files (AppStoreDraftFiles.cpp)
-struct DraftStorageCoordinator;
 // Saved draft publish (AppStoreDraftPublish.cpp)
 struct EbayDraftUploadResult;
 // Draft rebuild on category change (AppStoreDraftCategoryChange.cpp)
@@ -188,7 +185,7 @@ namespace ListingSpecificsFillCoordinator {
 struct Dependencies;
 } // namespace ListingSpecificsFillCoordinator
 
-class AppStore : public QObject {
+class AppStore : public QObject, public DraftStoreRoot {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The application creates the one store.")
@@ -233,11 +230,11 @@ public:
     // --- Shared state ---------------------------------------------------------
 
     const std::optional<std::string>& lastErrorMessage() const { return lastErrorMessage_; }
-    void setLastErrorMessage(std::optional<std::string> message);
+    void setLastErrorMessage(std::optional<std::string> message) override;
     QString lastErrorMessageText() const;
 
     /// The seller's profile with the stored secrets laid over it.
-    const UserProfile& profile() const { return profile_; }
+    const UserProfile& profile() const override { return profile_; }
     void setProfile(UserProfile profile);
     const std::vector<AppOperationLock>& operationLocks() const { return operationLocks_; }
     void setOperationLocks(std::vector<AppOperationLock> locks);
@@ -252,24 +249,24 @@ public:
 
     // --- Areas ------------------------------------------------------------------
 
-    PhotoLibraryStore* photoLibrary() const { return photoLibrary_; }
-    RunStore* runs() const { return runs_; }
+    PhotoLibraryStore* photoLibrary() const override { return photoLibrary_; }
+    RunStore* runs() const override { return runs_; }
     DraftStore* drafts() const { return drafts_; }
     EbayAccountStore* ebayAccount() const { return ebayAccount_; }
     SellerListingsStore* sellerListings() const { return sellerListings_; }
 
     /// The one way the store's operations run long work off the UI thread.
-    AsyncJobs& jobs() { return *jobs_; }
+    AsyncJobs& jobs() override { return *jobs_; }
 
     // --- What the store stands on -------------------------------------------------
 
     const std::filesystem::path& appDirectoryURL() const { return locations_.appDirectoryURL; }
     const std::shared_ptr<SecureValueStore>& secureStore() const { return environment_.secureStore; }
-    Date now() const { return environment_.now(); }
+    Date now() const override { return environment_.now(); }
     const AppServiceAddresses& addresses() const { return environment_.addresses; }
     const AppStoreLocations& locations() const { return locations_; }
     /// Where the current seller workspaces' files are; see AppStoreLocations.h.
-    const SellerWorkspaceBackings& backings() const { return backings_; }
+    const SellerWorkspaceBackings& backings() const override { return backings_; }
     /// The eBay snapshot files of both environments' current workspaces, made afresh on each use.
     EbaySnapshotStore ebaySnapshotStore() const;
     ProfileSecretsStore& profileSecretsStore() const { return *profileSecretsStore_; }
@@ -311,7 +308,8 @@ public:
     void applyWorkflowWorkspaceState(const WorkflowWorkspaceState& state, const RunSessionConfiguration& configuration);
     /// A stored run setup with its texts normalised and its run context
     /// chosen from the contexts found now.
-    RunSessionConfiguration normalizedRunSessionConfiguration(const RunSessionConfiguration& configuration) const;
+    RunSessionConfiguration normalizedRunSessionConfiguration(
+        const RunSessionConfiguration& configuration) const override;
 
     // --- Run gating and shared run members (AppStoreRunGating.cpp) -------------------
 
@@ -351,10 +349,10 @@ public:
 
     /// The active workspace's registration marketplace when it is a supported
     /// one; none otherwise. Both environments read production.
-    std::optional<EbayMarketplace> activeSellerMarketplace(EbayEnvironment environment) const;
+    std::optional<EbayMarketplace> activeSellerMarketplace(EbayEnvironment environment) const override;
     /// The cached account data only when its identity and its business
     /// policies both belong to the seller's marketplace.
-    std::optional<EbayAccountDataSnapshot> cachedEbayAccountData(EbayEnvironment environment) const;
+    std::optional<EbayAccountDataSnapshot> cachedEbayAccountData(EbayEnvironment environment) const override;
 
     // --- Row selections, notes and the profile's session (AppStoreRowNotes.cpp) ----------
 
@@ -925,24 +923,12 @@ public:
     void loadLastUsedRunSetupSnapshots();
     void loadSavedDrafts();
     void loadPublishedDrafts();
-    /// After both draft files were loaded: takes out of the saved drafts each
-    /// one the published history shows published since it was last saved (an
-    /// archive that a crash cut between its two writes) and writes the list.
-    void takeOutSavedDraftsPublishedSinceSaved();
-    /// Start-up, after both draft files read whole: on a worker, removes from
-    /// "images" and "published-images" the photo files no draft, version or
-    /// record names that were last changed over a minute before now
-    /// (DraftStorageCoordinator::oldStoredPhotoFiles); this thread only looks
-    /// up the names of the files found. A folder whose draft
-    /// file is missing, and both while a copy of a draft file lies kept
-    /// aside, keep every photo: those drafts may still be brought back.
-    void removeUnnamedDraftPhotos();
     /// Reads "run-usage-reports.json" and fills in missing prompt-cache counts from the run logs.
     void loadRunUsageReports();
     /// The same on a worker; the reports reach `runs()` when it is done.
     void startLoadingRunUsageReports();
     /// Which of the seller's files were read, and where; saves write only those.
-    const SellerFileReads& sellerFileReads() const { return sellerFileReads_; }
+    const SellerFileReads& sellerFileReads() const override { return sellerFileReads_; }
     /// Tells the seller of trouble with one of their files: at once, or,
     /// while a gathering lives, in its one message.
     void noteSellerFileProblem(const std::string& message);
@@ -1122,60 +1108,11 @@ public:
     static std::size_t insertionIndex(const std::vector<ImportedImage>& images, const std::optional<Uuid>& before,
                                       std::size_t defaultIndex);
     /// Removes the photos from every row's selection; emptied selections go.
-    void clearSelectionsAcrossRows(const std::set<Uuid>& imageIDs);
+    void clearSelectionsAcrossRows(const std::set<Uuid>& imageIDs) override;
     /// Makes the photos the only selection anywhere (none when empty).
     void setRowSelection(const Uuid& rowID, const std::set<Uuid>& imageIDs);
     /// Puts the library in name order.
     void sortAvailableImages();
-
-    // --- Saving run rows as drafts and the save guardrails (AppStoreDraftSaving.cpp) -------
-
-    /// What every snapshot of a save is defaulted with, read once: the
-    /// normalised active run setup's draft defaults, the seller's marketplace
-    /// and the cached account data of the profile's environment.
-    DraftSnapshotRules::RunDraftDefaults activeRunDraftDefaults() const;
-    /// A row that saving turns into a draft (its run succeeded), with the
-    /// snapshot saving gives it: the editor's, else the fallback, defaulted.
-    /// The guardrail analysis and the save both use it, so they judge the same
-    /// snapshot.
-    struct SavableRunRow {
-        const ImageRow* row = nullptr;
-        const RowRunResult* result = nullptr;
-        ListingEditorSnapshot snapshot;
-    };
-    std::optional<SavableRunRow> savableRunRow(const Uuid& rowID,
-                                               const std::map<Uuid, ListingEditorSnapshot>& snapshotsByRowID,
-                                               const DraftSnapshotRules::RunDraftDefaults& defaults) const;
-    /// The snapshot in the account's publish structure, stamped with the
-    /// seller's marketplace and filled from the run's draft defaults.
-    ListingEditorSnapshot applyingActiveRunDraftDefaults(const ListingEditorSnapshot& snapshot) const;
-    /// The snapshot of a run row the draft queue never edited.
-    ListingEditorSnapshot fallbackListingEditorSnapshot(const RowRunResult& result) const;
-    /// Which rows are the same item as a saved draft (title, identifier,
-    /// condition and first photo) and which share a saved draft's title. The
-    /// rows' snapshots are defaulted exactly as saving will. Changes nothing
-    /// but the kept photo digests: a photo seen before is not read again.
-    DraftSaveGuardrailReport analyzeDraftSaveGuardrails(
-        const std::vector<Uuid>& rowIDs, const std::map<Uuid, ListingEditorSnapshot>& snapshotsByRowID) const;
-    /// "<base> (Copy n)", free among the saved drafts' and the reserved titles.
-    std::string uniqueDraftCopyTitle(const std::string& baseTitle,
-                                     const std::vector<std::string>& reservedTitles) const;
-    /// Runs on a worker of `jobs()`: makes one saved draft of each succeeded
-    /// row (its photos copied into the draft photo folder on the worker), puts
-    /// them at the front of the saved drafts and writes "saved-drafts.json"
-    /// there, after any list taken earlier. Answers the rows saved, in order;
-    /// empty while a run is in progress, when nothing was saved, or when the
-    /// file could not be written, in which case the new drafts leave the list
-    /// again and their photo copies are deleted, so the caller keeps the rows.
-    /// Failures are told in `lastErrorMessage`.
-    std::vector<Uuid> saveRowsAsDrafts(
-        const AsyncJobs::Context& context, const std::vector<Uuid>& rowIDs,
-        const std::map<Uuid, ListingEditorSnapshot>& snapshotsByRowID,
-        const std::map<Uuid, TradingShippingDetailsSnapshot>& legacyShippingDetailsByRowID);
-    /// Takes saved rows out of the run workspace with their notes, results,
-    /// statuses and selections, and deletes their photo files; refused while a
-    /// run is in progress.
-    void removeRowsAfterDraftSave(const std::vector<Uuid>& rowIDs);
 
     // --- Runs: start, progress and stop (AppStoreRunAllRows.cpp) ----------------------------
     // A run is one job of `jobs()`: its preparation and rows run on a worker,
@@ -1236,130 +1173,6 @@ public:
         const Uuid& runOperationID, const RunJobServices& services);
     /// Production pricing with the profile's production keys, whatever environment the profile is in.
     FastIdentificationRowCoordinator::PricingConfiguration fastIdentificationPricingConfiguration() const;
-
-    // --- Draft files (AppStoreDraftFiles.cpp) -------------------------------------------
-    // A change of the drafts changes the in-memory list first; the disk follows.
-    // The saved drafts are written on a worker: writes are coalesced (at most
-    // one in flight, the latest list wins) and only drafts changed since the
-    // last write are encoded again. A write appends the drafts changed since
-    // the last one (and the ids gone) to "saved-drafts.journal", flushed to
-    // disk before any change it carries counts as written; the journal goes
-    // into "saved-drafts.json", written whole, a minute after its first
-    // change, past a size, when a change touches most drafts, and when the
-    // store lets the workspace go (quitting, switching). A failed write takes
-    // back, newest first, every change the disk does not hold, so memory and
-    // disk agree again. Any other writer of "saved-drafts.json" calls
-    // `flushSavedDraftWrites()` first, so an older list can never land after it.
-
-    /// One change of the saved drafts, carried by the next write.
-    struct SavedDraftsChange {
-        /// Puts the list back as it was just before this change.
-        std::function<void()> undo;
-        /// Once the disk holds the change (the journal, flushed, or the file).
-        std::function<void()> afterWrite;
-        /// Once a write failed and every unwritten change was undone; gets the error's description.
-        std::function<void(const std::string& error)> afterFailure;
-    };
-    /// Queues a write of the saved drafts that carries `change`; its callbacks
-    /// run on the UI thread. An unreadable "saved-drafts.json" left from
-    /// loading is set aside before the first write, which writes the file
-    /// whole; one the store has not read fails the write (SellerFileNotReadError's text).
-    void saveSavedDraftsToDisk(SavedDraftsChange change);
-    /// Calls `ended` on the UI thread once every change queued so far is on
-    /// disk (with no failure) or was taken back by a failed write (with its
-    /// error); at once when none waits.
-    void whenSavedDraftsWritten(std::function<void(const std::optional<std::string>& failure)> ended);
-    /// How far a flush goes: the journal is enough for every change to be
-    /// on disk; quitting and leaving a workspace write the file whole as well.
-    enum class SavedDraftsFlush { journal, wholeFile };
-    /// Waits until every queued change is written or undone and its callbacks
-    /// have run (and, for `wholeFile`, until "saved-drafts.json" holds what
-    /// the journal held). Quitting, switching workspace and resetting call it first.
-    void flushSavedDraftWrites(SavedDraftsFlush flush = SavedDraftsFlush::journal);
-    /// After "saved-drafts.json" was written whole from the list by another
-    /// writer (the archive of a publish): the journal, which it now holds, goes.
-    void noteSavedDraftsFileWrittenWhole();
-    bool hasPendingSavedDraftWrites() const;
-    /// While a hold lives, changes wait for it: a run of updates (a mass update)
-    /// writes the file once and the drafts announce their change once, when the
-    /// last hold goes. `flushSavedDraftWrites()` still writes at once.
-    class SavedDraftWriteHold {
-    public:
-        explicit SavedDraftWriteHold(AppStore& store);
-        ~SavedDraftWriteHold();
-        SavedDraftWriteHold(const SavedDraftWriteHold&) = delete;
-        SavedDraftWriteHold& operator=(const SavedDraftWriteHold&) = delete;
-
-    private:
-        AppStore& store_;
-    };
-    /// Writes "published-drafts.json" now, an unreadable file left from loading
-    /// set aside first; then answers the notice that tells the seller where it
-    /// was kept, for the caller to show once its own message is settled.
-    /// Throws SellerFileNotReadError while the file has not been read, and the
-    /// set-aside, encoding or write error.
-    std::optional<std::string> savePublishedDraftsToDisk();
-    /// When the journal goes into "saved-drafts.json": at most this long after
-    /// its first change since the file was last written whole, and as soon as
-    /// it is this long. Tests shorten both.
-    struct SavedDraftsJournalLimits {
-        std::chrono::milliseconds wholeFileDelay{60'000};
-        std::uintmax_t wholeFileLength = 32u * 1024u * 1024u;
-    };
-    void setSavedDraftsJournalLimits(SavedDraftsJournalLimits limits);
-    /// Runs just before either draft file or the journal is written (on a
-    /// worker for saved drafts); a throw fails the write. For tests that need
-    /// a failing disk.
-    void setDraftFileBeforeWrite(std::function<void(const std::filesystem::path& file)> hook);
-    /// The draft storage of the active seller workspace.
-    DraftStorageCoordinator draftStorageCoordinator() const;
-
-    // --- Saved draft updates and version restore (AppStoreSavedDraftUpdates.cpp) ---------
-    // Both stamp the seller's marketplace into the snapshot, keep the content
-    // they replace as the newest restore point, and answer at once: `saved`
-    // means the draft holds the content and its write is queued. `completion`
-    // (UI thread, exactly once) gets the final answer: `saved` once the disk
-    // holds it, else `failed` with this call's own message, the draft then
-    // put back as it was. Photo files no version names any more are deleted
-    // only after the write.
-
-    using SavedDraftUpdateCompletion = std::function<void(const SavedDraftUpdateResult&)>;
-    struct SavedDraftUpdateRequest {
-        Uuid draftID{};
-        ListingEditorSnapshot snapshot{};
-        /// Absent: the draft keeps its photos.
-        std::optional<std::vector<SavedDraftImage>> images{};
-        /// Absent: the draft keeps its details (an update never clears them).
-        std::optional<TradingShippingDetailsSnapshot> legacyShippingDetails{};
-        /// Becomes `lastSavedAt`; callers pass the current time.
-        Date savedAt{};
-    };
-    /// `unchanged` when the stamped content equals the draft's (nothing
-    /// written, no restore point, no message); `failed` without a message when
-    /// no saved draft has the id.
-    SavedDraftUpdateResult updateSavedDraft(const SavedDraftUpdateRequest& request,
-                                            SavedDraftUpdateCompletion completion = {});
-    /// Makes the version the draft's content again (it leaves the history and
-    /// the replaced content becomes the newest version); always writes.
-    /// `failed` without a message when the draft or the version is unknown.
-    SavedDraftUpdateResult restoreSavedDraftVersion(const Uuid& draftID, const Uuid& versionID,
-                                                    SavedDraftUpdateCompletion completion = {});
-
-    // --- Deleting and duplicating drafts (AppStoreDraftDeletion.cpp) ---------------------
-
-    /// Removes the drafts at once; their photos (versions' included) are
-    /// deleted once the file no longer names them. A failed write brings them
-    /// back and reports "Failed to delete draft: ...".
-    void deleteSavedDrafts(const std::vector<Uuid>& draftIDs);
-    /// Removes the records and writes "published-drafts.json" now; their
-    /// photos go after the write. A failed write brings them back.
-    void deletePublishedDrafts(const std::vector<Uuid>& recordIDs);
-    /// Copies each record (each id once, in order) into a new saved draft with
-    /// its own photo copies and a title no saved draft has; returns the new
-    /// drafts' ids in input order. A record whose photos cannot be copied is
-    /// left out and named in `lastErrorMessage`. A failed write takes the new
-    /// drafts back and deletes their photo copies.
-    std::vector<Uuid> duplicatePublishedDraftsToSavedDrafts(const std::vector<Uuid>& recordIDs);
 
     // --- Draft rebuild on category change (AppStoreDraftCategoryChange.cpp) -------------
     // Each runs inside the caller's job, on a worker of `jobs()`, and hops to the
@@ -1466,44 +1279,6 @@ private:
     // The rebuild behind both category change entries (AppStoreDraftCategoryChange.cpp).
     ListingEditorSnapshot rebuildDraftSnapshotForCategoryChange(
         const AsyncJobs::Context& context, const DraftCategoryChangeRebuildCoordinator::Request& request);
-
-    // The saved drafts write on a worker (AppStoreDraftFiles.cpp).
-    struct SavedDraftsWrite;
-    void startSavedDraftsWrite();
-    void finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& write);
-    std::vector<SavedDraftsChange> unwrittenSavedDraftsChanges_;
-    std::vector<SavedDraftsChange> inFlightSavedDraftsChanges_;
-    std::shared_ptr<SavedDraftsWrite> savedDraftsWriteInFlight_;
-    int savedDraftWriteHolds_ = 0;
-    /// What "saved-drafts.json" and its journal hold together, as this store's
-    /// last load and writes left them.
-    struct SavedDraftsOnDisk {
-        /// The ids of the drafts they hold.
-        std::unordered_set<Uuid> ids;
-        /// The journal's length, and the drafts its changes name (saved or removed).
-        std::uintmax_t journalLength = 0;
-        std::unordered_set<Uuid> journalTouchedIDs;
-        /// A journal write failed: the journal may end in a change cut short,
-        /// after which nothing appended would count, so the next write is whole.
-        bool journalBroken = false;
-        /// The journal is to go into the file as soon as no change waits.
-        bool wholeFileDue = false;
-        /// Why the journal beside the file is not the store's to remove (it
-        /// belongs to a file that did not read, or it was damaged and no copy
-        /// could be kept): the next write is whole and sets it aside first.
-        std::optional<std::string> unreadJournalReason;
-    };
-    SavedDraftsOnDisk savedDraftsOnDisk_;
-    SavedDraftsJournalLimits savedDraftsJournalLimits_;
-    /// Makes the journal's whole write due a minute after its first change.
-    QTimer* savedDraftsJournalTimer_ = nullptr;
-    /// The disk's state as a load found it: the drafts now listed, and the
-    /// journal's length and the drafts its changes name.
-    void resetSavedDraftsOnDisk(std::uintmax_t journalLength, const std::set<Uuid>& journalTouchedIDs,
-                                std::optional<std::string> unreadJournalReason);
-    void startSavedDraftsJournalTimer();
-    bool savedDraftsJournalHoldsChanges() const;
-    std::shared_ptr<const std::function<void(const std::filesystem::path&)>> draftFileBeforeWrite_;
 
     // "run-usage-reports.json": every change goes through one writer, which
     // holds the list the file holds (AppStoreKeyTests.cpp).

@@ -262,17 +262,17 @@ void AppStore::finalizePublishedDraft(const PublishedDraftFinalization& finaliza
 
     // The archive writes both draft files itself, so every edit queued for
     // the saved drafts lands first and cannot overwrite the archive later.
-    flushSavedDraftWrites();
+    drafts_->files().flushSavedDraftWrites();
     // A start-up that ended early leaves the published drafts unread: read
     // them now, so that the archive adds to them instead of writing over them.
     // A file that does not read is set aside by the load.
     if (sellerFileReads_.publishedDrafts != backings_.publishedDraftsFileURL) loadPublishedDrafts();
-    const DraftStorageCoordinator storage = draftStorageCoordinator();
+    const DraftStorageCoordinator storage = drafts_->files().draftStorageCoordinator();
     const Date publishedAt = now();
     std::optional<DraftDamagedFile> setAsidePublished;
     std::optional<DraftDamagedFile> setAsideSaved;
-    const auto beforeWrite = [this](const std::filesystem::path& file) {
-        if (draftFileBeforeWrite_ && *draftFileBeforeWrite_) (*draftFileBeforeWrite_)(file);
+    const auto beforeWrite = [hook = drafts_->files().draftFileBeforeWrite()](const std::filesystem::path& file) {
+        if (hook && *hook) (*hook)(file);
     };
     std::optional<DraftStorageCoordinator::ArchiveResult> archived;
     try {
@@ -316,7 +316,7 @@ void AppStore::finalizePublishedDraft(const PublishedDraftFinalization& finaliza
     // The archived list is the current one without the draft: taking the
     // draft out keeps every other draft's kept file text.
     drafts_->removeSavedDrafts({finalization.draftID});
-    noteSavedDraftsFileWrittenWhole();
+    drafts_->files().noteSavedDraftsFileWrittenWhole();
     drafts_->setPublishedDrafts(std::move(archived->publishedDrafts));
     auto paths = drafts_->latestDraftUploadLogPathByDraftID();
     paths.erase(finalization.draftID);
@@ -362,16 +362,16 @@ void AppStore::markSavedDraftPublishUnconfirmed(const Uuid& draftID)
     SavedListingDraft marked = stored;
     marked.unconfirmedPublishAt = now();
     drafts_->replaceSavedDraft(found->second, std::move(marked));
-    saveSavedDraftsToDisk({.undo =
-                               [this, draftID] {
-                                   const auto at = drafts_->savedDraftIndexByID().find(draftID);
-                                   if (at == drafts_->savedDraftIndexByID().end()) return;
-                                   SavedListingDraft unmarked = drafts_->savedDrafts()[at->second];
-                                   unmarked.unconfirmedPublishAt.reset();
-                                   drafts_->replaceSavedDraft(at->second, std::move(unmarked));
-                               },
-                           .afterWrite = {},
-                           .afterFailure = {}});
+    drafts_->files().saveSavedDraftsToDisk({.undo =
+                                                [this, draftID] {
+                                                    const auto at = drafts_->savedDraftIndexByID().find(draftID);
+                                                    if (at == drafts_->savedDraftIndexByID().end()) return;
+                                                    SavedListingDraft unmarked = drafts_->savedDrafts()[at->second];
+                                                    unmarked.unconfirmedPublishAt.reset();
+                                                    drafts_->replaceSavedDraft(at->second, std::move(unmarked));
+                                                },
+                                            .afterWrite = {},
+                                            .afterFailure = {}});
 }
 
 void AppStore::markListingCreatesInFlightUnconfirmed()

@@ -54,7 +54,7 @@ void reloadWorkspaceRecords(AppStore& store)
     store.loadLastUsedRunSetupSnapshots();
     store.loadSavedDrafts();
     store.loadPublishedDrafts();
-    store.takeOutSavedDraftsPublishedSinceSaved();
+    store.drafts()->files().takeOutSavedDraftsPublishedSinceSaved();
 }
 
 SellerWorkspaceLegacyLocations legacyLocationsOf(const AppStoreLocations& l)
@@ -130,7 +130,7 @@ void AppStore::rebuildSellerWorkspaceBackings()
 {
     // Pending draft edits belong to the workspace they were made in, and its
     // journal goes into its file before the store lets it go.
-    flushSavedDraftWrites(SavedDraftsFlush::wholeFile);
+    drafts_->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
     const SellerWorkspaceStorageCoordinator& storage = *sellerWorkspaceStorageCoordinator_;
     storage.ensureBaseDirectories();
     std::vector<SellerWorkspaceID> named;
@@ -364,7 +364,7 @@ void AppStore::eraseAllLocalAppDataForFactoryReset()
     if (std::optional<std::string> busy = factoryResetBusyMessage()) throw FactoryResetError(*busy);
     const SellerFileProblemsGathering gathering(*this);
     // No draft write may land in the folder after it was cleared.
-    flushSavedDraftWrites();
+    drafts_->files().flushSavedDraftWrites();
     finishLoadingRunUsageReports();
     // Nor a usage report write: one waiting writes onto the empty list after.
     const RunUsageReportWrites::Written cleared = runUsageReportWrites_->replace([this] {

@@ -7,6 +7,7 @@
 
 #include "QuendralDomain/RunSessions/NavigationDomain.h"
 #include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingsWorkspaceCoordinator.h"
@@ -331,7 +332,7 @@ void WorkspaceDialogs::deleteSelectedDrafts()
 {
     const SavedDraftDeleteExecutionResult result = SavedDraftListCoordinator::deleteDrafts(
         {.selectedDraftIDs = viewState_.draftsState().selectedSavedDraftIDsForBulkEditing},
-        {.deleteSavedDrafts = [this](const std::vector<Uuid>& ids) { store_.deleteSavedDrafts(ids); }});
+        {.deleteSavedDrafts = [this](const std::vector<Uuid>& ids) { store_.drafts()->deleteSavedDrafts(ids); }});
     if (!result.shouldClearSelection) return;
     viewState_.updateDraftsState([&](DraftsViewState& state) {
         state.selectedSavedDraftIDsForBulkEditing.clear();
@@ -388,7 +389,8 @@ void WorkspaceDialogs::deleteSelectedPublishedDrafts()
     const PublishedDraftDeleteExecutionResult result = PublishedDraftListCoordinator::deleteDrafts(
         {.selectedDraftIDs = viewState_.draftsState().selectedPublishedDraftIDsForBulkEditing},
         {.publishedDraftCount = [this] { return static_cast<int>(store_.drafts()->publishedDrafts().size()); },
-         .deletePublishedDrafts = [this](const std::vector<Uuid>& ids) { store_.deletePublishedDrafts(ids); }});
+         .deletePublishedDrafts =
+             [this](const std::vector<Uuid>& ids) { store_.drafts()->deletePublishedDrafts(ids); }});
     if (!result.shouldClearSelection) return;
     viewState_.updateDraftsState([&](DraftsViewState& state) {
         state.selectedPublishedDraftIDsForBulkEditing.clear();
@@ -415,7 +417,7 @@ void WorkspaceDialogs::duplicatePendingPublishedDrafts()
         {.targetDraftIDs = targets,
          .selectedDraftIDs = viewState_.draftsState().selectedPublishedDraftIDsForBulkEditing},
         {.duplicatePublishedDraftsToSavedDrafts = [this](const std::vector<Uuid>& ids) {
-            return store_.duplicatePublishedDraftsToSavedDrafts(ids);
+            return store_.drafts()->duplicatePublishedDraftsToSavedDrafts(ids);
         }});
     viewState_.updateDraftsState(
         [&](DraftsViewState& state) { state.publishedDraftHistoryStatusMessage = result.statusMessage; });
@@ -436,7 +438,9 @@ void WorkspaceDialogs::deleteSelectedDraftPoolRows()
 {
     const DraftPoolDeleteExecutionResult result = DraftPoolSelectionCoordinator::deleteRows(
         {.selectedRowIDs = viewState_.draftsState().selectedRowIDsForDraftSaving},
-        {.removeRowsAfterDraftSave = [this](const std::vector<Uuid>& ids) { store_.removeRowsAfterDraftSave(ids); }});
+        {.removeRowsAfterDraftSave = [this](const std::vector<Uuid>& ids) {
+            store_.drafts()->removeRowsAfterDraftSave(ids);
+        }});
     if (!result.shouldClearSelection) return;
     viewState_.updateDraftsState([&](DraftsViewState& state) {
         state.selectedRowIDsForDraftSaving.clear();
@@ -489,7 +493,7 @@ void WorkspaceDialogs::resolvePendingDraftSaveAsCopy()
     viewState_.updateOperationsState([](DraftOperationsViewState& state) { state.isSavingSelectedDrafts = true; });
     DraftSaveWorkflowCoordinator::Dependencies dependencies;
     dependencies.uniqueDraftCopyTitle = [this](const std::string& baseTitle, const std::vector<std::string>& reserved) {
-        return store_.uniqueDraftCopyTitle(baseTitle, reserved);
+        return store_.drafts()->uniqueDraftCopyTitle(baseTitle, reserved);
     };
     runResolvedDraftSave(viewState_, hooks_, DraftSaveWorkflowCoordinator::resolveAsCopy(*pending, dependencies));
 }

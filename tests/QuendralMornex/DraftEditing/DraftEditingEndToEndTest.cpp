@@ -17,6 +17,7 @@
 #include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
@@ -102,7 +103,7 @@ TEST_F(DraftEditingEndToEndTest, EditsAreAutosavedSurviveQuittingAndADraftIsPubl
     });
     ASSERT_TRUE(processEventsUntil(
         [&] { return !store().drafts()->savedDraftWithID(legacy.id)->versionHistory.empty(); }, 10s));
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     ASSERT_EQ(draftsOnDisk().size(), 2U);
     ASSERT_TRUE(onDisk(legacy.id));
     EXPECT_EQ(onDisk(legacy.id)->editorSnapshot.title, "Zenith Trans-Oceanic H500 Tube Radio, Serviced");

@@ -19,6 +19,7 @@
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"
 #include "QuendralMornex/DraftEditing/SavedDraftAutosaveTimers.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
@@ -76,9 +77,9 @@ public:
     void open(std::vector<SavedListingDraft> drafts)
     {
         store().drafts()->setSavedDrafts(std::move(drafts));
-        store().saveSavedDraftsToDisk({});
-        store().flushSavedDraftWrites();
-        store().setDraftFileBeforeWrite(
+        store().drafts()->files().saveSavedDraftsToDisk({});
+        store().drafts()->files().flushSavedDraftWrites();
+        store().drafts()->files().setDraftFileBeforeWrite(
             [writes = savedDraftWrites, fail = failWrites](const std::filesystem::path& file) {
                 if (!isSavedDraftsWrite(file)) return;
                 if (*fail) throw std::runtime_error("The disk is full.");
@@ -92,7 +93,7 @@ public:
     SavedDraftAutosave& autosave() { return *view->savedDraftAutosave(); }
 
     /// Waits for every queued draft file write and its callbacks.
-    void settle() { store().flushSavedDraftWrites(); }
+    void settle() { store().drafts()->files().flushSavedDraftWrites(); }
 
     const SavedListingDraft& stored(const Uuid& id) { return *store().drafts()->savedDraftWithID(id); }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
@@ -70,7 +71,7 @@ TEST_F(DraftFieldBindingEndToEndTest, ATitleAndAShippingCostTypedIntoBindingsAre
 
     ASSERT_TRUE(testing_support::processEventsUntil(
         [&] { return !store().drafts()->savedDraftWithID(legacy.id)->versionHistory.empty(); }, 10s));
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     const auto onDisk = draftFiles().loadSavedDrafts();
     ASSERT_EQ(onDisk.size(), 2U);
     const auto saved = std::find_if(onDisk.begin(), onDisk.end(), [&](const auto& d) { return d.id == legacy.id; });

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "QuendralMornex/DraftEditing/DraftEditingTestFixture.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditStatusCoordinator.h"
 
 namespace quendral {
@@ -162,7 +163,7 @@ TEST_F(SavedDraftAutosaveTest, EachDraftKeepsItsOwnTimer)
 TEST_F(SavedDraftAutosaveTest, ADraftDeletedWhileItsAutosaveWaitsIsNotWritten)
 {
     typeTitle(lamp.id, "Gone soon");
-    store().deleteSavedDrafts({lamp.id});
+    store().drafts()->deleteSavedDrafts({lamp.id});
     settle();
     const int writesAfterDelete = *savedDraftWrites;
     timers->advance(2s);
@@ -245,7 +246,7 @@ TEST_F(SavedDraftAutosaveTest, ASellerWorkspaceSwitchSavesPendingEditsIntoTheWor
     store().commitSellerWorkspaceChange(registry);
     store().switchSellerWorkspace(first);
     store().drafts()->setSavedDrafts({lamp});
-    store().saveSavedDraftsToDisk({});
+    store().drafts()->files().saveSavedDraftsToDisk({});
     settle();
     const std::filesystem::path firstDrafts = store().backings().draftsFileURL;
 

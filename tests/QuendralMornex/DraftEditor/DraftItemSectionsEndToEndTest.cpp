@@ -16,6 +16,7 @@
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralMornex/DraftEditing/CustomItemSpecifics.h"
 #include "QuendralMornex/DraftEditor/DraftItemSections.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
@@ -105,7 +106,7 @@ TEST_F(DraftItemSectionsEndToEndTest, AGradedCardEditedThroughTheSectionsIsAutos
 
     ASSERT_TRUE(testing_support::processEventsUntil(
         [&] { return !store().drafts()->savedDraftWithID(draft.id)->versionHistory.empty(); }, 10s));
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     const auto onDisk = draftFiles().loadSavedDrafts();
     const auto saved = std::find_if(onDisk.begin(), onDisk.end(), [&](const auto& d) { return d.id == draft.id; });
     ASSERT_NE(saved, onDisk.end());

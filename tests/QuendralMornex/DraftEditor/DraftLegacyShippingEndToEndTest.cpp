@@ -18,6 +18,7 @@
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftEditor/DraftLegacyShippingMode.h"
 #include "QuendralMornex/DraftEditor/DraftShippingSection.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
@@ -141,7 +142,7 @@ TEST_F(DraftLegacyShippingEndToEndTest, ALegacySellersEditsReachTheListingReques
     // The autosave writes the draft; the card asked for the catalog only once.
     DraftWorkingCopies& copies = *view().draftWorkingCopies();
     ASSERT_TRUE(processEventsUntil([&] { return !copies.hasPendingSavedDraftChanges(draft.id); }, 10s));
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     const SavedListingDraft& saved = *store().drafts()->savedDraftWithID(draft.id);
     EXPECT_EQ(saved.editorSnapshot.fieldValuesByName.at(std::string(Key::legacyDispatchTimeMax)), "1");
     ASSERT_TRUE(saved.legacyShippingDetails);

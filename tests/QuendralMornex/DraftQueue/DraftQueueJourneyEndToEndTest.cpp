@@ -26,6 +26,7 @@
 #include "QuendralMornex/DraftQueue/DraftQueueLoadingWatch.h"
 #include "QuendralMornex/DraftQueue/DraftQueueWorkspace.h"
 #include "QuendralMornex/DraftQueue/PostRunDraftEditActionBar.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
 #include "QuendralMornex/PhotoIntake/PhotoIntake.h"
@@ -266,7 +267,7 @@ TEST_F(DraftQueueJourneyEndToEndTest, TheSellerSavesOneDraftForLaterAndPublishes
     }));
 
     // saved-drafts.json: row 1's draft with the typed title and the photos as arranged.
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     const nlohmann::json saved = readJson(store().backings().draftsFileURL);
     ASSERT_TRUE(saved.is_array());
     ASSERT_EQ(saved.size(), 1U) << saved.dump(2);

@@ -309,7 +309,7 @@ TEST_F(PostRunDraftEditingTest, SaveForLaterWritesTheEditedTitleWithTheRowsPhoto
 
     bar().saveForLater();
     ASSERT_TRUE(test_support::waitForStoreJobs(store()));
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     const std::vector<SavedListingDraft> onDisk =
         DraftStorageCoordinator{.draftsFileURL = store().backings().draftsFileURL}.loadSavedDrafts();
     ASSERT_EQ(onDisk.size(), 1u);

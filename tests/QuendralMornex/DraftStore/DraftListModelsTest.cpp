@@ -6,10 +6,13 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftStore/DraftStoreRoot.h"
 
 namespace quendral {
 namespace {
@@ -24,8 +27,29 @@ SavedListingDraft listModelDraft(const std::string& title)
     return d;
 }
 
+/// The lists and their models never reach the store that owns the area.
+struct UnreachedDraftStoreRoot final : DraftStoreRoot {
+    [[noreturn]] static void reached() { throw std::logic_error("the drafts' lists reached the store"); }
+    void setLastErrorMessage(std::optional<std::string>) override { reached(); }
+    const UserProfile& profile() const override { reached(); }
+    Date now() const override { reached(); }
+    const SellerWorkspaceBackings& backings() const override { reached(); }
+    const SellerFileReads& sellerFileReads() const override { reached(); }
+    AsyncJobs& jobs() override { reached(); }
+    std::optional<EbayMarketplace> activeSellerMarketplace(EbayEnvironment) const override { reached(); }
+    std::optional<EbayAccountDataSnapshot> cachedEbayAccountData(EbayEnvironment) const override { reached(); }
+    RunSessionConfiguration normalizedRunSessionConfiguration(const RunSessionConfiguration&) const override
+    {
+        reached();
+    }
+    PhotoLibraryStore* photoLibrary() const override { reached(); }
+    RunStore* runs() const override { reached(); }
+    void clearSelectionsAcrossRows(const std::set<Uuid>&) override { reached(); }
+};
+
 struct DraftListModelsTest : ::testing::Test {
-    DraftStore store;
+    UnreachedDraftStoreRoot root;
+    DraftStore store{root};
     SavedDraftListModel& model = *store.savedDraftModel();
     QSignalSpy changed{&model, &QAbstractItemModel::dataChanged};
     QSignalSpy inserted{&model, &QAbstractItemModel::rowsInserted};

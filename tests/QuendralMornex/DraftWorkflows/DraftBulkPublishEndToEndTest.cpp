@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
@@ -120,7 +121,7 @@ struct DraftBulkPublishEndToEndTest : ::testing::Test, test_support::DraftPublis
 
     std::vector<Uuid> savedIDsOnDisk()
     {
-        store().flushSavedDraftWrites();
+        store().drafts()->files().flushSavedDraftWrites();
         std::vector<Uuid> ids;
         for (const SavedListingDraft& each : draftFiles().loadSavedDrafts()) ids.push_back(each.id);
         return ids;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "QuendralMornex/DraftEditing/DraftEditingTestFixture.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 
 namespace quendral {
 namespace {
@@ -57,7 +58,7 @@ TEST_F(DraftEditBufferSyncTest, AGoneDraftLosesItsBuffersItsStagedPhotosAndItsAu
     });
     ASSERT_TRUE(state().draftsState().savedDraftAutosavePhaseByID.contains(lamp.id));
 
-    store().deleteSavedDrafts({lamp.id}); // the main view's observer runs the draft pass
+    store().drafts()->deleteSavedDrafts({lamp.id}); // the main view's observer runs the draft pass
     settle();
 
     const DraftsViewState& drafts = state().draftsState();
@@ -81,7 +82,7 @@ TEST_F(DraftEditBufferSyncTest, AGoneDraftLosesItsBuffersItsStagedPhotosAndItsAu
     EXPECT_EQ(*savedDraftWrites, writesBefore) << "the cancelled autosave never runs";
 
     // The clock's dropdown closes once the clock goes too.
-    store().deleteSavedDrafts({clock.id});
+    store().drafts()->deleteSavedDrafts({clock.id});
     settle();
     EXPECT_FALSE(state().draftsState().expandedSavedDraftDropdownFieldKey);
 }

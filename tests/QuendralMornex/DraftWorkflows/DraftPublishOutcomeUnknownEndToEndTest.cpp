@@ -19,6 +19,7 @@
 #include "QuendralDomain/Drafts/DraftPublishingDomain.h"
 #include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
@@ -114,7 +115,7 @@ struct DraftPublishOutcomeUnknownEndToEndTest : ::testing::TestWithParam<std::tu
 
     std::vector<SavedListingDraft> savedOnDisk()
     {
-        store().flushSavedDraftWrites();
+        store().drafts()->files().flushSavedDraftWrites();
         return draftFiles().loadSavedDrafts();
     }
 };

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftCategoryChange.h"
 #include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
 #include "QuendralMornex/DraftWorkflows/DraftSaveOrchestration.h"
@@ -109,15 +110,15 @@ struct DraftQueueSaveEndToEndTest : ::testing::Test, test_support::AppStoreFixtu
         existing.editorSnapshot.title = title;
         existing.editorSnapshot.condition = "New";
         existing.editorSnapshot.listPrice = "35.00";
-        store().draftStorageCoordinator().saveSavedDrafts({existing});
+        store().drafts()->files().draftStorageCoordinator().saveSavedDrafts({existing});
         store().loadSavedDrafts();
         return store().drafts()->savedDrafts().front();
     }
 
     std::vector<SavedListingDraft> draftsOnDisk()
     {
-        store().flushSavedDraftWrites();
-        return store().draftStorageCoordinator().loadSavedDrafts();
+        store().drafts()->files().flushSavedDraftWrites();
+        return store().drafts()->files().draftStorageCoordinator().loadSavedDrafts();
     }
 };
 
@@ -138,8 +139,11 @@ TEST_F(DraftQueueSaveEndToEndTest, TwoRowsSavedAsCopiesThenOneMovesToAnotherCate
     }
 
     // A saved draft already holds the first row's title.
-    const std::string brickBoxTitle =
-        store().fallbackListingEditorSnapshot(store().photoLibrary()->rowRunResultsByRowID().at(rows[0])).title;
+    const std::string brickBoxTitle = store()
+                                          .drafts()
+                                          ->fallbackListingEditorSnapshot(
+                                              store().photoLibrary()->rowRunResultsByRowID().at(rows[0]))
+                                          .title;
     ASSERT_FALSE(brickBoxTitle.empty());
     const SavedListingDraft existing = seedExistingDraft(brickBoxTitle);
 

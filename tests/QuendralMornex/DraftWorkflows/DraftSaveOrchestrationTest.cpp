@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "support/AppStoreFixture.h"
@@ -40,7 +41,7 @@ struct SaveWorld : test_support::AppStoreFixture {
             const auto& results = store().photoLibrary()->rowRunResultsByRowID();
             const auto found = results.find(rowID);
             if (found == results.end()) return std::nullopt;
-            return store().fallbackListingEditorSnapshot(found->second);
+            return store().drafts()->fallbackListingEditorSnapshot(found->second);
         };
         orchestration = std::make_unique<DraftSaveOrchestration>(view, store(), std::move(access));
     }
@@ -196,7 +197,7 @@ TEST(DraftSaveOrchestrationTest, ASaveTakesTheQueuesOrderAndEditsAndTidiesOnlyTh
     const Uuid missing = world.addRow(std::nullopt, "Lost Photo");
     const Uuid radio = world.addRow("radio", "Tube Radio");
     const Uuid untouched = world.addRow("vase", "Blue Vase");
-    ListingEditorSnapshot edited = world.store().fallbackListingEditorSnapshot(
+    ListingEditorSnapshot edited = world.store().drafts()->fallbackListingEditorSnapshot(
         world.library().rowRunResultsByRowID().at(radio));
     edited.title = "Zenith Tube Radio";
     world.edits[radio] = edited;

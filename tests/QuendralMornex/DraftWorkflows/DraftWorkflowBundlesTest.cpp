@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "support/AppStoreFixture.h"
@@ -37,7 +38,7 @@ struct DraftWorkflowBundlesTest : ::testing::Test, test_support::AppStoreFixture
             const auto& results = store().photoLibrary()->rowRunResultsByRowID();
             const auto found = results.find(rowID);
             if (found == results.end() || found->second.status != RowRunStatus::success) return std::nullopt;
-            return store().fallbackListingEditorSnapshot(found->second);
+            return store().drafts()->fallbackListingEditorSnapshot(found->second);
         };
         access.setSavedDraftWorkingSnapshot = [this](const Uuid& id, const ListingEditorSnapshot& snapshot,
                                                      const ListingEditorSnapshot&) { edits[id] = snapshot; };

@@ -186,7 +186,7 @@ TEST_F(MassUpdateJourneyEndToEndTest, TenMarkedCardsGetAPricePolicyAndConditionI
     storeCategory();
     ASSERT_NO_FATAL_FAILURE(saveTheCards());
     // The hook runs on the store's writer.
-    store().setDraftFileBeforeWrite([this](const auto& file) {
+    store().drafts()->files().setDraftFileBeforeWrite([this](const auto& file) {
         if (isSavedDraftsWrite(file)) ++draftFileWrites;
     });
 
@@ -257,9 +257,9 @@ TEST_F(MassUpdateJourneyEndToEndTest, TenMarkedCardsGetAPricePolicyAndConditionI
     QQuickItem* status = waitForItem(QStringLiteral("savedDraftsMassUpdateStatus"));
     ASSERT_TRUE(status);
     // "Saved" once the disk holds the update.
-    ASSERT_TRUE(waitUntil([&] { return !store().hasPendingSavedDraftWrites(); }));
+    ASSERT_TRUE(waitUntil([&] { return !store().drafts()->files().hasPendingSavedDraftWrites(); }));
     EXPECT_EQ(textOf(status), QStringLiteral("Updated and saved 10 draft(s)."));
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_EQ(draftFileWrites, 1) << "one write for the whole update";
     screenshot(QStringLiteral("5-applied"));
 
@@ -336,7 +336,7 @@ TEST_F(MassUpdateJourneyEndToEndTest, TenMarkedCardsGetAPricePolicyAndConditionI
         }
     }
     screenshot(QStringLiteral("6-editor"));
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_EQ(draftFileWrites, 1) << "looking at the cards writes nothing";
     quit();
 

@@ -176,7 +176,7 @@ struct PublishJourneyEndToEndTest : ::testing::Test, test_support::JourneyHarnes
     }
     std::set<std::string> savedSKUsOnDisk()
     {
-        store().flushSavedDraftWrites();
+        store().drafts()->files().flushSavedDraftWrites();
         std::set<std::string> skus;
         for (const SavedListingDraft& saved : draftFiles().loadSavedDrafts()) skus.insert(saved.editorSnapshot.sku);
         return skus;

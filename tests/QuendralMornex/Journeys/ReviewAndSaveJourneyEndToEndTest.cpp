@@ -81,7 +81,7 @@ struct ReviewAndSaveJourneyEndToEndTest : ::testing::Test, test_support::Journey
 
     std::optional<SavedListingDraft> onDisk(const Uuid& id)
     {
-        store().flushSavedDraftWrites();
+        store().drafts()->files().flushSavedDraftWrites();
         for (SavedListingDraft& saved : draftFiles().loadSavedDrafts()) {
             if (saved.id == id) return saved;
         }

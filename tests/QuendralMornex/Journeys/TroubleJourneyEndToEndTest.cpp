@@ -178,7 +178,7 @@ struct TroubleJourneyEndToEndTest : ::testing::Test, test_support::JourneyHarnes
         click(QStringLiteral("postRunSaveForLaterButton"));
         ASSERT_TRUE(waitUntil([&] { return !store().photoLibrary()->rowWithID(lastSavedRow); }, 30s))
             << store().lastErrorMessage().value_or("");
-        store().flushSavedDraftWrites();
+        store().drafts()->files().flushSavedDraftWrites();
     }
     /// The row `saveANewDraftThroughARun` saved last.
     Uuid lastSavedRow;

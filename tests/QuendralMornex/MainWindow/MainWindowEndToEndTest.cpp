@@ -51,13 +51,13 @@ struct MainWindowEndToEndTest : ::testing::Test, test_support::AppStoreFixture {
             draft.editorSnapshot.title = title;
             drafts.push_back(draft);
         }
-        earlier.draftStorageCoordinator().saveSavedDrafts(drafts);
+        earlier.drafts()->files().draftStorageCoordinator().saveSavedDrafts(drafts);
         PublishedDraftRecord published;
         published.id = Uuid::random();
         published.sourceDraftID = Uuid::random();
         published.lastPublishedAt = now;
         published.editorSnapshot.title = "Green glass shade";
-        earlier.draftStorageCoordinator().savePublishedDrafts({published});
+        earlier.drafts()->files().draftStorageCoordinator().savePublishedDrafts({published});
 
         EbaySellerListingsSnapshot listings;
         listings.environment = EbayEnvironment::production;

@@ -77,7 +77,7 @@ struct MassUpdateEndToEndTest : ::testing::Test, test_support::DraftPublishStore
         app = std::make_unique<QuendralMornexApp>(environment(),
                                                   testing_support::updateControllerCheckingAt("http://127.0.0.1:9/"));
         adoptStore(app->store());
-        store().setDraftFileBeforeWrite([this](const std::filesystem::path& file) {
+        store().drafts()->files().setDraftFileBeforeWrite([this](const std::filesystem::path& file) {
             if (isSavedDraftsWrite(file)) ++draftFileWrites;
         });
     }
@@ -206,7 +206,7 @@ Item {
 
     EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 3 draft(s).");
     EXPECT_EQ(drafts().savedDraftMassUpdateForm, SavedDraftMassUpdateForm{});
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_EQ(draftFileWrites, 1) << "one write for the whole update";
     const std::vector<SavedListingDraft> onDisk = draftFiles().loadSavedDrafts();
     ASSERT_EQ(onDisk.size(), 4U);
@@ -240,8 +240,8 @@ TEST_F(MassUpdateEndToEndTest, TwoQueueRowsGetAQuantityWithoutTouchingSavedDraft
     // The saved drafts as the disk holds them: the file and its journal.
     const auto savedDraftsBytes = [&] {
         std::string bytes;
-        for (const auto& file :
-             {store().backings().draftsFileURL, store().draftStorageCoordinator().savedDraftsJournalURL()}) {
+        for (const auto& file : {store().backings().draftsFileURL,
+                                 store().drafts()->files().draftStorageCoordinator().savedDraftsJournalURL()}) {
             bytes += files::readFileIfExists(file) ? files::readTextFile(file) : std::string("(none)");
             bytes += "\n--\n";
         }
@@ -299,7 +299,7 @@ TEST_F(MassUpdateEndToEndTest, TwoQueueRowsGetAQuantityWithoutTouchingSavedDraft
         EXPECT_NE(statusLinesBefore.contains(rows[index]) ? statusLinesBefore.at(rows[index]) : std::string(),
                   statusLines.at(rows[index]));
     }
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_EQ(draftFileWrites, 0);
     EXPECT_EQ(savedDraftsBytes(), fileBefore) << "nothing is saved";
     EXPECT_EQ(store().drafts()->savedDrafts().size(), 1U);
@@ -374,7 +374,7 @@ TEST_F(MassUpdateEndToEndTest, LegacyDraftsKeepTheirUnsavedShippingEdits)
     EXPECT_EQ(catalogRequests(), 1U) << "fetched once";
 
     EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 2 draft(s).");
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     for (const auto& [id, shipping] : {std::pair{lamp, lampShipping}, std::pair{shade, shadeShipping}}) {
         const SavedListingDraft& draft = stored(id);
         EXPECT_EQ(draft.editorSnapshot.listPrice, "12.5");

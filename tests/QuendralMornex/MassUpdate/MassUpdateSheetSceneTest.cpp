@@ -209,7 +209,8 @@ TEST_F(MassUpdateSheetSceneTest, AnUpdateShowsItsProgressUntilItEnds)
     EXPECT_FALSE(sheetItem(QStringLiteral("massUpdateCancelButton"))->isEnabled());
     screenshot(QStringLiteral("MassUpdateSheet-applying"));
 
-    ASSERT_TRUE(scene->waitUntil([&] { return !sheetShows() && !store().hasPendingSavedDraftWrites(); }));
+    ASSERT_TRUE(
+        scene->waitUntil([&] { return !sheetShows() && !store().drafts()->files().hasPendingSavedDraftWrites(); }));
     EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 12 draft(s).");
 }
 

@@ -64,7 +64,8 @@ struct MassUpdateSheetTest : ::testing::Test, test_support::AppStoreFixture {
     {
         sheet->continueAndApply();
         ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sheet->applying(); }));
-        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !store().hasPendingSavedDraftWrites(); }));
+        ASSERT_TRUE(testing_support::processEventsUntil(
+            [&] { return !store().drafts()->files().hasPendingSavedDraftWrites(); }));
     }
     void enable(Field field) { sheet->setFieldEnabled(static_cast<int>(field), true); }
     void write(Field field, const char* text) { sheet->writeText(static_cast<int>(field), QString::fromUtf8(text)); }
@@ -174,7 +175,7 @@ TEST_F(MassUpdateSheetTest, ApplyingSavesTheMarkedDraftsAndClosesWithAFreshForm)
     EXPECT_FALSE(drafts().expandedSavedDraftDropdownFieldKey);
     EXPECT_EQ(stored(unmarked).editorSnapshot.listPrice, "10.00");
     EXPECT_TRUE(stored(unmarked).versionHistory.empty());
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
 }
 
 TEST_F(MassUpdateSheetTest, AnUpdateOfManyDraftsRunsOverTurnsAndWritesTheFileOnce)
@@ -183,7 +184,7 @@ TEST_F(MassUpdateSheetTest, AnUpdateOfManyDraftsRunsOverTurnsAndWritesTheFileOnc
     for (int i = 0; i < 4; ++i)
         ids.push_back(addDraft("Lamp " + std::to_string(i), EbayDraftPublishStructureMode::businessPolicies));
     int writes = 0;
-    store().setDraftFileBeforeWrite([&](const std::filesystem::path& file) {
+    store().drafts()->files().setDraftFileBeforeWrite([&](const std::filesystem::path& file) {
         if (isSavedDraftsWrite(file)) ++writes;
     });
     int announcements = 0;
@@ -220,7 +221,7 @@ TEST_F(MassUpdateSheetTest, AnUpdateOfManyDraftsRunsOverTurnsAndWritesTheFileOnc
     EXPECT_EQ(sheet->applyProgressText(), "Saving 1 of 4 draft(s)\u2026");
 
     ASSERT_TRUE(testing_support::processEventsUntil(
-        [&] { return !sheet->applying() && !store().hasPendingSavedDraftWrites(); }));
+        [&] { return !sheet->applying() && !store().drafts()->files().hasPendingSavedDraftWrites(); }));
     EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 4 draft(s).");
     EXPECT_FALSE(drafts().showingSavedDraftMassUpdateSheet);
     EXPECT_EQ(drafts().savedDraftMassUpdateForm, SavedDraftMassUpdateForm{});
@@ -233,7 +234,7 @@ TEST_F(MassUpdateSheetTest, AnUpdateOfManyDraftsRunsOverTurnsAndWritesTheFileOnc
         EXPECT_EQ(stored(id).editorSnapshot.listPrice, "24.5");
         EXPECT_EQ(stored(id).versionHistory.size(), 1U);
     }
-    EXPECT_EQ(store().draftStorageCoordinator().loadSavedDrafts(), store().drafts()->savedDrafts());
+    EXPECT_EQ(store().drafts()->files().draftStorageCoordinator().loadSavedDrafts(), store().drafts()->savedDrafts());
 }
 
 TEST_F(MassUpdateSheetTest, ChangesMadeWhileAnUpdateRunsAreNeitherLostNorOverwritten)
@@ -244,7 +245,7 @@ TEST_F(MassUpdateSheetTest, ChangesMadeWhileAnUpdateRunsAreNeitherLostNorOverwri
     // The update goes through the selection in id order.
     const std::vector<Uuid> order(marked.begin(), marked.end());
     int writes = 0;
-    store().setDraftFileBeforeWrite([&](const std::filesystem::path& file) {
+    store().drafts()->files().setDraftFileBeforeWrite([&](const std::filesystem::path& file) {
         if (isSavedDraftsWrite(file)) ++writes;
     });
     open();
@@ -269,14 +270,14 @@ TEST_F(MassUpdateSheetTest, ChangesMadeWhileAnUpdateRunsAreNeitherLostNorOverwri
         state.savedDraftSnapshotEditsByID[order[1]] = earlier;
     });
     // The last is deleted before its turn.
-    store().deleteSavedDrafts({order[3]});
+    store().drafts()->deleteSavedDrafts({order[3]});
     // Opening the sheet again shows the running update.
     open();
     EXPECT_TRUE(sheet->applying());
     EXPECT_FALSE(sheet->canApply());
 
     ASSERT_TRUE(testing_support::processEventsUntil(
-        [&] { return !sheet->applying() && !store().hasPendingSavedDraftWrites(); }));
+        [&] { return !sheet->applying() && !store().drafts()->files().hasPendingSavedDraftWrites(); }));
     EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 3 draft(s).");
     EXPECT_FALSE(drafts().showingSavedDraftMassUpdateSheet) << "the end of the update closes the sheet";
     EXPECT_EQ(drafts().savedDraftSnapshotEditsByID.at(order[0]), later);
@@ -287,7 +288,7 @@ TEST_F(MassUpdateSheetTest, ChangesMadeWhileAnUpdateRunsAreNeitherLostNorOverwri
     EXPECT_EQ(stored(order[2]).editorSnapshot.listPrice, "24.5");
     EXPECT_EQ(store().drafts()->savedDraftWithID(order[3]), nullptr);
     EXPECT_EQ(writes, 1) << "the deletion went with the update";
-    EXPECT_EQ(store().draftStorageCoordinator().loadSavedDrafts(), store().drafts()->savedDrafts());
+    EXPECT_EQ(store().drafts()->files().draftStorageCoordinator().loadSavedDrafts(), store().drafts()->savedDrafts());
 }
 
 TEST_F(MassUpdateSheetTest, AnUpdateEndsAtOnceWhenTheViewStartsAfreshOrGoes)
@@ -316,8 +317,8 @@ TEST_F(MassUpdateSheetTest, AnUpdateEndsAtOnceWhenTheViewStartsAfreshOrGoes)
     startUpdate("30");
     ASSERT_TRUE(sheet->applying());
     view.reset();
-    store().flushSavedDraftWrites();
-    for (const SavedListingDraft& draft : store().draftStorageCoordinator().loadSavedDrafts())
+    store().drafts()->files().flushSavedDraftWrites();
+    for (const SavedListingDraft& draft : store().drafts()->files().draftStorageCoordinator().loadSavedDrafts())
         EXPECT_EQ(draft.editorSnapshot.listPrice, "30") << draft.editorSnapshot.title;
 }
 
@@ -453,7 +454,7 @@ TEST_F(MassUpdateSheetTest, TheListSaysSavedOnlyOnceTheDiskHoldsTheUpdateAndAFai
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
     std::atomic<int> heldWrites{0};
-    store().setDraftFileBeforeWrite([released, &heldWrites](const std::filesystem::path&) {
+    store().drafts()->files().setDraftFileBeforeWrite([released, &heldWrites](const std::filesystem::path&) {
         ++heldWrites;
         released.wait();
     });
@@ -481,13 +482,15 @@ TEST_F(MassUpdateSheetTest, TheListSaysSavedOnlyOnceTheDiskHoldsTheUpdateAndAFai
     EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Saving…") << "not saved while the write is held";
 
     releaseAtTheEnd.now();
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !store().hasPendingSavedDraftWrites(); }));
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return !store().drafts()->files().hasPendingSavedDraftWrites(); }));
     EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 2 draft(s).");
     EXPECT_EQ(heldWrites.load(), 1) << "one write for the whole update";
 
     // A write that fails: the failure is what the list says, the drafts are as
     // they were, and the unsaved edit the update was made on is the seller's again.
-    store().setDraftFileBeforeWrite([](const std::filesystem::path&) { throw std::runtime_error("disk full"); });
+    store().drafts()->files().setDraftFileBeforeWrite(
+        [](const std::filesystem::path&) { throw std::runtime_error("disk full"); });
     ListingEditorSnapshot edited = stored(lamp).editorSnapshot;
     edited.title = "Brass lamp";
     view->viewState().updateDraftsState(
@@ -501,7 +504,7 @@ TEST_F(MassUpdateSheetTest, TheListSaysSavedOnlyOnceTheDiskHoldsTheUpdateAndAFai
     EXPECT_EQ(stored(lamp).editorSnapshot.listPrice, "24.5");
     ASSERT_TRUE(drafts().savedDraftSnapshotEditsByID.contains(lamp));
     EXPECT_EQ(drafts().savedDraftSnapshotEditsByID.at(lamp).title, "Brass lamp");
-    store().setDraftFileBeforeWrite({});
+    store().drafts()->files().setDraftFileBeforeWrite({});
 }
 
 } // namespace

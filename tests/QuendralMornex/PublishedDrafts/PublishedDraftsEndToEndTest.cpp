@@ -70,7 +70,8 @@ struct PublishedDraftsEndToEndTest : ::testing::Test, test_support::AppStoreFixt
         withoutEventsRecord = record("Green glass shade", 3, {"shade-1.jpg"});
         for (const char* name : {"lamp-1.jpg", "stool-1.jpg", "shade-1.jpg"})
             std::ofstream(publishedImages / name) << "jpeg";
-        earlier.draftStorageCoordinator().savePublishedDrafts({sandboxRecord, missingPhotoRecord, withoutEventsRecord});
+        earlier.drafts()->files().draftStorageCoordinator().savePublishedDrafts(
+            {sandboxRecord, missingPhotoRecord, withoutEventsRecord});
     }
 
     QString text(QuickScene& scene, const char* item)
@@ -144,7 +145,7 @@ TEST_F(PublishedDraftsEndToEndTest, BrowseSearchDuplicateAndDeleteTheStoredHisto
     std::vector<SavedListingDraft> saved;
     ASSERT_TRUE(scene->waitUntil([&] {
         try {
-            saved = app.store()->draftStorageCoordinator().loadSavedDrafts();
+            saved = app.store()->drafts()->files().draftStorageCoordinator().loadSavedDrafts();
         } catch (...) {
             saved.clear();
         }
@@ -176,7 +177,7 @@ TEST_F(PublishedDraftsEndToEndTest, BrowseSearchDuplicateAndDeleteTheStoredHisto
     ASSERT_TRUE(scene->waitUntil([&] { return app.store()->drafts()->publishedDrafts().size() == 1; }));
     scene->settle();
     EXPECT_EQ(app.store()->drafts()->publishedDrafts()[0].id, withoutEventsRecord.id);
-    EXPECT_EQ(app.store()->draftStorageCoordinator().loadPublishedDrafts().size(), 1u);
+    EXPECT_EQ(app.store()->drafts()->files().draftStorageCoordinator().loadPublishedDrafts().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(publishedImages / "lamp-1.jpg"));
     EXPECT_FALSE(std::filesystem::exists(publishedImages / "stool-1.jpg"));
     EXPECT_TRUE(std::filesystem::exists(publishedImages / "shade-1.jpg"));

@@ -314,7 +314,7 @@ TEST_F(PublishedDraftsWorkspaceTest, TheGalleryKeepsEachRecordsChoiceAndOpensThe
     EXPECT_EQ(gallery.previewCaption(), QStringLiteral("Photo 3 of 3"));
 
     // Deleting the record drops its choice.
-    store().deletePublishedDrafts({first.id});
+    store().drafts()->deletePublishedDrafts({first.id});
     EXPECT_FALSE(drafts().selectedPreviewImageIDByPublishedDraftID.contains(first.id));
 }
 

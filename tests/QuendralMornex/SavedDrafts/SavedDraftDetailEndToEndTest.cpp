@@ -120,7 +120,7 @@ TEST_F(SavedDraftDetailEndToEndTest, PhotosRestoreAndPublishFromTheDetail)
 
     ASSERT_TRUE(
         processEventsUntil([&] { return store().drafts()->savedDraftWithID(draft.id)->images.size() == 4; }, 10s));
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     ASSERT_TRUE(onDisk());
     ASSERT_EQ(onDisk()->images.size(), 4u);
     EXPECT_EQ(onDisk()->images[0].id, back.id);
@@ -132,7 +132,7 @@ TEST_F(SavedDraftDetailEndToEndTest, PhotosRestoreAndPublishFromTheDetail)
     // (3) The previous version: the three photos again, in the file and the editor.
     ASSERT_TRUE(bar().restoreEnabled());
     bar().restoreVersion(bar().restorableVersions().front().toMap()["versionID"].toString());
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     ASSERT_TRUE(onDisk());
     EXPECT_EQ(onDisk()->images, draft.images);
     EXPECT_EQ(gallery().photos()->rowCount(), 3);

@@ -64,9 +64,9 @@ public:
     void open(std::vector<SavedListingDraft> drafts)
     {
         store().drafts()->setSavedDrafts(std::move(drafts));
-        store().saveSavedDraftsToDisk({});
-        store().flushSavedDraftWrites();
-        store().setDraftFileBeforeWrite([fail = failWrites](const std::filesystem::path& file) {
+        store().drafts()->files().saveSavedDraftsToDisk({});
+        store().drafts()->files().flushSavedDraftWrites();
+        store().drafts()->files().setDraftFileBeforeWrite([fail = failWrites](const std::filesystem::path& file) {
             if (isSavedDraftsWrite(file) && *fail) throw std::runtime_error("The disk is full.");
         });
         view = std::make_unique<ContentView>(store());
@@ -82,7 +82,7 @@ public:
         });
     }
 
-    void settle() { store().flushSavedDraftWrites(); }
+    void settle() { store().drafts()->files().flushSavedDraftWrites(); }
 
     SavedDraftDetail& detail() { return *view->savedDraftDetail(); }
     SavedDraftActionBar& bar() { return *view->savedDraftActionBar(); }

@@ -13,6 +13,7 @@
 
 #include "QuendralDomain/Drafts/EbayDraftPublishStructureModeDomain.h"
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
@@ -117,7 +118,7 @@ TEST_F(SavedDraftsEndToEndTest, FillingTheMissingFieldShowsTheDraftReadyBeforeTh
             return store().drafts()->savedDraftWithID(missing.id)->editorSnapshot.fieldValuesByName.contains("Sport");
         },
         10s));
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_EQ(onDisk(missing.id)->editorSnapshot.fieldValuesByName.at("Sport"), "Basketball");
     EXPECT_TRUE(cardRole(missing.id, Model::IsReadyRole).toBool());
     EXPECT_EQ(view().viewState().draftsState().selectedSavedDraftID, missing.id);

@@ -23,6 +23,7 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/RunStore/RunStore.h"
@@ -181,7 +182,7 @@ TEST_F(DraftSpecificsFillEndToEndTest, ASavedDraftIsFilledFromTheTickedPhotosInt
     // The autosave writes the filled values a moment later.
     ASSERT_TRUE(processEventsUntil(
         [&] {
-            store().flushSavedDraftWrites();
+            store().drafts()->files().flushSavedDraftWrites();
             return onDisk().size() == 1 && onDisk()[0].editorSnapshot.fieldValuesByName.contains("Type");
         },
         10s));

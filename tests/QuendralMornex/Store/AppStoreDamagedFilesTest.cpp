@@ -22,6 +22,7 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
@@ -205,11 +206,11 @@ struct AppStoreDamagedFilesTest : test_support::AppStoreFixture {
         bool done = false;
         store().jobs().start(
             [this, id = row.id](const AsyncJobs::Context& context) {
-                return store().saveRowsAsDrafts(context, {id}, {}, {});
+                return store().drafts()->saveRowsAsDrafts(context, {id}, {}, {});
             },
             [&](std::vector<Uuid>) { done = true; }, [&](std::exception_ptr) { done = true; });
         EXPECT_TRUE(testing_support::processEventsUntil([&] { return done; }));
-        store().flushSavedDraftWrites();
+        store().drafts()->files().flushSavedDraftWrites();
         for (const SavedListingDraft& draft : store().drafts()->savedDrafts()) {
             if (draft.sourceRowID == row.id) return draft.id;
         }

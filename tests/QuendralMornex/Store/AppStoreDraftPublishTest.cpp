@@ -12,6 +12,7 @@
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 #include "support/FakeEbayListingCreation.h"
 
@@ -160,7 +161,7 @@ TEST_F(AppStoreDraftPublishTest, AFailedArchiveStillAnswersWithTheListingAndWarn
     prepareSellerAndDraft();
     const std::string summaryBefore = "earlier summary";
     store().runs()->setLastRunSummaryMessage(summaryBefore);
-    store().setDraftFileBeforeWrite([](const std::filesystem::path& file) {
+    store().drafts()->files().setDraftFileBeforeWrite([](const std::filesystem::path& file) {
         if (file.filename() == "published-drafts.json") throw std::runtime_error("Disk full; token Bearer v^1.1#x");
     });
     const EbayDraftUploadResult result = publish();
@@ -277,7 +278,7 @@ TEST_F(AppStoreDraftPublishTest, ACreateEbayDidNotConfirmLeavesTheDraftMarkedAnd
     ASSERT_TRUE(savedDraftStillThere());
     const std::optional<Date> markedAt = store().drafts()->savedDraftWithID(draft.id)->unconfirmedPublishAt;
     EXPECT_EQ(markedAt, now);
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_EQ(draftFiles().loadSavedDrafts().at(0).unconfirmedPublishAt, now);
     EXPECT_TRUE(store().drafts()->publishedDrafts().empty());
 
@@ -370,8 +371,8 @@ TEST_F(AppStoreDraftPublishTest, PhotosReachedThroughSymbolicLinksNeverReachEbay
         EXPECT_EQ(outsideNames(), before) << "nothing written outside the data folder";
 
         // Deleting the draft leaves whatever the links lead to.
-        store().deleteSavedDrafts({draft.id});
-        store().flushSavedDraftWrites();
+        store().drafts()->deleteSavedDrafts({draft.id});
+        store().drafts()->files().flushSavedDraftWrites();
         EXPECT_EQ(outsideNames(), before) << "nothing deleted outside the data folder";
         for (const auto& folder : {images, published}) {
             if (!std::filesystem::is_symlink(folder)) continue;

@@ -11,6 +11,7 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/Platform/SecureStorage.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
@@ -207,9 +208,9 @@ TEST_F(AppStoreTest, LoadedDraftsKeepTheTextAWriteGivesThem)
 
     ListingEditorSnapshot edited = older.editorSnapshot;
     edited.title = "Older brass lamp";
-    ASSERT_EQ(appStore.updateSavedDraft({.draftID = older.id, .snapshot = edited, .savedAt = now}, nullptr),
+    ASSERT_EQ(appStore.drafts()->updateSavedDraft({.draftID = older.id, .snapshot = edited, .savedAt = now}, nullptr),
               SavedDraftUpdateResult::saved());
-    appStore.flushSavedDraftWrites(AppStore::SavedDraftsFlush::wholeFile);
+    appStore.drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
     DraftStorageCoordinator encodedAfresh = pendingDrafts();
     encodedAfresh.draftsFileURL = dataFolder / "encoded-afresh.json";
     encodedAfresh.saveSavedDrafts(drafts.savedDrafts());
@@ -394,11 +395,12 @@ TEST_F(AppStoreTest, AStartUpThatEndedEarlyWritesOverNoFileItDidNotRead)
     const auto before = tree(appDirectoryURL);
     std::string draftFailure;
     appStore.drafts()->setSavedDrafts({draft(1'700'000'000, "Lamp")});
-    appStore.saveSavedDraftsToDisk({.afterFailure = [&](const std::string& error) { draftFailure = error; }});
-    appStore.flushSavedDraftWrites();
+    appStore.drafts()->files().saveSavedDraftsToDisk(
+        {.afterFailure = [&](const std::string& error) { draftFailure = error; }});
+    appStore.drafts()->files().flushSavedDraftWrites();
     EXPECT_EQ(draftFailure, "saved-drafts.json has not been read, so it was not written over.");
     try {
-        appStore.savePublishedDraftsToDisk();
+        appStore.drafts()->files().savePublishedDraftsToDisk();
         ADD_FAILURE() << "the published drafts were written";
     } catch (const SellerFileNotReadError& error) {
         EXPECT_STREQ(error.what(), "published-drafts.json has not been read, so it was not written over.");

@@ -16,6 +16,7 @@
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishStructureModeDomain.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogStorageCoordinator.h"
@@ -211,8 +212,8 @@ public:
         std::vector<SavedListingDraft> drafts = store().drafts()->savedDrafts();
         drafts.insert(drafts.begin(), draft);
         store().drafts()->setSavedDrafts(std::move(drafts));
-        store().saveSavedDraftsToDisk({});
-        store().flushSavedDraftWrites();
+        store().drafts()->files().saveSavedDraftsToDisk({});
+        store().drafts()->files().flushSavedDraftWrites();
     }
 
     /// The store's publish of `draft` as the screens start it; its result, or its error rethrown.
@@ -248,7 +249,7 @@ public:
     }
 
     /// The two draft files as the store would load them now.
-    DraftStorageCoordinator draftFiles() { return store().draftStorageCoordinator(); }
+    DraftStorageCoordinator draftFiles() { return store().drafts()->files().draftStorageCoordinator(); }
 };
 
 } // namespace quendral::test_support

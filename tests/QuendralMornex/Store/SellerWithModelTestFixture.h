@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "QuendralMornex/DraftStore/DraftFilesTestFixture.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "QuendralMornex/Store/DraftFilesTestFixture.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryHierarchyStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
 #include "support/FakeEbayService.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "QuendralDomain/Drafts/DraftPublishingDomain.h"
+#include "QuendralMornex/DraftStore/DraftFilesTestFixture.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/ContentView.h"
-#include "QuendralMornex/Store/DraftFilesTestFixture.h"
 
 namespace quendral {
 namespace {

@@ -383,7 +383,7 @@ TEST_F(WorkspaceChangeObserverTest, DeletedSavedDraftsLeaveTheSelectionsAndBuffe
     });
 
     // One of two selected drafts goes: the other stays selected, the sheet stays open.
-    store().deleteSavedDrafts({draftB});
+    store().drafts()->deleteSavedDrafts({draftB});
     const DraftsViewState& drafts = view().viewState().draftsState();
     EXPECT_EQ(drafts.selectedSavedDraftIDsForBulkEditing, (std::set<Uuid>{draftA}));
     EXPECT_TRUE(drafts.showingSavedDraftMassUpdateSheet);
@@ -405,7 +405,7 @@ TEST_F(WorkspaceChangeObserverTest, DeletedSavedDraftsLeaveTheSelectionsAndBuffe
     // The last selected draft goes: the sheet and its confirmation close.
     view().viewState().updateDraftsState(
         [](DraftsViewState& state) { state.showingSavedDraftMassUpdateConfirmation = true; });
-    store().deleteSavedDrafts({draftA});
+    store().drafts()->deleteSavedDrafts({draftA});
     EXPECT_TRUE(view().viewState().draftsState().selectedSavedDraftIDsForBulkEditing.empty());
     EXPECT_FALSE(view().viewState().draftsState().showingSavedDraftMassUpdateSheet);
     EXPECT_FALSE(view().viewState().draftsState().showingSavedDraftMassUpdateConfirmation);

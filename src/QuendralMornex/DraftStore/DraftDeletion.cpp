@@ -11,74 +11,77 @@
 
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Text.h"
-#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftStore/DraftStoreRoot.h"
+#include "QuendralMornex/StoreShared/AppStoreLocations.h"
 #include "QuendralWorkflowCore/DraftFields/DraftSnapshotIdentityRules.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 
 namespace quendral {
 
-void AppStore::deleteSavedDrafts(const std::vector<Uuid>& draftIDs)
+void DraftStore::deleteSavedDrafts(const std::vector<Uuid>& draftIDs)
 {
     const std::set<Uuid> ids(draftIDs.begin(), draftIDs.end());
     if (ids.empty()) return;
-    auto removed = std::make_shared<std::vector<DraftStore::PlacedSavedDraft>>(drafts_->removeSavedDrafts(ids));
+    auto removed = std::make_shared<std::vector<DraftStore::PlacedSavedDraft>>(removeSavedDrafts(ids));
     if (removed->empty()) return;
-    saveSavedDraftsToDisk({
-        .undo = [this, removed] { drafts_->insertSavedDrafts(*removed); },
+    files_.saveSavedDraftsToDisk({
+        .undo = [this, removed] { insertSavedDrafts(*removed); },
         .afterWrite =
-            [this, removed, directory = backings_.draftImagesDirectoryURL] {
+            [this, removed, directory = root_.backings().draftImagesDirectoryURL] {
                 std::vector<std::string> names;
                 for (const auto& [index, draft] : *removed) {
                     const std::set<std::string> referenced = DraftStorageCoordinator::referencedImageFilenames(draft);
                     names.insert(names.end(), referenced.begin(), referenced.end());
                 }
                 DraftStorageCoordinator::deleteStoredImages(names, directory);
-                auto uploadLogs = drafts_->latestDraftUploadLogPathByDraftID();
+                auto uploadLogs = latestDraftUploadLogPathByDraftID();
                 bool uploadLogsChanged = false;
                 for (const auto& [index, draft] : *removed) uploadLogsChanged |= uploadLogs.erase(draft.id) > 0;
-                if (uploadLogsChanged) drafts_->setLatestDraftUploadLogPathByDraftID(std::move(uploadLogs));
-                setLastErrorMessage(std::nullopt);
+                if (uploadLogsChanged) setLatestDraftUploadLogPathByDraftID(std::move(uploadLogs));
+                root_.setLastErrorMessage(std::nullopt);
             },
-        .afterFailure = [this](const std::string& error) { setLastErrorMessage("Failed to delete draft: " + error); },
+        .afterFailure =
+            [this](const std::string& error) { root_.setLastErrorMessage("Failed to delete draft: " + error); },
     });
 }
 
-void AppStore::deletePublishedDrafts(const std::vector<Uuid>& recordIDs)
+void DraftStore::deletePublishedDrafts(const std::vector<Uuid>& recordIDs)
 {
     const std::set<Uuid> ids(recordIDs.begin(), recordIDs.end());
     if (ids.empty()) return;
     std::vector<PublishedDraftRecord> kept;
     std::vector<std::string> photoNames;
-    for (const auto& record : drafts_->publishedDrafts()) {
+    for (const auto& record : publishedDrafts()) {
         if (!ids.contains(record.id)) {
             kept.push_back(record);
             continue;
         }
         for (const auto& image : record.images) photoNames.push_back(image.storedFilename);
     }
-    if (kept.size() == drafts_->publishedDrafts().size()) return;
+    if (kept.size() == publishedDrafts().size()) return;
 
-    std::vector<PublishedDraftRecord> previous = drafts_->publishedDrafts();
-    drafts_->setPublishedDrafts(std::move(kept));
+    std::vector<PublishedDraftRecord> previous = publishedDrafts();
+    setPublishedDrafts(std::move(kept));
     std::optional<std::string> notice;
     try {
-        notice = savePublishedDraftsToDisk();
+        notice = files_.savePublishedDraftsToDisk();
     } catch (...) {
-        drafts_->setPublishedDrafts(std::move(previous));
-        setLastErrorMessage("Failed to delete published listing: " + errorDescription(std::current_exception()));
+        setPublishedDrafts(std::move(previous));
+        root_.setLastErrorMessage("Failed to delete published listing: " + errorDescription(std::current_exception()));
         return;
     }
-    DraftStorageCoordinator::deleteStoredImages(photoNames, backings_.publishedDraftImagesDirectoryURL);
-    setLastErrorMessage(notice);
+    DraftStorageCoordinator::deleteStoredImages(photoNames, root_.backings().publishedDraftImagesDirectoryURL);
+    root_.setLastErrorMessage(notice);
 }
 
-std::vector<Uuid> AppStore::duplicatePublishedDraftsToSavedDrafts(const std::vector<Uuid>& recordIDs)
+std::vector<Uuid> DraftStore::duplicatePublishedDraftsToSavedDrafts(const std::vector<Uuid>& recordIDs)
 {
     const std::vector<Uuid> ids = DraftSnapshotRules::uniqueIDs(recordIDs);
     if (ids.empty()) return {};
 
     std::set<std::string> takenTitles;
-    for (const auto& draft : drafts_->savedDrafts()) {
+    for (const auto& draft : savedDrafts()) {
         takenTitles.insert(
             DraftSnapshotRules::normalizedDraftGuardrailTitle(DraftSnapshotRules::displayTitleForDraft(draft)));
     }
@@ -90,7 +93,7 @@ std::vector<Uuid> AppStore::duplicatePublishedDraftsToSavedDrafts(const std::vec
     std::vector<std::string> copiedNames;
 
     for (const auto& id : ids) {
-        const PublishedDraftRecord* record = drafts_->publishedDraftWithID(id);
+        const PublishedDraftRecord* record = publishedDraftWithID(id);
         if (!record) continue;
         const std::string baseTitle = DraftSnapshotRules::displayTitleForPublishedDraft(*record);
         const std::string normalized = DraftSnapshotRules::normalizedDraftGuardrailTitle(baseTitle);
@@ -104,8 +107,9 @@ std::vector<Uuid> AppStore::duplicatePublishedDraftsToSavedDrafts(const std::vec
 
         std::vector<SavedDraftImage> images;
         try {
-            images = DraftStorageCoordinator::copySavedDraftImages(
-                record->images, backings_.publishedDraftImagesDirectoryURL, backings_.draftImagesDirectoryURL);
+            images = DraftStorageCoordinator::copySavedDraftImages(record->images,
+                                                                   root_.backings().publishedDraftImagesDirectoryURL,
+                                                                   root_.backings().draftImagesDirectoryURL);
         } catch (...) {
             failureLines.push_back(baseTitle + ": " + errorDescription(std::current_exception()));
             continue;
@@ -116,7 +120,7 @@ std::vector<Uuid> AppStore::duplicatePublishedDraftsToSavedDrafts(const std::vec
         draft.id = Uuid::random();
         draft.sourceRowID = record->sourceRowID;
         draft.sourceRunTypeName = record->sourceRunTypeName;
-        draft.createdAt = now();
+        draft.createdAt = root_.now();
         draft.lastSavedAt = std::nullopt;
         draft.identifiedItem = record->identifiedItem;
         draft.suggestedPrice = text::trimmed(record->editorSnapshot.listPrice);
@@ -131,34 +135,35 @@ std::vector<Uuid> AppStore::duplicatePublishedDraftsToSavedDrafts(const std::vec
 
     if (newDrafts.empty()) {
         if (!failureLines.empty()) {
-            setLastErrorMessage("Failed to duplicate published listings:\n" + text::join(failureLines, "\n"));
+            root_.setLastErrorMessage("Failed to duplicate published listings:\n" + text::join(failureLines, "\n"));
         }
         return {};
     }
 
-    const std::vector<Uuid> previousOrder = drafts_->savedDraftIDs();
+    const std::vector<Uuid> previousOrder = savedDraftIDs();
     const std::size_t createdCount = newDrafts.size();
-    drafts_->insertSavedDrafts(std::move(newDrafts));
-    drafts_->sortSavedDraftsNewestFirst();
-    saveSavedDraftsToDisk({
+    insertSavedDrafts(std::move(newDrafts));
+    sortSavedDraftsNewestFirst();
+    files_.saveSavedDraftsToDisk({
         .undo =
             [this, newIDs, previousOrder] {
-                drafts_->removeSavedDrafts(std::set<Uuid>(newIDs.begin(), newIDs.end()));
-                drafts_->orderSavedDrafts(previousOrder);
+                removeSavedDrafts(std::set<Uuid>(newIDs.begin(), newIDs.end()));
+                orderSavedDrafts(previousOrder);
             },
         .afterWrite =
             [this, createdCount, failureLines] {
                 if (failureLines.empty()) {
-                    setLastErrorMessage(std::nullopt);
+                    root_.setLastErrorMessage(std::nullopt);
                 } else {
-                    setLastErrorMessage("Duplicated " + std::to_string(createdCount) +
-                                        " published listing(s), but some failed:\n" + text::join(failureLines, "\n"));
+                    root_.setLastErrorMessage("Duplicated " + std::to_string(createdCount) +
+                                              " published listing(s), but some failed:\n" +
+                                              text::join(failureLines, "\n"));
                 }
             },
         .afterFailure =
-            [this, copiedNames, directory = backings_.draftImagesDirectoryURL](const std::string& error) {
+            [this, copiedNames, directory = root_.backings().draftImagesDirectoryURL](const std::string& error) {
                 DraftStorageCoordinator::deleteStoredImages(copiedNames, directory);
-                setLastErrorMessage("Failed to duplicate published listings: " + error);
+                root_.setLastErrorMessage("Failed to duplicate published listings: " + error);
             },
     });
     return newIDs;

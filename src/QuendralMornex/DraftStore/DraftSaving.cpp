@@ -13,8 +13,13 @@
 #include <vector>
 
 #include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
+#include "QuendralDomain/Profile/UserProfileDomain.h"
 #include "QuendralFoundation/Text.h"
-#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftStore/DraftStoreRoot.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/StoreShared/AppStoreLocations.h"
 #include "QuendralWorkflowCore/DraftFields/DraftRunDefaultsRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftSnapshotIdentityRules.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
@@ -89,32 +94,33 @@ std::vector<SavedDraftImage> copyRowPhotosIntoDraftStorage(const std::vector<Imp
 
 // --- Run draft defaults -------------------------------------------------------------------
 
-DraftSnapshotRules::RunDraftDefaults AppStore::activeRunDraftDefaults() const
+DraftSnapshotRules::RunDraftDefaults DraftStore::activeRunDraftDefaults() const
 {
-    const EbayEnvironment environment = profile_.effectiveEbayEnvironment();
-    return {.accountData = cachedEbayAccountData(environment),
-            .marketplace = activeSellerMarketplace(environment),
+    const EbayEnvironment environment = root_.profile().effectiveEbayEnvironment();
+    return {.accountData = root_.cachedEbayAccountData(environment),
+            .marketplace = root_.activeSellerMarketplace(environment),
             .defaultDraftFieldValuesByFieldName =
-                normalizedRunSessionConfiguration(runs_->activeRunConfiguration()).defaultDraftFieldValuesByFieldName};
+                root_.normalizedRunSessionConfiguration(root_.runs()->activeRunConfiguration())
+                    .defaultDraftFieldValuesByFieldName};
 }
 
-ListingEditorSnapshot AppStore::applyingActiveRunDraftDefaults(const ListingEditorSnapshot& snapshot) const
+ListingEditorSnapshot DraftStore::applyingActiveRunDraftDefaults(const ListingEditorSnapshot& snapshot) const
 {
     return DraftSnapshotRules::applyingActiveRunDraftDefaults(snapshot, activeRunDraftDefaults());
 }
 
-ListingEditorSnapshot AppStore::fallbackListingEditorSnapshot(const RowRunResult& result) const
+ListingEditorSnapshot DraftStore::fallbackListingEditorSnapshot(const RowRunResult& result) const
 {
     return DraftSnapshotRules::fallbackListingEditorSnapshot(
-        result, cachedEbayAccountData(profile_.effectiveEbayEnvironment()));
+        result, root_.cachedEbayAccountData(root_.profile().effectiveEbayEnvironment()));
 }
 
-std::optional<AppStore::SavableRunRow> AppStore::savableRunRow(
+std::optional<DraftStore::SavableRunRow> DraftStore::savableRunRow(
     const Uuid& rowID, const std::map<Uuid, ListingEditorSnapshot>& snapshotsByRowID,
     const DraftSnapshotRules::RunDraftDefaults& defaults) const
 {
-    const ImageRow* row = photoLibrary_->rowWithID(rowID);
-    const auto& results = photoLibrary_->rowRunResultsByRowID();
+    const ImageRow* row = root_.photoLibrary()->rowWithID(rowID);
+    const auto& results = root_.photoLibrary()->rowRunResultsByRowID();
     const auto result = results.find(rowID);
     if (!row || result == results.end() || result->second.status != RowRunStatus::success) return std::nullopt;
     const auto edited = snapshotsByRowID.find(rowID);
@@ -129,13 +135,13 @@ std::optional<AppStore::SavableRunRow> AppStore::savableRunRow(
 
 // --- Guardrails ---------------------------------------------------------------------------
 
-DraftSaveGuardrailReport AppStore::analyzeDraftSaveGuardrails(
+DraftSaveGuardrailReport DraftStore::analyzeDraftSaveGuardrails(
     const std::vector<Uuid>& rowIDs, const std::map<Uuid, ListingEditorSnapshot>& snapshotsByRowID) const
 {
     const std::vector<Uuid> ids = DraftSnapshotRules::uniqueIDs(rowIDs);
     if (ids.empty()) return {};
 
-    DraftPhotoDigestCache& digests = *drafts_->photoDigests();
+    DraftPhotoDigestCache& digests = *photoDigests();
     const DraftSnapshotRules::RunDraftDefaults defaults = activeRunDraftDefaults();
 
     // Each folder's first photos are looked at together (the folder is opened once).
@@ -157,7 +163,7 @@ DraftSaveGuardrailReport AppStore::analyzeDraftSaveGuardrails(
         candidates.push_back({.id = rowID, .snapshot = std::move(savable->snapshot), .result = savable->result});
     }
     if (candidates.empty()) return {};
-    const std::vector<std::string> rowDigests = digests.digests(backings_.imageDirectoryURL, rowPhotoNames);
+    const std::vector<std::string> rowDigests = digests.digests(root_.backings().imageDirectoryURL, rowPhotoNames);
     std::vector<DraftSaveGuardrails::Entry> rows;
     rows.reserve(candidates.size());
     for (std::size_t index = 0; index < candidates.size(); ++index) {
@@ -166,27 +172,28 @@ DraftSaveGuardrailReport AppStore::analyzeDraftSaveGuardrails(
                                                       candidate.result->identifiedItem, rowDigests[index]));
     }
 
-    const std::vector<SavedListingDraft>& savedDrafts = drafts_->savedDrafts();
+    const std::vector<SavedListingDraft>& savedDrafts = this->savedDrafts();
     std::vector<std::string_view> draftPhotoNames;
     draftPhotoNames.reserve(savedDrafts.size());
     for (const SavedListingDraft& draft : savedDrafts) draftPhotoNames.push_back(firstPhotoName(draft.images));
-    const std::vector<std::string> draftDigests = digests.digests(backings_.draftImagesDirectoryURL, draftPhotoNames);
-    DraftSaveGuardrailEntryCache& entries = *drafts_->guardrailEntries();
+    const std::vector<std::string> draftDigests = digests.digests(root_.backings().draftImagesDirectoryURL,
+                                                                  draftPhotoNames);
+    DraftSaveGuardrailEntryCache& entries = *guardrailEntries();
     std::vector<DraftSaveGuardrails::Entry> drafts;
     drafts.reserve(savedDrafts.size());
     for (std::size_t index = 0; index < savedDrafts.size(); ++index) {
         drafts.push_back(entries.entry(savedDrafts[index], draftDigests[index]));
     }
     // Drafts deleted since the last analysis need no entry any more.
-    if (entries.size() > drafts.size()) entries.retainOnly(drafts_->savedDraftIndexByID());
+    if (entries.size() > drafts.size()) entries.retainOnly(savedDraftIndexByID());
     return DraftSaveGuardrails::makeReport(rows, drafts);
 }
 
-std::string AppStore::uniqueDraftCopyTitle(const std::string& baseTitle,
-                                           const std::vector<std::string>& reservedTitles) const
+std::string DraftStore::uniqueDraftCopyTitle(const std::string& baseTitle,
+                                             const std::vector<std::string>& reservedTitles) const
 {
     std::set<std::string> used;
-    for (const SavedListingDraft& draft : drafts_->savedDrafts()) {
+    for (const SavedListingDraft& draft : savedDrafts()) {
         used.insert(DraftSnapshotRules::normalizedDraftGuardrailTitle(DraftSnapshotRules::displayTitleForDraft(draft)));
     }
     return DraftSnapshotRules::uniqueDraftCopyTitle(baseTitle, reservedTitles, used);
@@ -194,7 +201,7 @@ std::string AppStore::uniqueDraftCopyTitle(const std::string& baseTitle,
 
 // --- Saving -------------------------------------------------------------------------------
 
-std::vector<Uuid> AppStore::saveRowsAsDrafts(
+std::vector<Uuid> DraftStore::saveRowsAsDrafts(
     const AsyncJobs::Context& context, const std::vector<Uuid>& rowIDs,
     const std::map<Uuid, ListingEditorSnapshot>& snapshotsByRowID,
     const std::map<Uuid, TradingShippingDetailsSnapshot>& legacyShippingDetailsByRowID)
@@ -204,17 +211,18 @@ std::vector<Uuid> AppStore::saveRowsAsDrafts(
 
     // 1. On the UI thread: the rows, their defaulted snapshots and where files go.
     const std::optional<DraftSavingPlan> plan = context.onUiThread([&]() -> std::optional<DraftSavingPlan> {
-        if (runs_->isRunningRows()) return std::nullopt;
+        if (root_.runs()->isRunningRows()) return std::nullopt;
         const DraftSnapshotRules::RunDraftDefaults defaults = activeRunDraftDefaults();
         const std::optional<TradingShippingDetailsSnapshot> runLegacyShipping =
-            normalizedRunSessionConfiguration(runs_->activeRunConfiguration()).defaultLegacyShippingDetails;
+            root_.normalizedRunSessionConfiguration(root_.runs()->activeRunConfiguration())
+                .defaultLegacyShippingDetails;
         DraftSavingPlan gathered{
             .rows = {},
-            .storage = {.draftsFileURL = backings_.draftsFileURL,
-                        .publishedDraftsFileURL = backings_.publishedDraftsFileURL,
-                        .draftImagesDirectoryURL = backings_.draftImagesDirectoryURL,
-                        .publishedDraftImagesDirectoryURL = backings_.publishedDraftImagesDirectoryURL},
-            .imageDirectoryURL = backings_.imageDirectoryURL};
+            .storage = {.draftsFileURL = root_.backings().draftsFileURL,
+                        .publishedDraftsFileURL = root_.backings().publishedDraftsFileURL,
+                        .draftImagesDirectoryURL = root_.backings().draftImagesDirectoryURL,
+                        .publishedDraftImagesDirectoryURL = root_.backings().publishedDraftImagesDirectoryURL},
+            .imageDirectoryURL = root_.backings().imageDirectoryURL};
         for (const Uuid& rowID : ids) {
             std::optional<SavableRunRow> savable = savableRunRow(rowID, snapshotsByRowID, defaults);
             if (!savable) continue;
@@ -260,15 +268,17 @@ std::vector<Uuid> AppStore::saveRowsAsDrafts(
     };
     std::optional<SavedList> saved = context.onUiThread([&]() -> std::optional<SavedList> {
         if (built.empty()) {
-            if (!failures.empty()) setLastErrorMessage("Failed to save drafts:\n" + joinedDraftSavingLines(failures));
+            if (!failures.empty())
+                root_.setLastErrorMessage("Failed to save drafts:\n" + joinedDraftSavingLines(failures));
             return std::nullopt;
         }
         SavedList list;
         std::vector<SavedListingDraft> drafts;
         for (DraftSavingBuiltRow& entry : built) {
-            SavedListingDraft draft(Uuid::random(), entry.row.rowID, entry.row.result.runTypeName, now(), std::nullopt,
-                                    entry.row.result.identifiedItem, entry.row.snapshot.listPrice, entry.row.snapshot,
-                                    entry.images, entry.row.legacyShippingDetails, {}, entry.row.result);
+            SavedListingDraft draft(Uuid::random(), entry.row.rowID, entry.row.result.runTypeName, root_.now(),
+                                    std::nullopt, entry.row.result.identifiedItem, entry.row.snapshot.listPrice,
+                                    entry.row.snapshot, entry.images, entry.row.legacyShippingDetails, {},
+                                    entry.row.result);
             // A new draft has not been saved from the editor yet.
             draft.lastSavedAt.reset();
             for (const SavedDraftImage& image : entry.images) list.copiedFilenames.push_back(image.storedFilename);
@@ -276,22 +286,22 @@ std::vector<Uuid> AppStore::saveRowsAsDrafts(
             list.savedRowIDs.push_back(entry.row.rowID);
             drafts.push_back(std::move(draft));
         }
-        const std::vector<SavedListingDraft>& existing = drafts_->savedDrafts();
+        const std::vector<SavedListingDraft>& existing = savedDrafts();
         drafts.insert(drafts.end(), existing.begin(), existing.end());
         std::stable_sort(drafts.begin(), drafts.end(), [](const SavedListingDraft& a, const SavedListingDraft& b) {
             return a.createdAt > b.createdAt;
         });
-        drafts_->setSavedDrafts(std::move(drafts));
+        setSavedDrafts(std::move(drafts));
 
         const auto outcome = std::make_shared<std::promise<std::optional<std::string>>>();
         list.written = outcome->get_future();
-        list.setsAsideUnreadableFile = drafts_->unreadableSavedDraftsReason().has_value();
-        saveSavedDraftsToDisk(
+        list.setsAsideUnreadableFile = unreadableSavedDraftsReason().has_value();
+        files_.saveSavedDraftsToDisk(
             {.undo =
                  [this, ids = list.newDraftIDs] {
-                     std::vector<SavedListingDraft> restored = drafts_->savedDrafts();
+                     std::vector<SavedListingDraft> restored = savedDrafts();
                      std::erase_if(restored, [&](const SavedListingDraft& draft) { return ids.contains(draft.id); });
-                     drafts_->setSavedDrafts(std::move(restored));
+                     setSavedDrafts(std::move(restored));
                  },
              .afterWrite = [outcome] { outcome->set_value(std::nullopt); },
              .afterFailure = [outcome](const std::string& error) { outcome->set_value(error); }});
@@ -303,25 +313,25 @@ std::vector<Uuid> AppStore::saveRowsAsDrafts(
     // new drafts out of the list; their photo copies go too.
     if (const std::optional<std::string> writeFailure = saved->written.get()) {
         DraftStorageCoordinator::deleteStoredImages(saved->copiedFilenames, plan->storage.draftImagesDirectoryURL);
-        context.onUiThread([&] { setLastErrorMessage("Failed to persist drafts: " + *writeFailure); });
+        context.onUiThread([&] { root_.setLastErrorMessage("Failed to persist drafts: " + *writeFailure); });
         return {};
     }
 
     context.onUiThread([&] {
         if (failures.empty()) {
             // The write's report of the damaged file it kept aside is the seller's to read.
-            if (!saved->setsAsideUnreadableFile) setLastErrorMessage(std::nullopt);
+            if (!saved->setsAsideUnreadableFile) root_.setLastErrorMessage(std::nullopt);
         } else {
-            setLastErrorMessage("Saved " + std::to_string(saved->savedRowIDs.size()) +
-                                " draft(s), but some groups failed:\n" + joinedDraftSavingLines(failures));
+            root_.setLastErrorMessage("Saved " + std::to_string(saved->savedRowIDs.size()) +
+                                      " draft(s), but some groups failed:\n" + joinedDraftSavingLines(failures));
         }
     });
     return saved->savedRowIDs;
 }
 
-void AppStore::removeRowsAfterDraftSave(const std::vector<Uuid>& rowIDs)
+void DraftStore::removeRowsAfterDraftSave(const std::vector<Uuid>& rowIDs)
 {
-    if (runs_->isRunningRows()) return;
+    if (root_.runs()->isRunningRows()) return;
     const std::set<Uuid> requested(rowIDs.begin(), rowIDs.end());
     if (requested.empty()) return;
 
@@ -329,7 +339,7 @@ void AppStore::removeRowsAfterDraftSave(const std::vector<Uuid>& rowIDs)
     std::set<Uuid> removedRowIDs;
     std::set<Uuid> removedImageIDs;
     std::vector<std::string> removedFilenames;
-    for (const ImageRow& row : photoLibrary_->rows()) {
+    for (const ImageRow& row : root_.photoLibrary()->rows()) {
         if (!requested.contains(row.id)) {
             kept.push_back(row);
             continue;
@@ -342,30 +352,30 @@ void AppStore::removeRowsAfterDraftSave(const std::vector<Uuid>& rowIDs)
     }
     if (removedRowIDs.empty()) return;
 
-    photoLibrary_->setRows(std::move(kept));
-    auto notes = photoLibrary_->rowNotesByRowID();
-    auto results = photoLibrary_->rowRunResultsByRowID();
-    auto statuses = photoLibrary_->rowQueueStatusByRowID();
-    auto rowSelections = photoLibrary_->selectedRowImageIDsByRow();
+    root_.photoLibrary()->setRows(std::move(kept));
+    auto notes = root_.photoLibrary()->rowNotesByRowID();
+    auto results = root_.photoLibrary()->rowRunResultsByRowID();
+    auto statuses = root_.photoLibrary()->rowQueueStatusByRowID();
+    auto rowSelections = root_.photoLibrary()->selectedRowImageIDsByRow();
     for (const Uuid& id : removedRowIDs) {
         notes.erase(id);
         results.erase(id);
         statuses.erase(id);
         rowSelections.erase(id);
     }
-    photoLibrary_->setRowNotesByRowID(std::move(notes));
-    photoLibrary_->setRowRunResultsByRowID(std::move(results));
-    photoLibrary_->setRowQueueStatusByRowID(std::move(statuses));
-    photoLibrary_->setSelectedRowImageIDsByRow(std::move(rowSelections));
+    root_.photoLibrary()->setRowNotesByRowID(std::move(notes));
+    root_.photoLibrary()->setRowRunResultsByRowID(std::move(results));
+    root_.photoLibrary()->setRowQueueStatusByRowID(std::move(statuses));
+    root_.photoLibrary()->setSelectedRowImageIDsByRow(std::move(rowSelections));
 
-    auto selected = photoLibrary_->selectedImageIDs();
+    auto selected = root_.photoLibrary()->selectedImageIDs();
     for (const Uuid& id : removedImageIDs) selected.erase(id);
-    photoLibrary_->setSelectedImageIDs(std::move(selected));
-    clearSelectionsAcrossRows(removedImageIDs);
+    root_.photoLibrary()->setSelectedImageIDs(std::move(selected));
+    root_.clearSelectionsAcrossRows(removedImageIDs);
 
     // The drafts hold their own copies; a name that is not a plain file name is never deleted.
-    DraftStorageCoordinator::deleteStoredImages(removedFilenames, backings_.imageDirectoryURL);
-    setLastErrorMessage(std::nullopt);
+    DraftStorageCoordinator::deleteStoredImages(removedFilenames, root_.backings().imageDirectoryURL);
+    root_.setLastErrorMessage(std::nullopt);
 }
 
 } // namespace quendral

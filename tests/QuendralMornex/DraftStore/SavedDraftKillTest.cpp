@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
@@ -59,7 +60,7 @@ long long killTrialEditNumber(const std::string& title)
 }
 
 // The child. Skipped unless the trial starts it.
-TEST(AppStoreSavedDraftKillTrial, EditsUntilKilled)
+TEST(SavedDraftKillTrial, EditsUntilKilled)
 {
     const char* folder = std::getenv(killTrialFolderVariable);
     const char* firstEdit = std::getenv(killTrialFirstEditVariable);
@@ -68,7 +69,8 @@ TEST(AppStoreSavedDraftKillTrial, EditsUntilKilled)
     fixture.appDirectoryURL = folder;
     AppStore& store = fixture.store();
     // Whole writes of the file come often, so that kills land in them too.
-    store.setSavedDraftsJournalLimits({.wholeFileDelay = std::chrono::milliseconds(200), .wholeFileLength = 200'000});
+    store.drafts()->files().setSavedDraftsJournalLimits(
+        {.wholeFileDelay = std::chrono::milliseconds(200), .wholeFileLength = 200'000});
     const std::vector<SavedListingDraft>& drafts = store.drafts()->savedDrafts();
     ASSERT_EQ(drafts.size(), static_cast<std::size_t>(killTrialDraftCount));
 
@@ -81,18 +83,19 @@ TEST(AppStoreSavedDraftKillTrial, EditsUntilKilled)
         snapshot.title = "edit " + std::to_string(number);
         const Uuid id = draft.id;
         ++pending;
-        store.updateSavedDraft({.draftID = id, .snapshot = snapshot, .savedAt = fixture.now},
-                               [&pending, id, number](const SavedDraftUpdateResult& answer) {
-                                   --pending;
-                                   if (!answer.isStored()) return;
-                                   std::printf("%s%s %lld\n", killTrialSavedLine, id.uuidString().c_str(), number);
-                                   std::fflush(stdout);
-                               });
+        store.drafts()->updateSavedDraft({.draftID = id, .snapshot = snapshot, .savedAt = fixture.now},
+                                         [&pending, id, number](const SavedDraftUpdateResult& answer) {
+                                             --pending;
+                                             if (!answer.isStored()) return;
+                                             std::printf("%s%s %lld\n", killTrialSavedLine, id.uuidString().c_str(),
+                                                         number);
+                                             std::fflush(stdout);
+                                         });
     };
     for (std::size_t turn = 0;; ++turn) {
         if (turn % 5 == 4) {
             // A mass update's run: several drafts, one write.
-            const AppStore::SavedDraftWriteHold hold(store);
+            const DraftFiles::SavedDraftWriteHold hold(store.drafts()->files());
             for (std::size_t index = 0; index < 12; ++index) update(turn * 7 + index);
         } else {
             update(turn * 13);
@@ -127,7 +130,7 @@ KillTrialOutcome runKillTrial(const fs::path& appDirectory, long long firstEdit,
     for (auto& variable : environment) environmentPointers.push_back(variable.data());
     environmentPointers.push_back(nullptr);
     std::string program = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=AppStoreSavedDraftKillTrial.EditsUntilKilled";
+    std::string filter = "--gtest_filter=SavedDraftKillTrial.EditsUntilKilled";
     char* arguments[] = {program.data(), filter.data(), nullptr};
 
     pid_t child = 0;
@@ -169,7 +172,7 @@ KillTrialOutcome runKillTrial(const fs::path& appDirectory, long long firstEdit,
     return outcome;
 }
 
-TEST(AppStoreSavedDraftKillTest, AKillAtAnyMomentLosesNoEditReportedSaved)
+TEST(SavedDraftKillTest, AKillAtAnyMomentLosesNoEditReportedSaved)
 {
     // The launch after the last kill, made first: its scratch folder holds the data folder.
     test_support::AppStoreFixture launch;

@@ -15,8 +15,9 @@
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftStore/DraftFilesTestFixture.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
-#include "QuendralMornex/Store/DraftFilesTestFixture.h"
 
 namespace quendral {
 namespace {
@@ -24,20 +25,21 @@ namespace {
 namespace fs = std::filesystem;
 using Result = SavedDraftUpdateResult;
 
-struct AppStoreSavedDraftUpdatesTest : test_support::DraftFilesTestFixture {
+struct SavedDraftUpdatesTest : test_support::DraftFilesTestFixture {
     /// An update stamped now, with the completion's answer caught.
     Result update(const Uuid& id, const ListingEditorSnapshot& s,
                   std::optional<std::vector<SavedDraftImage>> images = std::nullopt,
                   std::optional<Result>* finalAnswer = nullptr)
     {
-        return store().updateSavedDraft({.draftID = id, .snapshot = s, .images = std::move(images), .savedAt = now},
-                                        [finalAnswer](const Result& r) {
-                                            if (finalAnswer) *finalAnswer = r;
-                                        });
+        return store().drafts()->updateSavedDraft(
+            {.draftID = id, .snapshot = s, .images = std::move(images), .savedAt = now},
+            [finalAnswer](const Result& r) {
+                if (finalAnswer) *finalAnswer = r;
+            });
     }
 };
 
-TEST_F(AppStoreSavedDraftUpdatesTest, AnUpdateKeepsTheReplacedContentAsTheNewestVersion)
+TEST_F(SavedDraftUpdatesTest, AnUpdateKeepsTheReplacedContentAsTheNewestVersion)
 {
     SavedListingDraft original = draft("Brass Lamp", {photo("a.jpg")});
     seed({original});
@@ -47,7 +49,7 @@ TEST_F(AppStoreSavedDraftUpdatesTest, AnUpdateKeepsTheReplacedContentAsTheNewest
     now += hour;
     std::optional<Result> answer;
     EXPECT_EQ(update(original.id, snapshot("Brass Desk Lamp", " 12.50 "), std::nullopt, &answer), Result::saved());
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_EQ(answer, Result::saved()) << "the final answer comes once the file holds the change";
     const SavedListingDraft& updated = stored(original.id);
     ASSERT_EQ(updated.versionHistory.size(), 1u);
@@ -62,13 +64,13 @@ TEST_F(AppStoreSavedDraftUpdatesTest, AnUpdateKeepsTheReplacedContentAsTheNewest
     EXPECT_EQ(writes, 1);
 
     EXPECT_EQ(update(original.id, snapshot("Brass Desk Lamp", " 12.50 ")), Result::unchanged());
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_EQ(writes, 1) << "nothing changed, nothing written";
     EXPECT_EQ(stored(original.id).versionHistory.size(), 1u);
 
     now += hour;
     update(original.id, snapshot("  ", ""));
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_EQ(stored(original.id).identifiedItem, "Brass Desk Lamp") << "a blank title keeps the item name";
     EXPECT_EQ(stored(original.id).suggestedPrice, "") << "a blank price empties it";
     EXPECT_EQ(stored(original.id).versionHistory.back().savedAt, now - hour);
@@ -78,7 +80,7 @@ TEST_F(AppStoreSavedDraftUpdatesTest, AnUpdateKeepsTheReplacedContentAsTheNewest
     EXPECT_EQ(missing, Result::failed({}));
 }
 
-TEST_F(AppStoreSavedDraftUpdatesTest, ContentEqualToTheNewestVersionOnlyMovesItsTime)
+TEST_F(SavedDraftUpdatesTest, ContentEqualToTheNewestVersionOnlyMovesItsTime)
 {
     SavedListingDraft d = draft("Lamp");
     d.lastSavedAt = now - 2 * hour;
@@ -86,13 +88,13 @@ TEST_F(AppStoreSavedDraftUpdatesTest, ContentEqualToTheNewestVersionOnlyMovesIts
     seed({d});
 
     update(d.id, snapshot("Lamp, boxed"));
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     ASSERT_EQ(stored(d.id).versionHistory.size(), 1u);
     EXPECT_EQ(stored(d.id).versionHistory[0].id, d.versionHistory[0].id);
     EXPECT_EQ(stored(d.id).versionHistory[0].savedAt, now - 2 * hour);
 }
 
-TEST_F(AppStoreSavedDraftUpdatesTest, TheEighthVersionPushesTheOldestOutAndOnlyItsPhotosAreDeleted)
+TEST_F(SavedDraftUpdatesTest, TheEighthVersionPushesTheOldestOutAndOnlyItsPhotosAreDeleted)
 {
     const fs::path outside = photoFolder().parent_path() / "outside.jpg";
     std::ofstream(outside) << "not a draft photo";
@@ -111,7 +113,7 @@ TEST_F(AppStoreSavedDraftUpdatesTest, TheEighthVersionPushesTheOldestOutAndOnlyI
 
     update(d.id, snapshot("Lamp v9"));
     EXPECT_TRUE(fs::exists(photoFolder() / "only-v0.jpg")) << "nothing is deleted before the write";
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     const auto& history = stored(d.id).versionHistory;
     ASSERT_EQ(history.size(), 8u);
     EXPECT_EQ(history.front().id, d.versionHistory[1].id);
@@ -122,13 +124,13 @@ TEST_F(AppStoreSavedDraftUpdatesTest, TheEighthVersionPushesTheOldestOutAndOnlyI
     EXPECT_TRUE(fs::exists(outside)) << "a name that is not a plain file name is never deleted";
 
     update(d.id, snapshot("Lamp v9"), std::vector<SavedDraftImage>{photo("replacement.jpg")});
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_TRUE(fs::exists(photoFolder() / "current.jpg")) << "the newest version still names the replaced photo";
 }
 
 /// A draft whose oldest of eight versions alone names "only-v0.jpg"; the next
 /// update pushes that version out.
-struct AppStoreSavedDraftPhotoDeletionTest : AppStoreSavedDraftUpdatesTest {
+struct SavedDraftPhotoDeletionTest : SavedDraftUpdatesTest {
     SavedListingDraft d;
     SavedListingDraft other = draft("Other");
     SavedDraftImage dropped;
@@ -151,11 +153,12 @@ struct AppStoreSavedDraftPhotoDeletionTest : AppStoreSavedDraftUpdatesTest {
     }
     void waitForWrites()
     {
-        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !store().hasPendingSavedDraftWrites(); }));
+        ASSERT_TRUE(testing_support::processEventsUntil(
+            [&] { return !store().drafts()->files().hasPendingSavedDraftWrites(); }));
     }
 };
 
-TEST_F(AppStoreSavedDraftPhotoDeletionTest, ThePhotosOfAWriteGoInAJobAfterIt)
+TEST_F(SavedDraftPhotoDeletionTest, ThePhotosOfAWriteGoInAJobAfterIt)
 {
     update(d.id, snapshot("Lamp v9"));
     waitForWrites();
@@ -164,23 +167,23 @@ TEST_F(AppStoreSavedDraftPhotoDeletionTest, ThePhotosOfAWriteGoInAJobAfterIt)
     EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
 }
 
-TEST_F(AppStoreSavedDraftPhotoDeletionTest, APhotoNamedAgainBeforeItsDeletionRunsIsKept)
+TEST_F(SavedDraftPhotoDeletionTest, APhotoNamedAgainBeforeItsDeletionRunsIsKept)
 {
     // Named again before the write that dropped it: both changes go in one write.
     update(d.id, snapshot("Lamp v9"));
     update(d.id, snapshot("Lamp v10"), std::vector<SavedDraftImage>{dropped});
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_TRUE(droppedFileExists());
     EXPECT_TRUE(draftNamesDropped());
 
     // Dropped again later (pushed out of the versions by new photos): it goes with that write.
     for (int v = 0; v < 9; ++v) update(d.id, snapshot("Lamp v1" + std::to_string(v)), std::vector<SavedDraftImage>{});
     ASSERT_FALSE(draftNamesDropped());
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_FALSE(droppedFileExists());
 }
 
-TEST_F(AppStoreSavedDraftPhotoDeletionTest, APhotoNamedAgainAfterItsWriteButBeforeTheJobIsKept)
+TEST_F(SavedDraftPhotoDeletionTest, APhotoNamedAgainAfterItsWriteButBeforeTheJobIsKept)
 {
     // Every worker busy, so the deletion job waits in the queue.
     std::promise<void> release;
@@ -191,37 +194,37 @@ TEST_F(AppStoreSavedDraftPhotoDeletionTest, APhotoNamedAgainAfterItsWriteButBefo
     };
     for (int worker = 0; worker < 3; ++worker) occupy();
     // The last worker is taken as soon as the write has given it back, before its job is queued.
-    store().updateSavedDraft({.draftID = d.id, .snapshot = snapshot("Lamp v9"), .savedAt = now},
-                             [&](const Result&) { occupy(); });
+    store().drafts()->updateSavedDraft({.draftID = d.id, .snapshot = snapshot("Lamp v9"), .savedAt = now},
+                                       [&](const Result&) { occupy(); });
     waitForWrites();
     update(d.id, snapshot("Lamp v10"), std::vector<SavedDraftImage>{dropped});
     release.set_value();
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_TRUE(droppedFileExists());
     EXPECT_TRUE(draftNamesDropped());
     EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
 }
 
-TEST_F(AppStoreSavedDraftPhotoDeletionTest, AFailedWriteDeletesNothingThenOrLater)
+TEST_F(SavedDraftPhotoDeletionTest, AFailedWriteDeletesNothingThenOrLater)
 {
     breakDisk();
     update(d.id, snapshot("Lamp v9"));
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_TRUE(draftNamesDropped()) << "the update was taken back";
     EXPECT_TRUE(droppedFileExists());
 
     healDisk();
     update(other.id, snapshot("Other, edited"));
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_TRUE(droppedFileExists()) << "a later write does not carry out the failed change's deletion";
 }
 
-TEST_F(AppStoreSavedDraftUpdatesTest, TheSellersMarketplaceIsStampedIntoWhatIsSaved)
+TEST_F(SavedDraftUpdatesTest, TheSellersMarketplaceIsStampedIntoWhatIsSaved)
 {
     const SavedListingDraft d = draft("Lamp");
     seed({d});
     update(d.id, snapshot("Lamp"));
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_FALSE(
         stored(d.id).editorSnapshot.fieldValuesByName.contains(std::string(EbayDraftPublishFieldKey::marketplaceID)))
         << "no seller workspace: no stamp, and nothing changed";
@@ -229,14 +232,14 @@ TEST_F(AppStoreSavedDraftUpdatesTest, TheSellersMarketplaceIsStampedIntoWhatIsSa
 
     activateSeller("EBAY_GB");
     EXPECT_EQ(update(d.id, snapshot("Lamp")), Result::saved()) << "a difference in the stamp alone is a change";
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     const auto& fields = stored(d.id).editorSnapshot.fieldValuesByName;
     EXPECT_EQ(fields.at(std::string(EbayDraftPublishFieldKey::marketplaceID)), "EBAY_GB");
     EXPECT_EQ(fields.at(std::string(EbayDraftPublishFieldKey::currency)), "GBP");
     EXPECT_EQ(update(d.id, snapshot("Lamp")), Result::unchanged()) << "compared after stamping";
 }
 
-TEST_F(AppStoreSavedDraftUpdatesTest, RestoringAVersionSwapsItWithTheCurrentContent)
+TEST_F(SavedDraftUpdatesTest, RestoringAVersionSwapsItWithTheCurrentContent)
 {
     activateSeller("EBAY_US");
     SavedListingDraft d = draft("Current", {photo("current.jpg")});
@@ -249,11 +252,12 @@ TEST_F(AppStoreSavedDraftUpdatesTest, RestoringAVersionSwapsItWithTheCurrentCont
     d.versionHistory = {first, second};
     seed({d});
 
-    EXPECT_EQ(store().restoreSavedDraftVersion(d.id, Uuid::random()), Result::failed({}));
+    EXPECT_EQ(store().drafts()->restoreSavedDraftVersion(d.id, Uuid::random()), Result::failed({}));
     now += hour;
     std::optional<Result> answer;
-    EXPECT_EQ(store().restoreSavedDraftVersion(d.id, first.id, [&](const Result& r) { answer = r; }), Result::saved());
-    store().flushSavedDraftWrites();
+    EXPECT_EQ(store().drafts()->restoreSavedDraftVersion(d.id, first.id, [&](const Result& r) { answer = r; }),
+              Result::saved());
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_EQ(answer, Result::saved());
 
     const SavedListingDraft& restored = stored(d.id);
@@ -271,7 +275,7 @@ TEST_F(AppStoreSavedDraftUpdatesTest, RestoringAVersionSwapsItWithTheCurrentCont
     EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
 }
 
-TEST_F(AppStoreSavedDraftUpdatesTest, AFailedWriteTakesBackEveryChangeTheFileDoesNotHold)
+TEST_F(SavedDraftUpdatesTest, AFailedWriteTakesBackEveryChangeTheFileDoesNotHold)
 {
     const SavedListingDraft one = draft("One", {photo("one.jpg")});
     const SavedListingDraft two = draft("Two");
@@ -283,9 +287,9 @@ TEST_F(AppStoreSavedDraftUpdatesTest, AFailedWriteTakesBackEveryChangeTheFileDoe
     update(one.id, snapshot("One, edited"), std::vector<SavedDraftImage>{}, &answers[0]);
     update(two.id, snapshot("Two, edited"), std::nullopt, &answers[1]);
     now += hour;
-    store().restoreSavedDraftVersion(one.id, stored(one.id).versionHistory.back().id,
-                                     [&](const Result& r) { answers[2] = r; });
-    store().flushSavedDraftWrites();
+    store().drafts()->restoreSavedDraftVersion(one.id, stored(one.id).versionHistory.back().id,
+                                               [&](const Result& r) { answers[2] = r; });
+    store().drafts()->files().flushSavedDraftWrites();
 
     EXPECT_EQ(store().drafts()->savedDrafts(), before);
     EXPECT_EQ(onDisk(), before);
@@ -297,11 +301,11 @@ TEST_F(AppStoreSavedDraftUpdatesTest, AFailedWriteTakesBackEveryChangeTheFileDoe
 
     healDisk();
     EXPECT_EQ(update(one.id, snapshot("One, edited")), Result::saved());
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_FALSE(store().lastErrorMessage()) << "a success clears the message";
 }
 
-TEST_F(AppStoreSavedDraftUpdatesTest, WritesRunOnAWorkerOneAtATimeAndTheNewestListWins)
+TEST_F(SavedDraftUpdatesTest, WritesRunOnAWorkerOneAtATimeAndTheNewestListWins)
 {
     std::vector<SavedListingDraft> drafts;
     for (int i = 0; i < 40; ++i) drafts.push_back(draft("Draft " + std::to_string(i)));
@@ -309,7 +313,7 @@ TEST_F(AppStoreSavedDraftUpdatesTest, WritesRunOnAWorkerOneAtATimeAndTheNewestLi
     std::atomic<bool> onUiThread{false};
     std::atomic<int> inFlight{0};
     std::atomic<int> mostInFlight{0};
-    store().setDraftFileBeforeWrite([&](const fs::path&) {
+    store().drafts()->files().setDraftFileBeforeWrite([&](const fs::path&) {
         if (QThread::currentThread() == store().thread()) onUiThread = true;
         mostInFlight = std::max(mostInFlight.load(), ++inFlight);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -320,26 +324,28 @@ TEST_F(AppStoreSavedDraftUpdatesTest, WritesRunOnAWorkerOneAtATimeAndTheNewestLi
     int answered = 0;
     for (int round = 0; round < 5; ++round) {
         for (int i = 0; i < 40; i += 7) {
-            store().updateSavedDraft({.draftID = drafts[i].id,
-                                      .snapshot = snapshot("Draft " + std::to_string(i) + " r" + std::to_string(round)),
-                                      .savedAt = now},
-                                     [&](const Result& r) { answered += r == Result::saved(); });
+            store().drafts()->updateSavedDraft(
+                {.draftID = drafts[i].id,
+                 .snapshot = snapshot("Draft " + std::to_string(i) + " r" + std::to_string(round)),
+                 .savedAt = now},
+                [&](const Result& r) { answered += r == Result::saved(); });
         }
     }
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !store().hasPendingSavedDraftWrites(); }));
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return !store().drafts()->files().hasPendingSavedDraftWrites(); }));
     EXPECT_EQ(answered, 30);
     EXPECT_FALSE(onUiThread);
     EXPECT_EQ(mostInFlight, 1);
     EXPECT_LT(writes, 30) << "edits made while a write runs share the next one";
 
     // The file, built from each draft's kept text, is byte for byte what a whole encoding writes.
-    store().flushSavedDraftWrites(AppStore::SavedDraftsFlush::wholeFile);
+    store().drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
     const fs::path reference = dataFolder.path() / "reference.json";
     DraftStorageCoordinator{.draftsFileURL = reference}.saveSavedDrafts(store().drafts()->savedDrafts());
     EXPECT_EQ(files::readTextFile(store().backings().draftsFileURL), files::readTextFile(reference));
 }
 
-TEST_F(AppStoreSavedDraftUpdatesTest, UpdatesMadeUnderAHoldShareOneWrite)
+TEST_F(SavedDraftUpdatesTest, UpdatesMadeUnderAHoldShareOneWrite)
 {
     std::vector<SavedListingDraft> drafts;
     for (int i = 0; i < 6; ++i) drafts.push_back(draft("Draft " + std::to_string(i)));
@@ -350,13 +356,13 @@ TEST_F(AppStoreSavedDraftUpdatesTest, UpdatesMadeUnderAHoldShareOneWrite)
     int publishedAnnouncements = 0;
     QObject::connect(store().drafts(), &DraftStore::publishedDraftsChanged, [&] { ++publishedAnnouncements; });
     {
-        const AppStore::SavedDraftWriteHold outer(store());
+        const DraftFiles::SavedDraftWriteHold outer(store().drafts()->files());
         {
-            const AppStore::SavedDraftWriteHold inner(store());
+            const DraftFiles::SavedDraftWriteHold inner(store().drafts()->files());
             for (int i = 0; i < 3; ++i) update(drafts[i].id, snapshot("Held " + std::to_string(i)));
         }
         for (int i = 3; i < 6; ++i) update(drafts[i].id, snapshot("Held " + std::to_string(i)));
-        EXPECT_TRUE(store().hasPendingSavedDraftWrites());
+        EXPECT_TRUE(store().drafts()->files().hasPendingSavedDraftWrites());
         testing_support::processEventsUntil([] { return false; }, std::chrono::milliseconds(50));
         EXPECT_EQ(writes, 0) << "nothing starts while a hold lives";
         EXPECT_EQ(announcements, 0);
@@ -368,15 +374,16 @@ TEST_F(AppStoreSavedDraftUpdatesTest, UpdatesMadeUnderAHoldShareOneWrite)
     EXPECT_EQ(announcements, 1) << "one announcement for the whole run";
     EXPECT_EQ(publishedAnnouncements, 1) << "and the news that waited is not lost";
     // The write starts on the next turn; a save made before it goes in the same write.
-    EXPECT_TRUE(store().hasPendingSavedDraftWrites());
+    EXPECT_TRUE(store().drafts()->files().hasPendingSavedDraftWrites());
     update(drafts[0].id, snapshot("After the hold"));
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !store().hasPendingSavedDraftWrites(); }));
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return !store().drafts()->files().hasPendingSavedDraftWrites(); }));
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(stored(drafts[0].id).editorSnapshot.title, "After the hold");
     EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
 }
 
-TEST_F(AppStoreSavedDraftUpdatesTest, AFlushUnderAHoldWritesAtOnce)
+TEST_F(SavedDraftUpdatesTest, AFlushUnderAHoldWritesAtOnce)
 {
     std::vector<SavedListingDraft> drafts;
     for (int i = 0; i < 3; ++i) drafts.push_back(draft("Draft " + std::to_string(i)));
@@ -384,10 +391,10 @@ TEST_F(AppStoreSavedDraftUpdatesTest, AFlushUnderAHoldWritesAtOnce)
     countWrites();
     {
         // Quitting or switching workspace in the middle of a mass update.
-        const AppStore::SavedDraftWriteHold hold(store());
+        const DraftFiles::SavedDraftWriteHold hold(store().drafts()->files());
         for (int i = 0; i < 3; ++i) update(drafts[i].id, snapshot("Held " + std::to_string(i)));
-        store().flushSavedDraftWrites();
-        EXPECT_FALSE(store().hasPendingSavedDraftWrites());
+        store().drafts()->files().flushSavedDraftWrites();
+        EXPECT_FALSE(store().drafts()->files().hasPendingSavedDraftWrites());
         EXPECT_EQ(writes, 1);
         EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
     }
@@ -395,7 +402,7 @@ TEST_F(AppStoreSavedDraftUpdatesTest, AFlushUnderAHoldWritesAtOnce)
     EXPECT_EQ(writes, 1) << "nothing was left to write after the hold";
 }
 
-TEST_F(AppStoreSavedDraftUpdatesTest, AWritePreparedOverTurnsHoldsTheDraftsAsTheyStandWhenItStarts)
+TEST_F(SavedDraftUpdatesTest, AWritePreparedOverTurnsHoldsTheDraftsAsTheyStandWhenItStarts)
 {
     // Drafts heavy to copy, so that the write's preparation takes several turns.
     const auto heavy = [](const std::string& title) {
@@ -414,7 +421,7 @@ TEST_F(AppStoreSavedDraftUpdatesTest, AWritePreparedOverTurnsHoldsTheDraftsAsThe
     seed(drafts);
     countWrites();
     {
-        const AppStore::SavedDraftWriteHold hold(store());
+        const DraftFiles::SavedDraftWriteHold hold(store().drafts()->files());
         for (int i = 0; i < 32; ++i) update(drafts[i].id, heavy("Held " + std::to_string(i)));
     }
     // One pass of the event loop at a time: the write starts on a turn of its own, and its preparation goes on
@@ -429,7 +436,8 @@ TEST_F(AppStoreSavedDraftUpdatesTest, AWritePreparedOverTurnsHoldsTheDraftsAsThe
         }
     }
     ASSERT_TRUE(changedWhilePrepared) << "the preparation took a single turn: make the drafts heavier";
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !store().hasPendingSavedDraftWrites(); }));
+    ASSERT_TRUE(
+        testing_support::processEventsUntil([&] { return !store().drafts()->files().hasPendingSavedDraftWrites(); }));
     EXPECT_EQ(writes, 1) << "the change made during the preparation went into the same write";
     const std::vector<SavedListingDraft> written = onDisk();
     ASSERT_EQ(written.size(), 32u);
@@ -437,7 +445,7 @@ TEST_F(AppStoreSavedDraftUpdatesTest, AWritePreparedOverTurnsHoldsTheDraftsAsThe
     EXPECT_EQ(written, store().drafts()->savedDrafts());
 }
 
-TEST_F(AppStoreSavedDraftUpdatesTest, AnUnreadableDraftsFileIsSetAsideBeforeTheFirstWrite)
+TEST_F(SavedDraftUpdatesTest, AnUnreadableDraftsFileIsSetAsideBeforeTheFirstWrite)
 {
     store();
     const fs::path file = store().backings().draftsFileURL;
@@ -451,7 +459,7 @@ TEST_F(AppStoreSavedDraftUpdatesTest, AnUnreadableDraftsFileIsSetAsideBeforeTheF
     const SavedListingDraft d = draft("Lamp");
     store().drafts()->setSavedDrafts({d});
     update(d.id, snapshot("Lamp, edited"));
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
 
     std::vector<fs::path> setAside;
     for (const auto& entry : fs::directory_iterator(file.parent_path())) {
@@ -466,7 +474,7 @@ TEST_F(AppStoreSavedDraftUpdatesTest, AnUnreadableDraftsFileIsSetAsideBeforeTheF
         << *store().lastErrorMessage();
 
     update(d.id, snapshot("Lamp, edited again"));
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     std::size_t kept = 0;
     for (const auto& entry : fs::directory_iterator(file.parent_path())) {
         kept += entry.path().filename().string().starts_with("saved-drafts.json.damaged-");

@@ -14,6 +14,7 @@
 
 #include "QuendralDomain/Profile/SellerWorkspaceDomain.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "support/AppStoreFixture.h"
@@ -23,7 +24,7 @@ namespace quendral::test_support {
 struct DraftFilesTestFixture : ::testing::Test, AppStoreFixture {
     static constexpr auto hour = std::chrono::hours(1);
 
-    DraftStorageCoordinator storage() { return store().draftStorageCoordinator(); }
+    DraftStorageCoordinator storage() { return store().drafts()->files().draftStorageCoordinator(); }
     std::filesystem::path photoFolder() { return store().backings().draftImagesDirectoryURL; }
     std::filesystem::path publishedPhotoFolder() { return store().backings().publishedDraftImagesDirectoryURL; }
 
@@ -78,14 +79,15 @@ struct DraftFilesTestFixture : ::testing::Test, AppStoreFixture {
     /// Makes every draft file write fail with `reason` until `healDisk`.
     void breakDisk(const std::string& reason = "disk full")
     {
-        store().setDraftFileBeforeWrite([reason](const std::filesystem::path&) { throw std::runtime_error(reason); });
+        store().drafts()->files().setDraftFileBeforeWrite(
+            [reason](const std::filesystem::path&) { throw std::runtime_error(reason); });
     }
     /// Counts the draft file writes from now on.
     void countWrites()
     {
-        store().setDraftFileBeforeWrite([this](const std::filesystem::path&) { ++writes; });
+        store().drafts()->files().setDraftFileBeforeWrite([this](const std::filesystem::path&) { ++writes; });
     }
-    void healDisk() { store().setDraftFileBeforeWrite({}); }
+    void healDisk() { store().drafts()->files().setDraftFileBeforeWrite({}); }
 
     /// A seller workspace of that marketplace, active in production.
     void activateSeller(const std::string& marketplaceID)

@@ -10,8 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "QuendralMornex/Store/AppStore.h"
-#include "QuendralMornex/Store/SavedDraftPhotoDeletions.h"
+#include "QuendralDomain/Profile/UserProfileDomain.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftStore/DraftStoreRoot.h"
+#include "QuendralMornex/DraftStore/SavedDraftPhotoDeletions.h"
+#include "QuendralMornex/StoreShared/AppStoreLocations.h"
 #include "QuendralWorkflowCore/DraftFields/DraftSnapshotIdentityRules.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
@@ -31,11 +34,11 @@ std::vector<std::string> savedDraftUpdateUnreferencedImages(const SavedListingDr
 }
 
 /// The snapshot with the seller's marketplace stamped in, when one is known.
-ListingEditorSnapshot savedDraftUpdateStampedSnapshot(const AppStore& store, const ListingEditorSnapshot& snapshot)
+ListingEditorSnapshot savedDraftUpdateStampedSnapshot(const DraftStoreRoot& root, const ListingEditorSnapshot& snapshot)
 {
     const EbayEnvironment environment = EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(
-        store.profile().ebayEnvironment, store.profile());
-    if (const auto marketplace = store.activeSellerMarketplace(environment)) {
+        root.profile().ebayEnvironment, root.profile());
+    if (const auto marketplace = root.activeSellerMarketplace(environment)) {
         return DraftSnapshotRules::snapshotApplyingSellerMarketplace(snapshot, *marketplace);
     }
     return snapshot;
@@ -46,17 +49,16 @@ ListingEditorSnapshot savedDraftUpdateStampedSnapshot(const AppStore& store, con
 /// deleted (unless named again meanwhile); a failed write puts the previous
 /// draft back and reports `failurePrefix` and the error. The previous draft,
 /// with all its versions, is copied once, for the undo.
-void replaceSavedDraftContent(AppStore& store, std::size_t index, SavedListingDraft changed,
-                              const std::string& failurePrefix, AppStore::SavedDraftUpdateCompletion completion)
+void replaceSavedDraftContent(DraftStoreRoot& root, DraftStore& drafts, std::size_t index, SavedListingDraft changed,
+                              const std::string& failurePrefix, DraftStore::SavedDraftUpdateCompletion completion)
 {
-    DraftStore& drafts = *store.drafts();
     auto previous = std::make_shared<SavedListingDraft>(drafts.savedDrafts()[index]);
     std::set<std::string> named = DraftStorageCoordinator::referencedImageFilenames(changed);
     std::vector<std::string> unreferenced = savedDraftUpdateUnreferencedImages(*previous, named);
     drafts.replaceSavedDraft(index, std::move(changed));
-    SavedDraftPhotoDeletions::shared().noteChange(store.backings().draftImagesDirectoryURL, named, unreferenced);
-    auto shared = std::make_shared<AppStore::SavedDraftUpdateCompletion>(std::move(completion));
-    store.saveSavedDraftsToDisk({
+    SavedDraftPhotoDeletions::shared().noteChange(root.backings().draftImagesDirectoryURL, named, unreferenced);
+    auto shared = std::make_shared<DraftStore::SavedDraftUpdateCompletion>(std::move(completion));
+    drafts.files().saveSavedDraftsToDisk({
         .undo =
             [&drafts, previous] {
                 const auto at = drafts.savedDraftIndexByID().find(previous->id);
@@ -64,14 +66,14 @@ void replaceSavedDraftContent(AppStore& store, std::size_t index, SavedListingDr
                     drafts.replaceSavedDraft(at->second, std::move(*previous));
             },
         .afterWrite =
-            [&store, shared] {
-                store.setLastErrorMessage(std::nullopt);
+            [&root, shared] {
+                root.setLastErrorMessage(std::nullopt);
                 if (*shared) (*shared)(SavedDraftUpdateResult::saved());
             },
         .afterFailure =
-            [&store, failurePrefix, shared](const std::string& error) {
+            [&root, failurePrefix, shared](const std::string& error) {
                 std::string message = failurePrefix + error;
-                store.setLastErrorMessage(message);
+                root.setLastErrorMessage(message);
                 if (*shared) (*shared)(SavedDraftUpdateResult::failed(std::move(message)));
             },
     });
@@ -79,19 +81,19 @@ void replaceSavedDraftContent(AppStore& store, std::size_t index, SavedListingDr
 
 } // namespace
 
-SavedDraftUpdateResult AppStore::updateSavedDraft(const SavedDraftUpdateRequest& request,
-                                                  SavedDraftUpdateCompletion completion)
+SavedDraftUpdateResult DraftStore::updateSavedDraft(const SavedDraftUpdateRequest& request,
+                                                    SavedDraftUpdateCompletion completion)
 {
     const auto finish = [&completion](SavedDraftUpdateResult result) {
         if (completion) completion(result);
         return result;
     };
-    const auto found = drafts_->savedDraftIndexByID().find(request.draftID);
-    if (found == drafts_->savedDraftIndexByID().end()) return finish(SavedDraftUpdateResult::failed({}));
+    const auto found = savedDraftIndexByID().find(request.draftID);
+    if (found == savedDraftIndexByID().end()) return finish(SavedDraftUpdateResult::failed({}));
     const std::size_t index = found->second;
-    const SavedListingDraft& previous = drafts_->savedDrafts()[index];
+    const SavedListingDraft& previous = savedDrafts()[index];
 
-    const ListingEditorSnapshot snapshot = savedDraftUpdateStampedSnapshot(*this, request.snapshot);
+    const ListingEditorSnapshot snapshot = savedDraftUpdateStampedSnapshot(root_, request.snapshot);
     const std::vector<SavedDraftImage>& images = request.images ? *request.images : previous.images;
     const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails = request.legacyShippingDetails
                                                                                      ? request.legacyShippingDetails
@@ -110,21 +112,22 @@ SavedDraftUpdateResult AppStore::updateSavedDraft(const SavedDraftUpdateRequest&
     updated.lastSavedAt = request.savedAt;
     DraftSnapshotRules::applyDerivedDraftSnapshotFields(snapshot, updated);
 
-    replaceSavedDraftContent(*this, index, std::move(updated), "Failed to save draft changes: ", std::move(completion));
+    replaceSavedDraftContent(root_, *this, index, std::move(updated),
+                             "Failed to save draft changes: ", std::move(completion));
     return SavedDraftUpdateResult::saved();
 }
 
-SavedDraftUpdateResult AppStore::restoreSavedDraftVersion(const Uuid& draftID, const Uuid& versionID,
-                                                          SavedDraftUpdateCompletion completion)
+SavedDraftUpdateResult DraftStore::restoreSavedDraftVersion(const Uuid& draftID, const Uuid& versionID,
+                                                            SavedDraftUpdateCompletion completion)
 {
     const auto finish = [&completion](SavedDraftUpdateResult result) {
         if (completion) completion(result);
         return result;
     };
-    const auto found = drafts_->savedDraftIndexByID().find(draftID);
-    if (found == drafts_->savedDraftIndexByID().end()) return finish(SavedDraftUpdateResult::failed({}));
+    const auto found = savedDraftIndexByID().find(draftID);
+    if (found == savedDraftIndexByID().end()) return finish(SavedDraftUpdateResult::failed({}));
     const std::size_t index = found->second;
-    const SavedListingDraft& previous = drafts_->savedDrafts()[index];
+    const SavedListingDraft& previous = savedDrafts()[index];
     const auto version = std::find_if(previous.versionHistory.begin(), previous.versionHistory.end(),
                                       [&](const SavedDraftVersion& candidate) { return candidate.id == versionID; });
     if (version == previous.versionHistory.end()) return finish(SavedDraftUpdateResult::failed({}));
@@ -134,14 +137,14 @@ SavedDraftUpdateResult AppStore::restoreSavedDraftVersion(const Uuid& draftID, c
     restored.versionHistory.erase(restored.versionHistory.begin() + (version - previous.versionHistory.begin()));
     appendSavedDraftVersion(restored, previous.editorSnapshot, previous.images, previous.legacyShippingDetails,
                             previous.lastSavedAt.value_or(previous.createdAt));
-    const ListingEditorSnapshot snapshot = savedDraftUpdateStampedSnapshot(*this, chosen.snapshot);
+    const ListingEditorSnapshot snapshot = savedDraftUpdateStampedSnapshot(root_, chosen.snapshot);
     restored.editorSnapshot = snapshot;
     restored.images = chosen.images;
     restored.legacyShippingDetails = chosen.legacyShippingDetails;
-    restored.lastSavedAt = now();
+    restored.lastSavedAt = root_.now();
     DraftSnapshotRules::applyDerivedDraftSnapshotFields(snapshot, restored);
 
-    replaceSavedDraftContent(*this, index, std::move(restored),
+    replaceSavedDraftContent(root_, *this, index, std::move(restored),
                              "Failed to restore draft version: ", std::move(completion));
     return SavedDraftUpdateResult::saved();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "support/AppStoreFixture.h"
@@ -22,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using Snapshots = std::map<Uuid, ListingEditorSnapshot>;
 
-struct AppStoreDraftSavingTest : ::testing::Test, test_support::AppStoreFixture {
+struct DraftSavingTest : ::testing::Test, test_support::AppStoreFixture {
     PhotoLibraryStore& library() { return *store().photoLibrary(); }
     const std::vector<SavedListingDraft>& savedDrafts() { return store().drafts()->savedDrafts(); }
     std::string message() { return store().lastErrorMessage().value_or(""); }
@@ -92,7 +93,7 @@ struct AppStoreDraftSavingTest : ::testing::Test, test_support::AppStoreFixture 
         std::exception_ptr error;
         store().jobs().start(
             [this, rowIDs, snapshots](const AsyncJobs::Context& context) {
-                return store().saveRowsAsDrafts(context, rowIDs, snapshots, {});
+                return store().drafts()->saveRowsAsDrafts(context, rowIDs, snapshots, {});
             },
             [&](std::vector<Uuid> ids) { saved = std::move(ids); },
             [&](std::exception_ptr failure) { error = failure; });
@@ -112,7 +113,7 @@ struct AppStoreDraftSavingTest : ::testing::Test, test_support::AppStoreFixture 
     static std::string group(const Uuid& rowID) { return "Group " + rowID.uuidString().substr(0, 8) + ": "; }
 };
 
-TEST_F(AppStoreDraftSavingTest, SucceededRowsBecomeDraftsWithTheirOwnPhotoCopiesAndTheFileIsWritten)
+TEST_F(DraftSavingTest, SucceededRowsBecomeDraftsWithTheirOwnPhotoCopiesAndTheFileIsWritten)
 {
     const SavedListingDraft older = addSavedDraft("Older", "old");
     const Uuid lamp = addRow({photo("a.jpg", "lamp-a", ".jpg", -90), photo("b", "lamp-b", "", 450)}, "Brass lamp");
@@ -155,17 +156,17 @@ TEST_F(AppStoreDraftSavingTest, SucceededRowsBecomeDraftsWithTheirOwnPhotoCopies
 
 // Saving rows and an editor's autosave write one file: the save queues behind
 // the edit, so neither list is written over the other.
-TEST_F(AppStoreDraftSavingTest, ASaveQueuedBehindAnEditKeepsBothInTheFile)
+TEST_F(DraftSavingTest, ASaveQueuedBehindAnEditKeepsBothInTheFile)
 {
     const SavedListingDraft older = addSavedDraft("Older", "old");
     const Uuid lamp = addRow({photo("a.jpg", "lamp-a")}, "Brass lamp");
     ListingEditorSnapshot edited = older.editorSnapshot;
     edited.title = "Older, edited";
-    ASSERT_EQ(store().updateSavedDraft({.draftID = older.id, .snapshot = edited, .savedAt = now}).kind,
+    ASSERT_EQ(store().drafts()->updateSavedDraft({.draftID = older.id, .snapshot = edited, .savedAt = now}).kind,
               SavedDraftUpdateResult::Kind::saved);
 
     EXPECT_EQ(save({lamp}), std::vector<Uuid>{lamp});
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
 
     const std::vector<SavedListingDraft> reread = reopenStore().drafts()->savedDrafts();
     ASSERT_EQ(reread.size(), 2u);
@@ -177,7 +178,7 @@ TEST_F(AppStoreDraftSavingTest, ASaveQueuedBehindAnEditKeepsBothInTheFile)
 // A drafts file that did not read, and could not be moved aside then, is
 // kept aside by the save's write; the seller is told where, and the save's
 // success does not hide it.
-TEST_F(AppStoreDraftSavingTest, ASaveOverAnUnreadableDraftsFileTellsWhereTheFileWasKept)
+TEST_F(DraftSavingTest, ASaveOverAnUnreadableDraftsFileTellsWhereTheFileWasKept)
 {
     store();
     const fs::path file = store().backings().draftsFileURL;
@@ -190,7 +191,7 @@ TEST_F(AppStoreDraftSavingTest, ASaveOverAnUnreadableDraftsFileTellsWhereTheFile
     const Uuid lamp = addRow({photo("a.jpg", "lamp-a")}, "Brass lamp");
 
     EXPECT_EQ(save({lamp}), std::vector<Uuid>{lamp});
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
 
     const fs::path kept = file.parent_path() / "saved-drafts.json.damaged-20270115-030000";
     EXPECT_EQ(files::readTextFile(kept), "[{\"id\": broken");
@@ -200,7 +201,7 @@ TEST_F(AppStoreDraftSavingTest, ASaveOverAnUnreadableDraftsFileTellsWhereTheFile
     EXPECT_EQ(store().drafts()->savedDrafts()[0].sourceRowID, lamp);
 }
 
-TEST_F(AppStoreDraftSavingTest, ARowWithAMissingOrUnsafePhotoFailsAloneAndIsToldByGroup)
+TEST_F(DraftSavingTest, ARowWithAMissingOrUnsafePhotoFailsAloneAndIsToldByGroup)
 {
     const Uuid first = addRow({photo("a.jpg", "a")}, "First");
     const Uuid missing = addRow({photo("gone.jpg", std::nullopt)}, "Second");
@@ -216,7 +217,7 @@ TEST_F(AppStoreDraftSavingTest, ARowWithAMissingOrUnsafePhotoFailsAloneAndIsTold
     EXPECT_EQ(savedDrafts().size(), 2u);
 }
 
-TEST_F(AppStoreDraftSavingTest, WhenEveryRowFailsNothingIsWritten)
+TEST_F(DraftSavingTest, WhenEveryRowFailsNothingIsWritten)
 {
     const Uuid missing = addRow({photo("gone.jpg", std::nullopt)}, "Gone");
 
@@ -226,14 +227,14 @@ TEST_F(AppStoreDraftSavingTest, WhenEveryRowFailsNothingIsWritten)
     EXPECT_FALSE(fs::exists(store().backings().draftsFileURL));
 }
 
-TEST_F(AppStoreDraftSavingTest, AFailedWriteTakesTheNewDraftsAndTheirPhotoCopiesBack)
+TEST_F(DraftSavingTest, AFailedWriteTakesTheNewDraftsAndTheirPhotoCopiesBack)
 {
     const SavedListingDraft older = addSavedDraft("Older", "old");
     const std::vector<std::string> photosBefore = draftPhotoFiles();
     const Uuid row = addRow({photo("a.jpg", "a"), photo("b.jpg", "b")}, "Lamp");
     // Folders where the drafts file and its journal belong cannot be written.
     fs::create_directories(store().backings().draftsFileURL / "blocker");
-    fs::create_directories(store().draftStorageCoordinator().savedDraftsJournalURL() / "blocker");
+    fs::create_directories(store().drafts()->files().draftStorageCoordinator().savedDraftsJournalURL() / "blocker");
 
     EXPECT_TRUE(save({row}).empty());
 
@@ -246,21 +247,21 @@ TEST_F(AppStoreDraftSavingTest, AFailedWriteTakesTheNewDraftsAndTheirPhotoCopies
     EXPECT_TRUE(fs::exists(store().backings().imageDirectoryURL / library().rowWithID(row)->images[0].storedFilename));
 }
 
-TEST_F(AppStoreDraftSavingTest, NothingIsSavedOrRemovedWhileARunIsInProgress)
+TEST_F(DraftSavingTest, NothingIsSavedOrRemovedWhileARunIsInProgress)
 {
     const Uuid row = addRow({photo("a.jpg", "a")}, "Lamp");
     store().setLastErrorMessage("earlier");
     store().runs()->setIsRunningRows(true);
 
     EXPECT_TRUE(save({row}).empty());
-    store().removeRowsAfterDraftSave({row});
+    store().drafts()->removeRowsAfterDraftSave({row});
 
     EXPECT_TRUE(savedDrafts().empty());
     EXPECT_NE(library().rowWithID(row), nullptr);
     EXPECT_EQ(message(), "earlier");
 }
 
-TEST_F(AppStoreDraftSavingTest, SavedRowsLeaveTheWorkspaceWithTheirPhotosButNeverAFileOutsideIt)
+TEST_F(DraftSavingTest, SavedRowsLeaveTheWorkspaceWithTheirPhotosButNeverAFileOutsideIt)
 {
     const Uuid kept = addRow({photo("k.jpg", "k")}, "Kept");
     const ImportedImage front = photo("a.jpg", "a");
@@ -273,11 +274,11 @@ TEST_F(AppStoreDraftSavingTest, SavedRowsLeaveTheWorkspaceWithTheirPhotosButNeve
     library().setSelectedRowImageIDsByRow({{saved, {front.id}}, {kept, {front.id, kept}}});
     store().setLastErrorMessage("earlier");
 
-    store().removeRowsAfterDraftSave({Uuid::random()});
+    store().drafts()->removeRowsAfterDraftSave({Uuid::random()});
     EXPECT_EQ(message(), "earlier");
     EXPECT_EQ(library().rows().size(), 2u);
 
-    store().removeRowsAfterDraftSave({saved});
+    store().drafts()->removeRowsAfterDraftSave({saved});
 
     EXPECT_EQ(message(), "");
     ASSERT_EQ(library().rows().size(), 1u);
@@ -291,7 +292,7 @@ TEST_F(AppStoreDraftSavingTest, SavedRowsLeaveTheWorkspaceWithTheirPhotosButNeve
     EXPECT_EQ(files::readTextFile(outsideFile), "keep me");
 }
 
-TEST_F(AppStoreDraftSavingTest, GuardrailsFindExactDuplicatesAndTitleClashes)
+TEST_F(DraftSavingTest, GuardrailsFindExactDuplicatesAndTitleClashes)
 {
     const SavedListingDraft lamp = addSavedDraft("Vintage Lamp", "lamp-photo");
     const SavedListingDraft otherLamp = addSavedDraft("vintage   lamp!", "other-photo");
@@ -307,7 +308,7 @@ TEST_F(AppStoreDraftSavingTest, GuardrailsFindExactDuplicatesAndTitleClashes)
     const Uuid untitled = addRow({photo("g.jpg", "u")}, " ");
     const Uuid failed = addRow({photo("h.jpg", "lamp-photo")}, "Vintage Lamp", RowRunStatus::failed);
 
-    const DraftSaveGuardrailReport report = store().analyzeDraftSaveGuardrails(
+    const DraftSaveGuardrailReport report = store().drafts()->analyzeDraftSaveGuardrails(
         {duplicate, sameTitle, sameTitle, otherCondition, missingPhoto, plural, punctuation, untitled, failed,
          Uuid::random()},
         {});
@@ -327,7 +328,7 @@ TEST_F(AppStoreDraftSavingTest, GuardrailsFindExactDuplicatesAndTitleClashes)
     EXPECT_EQ(report.titleConflicts[3].attemptedTitle, "Untitled Draft");
 }
 
-TEST_F(AppStoreDraftSavingTest, GuardrailsCheckTheEditedSnapshotAsSavingWould)
+TEST_F(DraftSavingTest, GuardrailsCheckTheEditedSnapshotAsSavingWould)
 {
     addSavedDraft("Brass lamp", "photo");
     const Uuid row = addRow({photo("a.jpg", "photo")}, "Something else");
@@ -335,61 +336,61 @@ TEST_F(AppStoreDraftSavingTest, GuardrailsCheckTheEditedSnapshotAsSavingWould)
     edited.title = "Brass Lamp";
     edited.condition = " USED ";
 
-    const DraftSaveGuardrailReport report = store().analyzeDraftSaveGuardrails({row}, {{row, edited}});
+    const DraftSaveGuardrailReport report = store().drafts()->analyzeDraftSaveGuardrails({row}, {{row, edited}});
 
     ASSERT_EQ(report.exactDuplicateMatches.size(), 1u);
     EXPECT_EQ(report.exactDuplicateMatches[0].attemptedTitle, "Brass Lamp");
     EXPECT_TRUE(report.titleConflicts.empty());
-    EXPECT_EQ(store().analyzeDraftSaveGuardrails({}, {}), DraftSaveGuardrailReport{});
+    EXPECT_EQ(store().drafts()->analyzeDraftSaveGuardrails({}, {}), DraftSaveGuardrailReport{});
 }
 
-TEST_F(AppStoreDraftSavingTest, AnAnalysisHashesOnlyPhotosItHasNotSeen)
+TEST_F(DraftSavingTest, AnAnalysisHashesOnlyPhotosItHasNotSeen)
 {
     for (int index = 0; index < 3; ++index)
         addSavedDraft("Draft " + std::to_string(index), "bytes" + std::to_string(index));
     const Uuid first = addRow({photo("a.jpg", "a")}, "Row");
     const DraftPhotoDigestCache& digests = *store().drafts()->photoDigests();
 
-    store().analyzeDraftSaveGuardrails({first}, {});
+    store().drafts()->analyzeDraftSaveGuardrails({first}, {});
     EXPECT_EQ(digests.hashedFileCount(), 4u);
 
     const Uuid second = addRow({photo("b.jpg", "b")}, "Another");
-    store().analyzeDraftSaveGuardrails({first, second}, {});
+    store().drafts()->analyzeDraftSaveGuardrails({first, second}, {});
     EXPECT_EQ(digests.hashedFileCount(), 5u);
 
     // A file that changed under its name is read again.
     const fs::path changed = store().backings().imageDirectoryURL /
                              library().rowWithID(first)->images[0].storedFilename;
     files::writeAtomically(changed, "a longer content");
-    store().analyzeDraftSaveGuardrails({first}, {});
+    store().drafts()->analyzeDraftSaveGuardrails({first}, {});
     EXPECT_EQ(digests.hashedFileCount(), 6u);
 }
 
-TEST_F(AppStoreDraftSavingTest, AnEditedOrDeletedDraftIsComparedAsItIsNow)
+TEST_F(DraftSavingTest, AnEditedOrDeletedDraftIsComparedAsItIsNow)
 {
     addSavedDraft("Brass lamp", "photo");
     const Uuid row = addRow({photo("a.jpg", "other")}, "Green vase");
-    EXPECT_TRUE(store().analyzeDraftSaveGuardrails({row}, {}).titleConflicts.empty());
+    EXPECT_TRUE(store().drafts()->analyzeDraftSaveGuardrails({row}, {}).titleConflicts.empty());
 
     auto drafts = savedDrafts();
     drafts[0].editorSnapshot.title = "Green Vase";
     store().drafts()->setSavedDrafts(drafts);
-    const DraftSaveGuardrailReport edited = store().analyzeDraftSaveGuardrails({row}, {});
+    const DraftSaveGuardrailReport edited = store().drafts()->analyzeDraftSaveGuardrails({row}, {});
     ASSERT_EQ(edited.titleConflicts.size(), 1u);
     EXPECT_EQ(edited.titleConflicts[0].conflictingDraftTitles, (std::vector<std::string>{"Green Vase"}));
 
     store().drafts()->setSavedDrafts({});
-    EXPECT_EQ(store().analyzeDraftSaveGuardrails({row}, {}), DraftSaveGuardrailReport{});
+    EXPECT_EQ(store().drafts()->analyzeDraftSaveGuardrails({row}, {}), DraftSaveGuardrailReport{});
     EXPECT_EQ(store().drafts()->guardrailEntries()->size(), 0u);
 }
 
-TEST_F(AppStoreDraftSavingTest, CopyTitlesAreFreeAmongTheSavedDrafts)
+TEST_F(DraftSavingTest, CopyTitlesAreFreeAmongTheSavedDrafts)
 {
     addSavedDraft("Lamp", std::nullopt);
-    EXPECT_EQ(store().uniqueDraftCopyTitle("Lamp", {}), "Lamp (Copy 2)");
+    EXPECT_EQ(store().drafts()->uniqueDraftCopyTitle("Lamp", {}), "Lamp (Copy 2)");
     addSavedDraft("lamp copy 2", std::nullopt);
-    EXPECT_EQ(store().uniqueDraftCopyTitle("Lamp", {}), "Lamp (Copy 3)");
-    EXPECT_EQ(store().uniqueDraftCopyTitle("Lamp", {"Lamp (Copy 3)"}), "Lamp (Copy 4)");
+    EXPECT_EQ(store().drafts()->uniqueDraftCopyTitle("Lamp", {}), "Lamp (Copy 3)");
+    EXPECT_EQ(store().drafts()->uniqueDraftCopyTitle("Lamp", {"Lamp (Copy 3)"}), "Lamp (Copy 4)");
 }
 
 } // namespace

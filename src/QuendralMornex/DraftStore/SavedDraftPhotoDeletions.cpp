@@ -1,4 +1,4 @@
-#include "QuendralMornex/Store/SavedDraftPhotoDeletions.h"
+#include "QuendralMornex/DraftStore/SavedDraftPhotoDeletions.h"
 
 #include <iterator>
 #include <utility>

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
@@ -22,8 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 /// The workspace's draft files laid out before the store first starts on them.
-struct AppStoreDraftFilesStartUpTest : ::testing::Test, test_support::AppStoreFixture {
-    AppStoreDraftFilesStartUpTest()
+struct DraftFilesStartUpTest : ::testing::Test, test_support::AppStoreFixture {
+    DraftFilesStartUpTest()
     {
         // File ages are the system's: the store's clock reads it too.
         now = std::chrono::floor<std::chrono::seconds>(date::now());
@@ -102,7 +103,7 @@ struct AppStoreDraftFilesStartUpTest : ::testing::Test, test_support::AppStoreFi
     DraftStorageCoordinator storage;
 };
 
-TEST_F(AppStoreDraftFilesStartUpTest, ADraftAnArchiveCutShortLeftBothSavedAndPublishedIsTakenOutOfTheSavedDrafts)
+TEST_F(DraftFilesStartUpTest, ADraftAnArchiveCutShortLeftBothSavedAndPublishedIsTakenOutOfTheSavedDrafts)
 {
     // The kill came between the archive's two writes: the record is there,
     // the saved draft too. Its photo copies are the record's; the draft's own photos are its.
@@ -123,7 +124,7 @@ TEST_F(AppStoreDraftFilesStartUpTest, ADraftAnArchiveCutShortLeftBothSavedAndPub
     EXPECT_FALSE(store().lastErrorMessage());
 
     // The files agree, so the next launch cannot offer the listed item again.
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     std::vector<std::string> onDisk;
     for (const auto& d : storage.loadSavedDrafts()) onDisk.push_back(d.editorSnapshot.title);
     EXPECT_EQ(onDisk, (std::vector<std::string>{"Edited since its publish", "Never published"}));
@@ -133,7 +134,7 @@ TEST_F(AppStoreDraftFilesStartUpTest, ADraftAnArchiveCutShortLeftBothSavedAndPub
     EXPECT_EQ(savedTitles(), (std::vector<std::string>{"Edited since its publish", "Never published"}));
 }
 
-TEST_F(AppStoreDraftFilesStartUpTest, StartUpRemovesOnlyOldPlainPhotoFilesNothingNames)
+TEST_F(DraftFilesStartUpTest, StartUpRemovesOnlyOldPlainPhotoFilesNothingNames)
 {
     const fs::path images = storage.draftImagesDirectoryURL;
     const fs::path publishedImages = storage.publishedDraftImagesDirectoryURL;
@@ -189,7 +190,7 @@ TEST_F(AppStoreDraftFilesStartUpTest, StartUpRemovesOnlyOldPlainPhotoFilesNothin
     EXPECT_TRUE(fs::exists(outside));
 }
 
-TEST_F(AppStoreDraftFilesStartUpTest, APhotoFolderThatIsALinkIsNeverTidied)
+TEST_F(DraftFilesStartUpTest, APhotoFolderThatIsALinkIsNeverTidied)
 {
     // Each folder replaced by a link to a folder of the seller's own, which
     // holds an old file with a stored photo's name that nothing names.
@@ -210,13 +211,13 @@ TEST_F(AppStoreDraftFilesStartUpTest, APhotoFolderThatIsALinkIsNeverTidied)
     for (const fs::path& file : outsideFiles) EXPECT_TRUE(fs::exists(file)) << file;
 }
 
-TEST_F(AppStoreDraftFilesStartUpTest, NoPhotoIsRemovedWhileADraftFileDidNotReadOrACopyOfOneIsKeptAside)
+TEST_F(DraftFilesStartUpTest, NoPhotoIsRemovedWhileADraftFileDidNotReadOrACopyOfOneIsKeptAside)
 {
     const auto old = std::chrono::minutes(5);
     struct Case {
         const char* name;
         /// Prepares the folder; the photo `orphan` lies in "images" already.
-        std::function<void(AppStoreDraftFilesStartUpTest&)> prepare;
+        std::function<void(DraftFilesStartUpTest&)> prepare;
     };
     const std::vector<Case> cases = {
         {"saved drafts that do not read",

@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "QuendralMornex/Store/DraftFilesTestFixture.h"
+#include "QuendralMornex/DraftStore/DraftFilesTestFixture.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 
 namespace quendral {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct AppStoreDraftDeletionTest : test_support::DraftFilesTestFixture {
+struct DraftDeletionTest : test_support::DraftFilesTestFixture {
     PublishedDraftRecord record(const std::string& title, std::vector<SavedDraftImage> images,
                                 const std::string& identifiedItem = "Item")
     {
@@ -43,7 +44,7 @@ struct AppStoreDraftDeletionTest : test_support::DraftFilesTestFixture {
     }
 };
 
-TEST_F(AppStoreDraftDeletionTest, DeletingADraftDeletesItsPhotosAndItsVersionsPhotosOnceWritten)
+TEST_F(DraftDeletionTest, DeletingADraftDeletesItsPhotosAndItsVersionsPhotosOnceWritten)
 {
     const fs::path outside = photoFolder().parent_path() / "outside.jpg";
     std::ofstream(outside) << "not a draft photo";
@@ -60,14 +61,14 @@ TEST_F(AppStoreDraftDeletionTest, DeletingADraftDeletesItsPhotosAndItsVersionsPh
     QSignalSpy removed(store().drafts()->savedDraftModel(), &QAbstractItemModel::rowsRemoved);
     QSignalSpy reset(store().drafts()->savedDraftModel(), &QAbstractItemModel::modelReset);
 
-    store().deleteSavedDrafts({doomed.id, doomed.id, Uuid::random()});
+    store().drafts()->deleteSavedDrafts({doomed.id, doomed.id, Uuid::random()});
     EXPECT_EQ(savedTitles(), (std::vector<std::string>{"Kept", "Last"})) << "the list changes at once";
     ASSERT_EQ(removed.count(), 1);
     EXPECT_EQ(removed.at(0).at(1).toInt(), 1) << "only the deleted row moves";
     EXPECT_EQ(reset.count(), 0);
     EXPECT_TRUE(fs::exists(photoFolder() / "doomed.jpg")) << "photos wait for the write";
 
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_FALSE(fs::exists(photoFolder() / "doomed.jpg"));
     EXPECT_FALSE(fs::exists(photoFolder() / "doomed-v1.jpg"));
     EXPECT_TRUE(fs::exists(photoFolder() / "kept.jpg"));
@@ -77,13 +78,13 @@ TEST_F(AppStoreDraftDeletionTest, DeletingADraftDeletesItsPhotosAndItsVersionsPh
     EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
 
     countWrites();
-    store().deleteSavedDrafts({});
-    store().deleteSavedDrafts({Uuid::random()});
-    store().flushSavedDraftWrites();
+    store().drafts()->deleteSavedDrafts({});
+    store().drafts()->deleteSavedDrafts({Uuid::random()});
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_EQ(writes, 0) << "ids that name nothing write nothing";
 }
 
-TEST_F(AppStoreDraftDeletionTest, AFailedDeleteBringsTheDraftBackWithItsPhotosAndLog)
+TEST_F(DraftDeletionTest, AFailedDeleteBringsTheDraftBackWithItsPhotosAndLog)
 {
     const SavedListingDraft first = draft("First", {photo("first.jpg")});
     const SavedListingDraft second = draft("Second", {photo("second.jpg")});
@@ -92,10 +93,10 @@ TEST_F(AppStoreDraftDeletionTest, AFailedDeleteBringsTheDraftBackWithItsPhotosAn
     store().drafts()->setLatestDraftUploadLogPathByDraftID({{second.id, "/logs/a.log"}});
     breakDisk("read-only file system");
 
-    store().deleteSavedDrafts({second.id, third.id});
-    store().deleteSavedDrafts({first.id});
+    store().drafts()->deleteSavedDrafts({second.id, third.id});
+    store().drafts()->deleteSavedDrafts({first.id});
     EXPECT_TRUE(store().drafts()->savedDrafts().empty());
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
 
     EXPECT_EQ(savedTitles(), (std::vector<std::string>{"First", "Second", "Third"})) << "back in their places";
     EXPECT_EQ(store().drafts()->savedDraftModel()->rowCount(), 3);
@@ -104,7 +105,7 @@ TEST_F(AppStoreDraftDeletionTest, AFailedDeleteBringsTheDraftBackWithItsPhotosAn
     EXPECT_EQ(store().lastErrorMessage(), "Failed to delete draft: read-only file system");
 }
 
-TEST_F(AppStoreDraftDeletionTest, DeletingPublishedRecordsTouchesOnlyThePublishedPhotos)
+TEST_F(DraftDeletionTest, DeletingPublishedRecordsTouchesOnlyThePublishedPhotos)
 {
     const PublishedDraftRecord gone = record("Gone", {photo(publishedPhotoFolder(), "same.jpg")});
     const PublishedDraftRecord stays = record("Stays", {photo(publishedPhotoFolder(), "stays.jpg")});
@@ -112,13 +113,13 @@ TEST_F(AppStoreDraftDeletionTest, DeletingPublishedRecordsTouchesOnlyThePublishe
     seedPublished({gone, stays});
 
     breakDisk();
-    store().deletePublishedDrafts({gone.id});
+    store().drafts()->deletePublishedDrafts({gone.id});
     EXPECT_EQ(store().drafts()->publishedDrafts().size(), 2u);
     EXPECT_EQ(store().lastErrorMessage(), "Failed to delete published listing: disk full");
     EXPECT_TRUE(fs::exists(publishedPhotoFolder() / "same.jpg"));
 
     healDisk();
-    store().deletePublishedDrafts({gone.id});
+    store().drafts()->deletePublishedDrafts({gone.id});
     ASSERT_EQ(store().drafts()->publishedDrafts().size(), 1u);
     EXPECT_EQ(store().drafts()->publishedDrafts()[0].id, stays.id);
     EXPECT_EQ(storage().loadPublishedDrafts(), store().drafts()->publishedDrafts());
@@ -128,7 +129,7 @@ TEST_F(AppStoreDraftDeletionTest, DeletingPublishedRecordsTouchesOnlyThePublishe
     EXPECT_FALSE(store().lastErrorMessage());
 }
 
-TEST_F(AppStoreDraftDeletionTest, DuplicatesGetTheirOwnPhotosAndTitlesNoSavedDraftHas)
+TEST_F(DraftDeletionTest, DuplicatesGetTheirOwnPhotosAndTitlesNoSavedDraftHas)
 {
     seed({draft("brass   LAMP!")});
     const PublishedDraftRecord lamp = record("Brass Lamp", {photo(publishedPhotoFolder(), "lamp.jpg", "IMG_1.HEIC")});
@@ -141,7 +142,7 @@ TEST_F(AppStoreDraftDeletionTest, DuplicatesGetTheirOwnPhotosAndTitlesNoSavedDra
     seedPublished({lamp, vase, vaseAgain, untitled, missingPhoto, unsafePhoto});
     now += hour;
 
-    const std::vector<Uuid> ids = store().duplicatePublishedDraftsToSavedDrafts(
+    const std::vector<Uuid> ids = store().drafts()->duplicatePublishedDraftsToSavedDrafts(
         {lamp.id, vase.id, lamp.id, missingPhoto.id, vaseAgain.id, Uuid::random(), untitled.id, unsafePhoto.id});
     ASSERT_EQ(ids.size(), 4u);
     EXPECT_EQ(savedTitles(),
@@ -160,7 +161,7 @@ TEST_F(AppStoreDraftDeletionTest, DuplicatesGetTheirOwnPhotosAndTitlesNoSavedDra
     EXPECT_EQ(copy.images[0].originalFilename, "IMG_1.HEIC");
     EXPECT_TRUE(fs::exists(photoFolder() / copy.images[0].storedFilename));
 
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
     const std::string message = store().lastErrorMessage().value_or("");
     EXPECT_TRUE(message.starts_with("Duplicated 4 published listing(s), but some failed:\nClock: Missing source image "
                                     "IMG_9.jpg.\nRadio: "))
@@ -170,7 +171,7 @@ TEST_F(AppStoreDraftDeletionTest, DuplicatesGetTheirOwnPhotosAndTitlesNoSavedDra
     EXPECT_TRUE(fs::exists(publishedPhotoFolder() / "lamp.jpg"));
 }
 
-TEST_F(AppStoreDraftDeletionTest, AFailedDuplicateTakesTheCopiesBackWithTheirPhotos)
+TEST_F(DraftDeletionTest, AFailedDuplicateTakesTheCopiesBackWithTheirPhotos)
 {
     const SavedListingDraft older = draft("Older");
     seed({older});
@@ -178,19 +179,19 @@ TEST_F(AppStoreDraftDeletionTest, AFailedDuplicateTakesTheCopiesBackWithTheirPho
     seedPublished({lamp});
     breakDisk();
 
-    const std::vector<Uuid> ids = store().duplicatePublishedDraftsToSavedDrafts({lamp.id});
+    const std::vector<Uuid> ids = store().drafts()->duplicatePublishedDraftsToSavedDrafts({lamp.id});
     ASSERT_EQ(ids.size(), 1u);
     const std::string copiedPhoto = stored(ids[0]).images[0].storedFilename;
-    store().flushSavedDraftWrites();
+    store().drafts()->files().flushSavedDraftWrites();
 
     EXPECT_EQ(savedTitles(), (std::vector<std::string>{"Older"}));
     EXPECT_FALSE(fs::exists(photoFolder() / copiedPhoto));
     EXPECT_EQ(store().lastErrorMessage(), "Failed to duplicate published listings: disk full");
 
     healDisk();
-    EXPECT_TRUE(store().duplicatePublishedDraftsToSavedDrafts({Uuid::random()}).empty());
+    EXPECT_TRUE(store().drafts()->duplicatePublishedDraftsToSavedDrafts({Uuid::random()}).empty());
     fs::remove(publishedPhotoFolder() / "lamp.jpg");
-    EXPECT_TRUE(store().duplicatePublishedDraftsToSavedDrafts({lamp.id}).empty());
+    EXPECT_TRUE(store().drafts()->duplicatePublishedDraftsToSavedDrafts({lamp.id}).empty());
     EXPECT_EQ(store().lastErrorMessage(),
               "Failed to duplicate published listings:\nLamp: Missing source image IMG.jpg.");
 }

@@ -1,7 +1,7 @@
 // The two draft files of the active seller workspace. "saved-drafts.json" can
 // grow past 100 MB, so a change is written on a worker into the journal beside
 // it, one draft's worth for an edit; the file itself is written whole, piece
-// by piece from each draft's kept text, only now and then (see AppStore.h).
+// by piece from each draft's kept text, only now and then (see DraftFiles.h).
 // The UI thread only copies the drafts that changed since the last write (and
 // lists the kept texts for a whole write). What a write lets go (the photo
 // files its changes dropped, their undo copies) goes on a worker too. At
@@ -30,8 +30,13 @@
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
-#include "QuendralMornex/Store/AppStore.h"
-#include "QuendralMornex/Store/SavedDraftPhotoDeletions.h"
+#include "QuendralMornex/DraftStore/DraftFiles.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftStore/DraftStoreRoot.h"
+#include "QuendralMornex/DraftStore/SavedDraftPhotoDeletions.h"
+#include "QuendralMornex/StoreShared/AppStoreLocations.h"
+#include "QuendralMornex/StoreShared/AsyncJobs.h"
+#include "QuendralMornex/StoreShared/SellerFileReads.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 
 namespace quendral {
@@ -44,7 +49,7 @@ namespace fs = std::filesystem;
 /// What the UI thread handed over, and what came back. Whoever claims it
 /// first runs it: the worker, or a flush on the UI thread when the worker has
 /// not started yet (the pool may be busy with jobs that wait for the UI thread).
-struct AppStore::SavedDraftsWrite {
+struct DraftFiles::SavedDraftsWrite {
     /// One draft of the write: its kept text, or a copy to encode when it has
     /// changed since it was last encoded (with the revision it was copied at).
     /// Small and shared, so the UI thread copies no text and only changed drafts.
@@ -166,17 +171,17 @@ struct AppStore::SavedDraftsWrite {
     /// changed since are copied at the end, so the write holds the drafts as
     /// they stand when it starts. A hold taken meanwhile puts the write off
     /// until the hold ends (unless `atOnce`).
-    static void prepare(AppStore& store, const std::shared_ptr<SavedDraftsWrite>& write, bool atOnce)
+    static void prepare(DraftFiles& files, const std::shared_ptr<SavedDraftsWrite>& write, bool atOnce)
     {
-        if (store.savedDraftsWriteInFlight_ != write || write->prepared) return;
-        const DraftStore& drafts = *store.drafts_;
+        if (files.savedDraftsWriteInFlight_ != write || write->prepared) return;
+        const DraftStore& drafts = files.drafts_;
         const std::vector<SavedListingDraft>& list = drafts.savedDrafts();
         const auto started = std::chrono::steady_clock::now();
         std::size_t copied = 0;
         while (write->nextToCopyAhead < list.size()) {
             if (!atOnce && copied >= copiesAheadPerTurnAtLeast &&
                 std::chrono::steady_clock::now() - started >= copyingTurnBudget) {
-                QTimer::singleShot(0, &store, [&store, write] { prepare(store, write, false); });
+                QTimer::singleShot(0, &files.drafts_, [&files, write] { prepare(files, write, false); });
                 return;
             }
             const SavedListingDraft& draft = list[write->nextToCopyAhead++];
@@ -186,19 +191,19 @@ struct AppStore::SavedDraftsWrite {
                                                           .revision = drafts.savedDraftRevision(draft.id)});
             ++copied;
         }
-        if (!atOnce && store.savedDraftWriteHolds_ > 0) {
-            store.savedDraftsWriteInFlight_.reset();
+        if (!atOnce && files.savedDraftWriteHolds_ > 0) {
+            files.savedDraftsWriteInFlight_.reset();
             return;
         }
-        write->list(store);
-        store.inFlightSavedDraftsChanges_ = std::move(store.unwrittenSavedDraftsChanges_);
-        store.unwrittenSavedDraftsChanges_.clear();
-        store.jobs_->start(
+        write->list(files);
+        files.inFlightSavedDraftsChanges_ = std::move(files.unwrittenSavedDraftsChanges_);
+        files.unwrittenSavedDraftsChanges_.clear();
+        files.root_.jobs().start(
             [write](const AsyncJobs::Context&) {
                 if (write->claim()) write->run();
             },
-            [&store, write] { store.finishSavedDraftsWrite(write); },
-            [&store, write](const std::exception_ptr&) { store.finishSavedDraftsWrite(write); });
+            [&files, write] { files.finishSavedDraftsWrite(write); },
+            [&files, write](const std::exception_ptr&) { files.finishSavedDraftsWrite(write); });
     }
 
     /// The draft's kept text, or its copy to encode.
@@ -217,18 +222,18 @@ struct AppStore::SavedDraftsWrite {
     }
 
     /// Chooses between the journal and the whole file, and lists what the write carries.
-    void list(AppStore& store)
+    void list(DraftFiles& files)
     {
         prepared = true;
-        storage = store.draftStorageCoordinator();
-        unreadableReason = store.drafts_->unreadableSavedDraftsReason();
-        const SavedDraftsOnDisk& onDisk = store.savedDraftsOnDisk_;
+        storage = files.draftStorageCoordinator();
+        unreadableReason = files.drafts_.unreadableSavedDraftsReason();
+        const SavedDraftsOnDisk& onDisk = files.savedDraftsOnDisk_;
         unreadJournalReason = onDisk.unreadJournalReason;
-        readAt = store.sellerFileReads_.savedDrafts;
-        now = store.now();
-        beforeWrite = store.draftFileBeforeWrite_;
+        readAt = files.root_.sellerFileReads().savedDrafts;
+        now = files.root_.now();
+        beforeWrite = files.draftFileBeforeWrite_;
         lastChange = SavedDraftPhotoDeletions::shared().lastChange();
-        const DraftStore& drafts = *store.drafts_;
+        const DraftStore& drafts = files.drafts_;
         const std::vector<SavedListingDraft>& list = drafts.savedDrafts();
 
         std::vector<const SavedListingDraft*> changed;
@@ -277,32 +282,35 @@ struct AppStore::SavedDraftsWrite {
     }
 };
 
-DraftStorageCoordinator AppStore::draftStorageCoordinator() const
+DraftFiles::DraftFiles(DraftStoreRoot& root, DraftStore& drafts) : root_(root), drafts_(drafts) {}
+
+DraftStorageCoordinator DraftFiles::draftStorageCoordinator() const
 {
-    return DraftStorageCoordinator{.draftsFileURL = backings_.draftsFileURL,
-                                   .publishedDraftsFileURL = backings_.publishedDraftsFileURL,
-                                   .draftImagesDirectoryURL = backings_.draftImagesDirectoryURL,
-                                   .publishedDraftImagesDirectoryURL = backings_.publishedDraftImagesDirectoryURL};
+    const SellerWorkspaceBackings& backings = root_.backings();
+    return DraftStorageCoordinator{.draftsFileURL = backings.draftsFileURL,
+                                   .publishedDraftsFileURL = backings.publishedDraftsFileURL,
+                                   .draftImagesDirectoryURL = backings.draftImagesDirectoryURL,
+                                   .publishedDraftImagesDirectoryURL = backings.publishedDraftImagesDirectoryURL};
 }
 
-void AppStore::setSavedDraftsJournalLimits(SavedDraftsJournalLimits limits)
+void DraftFiles::setSavedDraftsJournalLimits(SavedDraftsJournalLimits limits)
 {
     savedDraftsJournalLimits_ = limits;
     if (savedDraftsJournalTimer_) savedDraftsJournalTimer_->setInterval(limits.wholeFileDelay);
 }
 
-void AppStore::setDraftFileBeforeWrite(std::function<void(const std::filesystem::path& file)> hook)
+void DraftFiles::setDraftFileBeforeWrite(std::function<void(const std::filesystem::path& file)> hook)
 {
     draftFileBeforeWrite_ = std::make_shared<const std::function<void(const std::filesystem::path&)>>(std::move(hook));
 }
 
-void AppStore::saveSavedDraftsToDisk(SavedDraftsChange change)
+void DraftFiles::saveSavedDraftsToDisk(SavedDraftsChange change)
 {
     unwrittenSavedDraftsChanges_.push_back(std::move(change));
     if (!savedDraftsWriteInFlight_ && savedDraftWriteHolds_ == 0) startSavedDraftsWrite();
 }
 
-void AppStore::whenSavedDraftsWritten(std::function<void(const std::optional<std::string>& failure)> ended)
+void DraftFiles::whenSavedDraftsWritten(std::function<void(const std::optional<std::string>& failure)> ended)
 {
     if (!hasPendingSavedDraftWrites()) {
         ended(std::nullopt);
@@ -315,17 +323,17 @@ void AppStore::whenSavedDraftsWritten(std::function<void(const std::optional<std
                            .afterFailure = [shared](const std::string& error) { (*shared)(error); }});
 }
 
-AppStore::SavedDraftWriteHold::SavedDraftWriteHold(AppStore& store) : store_(store)
+DraftFiles::SavedDraftWriteHold::SavedDraftWriteHold(DraftFiles& files) : files_(files)
 {
     // Each draft's change would otherwise have every watcher of the list look
     // at all drafts again; once at the end covers them all.
-    if (store_.savedDraftWriteHolds_++ == 0) store_.drafts_->blockSignals(true);
+    if (files_.savedDraftWriteHolds_++ == 0) files_.drafts_.blockSignals(true);
 }
 
-AppStore::SavedDraftWriteHold::~SavedDraftWriteHold()
+DraftFiles::SavedDraftWriteHold::~SavedDraftWriteHold()
 {
-    if (--store_.savedDraftWriteHolds_ > 0) return;
-    DraftStore& drafts = *store_.drafts_;
+    if (--files_.savedDraftWriteHolds_ > 0) return;
+    DraftStore& drafts = files_.drafts_;
     drafts.blockSignals(false);
     emit drafts.savedDraftsChanged();
     // A hold may last over several turns of the event loop (a mass update of
@@ -339,30 +347,30 @@ AppStore::SavedDraftWriteHold::~SavedDraftWriteHold()
     // hundreds of drafts, listing the drafts and copying the changed ones for
     // the worker is a stall of its own, and the announcement just made is
     // another. A save meanwhile starts it itself; a flush writes it.
-    if (store_.unwrittenSavedDraftsChanges_.empty()) return;
-    QTimer::singleShot(0, &store_, [&store = store_] {
-        if (store.savedDraftWriteHolds_ == 0 && !store.savedDraftsWriteInFlight_ &&
-            !store.unwrittenSavedDraftsChanges_.empty())
-            store.startSavedDraftsWrite();
+    if (files_.unwrittenSavedDraftsChanges_.empty()) return;
+    QTimer::singleShot(0, &files_.drafts_, [&files = files_] {
+        if (files.savedDraftWriteHolds_ == 0 && !files.savedDraftsWriteInFlight_ &&
+            !files.unwrittenSavedDraftsChanges_.empty())
+            files.startSavedDraftsWrite();
     });
 }
 
-bool AppStore::hasPendingSavedDraftWrites() const
+bool DraftFiles::hasPendingSavedDraftWrites() const
 {
     return savedDraftsWriteInFlight_ || !unwrittenSavedDraftsChanges_.empty();
 }
 
-bool AppStore::savedDraftsJournalHoldsChanges() const
+bool DraftFiles::savedDraftsJournalHoldsChanges() const
 {
     return savedDraftsOnDisk_.journalLength > 0 || !savedDraftsOnDisk_.journalTouchedIDs.empty();
 }
 
-void AppStore::resetSavedDraftsOnDisk(std::uintmax_t journalLength, const std::set<Uuid>& journalTouchedIDs,
-                                      std::optional<std::string> unreadJournalReason)
+void DraftFiles::resetSavedDraftsOnDisk(std::uintmax_t journalLength, const std::set<Uuid>& journalTouchedIDs,
+                                        std::optional<std::string> unreadJournalReason)
 {
     SavedDraftsOnDisk& onDisk = savedDraftsOnDisk_;
     onDisk.ids.clear();
-    for (const SavedListingDraft& draft : drafts_->savedDrafts()) onDisk.ids.insert(draft.id);
+    for (const SavedListingDraft& draft : drafts_.savedDrafts()) onDisk.ids.insert(draft.id);
     onDisk.journalLength = journalLength;
     onDisk.journalTouchedIDs = std::unordered_set<Uuid>(journalTouchedIDs.begin(), journalTouchedIDs.end());
     onDisk.journalBroken = false;
@@ -372,13 +380,13 @@ void AppStore::resetSavedDraftsOnDisk(std::uintmax_t journalLength, const std::s
     if (savedDraftsJournalHoldsChanges() || onDisk.unreadJournalReason) startSavedDraftsJournalTimer();
 }
 
-void AppStore::startSavedDraftsJournalTimer()
+void DraftFiles::startSavedDraftsJournalTimer()
 {
     if (!savedDraftsJournalTimer_) {
-        savedDraftsJournalTimer_ = new QTimer(this);
+        savedDraftsJournalTimer_ = new QTimer(&drafts_);
         savedDraftsJournalTimer_->setSingleShot(true);
         savedDraftsJournalTimer_->setInterval(savedDraftsJournalLimits_.wholeFileDelay);
-        connect(savedDraftsJournalTimer_, &QTimer::timeout, this, [this] {
+        QObject::connect(savedDraftsJournalTimer_, &QTimer::timeout, &drafts_, [this] {
             if (!savedDraftsJournalHoldsChanges() && !savedDraftsOnDisk_.unreadJournalReason) return;
             savedDraftsOnDisk_.wholeFileDue = true;
             if (!savedDraftsWriteInFlight_ && savedDraftWriteHolds_ == 0) startSavedDraftsWrite();
@@ -387,14 +395,14 @@ void AppStore::startSavedDraftsJournalTimer()
     if (!savedDraftsJournalTimer_->isActive()) savedDraftsJournalTimer_->start();
 }
 
-void AppStore::startSavedDraftsWrite()
+void DraftFiles::startSavedDraftsWrite()
 {
     auto write = std::make_shared<SavedDraftsWrite>();
     savedDraftsWriteInFlight_ = write;
     SavedDraftsWrite::prepare(*this, write, false);
 }
 
-void AppStore::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& write)
+void DraftFiles::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& write)
 {
     if (write != savedDraftsWriteInFlight_) return;
     {
@@ -406,7 +414,7 @@ void AppStore::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& w
     std::vector<SavedDraftsChange> written = std::move(inFlightSavedDraftsChanges_);
     inFlightSavedDraftsChanges_.clear();
     // Once set aside, the unread file is safe whatever the write did.
-    if (write->setAside) drafts_->setUnreadableSavedDraftsReason(std::nullopt);
+    if (write->setAside) drafts_.setUnreadableSavedDraftsReason(std::nullopt);
     SavedDraftsOnDisk& onDisk = savedDraftsOnDisk_;
 
     if (write->error) {
@@ -472,7 +480,7 @@ void AppStore::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& w
     }
 
     for (const auto& element : write->elements) {
-        if (element.revision != 0) drafts_->keepEncodedSavedDraft(element.id, element.revision, element.text);
+        if (element.revision != 0) drafts_.keepEncodedSavedDraft(element.id, element.revision, element.text);
     }
     for (const auto& change : written) {
         if (change.afterWrite) change.afterWrite();
@@ -487,8 +495,8 @@ void AppStore::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& w
     auto deletions = SavedDraftPhotoDeletions::shared().takeWritten(write->storage.draftImagesDirectoryURL,
                                                                     write->lastChange, std::move(undos));
     if (!deletions->isEmpty()) {
-        jobs_->start([deletions](const AsyncJobs::Context&) { deletions->runUnlessClaimed(); }, [] {},
-                     [](const std::exception_ptr&) {});
+        root_.jobs().start([deletions](const AsyncJobs::Context&) { deletions->runUnlessClaimed(); }, [] {},
+                           [](const std::exception_ptr&) {});
     }
     std::vector<std::string> setAsideNotices;
     if (write->setAside) setAsideNotices.push_back(write->setAside->message());
@@ -496,13 +504,13 @@ void AppStore::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& w
         setAsideNotices.push_back(files::unreadableFileNotice(write->storage.savedDraftsJournalURL(),
                                                               write->journalSetAside, *write->unreadJournalReason));
     }
-    if (!setAsideNotices.empty()) setLastErrorMessage(text::join(setAsideNotices, "\n"));
+    if (!setAsideNotices.empty()) root_.setLastErrorMessage(text::join(setAsideNotices, "\n"));
     const bool wholeFileWaits = onDisk.wholeFileDue && savedDraftsJournalHoldsChanges();
     if ((!unwrittenSavedDraftsChanges_.empty() || wholeFileWaits) && savedDraftWriteHolds_ == 0)
         startSavedDraftsWrite();
 }
 
-void AppStore::flushSavedDraftWrites(SavedDraftsFlush flush)
+void DraftFiles::flushSavedDraftWrites(SavedDraftsFlush flush)
 {
     bool wholeFileAsked = false;
     for (;;) {
@@ -528,11 +536,11 @@ void AppStore::flushSavedDraftWrites(SavedDraftsFlush flush)
     SavedDraftPhotoDeletions::shared().finishAll();
 }
 
-void AppStore::noteSavedDraftsFileWrittenWhole()
+void DraftFiles::noteSavedDraftsFileWrittenWhole()
 {
     SavedDraftsOnDisk& onDisk = savedDraftsOnDisk_;
     onDisk.ids.clear();
-    for (const SavedListingDraft& draft : drafts_->savedDrafts()) onDisk.ids.insert(draft.id);
+    for (const SavedListingDraft& draft : drafts_.savedDrafts()) onDisk.ids.insert(draft.id);
     onDisk.journalBroken = false;
     onDisk.wholeFileDue = false;
     // A journal the store never read stays for the next whole write to set aside.
@@ -548,19 +556,19 @@ void AppStore::noteSavedDraftsFileWrittenWhole()
     }
 }
 
-void AppStore::takeOutSavedDraftsPublishedSinceSaved()
+void DraftFiles::takeOutSavedDraftsPublishedSinceSaved()
 {
-    if (sellerFileReads_.savedDrafts != backings_.draftsFileURL ||
-        sellerFileReads_.publishedDrafts != backings_.publishedDraftsFileURL)
+    if (root_.sellerFileReads().savedDrafts != root_.backings().draftsFileURL ||
+        root_.sellerFileReads().publishedDrafts != root_.backings().publishedDraftsFileURL)
         return;
-    const std::set<Uuid> published = DraftStorageCoordinator::savedDraftsPublishedSinceSaved(
-        drafts_->savedDrafts(), drafts_->publishedDrafts());
+    const std::set<Uuid> published = DraftStorageCoordinator::savedDraftsPublishedSinceSaved(drafts_.savedDrafts(),
+                                                                                             drafts_.publishedDrafts());
     if (published.empty()) return;
-    auto removed = std::make_shared<std::vector<DraftStore::PlacedSavedDraft>>(drafts_->removeSavedDrafts(published));
+    auto removed = std::make_shared<std::vector<DraftStore::PlacedSavedDraft>>(drafts_.removeSavedDrafts(published));
     // The archive would have deleted their photos once both files held it;
     // the published record has copies of its own.
     std::set<std::string> named;
-    for (const SavedListingDraft& draft : drafts_->savedDrafts()) {
+    for (const SavedListingDraft& draft : drafts_.savedDrafts()) {
         for (const std::string& name : DraftStorageCoordinator::referencedImageFilenames(draft)) named.insert(name);
     }
     std::vector<std::string> dropped;
@@ -569,20 +577,20 @@ void AppStore::takeOutSavedDraftsPublishedSinceSaved()
             if (!named.contains(name)) dropped.push_back(name);
         }
     }
-    SavedDraftPhotoDeletions::shared().noteChange(backings_.draftImagesDirectoryURL, {}, dropped);
+    SavedDraftPhotoDeletions::shared().noteChange(root_.backings().draftImagesDirectoryURL, {}, dropped);
     saveSavedDraftsToDisk(
-        {.undo = [this, removed] { drafts_->insertSavedDrafts(*removed); }, .afterWrite = {}, .afterFailure = {}});
+        {.undo = [this, removed] { drafts_.insertSavedDrafts(*removed); }, .afterWrite = {}, .afterFailure = {}});
 }
 
-void AppStore::removeUnnamedDraftPhotos()
+void DraftFiles::removeUnnamedDraftPhotos()
 {
     const DraftStorageCoordinator storage = draftStorageCoordinator();
     // Only when both files were read whole and nothing of theirs lies kept
     // aside: a draft that did not read may name any photo.
     const auto namesAreKnown = [this, storage] {
-        return sellerFileReads_.savedDrafts == storage.draftsFileURL &&
-               sellerFileReads_.publishedDrafts == storage.publishedDraftsFileURL &&
-               !drafts_->unreadableSavedDraftsReason() && !drafts_->unreadablePublishedDraftsReason() &&
+        return root_.sellerFileReads().savedDrafts == storage.draftsFileURL &&
+               root_.sellerFileReads().publishedDrafts == storage.publishedDraftsFileURL &&
+               !drafts_.unreadableSavedDraftsReason() && !drafts_.unreadablePublishedDraftsReason() &&
                !savedDraftsOnDisk_.unreadJournalReason && !savedDraftsOnDisk_.journalBroken &&
                !storage.holdsKeptAsideCopies();
     };
@@ -603,11 +611,11 @@ void AppStore::removeUnnamedDraftPhotos()
     // A photo copied in this last minute may belong to a write still under
     // way elsewhere, and one copied since this launch began is this launch's
     // (by either clock: the store's may not be the system's).
-    const Date before = std::min(now(), date::now()) - std::chrono::minutes(1);
+    const Date before = std::min(root_.now(), date::now()) - std::chrono::minutes(1);
     // The folders are listed on a worker, the files found are checked against
     // every name the drafts hold here (a look-up each, so a large workspace
     // costs this thread little), and what nothing names is removed on a worker.
-    jobs_->start(
+    root_.jobs().start(
         [folders = std::move(folders), before](const AsyncJobs::Context&) {
             return DraftStorageCoordinator::oldStoredPhotoFiles(folders, before);
         },
@@ -620,14 +628,14 @@ void AppStore::removeUnnamedDraftPhotos()
             const auto name = [&unnamed](const std::vector<SavedDraftImage>& images) {
                 for (const SavedDraftImage& image : images) unnamed.erase(image.storedFilename);
             };
-            for (const SavedListingDraft& draft : drafts_->savedDrafts()) {
+            for (const SavedListingDraft& draft : drafts_.savedDrafts()) {
                 name(draft.images);
                 for (const auto& version : draft.versionHistory) name(version.images);
             }
-            for (const PublishedDraftRecord& record : drafts_->publishedDrafts()) name(record.images);
+            for (const PublishedDraftRecord& record : drafts_.publishedDrafts()) name(record.images);
             std::erase_if(found, [&](const fs::path& file) { return !unnamed.contains(file.filename().string()); });
             if (found.empty()) return;
-            jobs_->start(
+            root_.jobs().start(
                 [found = std::move(found), before](const AsyncJobs::Context&) {
                     DraftStorageCoordinator::removeOldStoredPhotoFiles(found, before);
                 },
@@ -636,15 +644,15 @@ void AppStore::removeUnnamedDraftPhotos()
         [](const std::exception_ptr&) {});
 }
 
-std::optional<std::string> AppStore::savePublishedDraftsToDisk()
+std::optional<std::string> DraftFiles::savePublishedDraftsToDisk()
 {
     const DraftStorageCoordinator storage = draftStorageCoordinator();
-    SellerFileReads::requireRead(sellerFileReads_.publishedDrafts, storage.publishedDraftsFileURL);
+    SellerFileReads::requireRead(root_.sellerFileReads().publishedDrafts, storage.publishedDraftsFileURL);
     std::optional<DraftDamagedFile> setAside;
-    storage.savePublishedDrafts(drafts_->publishedDrafts(), [&] {
-        if (const auto& reason = drafts_->unreadablePublishedDraftsReason()) {
-            setAside = storage.setAsideUnreadablePublishedDrafts(now(), *reason);
-            drafts_->setUnreadablePublishedDraftsReason(std::nullopt);
+    storage.savePublishedDrafts(drafts_.publishedDrafts(), [&] {
+        if (const auto& reason = drafts_.unreadablePublishedDraftsReason()) {
+            setAside = storage.setAsideUnreadablePublishedDrafts(root_.now(), *reason);
+            drafts_.setUnreadablePublishedDraftsReason(std::nullopt);
         }
         if (draftFileBeforeWrite_ && *draftFileBeforeWrite_) (*draftFileBeforeWrite_)(storage.publishedDraftsFileURL);
     });

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftStore/DraftFilesTestFixture.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
-#include "QuendralMornex/Store/DraftFilesTestFixture.h"
 #include "QuendralWorkflowCore/DraftStorage/SavedDraftsJournal.h"
 
 namespace quendral {
@@ -20,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using Result = SavedDraftUpdateResult;
 
-struct AppStoreSavedDraftJournalTest : test_support::DraftFilesTestFixture {
+struct SavedDraftJournalTest : test_support::DraftFilesTestFixture {
     fs::path journal() { return storage().savedDraftsJournalURL(); }
     std::uintmax_t journalLength()
     {
@@ -50,22 +51,24 @@ struct AppStoreSavedDraftJournalTest : test_support::DraftFilesTestFixture {
     {
         ListingEditorSnapshot s = stored(id).editorSnapshot;
         s.title = title;
-        return store().updateSavedDraft({.draftID = id, .snapshot = s, .savedAt = now}, [answer](const Result& r) {
-            if (answer) *answer = r;
-        });
+        return store().drafts()->updateSavedDraft({.draftID = id, .snapshot = s, .savedAt = now},
+                                                  [answer](const Result& r) {
+                                                      if (answer) *answer = r;
+                                                  });
     }
     void waitForWrites()
     {
-        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !store().hasPendingSavedDraftWrites(); }));
+        ASSERT_TRUE(testing_support::processEventsUntil(
+            [&] { return !store().drafts()->files().hasPendingSavedDraftWrites(); }));
     }
 };
 
-TEST_F(AppStoreSavedDraftJournalTest, AnAutosaveAppendsOneDraftsWorthAndTheFileTakesItWhenTheStoreLetsGo)
+TEST_F(SavedDraftJournalTest, AnAutosaveAppendsOneDraftsWorthAndTheFileTakesItWhenTheStoreLetsGo)
 {
     const std::vector<SavedListingDraft> seeded = seedTen();
     const std::string fileBefore = fileText();
     std::vector<fs::path> written;
-    store().setDraftFileBeforeWrite([&written](const fs::path& file) { written.push_back(file); });
+    store().drafts()->files().setDraftFileBeforeWrite([&written](const fs::path& file) { written.push_back(file); });
 
     std::optional<Result> answer;
     EXPECT_EQ(retitle(seeded[3].id, "Lamp, rewired", &answer), Result::saved());
@@ -83,29 +86,29 @@ TEST_F(AppStoreSavedDraftJournalTest, AnAutosaveAppendsOneDraftsWorthAndTheFileT
     waitForWrites();
     EXPECT_LT(journalLength() - first,
               DraftStorageCoordinator::encodedSavedDraftFileElement(stored(seeded[7].id)).size() + 300);
-    store().deleteSavedDrafts({seeded[0].id});
+    store().drafts()->deleteSavedDrafts({seeded[0].id});
     waitForWrites();
     EXPECT_EQ(onDisk(), store().drafts()->savedDrafts()) << "a removal is a change of its own";
     EXPECT_EQ(written.size(), 3u);
 
     // Switching workspace, resetting and quitting let the workspace go: the file takes the journal.
-    store().flushSavedDraftWrites(AppStore::SavedDraftsFlush::wholeFile);
+    store().drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
     EXPECT_FALSE(fs::exists(journal()));
     EXPECT_EQ(written.back(), store().backings().draftsFileURL);
     EXPECT_EQ(DraftStorageCoordinator{.draftsFileURL = store().backings().draftsFileURL}.loadSavedDrafts(),
               store().drafts()->savedDrafts());
     written.clear();
-    store().flushSavedDraftWrites(AppStore::SavedDraftsFlush::wholeFile);
+    store().drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
     EXPECT_TRUE(written.empty()) << "nothing waits, nothing is written";
 }
 
-TEST_F(AppStoreSavedDraftJournalTest, ASaveIsReportedOnlyOnceTheDiskHoldsIt)
+TEST_F(SavedDraftJournalTest, ASaveIsReportedOnlyOnceTheDiskHoldsIt)
 {
     const std::vector<SavedListingDraft> seeded = seedTen();
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<bool> held{false};
-    store().setDraftFileBeforeWrite([&, released](const fs::path&) {
+    store().drafts()->files().setDraftFileBeforeWrite([&, released](const fs::path&) {
         held = true;
         released.wait();
     });
@@ -115,7 +118,7 @@ TEST_F(AppStoreSavedDraftJournalTest, ASaveIsReportedOnlyOnceTheDiskHoldsIt)
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return held.load(); }));
     testing_support::processEventsFor(std::chrono::milliseconds(50));
     EXPECT_FALSE(answer) << "no answer while the write is held";
-    EXPECT_TRUE(store().hasPendingSavedDraftWrites());
+    EXPECT_TRUE(store().drafts()->files().hasPendingSavedDraftWrites());
 
     release.set_value();
     waitForWrites();
@@ -123,7 +126,7 @@ TEST_F(AppStoreSavedDraftJournalTest, ASaveIsReportedOnlyOnceTheDiskHoldsIt)
     EXPECT_EQ(onDisk()[2].editorSnapshot.title, "Held lamp");
 }
 
-TEST_F(AppStoreSavedDraftJournalTest, AFailedAppendTakesTheChangeBackAndTheNextWriteIsWhole)
+TEST_F(SavedDraftJournalTest, AFailedAppendTakesTheChangeBackAndTheNextWriteIsWhole)
 {
     const std::vector<SavedListingDraft> seeded = seedTen();
     retitle(seeded[1].id, "First");
@@ -140,7 +143,7 @@ TEST_F(AppStoreSavedDraftJournalTest, AFailedAppendTakesTheChangeBackAndTheNextW
 
     healDisk();
     std::vector<fs::path> written;
-    store().setDraftFileBeforeWrite([&written](const fs::path& file) { written.push_back(file); });
+    store().drafts()->files().setDraftFileBeforeWrite([&written](const fs::path& file) { written.push_back(file); });
     retitle(seeded[1].id, "Third");
     waitForWrites();
     EXPECT_EQ(written, std::vector<fs::path>{store().backings().draftsFileURL})
@@ -149,12 +152,12 @@ TEST_F(AppStoreSavedDraftJournalTest, AFailedAppendTakesTheChangeBackAndTheNextW
     EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
 }
 
-TEST_F(AppStoreSavedDraftJournalTest, TheJournalGoesIntoTheFileAfterItsDelayPastItsLengthAndForMostDrafts)
+TEST_F(SavedDraftJournalTest, TheJournalGoesIntoTheFileAfterItsDelayPastItsLengthAndForMostDrafts)
 {
     // The delay, shortened: the journal's first change waits for it, later ones do not restart it.
     {
         const std::vector<SavedListingDraft> seeded = seedTen();
-        store().setSavedDraftsJournalLimits({.wholeFileDelay = std::chrono::milliseconds(300)});
+        store().drafts()->files().setSavedDraftsJournalLimits({.wholeFileDelay = std::chrono::milliseconds(300)});
         retitle(seeded[0].id, "One");
         waitForWrites();
         EXPECT_TRUE(fs::exists(journal()));
@@ -165,7 +168,8 @@ TEST_F(AppStoreSavedDraftJournalTest, TheJournalGoesIntoTheFileAfterItsDelayPast
     // The length: the next write after the journal passed it takes it into the file.
     {
         const std::vector<SavedListingDraft> seeded = seedTen();
-        store().setSavedDraftsJournalLimits({.wholeFileDelay = std::chrono::hours(1), .wholeFileLength = 1});
+        store().drafts()->files().setSavedDraftsJournalLimits(
+            {.wholeFileDelay = std::chrono::hours(1), .wholeFileLength = 1});
         retitle(seeded[0].id, "Two");
         waitForWrites();
         EXPECT_FALSE(fs::exists(journal()));
@@ -177,9 +181,9 @@ TEST_F(AppStoreSavedDraftJournalTest, TheJournalGoesIntoTheFileAfterItsDelayPast
         for (int i = 0; i < 100; ++i) many.push_back(draft("Clock " + std::to_string(i)));
         seed(many);
         int writesNow = 0;
-        store().setDraftFileBeforeWrite([&writesNow](const fs::path&) { ++writesNow; });
+        store().drafts()->files().setDraftFileBeforeWrite([&writesNow](const fs::path&) { ++writesNow; });
         {
-            const AppStore::SavedDraftWriteHold hold(store());
+            const DraftFiles::SavedDraftWriteHold hold(store().drafts()->files());
             for (int i = 0; i < 80; ++i) retitle(many[static_cast<std::size_t>(i)].id, "Mass " + std::to_string(i));
         }
         waitForWrites();
@@ -189,7 +193,7 @@ TEST_F(AppStoreSavedDraftJournalTest, TheJournalGoesIntoTheFileAfterItsDelayPast
     }
 }
 
-TEST_F(AppStoreSavedDraftJournalTest, StartUpReadsTheJournalAndKeepsADamagedOneAsideMended)
+TEST_F(SavedDraftJournalTest, StartUpReadsTheJournalAndKeepsADamagedOneAsideMended)
 {
     struct Case {
         const char* name;

@@ -1,0 +1,176 @@
+#pragma once
+// The two draft files of the active seller workspace, as the drafts' area
+// writes them: "saved-drafts.json" with its journal, and
+// "published-drafts.json"; and, at start-up, the draft an archive cut short
+// and the photo files nothing names.
+//
+// A change of the drafts changes the in-memory list first; the disk follows.
+// The saved drafts are written on a worker: writes are coalesced (at most
+// one in flight, the latest list wins) and only drafts changed since the
+// last write are encoded again. A write appends the drafts changed since
+// the last one (and the ids gone) to "saved-drafts.journal", flushed to
+// disk before any change it carries counts as written; the journal goes
+// into "saved-drafts.json", written whole, a minute after its first
+// change, past a size, when a change touches most drafts, and when the
+// store lets the workspace go (quitting, switching). A failed write takes
+// back, newest first, every change the disk does not hold, so memory and
+// disk agree again. Any other writer of "saved-drafts.json" calls
+// `flushSavedDraftWrites()` first, so an older list can never land after it.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "QuendralFoundation/Uuid.h"
+
+class QTimer;
+
+namespace quendral {
+
+class DraftStore;
+class DraftStoreRoot;
+struct DraftStorageCoordinator;
+
+class DraftFiles {
+public:
+    DraftFiles(DraftStoreRoot& root, DraftStore& drafts);
+    DraftFiles(const DraftFiles&) = delete;
+    DraftFiles& operator=(const DraftFiles&) = delete;
+
+    /// One change of the saved drafts, carried by the next write.
+    struct SavedDraftsChange {
+        /// Puts the list back as it was just before this change.
+        std::function<void()> undo;
+        /// Once the disk holds the change (the journal, flushed, or the file).
+        std::function<void()> afterWrite;
+        /// Once a write failed and every unwritten change was undone; gets the error's description.
+        std::function<void(const std::string& error)> afterFailure;
+    };
+    /// Queues a write of the saved drafts that carries `change`; its callbacks
+    /// run on the UI thread. An unreadable "saved-drafts.json" left from
+    /// loading is set aside before the first write, which writes the file
+    /// whole; one the store has not read fails the write (SellerFileNotReadError's text).
+    void saveSavedDraftsToDisk(SavedDraftsChange change);
+    /// Calls `ended` on the UI thread once every change queued so far is on
+    /// disk (with no failure) or was taken back by a failed write (with its
+    /// error); at once when none waits.
+    void whenSavedDraftsWritten(std::function<void(const std::optional<std::string>& failure)> ended);
+    /// How far a flush goes: the journal is enough for every change to be
+    /// on disk; quitting and leaving a workspace write the file whole as well.
+    enum class SavedDraftsFlush { journal, wholeFile };
+    /// Waits until every queued change is written or undone and its callbacks
+    /// have run (and, for `wholeFile`, until "saved-drafts.json" holds what
+    /// the journal held). Quitting, switching workspace and resetting call it first.
+    void flushSavedDraftWrites(SavedDraftsFlush flush = SavedDraftsFlush::journal);
+    /// After "saved-drafts.json" was written whole from the list by another
+    /// writer (the archive of a publish): the journal, which it now holds, goes.
+    void noteSavedDraftsFileWrittenWhole();
+    bool hasPendingSavedDraftWrites() const;
+    /// While a hold lives, changes wait for it: a run of updates (a mass update)
+    /// writes the file once and the drafts announce their change once, when the
+    /// last hold goes. `flushSavedDraftWrites()` still writes at once.
+    class SavedDraftWriteHold {
+    public:
+        explicit SavedDraftWriteHold(DraftFiles& files);
+        ~SavedDraftWriteHold();
+        SavedDraftWriteHold(const SavedDraftWriteHold&) = delete;
+        SavedDraftWriteHold& operator=(const SavedDraftWriteHold&) = delete;
+
+    private:
+        DraftFiles& files_;
+    };
+    /// Writes "published-drafts.json" now, an unreadable file left from loading
+    /// set aside first; then answers the notice that tells the seller where it
+    /// was kept, for the caller to show once its own message is settled.
+    /// Throws SellerFileNotReadError while the file has not been read, and the
+    /// set-aside, encoding or write error.
+    std::optional<std::string> savePublishedDraftsToDisk();
+    /// When the journal goes into "saved-drafts.json": at most this long after
+    /// its first change since the file was last written whole, and as soon as
+    /// it is this long. Tests shorten both.
+    struct SavedDraftsJournalLimits {
+        std::chrono::milliseconds wholeFileDelay{60'000};
+        std::uintmax_t wholeFileLength = 32u * 1024u * 1024u;
+    };
+    void setSavedDraftsJournalLimits(SavedDraftsJournalLimits limits);
+    /// Runs just before either draft file or the journal is written (on a
+    /// worker for saved drafts); a throw fails the write. For tests that need
+    /// a failing disk.
+    void setDraftFileBeforeWrite(std::function<void(const std::filesystem::path& file)> hook);
+    /// The hook as set; the archive of a publish, which writes both files itself, runs it too.
+    const std::shared_ptr<const std::function<void(const std::filesystem::path&)>>& draftFileBeforeWrite() const
+    {
+        return draftFileBeforeWrite_;
+    }
+    /// The draft storage of the active seller workspace.
+    DraftStorageCoordinator draftStorageCoordinator() const;
+
+    // --- What loading found on disk, and the start-up tidying ---
+
+    /// The disk's state as a load found it: the drafts now listed, and the
+    /// journal's length and the drafts its changes name.
+    void resetSavedDraftsOnDisk(std::uintmax_t journalLength, const std::set<Uuid>& journalTouchedIDs,
+                                std::optional<std::string> unreadJournalReason);
+    /// A load kept a copy of a damaged journal but could not put the readable
+    /// part in its place: nothing may be appended after it, so the next write is whole.
+    void setSavedDraftsJournalBroken(bool broken) { savedDraftsOnDisk_.journalBroken = broken; }
+    /// After both draft files were loaded: takes out of the saved drafts each
+    /// one the published history shows published since it was last saved (an
+    /// archive that a crash cut between its two writes) and writes the list.
+    void takeOutSavedDraftsPublishedSinceSaved();
+    /// Start-up, after both draft files read whole: on a worker, removes from
+    /// "images" and "published-images" the photo files no draft, version or
+    /// record names that were last changed over a minute before now
+    /// (DraftStorageCoordinator::oldStoredPhotoFiles); this thread only looks
+    /// up the names of the files found. A folder whose draft
+    /// file is missing, and both while a copy of a draft file lies kept
+    /// aside, keep every photo: those drafts may still be brought back.
+    void removeUnnamedDraftPhotos();
+
+private:
+    // The saved drafts write on a worker.
+    struct SavedDraftsWrite;
+    void startSavedDraftsWrite();
+    void finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& write);
+    void startSavedDraftsJournalTimer();
+    bool savedDraftsJournalHoldsChanges() const;
+
+    DraftStoreRoot& root_;
+    DraftStore& drafts_;
+    std::vector<SavedDraftsChange> unwrittenSavedDraftsChanges_;
+    std::vector<SavedDraftsChange> inFlightSavedDraftsChanges_;
+    std::shared_ptr<SavedDraftsWrite> savedDraftsWriteInFlight_;
+    int savedDraftWriteHolds_ = 0;
+    /// What "saved-drafts.json" and its journal hold together, as this store's
+    /// last load and writes left them.
+    struct SavedDraftsOnDisk {
+        /// The ids of the drafts they hold.
+        std::unordered_set<Uuid> ids;
+        /// The journal's length, and the drafts its changes name (saved or removed).
+        std::uintmax_t journalLength = 0;
+        std::unordered_set<Uuid> journalTouchedIDs;
+        /// A journal write failed: the journal may end in a change cut short,
+        /// after which nothing appended would count, so the next write is whole.
+        bool journalBroken = false;
+        /// The journal is to go into the file as soon as no change waits.
+        bool wholeFileDue = false;
+        /// Why the journal beside the file is not the store's to remove (it
+        /// belongs to a file that did not read, or it was damaged and no copy
+        /// could be kept): the next write is whole and sets it aside first.
+        std::optional<std::string> unreadJournalReason;
+    };
+    SavedDraftsOnDisk savedDraftsOnDisk_;
+    SavedDraftsJournalLimits savedDraftsJournalLimits_;
+    /// Makes the journal's whole write due a minute after its first change.
+    QTimer* savedDraftsJournalTimer_ = nullptr;
+    std::shared_ptr<const std::function<void(const std::filesystem::path&)>> draftFileBeforeWrite_;
+};
+
+} // namespace quendral

@@ -1,0 +1,51 @@
+#pragma once
+// What the drafts' operations take from the store that owns them: the shared
+// error line, the profile and the seller's marketplace, where the current
+// workspace's files lie and which of them were read, the clock, the jobs, and
+// the two areas a save of run rows reads and changes. The store implements it
+// and hands itself over, so the drafts never include the store's root.
+
+#include <optional>
+#include <set>
+#include <string>
+
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/RunSessions/RunSessionDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
+#include "QuendralFoundation/Date.h"
+#include "QuendralFoundation/Uuid.h"
+
+namespace quendral {
+
+class AsyncJobs;
+class PhotoLibraryStore;
+class RunStore;
+struct SellerFileReads;
+struct SellerWorkspaceBackings;
+struct UserProfile;
+
+class DraftStoreRoot {
+public:
+    virtual void setLastErrorMessage(std::optional<std::string> message) = 0;
+    virtual const UserProfile& profile() const = 0;
+    virtual Date now() const = 0;
+    /// Where the current seller workspaces' files are.
+    virtual const SellerWorkspaceBackings& backings() const = 0;
+    /// Which of the seller's files were read, and where; saves write only those.
+    virtual const SellerFileReads& sellerFileReads() const = 0;
+    virtual AsyncJobs& jobs() = 0;
+    virtual std::optional<EbayMarketplace> activeSellerMarketplace(EbayEnvironment environment) const = 0;
+    virtual std::optional<EbayAccountDataSnapshot> cachedEbayAccountData(EbayEnvironment environment) const = 0;
+    virtual RunSessionConfiguration normalizedRunSessionConfiguration(
+        const RunSessionConfiguration& configuration) const = 0;
+    virtual PhotoLibraryStore* photoLibrary() const = 0;
+    virtual RunStore* runs() const = 0;
+    /// Removes the photos from every row's selection; emptied selections go.
+    virtual void clearSelectionsAcrossRows(const std::set<Uuid>& imageIDs) = 0;
+
+protected:
+    ~DraftStoreRoot() = default;
+};
+
+} // namespace quendral
