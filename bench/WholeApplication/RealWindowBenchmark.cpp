@@ -18,7 +18,9 @@
 //   16 ms of UI-thread processor time. "idle_ui_ms_per_s" is what the same
 //   screen spends while nothing changes; "net" figures take that rate off each
 //   keystroke's stretch, so that a window that draws while idle does not hide
-//   what a keystroke costs.
+//   what a keystroke costs. The label lists each key's figure in the order
+//   typed; "items" and "items_shown" count the main window's items, all and
+//   shown, which is what each frame's sync, drawing and hover delivery walk.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +28,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QString>
 #include <QStyleHints>
 
 #include <chrono>
@@ -69,6 +72,9 @@ RealWindowHarness& realWindow()
                  return bench::largeWorkspaceBenchmarkBase + std::chrono::hours(24 * 30);
              }});
         made->waitForFirstFrame();
+        // Start-up's last step, the usage reports read on a worker, lands on
+        // the UI thread a while after the first frame: it is not a keystroke's.
+        made->store().finishLoadingRunUsageReports();
         made->waitForIdle(500ms, 60s);
         return made;
     }();
@@ -220,6 +226,16 @@ BENCHMARK(IdleProfileSheet)->Name("Idle/ProfileSheet")->Unit(benchmark::kMillise
 
 // --- Keystrokes ----------------------------------------------------------------------------------------------
 
+/// The items of the main window, and those of them shown: what the scene
+/// graph syncs and draws and what each frame's hover delivery walks.
+void countItems(QQuickItem* item, bool shown, int& items, int& shownItems)
+{
+    ++items;
+    const bool itemShown = shown && item->isVisible();
+    if (itemShown) ++shownItems;
+    for (QQuickItem* child : item->childItems()) countItems(child, itemShown, items, shownItems);
+}
+
 /// Types `typed` a key at a time, then presses backspace `erased` times, each
 /// key measured on its own, and reports the UI thread's work per key.
 void typeAndReport(benchmark::State& state, RealWindowHarness& window, QQuickItem* input, const QString& typed,
@@ -266,11 +282,20 @@ void typeAndReport(benchmark::State& state, RealWindowHarness& window, QQuickIte
     state.counters["to_frame_median_ms"] = bench::median(latency);
     state.counters["frames_per_key"] = ui.empty() ? 0 : static_cast<double>(frames) / static_cast<double>(ui.size());
     state.counters["idle_ui_ms_per_s"] = idleUIPerMs * 1000.0;
+    int items = 0;
+    int shownItems = 0;
+    countItems(window.window().contentItem(), true, items, shownItems);
+    state.counters["items"] = items;
+    state.counters["items_shown"] = shownItems;
+    // Each key's UI-thread milliseconds, in the order typed: the largest says which key it was.
+    std::string perKey = "ui_ms by key:";
+    for (const double value : ui) perKey += " " + QString::number(value, 'f', 1).toStdString();
+    state.SetLabel(perKey);
     // A screen that does not come to rest once the typing is done says what keeps it drawing.
     if (!window.waitForIdle(500ms, 3s)) {
         std::string running;
         for (const std::string& animation : RealWindowHarness::runningAnimations()) running += animation + "; ";
-        state.SetLabel("not idle after typing; running: " + running);
+        state.SetLabel(perKey + "; not idle after typing; running: " + running);
     }
     hints.setCursorFlashTime(flashTime);
 }

@@ -74,7 +74,7 @@ bool isControl(const QQuickItem* item)
 bool isEffect(const QQuickItem* item)
 {
     return item->inherits("QQuickShaderEffect") || item->inherits("QQuickShaderEffectSource") ||
-           isOfType(item, "DropShadow") || isOfType(item, "GaussianBlur");
+           isOfType(item, "DropShadow") || isOfType(item, "GaussianBlur") || isOfType(item, "CardShadow");
 }
 
 bool isFlickableContent(const QQuickItem* item)

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import QuendralMornex
 
 // The list card of one saved draft: cover photo, title, price, creation time,
@@ -29,14 +28,11 @@ Item {
     implicitWidth: 320
     implicitHeight: Math.max(74, textColumn.implicitHeight) + 18
 
-    DropShadow {
+    // Not a blurred drop shadow: that is a layer and a shader effect in every
+    // card, made again for each card a search brings back into the list.
+    CardShadow {
         anchors.fill: background
-        source: background
-        radius: 8
-        samples: 17
-        verticalOffset: 3
-        color: AppPalette.withOpacity(AppPalette.shadow, 0.55)
-        transparentBorder: true
+        radius: background.radius
     }
 
     Rectangle {

@@ -30,9 +30,6 @@ Item {
     objectName: "sellerListingsRow_" + rowIndex
     implicitHeight: cells.implicitHeight + 16
 
-    onMenuOpenChanged: menuOpen ? actionMenu.open() : actionMenu.close()
-    Component.onCompleted: if (menuOpen) actionMenu.open()
-
     Rectangle {
         anchors.fill: parent
         radius: 14
@@ -64,12 +61,18 @@ Item {
                     width: 32
                     height: 32
 
-                    BusyIndicator {
-                        objectName: "sellerListingsRowRefreshing"
-                        width: 30
-                        height: 30
-                        visible: row.isRefreshing
-                        running: visible
+                    // The spinner and the row's menu are made only while they show: a
+                    // search that brings rows back makes every row it shows anew, and
+                    // a hidden spinner and popup outweigh the rest of the row.
+                    Loader {
+                        anchors.centerIn: parent
+                        active: row.isRefreshing
+                        sourceComponent: BusyIndicator {
+                            objectName: "sellerListingsRowRefreshing"
+                            width: 30
+                            height: 30
+                            running: visible
+                        }
                     }
 
                     Rectangle {
@@ -95,81 +98,88 @@ Item {
                             onTapped: row.workspace.openActionMenu(row.listingID)
                         }
 
-                        Popup {
-                            id: actionMenu
-                            objectName: "sellerListingsRowMenu"
-                            x: menuButton.width + 8
-                            y: (menuButton.height - height) / 2
-                            width: 200
-                            padding: 12
-                            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-                            onClosed: row.workspace.closeActionMenu(row.listingID)
+                        Loader {
+                            active: row.menuOpen
+                            sourceComponent: Component {
+                                Popup {
+                                    id: actionMenu
+                                    objectName: "sellerListingsRowMenu"
+                                    parent: menuButton
+                                    x: menuButton.width + 8
+                                    y: (menuButton.height - height) / 2
+                                    width: 200
+                                    padding: 12
+                                    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+                                    Component.onCompleted: open()
+                                    onClosed: row.workspace.closeActionMenu(row.listingID)
 
-                            background: Rectangle {
-                                radius: 14
-                                color: AppPalette.withOpacity("white", 0.96)
-                                border.width: 1
-                                border.color: AppPalette.stroke
-                            }
+                                    background: Rectangle {
+                                        radius: 14
+                                        color: AppPalette.withOpacity("white", 0.96)
+                                        border.width: 1
+                                        border.color: AppPalette.stroke
+                                    }
 
-                            contentItem: Column {
-                                spacing: 8
-
-                                PillButton {
-                                    id: editButton
-                                    objectName: "sellerListingsEditButton_" + row.rowIndex
-                                    width: parent.width
-                                    pillStyle: AppButtonStyle.ghost
-                                    text: "Edit"
-                                    contentItem: Row {
+                                    contentItem: Column {
                                         spacing: 8
 
-                                        Text {
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            text: AppSymbols.glyph("square.and.pencil")
-                                            textFormat: Text.PlainText
-                                            font: AppSymbols.font(12)
-                                            color: editButton.look.foreground
+                                        PillButton {
+                                            id: editButton
+                                            objectName: "sellerListingsEditButton_" + row.rowIndex
+                                            width: parent.width
+                                            pillStyle: AppButtonStyle.ghost
+                                            text: "Edit"
+                                            contentItem: Row {
+                                                spacing: 8
+
+                                                Text {
+                                                    anchors.verticalCenter: parent.verticalCenter
+                                                    text: AppSymbols.glyph("square.and.pencil")
+                                                    textFormat: Text.PlainText
+                                                    font: AppSymbols.font(12)
+                                                    color: editButton.look.foreground
+                                                }
+
+                                                Text {
+                                                    anchors.verticalCenter: parent.verticalCenter
+                                                    text: editButton.text
+                                                    textFormat: Text.PlainText
+                                                    font: editButton.font
+                                                    color: editButton.look.foreground
+                                                }
+                                            }
+                                            onClicked: row.workspace.editListing(row.listingID)
                                         }
 
-                                        Text {
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            text: editButton.text
-                                            textFormat: Text.PlainText
-                                            font: editButton.font
-                                            color: editButton.look.foreground
+                                        PillButton {
+                                            id: viewButton
+                                            objectName: "sellerListingsViewOnEbayButton_" + row.rowIndex
+                                            width: parent.width
+                                            pillStyle: AppButtonStyle.ghost
+                                            enabled: row.canViewOnEbay
+                                            text: "View on eBay"
+                                            contentItem: Row {
+                                                spacing: 8
+
+                                                Text {
+                                                    anchors.verticalCenter: parent.verticalCenter
+                                                    text: AppSymbols.glyph("arrow.up.right.square")
+                                                    textFormat: Text.PlainText
+                                                    font: AppSymbols.font(12)
+                                                    color: viewButton.look.foreground
+                                                }
+
+                                                Text {
+                                                    anchors.verticalCenter: parent.verticalCenter
+                                                    text: viewButton.text
+                                                    textFormat: Text.PlainText
+                                                    font: viewButton.font
+                                                    color: viewButton.look.foreground
+                                                }
+                                            }
+                                            onClicked: row.workspace.viewOnEbay(row.listingID)
                                         }
                                     }
-                                    onClicked: row.workspace.editListing(row.listingID)
-                                }
-
-                                PillButton {
-                                    id: viewButton
-                                    objectName: "sellerListingsViewOnEbayButton_" + row.rowIndex
-                                    width: parent.width
-                                    pillStyle: AppButtonStyle.ghost
-                                    enabled: row.canViewOnEbay
-                                    text: "View on eBay"
-                                    contentItem: Row {
-                                        spacing: 8
-
-                                        Text {
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            text: AppSymbols.glyph("arrow.up.right.square")
-                                            textFormat: Text.PlainText
-                                            font: AppSymbols.font(12)
-                                            color: viewButton.look.foreground
-                                        }
-
-                                        Text {
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            text: viewButton.text
-                                            textFormat: Text.PlainText
-                                            font: viewButton.font
-                                            color: viewButton.look.foreground
-                                        }
-                                    }
-                                    onClicked: row.workspace.viewOnEbay(row.listingID)
                                 }
                             }
                         }

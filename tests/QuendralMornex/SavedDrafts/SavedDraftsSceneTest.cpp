@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
@@ -119,6 +121,24 @@ TEST_F(SavedDraftsSceneTest, AListWithANotReadyDraft)
               QStringLiteral("2 total"));
     scene->settle(std::chrono::milliseconds(300));
     scene->saveScreenshot(QStringLiteral("SavedDraftsNotReadyDraft"));
+}
+
+TEST_F(SavedDraftsSceneTest, ACardHoldsNoEffectLayer)
+{
+    ContentView view(store());
+    writePhoto("lamp.jpg", 60);
+    store().drafts()->setSavedDrafts({draft("Brass desk lamp", 1, {"lamp.jpg"}), draft("Walnut stool", 2)});
+    auto scene = loadWorkspace(view);
+    // A search makes a card for every row it brings back: a layer and a
+    // shader effect in each (a blurred drop shadow) outweighed the card.
+    for (const char* name : {"savedDraftCard_0", "savedDraftCard_1"}) {
+        QQuickItem* card = scene->item(QString::fromLatin1(name));
+        ASSERT_TRUE(card) << name;
+        const QList<QQuickItem*> parts = card->findChildren<QQuickItem*>();
+        EXPECT_FALSE(std::any_of(parts.begin(), parts.end(), [](const QQuickItem* part) {
+            return part->inherits("QQuickShaderEffect") || part->inherits("QQuickShaderEffectSource");
+        })) << name;
+    }
 }
 
 TEST_F(SavedDraftsSceneTest, SearchClickACardAndTickTwoCheckboxesInTheRealWindow)

@@ -161,6 +161,38 @@ TEST_F(SavedDraftsWorkspaceTest, TheSearchReadsEachDraftAsItIsNowNotAsItWasWhenF
     EXPECT_EQ(listedTitles(), (std::vector<std::string>{"Walnut lamp", "Walnut candle holder"}));
 }
 
+TEST_F(SavedDraftsWorkspaceTest, ASearchRemovesOnlyTheRowsThatLeaveAndInsertsOnlyThoseThatCome)
+{
+    show({draft("Brass lamp no. 1", 1), draft("Walnut stool no. 2", 2), draft("Brass lamp no. 3", 3),
+          draft("Brass lamp no. 4", 4), draft("Walnut stool no. 5", 5), draft("Brass lamp no. 6", 6)});
+    const Model* model = workspace().listModel();
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    const auto ranges = [](const QSignalSpy& spy) {
+        std::vector<std::pair<int, int>> out;
+        for (const QList<QVariant>& call : spy) out.emplace_back(call.at(1).toInt(), call.at(2).toInt());
+        return out;
+    };
+
+    // Each key of a narrowing search takes out the rows that no longer match, from the end, and nothing else.
+    workspace().setSearchText(QStringLiteral("brass"));
+    EXPECT_EQ(ranges(removed), (std::vector<std::pair<int, int>>{{4, 4}, {1, 1}}));
+    workspace().setSearchText(QStringLiteral("brass lamp no. 4"));
+    EXPECT_EQ(ranges(removed), (std::vector<std::pair<int, int>>{{4, 4}, {1, 1}, {3, 3}, {0, 1}}));
+    EXPECT_EQ(listedTitles(), (std::vector<std::string>{"Brass lamp no. 4"}));
+    EXPECT_EQ(role(0, Model::TitleTextRole).toString(), QStringLiteral("Brass lamp no. 4"));
+
+    // Widening puts back only the rows that come, each run where it belongs.
+    workspace().setSearchText(QStringLiteral("brass"));
+    EXPECT_EQ(ranges(inserted), (std::vector<std::pair<int, int>>{{0, 1}, {3, 3}}));
+    workspace().setSearchText(QString());
+    EXPECT_EQ(ranges(inserted), (std::vector<std::pair<int, int>>{{0, 1}, {3, 3}, {1, 1}, {4, 4}}));
+    EXPECT_EQ(reset.count(), 0) << "no keystroke of the search makes every card anew";
+    EXPECT_EQ(model->rowCount(), 6);
+    EXPECT_EQ(role(4, Model::TitleTextRole).toString(), QStringLiteral("Walnut stool no. 5"));
+}
+
 TEST_F(SavedDraftsWorkspaceTest, TheSelectionFollowsTheSearchAndMarksOnHiddenDraftsGo)
 {
     show({draft("Brass desk lamp", 1), draft("Walnut stool", 2), draft("Brass candle holder", 3)});

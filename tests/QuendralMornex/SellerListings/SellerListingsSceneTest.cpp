@@ -3,6 +3,8 @@
 // through it: a search, "Missing SKU", two clicks on "Current Price", a row's
 // menu and "Edit", which the editor's stand-in records.
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -155,6 +157,47 @@ TEST_F(SellerListingsSceneTest, SearchMissingSkuSortByPriceTwiceThenEditFromTheR
     EXPECT_EQ(operations.selectedSellerActiveListingID, thirtyListingID(24));
     EXPECT_FALSE(operations.sellerActiveListingActionMenuListingID);
     EXPECT_EQ(workspace().searchText(), QStringLiteral("lamp")) << "nothing else moved";
+}
+
+TEST_F(SellerListingsSceneTest, ARowMakesItsSpinnerAndMenuOnlyWhileTheyShow)
+{
+    openWorkspace();
+    QQuickItem* row = scene->item(QStringLiteral("sellerListingsRow_0"));
+    ASSERT_TRUE(row);
+    const auto inRow = [&](const char* name) { return testing_support::findObject(row, QString::fromLatin1(name)); };
+    // A search that brings rows back makes each one anew: a hidden spinner or menu in every row is work for nothing.
+    EXPECT_FALSE(inRow("sellerListingsRowRefreshing"));
+    EXPECT_FALSE(inRow("sellerListingsRowMenu"));
+    EXPECT_FALSE(scene->find(QStringLiteral("sellerListingsEditButton_0")));
+
+    store().sellerListings()->setRefreshingEbaySellerActiveListingDetailIDs({thirtyListingID(29)});
+    ASSERT_TRUE(scene->waitUntil([&] { return inRow("sellerListingsRowRefreshing") != nullptr; }));
+    EXPECT_TRUE(qobject_cast<QQuickItem*>(inRow("sellerListingsRowRefreshing"))->isVisible());
+    EXPECT_FALSE(inside("sellerListingsRow_0", "sellerListingsRowMenuButton_0")->isVisible());
+    store().sellerListings()->setRefreshingEbaySellerActiveListingDetailIDs({});
+    ASSERT_TRUE(
+        scene->waitUntil([&] { return inside("sellerListingsRow_0", "sellerListingsRowMenuButton_0")->isVisible(); }));
+    // What a loader lets go is deleted later.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(inRow("sellerListingsRowRefreshing"));
+
+    scene->click(QStringLiteral("sellerListingsRowMenuButton_0"));
+    ASSERT_TRUE(scene->waitUntil([&] {
+        auto* edit = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("sellerListingsEditButton_0")));
+        return edit && edit->isVisible();
+    }));
+    EXPECT_EQ(workspace().actionMenuListingID().toStdString(), thirtyListingID(29));
+    scene->click(QStringLiteral("sellerListingsLastSynced")); // a press outside the menu
+    ASSERT_TRUE(scene->waitUntil([&] { return workspace().actionMenuListingID().isEmpty(); }));
+    scene->settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(inRow("sellerListingsRowMenu")) << "a closed menu is let go";
+    // And it opens again.
+    scene->click(QStringLiteral("sellerListingsRowMenuButton_0"));
+    ASSERT_TRUE(scene->waitUntil([&] {
+        auto* edit = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("sellerListingsEditButton_0")));
+        return edit && edit->isVisible();
+    }));
 }
 
 } // namespace
