@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "BenchmarkAppStore.h"
-#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/SellerListings/ActiveListingEditor.h"

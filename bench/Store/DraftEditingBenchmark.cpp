@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
-#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
-#include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftWorkingCopies/SavedDraftAutosave.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"

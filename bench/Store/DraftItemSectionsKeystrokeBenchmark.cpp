@@ -24,7 +24,7 @@
 #include <unistd.h>
 
 #include "BenchmarkAppStore.h"
-#include "QuendralMornex/DraftEditor/DraftItemSections.h"
+#include "QuendralMornex/DraftSections/DraftItemSections.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"

@@ -21,7 +21,7 @@
 #include <unistd.h>
 
 #include "BenchmarkAppStore.h"
-#include "QuendralMornex/DraftEditor/DraftItemSections.h"
+#include "QuendralMornex/DraftSections/DraftItemSections.h"
 #include "QuendralMornex/DraftQueue/PostRunDraftDetail.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"

@@ -36,7 +36,7 @@ class QuickScene {
 public:
     using Options = QuickSceneOptions;
 
-    /// `file` is the path inside the module, feature folder first ("FieldEditors/ClearButton.qml").
+    /// `file` is the path inside the module, feature folder first ("FieldControls/ClearButton.qml").
     static std::unique_ptr<QuickScene> load(const QString& file, const Options& options = Options());
     /// QML text that uses the module's types (it imports QuendralMornex itself).
     static std::unique_ptr<QuickScene> fromSource(const QByteArray& qml, const Options& options = Options());

@@ -26,9 +26,9 @@
 
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
 #include "QuendralFoundation/Uuid.h"
-#include "QuendralMornex/DraftEditor/DraftItemSections.h"
-#include "QuendralMornex/DraftEditor/DraftPricingSection.h"
-#include "QuendralMornex/DraftEditor/DraftShippingSection.h"
+#include "QuendralMornex/DraftSections/DraftItemSections.h"
+#include "QuendralMornex/DraftSections/DraftPricingSection.h"
+#include "QuendralMornex/DraftSections/DraftShippingSection.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h"
 #include "QuendralWorkflowCore/DraftLists/PostRunDetailSectionRules.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingWorkingDetails.h"
 
 namespace quendral {

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "QuendralMornex/FieldEditors/SearchableDropdownController.h"
+#include "QuendralMornex/FieldControls/SearchableDropdownController.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralWorkflowCore/DraftEditing/SearchableSelectionFilter.h"
 #include "QuendralWorkflowCore/MassUpdate/MassUpdateDropdownRules.h"

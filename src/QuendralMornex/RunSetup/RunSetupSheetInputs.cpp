@@ -6,7 +6,7 @@
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
-#include "QuendralMornex/FieldEditors/SearchableDropdownController.h"
+#include "QuendralMornex/FieldControls/SearchableDropdownController.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/RunSetup/RunSetupForm.h"
 #include "QuendralMornex/RunStore/RunStore.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/LegacyShipping/LiveListingLegacyShippingSection.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"

@@ -24,9 +24,9 @@
 
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
 #include "QuendralFoundation/Uuid.h"
-#include "QuendralMornex/DraftEditor/DraftItemSections.h"
-#include "QuendralMornex/DraftEditor/DraftPricingSection.h"
-#include "QuendralMornex/DraftEditor/DraftShippingSection.h"
+#include "QuendralMornex/DraftSections/DraftItemSections.h"
+#include "QuendralMornex/DraftSections/DraftPricingSection.h"
+#include "QuendralMornex/DraftSections/DraftShippingSection.h"
 #include "QuendralMornex/LegacyShipping/LiveListingLegacyShippingFields.h"
 #include "QuendralMornex/SellerListings/ActiveListingCategorySection.h"
 #include "QuendralMornex/SellerListings/ListingPhotoGalleryModel.h"

@@ -2,7 +2,7 @@
 
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingFieldSanitizerDomain.h"
-#include "QuendralMornex/DraftEditing/LegacyShippingOptions.h"
+#include "QuendralMornex/DraftWorkingCopies/LegacyShippingOptions.h"
 #include "QuendralMornex/Profile/EbayDraftDefaultsFrame.h"
 #include "QuendralMornex/Profile/ProfileSheet.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"

@@ -43,15 +43,15 @@
 #include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
 // Change observation: keeps the derived state in step with the store.
 #include "QuendralMornex/WorkspaceSync/WorkspaceChangeObserver.h"
-// Draft editing (DraftEditing/DraftWorkingCopies, SavedDraftAutosave, DraftPublishWiring): working copies,
+// Draft editing (DraftWorkingCopies/DraftWorkingCopies, SavedDraftAutosave, DraftPublishWiring): working copies,
 // autosave, publish wiring.
-#include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
-#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
-#include "QuendralMornex/DraftEditing/SavedDraftAutosave.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftWorkingCopies/SavedDraftAutosave.h"
 
-// Draft field bindings: legacy shipping options, custom item specifics (the bindings are in DraftEditing/).
-#include "QuendralMornex/DraftEditing/CustomItemSpecifics.h"
-#include "QuendralMornex/DraftEditing/LegacyShippingOptions.h"
+// Draft field bindings: legacy shipping options, custom item specifics (the bindings are in DraftWorkingCopies/).
+#include "QuendralMornex/DraftWorkingCopies/CustomItemSpecifics.h"
+#include "QuendralMornex/DraftWorkingCopies/LegacyShippingOptions.h"
 
 // Main window frame: navigation, hero bar, root layout.
 #include "QuendralMornex/MainWindow/HeroBar.h"
@@ -95,18 +95,18 @@
 #include "QuendralMornex/SellerListings/SellerListingsWorkspace.h"
 // Published history (PublishedDrafts/): the list, ribbon, detail and archived photos.
 #include "QuendralMornex/PublishedDrafts/PublishedDraftsWorkspace.h"
-// Draft editor offer and shipping cards (DraftEditor/): the pricing and shipping sections of the draft
+// Draft editor offer and shipping cards (DraftSections/): the pricing and shipping sections of the draft
 // editor, over the draft working copies.
-#include "QuendralMornex/DraftEditor/DraftPricingSection.h"
-#include "QuendralMornex/DraftEditor/DraftShippingSection.h"
+#include "QuendralMornex/DraftSections/DraftPricingSection.h"
+#include "QuendralMornex/DraftSections/DraftShippingSection.h"
 // AI usage (AIUsage/): the usage history and report details, and the run ribbons' usage badges.
 #include "QuendralMornex/AIUsage/AIUsageWorkspace.h"
 #include "QuendralMornex/AIUsage/RunUsageRibbon.h"
 // Fast ID results workspace (FastIDResults/): the ribbon and table after a Fast ID run.
 #include "QuendralMornex/FastIDResults/FastIDResultsWorkspace.h"
-// Draft editor item sections (DraftEditor/): metadata, title, category, item specifics, condition,
+// Draft editor item sections (DraftSections/): metadata, title, category, item specifics, condition,
 // description, over the draft working copies.
-#include "QuendralMornex/DraftEditor/DraftItemSections.h"
+#include "QuendralMornex/DraftSections/DraftItemSections.h"
 // Mass update sheet (MassUpdate/, ContentViewMassUpdate.cpp): the sheet, its rows, dropdowns and condition
 // section; only declared here, so that its headers can change without rebuilding every user of the main view.
 namespace quendral {

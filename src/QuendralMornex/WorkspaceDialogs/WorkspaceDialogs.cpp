@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "QuendralDomain/RunSessions/NavigationDomain.h"
-#include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/Store/AppStore.h"

@@ -22,7 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "QuendralFoundation/Files.h"
-#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftQueue/DraftQueueLoadingWatch.h"
 #include "QuendralMornex/DraftQueue/DraftQueueWorkspace.h"
 #include "QuendralMornex/DraftQueue/PostRunDraftEditActionBar.h"

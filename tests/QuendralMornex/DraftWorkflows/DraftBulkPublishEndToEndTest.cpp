@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/ContentView.h"

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "QuendralMornex/DraftEditing/DraftEditingTestFixture.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftEditingTestFixture.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 
 namespace quendral {

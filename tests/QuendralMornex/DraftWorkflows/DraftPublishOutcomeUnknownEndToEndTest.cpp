@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "QuendralDomain/Drafts/DraftPublishingDomain.h"
-#include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
-#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"

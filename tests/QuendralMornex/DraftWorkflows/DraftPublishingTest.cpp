@@ -19,7 +19,7 @@
 
 #include "QuendralDomain/Drafts/EbayDraftPublishStructureModeDomain.h"
 #include "QuendralFoundation/Files.h"
-#include "QuendralMornex/DraftEditing/DraftEditingTestFixture.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftEditingTestFixture.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 

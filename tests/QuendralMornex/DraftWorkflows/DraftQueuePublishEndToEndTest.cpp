@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
-#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftWorkflows/DraftPublishing.h"
 #include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
-#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftQueue/DraftQueueWorkspace.h"
 #include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
 #include "QuendralMornex/Journeys/JourneyHarness.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftQueue/DraftQueueLoadingWatch.h"
 #include "QuendralMornex/DraftQueue/DraftQueueWorkspace.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"

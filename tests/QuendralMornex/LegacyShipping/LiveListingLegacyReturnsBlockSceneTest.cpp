@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
-#include "QuendralMornex/FieldEditors/SavedDraftFieldEditorModel.h"
+#include "QuendralMornex/FieldControls/SavedDraftFieldEditorModel.h"
 #include "QuendralMornex/LegacyShipping/LiveListingLegacyShippingSection.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/QuickSceneTesting.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
-#include "QuendralMornex/DraftEditing/DraftEditingTestFixture.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftEditingTestFixture.h"
 #include "QuendralMornex/LegacyShipping/LegacyShippingServiceRowsModel.h"
 
 namespace quendral {

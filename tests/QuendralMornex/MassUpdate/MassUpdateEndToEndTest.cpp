@@ -25,7 +25,7 @@
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralFoundation/Files.h"
-#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
-#include "QuendralMornex/DraftEditing/LegacyShippingOptions.h"
+#include "QuendralMornex/DraftWorkingCopies/LegacyShippingOptions.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/QuickSceneTesting.h"

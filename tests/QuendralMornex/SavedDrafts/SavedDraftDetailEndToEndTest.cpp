@@ -18,8 +18,8 @@
 
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralFoundation/Files.h"
-#include "QuendralMornex/DraftEditing/DraftPublishWiring.h"
-#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftPhotoGallery/DraftPhotoGallery.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/PhotoIntake/WorkspaceImporters.h"

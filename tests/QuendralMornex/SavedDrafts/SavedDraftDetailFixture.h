@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
-#include "QuendralMornex/DraftEditing/DraftEditingTestFixture.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftEditingTestFixture.h"
 #include "QuendralMornex/DraftPhotoGallery/DraftPhotoGallery.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishStructureModeDomain.h"
-#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"

@@ -16,7 +16,7 @@
 #include <mutex>
 #include <string>
 
-#include "QuendralMornex/DraftEditing/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/SellerListings/ActiveListingEditor.h"
 #include "QuendralMornex/Shell/ContentView.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "QuendralMornex/DraftEditing/LegacyShippingOptions.h"
+#include "QuendralMornex/DraftWorkingCopies/LegacyShippingOptions.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/Profile/ProfileSheet.h"
 #include "QuendralMornex/QtTestSupport.h"

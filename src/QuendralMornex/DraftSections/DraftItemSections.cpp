@@ -1,0 +1,442 @@
+#include "QuendralMornex/DraftSections/DraftItemSections.h"
+
+#include <QPointer>
+
+#include <exception>
+#include <utility>
+
+#include "QuendralCore/PlatformBridge.h"
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralDomain/Drafts/ListingPricingGuidanceDomain.h"
+#include "QuendralDomain/RunSessions/EbaySoldListingsURLBuilder.h"
+#include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralMornex/DraftWorkingCopies/CustomItemSpecifics.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/PhotoViewer/PricingCompsModel.h"
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/DraftEditing/SavedDraftFieldEditorRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
+#include "QuendralWorkflowCore/DraftLists/PostRunDetailSectionRules.h"
+#include "QuendralWorkflowCore/DraftReadiness/StoreCategoryCoordinator.h"
+
+namespace quendral {
+
+namespace {
+
+namespace Rules = DraftItemSectionRules;
+namespace Key = EbayDraftPublishFieldKey;
+
+QString itemSectionsText(const std::string& text) { return QString::fromStdString(text); }
+
+/// No fields, no aspects and no conditions: the catalog does not know the category.
+bool itemSectionsMetadataIsEmpty(const DraftCategoryEditMetadata& metadata)
+{
+    return metadata.requiredFieldNames.empty() && metadata.recommendedFieldNames.empty() &&
+           metadata.optionalFieldNames.empty() && metadata.fieldMetadataByNormalizedName.empty() &&
+           metadata.allowedConditionValues.empty() && metadata.conditionMetadata.empty();
+}
+
+std::vector<DraftFieldRowsModel::Row> itemSectionsModelRows(std::vector<Rules::FieldRow> fields,
+                                                            const ListingEditorSnapshot& snapshot,
+                                                            const DraftCategoryEditMetadata& metadata)
+{
+    std::vector<DraftFieldRowsModel::Row> rows;
+    rows.reserve(fields.size());
+    for (Rules::FieldRow& field : fields) {
+        std::string value = Rules::fieldRowValue(snapshot, field, metadata);
+        rows.push_back({.field = std::move(field), .value = std::move(value)});
+    }
+    return rows;
+}
+
+} // namespace
+
+DraftItemSections::DraftItemSections(AppStore& store, DraftWorkingCopies& workingCopies, MainViewState& viewState,
+                                     CustomItemSpecifics& customItemSpecifics, QObject* parent)
+    : QObject(parent),
+      store_(store),
+      workingCopies_(workingCopies),
+      viewState_(viewState),
+      customItemSpecifics_(customItemSpecifics)
+{
+    const auto writer = [this](const Rules::FieldRow& row, const std::string& text) { writeRow(row, text); };
+    specificRows_.setWriter(writer);
+    customRows_.setWriter(writer);
+    conditionRows_.setWriter(writer);
+    connect(&workingCopies_, &DraftWorkingCopies::workingCopyChanged, this, [this](const Uuid& draftID) {
+        if (!opening_ || opening_->draftID != draftID) return;
+        rebuildRows();
+        emit changed();
+    });
+    connect(store_.ebayAccount(), &EbayAccountStore::ebayAccountDataByEnvironmentChanged, this, [this] {
+        refreshStoreCategoryOptions();
+        emit changed();
+    });
+    connect(store_.drafts(), &DraftStore::savedDraftsChanged, this, &DraftItemSections::changed);
+    connect(store_.photoLibrary(), &PhotoLibraryStore::rowRunResultsByRowIDChanged, this, &DraftItemSections::changed);
+}
+
+DraftItemSections::~DraftItemSections() = default;
+
+void DraftItemSections::open(Opening opening)
+{
+    opening_ = std::move(opening);
+    loadingCategoryID_.reset();
+    refreshStoreCategoryOptions();
+    rebuildRows(true);
+    emit changed();
+}
+
+bool DraftItemSections::openDraft(const QString& draftID)
+{
+    const std::optional<Uuid> id = Uuid::parse(draftID.toStdString());
+    if (!id) return false;
+    if (!workingCopies_.storedSavedDraft(*id) && !workingCopies_.originalPostRunDraftSnapshot(*id)) return false;
+    const ListingEditorSnapshot snapshot = workingCopies_.persistedSavedDraftSnapshot(*id, {});
+    const std::string categoryID = workingCopies_.savedDraftSnapshot(*id, snapshot).categoryID;
+    open({.draftID = *id,
+          .snapshot = snapshot,
+          .categoryEditMetadata = store_.draftCategoryEditMetadata(categoryID),
+          .textEntryPlaceholder = std::string(Rules::draftTextEntryPlaceholder),
+          .choicePlaceholder = std::string(Rules::draftChoicePlaceholder),
+          .highlightedFieldKeys = {},
+          .descriptionMaxLength = Rules::draftDescriptionMaxLength});
+    fetchCategoryMetadataIfMissing();
+    return true;
+}
+
+void DraftItemSections::close()
+{
+    if (!opening_) return;
+    opening_.reset();
+    loadingCategoryID_.reset();
+    specificRows_.update({});
+    customRows_.update({});
+    conditionRows_.update({});
+    sources_.reset();
+    emit changed();
+}
+
+void DraftItemSections::fetchCategoryMetadataIfMissing()
+{
+    if (!opening_ || !itemSectionsMetadataIsEmpty(opening_->categoryEditMetadata)) return;
+    const ListingEditorSnapshot snapshot = workingSnapshot();
+    const std::string categoryID = text::trimmed(snapshot.categoryID);
+    if (categoryID.empty()) return;
+    const auto marketplace = store_.activeSellerMarketplace(store_.profile().effectiveEbayEnvironment());
+    const std::string marketplaceID = marketplace ? marketplace->id : EbayMarketplace::defaultMarketplace().id;
+    loadingCategoryID_ = categoryID;
+    AppStore* store = &store_;
+    QPointer<DraftItemSections> self(this);
+    const Uuid draftID = opening_->draftID;
+    store_.jobs().startReplacing(
+        "draft-item-sections-category-metadata",
+        [store, categoryID, path = snapshot.categoryPath, marketplaceID](const AsyncJobs::Context& context) {
+            return store->refreshedDraftCategoryEditMetadata(context, categoryID, path, marketplaceID);
+        },
+        [self, draftID, categoryID](DraftCategoryEditMetadata metadata) {
+            if (!self || !self->opening_ || self->opening_->draftID != draftID ||
+                self->loadingCategoryID_ != categoryID) {
+                return;
+            }
+            self->loadingCategoryID_.reset();
+            self->opening_->categoryEditMetadata = std::move(metadata);
+            self->rebuildRows(true);
+            emit self->changed();
+        },
+        [self](std::exception_ptr) {
+            // The editor stays usable without the category's metadata: plain text rows.
+            if (self) self->loadingCategoryID_.reset();
+        });
+}
+
+// --- Reading ------------------------------------------------------------------------------------
+
+ListingEditorSnapshot DraftItemSections::workingSnapshot() const
+{
+    if (!opening_) return {};
+    return workingCopies_.savedDraftSnapshot(opening_->draftID, opening_->snapshot);
+}
+
+const DraftCategoryEditMetadata& DraftItemSections::categoryEditMetadata() const
+{
+    static const DraftCategoryEditMetadata none;
+    return opening_ ? opening_->categoryEditMetadata : none;
+}
+
+const SavedListingDraft* DraftItemSections::savedDraft() const
+{
+    return opening_ ? workingCopies_.storedSavedDraft(opening_->draftID) : nullptr;
+}
+
+QString DraftItemSections::draftIDText() const
+{
+    return opening_ ? itemSectionsText(opening_->draftID.uuidString()) : QString();
+}
+
+// --- Draft metadata -----------------------------------------------------------------------------
+
+const RowRunResult* DraftItemSections::metadataRunResult() const
+{
+    if (!opening_) return nullptr;
+    if (const SavedListingDraft* draft = savedDraft()) return &draft->runResult;
+    // A queue row: the build its run made, whatever the seller has edited since.
+    const auto& results = store_.photoLibrary()->rowRunResultsByRowID();
+    const auto found = results.find(opening_->draftID);
+    return found == results.end() ? nullptr : &found->second;
+}
+
+bool DraftItemSections::showsMetadata() const { return metadataRunResult() != nullptr; }
+
+QString DraftItemSections::identificationConfidence() const
+{
+    const RowRunResult* result = metadataRunResult();
+    return result ? itemSectionsText(result->modelConfidence) : QString();
+}
+
+QString DraftItemSections::conditionConfidence() const
+{
+    const RowRunResult* result = metadataRunResult();
+    return result ? itemSectionsText(result->conditionConfidence) : QString();
+}
+
+QString DraftItemSections::conditionEvidence() const
+{
+    const RowRunResult* result = metadataRunResult();
+    return result ? itemSectionsText(result->conditionEvidence) : QString();
+}
+
+QString DraftItemSections::identifiedItem() const
+{
+    if (const SavedListingDraft* draft = savedDraft()) return itemSectionsText(draft->identifiedItem);
+    const RowRunResult* result = metadataRunResult();
+    return result ? itemSectionsText(result->identifiedItem) : QString();
+}
+
+bool DraftItemSections::canViewCompsUsed() const
+{
+    const RowRunResult* result = metadataRunResult();
+    return result && !result->ebayPricingCompListings.empty();
+}
+
+std::optional<Url> DraftItemSections::soldListingsURL() const
+{
+    const RowRunResult* result = metadataRunResult();
+    return result ? EbaySoldListingsURLBuilder::url(*result) : std::nullopt;
+}
+
+bool DraftItemSections::canVerifySoldListings() const { return soldListingsURL().has_value(); }
+
+QString DraftItemSections::soldListingsActionTitle()
+{
+    return itemSectionsText(std::string(ListingPricingGuidance::soldListingsActionTitle));
+}
+
+void DraftItemSections::viewCompsUsed()
+{
+    const RowRunResult* result = metadataRunResult();
+    if (!result || result->ebayPricingCompListings.empty()) return;
+    PricingCompsUsedContext context{.rowID = opening_->draftID,
+                                    .snapshotAt = PostRunDetailSectionRules::pricingCompsSnapshotDate(*result),
+                                    .pricingCompListings = result->ebayPricingCompListings};
+    viewState_.updateShellState([&](ShellViewState& state) { state.pricingCompsUsedContext = std::move(context); });
+}
+
+void DraftItemSections::verifySoldListings()
+{
+    if (const auto url = soldListingsURL()) PlatformWorkspace::open(*url);
+}
+
+// --- Title, SKU, description ------------------------------------------------------------------------
+
+QString DraftItemSections::title() const { return opening_ ? itemSectionsText(workingSnapshot().title) : QString(); }
+
+void DraftItemSections::setTitle(const QString& text)
+{
+    edit([&](ListingEditorSnapshot& snapshot) {
+        DraftListingFieldRules::setSnapshotText(snapshot, &ListingEditorSnapshot::title, text.toStdString(),
+                                                Rules::titleMaxLength);
+    });
+}
+
+QString DraftItemSections::sku() const { return opening_ ? itemSectionsText(workingSnapshot().sku) : QString(); }
+
+void DraftItemSections::setSku(const QString& text)
+{
+    edit([&](ListingEditorSnapshot& snapshot) {
+        DraftListingFieldRules::setSnapshotText(snapshot, &ListingEditorSnapshot::sku, text.toStdString(),
+                                                Rules::skuMaxLength);
+    });
+}
+
+QString DraftItemSections::description() const
+{
+    return opening_ ? itemSectionsText(workingSnapshot().description) : QString();
+}
+
+void DraftItemSections::setDescription(const QString& text)
+{
+    const int limit = descriptionMaxLength();
+    edit([&](ListingEditorSnapshot& snapshot) {
+        DraftListingFieldRules::setSnapshotText(snapshot, &ListingEditorSnapshot::description, text.toStdString(),
+                                                limit);
+    });
+}
+
+int DraftItemSections::descriptionMaxLength() const
+{
+    return opening_ ? opening_->descriptionMaxLength : Rules::draftDescriptionMaxLength;
+}
+
+QString DraftItemSections::conditionDescription() const
+{
+    return opening_ ? itemSectionsText(workingSnapshot().conditionDescription) : QString();
+}
+
+void DraftItemSections::setConditionDescription(const QString& text)
+{
+    edit([&](ListingEditorSnapshot& snapshot) {
+        DraftListingFieldRules::setSnapshotText(snapshot, &ListingEditorSnapshot::conditionDescription,
+                                                text.toStdString(), Rules::conditionDescriptionMaxLength);
+    });
+}
+
+// --- Category -----------------------------------------------------------------------------------
+
+QString DraftItemSections::categoryPath() const
+{
+    return opening_ ? itemSectionsText(Rules::categoryPathText(workingSnapshot().categoryPath)) : QString();
+}
+
+void DraftItemSections::setCategoryActionDisabled(bool disabled)
+{
+    if (categoryActionDisabled_ == disabled) return;
+    categoryActionDisabled_ = disabled;
+    emit changed();
+}
+
+void DraftItemSections::requestCategoryChange()
+{
+    if (opening_ && !categoryActionDisabled_) emit categoryChangeRequested(draftIDText());
+}
+
+std::vector<EbayStoreCategorySummary> DraftItemSections::storeCategories() const
+{
+    const auto account = store_.cachedEbayAccountData(store_.profile().effectiveEbayEnvironment());
+    return account ? account->storeCategories : std::vector<EbayStoreCategorySummary>{};
+}
+
+void DraftItemSections::refreshStoreCategoryOptions()
+{
+    const StoreCategoryEditorOptions options = StoreCategoryCoordinator::editorOptions(
+        storeCategories(), [](const std::vector<std::string>& values) {
+            return SavedDraftFieldEditorRules::normalizedAllowedValues(values);
+        });
+    storeCategoryIDs_ = options.categoryIDs;
+    storeCategoryLabels_.clear();
+    for (const std::string& label : options.displayOptions) storeCategoryLabels_.append(itemSectionsText(label));
+}
+
+QString DraftItemSections::storeCategory() const
+{
+    if (!opening_) return {};
+    const auto categories = storeCategories();
+    return itemSectionsText(DraftListingFieldRules::mappedOptionLabel(
+        workingSnapshot(), Key::storeCategoryID, "", storeCategoryIDs_,
+        [&categories](std::string_view value) { return StoreCategoryCoordinator::displayLabel(value, categories); }));
+}
+
+void DraftItemSections::setStoreCategory(const QString& text)
+{
+    const auto categories = storeCategories();
+    const bool requiresKnownOption = !storeCategoryIDs_.empty();
+    edit([&](ListingEditorSnapshot& snapshot) {
+        DraftListingFieldRules::setMappedOption(snapshot, Key::storeCategoryID, text.toStdString(), storeCategoryIDs_,
+                                                requiresKnownOption, [&categories](std::string_view value) {
+                                                    return StoreCategoryCoordinator::displayLabel(value, categories);
+                                                });
+    });
+}
+
+QString DraftItemSections::storeCategoryPlaceholder() const
+{
+    return storeCategoryIDs_.empty() ? QStringLiteral("No store categories synced")
+                                     : QStringLiteral("Select store category");
+}
+
+// --- Rows ---------------------------------------------------------------------------------------
+
+void DraftItemSections::rebuildRows(bool freshInputs)
+{
+    if (!opening_) return;
+    const ListingEditorSnapshot snapshot = workingSnapshot();
+    // The rows held now point into the current sources: keep them alive until the models took the new rows.
+    const std::shared_ptr<const RowSources> previous = sources_;
+    auto next = std::make_shared<RowSources>();
+    if (previous && !freshInputs) {
+        next->inputs = previous->inputs;
+    } else {
+        next->inputs = std::make_shared<const Rules::SectionInputs>(
+            Rules::makeSectionInputs({.draftID = opening_->draftID,
+                                      .categoryEditMetadata = opening_->categoryEditMetadata,
+                                      .textEntryPlaceholder = opening_->textEntryPlaceholder,
+                                      .choicePlaceholder = opening_->choicePlaceholder,
+                                      .highlightedFieldKeys = opening_->highlightedFieldKeys}));
+    }
+    const Rules::SectionInputs& inputs = *next->inputs;
+    next->rules = Rules::conditionFieldRules(snapshot, inputs.categoryEditMetadata);
+    Rules::ConditionSection condition = Rules::conditionSection(snapshot, inputs, next->rules);
+    Rules::ItemSpecificsSection specifics = Rules::itemSpecificsSection(snapshot, inputs, next->rules);
+    sources_ = next;
+    showsConditionDescription_ = condition.showsDescription;
+    const DraftCategoryEditMetadata& metadata = inputs.categoryEditMetadata;
+    conditionRows_.update(itemSectionsModelRows(std::move(condition.rows), snapshot, metadata));
+    specificRows_.update(itemSectionsModelRows(std::move(specifics.suggestedRows), snapshot, metadata));
+    customRows_.update(itemSectionsModelRows(std::move(specifics.customRows), snapshot, metadata));
+}
+
+void DraftItemSections::writeRow(const Rules::FieldRow& row, const std::string& text)
+{
+    edit([&](ListingEditorSnapshot& snapshot) { Rules::setFieldRowValue(snapshot, row, text); });
+}
+
+void DraftItemSections::edit(const std::function<void(ListingEditorSnapshot&)>& change)
+{
+    if (!opening_) return;
+    workingCopies_.editSavedDraftWorkingSnapshot(opening_->draftID, opening_->snapshot, change);
+}
+
+// --- Custom item specifics ----------------------------------------------------------------------
+
+void DraftItemSections::addCustomItemSpecific()
+{
+    if (!opening_) return;
+    CustomItemSpecificEditorContext context(opening_->draftID, opening_->snapshot, categoryEditMetadata(), std::nullopt,
+                                            "", "");
+    viewState_.updateOperationsState(
+        [&](DraftOperationsViewState& state) { state.customItemSpecificEditorContext = std::move(context); });
+}
+
+void DraftItemSections::editCustomItemSpecific(int row)
+{
+    if (!opening_ || row < 0 || row >= customRows_.count()) return;
+    const std::string name = customRows_.field(row).title;
+    CustomItemSpecificEditorContext context(opening_->draftID, opening_->snapshot, categoryEditMetadata(), name, name,
+                                            DraftFieldInputRules::draftStoredAspectFieldValue(workingSnapshot(), name));
+    viewState_.updateOperationsState(
+        [&](DraftOperationsViewState& state) { state.customItemSpecificEditorContext = std::move(context); });
+}
+
+void DraftItemSections::removeCustomItemSpecific(int row)
+{
+    if (!opening_ || row < 0 || row >= customRows_.count()) return;
+    customItemSpecifics_.deleteCustomItemSpecific(opening_->draftID, opening_->snapshot, customRows_.field(row).title);
+}
+
+} // namespace quendral

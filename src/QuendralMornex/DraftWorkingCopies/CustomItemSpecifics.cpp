@@ -1,0 +1,57 @@
+#include "QuendralMornex/DraftWorkingCopies/CustomItemSpecifics.h"
+
+#include <utility>
+#include <variant>
+
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
+
+namespace quendral {
+
+CustomItemSpecifics::CustomItemSpecifics(DraftWorkingCopies& copies, AppStore& store, Sheet sheet, QObject* parent)
+    : QObject(parent), copies_(copies), store_(store), sheet_(std::move(sheet))
+{
+}
+
+bool CustomItemSpecifics::save(const QString& fieldName, const QString& value)
+{
+    const std::optional<CustomItemSpecificEditorContext> context = sheet_.openContext ? sheet_.openContext()
+                                                                                      : std::nullopt;
+    if (!context) return false;
+    return saveCustomItemSpecific(*context, fieldName.toStdString(), value.toStdString());
+}
+
+bool CustomItemSpecifics::saveCustomItemSpecific(const CustomItemSpecificEditorContext& context,
+                                                 const std::string& fieldName, const std::string& value)
+{
+    const ListingEditorSnapshot snapshot = copies_.savedDraftSnapshot(context.draftID, context.fallbackSnapshot);
+    auto result = CustomItemSpecificRules::savedCustomItemSpecific(
+        snapshot, context.categoryEditMetadata,
+        {.existingFieldName = context.existingFieldName, .fieldName = fieldName, .value = value});
+    if (auto* refusal = std::get_if<std::string>(&result)) {
+        store_.setLastErrorMessage(*refusal);
+        return false;
+    }
+    copies_.setSavedDraftWorkingSnapshot(context.draftID, std::get<ListingEditorSnapshot>(result),
+                                         context.fallbackSnapshot);
+    if (sheet_.close) sheet_.close();
+    return true;
+}
+
+void CustomItemSpecifics::deleteCustomItemSpecific(const QString& draftID, const QString& fieldName)
+{
+    const auto id = Uuid::parse(draftID.toStdString());
+    if (!id) return;
+    deleteCustomItemSpecific(*id, ListingEditorSnapshot{}, fieldName.toStdString());
+}
+
+void CustomItemSpecifics::deleteCustomItemSpecific(const Uuid& draftID, const ListingEditorSnapshot& fallback,
+                                                   const std::string& fieldName)
+{
+    const auto updated = CustomItemSpecificRules::withoutCustomItemSpecific(
+        copies_.savedDraftSnapshot(draftID, fallback), fieldName);
+    if (updated) copies_.setSavedDraftWorkingSnapshot(draftID, *updated, fallback);
+}
+
+} // namespace quendral

@@ -1,0 +1,192 @@
+#include "QuendralMornex/FieldControls/FieldEditorRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QuendralDomain/CategoryPolicy/EbayCategoryPolicyDomain.h"
+#include "QuendralDomain/Drafts/DraftRecordDomain.h"
+#include "QuendralFoundation/Text.h"
+#include "QuendralMornex/Components/AppPalette.h"
+#include "QuendralWorkflowCore/DraftEditing/DraftReadinessSummaryPresentation.h"
+#include "QuendralWorkflowCore/DraftEditing/IdentificationConfidencePresentation.h"
+#include "QuendralWorkflowCore/DraftEditing/LimitedTextEntry.h"
+#include "QuendralWorkflowCore/DraftEditing/SavedDraftFieldEditorRules.h"
+
+namespace quendral {
+
+namespace {
+
+std::vector<std::string> editorStrings(const QVariant& list)
+{
+    std::vector<std::string> values;
+    for (const QString& value : list.toStringList()) values.push_back(value.toStdString());
+    return values;
+}
+
+std::optional<int> editorOptionalInt(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) return std::nullopt;
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    return ok ? std::optional<int>(number) : std::nullopt;
+}
+
+QString fieldEditorText(const std::string& text) { return QString::fromStdString(text); }
+
+} // namespace
+
+QString FieldEditorRules::identificationConfidenceHelpText()
+{
+    return fieldEditorText(IdentificationConfidencePresentation::helpText());
+}
+
+QString FieldEditorRules::conditionConfidenceHelpText()
+{
+    return fieldEditorText(std::string(quendral::conditionConfidenceHelpText));
+}
+
+qreal FieldEditorRules::boxWidth(int boxSize)
+{
+    switch (boxSize) {
+    case Compact: return 120;
+    case Medium: return 212.5;
+    case Wide: return 312.5;
+    case ExtraWide: return 490;
+    default: return -1;
+    }
+}
+
+qreal FieldEditorRules::sectionWidth(qreal availableWidth)
+{
+    return std::clamp(availableWidth, qreal(0), editorSectionWidth());
+}
+
+qreal FieldEditorRules::sectionContentWidth(qreal sectionWidth)
+{
+    return std::max(qreal(0), sectionWidth - 2 * sectionShellPadding());
+}
+
+bool FieldEditorRules::fitsSideBySide(int boxSize, qreal offeredWidth, qreal fillControlWidth)
+{
+    const qreal control = boxSize == Fill ? fillControlWidth : boxWidth(boxSize);
+    return offeredWidth >= titleColumnWidth() + sideBySideGap() + control;
+}
+
+bool FieldEditorRules::hasText(const QString& text) { return !text::isBlank(text.toStdString()); }
+
+QString FieldEditorRules::upperCased(const QString& text)
+{
+    return fieldEditorText(text::uppercased(text.toStdString()));
+}
+
+int FieldEditorRules::characterCount(const QString& text)
+{
+    return static_cast<int>(text::graphemeCount(text.toStdString()));
+}
+
+QVariantMap FieldEditorRules::limitedEdit(const QString& before, const QString& proposed, int maxLength)
+{
+    const auto edit = LimitedTextEntry::acceptedEdit(before.toStdString(), proposed.toStdString(), maxLength);
+    return {{QStringLiteral("text"), fieldEditorText(edit.text)},
+            {QStringLiteral("cursorPosition"),
+             QString::fromUtf8(edit.text.data(), static_cast<qsizetype>(edit.caretOffset)).size()}};
+}
+
+QString FieldEditorRules::counterText(const QString& text, int maxLength)
+{
+    return fieldEditorText(LimitedTextEntry::counterText(text.toStdString(), maxLength));
+}
+
+QColor FieldEditorRules::counterColor(const QString& text, int maxLength)
+{
+    switch (LimitedTextEntry::counterLevel(text::graphemeCount(text.toStdString()), maxLength)) {
+    case LimitedTextEntry::CounterLevel::accent: return AppPalette::accent();
+    case LimitedTextEntry::CounterLevel::ink: return AppPalette::ink();
+    case LimitedTextEntry::CounterLevel::muted: break;
+    }
+    return AppPalette::mutedInk();
+}
+
+QString FieldEditorRules::metadataValue(const QString& value)
+{
+    return fieldEditorText(metadataRowDisplayText(value.toStdString()));
+}
+
+QString FieldEditorRules::conditionEvidence(const QString& value)
+{
+    return fieldEditorText(conditionEvidenceDisplayText(value.toStdString()));
+}
+
+QVariantMap FieldEditorRules::confidence(const QString& value)
+{
+    const auto presentation = IdentificationConfidencePresentation::resolve(value.toStdString());
+    QColor tint = AppPalette::mutedInk();
+    switch (presentation.level) {
+    case IdentificationConfidencePresentation::Level::high: tint = AppPalette::success(); break;
+    case IdentificationConfidencePresentation::Level::medium: tint = AppPalette::warning(); break;
+    case IdentificationConfidencePresentation::Level::low: tint = AppPalette::danger(); break;
+    case IdentificationConfidencePresentation::Level::unknown: break;
+    }
+    return {{QStringLiteral("displayText"), fieldEditorText(presentation.displayText)},
+            {QStringLiteral("accessibilityText"), fieldEditorText(presentation.accessibilityText)},
+            {QStringLiteral("tint"), tint}};
+}
+
+QVariantMap FieldEditorRules::wheelScroll(qreal offset, qreal contentLength, qreal viewportLength, int angleDelta,
+                                          int pixelDelta, qreal lineHeight)
+{
+    constexpr qreal linesPerNotch = 3;
+    const qreal step = pixelDelta != 0 ? pixelDelta : angleDelta / 120.0 * linesPerNotch * lineHeight;
+    const qreal furthest = std::max<qreal>(0, contentLength - viewportLength);
+    const qreal next = std::clamp(offset - step, qreal(0), furthest);
+    // Less than half a pixel is no move at all.
+    return {{QStringLiteral("offset"), next}, {QStringLiteral("moves"), std::abs(next - offset) >= 0.5}};
+}
+
+QVariantMap FieldEditorRules::readinessSummary(const QStringList& issues)
+{
+    SavedDraftListingReadiness readiness;
+    for (const QString& issue : issues) readiness.issues.push_back(issue.toStdString());
+    const auto summary = DraftReadinessSummaryPresentation::of(readiness);
+    return {{QStringLiteral("isReady"), summary.isReady},
+            {QStringLiteral("headline"), fieldEditorText(summary.headline)},
+            {QStringLiteral("detail"), fieldEditorText(summary.detail)},
+            {QStringLiteral("tint"), summary.isReady ? AppPalette::success() : AppPalette::danger()}};
+}
+
+QVariantMap FieldEditorRules::savedDraftFieldSetup(const QVariantMap& request)
+{
+    std::optional<EbayCategoryAspectMetadata> metadata;
+    const QVariant metadataValue = request.value(QStringLiteral("metadata"));
+    if (metadataValue.isValid() && !metadataValue.isNull()) {
+        const QVariantMap fields = metadataValue.toMap();
+        metadata.emplace();
+        metadata->fieldName = fields.value(QStringLiteral("fieldName")).toString().toStdString();
+        metadata->aspectMode = fields.value(QStringLiteral("aspectMode")).toString().toStdString();
+        metadata->allowedValues = editorStrings(fields.value(QStringLiteral("allowedValues")));
+        metadata->maxLength = editorOptionalInt(fields.value(QStringLiteral("maxLength")));
+        metadata->itemToAspectCardinality =
+            fields.value(QStringLiteral("itemToAspectCardinality")).toString().toStdString();
+    }
+    const auto setup = SavedDraftFieldEditorRules::fieldSetup({
+        .fieldName = request.value(QStringLiteral("fieldName")).toString().toStdString(),
+        .metadata = metadata ? &*metadata : nullptr,
+        .allowedValuesOverride = editorStrings(request.value(QStringLiteral("allowedValuesOverride"))),
+        .forceChoiceOnly = request.value(QStringLiteral("forceChoiceOnly")).toBool(),
+        .showDropdownWhenNoAllowedValues = request.value(QStringLiteral("showDropdownWhenNoAllowedValues")).toBool(),
+        .isLocked = request.value(QStringLiteral("isLocked")).toBool(),
+        .maxLength = editorOptionalInt(request.value(QStringLiteral("maxLength"))),
+    });
+    QStringList offered;
+    for (const std::string& value : setup.offeredValues) offered << QString::fromStdString(value);
+    return {{QStringLiteral("maxLength"), setup.maxLength.value_or(-1)},
+            {QStringLiteral("offeredValues"), offered},
+            {QStringLiteral("isChoiceOnly"), setup.isChoiceOnly},
+            {QStringLiteral("allowsCustomValue"), setup.allowsCustomValue},
+            {QStringLiteral("usesDropdown"), setup.control == SavedDraftFieldEditorRules::Control::dropdown}};
+}
+
+} // namespace quendral

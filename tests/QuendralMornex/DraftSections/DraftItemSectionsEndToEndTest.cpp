@@ -1,0 +1,127 @@
+// The application object with a saved ungraded trading card whose category
+// the stored field catalog does not know yet: the seller opens the draft's
+// item sections, which fetch the category's aspects and its condition
+// descriptors from eBay's taxonomy; the seller edits the title, chooses
+// "Graded", picks the grade and the grader, adds a custom item specific and
+// chooses a store category; after the autosave "saved-drafts.json" holds every
+// value and one more version of the draft.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralMornex/DraftWorkingCopies/CustomItemSpecifics.h"
+#include "QuendralMornex/DraftSections/DraftItemSections.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/Shell/QuendralMornex.h"
+#include "QuendralMornex/Store/DraftPublishStoreFixture.h"
+
+namespace quendral {
+namespace {
+
+using namespace std::chrono_literals;
+namespace Key = EbayDraftPublishFieldKey;
+
+const char* const cardAspects = R"json({"aspects":[
+  {"localizedAspectName":"Sport","aspectConstraint":{"aspectRequired":true,"aspectMode":"SELECTION_ONLY"},
+   "aspectValues":[{"localizedValue":"Baseball"},{"localizedValue":"Basketball"}]},
+  {"localizedAspectName":"Player/Athlete","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"FREE_TEXT"}},
+  {"localizedAspectName":"Year Manufactured","aspectConstraint":{"aspectUsage":"OPTIONAL","aspectMode":"FREE_TEXT"}}]})json";
+
+const char* const cardConditions = R"json({"categoryTreeId":"0","categoryId":"183454","itemConditionRequired":true,
+  "itemConditions":[
+    {"conditionId":"2750","conditionDescription":"Graded","conditionDescriptors":[
+      {"conditionDescriptorId":"27501","conditionDescriptorName":"Professional Grader",
+       "conditionDescriptorConstraint":{"conditionDescriptorMode":"SELECTION_ONLY","conditionDescriptorUsage":"REQUIRED",
+         "itemToDescriptorCardinality":"SINGLE"},
+       "conditionDescriptorValues":[
+         {"conditionDescriptorValueId":"275010","conditionDescriptorValueName":"Professional Sports Authenticator (PSA)"},
+         {"conditionDescriptorValueId":"275013","conditionDescriptorValueName":"Beckett Grading Services (BGS)"}]},
+      {"conditionDescriptorId":"27502","conditionDescriptorName":"Grade",
+       "conditionDescriptorConstraint":{"conditionDescriptorMode":"SELECTION_ONLY","conditionDescriptorUsage":"REQUIRED",
+         "itemToDescriptorCardinality":"SINGLE"},
+       "conditionDescriptorValues":[{"conditionDescriptorValueId":"275020","conditionDescriptorValueName":"10"},
+         {"conditionDescriptorValueId":"275021","conditionDescriptorValueName":"9.5"}]}]},
+    {"conditionId":"4000","conditionDescription":"Ungraded"}]})json";
+
+struct DraftItemSectionsEndToEndTest : ::testing::Test, test_support::DraftPublishStoreFixture {
+    std::unique_ptr<QuendralMornexApp> app;
+
+    ~DraftItemSectionsEndToEndTest() override
+    {
+        adoptStore(nullptr);
+        app.reset();
+    }
+};
+
+TEST_F(DraftItemSectionsEndToEndTest, AGradedCardEditedThroughTheSectionsIsAutosavedWithEveryValue)
+{
+    taxonomy.setItemAspects("0", categoryID, cardAspects);
+    taxonomy.setConditionPolicy("EBAY_US", categoryID, cardConditions);
+    app = std::make_unique<QuendralMornexApp>(environment(),
+                                              testing_support::updateControllerCheckingAt("http://127.0.0.1:9/"));
+    adoptStore(app->store());
+    signIn();
+    cacheAccountData();
+    EbayAccountDataSnapshot account = *store().cachedEbayAccountData(EbayEnvironment::production);
+    account.storeCategories = {{.categoryID = "10", .name = "Cards"},
+                               {.categoryID = "11", .name = "Baseball", .parentCategoryID = "10"}};
+    store().ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, account}});
+    SavedListingDraft card = makeDraft();
+    card.editorSnapshot.condition = "Ungraded";
+    card.editorSnapshot.optionalFieldNames = {"Year Manufactured", "Graded"};
+    card.editorSnapshot.fieldValuesByName.erase("Professional Grader");
+    card.editorSnapshot.fieldValuesByName.erase("Grade");
+    card.editorSnapshot.fieldValuesByName.erase("Certification Number");
+    card.editorSnapshot.fieldValuesByName["Graded"] = "No";
+    saveDraft(card);
+
+    DraftItemSections& sections = *app->contentView()->draftItemSections();
+    ASSERT_TRUE(sections.openDraft(QString::fromStdString(draft.id.uuidString())));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sections.isLoadingCategoryMetadata(); }, 20s));
+    ASSERT_GT(ebay.requests(FakeEbayTaxonomy::aspectsPath("0")).size(), 0U) << "the aspects came from eBay";
+    DraftFieldRowsModel& specifics = *sections.specificRows();
+    DraftFieldRowsModel& condition = *sections.conditionRows();
+    ASSERT_GE(specifics.indexOfKey("sport"), 0);
+    EXPECT_EQ(specifics.data(specifics.index(specifics.indexOfKey("sport")), DraftFieldRowsModel::AllowedValuesRole)
+                  .toStringList(),
+              (QStringList{"Baseball", "Basketball"}));
+    ASSERT_EQ(condition.count(), 1);
+
+    sections.setTitle("1989 Upper Deck Ken Griffey Jr. #1 Rookie, PSA 10 Gem Mint");
+    condition.setValue(0, "Graded");
+    ASSERT_EQ(condition.count(), 3) << "Graded brings the grader and the grade";
+    condition.setValue(condition.indexOfKey("grade"), "10");
+    condition.setValue(condition.indexOfKey("professionalgrader"), "Professional Sports Authenticator (PSA)");
+    sections.addCustomItemSpecific();
+    ASSERT_TRUE(app->contentView()->customItemSpecifics()->save("Slab Label", "Gem Mint"));
+    EXPECT_EQ(sections.storeCategoryLabels(), QStringList{"Cards > Baseball"});
+    sections.setStoreCategory("Cards > Baseball");
+
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return !store().drafts()->savedDraftWithID(draft.id)->versionHistory.empty(); }, 10s));
+    store().drafts()->files().flushSavedDraftWrites();
+    const auto onDisk = draftFiles().loadSavedDrafts();
+    const auto saved = std::find_if(onDisk.begin(), onDisk.end(), [&](const auto& d) { return d.id == draft.id; });
+    ASSERT_NE(saved, onDisk.end());
+    const ListingEditorSnapshot& snapshot = saved->editorSnapshot;
+    EXPECT_EQ(snapshot.title, "1989 Upper Deck Ken Griffey Jr. #1 Rookie, PSA 10 Gem Mint");
+    EXPECT_EQ(snapshot.condition, "Graded");
+    EXPECT_EQ(snapshot.fieldValuesByName.at("Graded"), "Yes");
+    EXPECT_EQ(snapshot.fieldValuesByName.at("Grade"), "10");
+    EXPECT_EQ(snapshot.fieldValuesByName.at("Professional Grader"), "Professional Sports Authenticator (PSA)");
+    EXPECT_EQ(snapshot.fieldValuesByName.at("Slab Label"), "Gem Mint");
+    EXPECT_NE(std::find(snapshot.optionalFieldNames.begin(), snapshot.optionalFieldNames.end(), "Slab Label"),
+              snapshot.optionalFieldNames.end());
+    EXPECT_EQ(snapshot.fieldValuesByName.at(std::string(Key::storeCategoryID)), "11");
+    EXPECT_EQ(saved->versionHistory.size(), 1U);
+}
+
+} // namespace
+} // namespace quendral

@@ -1,0 +1,128 @@
+// The listing editor's item sections drawn in a real scene over a saved
+// card (grabbed wide and narrow for review): the field frames sit side by
+// side from 657.5 points and stack below; 100 characters typed into the title
+// keep 80; choosing "Graded" writes the condition and the "Condition" field
+// and brings the grader and grade rows; opening one dropdown closes another.
+
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+#include "QuendralMornex/DraftSections/DraftItemSectionsFixture.h"
+#include "QuendralMornex/QuickSceneTesting.h"
+
+namespace quendral {
+namespace {
+
+using testing_support::QuickScene;
+
+const QByteArray hostSource = R"qml(
+import QtQuick
+import QuendralMornex
+Rectangle {
+    id: host
+    color: AppPalette.paper
+    property DraftItemSections sections
+    property real contentWidth: 720
+    property SavedDraftFieldEditorModel editorModel: SavedDraftFieldEditorModel { }
+    DraftItemSectionsColumn {
+        objectName: "itemSectionsColumn"
+        x: 20; y: 20
+        section: host.sections
+        editorModel: host.editorModel
+        contentWidth: host.contentWidth
+    }
+}
+)qml";
+
+struct DraftItemSectionsSceneTest : ::testing::Test, test_support::DraftItemSectionsFixture {
+    DraftItemSectionsSceneTest() { makeItemSections(); }
+
+    std::unique_ptr<QuickScene> draw(qreal contentWidth, QSize windowSize)
+    {
+        return QuickScene::fromSource(
+            hostSource,
+            {.initialProperties = {{"sections", QVariant::fromValue(sections.get())}, {"contentWidth", contentWidth}},
+             .windowSize = windowSize});
+    }
+
+    static QQuickItem* child(QQuickItem* parent, const char* name)
+    {
+        return parent ? parent->findChild<QQuickItem*>(name) : nullptr;
+    }
+};
+
+TEST_F(DraftItemSectionsSceneTest, TheFullEditorIsDrawnWideAndNarrow)
+{
+    const auto draft = saveCard();
+    openCard(draft);
+
+    auto wide = draw(720, QSize(800, 1800));
+    ASSERT_TRUE(wide->problems().isEmpty()) << wide->problems().join("\n").toStdString();
+    QQuickItem* titleControl = child(wide->item("itemTitleField"), "fieldControl");
+    ASSERT_NE(titleControl, nullptr);
+    EXPECT_DOUBLE_EQ(titleControl->x(), 167.5) << "title column 155 and 12.5 apart";
+    EXPECT_DOUBLE_EQ(titleControl->width(), 490);
+    EXPECT_TRUE(wide->item("draftMetadataCard")->isVisible());
+    EXPECT_EQ(child(wide->item("draftItemCategoryCard"), "categoryPathText")->property("text").toString(),
+              "Sports Mem, Cards & Fan Shop > Sports Trading Cards > Trading Card Singles");
+    EXPECT_TRUE(wide->item("noCustomSpecificsMessage")->isVisible());
+    EXPECT_TRUE(wide->item("specificsGroupTitleRequired")->isVisible());
+    EXPECT_EQ(child(wide->item("descriptionEditor"), "descriptionCounter")->property("text").toString(), "0/4000");
+    EXPECT_FALSE(wide->saveScreenshot("DraftItemSectionsWide").empty());
+
+    auto narrow = draw(560, QSize(640, 1900));
+    QQuickItem* stacked = child(narrow->item("itemTitleField"), "fieldControl");
+    ASSERT_NE(stacked, nullptr);
+    EXPECT_DOUBLE_EQ(stacked->x(), 0) << "the title moves above the control";
+    EXPECT_DOUBLE_EQ(stacked->width(), 490) << "never wider than its box";
+    EXPECT_FALSE(narrow->saveScreenshot("DraftItemSectionsNarrow").empty());
+}
+
+TEST_F(DraftItemSectionsSceneTest, TypingChoosingAndOpeningDropdownsThroughTheScene)
+{
+    const auto draft = saveCard("");
+    openCard(draft);
+    auto scene = draw(720, QSize(800, 1800));
+
+    QQuickItem* titleText = child(scene->item("itemTitleField"), "fieldText");
+    ASSERT_NE(titleText, nullptr);
+    scene->click(titleText);
+    scene->typeText(QString(100, QChar('k')));
+    scene->settle();
+    EXPECT_EQ(workingCopy(draft.id).title, std::string(80, 'k'));
+    EXPECT_EQ(titleText->property("text").toString(), QString(80, QChar('k')));
+
+    const QString rootKey = QString::fromStdString(sections->conditionRows()->field(0).key);
+    QQuickItem* conditionRow = scene->item("conditionRow_" + rootKey);
+    ASSERT_NE(conditionRow, nullptr);
+    scene->click(child(conditionRow, "dropdownBox"));
+    QObject* editorModel = scene->root()->property("editorModel").value<QObject*>();
+    ASSERT_TRUE(scene->waitUntil([&] { return !editorModel->property("expandedFieldKey").toString().isEmpty(); }));
+    const QString conditionKey = editorModel->property("expandedFieldKey").toString();
+    EXPECT_TRUE(conditionKey.endsWith("|" + rootKey + "|dropdown"));
+
+    QQuickItem* search = child(conditionRow, "dropdownSearchField");
+    ASSERT_TRUE(scene->waitUntil([&] { return search->hasActiveFocus(); }));
+    scene->pressKey(Qt::Key_A, Qt::ControlModifier);
+    scene->typeText("Graded");
+    scene->pressKey(Qt::Key_Return);
+    ASSERT_TRUE(scene->waitUntil([&] { return workingCopy(draft.id).condition == "Graded"; }));
+    EXPECT_EQ(workingCopy(draft.id).fieldValuesByName.at("Condition"), "Graded");
+    EXPECT_EQ(workingCopy(draft.id).fieldValuesByName.at("Graded"), "Yes");
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->item("conditionRow_grade") != nullptr; }));
+    EXPECT_FALSE(scene->item("conditionDescriptionFrame")->isVisible());
+
+    scene->click(child(scene->item("conditionRow_grade"), "dropdownBox"));
+    ASSERT_TRUE(scene->waitUntil(
+        [&] { return editorModel->property("expandedFieldKey").toString().endsWith("|grade|dropdown"); }));
+    scene->click(child(scene->item("specificRow_Sport"), "dropdownBox"));
+    ASSERT_TRUE(scene->waitUntil(
+        [&] { return editorModel->property("expandedFieldKey").toString().endsWith("|sport|dropdown"); }));
+    EXPECT_FALSE(child(scene->item("conditionRow_grade"), "dropdownList")->isVisible())
+        << "the window keeps one dropdown open";
+    EXPECT_FALSE(scene->saveScreenshot("DraftItemSectionsGradedCard").empty());
+}
+
+} // namespace
+} // namespace quendral

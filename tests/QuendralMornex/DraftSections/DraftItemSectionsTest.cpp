@@ -1,0 +1,242 @@
+// The listing editor's item sections over a saved draft's working copy: what
+// is shown is never written, each limit holds where the seller types, an edit
+// updates its own row in place, the condition brings its descriptors, the
+// store category is matched onto the synced leaves, and the custom item
+// specifics go through their sheet.
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include "QuendralMornex/DraftSections/DraftItemSectionsFixture.h"
+#include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
+
+namespace quendral {
+namespace {
+
+namespace Key = EbayDraftPublishFieldKey;
+
+struct DraftItemSectionsTest : ::testing::Test, test_support::DraftItemSectionsFixture {
+    DraftItemSectionsTest() { makeItemSections(); }
+
+    bool hasEdit(const Uuid& id) { return state.draftsState().savedDraftSnapshotEditsByID.contains(id); }
+};
+
+TEST_F(DraftItemSectionsTest, AStoredTitleOrSkuOverTheLimitIsShownAndLeftUntilTheSellerEditsIt)
+{
+    const std::string longTitle = std::string(100, 't');
+    const std::string longSku = std::string(60, 'k');
+    const auto draft = saveCard(longTitle, longSku);
+    openCard(draft);
+    EXPECT_EQ(sections->title().toStdString(), longTitle) << "showing never cuts";
+    EXPECT_EQ(sections->sku().toStdString(), longSku) << "showing never cuts";
+    EXPECT_FALSE(hasEdit(draft.id)) << "showing never writes";
+
+    sections->setTitle(QString::fromStdString(std::string(100, 'x')));
+    EXPECT_EQ(workingCopy(draft.id).title, std::string(80, 'x'));
+    sections->setSku(QString::fromStdString(std::string(60, 's')));
+    EXPECT_EQ(workingCopy(draft.id).sku, std::string(50, 's'));
+    sections->setTitle("  spaced  ");
+    EXPECT_EQ(workingCopy(draft.id).title, "  spaced  ") << "nothing is trimmed";
+
+    // Emoji with skin tones count as one character each.
+    std::string emoji;
+    for (int index = 0; index < 80; ++index) emoji += "\U0001F44D\U0001F3FD";
+    sections->setTitle(QString::fromStdString(emoji + "x"));
+    EXPECT_EQ(workingCopy(draft.id).title, emoji);
+
+    sections->setDescription(QString::fromStdString(std::string(4100, 'd')));
+    EXPECT_EQ(workingCopy(draft.id).description, std::string(4000, 'd'));
+    sections->setConditionDescription(QString::fromStdString(std::string(1200, 'c')));
+    EXPECT_EQ(workingCopy(draft.id).conditionDescription, std::string(1000, 'c'));
+    EXPECT_EQ(workingCopy(draft.id).title, emoji) << "each write starts from the current working copy";
+}
+
+TEST_F(DraftItemSectionsTest, AnEditUpdatesItsOwnRowNeverResetsTheModel)
+{
+    const auto draft = saveCard();
+    openCard(draft);
+    DraftFieldRowsModel& rows = *sections->specificRows();
+    ASSERT_GE(rows.count(), 3);
+    const int player = rows.indexOfKey("playerathlete");
+    ASSERT_GE(player, 0);
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(&rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removals(&rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changes(&rows, &QAbstractItemModel::dataChanged);
+
+    rows.setValue(player, "Ken Griffey Jr.");
+    EXPECT_EQ(workingCopy(draft.id).fieldValuesByName.at("Player/Athlete"), "Ken Griffey Jr.");
+    EXPECT_EQ(rows.value(player), "Ken Griffey Jr.");
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(inserts.count(), 0);
+    EXPECT_EQ(removals.count(), 0);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.at(0).at(0).value<QModelIndex>().row(), player);
+
+    const int sport = rows.indexOfKey("sport");
+    const QStringList before = rows.data(rows.index(sport), DraftFieldRowsModel::AllowedValuesRole).toStringList();
+    rows.setValue(player, "Ken Griffey");
+    const QStringList after = rows.data(rows.index(sport), DraftFieldRowsModel::AllowedValuesRole).toStringList();
+    EXPECT_TRUE(before.constData() == after.constData()) << "allowed values are shared, never rebuilt";
+    EXPECT_FALSE(rows.data(rows.index(sport), DraftFieldRowsModel::ShowsClearButtonRole).toBool())
+        << "a required field has no Clear";
+    EXPECT_TRUE(rows.data(rows.index(player), DraftFieldRowsModel::ShowsClearButtonRole).toBool());
+    EXPECT_EQ(rows.data(rows.index(rows.indexOfKey("features")), DraftFieldRowsModel::MaxLengthRole).toInt(), 0)
+        << "a multi-valued aspect has no limit";
+}
+
+TEST_F(DraftItemSectionsTest, ChoosingGradedBringsTheDescriptorsInPlaceOfTheDescription)
+{
+    const auto draft = saveCard();
+    openCard(draft);
+    DraftFieldRowsModel& rows = *sections->conditionRows();
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_TRUE(sections->showsConditionDescription());
+    EXPECT_EQ(rows.value(0), "Ungraded");
+    EXPECT_EQ(rows.data(rows.index(0), DraftFieldRowsModel::AllowedValuesRole).toStringList(),
+              (QStringList{"Graded", "Ungraded"}));
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+
+    rows.setValue(0, "Graded");
+    const auto working = workingCopy(draft.id);
+    EXPECT_EQ(working.condition, "Graded");
+    EXPECT_EQ(working.fieldValuesByName.at("Condition"), "Graded");
+    EXPECT_EQ(working.fieldValuesByName.at("Graded"), "Yes");
+    ASSERT_EQ(rows.count(), 3);
+    EXPECT_EQ(rows.field(1).title, "Professional Grader");
+    EXPECT_EQ(rows.field(2).title, "Grade");
+    EXPECT_FALSE(sections->showsConditionDescription());
+    EXPECT_EQ(resets.count(), 0);
+
+    rows.setValue(2, "10");
+    rows.setValue(1, "Professional Sports Authenticator (PSA)");
+    EXPECT_EQ(workingCopy(draft.id).fieldValuesByName.at("Grade"), "10");
+    EXPECT_EQ(workingCopy(draft.id).fieldValuesByName.at("Professional Grader"),
+              "Professional Sports Authenticator (PSA)");
+
+    rows.setValue(0, "Ungraded");
+    EXPECT_EQ(workingCopy(draft.id).fieldValuesByName.at("Graded"), "No");
+    EXPECT_EQ(rows.count(), 1);
+    EXPECT_TRUE(sections->showsConditionDescription());
+}
+
+TEST_F(DraftItemSectionsTest, TheStoreCategoryIsMatchedOntoTheSyncedLeaves)
+{
+    const struct {
+        const char* name;
+        std::vector<EbayStoreCategorySummary> categories;
+        std::string stored;
+        QString shown;
+        QStringList labels;
+    } cases[] = {
+        {"a stored id", {{"1", "Toys"}, {"2", "Dolls", 2, 1, "1"}}, "2", "Toys > Dolls", {"Toys > Dolls"}},
+        {"a stored label",
+         {{"1", "Toys"}, {"2", "Dolls", 2, 1, "1"}},
+         "toys > dolls",
+         "Toys > Dolls",
+         {"Toys > Dolls"}},
+        {"ids that differ in case or spaces", {{"A7", "Lamps"}, {" a7 ", "Lamps"}}, "", "", {"Lamps"}},
+        {"an id no longer synced", {}, "77", "Unavailable store category [77]", {}},
+    };
+    cacheAccount(true);
+    const auto withStoreCategories = [this](std::vector<EbayStoreCategorySummary> categories) {
+        EbayAccountDataSnapshot account = *store().cachedEbayAccountData(EbayEnvironment::production);
+        account.storeCategories = std::move(categories);
+        store().ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, account}});
+    };
+    for (const auto& item : cases) {
+        withStoreCategories(item.categories);
+        const auto draft = saveDraft(EbayDraftPublishStructureMode::businessPolicies,
+                                     item.stored.empty() ? std::vector<std::pair<std::string_view, std::string>>{}
+                                                         : std::vector<std::pair<std::string_view, std::string>>{
+                                                               {Key::storeCategoryID, item.stored}});
+        ASSERT_TRUE(sections->openDraft(qs(draft.id)));
+        EXPECT_EQ(sections->storeCategory(), item.shown) << item.name;
+        EXPECT_EQ(sections->storeCategoryLabels(), item.labels) << item.name;
+    }
+    EXPECT_EQ(sections->storeCategoryPlaceholder(), "No store categories synced");
+
+    withStoreCategories({{"1", "Toys"}, {"2", "Dolls", 2, 1, "1"}});
+    const auto draft = saveDraft(EbayDraftPublishStructureMode::businessPolicies, {{Key::storeCategoryID, "1"}});
+    ASSERT_TRUE(sections->openDraft(qs(draft.id)));
+    EXPECT_EQ(sections->storeCategoryPlaceholder(), "Select store category");
+    sections->setStoreCategory("Toys > Dolls");
+    EXPECT_EQ(working(draft.id, Key::storeCategoryID), "2");
+    sections->setStoreCategory("Garden");
+    EXPECT_EQ(working(draft.id, Key::storeCategoryID), "<absent>") << "an unknown choice is not kept";
+    sections->setStoreCategory("Toys > Dolls");
+    sections->setStoreCategory("");
+    EXPECT_EQ(working(draft.id, Key::storeCategoryID), "<absent>") << "clearing never stores an empty value";
+}
+
+TEST_F(DraftItemSectionsTest, CustomItemSpecificsGoThroughTheirSheet)
+{
+    const auto draft = saveCard();
+    openCard(draft);
+    DraftFieldRowsModel& custom = *sections->customRows();
+    EXPECT_EQ(custom.count(), 0);
+
+    sections->addCustomItemSpecific();
+    ASSERT_TRUE(state.operationsState().customItemSpecificEditorContext);
+    EXPECT_FALSE(state.operationsState().customItemSpecificEditorContext->existingFieldName);
+    ASSERT_TRUE(customSpecifics->save("Finish", "Matte"));
+    EXPECT_FALSE(state.operationsState().customItemSpecificEditorContext) << "the sheet closes";
+    ASSERT_EQ(custom.count(), 1);
+    EXPECT_EQ(custom.field(0).title, "Finish");
+    EXPECT_EQ(custom.value(0), "Matte");
+    EXPECT_EQ(custom.field(0).maxLength, 800);
+
+    // The row takes a long value; renaming it through the sheet refuses to drop the rest.
+    const std::string longValue = std::string(120, 'm');
+    custom.setValue(0, QString::fromStdString(longValue));
+    sections->editCustomItemSpecific(0);
+    const auto context = state.operationsState().customItemSpecificEditorContext;
+    ASSERT_TRUE(context);
+    EXPECT_EQ(context->initialValue, longValue);
+    EXPECT_FALSE(customSpecifics->save("Surface", QString::fromStdString(longValue)));
+    EXPECT_EQ(store().lastErrorMessage(), std::string(CustomItemSpecificRules::valueTooLongMessage));
+    EXPECT_TRUE(state.operationsState().customItemSpecificEditorContext) << "the sheet stays open";
+    EXPECT_EQ(workingCopy(draft.id).fieldValuesByName.at("Finish"), longValue);
+
+    EXPECT_FALSE(customSpecifics->save("Sport", "x")) << "a category aspect is not custom";
+    ASSERT_TRUE(customSpecifics->save("FINISH", "Satin"));
+    EXPECT_EQ(custom.field(0).title, "FINISH");
+
+    sections->removeCustomItemSpecific(0);
+    EXPECT_EQ(custom.count(), 0);
+    EXPECT_FALSE(workingCopy(draft.id).fieldValuesByName.contains("FINISH"));
+}
+
+TEST_F(DraftItemSectionsTest, TheMetadataOffersCompsAndSoldListingsOnlyWhenThereAreAny)
+{
+    auto draft = saveCard();
+    openCard(draft);
+    EXPECT_TRUE(sections->showsMetadata());
+    EXPECT_FALSE(sections->canViewCompsUsed());
+    EXPECT_FALSE(sections->canVerifySoldListings()) << "no name or search terms";
+
+    auto drafts = store().drafts()->savedDrafts();
+    for (auto& stored : drafts) {
+        if (stored.id != draft.id) continue;
+        stored.identifiedItem = "Ken Griffey Jr. rookie card";
+        stored.runResult.identifiedItem = "1989 Upper Deck Ken Griffey Jr.";
+        stored.runResult.runAt = now;
+        stored.runResult.ebayPricingCompListings = {EbayPricingCompSnapshot{}};
+    }
+    store().drafts()->setSavedDrafts(std::move(drafts));
+    EXPECT_TRUE(sections->canViewCompsUsed());
+    EXPECT_TRUE(sections->canVerifySoldListings());
+    sections->viewCompsUsed();
+    const auto& context = state.shellState().pricingCompsUsedContext;
+    ASSERT_TRUE(context);
+    EXPECT_EQ(context->rowID, draft.id);
+    EXPECT_EQ(context->snapshotAt, now) << "without a market check time, the run's time";
+
+    sections->close();
+    EXPECT_FALSE(sections->showsMetadata());
+    EXPECT_EQ(sections->specificRows()->count(), 0);
+}
+
+} // namespace
+} // namespace quendral
