@@ -1,63 +1,33 @@
 #pragma once
 // What the account data sync and the shipping catalogs take of the store's
-// root: the shared state (profile, locks, error line, clock), where the files
-// are, and the seller, authorization and catalog steps the root owns because
-// other operations go through them as well. The root implements it and hands itself to the area,
-// so the area never includes the root.
+// root beyond what the live listings take too (EbaySellerRoot): the editing
+// credentials, the cached account data, the seller workspace it activates,
+// and the profile's draft defaults and shipping catalog decisions the root
+// owns because other operations go through them as well.
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
-#include "QuendralDomain/OperationLocks/ActivityOperationDomain.h"
-#include "QuendralDomain/Profile/SellerWorkspaceDomain.h"
-#include "QuendralDomain/Profile/UserProfileDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
-#include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
-#include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Date.h"
-#include "QuendralMornex/StoreShared/AppStoreLocations.h"
-#include "QuendralMornex/StoreShared/AsyncJobs.h"
+#include "QuendralMornex/EbayAccountStore/EbaySellerRoot.h"
 
 namespace quendral {
 
-class EbaySnapshotStore;
-namespace OpenAIItemIdentifier {
-struct Transport;
-} // namespace OpenAIItemIdentifier
 namespace EbayShippingServiceCatalogStorageCoordinator {
 struct RefreshDecision;
 } // namespace EbayShippingServiceCatalogStorageCoordinator
 
-class EbayAccountStoreRoot {
+class EbayAccountStoreRoot : public EbaySellerRoot {
 public:
-    virtual const UserProfile& profile() const = 0;
-    virtual const std::vector<AppOperationLock>& operationLocks() const = 0;
-    virtual void setOperationLocks(std::vector<AppOperationLock> locks) = 0;
-    virtual void setLastErrorMessage(std::optional<std::string> message) = 0;
-    virtual Date now() const = 0;
-    virtual AsyncJobs& jobs() = 0;
-    virtual const AppStoreLocations& locations() const = 0;
-    virtual EbaySnapshotStore ebaySnapshotStore() const = 0;
-    virtual std::optional<EbayMarketplace> activeSellerMarketplace(EbayEnvironment environment) const = 0;
-    virtual EbayMarketplace requiredSellerMarketplace(EbayEnvironment environment) const = 0;
-    virtual EbayOAuthEnvironmentCredentials activeWorkspaceEbayCredentials(EbayEnvironment environment) const = 0;
     virtual EbayOAuthEnvironmentCredentials mergedEbayCredentialsForEditing(EbayEnvironment environment) const = 0;
     virtual std::optional<EbayAccountDataSnapshot> cachedEbayAccountData(EbayEnvironment environment) const = 0;
-    virtual void resolvePendingSellerWorkspace(const AsyncJobs::Context& context, EbayEnvironment environment,
-                                               const std::optional<SellerWorkspaceID>& expectedWorkspaceID) = 0;
     virtual void activateSellerWorkspace(const EbayAccountDataSnapshot& snapshot) = 0;
     virtual void reconcileProfileEbayDraftDefaultsForCachedData(const std::vector<EbayEnvironment>& environments) = 0;
     virtual EbayShippingServiceCatalogStorageCoordinator::RefreshDecision ebayShippingServiceCatalogRefreshDecision(
         EbayEnvironment environment, const std::string& marketplaceID, Date asOf) const = 0;
-    virtual EbayOAuthEnvironmentCredentials ensureEbayAuthorizationReadyForRun(
-        const AsyncJobs::Context& context, EbayEnvironment environment,
-        const EbayOAuthEnvironmentCredentials& credentials) = 0;
-    virtual OpenAIItemIdentifier::Transport ebayTransport(const CancellationToken& cancellation) const = 0;
-    virtual SleepFunction ebaySleep(const CancellationToken& cancellation) const = 0;
 
 protected:
     ~EbayAccountStoreRoot() = default;

@@ -34,8 +34,8 @@
 // The areas hold state and announce its changes. The drafts, runs, account
 // and listings areas own their operations too, each reaching what it needs
 // of the store through its own small interface the store implements
-// (DraftStoreRoot, RunStoreRoot, EbayAccountStoreRoot,
-// SellerListingsStoreRoot); the store's other operations, here and in the
+// (DraftStoreRoot, RunStoreRoot, EbayAccountStoreRoot, whose share with the
+// listings is SellerListingsStoreRoot); the store's other operations, here and in the
 // AppStore*.cpp files beside this one, read and change the areas.
 // Construction prepares and loads the data folder synchronously; a failure
 // is reported in `lastErrorMessage` and the store stays usable.
@@ -189,7 +189,6 @@ struct Dependencies;
 
 class AppStore : public QObject,
                  public DraftStoreRoot,
-                 public SellerListingsStoreRoot,
                  public EbayAccountStoreRoot,
                  public RunStoreRoot {
     Q_OBJECT

@@ -1,0 +1,56 @@
+#pragma once
+// What the live listings and the account data sync both take of the store's
+// root: the shared state (profile, locks, error line, clock), where the files
+// are, and the seller and eBay steps the root owns because every area's work
+// goes through them. The root implements it and hands itself to the area, so
+// the area never includes the root; the account area asks a little more of it
+// (EbayAccountStoreRoot).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralDomain/OperationLocks/ActivityOperationDomain.h"
+#include "QuendralDomain/Profile/SellerWorkspaceDomain.h"
+#include "QuendralDomain/Profile/UserProfileDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
+#include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
+#include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/Date.h"
+#include "QuendralMornex/StoreShared/AppStoreLocations.h"
+#include "QuendralMornex/StoreShared/AsyncJobs.h"
+
+namespace quendral {
+
+class EbaySnapshotStore;
+namespace OpenAIItemIdentifier {
+struct Transport;
+} // namespace OpenAIItemIdentifier
+
+class EbaySellerRoot {
+public:
+    virtual const UserProfile& profile() const = 0;
+    virtual const std::vector<AppOperationLock>& operationLocks() const = 0;
+    virtual void setOperationLocks(std::vector<AppOperationLock> locks) = 0;
+    virtual void setLastErrorMessage(std::optional<std::string> message) = 0;
+    virtual Date now() const = 0;
+    virtual AsyncJobs& jobs() = 0;
+    virtual const AppStoreLocations& locations() const = 0;
+    virtual EbaySnapshotStore ebaySnapshotStore() const = 0;
+    virtual std::optional<EbayMarketplace> activeSellerMarketplace(EbayEnvironment environment) const = 0;
+    virtual EbayMarketplace requiredSellerMarketplace(EbayEnvironment environment) const = 0;
+    virtual EbayOAuthEnvironmentCredentials activeWorkspaceEbayCredentials(EbayEnvironment environment) const = 0;
+    virtual void resolvePendingSellerWorkspace(const AsyncJobs::Context& context, EbayEnvironment environment,
+                                               const std::optional<SellerWorkspaceID>& expectedWorkspaceID) = 0;
+    virtual EbayOAuthEnvironmentCredentials ensureEbayAuthorizationReadyForRun(
+        const AsyncJobs::Context& context, EbayEnvironment environment,
+        const EbayOAuthEnvironmentCredentials& credentials) = 0;
+    virtual OpenAIItemIdentifier::Transport ebayTransport(const CancellationToken& cancellation) const = 0;
+    virtual SleepFunction ebaySleep(const CancellationToken& cancellation) const = 0;
+
+protected:
+    ~EbaySellerRoot() = default;
+};
+
+} // namespace quendral
