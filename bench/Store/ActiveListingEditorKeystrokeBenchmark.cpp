@@ -18,8 +18,8 @@
 #include <unistd.h>
 
 #include "BenchmarkAppStore.h"
-#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/SellerListings/ActiveListingEditor.h"
 #include "QuendralMornex/Shell/ContentView.h"

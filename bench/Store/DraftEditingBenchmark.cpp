@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftWorkingCopies/SavedDraftAutosave.h"
-#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "SavedDraftBenchmarkData.h"

@@ -21,8 +21,8 @@
 #include <unistd.h>
 
 #include "BenchmarkAppStore.h"
-#include "QuendralMornex/DraftSections/DraftItemSections.h"
 #include "QuendralMornex/DraftQueue/PostRunDraftDetail.h"
+#include "QuendralMornex/DraftSections/DraftItemSections.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/Shell/ContentView.h"

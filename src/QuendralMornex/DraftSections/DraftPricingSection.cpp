@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
-#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftPhotoGallery/DraftPhotoGallery.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/PhotoIntake/DroppedFileResolver.h"
 #include "QuendralMornex/PhotoViewer/MainViewDragState.h"

@@ -187,10 +187,7 @@ namespace ListingSpecificsFillCoordinator {
 struct Dependencies;
 } // namespace ListingSpecificsFillCoordinator
 
-class AppStore : public QObject,
-                 public DraftStoreRoot,
-                 public EbayAccountStoreRoot,
-                 public RunStoreRoot {
+class AppStore : public QObject, public DraftStoreRoot, public EbayAccountStoreRoot, public RunStoreRoot {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The application creates the one store.")

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "QuendralDomain/RunSessions/NavigationDomain.h"
-#include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingsWorkspaceCoordinator.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "QuendralMornex/DraftWorkingCopies/CustomItemSpecifics.h"
 #include "QuendralMornex/DraftSections/DraftEditorSectionsFixture.h"
 #include "QuendralMornex/DraftSections/DraftItemSections.h"
+#include "QuendralMornex/DraftWorkingCopies/CustomItemSpecifics.h"
 
 namespace quendral::test_support {
 

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
-#include "QuendralMornex/DraftWorkingCopies/DraftEditingTestFixture.h"
 #include "QuendralMornex/DraftSections/DraftLegacyShippingMode.h"
 #include "QuendralMornex/DraftSections/DraftShippingSection.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftEditingTestFixture.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingWorkingDetails.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
-#include "QuendralMornex/DraftWorkingCopies/DraftEditingTestFixture.h"
 #include "QuendralMornex/DraftSections/DraftShippingSection.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftEditingTestFixture.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingWorkingDetails.h"
 
 namespace quendral {

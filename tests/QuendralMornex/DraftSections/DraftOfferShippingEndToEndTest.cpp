@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
-#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftSections/DraftPricingSection.h"
 #include "QuendralMornex/DraftSections/DraftShippingSection.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"

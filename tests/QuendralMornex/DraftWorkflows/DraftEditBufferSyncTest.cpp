@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 
-#include "QuendralMornex/DraftWorkingCopies/DraftEditingTestFixture.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftEditingTestFixture.h"
 
 namespace quendral {
 namespace {

@@ -19,8 +19,8 @@
 
 #include "QuendralDomain/Drafts/EbayDraftPublishStructureModeDomain.h"
 #include "QuendralFoundation/Files.h"
-#include "QuendralMornex/DraftWorkingCopies/DraftEditingTestFixture.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftEditingTestFixture.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 
 namespace quendral {

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftWorkingCopies/SavedDraftAutosave.h"
 #include "QuendralMornex/DraftWorkingCopies/SavedDraftAutosaveTimers.h"
-#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftQueue/DraftQueueLoadingWatch.h"
 #include "QuendralMornex/DraftQueue/DraftQueueWorkspace.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/Journeys/JourneyHarness.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"

@@ -18,10 +18,10 @@
 
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralFoundation/Files.h"
-#include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
-#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftPhotoGallery/DraftPhotoGallery.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/PhotoIntake/WorkspaceImporters.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/RecordingDesktop.h"

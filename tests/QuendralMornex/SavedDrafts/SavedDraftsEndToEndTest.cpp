@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishStructureModeDomain.h"
-#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"

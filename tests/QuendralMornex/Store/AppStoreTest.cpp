@@ -231,8 +231,9 @@ TEST_F(AppStoreTest, LoadedDraftsKeepWhereTheirTextLiesInTheFile)
         written.clear();
         ListingEditorSnapshot edited = drafts.savedDraftWithID(older.id)->editorSnapshot;
         edited.title = title;
-        ASSERT_EQ(appStore.drafts()->updateSavedDraft({.draftID = older.id, .snapshot = edited, .savedAt = now}, nullptr),
-                  SavedDraftUpdateResult::saved());
+        ASSERT_EQ(
+            appStore.drafts()->updateSavedDraft({.draftID = older.id, .snapshot = edited, .savedAt = now}, nullptr),
+            SavedDraftUpdateResult::saved());
         appStore.drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
         EXPECT_EQ(fileText(file), encodedAfresh());
         EXPECT_NE(fileText(file).find(title), std::string::npos);
