@@ -34,7 +34,6 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftStore/DraftFiles.h"
-#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftStore/DraftStoreRoot.h"
 #include "QuendralMornex/DraftStore/SavedDraftPhotoDeletions.h"
 #include "QuendralMornex/StoreShared/AppStoreLocations.h"
@@ -209,14 +208,14 @@ struct DraftFiles::SavedDraftsWrite {
     static void prepare(DraftFiles& files, const std::shared_ptr<SavedDraftsWrite>& write, bool atOnce)
     {
         if (files.savedDraftsWriteInFlight_ != write || write->prepared) return;
-        const DraftStore& drafts = files.drafts_;
+        const DraftFilesSource& drafts = files.drafts_;
         const std::vector<SavedListingDraft>& list = drafts.savedDrafts();
         const auto started = std::chrono::steady_clock::now();
         std::size_t copied = 0;
         while (write->nextToCopyAhead < list.size()) {
             if (!atOnce && copied >= copiesAheadPerTurnAtLeast &&
                 std::chrono::steady_clock::now() - started >= copyingTurnBudget) {
-                QTimer::singleShot(0, &files.drafts_, [&files, write] { prepare(files, write, false); });
+                QTimer::singleShot(0, files.drafts_.draftsContext(), [&files, write] { prepare(files, write, false); });
                 return;
             }
             const SavedListingDraft& draft = list[write->nextToCopyAhead++];
@@ -242,7 +241,7 @@ struct DraftFiles::SavedDraftsWrite {
     }
 
     /// The draft's kept text or place, or its copy to encode.
-    Element element(const DraftStore& drafts, const SavedListingDraft& draft)
+    Element element(const DraftFilesSource& drafts, const SavedListingDraft& draft)
     {
         Element made;
         made.id = draft.id;
@@ -271,7 +270,7 @@ struct DraftFiles::SavedDraftsWrite {
         now = files.root_.now();
         beforeWrite = files.draftFileBeforeWrite_;
         lastChange = SavedDraftPhotoDeletions::shared().lastChange();
-        const DraftStore& drafts = files.drafts_;
+        const DraftFilesSource& drafts = files.drafts_;
         const std::vector<SavedListingDraft>& list = drafts.savedDrafts();
 
         std::vector<const SavedListingDraft*> changed;
@@ -320,7 +319,7 @@ struct DraftFiles::SavedDraftsWrite {
     }
 };
 
-DraftFiles::DraftFiles(DraftStoreRoot& root, DraftStore& drafts) : root_(root), drafts_(drafts) {}
+DraftFiles::DraftFiles(DraftStoreRoot& root, DraftFilesSource& drafts) : root_(root), drafts_(drafts) {}
 
 DraftStorageCoordinator DraftFiles::draftStorageCoordinator() const
 {
@@ -365,28 +364,19 @@ DraftFiles::SavedDraftWriteHold::SavedDraftWriteHold(DraftFiles& files) : files_
 {
     // Each draft's change would otherwise have every watcher of the list look
     // at all drafts again; once at the end covers them all.
-    if (files_.savedDraftWriteHolds_++ == 0) files_.drafts_.blockSignals(true);
+    if (files_.savedDraftWriteHolds_++ == 0) files_.drafts_.holdChangeAnnouncements(true);
 }
 
 DraftFiles::SavedDraftWriteHold::~SavedDraftWriteHold()
 {
     if (--files_.savedDraftWriteHolds_ > 0) return;
-    DraftStore& drafts = files_.drafts_;
-    drafts.blockSignals(false);
-    emit drafts.savedDraftsChanged();
-    // A hold may last over several turns of the event loop (a mass update of
-    // many drafts), so whatever else the drafts announced meanwhile (a publish
-    // that ended, say) is announced again.
-    emit drafts.publishedDraftsChanged();
-    emit drafts.latestDraftUploadLogPathByDraftIDChanged();
-    emit drafts.cachedDraftCategoryFieldCatalogChanged();
-    emit drafts.cachedDraftCategoryEditMetadataByCategoryIDChanged();
+    files_.drafts_.holdChangeAnnouncements(false);
     // The write starts on the next turn of the event loop: after a run of
     // hundreds of drafts, listing the drafts and copying the changed ones for
     // the worker is a stall of its own, and the announcement just made is
     // another. A save meanwhile starts it itself; a flush writes it.
     if (files_.unwrittenSavedDraftsChanges_.empty()) return;
-    QTimer::singleShot(0, &files_.drafts_, [&files = files_] {
+    QTimer::singleShot(0, files_.drafts_.draftsContext(), [&files = files_] {
         if (files.savedDraftWriteHolds_ == 0 && !files.savedDraftsWriteInFlight_ &&
             !files.unwrittenSavedDraftsChanges_.empty())
             files.startSavedDraftsWrite();
@@ -421,10 +411,10 @@ void DraftFiles::resetSavedDraftsOnDisk(std::uintmax_t journalLength, const std:
 void DraftFiles::startSavedDraftsJournalTimer()
 {
     if (!savedDraftsJournalTimer_) {
-        savedDraftsJournalTimer_ = new QTimer(&drafts_);
+        savedDraftsJournalTimer_ = new QTimer(drafts_.draftsContext());
         savedDraftsJournalTimer_->setSingleShot(true);
         savedDraftsJournalTimer_->setInterval(savedDraftsJournalLimits_.wholeFileDelay);
-        QObject::connect(savedDraftsJournalTimer_, &QTimer::timeout, &drafts_, [this] {
+        QObject::connect(savedDraftsJournalTimer_, &QTimer::timeout, drafts_.draftsContext(), [this] {
             if (!savedDraftsJournalHoldsChanges() && !savedDraftsOnDisk_.unreadJournalReason) return;
             savedDraftsOnDisk_.wholeFileDue = true;
             if (!savedDraftsWriteInFlight_ && savedDraftWriteHolds_ == 0) startSavedDraftsWrite();
@@ -598,7 +588,8 @@ void DraftFiles::flushSavedDraftWrites(SavedDraftsFlush flush)
     SavedDraftPhotoDeletions::shared().finishAll();
 }
 
-void DraftFiles::noteSavedDraftsFileWrittenWhole(const FileIdentity& file, const std::vector<SavedDraftFilePlace>& places)
+void DraftFiles::noteSavedDraftsFileWrittenWhole(const FileIdentity& file,
+                                                 const std::vector<SavedDraftFilePlace>& places)
 {
     SavedDraftsOnDisk& onDisk = savedDraftsOnDisk_;
     onDisk.ids.clear();
@@ -634,7 +625,8 @@ void DraftFiles::takeOutSavedDraftsPublishedSinceSaved()
     const std::set<Uuid> published = DraftStorageCoordinator::savedDraftsPublishedSinceSaved(drafts_.savedDrafts(),
                                                                                              drafts_.publishedDrafts());
     if (published.empty()) return;
-    auto removed = std::make_shared<std::vector<DraftStore::PlacedSavedDraft>>(drafts_.removeSavedDrafts(published));
+    auto removed = std::make_shared<std::vector<DraftFilesSource::PlacedSavedDraft>>(
+        drafts_.removeSavedDrafts(published));
     // The archive would have deleted their photos once both files held it;
     // the published record has copies of its own.
     std::set<std::string> named;

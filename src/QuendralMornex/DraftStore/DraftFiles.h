@@ -28,21 +28,61 @@
 #include <unordered_set>
 #include <vector>
 
+#include "QuendralDomain/Drafts/DraftRecordDomain.h"
+#include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Uuid.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 
+class QObject;
 class QTimer;
 
 namespace quendral {
 
-class DraftStore;
 class DraftStoreRoot;
-struct DraftStorageCoordinator;
-struct FileIdentity;
-struct SavedDraftFilePlace;
+
+/// What the draft files read and change of the drafts area that owns them:
+/// its two lists, each saved draft's revision and its kept text or place in
+/// the file, the reasons a file was not read, and its announcements, held
+/// while a mass update runs. The area implements it, so the files never
+/// include the area's header.
+class DraftFilesSource {
+public:
+    /// A draft taken out of the list and the place it had.
+    using PlacedSavedDraft = std::pair<std::size_t, SavedListingDraft>;
+
+    virtual const std::vector<SavedListingDraft>& savedDrafts() const = 0;
+    virtual const std::vector<PublishedDraftRecord>& publishedDrafts() const = 0;
+    virtual const SavedListingDraft* savedDraftWithID(const Uuid& id) const = 0;
+    virtual std::vector<PlacedSavedDraft> removeSavedDrafts(const std::set<Uuid>& ids) = 0;
+    virtual void insertSavedDrafts(std::vector<PlacedSavedDraft> drafts) = 0;
+    virtual std::uint64_t savedDraftsRevision() const = 0;
+    virtual std::uint64_t publishedDraftsRevision() const = 0;
+    virtual std::uint64_t savedDraftRevision(const Uuid& id) const = 0;
+    virtual std::shared_ptr<const std::string> encodedSavedDraft(const Uuid& id) const = 0;
+    virtual void keepEncodedSavedDraft(const Uuid& id, std::uint64_t revision,
+                                       std::shared_ptr<const std::string> text) = 0;
+    virtual std::optional<SavedDraftFilePlace> savedDraftFilePlace(const Uuid& id) const = 0;
+    virtual void keepSavedDraftFilePlace(const Uuid& id, std::uint64_t revision, SavedDraftFilePlace place) = 0;
+    virtual bool hasSavedDraftFileText(const Uuid& id) const = 0;
+    virtual const std::optional<FileIdentity>& savedDraftsFile() const = 0;
+    virtual void setSavedDraftsFile(std::optional<FileIdentity> file) = 0;
+    virtual const std::optional<std::string>& unreadableSavedDraftsReason() const = 0;
+    virtual void setUnreadableSavedDraftsReason(std::optional<std::string> reason) = 0;
+    virtual const std::optional<std::string>& unreadablePublishedDraftsReason() const = 0;
+    virtual void setUnreadablePublishedDraftsReason(std::optional<std::string> reason) = 0;
+    /// While held, the area announces no change; letting go announces every
+    /// list once.
+    virtual void holdChangeAnnouncements(bool hold) = 0;
+    /// What a deferred step of the files lives no longer than.
+    virtual QObject* draftsContext() = 0;
+
+protected:
+    ~DraftFilesSource() = default;
+};
 
 class DraftFiles {
 public:
-    DraftFiles(DraftStoreRoot& root, DraftStore& drafts);
+    DraftFiles(DraftStoreRoot& root, DraftFilesSource& drafts);
     DraftFiles(const DraftFiles&) = delete;
     DraftFiles& operator=(const DraftFiles&) = delete;
 
@@ -147,7 +187,7 @@ private:
     bool savedDraftsJournalHoldsChanges() const;
 
     DraftStoreRoot& root_;
-    DraftStore& drafts_;
+    DraftFilesSource& drafts_;
     std::vector<SavedDraftsChange> unwrittenSavedDraftsChanges_;
     std::vector<SavedDraftsChange> inFlightSavedDraftsChanges_;
     std::shared_ptr<SavedDraftsWrite> savedDraftsWriteInFlight_;

@@ -272,4 +272,18 @@ const PublishedDraftRecord* DraftStore::publishedDraftWithID(const Uuid& id) con
     return it == publishedDraftIndexByID_.end() ? nullptr : &publishedDrafts_[it->second];
 }
 
+void DraftStore::holdChangeAnnouncements(bool hold)
+{
+    blockSignals(hold);
+    if (hold) return;
+    emit savedDraftsChanged();
+    // A hold may last over several turns of the event loop (a mass update of
+    // many drafts), so whatever else the drafts announced meanwhile (a publish
+    // that ended, say) is announced again.
+    emit publishedDraftsChanged();
+    emit latestDraftUploadLogPathByDraftIDChanged();
+    emit cachedDraftCategoryFieldCatalogChanged();
+    emit cachedDraftCategoryEditMetadataByCategoryIDChanged();
+}
+
 } // namespace quendral

@@ -50,7 +50,7 @@ namespace DraftSnapshotRules {
 struct RunDraftDefaults;
 } // namespace DraftSnapshotRules
 
-class DraftStore : public QObject, public DraftListSource {
+class DraftStore : public QObject, public DraftListSource, public DraftFilesSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The store owns it.")
@@ -66,21 +66,19 @@ public:
     const DraftFiles& files() const { return files_; }
 
     /// The current workspace's saved drafts, newest first as loaded.
-    const std::vector<SavedListingDraft>& savedDrafts() const { return savedDrafts_; }
+    const std::vector<SavedListingDraft>& savedDrafts() const override { return savedDrafts_; }
     /// Replaces the list; the model moves only the rows that were removed,
     /// inserted or changed (a reordering resets it).
     void setSavedDrafts(std::vector<SavedListingDraft> value);
     /// Puts `draft` in place of the draft at `index` (same place in the list);
     /// only that row changes. An index past the end changes nothing.
     void replaceSavedDraft(std::size_t index, SavedListingDraft draft);
-    /// A draft taken out of the list and the place it had.
-    using PlacedSavedDraft = std::pair<std::size_t, SavedListingDraft>;
     /// Takes the drafts with these ids out, the others keeping their order;
     /// returns them with their places, in list order.
-    std::vector<PlacedSavedDraft> removeSavedDrafts(const std::set<Uuid>& ids);
+    std::vector<PlacedSavedDraft> removeSavedDrafts(const std::set<Uuid>& ids) override;
     /// Puts drafts in at their places (ascending, each place counted in the
     /// list as it grows), as `removeSavedDrafts` gave them.
-    void insertSavedDrafts(std::vector<PlacedSavedDraft> drafts);
+    void insertSavedDrafts(std::vector<PlacedSavedDraft> drafts) override;
     /// Newest `createdAt` first, equal dates keeping their order.
     void sortSavedDraftsNewestFirst();
     /// Puts the drafts in the order of `ids` (drafts not named go last, in
@@ -92,7 +90,7 @@ public:
     /// orders the draft queue; made on first use after the list changed.
     const std::map<Uuid, std::size_t>& savedDraftSourcePlaces() const;
     /// The current workspace's published history.
-    const std::vector<PublishedDraftRecord>& publishedDrafts() const { return publishedDrafts_; }
+    const std::vector<PublishedDraftRecord>& publishedDrafts() const override { return publishedDrafts_; }
     void setPublishedDrafts(std::vector<PublishedDraftRecord> value);
 
     SavedDraftListModel* savedDraftModel() const { return savedDraftModel_; }
@@ -101,41 +99,45 @@ public:
     /// Counts the changes of the saved drafts list: any draft added, removed,
     /// moved or changed (a list set again counts too), so a reader that walks
     /// the list over several turns of the event loop knows when to start over.
-    std::uint64_t savedDraftsRevision() const { return savedDraftsRevision_; }
+    std::uint64_t savedDraftsRevision() const override { return savedDraftsRevision_; }
 
     /// Counts every change of a saved draft; a draft's revision is the count
     /// at its latest change, so a kept text is current while the revision holds.
-    std::uint64_t savedDraftRevision(const Uuid& id) const;
+    std::uint64_t savedDraftRevision(const Uuid& id) const override;
     /// The draft's kept file text while it is current; null otherwise.
-    std::shared_ptr<const std::string> encodedSavedDraft(const Uuid& id) const;
+    std::shared_ptr<const std::string> encodedSavedDraft(const Uuid& id) const override;
     /// Keeps a draft's file text encoded at `revision`; dropped when the draft
     /// has changed since.
-    void keepEncodedSavedDraft(const Uuid& id, std::uint64_t revision, std::shared_ptr<const std::string> text);
+    void keepEncodedSavedDraft(const Uuid& id, std::uint64_t revision,
+                               std::shared_ptr<const std::string> text) override;
     /// Where the draft's file text lies in `savedDraftsFile`, while it is
     /// current (in place of a kept text, so the drafts are not held twice).
-    std::optional<SavedDraftFilePlace> savedDraftFilePlace(const Uuid& id) const;
+    std::optional<SavedDraftFilePlace> savedDraftFilePlace(const Uuid& id) const override;
     /// Keeps where a draft's text, encoded at `revision`, lies in `savedDraftsFile`.
-    void keepSavedDraftFilePlace(const Uuid& id, std::uint64_t revision, SavedDraftFilePlace place);
+    void keepSavedDraftFilePlace(const Uuid& id, std::uint64_t revision, SavedDraftFilePlace place) override;
     /// Whether a write has the draft's file text without encoding it: kept, or at its place.
-    bool hasSavedDraftFileText(const Uuid& id) const;
+    bool hasSavedDraftFileText(const Uuid& id) const override;
     /// The file the places lie in; none while no draft has a place.
-    const std::optional<FileIdentity>& savedDraftsFile() const { return savedDraftsFile_; }
+    const std::optional<FileIdentity>& savedDraftsFile() const override { return savedDraftsFile_; }
     /// The places lie in another file now (or nowhere): every place kept is dropped.
-    void setSavedDraftsFile(std::optional<FileIdentity> file);
+    void setSavedDraftsFile(std::optional<FileIdentity> file) override;
 
     /// Why "saved-drafts.json" could not be read at load, while the unread
     /// file still lies in place: the first write sets it aside.
-    const std::optional<std::string>& unreadableSavedDraftsReason() const { return unreadableSavedDraftsReason_; }
-    void setUnreadableSavedDraftsReason(std::optional<std::string> reason)
+    const std::optional<std::string>& unreadableSavedDraftsReason() const override
+    {
+        return unreadableSavedDraftsReason_;
+    }
+    void setUnreadableSavedDraftsReason(std::optional<std::string> reason) override
     {
         unreadableSavedDraftsReason_ = std::move(reason);
     }
     /// The same for "published-drafts.json".
-    const std::optional<std::string>& unreadablePublishedDraftsReason() const
+    const std::optional<std::string>& unreadablePublishedDraftsReason() const override
     {
         return unreadablePublishedDraftsReason_;
     }
-    void setUnreadablePublishedDraftsReason(std::optional<std::string> reason)
+    void setUnreadablePublishedDraftsReason(std::optional<std::string> reason) override
     {
         unreadablePublishedDraftsReason_ = std::move(reason);
     }
@@ -161,6 +163,11 @@ public:
     const std::map<Uuid, std::size_t>& publishedDraftIndexByID() const { return publishedDraftIndexByID_; }
     /// The element with that id, through the id lookup; null when there is none.
     const SavedListingDraft* savedDraftWithID(const Uuid& id) const override;
+    /// While held, this area announces no change (a mass update changes
+    /// many drafts, and each announcement would have every watcher look at
+    /// all of them again); letting go announces every list once.
+    void holdChangeAnnouncements(bool hold) override;
+    QObject* draftsContext() override { return this; }
     /// The element with that id, through the id lookup; null when there is none.
     const PublishedDraftRecord* publishedDraftWithID(const Uuid& id) const override;
 
@@ -318,7 +325,7 @@ public:
     /// Counts the changes of the published history that added, removed,
     /// moved or changed a record; a list set again unchanged keeps the count,
     /// so a watcher compares counts instead of holding a copy of the list.
-    std::uint64_t publishedDraftsRevision() const { return publishedDraftsRevision_; }
+    std::uint64_t publishedDraftsRevision() const override { return publishedDraftsRevision_; }
 
 private:
     std::uint64_t publishedDraftsRevision_ = 0;
