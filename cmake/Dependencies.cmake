@@ -17,6 +17,17 @@ endif()
 if(QUENDRAL_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()
+if(QUENDRAL_BUILD_APP AND (QUENDRAL_BUILD_TESTS OR QUENDRAL_BUILD_BENCHMARKS))
+  # Qt's test library defines the build and source folders of every target
+  # that links it, for QFINDTESTDATA and QTEST_MAIN, which no file here uses.
+  # As absolute paths on the command line they made every test object's
+  # compiler cache key differ from one clone to the next (the cache rewrites
+  # paths it is given as paths, not inside a define), so those defines go.
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
+  get_target_property(_qt_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+  list(FILTER _qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+  set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${_qt_test_definitions}")
+endif()
 if(QUENDRAL_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
