@@ -87,7 +87,10 @@ struct LaunchPhases {
     double windowLoadedMs = 0;
     /// The platform has exposed the window (its first frame may still be drawing).
     double exposedMs = 0;
-    /// The UI thread's processor time from the process's start to the exposure.
+    /// The UI thread's processor time from the process's start to the end of
+    /// each phase.
+    double uiCPUToAppMs = 0;
+    double uiCPUToWindowLoadedMs = 0;
     double uiCPUToExposedMs = 0;
 };
 

@@ -211,7 +211,9 @@ void ScaleLaunch(benchmark::State& state)
     double usable = 0;
     double launch = 0;
     double beforeLaunch = 0;
+    double uiCPUBeforeLaunch = 0;
     for (auto _ : state) {
+        uiCPUBeforeLaunch = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         scaleWindowSlot() = new RealWindowHarness(
             RealWindowHarness::Options{.appDirectory = appDirectory, .windowSize = {1400, 900}, .now = [] {
                                            return bench::largeWorkspaceBenchmarkBase + std::chrono::hours(24 * 30);
@@ -250,6 +252,8 @@ void ScaleLaunch(benchmark::State& state)
     state.counters["phase_expose_ms"] = phases.exposedMs - phases.windowLoadedMs;
     state.counters["phase_first_frame_ms"] = launch - phases.exposedMs;
     state.counters["ui_cpu_to_exposed_ms"] = phases.uiCPUToExposedMs;
+    state.counters["ui_cpu_store_and_view_ms"] = phases.uiCPUToAppMs - uiCPUBeforeLaunch;
+    state.counters["ui_cpu_qml_ms"] = phases.uiCPUToWindowLoadedMs - phases.uiCPUToAppMs;
     state.counters["bare_parse_ms"] = bareParse;
     state.counters["launch_ratio"] = usable / (bareParse + 1000.0);
     reportStalls(state, meter);
