@@ -11,7 +11,6 @@
 #include <QSettings>
 #include <QTimer>
 #include <QtTest/QTest>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -163,8 +162,8 @@ QGuiApplication& RealWindowHarness::application()
     static int argc = 1;
     static char name[] = "quendral-mornex";
     static char* argv[] = {name, nullptr};
-    // As main: the web engine is set up before the application object exists.
-    QtWebEngineQuick::initialize();
+    // As main: the web views are set up for before the application object exists.
+    LinuxAppRuntimeSupport::prepareForWebViews();
     auto* made = new QGuiApplication(argc, argv);
     LinuxAppRuntimeSupport::configureControlsStyle();
     uiThreadID();
@@ -203,6 +202,7 @@ void RealWindowHarness::launch()
                                           std::make_shared<VolatileSecureValueStore>(), "benchmark"),
                                       .now = options_.now ? options_.now : std::function<Date()>(date::now),
                                       .addresses = AppServiceAddresses::allAt(*Url::parse(closedPort))};
+    phases_ = {};
     app_ = std::make_unique<QuendralMornexApp>(std::move(environment), [](QuendralMornexApp& owner) {
         auto settings = std::make_shared<QSettings>(
             QString::fromStdString(QuendralMornexApp::settingsFile(owner.store()->appDirectoryURL()).string()),
@@ -217,17 +217,23 @@ void RealWindowHarness::launch()
                                         .updateSiteDomain = AppUpdateController::defaultUpdateSiteDomain(),
                                         .requestTimeout = std::chrono::seconds(2)});
     });
+    phases_.appMs = millisecondsSinceLaunch();
+    phases_.uiCPUToAppMs = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
     engine_ = std::make_unique<QQmlApplicationEngine>();
     QuendralMornexApp::prepareEngine(*engine_);
     engine_->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app_.get())}});
     engine_->load(QuendralMornexApp::mainViewURL());
     if (engine_->rootObjects().isEmpty()) throw std::runtime_error("the main window did not load");
+    phases_.windowLoadedMs = millisecondsSinceLaunch();
+    phases_.uiCPUToWindowLoadedMs = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
     window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().front());
     if (!window_) throw std::runtime_error("the main window is no window");
     window_->resize(options_.windowSize);
     watchWindows();
     window_->requestActivate();
     if (!QTest::qWaitForWindowExposed(window_, 60'000)) throw std::runtime_error("the main window never showed");
+    phases_.exposedMs = millisecondsSinceLaunch();
+    phases_.uiCPUToExposedMs = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
     // Without a window manager the window may never be told it is active;
     // the keys go to it all the same.
     (void)QTest::qWaitForWindowActive(window_, 5'000);

@@ -78,6 +78,22 @@ struct Stretch {
     double toLastFrameMs = 0;
 };
 
+/// Where the last launch spent its wall time, in milliseconds from the start
+/// of launch(): each phase's end, in the order main goes through them.
+struct LaunchPhases {
+    /// The store has read the data folder and the main view's backends exist.
+    double appMs = 0;
+    /// The QML engine has made the main window and everything in it.
+    double windowLoadedMs = 0;
+    /// The platform has exposed the window (its first frame may still be drawing).
+    double exposedMs = 0;
+    /// The UI thread's processor time from the process's start to the end of
+    /// each phase.
+    double uiCPUToAppMs = 0;
+    double uiCPUToWindowLoadedMs = 0;
+    double uiCPUToExposedMs = 0;
+};
+
 class RealWindowHarness {
 public:
     struct Options {
@@ -115,6 +131,8 @@ public:
     std::optional<double> waitForFirstFrame(std::chrono::milliseconds timeout = std::chrono::seconds(60));
     /// Wall time from the start of launch() to now.
     double millisecondsSinceLaunch() const;
+    /// The phases of the last launch().
+    const LaunchPhases& launchPhases() const { return phases_; }
 
     QuendralMornexApp& app() const;
     AppStore& store() const;
@@ -194,6 +212,7 @@ private:
     QQuickWindow* window_ = nullptr;
     std::shared_ptr<Counters> counters_;
     std::chrono::steady_clock::time_point launchedAt_;
+    LaunchPhases phases_;
 };
 
 /// Stretch arithmetic: what happened between two readings.

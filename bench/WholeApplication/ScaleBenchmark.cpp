@@ -210,7 +210,10 @@ void ScaleLaunch(benchmark::State& state)
     UIThreadStallMeter meter;
     double usable = 0;
     double launch = 0;
+    double beforeLaunch = 0;
+    double uiCPUBeforeLaunch = 0;
     for (auto _ : state) {
+        uiCPUBeforeLaunch = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         scaleWindowSlot() = new RealWindowHarness(
             RealWindowHarness::Options{.appDirectory = appDirectory, .windowSize = {1400, 900}, .now = [] {
                                            return bench::largeWorkspaceBenchmarkBase + std::chrono::hours(24 * 30);
@@ -223,6 +226,7 @@ void ScaleLaunch(benchmark::State& state)
         }
         usable = millisecondsSinceProcessStart() - (window.millisecondsSinceLaunch() - *firstFrame);
         launch = *firstFrame;
+        beforeLaunch = usable - launch;
         // From the first frame on, until what start-up left to workers is in
         // and the window has come to rest.
         meter.start();
@@ -237,6 +241,19 @@ void ScaleLaunch(benchmark::State& state)
     state.counters["drafts"] = static_cast<double>(scaleWindow().store().drafts()->savedDrafts().size());
     state.counters["usable_ms"] = usable;
     state.counters["launch_to_frame_ms"] = launch;
+    // Where the wall time went: the process up to the application object,
+    // then the store and the main view's backends, the QML window, its
+    // exposure and the first frame; and the UI thread's own share, which
+    // holds on a loaded machine.
+    const bench::LaunchPhases& phases = scaleWindow().launchPhases();
+    state.counters["phase_process_ms"] = beforeLaunch;
+    state.counters["phase_store_and_view_ms"] = phases.appMs;
+    state.counters["phase_qml_ms"] = phases.windowLoadedMs - phases.appMs;
+    state.counters["phase_expose_ms"] = phases.exposedMs - phases.windowLoadedMs;
+    state.counters["phase_first_frame_ms"] = launch - phases.exposedMs;
+    state.counters["ui_cpu_to_exposed_ms"] = phases.uiCPUToExposedMs;
+    state.counters["ui_cpu_store_and_view_ms"] = phases.uiCPUToAppMs - uiCPUBeforeLaunch;
+    state.counters["ui_cpu_qml_ms"] = phases.uiCPUToWindowLoadedMs - phases.uiCPUToAppMs;
     state.counters["bare_parse_ms"] = bareParse;
     state.counters["launch_ratio"] = usable / (bareParse + 1000.0);
     reportStalls(state, meter);

@@ -9,7 +9,6 @@
 #include <QSettings>
 #include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <gtest/gtest.h>
 
@@ -57,7 +56,7 @@ public:
     void SetUp() override
     {
         if (QCoreApplication::instance()) return;
-        QtWebEngineQuick::initialize();
+        LinuxAppRuntimeSupport::prepareForWebViews();
         static int argc = 1;
         static char name[] = "QuendralMornexTests";
         static char* argv[] = {name, nullptr};

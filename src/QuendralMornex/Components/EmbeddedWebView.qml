@@ -1,5 +1,4 @@
 import QtQuick
-import QtWebEngine
 import QuendralMornex
 
 // One web page inside a view. It follows the address its owner gives it and
@@ -9,18 +8,23 @@ Item {
     id: root
 
     property url url
-    readonly property alias webView: web
+    /// The page's WebEngineView, made with this view.
+    readonly property Item webView: engine.item
 
     function follow() {
-        if (PlatformContentViewAdapters.needsLoad(web.url, root.url))
-            web.url = root.url
+        if (webView && PlatformContentViewAdapters.needsLoad(webView.url, root.url))
+            webView.url = root.url
     }
 
-    WebEngineView {
-        id: web
+    // Named by address, not by type, so that the web engine (tens of
+    // megabytes of libraries) loads with the first web view that shows
+    // instead of with the window's other views at launch.
+    Loader {
+        id: engine
         anchors.fill: parent
+        source: "EmbeddedWebEngineView.qml"
+        onLoaded: root.follow()
     }
 
     onUrlChanged: follow()
-    Component.onCompleted: follow()
 }

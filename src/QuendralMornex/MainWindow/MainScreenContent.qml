@@ -35,51 +35,59 @@ Item {
         density: content.density
     }
 
+    // The other screens are made when they first show (MainScreenSlot): a
+    // launch builds and draws only the workspace on screen.
+
     // --- Live eBay listings workspace (SellerListings/) ---
+    // Until it first shows, the rows of the cached listings (tens of
+    // thousands) are never made either: the view takes its workspace then.
     readonly property bool showsSellerListings: contentView
                                                 ? contentView.mainScreenMode === ContentView.SellerActiveListings : false
-    // The view takes its workspace the first time it shows: until then the
-    // rows of the cached listings (tens of thousands) are never made.
-    property bool sellerListingsShown: showsSellerListings
-    onShowsSellerListingsChanged: if (showsSellerListings) sellerListingsShown = true
-    SellerListingsWorkspaceView {
+    MainScreenSlot {
         objectName: "sellerListingsWorkspace"
         anchors.fill: parent
-        visible: content.showsSellerListings
-        workspace: content.contentView && content.sellerListingsShown ? content.contentView.sellerListingsWorkspace
-                                                                       : null
-        density: content.density
+        shows: content.showsSellerListings
+        screen: SellerListingsWorkspaceView {
+            workspace: content.contentView ? content.contentView.sellerListingsWorkspace : null
+            density: content.density
+        }
     }
 
     // --- Published history (PublishedDrafts/) ---
     readonly property bool showsPublishedHistory: contentView !== null
                                                   && contentView.mainScreenMode === ContentView.PublishedHistory
-    PublishedDraftsWorkspaceView {
+    MainScreenSlot {
         objectName: "publishedDraftsWorkspace"
         anchors.fill: parent
-        visible: content.showsPublishedHistory
-        workspace: content.contentView ? content.contentView.publishedDrafts : null
-        density: content.density
+        shows: content.showsPublishedHistory
+        screen: PublishedDraftsWorkspaceView {
+            workspace: content.contentView ? content.contentView.publishedDrafts : null
+            density: content.density
+        }
     }
 
     // --- AI usage (AIUsage/) ---
     readonly property bool showsAIUsage: contentView !== null && contentView.mainScreenMode === ContentView.RunUsage
-    AIUsageWorkspaceView {
+    MainScreenSlot {
         objectName: "aiUsageWorkspace"
         anchors.fill: parent
-        visible: content.showsAIUsage
-        workspace: content.contentView ? content.contentView.aiUsage : null
-        density: content.density
+        shows: content.showsAIUsage
+        screen: AIUsageWorkspaceView {
+            workspace: content.contentView ? content.contentView.aiUsage : null
+            density: content.density
+        }
     }
 
     // --- Saved drafts workspace (SavedDrafts/) ---
     readonly property bool showsSavedDrafts: contentView !== null && contentView.mainScreenMode === ContentView.Drafts
-    SavedDraftsWorkspaceView {
+    MainScreenSlot {
         objectName: "savedDraftsWorkspace"
         anchors.fill: parent
-        visible: content.showsSavedDrafts
-        contentView: content.contentView
-        density: content.density
+        shows: content.showsSavedDrafts
+        screen: SavedDraftsWorkspaceView {
+            contentView: content.contentView
+            density: content.density
+        }
     }
 
     // --- Fill Blank Specifics for saved and post-run drafts (SpecificsFill/) ---

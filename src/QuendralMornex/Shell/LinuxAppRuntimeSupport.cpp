@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QtGlobal>
 
 #include <string_view>
@@ -27,6 +29,19 @@ void configureControlsStyle()
     // Fusion draws menus and dialogs like a desktop application on every
     // desktop; the views draw their own buttons.
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
+}
+
+void prepareForWebViews()
+{
+    // What the web engine's own set-up does when it is linked in: linking it
+    // loads and relocates its tens of megabytes at every launch, whether or
+    // not a web view ever shows. Loaded later, it needs the windows made
+    // before it to share their contexts with it, so that is set up here.
+    const QSGRendererInterface::GraphicsApi api = QQuickWindow::graphicsApi();
+    if (api != QSGRendererInterface::OpenGL && api != QSGRendererInterface::Vulkan &&
+        api != QSGRendererInterface::Metal && api != QSGRendererInterface::Direct3D11)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 std::optional<std::string> platformThemeForLaunch(const std::optional<std::string>& themeVariable,

@@ -18,6 +18,11 @@ QIcon loadAppIcon(const QString& resource = QString::fromLatin1(appIconResource)
 void configureAppIcon();
 /// The Qt Quick Controls style every window uses; call before the first view loads.
 void configureControlsStyle();
+/// Readies the windows for the web engine, whose libraries load with the
+/// first web view rather than at launch: the scene graph draws with OpenGL
+/// (unless another API the engine draws into was chosen) in contexts shared
+/// with the engine's. Call before the application object exists.
+void prepareForWebViews();
 
 /// Qt's GTK platform theme, whose file dialog chooses several photos at once
 /// (the Qt Quick dialog Qt 6.4 draws without a platform theme chooses one).

@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <memory>
 #include <utility>
@@ -88,9 +87,9 @@ std::filesystem::path QuendralMornexApp::settingsFile(const std::filesystem::pat
 
 int QuendralMornexApp::exec(int argc, char** argv)
 {
-    // The web engine and the platform theme (the desktop's own file dialog)
+    // The web views and the platform theme (the desktop's own file dialog)
     // must be set up before the application object exists.
-    QtWebEngineQuick::initialize();
+    LinuxAppRuntimeSupport::prepareForWebViews();
     LinuxAppRuntimeSupport::configurePlatformTheme();
     auto application = std::make_unique<QGuiApplication>(argc, argv);
 

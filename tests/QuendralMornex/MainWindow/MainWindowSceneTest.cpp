@@ -100,6 +100,47 @@ TEST_F(MainWindowSceneTest, SidebarReachesEveryWorkspace)
     EXPECT_EQ(view->viewState().shellState().activeRunSetupPresetID, std::nullopt);
 }
 
+TEST_F(MainWindowSceneTest, AScreenNotShownAtLaunchIsMadeWholeWhenItFirstShowsAndThenKept)
+{
+    const struct {
+        const char* sidebarItem;
+        const char* screen;
+        // A part deep inside the screen, which must be there the moment it shows.
+        const char* part;
+    } screens[] = {
+        {"sidebarItem_drafts", "savedDraftsWorkspace", "savedDraftsListRibbon"},
+        {"sidebarItem_publishedHistory", "publishedDraftsWorkspace", "publishedListRibbon"},
+        {"sidebarItem_runUsage", "aiUsageWorkspace", "aiUsageFilterBar"},
+        {"sidebarItem_sellerActiveListings", "sellerListingsWorkspace", "sellerListingsCard"},
+    };
+    const auto madeView = [&](const char* screen) {
+        return scene->item(QString::fromLatin1(screen))->property("view").value<QObject*>();
+    };
+    for (const auto& screen : screens) EXPECT_EQ(madeView(screen.screen), nullptr) << screen.screen;
+
+    std::vector<QObject*> made;
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.screen);
+        // No turn of the event loop between the click and the checks: the
+        // screen is whole in the same turn that shows it.
+        scene->click(QString::fromLatin1(screen.sidebarItem));
+        ASSERT_TRUE(shows(QString::fromLatin1(screen.screen)));
+        ASSERT_NE(madeView(screen.screen), nullptr);
+        QQuickItem* part = scene->item(QString::fromLatin1(screen.part));
+        ASSERT_TRUE(part);
+        EXPECT_TRUE(part->isVisible());
+        made.push_back(madeView(screen.screen));
+    }
+    scene->click(QStringLiteral("sidebarItem_draftBuilder"));
+    scene->settle();
+    for (std::size_t index = 0; index < std::size(screens); ++index) {
+        SCOPED_TRACE(screens[index].screen);
+        EXPECT_FALSE(shows(QString::fromLatin1(screens[index].screen)));
+        scene->click(QString::fromLatin1(screens[index].sidebarItem));
+        EXPECT_EQ(madeView(screens[index].screen), made[index]) << "shown again, the screen is the one made before";
+    }
+}
+
 TEST_F(MainWindowSceneTest, LandingOpensRunSetupAndTheTemplatePicker)
 {
     SheetRouter& sheets = *view->sheets();

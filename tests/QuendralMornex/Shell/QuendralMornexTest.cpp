@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralMornex/Platform/SecureStorage.h"
 #include "QuendralMornex/QtTestSupport.h"
@@ -114,6 +117,32 @@ TEST_F(ApplicationStartTest, OpensTheRootViewAndShowsTheBannerWhenAReleaseIsOffe
     QMetaObject::invokeMethod(find("remindMeLaterButton"), "clicked");
     ASSERT_TRUE(processEventsUntil([&] { return bannerSlot->height() == 0 && content->y() == 0; }));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+/// Whether this process has the web engine's library loaded.
+bool webEngineLoaded()
+{
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find("libQt6WebEngineCore.so") != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST_F(ApplicationStartTest, TheWebEngineLoadsWithTheFirstWebViewAndNotAtLaunch)
+{
+    // A test before this one in the same process may have shown a web view.
+    if (webEngineLoaded()) GTEST_SKIP() << "the web engine was loaded before this test";
+    updateSite.setFallback([](const RecordedRequest&) { return ScriptedResponse::status(404); });
+    start();
+    processEventsUntil([] { return false; }, 200ms);
+    EXPECT_FALSE(webEngineLoaded()) << "a file the main window names by type imports the web engine";
+
+    testing_support::LoadedView web(QStringLiteral("Components/EmbeddedWebView.qml"),
+                                    {{QStringLiteral("url"), QUrl(QStringLiteral("data:text/html,<p>page</p>"))}});
+    ASSERT_TRUE(web.root());
+    EXPECT_TRUE(web.root()->property("webView").value<QObject*>());
+    EXPECT_TRUE(webEngineLoaded());
 }
 
 TEST_F(ApplicationStartTest, MenuOpensTheOneAboutWindowAndChecksForUpdates)
