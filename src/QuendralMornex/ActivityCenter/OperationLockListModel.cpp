@@ -2,6 +2,9 @@
 
 #include <QColor>
 
+#include <algorithm>
+#include <utility>
+
 #include "QuendralMornex/Components/AppPalette.h"
 #include "QuendralMornex/Components/AppTypography.h"
 #include "QuendralMornex/Store/AppStore.h"
@@ -68,15 +71,65 @@ OperationLockListModel::OperationLockListModel(AppStore& store, QObject* parent)
 
 void OperationLockListModel::reload()
 {
-    const int previousCount = count();
-    beginResetModel();
-    locks_ = store_.operationLocks();
-    groups_.clear();
-    for (const auto& group : ActivityCenterOperations::listedGroups(locks_)) {
-        groups_.push_back(group ? std::optional(listedGroupOf(*group)) : std::nullopt);
+    std::vector<AppOperationLock> locks = store_.operationLocks();
+    std::vector<std::optional<ListedGroup>> groups;
+    groups.reserve(locks.size());
+    for (const auto& group : ActivityCenterOperations::listedGroups(locks)) {
+        groups.push_back(group ? std::optional(listedGroupOf(*group)) : std::nullopt);
     }
-    endResetModel();
+    const int previousCount = count();
+    // A run's lock moves on with every row it builds, and a run adds one lock:
+    // while the kept locks keep their order, only the rows that come, go or
+    // change say so, since a reset would have every list over the model make
+    // all its rows anew.
+    if (!followRows(locks, groups)) {
+        beginResetModel();
+        locks_ = std::move(locks);
+        groups_ = std::move(groups);
+        endResetModel();
+    }
     if (count() != previousCount) emit countChanged();
+}
+
+bool OperationLockListModel::followRows(std::vector<AppOperationLock>& locks,
+                                        const std::vector<std::optional<ListedGroup>>& groups)
+{
+    const auto holds = [](const std::vector<AppOperationLock>& list, const Uuid& id) {
+        return std::any_of(list.begin(), list.end(), [&](const AppOperationLock& lock) { return lock.id == id; });
+    };
+    // The locks both lists hold must stand in the same order in each.
+    std::vector<Uuid> keptBefore;
+    std::vector<Uuid> keptAfter;
+    for (const AppOperationLock& lock : locks_) {
+        if (holds(locks, lock.id)) keptBefore.push_back(lock.id);
+    }
+    for (const AppOperationLock& lock : locks) {
+        if (holds(locks_, lock.id)) keptAfter.push_back(lock.id);
+    }
+    if (keptBefore != keptAfter) return false;
+
+    for (int row = count() - 1; row >= 0; --row) {
+        if (holds(locks, locks_[static_cast<std::size_t>(row)].id)) continue;
+        beginRemoveRows({}, row, row);
+        locks_.erase(locks_.begin() + row);
+        groups_.erase(groups_.begin() + row);
+        endRemoveRows();
+    }
+    for (std::size_t row = 0; row < locks.size(); ++row) {
+        const int at = static_cast<int>(row);
+        if (row < locks_.size() && locks_[row].id == locks[row].id) {
+            if (locks_[row] == locks[row] && groups_[row] == groups[row]) continue;
+            locks_[row] = std::move(locks[row]);
+            groups_[row] = groups[row];
+            emit dataChanged(index(at), index(at));
+            continue;
+        }
+        beginInsertRows({}, at, at);
+        locks_.insert(locks_.begin() + at, std::move(locks[row]));
+        groups_.insert(groups_.begin() + at, groups[row]);
+        endInsertRows();
+    }
+    return true;
 }
 
 int OperationLockListModel::rowCount(const QModelIndex& parent) const

@@ -2,9 +2,11 @@
 // The store's operation locks as a list model, in the store's order, and the
 // three filtered views of it that the activity centre lists: active, needing
 // attention, and recent (the first eight finished locks that did not fail).
-// The lock list is short (the coordinator trims its history), so a change
-// resets the model; each row carries the list it is shown in, so the
-// filters only compare a role.
+// A change that keeps the locks it keeps in their order (a run's progress, a
+// lock begun or dismissed) inserts, removes and changes only the rows that
+// differ; any other change resets the model (the list is short: the
+// coordinator trims its history). Each row carries the list it is shown in,
+// so the filters only compare a role.
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -81,6 +83,9 @@ signals:
 
 private:
     void reload();
+    /// Brings the rows to `locks` row by row; false, changing nothing, when
+    /// the locks both hold stand in another order.
+    bool followRows(std::vector<AppOperationLock>& locks, const std::vector<std::optional<ListedGroup>>& groups);
 
     AppStore& store_;
     std::vector<AppOperationLock> locks_;

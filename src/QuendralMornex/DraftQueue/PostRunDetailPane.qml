@@ -74,11 +74,14 @@ Item {
     }
 
     // The selected draft: its action bar above its sections (made only while shown,
-    // so leaving this state ends the section reveal it started).
+    // so leaving this state ends the section reveal it started). It is made over
+    // several frames, so the queue's preparation does not end in one long turn; it
+    // shows, and names its row to the detail, only once all of it is made.
     Loader {
         objectName: "postRunDraftEditorLoader"
         anchors.fill: parent
         active: pane.state_ === DraftQueueWorkspace.Editor
+        asynchronous: true
         sourceComponent: PostRunDraftEditorState {
             contentView: pane.contentView
             rowId: pane.workspace ? pane.workspace.selectedRowId : ""

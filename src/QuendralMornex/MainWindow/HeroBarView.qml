@@ -10,6 +10,7 @@ PanelCard {
 
     property HeroBar heroBar
     property var density: ViewDensities.mainWindow
+    readonly property var chips: heroBar ? heroBar.chips : []
     // The live listings workspace's sync controls, placed by that workspace.
     property alias sellerListingsControls: sellerControlsSlot.data
 
@@ -49,11 +50,16 @@ PanelCard {
                 implicitHeight: childrenRect.height
             }
 
+            // Counted, not handed the list: the chips are made afresh with every
+            // change the bar announces (each step of a run), and a Repeater given
+            // a new list makes every chip anew.
             Repeater {
-                model: hero.heroBar ? hero.heroBar.chips : []
+                model: hero.chips.length
 
                 StatChip {
-                    required property var modelData
+                    required property int index
+                    readonly property var modelData: index < hero.chips.length ? hero.chips[index]
+                                                                               : ({ label: "", value: "" })
                     objectName: "heroChip_" + modelData.label
                     label: modelData.label
                     value: modelData.value

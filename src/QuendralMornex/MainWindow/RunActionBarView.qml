@@ -7,7 +7,9 @@ import QuendralMornex
 // and intake buttons lead, the provider menu and the run buttons trail.
 // Where both groups do not fit on one line the trailing group takes a line
 // of its own below, at the trailing edge, and each group wraps as it must:
-// the run button never lies past the window's edge.
+// the run button never lies past the window's edge. The buttons are
+// counted, not handed the list: the bar announces a change whenever the run
+// moves on, and a Repeater given a new list makes every button anew.
 Item {
     id: view
 
@@ -15,6 +17,12 @@ Item {
     property LLMProviderChoice providerChoice: null
 
     readonly property real spacing: 10
+    readonly property var leadingButtons: bar ? bar.leadingButtons : []
+    readonly property var trailingButtons: bar ? bar.trailingButtons : []
+    // What a button about to go shows meanwhile, once its list has become shorter.
+    readonly property var noButton: ({ key: "", text: "", symbol: "", style: AppButtonStyle.secondary, enabled: false })
+
+    function button(buttons, index) { return index < buttons.length ? buttons[index] : noButton }
     readonly property bool fitsOneLine: leading.implicitWidth + spacing + trailing.implicitWidth <= width
 
     implicitWidth: leading.implicitWidth + spacing + trailing.implicitWidth
@@ -32,10 +40,11 @@ Item {
         rowSpacing: view.spacing
 
         Repeater {
-            model: view.bar ? view.bar.leadingButtons : []
+            model: view.leadingButtons.length
 
             RunActionBarButton {
-                required property var modelData
+                required property int index
+                readonly property var modelData: view.button(view.leadingButtons, index)
                 objectName: "runAction_" + modelData.key
                 text: modelData.text
                 symbol: modelData.symbol
@@ -66,10 +75,11 @@ Item {
         }
 
         Repeater {
-            model: view.bar ? view.bar.trailingButtons : []
+            model: view.trailingButtons.length
 
             RunActionBarButton {
-                required property var modelData
+                required property int index
+                readonly property var modelData: view.button(view.trailingButtons, index)
                 objectName: "runAction_" + modelData.key
                 text: modelData.text
                 symbol: modelData.symbol

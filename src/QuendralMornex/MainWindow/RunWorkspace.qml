@@ -87,22 +87,32 @@ Item {
                         id: postRunResultsFace
                         readonly property ContentView view: workspace.contentView
                         readonly property var faceDensity: workspace.density
+                        readonly property int panel: view ? view.photoIntake.panel : PhotoIntake.LibraryAndRows
 
-                        FastIDResultsWorkspaceView {
-                            objectName: "fastIDResultsWorkspace"
+                        // Each face is made only while it shows. The draft queue is made over
+                        // several frames: the turn that ends a run has enough to do without
+                        // building the queue's whole tree at once, and its loader shows it only
+                        // once all of it is made.
+                        Loader {
+                            objectName: "fastIDResultsSlot"
                             anchors.fill: parent
-                            visible: postRunResultsFace.view !== null
-                                     && postRunResultsFace.view.photoIntake.panel === PhotoIntake.FastIDResults
-                            workspace: visible ? postRunResultsFace.view.fastIDResults : null
-                            usageRibbon: visible ? postRunResultsFace.view.runUsageRibbon : null
-                            density: postRunResultsFace.faceDensity
+                            active: postRunResultsFace.panel === PhotoIntake.FastIDResults
+                            sourceComponent: FastIDResultsWorkspaceView {
+                                objectName: "fastIDResultsWorkspace"
+                                workspace: postRunResultsFace.view.fastIDResults
+                                usageRibbon: postRunResultsFace.view.runUsageRibbon
+                                density: postRunResultsFace.faceDensity
+                            }
                         }
-                        DraftQueueWorkspaceView {
+                        Loader {
+                            objectName: "draftQueueSlot"
                             anchors.fill: parent
-                            visible: postRunResultsFace.view !== null
-                                     && postRunResultsFace.view.photoIntake.panel === PhotoIntake.PostRunDraftQueue
-                            contentView: visible ? postRunResultsFace.view : null
-                            density: postRunResultsFace.faceDensity
+                            active: postRunResultsFace.panel === PhotoIntake.PostRunDraftQueue
+                            asynchronous: true
+                            sourceComponent: DraftQueueWorkspaceView {
+                                contentView: postRunResultsFace.view
+                                density: postRunResultsFace.faceDensity
+                            }
                         }
                     }
                 }

@@ -14,6 +14,7 @@ Item {
     id: overlay
 
     property OverlayCard card: null
+    readonly property var rows: card ? card.rows : []
 
     readonly property color stopTint: card && card.isStopMuted ? AppPalette.mutedInk : AppPalette.accent
 
@@ -106,11 +107,14 @@ Item {
                 }
             }
 
+            // Counted, not handed the list: the card announces a change with every
+            // step of a run, and a Repeater given a new list makes every row anew.
             Repeater {
-                model: overlay.card ? overlay.card.rows : []
+                model: overlay.rows.length
                 Text {
-                    required property var modelData
                     required property int index
+                    readonly property var modelData: index < overlay.rows.length ? overlay.rows[index]
+                                                                                 : ({ text: "", style: "" })
                     objectName: "blockingOverlayRow_" + index
                     Layout.fillWidth: true
                     text: modelData.text

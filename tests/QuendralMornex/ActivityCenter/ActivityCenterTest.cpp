@@ -5,6 +5,8 @@
 
 #include "QuendralMornex/ActivityCenter/ActivityCenter.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -115,6 +117,61 @@ TEST_F(ActivityCenterTest, ListsCountsAndSummaryFollowTheStoreLive)
     EXPECT_EQ(model->data(row, OperationLockListModel::StatusTextRole).toString(), QStringLiteral("Failed"));
     EXPECT_TRUE(model->data(row, OperationLockListModel::CanDismissRole).toBool());
     EXPECT_FALSE(model->data(row, OperationLockListModel::CanCancelRole).toBool());
+}
+
+TEST_F(ActivityCenterTest, ARunMovingOnChangesOnlyItsOwnRowAndFinishingMovesItToRecent)
+{
+    const Uuid sync = begin(AppOperationKind::syncEbayAccountData, AppOperationScope::accountSheet());
+    const Uuid run = begin(AppOperationKind::identificationRun, AppOperationScope::workspace());
+    OperationLockListModel& model = *center().operations();
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    const auto rowOf = [&](const Uuid& id) {
+        for (int row = 0; row < model.count(); ++row) {
+            if (model.lockAt(row)->id == id) return row;
+        }
+        return -1;
+    };
+
+    // Every row of a run moves its lock on; a reset here made every row of
+    // the activity centre's lists anew each time.
+    for (const char* label : {"1 of 3", "2 of 3", "2 of 3"}) {
+        auto locks = store().operationLocks();
+        AppOperationLockCoordinator::updateOperation(locks, {.operationID = run, .progressLabel = label}, now);
+        store().setOperationLocks(std::move(locks));
+    }
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(changes.count(), 2) << "the same label again changes nothing";
+    for (const QList<QVariant>& change : changes) {
+        EXPECT_EQ(change.at(0).toModelIndex().row(), rowOf(run));
+        EXPECT_EQ(change.at(1).toModelIndex().row(), rowOf(run));
+    }
+    const QModelIndex runRow = model.index(rowOf(run), 0);
+    EXPECT_EQ(model.data(runRow, OperationLockListModel::ProgressLabelRole).toString(), QStringLiteral("2 of 3"));
+    EXPECT_EQ(center().activeOperations()->operationIDs(), (QStringList{text(sync), text(run)}));
+
+    finish(run, AppOperationStatus::succeeded());
+    EXPECT_EQ(center().activeOperations()->operationIDs(), QStringList{text(sync)});
+    EXPECT_EQ(center().recentOperations()->operationIDs(), QStringList{text(run)});
+    EXPECT_EQ(center().summaryText(), QStringLiteral("1 active"));
+
+    // A lock begun comes as one row, a lock dismissed goes as one; the lists stay in the store's order.
+    QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+    const Uuid next = begin(AppOperationKind::identificationRun, AppOperationScope::workspace());
+    center().dismiss(text(run));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(inserts.count(), 1);
+    EXPECT_EQ(removals.count(), 1);
+    QStringList inStoreOrder;
+    for (const AppOperationLock& lock : store().operationLocks()) {
+        if (lock.isActive()) inStoreOrder << text(lock.id);
+    }
+    EXPECT_EQ(center().activeOperations()->operationIDs(), inStoreOrder);
+    EXPECT_EQ(inStoreOrder.size(), 2);
+    EXPECT_TRUE(inStoreOrder.contains(text(next)));
+    EXPECT_EQ(model.count(), static_cast<int>(store().operationLocks().size()));
+    EXPECT_TRUE(center().recentOperations()->operationIDs().isEmpty());
 }
 
 TEST_F(ActivityCenterTest, DismissRemovesOnlyFinishedOperations)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "QuendralMornex/MainWindow/WorkspaceNavigation.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/PhotoViewer/PricingCompsModel.h"
@@ -268,6 +270,53 @@ TEST_F(MainWindowSceneTest, PhotosLoadedAndRunningStates)
     EXPECT_FALSE(scene->item(QStringLiteral("sidebarItem_fastID"))->isEnabled());
     EXPECT_TRUE(shows(QStringLiteral("heroChip_Done")));
     scene->saveScreenshot(QStringLiteral("main-window-running"));
+}
+
+TEST_F(MainWindowSceneTest, ARunMovingOnKeepsTheBarsButtonsAndChipsAndChangesOnlyTheirValues)
+{
+    using photo_workspace_test::photo;
+    using photo_workspace_test::row;
+    std::vector<ImageRow> rows{row({photo("IMG_3001.jpg")}), row({photo("IMG_3002.jpg")}),
+                               row({photo("IMG_3003.jpg")})};
+    store().photoLibrary()->setRows(rows);
+    store().photoLibrary()->setRowQueueStatusByRowID({{rows[0].id, RowQueueStatus::running}});
+    store().runs()->setIsRunningRows(true);
+    scene->settle();
+    // What the bars hold now, by name: buttons and chips made anew on each
+    // step of a run cost the step its longest turn, and a click meanwhile
+    // could land on a button made at another's place.
+    const auto made = [&] {
+        std::map<QString, QQuickItem*> items;
+        for (const char* group : {"runActionLeadingGroup", "runActionTrailingGroup"}) {
+            for (QQuickItem* child : scene->item(QString::fromLatin1(group))->childItems()) {
+                if (child->objectName().startsWith(QStringLiteral("runAction_"))) items[child->objectName()] = child;
+            }
+        }
+        for (QQuickItem* chip : scene->item(QStringLiteral("heroChip_Done"))->parentItem()->childItems()) {
+            if (chip->objectName().startsWith(QStringLiteral("heroChip_"))) items[chip->objectName()] = chip;
+        }
+        return items;
+    };
+    const std::map<QString, QQuickItem*> before = made();
+    ASSERT_GE(before.size(), 3u);
+    const QString doneBefore = scene->item(QStringLiteral("heroChip_Done"))->property("value").toString();
+
+    for (int step = 0; step < 3; ++step) {
+        std::map<Uuid, RowQueueStatus> statuses;
+        for (int done = 0; done <= step; ++done) statuses[rows[std::size_t(done)].id] = RowQueueStatus::completed;
+        if (step < 2) statuses[rows[std::size_t(step + 1)].id] = RowQueueStatus::running;
+        store().photoLibrary()->setRowQueueStatusByRowID(statuses);
+        scene->settle();
+    }
+    EXPECT_EQ(made(), before);
+    EXPECT_NE(scene->item(QStringLiteral("heroChip_Done"))->property("value").toString(), doneBefore);
+    EXPECT_TRUE(scene->problems().isEmpty()) << scene->problems().join(QLatin1Char('\n')).toStdString();
+
+    // A run that ends changes the buttons the bar offers, and they come with the names they now have.
+    store().runs()->setIsRunningRows(false);
+    scene->settle();
+    EXPECT_TRUE(scene->item(QStringLiteral("runAction_run")) != nullptr);
+    EXPECT_TRUE(scene->problems().isEmpty()) << scene->problems().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(MainWindowSceneTest, TheActionBarsProviderMenuPicksTheNextRunsProvider)
