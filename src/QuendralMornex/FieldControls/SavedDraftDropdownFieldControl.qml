@@ -103,6 +103,7 @@ Column {
             TextField {
                 id: searchField
                 objectName: "dropdownSearchField"
+                hoverEnabled: false
                 visible: controller.showsSearchField
                 Layout.fillWidth: true
                 text: controller.searchText
