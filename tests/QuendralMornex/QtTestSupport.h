@@ -41,6 +41,7 @@ void processEventsFor(std::chrono::milliseconds duration);
 /// scroll area shows (OnScreenLoader): when the name is not found at once,
 /// each part not made yet is scrolled to in turn, as a seller would scroll,
 /// until the object exists; the scroll areas are put back when it never does.
+/// So a search can unmake what an earlier one found: use each find at once.
 QObject* findObject(QObject* root, const QString& objectName);
 
 /// Calls `visit` with everything under `root` made as it stands, then once

@@ -122,7 +122,7 @@ ListingSectionShell {
             }
             Repeater {
                 model: card.section ? card.section.customRows : null
-                delegate: Item {
+                delegate: OnScreenLoader {
                     id: customItem
                     required property int index
                     required property string title
@@ -133,12 +133,10 @@ ListingSectionShell {
                     required property bool showsClearButton
 
                     width: parent.width
-                    implicitHeight: customRow.implicitHeight
-
-                    DraftCustomItemSpecificRow {
-                        id: customRow
+                    viewport: card.viewport
+                    estimatedHeight: 38
+                    sourceComponent: DraftCustomItemSpecificRow {
                         objectName: "customRow_" + customItem.title
-                        width: parent.width
                         section: card.section
                         rowIndex: customItem.index
                         title: customItem.title
