@@ -19,8 +19,9 @@
 //   screen spends while nothing changes; "net" figures take that rate off each
 //   keystroke's stretch, so that a window that draws while idle does not hide
 //   what a keystroke costs. The label lists each key's figure in the order
-//   typed; "items" and "items_shown" count the main window's items, all and
-//   shown, which is what each frame's sync, drawing and hover delivery walk.
+//   typed; "items" and "items_shown" count the items of the window typed
+//   into, all and shown, which is what each frame's sync, drawing and hover
+//   delivery walk.
 
 #include <benchmark/benchmark.h>
 
@@ -226,7 +227,7 @@ BENCHMARK(IdleProfileSheet)->Name("Idle/ProfileSheet")->Unit(benchmark::kMillise
 
 // --- Keystrokes ----------------------------------------------------------------------------------------------
 
-/// The items of the main window, and those of them shown: what the scene
+/// The items of a window, and those of them shown: what the scene
 /// graph syncs and draws and what each frame's hover delivery walks.
 void countItems(QQuickItem* item, bool shown, int& items, int& shownItems)
 {
@@ -284,7 +285,8 @@ void typeAndReport(benchmark::State& state, RealWindowHarness& window, QQuickIte
     state.counters["idle_ui_ms_per_s"] = idleUIPerMs * 1000.0;
     int items = 0;
     int shownItems = 0;
-    countItems(window.window().contentItem(), true, items, shownItems);
+    // The window typed into: the live listing editor is a sheet of its own.
+    countItems(input->window()->contentItem(), true, items, shownItems);
     state.counters["items"] = items;
     state.counters["items_shown"] = shownItems;
     // Each key's UI-thread milliseconds, in the order typed: the largest says which key it was.

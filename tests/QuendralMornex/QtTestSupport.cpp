@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -99,7 +101,9 @@ void processEventsFor(std::chrono::milliseconds duration)
     processEventsUntil([] { return false; }, duration);
 }
 
-QObject* findObject(QObject* root, const QString& objectName)
+namespace {
+
+QObject* findMadeObject(QObject* root, const QString& objectName)
 {
     if (!root) return nullptr;
     if (root->objectName() == objectName) return root;
@@ -107,11 +111,75 @@ QObject* findObject(QObject* root, const QString& objectName)
     // Visual children of items are not always QObject children.
     if (auto* item = qobject_cast<QQuickItem*>(root)) {
         for (QQuickItem* child : item->childItems()) {
-            if (QObject* found = findObject(child, objectName)) return found;
+            if (QObject* found = findMadeObject(child, objectName)) return found;
         }
     }
-    if (auto* window = qobject_cast<QQuickWindow*>(root)) return findObject(window->contentItem(), objectName);
+    if (auto* window = qobject_cast<QQuickWindow*>(root)) return findMadeObject(window->contentItem(), objectName);
     return nullptr;
+}
+
+QQuickItem* scrollAreaOfPart(const QQuickItem* part) { return part->property("viewport").value<QQuickItem*>(); }
+
+/// A shown part of a long editor that waits to be scrolled to before it is made.
+bool isUnmadePart(const QQuickItem* item)
+{
+    return QByteArray(item->metaObject()->className()).startsWith("OnScreenLoader") && item->isVisible() &&
+           scrollAreaOfPart(item) && !item->property("item").value<QObject*>();
+}
+
+void collectUnmadeParts(QQuickItem* item, std::vector<QQuickItem*>& parts)
+{
+    if (!item->isVisible()) return;
+    if (isUnmadePart(item)) parts.push_back(item);
+    for (QQuickItem* child : item->childItems()) collectUnmadeParts(child, parts);
+}
+
+} // namespace
+
+bool visitEachScrolledToPart(QQuickItem* root, const std::function<bool()>& visit)
+{
+    if (visit()) return true;
+    if (!root) return false;
+    std::vector<QPointer<QQuickItem>> tried;
+    std::vector<std::pair<QPointer<QQuickItem>, qreal>> startedAt;
+    // Each part made can hold parts of its own (a card's rows), so the search runs until none is left untried.
+    for (int round = 0; round < 400; ++round) {
+        std::vector<QQuickItem*> parts;
+        collectUnmadeParts(root, parts);
+        const auto untried = std::find_if(parts.begin(), parts.end(), [&](QQuickItem* part) {
+            return std::none_of(tried.begin(), tried.end(),
+                                [&](const QPointer<QQuickItem>& seen) { return seen == part; });
+        });
+        if (untried == parts.end()) break;
+        QPointer<QQuickItem> part = *untried;
+        tried.emplace_back(part);
+        QQuickItem* area = scrollAreaOfPart(part);
+        if (std::none_of(startedAt.begin(), startedAt.end(), [&](const auto& entry) { return entry.first == area; }))
+            startedAt.emplace_back(area, area->property("contentY").toReal());
+        auto* content = area->property("contentItem").value<QQuickItem*>();
+        const qreal top = part->mapToItem(content, QPointF(0, 0)).y();
+        const qreal room = std::max(0.0, area->property("contentHeight").toReal() - area->height());
+        area->setProperty("contentY", std::clamp(top - 40.0, 0.0, room));
+        processEventsUntil([&] { return !part || part->property("item").value<QObject*>(); },
+                           std::chrono::milliseconds(1000));
+        processEventsFor(std::chrono::milliseconds(20));
+        if (visit()) return true;
+    }
+    for (const auto& [area, contentY] : startedAt) {
+        if (area) area->setProperty("contentY", contentY);
+    }
+    if (!startedAt.empty()) processEventsFor(std::chrono::milliseconds(30));
+    return false;
+}
+
+QObject* findObject(QObject* root, const QString& objectName)
+{
+    QObject* found = findMadeObject(root, objectName);
+    if (found || !root) return found;
+    auto* rootItem = qobject_cast<QQuickItem*>(root);
+    if (auto* window = qobject_cast<QQuickWindow*>(root)) rootItem = window->contentItem();
+    visitEachScrolledToPart(rootItem, [&] { return (found = findMadeObject(root, objectName)) != nullptr; });
+    return found;
 }
 
 LoadedView::LoadedView(const QString& file, const QVariantMap& initialProperties)

@@ -36,8 +36,19 @@ bool processEventsUntil(const std::function<bool()>& done,
 /// Runs the event loop for a while.
 void processEventsFor(std::chrono::milliseconds duration);
 
-/// The first object below `root` (root included) with that object name.
+/// The first object below `root` (root included) with that object name. The
+/// long editors make their rows and cards only while they lie near what their
+/// scroll area shows (OnScreenLoader): when the name is not found at once,
+/// each part not made yet is scrolled to in turn, as a seller would scroll,
+/// until the object exists; the scroll areas are put back when it never does.
+/// So a search can unmake what an earlier one found: use each find at once.
 QObject* findObject(QObject* root, const QString& objectName);
+
+/// Calls `visit` with everything under `root` made as it stands, then once
+/// each part of a long editor not made yet has been scrolled to and made,
+/// until `visit` returns true; puts the scroll areas back where they were
+/// when it never does. True when `visit` did.
+bool visitEachScrolledToPart(QQuickItem* root, const std::function<bool()>& visit);
 
 /// A QML view of the application module, created in its own engine and, for
 /// visual items, placed in a shown offscreen window.

@@ -66,46 +66,52 @@ Item {
                 dropActions: view.contentView ? view.contentView.photoIntake.dropActions : null
                 draftId: view.rowId
             }
-            // Made when they show, as the later sections are: a card laid out
-            // while hidden keeps the width it had then once it shows.
-            Loader {
+            // Made when they show, as the later sections are (a card laid out
+            // while hidden keeps the width it had then once it shows), and only
+            // while they lie near what the column shows.
+            OnScreenLoader {
                 objectName: "postRunTitleCard"
-                active: view.shows("title")
-                visible: active
+                shown: view.shows("title")
+                viewport: scroller.contentItem
+                estimatedHeight: 160
                 sourceComponent: DraftTitleSectionCard {
                     section: view.detail ? view.detail.itemSections : null
                     contentWidth: view.sectionContentWidth
                     editorModel: fieldEditorModel
                 }
             }
-            Loader {
+            OnScreenLoader {
                 objectName: "postRunCategoryCard"
-                active: view.shows("category")
-                visible: active
+                shown: view.shows("category")
+                viewport: scroller.contentItem
+                estimatedHeight: 220
                 sourceComponent: DraftItemCategorySectionCard {
                     section: view.detail ? view.detail.itemSections : null
                     contentWidth: view.sectionContentWidth
                     editorModel: fieldEditorModel
                 }
             }
-            Loader {
+            OnScreenLoader {
                 objectName: "postRunConditionSection"
-                active: view.shows("condition")
-                visible: active
+                shown: view.shows("condition")
+                viewport: scroller.contentItem
+                estimatedHeight: 160
                 sourceComponent: DraftConditionSectionCard {
                     section: view.detail ? view.detail.itemSections : null
                     contentWidth: view.sectionContentWidth
                     editorModel: fieldEditorModel
                 }
             }
-            Loader {
+            OnScreenLoader {
                 objectName: "postRunItemSpecificsSection"
-                active: view.shows("itemSpecifics")
-                visible: active
+                shown: view.shows("itemSpecifics")
+                viewport: scroller.contentItem
+                estimatedHeight: 600
                 sourceComponent: DraftItemSpecificsSectionCard {
                     section: view.detail ? view.detail.itemSections : null
                     contentWidth: view.sectionContentWidth
                     editorModel: fieldEditorModel
+                    viewport: scroller.contentItem
                 }
             }
             PostRunDraftSectionLoadingPlaceholder {
@@ -114,39 +120,43 @@ Item {
                 width: view.sectionWidth
                 text: view.detail ? view.detail.conditionAndSpecificsLoadingText : ""
             }
-            Loader {
+            OnScreenLoader {
                 objectName: "postRunDescriptionSection"
-                active: view.shows("description")
-                visible: active
+                shown: view.shows("description")
+                viewport: scroller.contentItem
+                estimatedHeight: 320
                 sourceComponent: DraftDescriptionSectionCard {
                     section: view.detail ? view.detail.itemSections : null
                     contentWidth: view.sectionContentWidth
                 }
             }
-            Loader {
+            OnScreenLoader {
                 objectName: "postRunPricingSection"
-                active: view.shows("pricing")
-                visible: active
+                shown: view.shows("pricing")
+                viewport: scroller.contentItem
+                estimatedHeight: 420
                 sourceComponent: DraftPricingSectionCard {
                     contentWidth: view.sectionContentWidth
                     section: view.detail ? view.detail.pricingSection : null
                     editorModel: fieldEditorModel
                 }
             }
-            Loader {
+            OnScreenLoader {
                 objectName: "postRunShippingSection"
-                active: view.shows("shipping")
-                visible: active
+                shown: view.shows("shipping")
+                viewport: scroller.contentItem
+                estimatedHeight: 520
                 sourceComponent: DraftShippingSectionCard {
                     contentWidth: view.sectionContentWidth
                     section: view.detail ? view.detail.shippingSection : null
                     editorModel: fieldEditorModel
                 }
             }
-            Loader {
+            OnScreenLoader {
                 objectName: "postRunMetadataSection"
-                active: view.shows("metadata")
-                visible: active
+                shown: view.shows("metadata")
+                viewport: scroller.contentItem
+                estimatedHeight: 220
                 sourceComponent: DraftMetadataSectionCard {
                     section: view.detail ? view.detail.itemSections : null
                     contentWidth: view.sectionContentWidth

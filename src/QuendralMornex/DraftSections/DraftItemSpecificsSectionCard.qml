@@ -12,6 +12,8 @@ ListingSectionShell {
     // The width of the card's rows; the field frames stack their titles below 657.5.
     property real contentWidth: 720
     property SavedDraftFieldEditorModel editorModel
+    // The editor's scroll area: a row is made only while it lies near what it shows.
+    property Flickable viewport: null
     readonly property string draftID: section ? section.draftID : ""
 
     title: "Item Specifics"
@@ -60,24 +62,28 @@ ListingSectionShell {
                         text: groupRow.groupTitle
                         accent: groupRow.groupAccent
                     }
-                    DraftFieldRow {
-                        objectName: "specificRow_" + groupRow.title
+                    OnScreenLoader {
                         width: parent.width
-                        rows: card.section.specificRows
-                        editorModel: card.editorModel
-                        draftID: card.draftID
-                        rowIndex: groupRow.index
-                        fieldName: groupRow.title
-                        value: groupRow.value
-                        placeholder: groupRow.placeholder
-                        maxLength: groupRow.maxLength
-                        isLocked: groupRow.isLocked
-                        isHighlighted: groupRow.isHighlighted
-                        usesDropdown: groupRow.usesDropdown
-                        allowsCustomValue: groupRow.allowsCustomValue
-                        showsClearButton: groupRow.showsClearButton
-                        dropdownKey: groupRow.dropdownKey
-                        allowedValues: groupRow.allowedValues
+                        viewport: card.viewport
+                        estimatedHeight: 38
+                        sourceComponent: DraftFieldRow {
+                            objectName: "specificRow_" + groupRow.title
+                            rows: card.section.specificRows
+                            editorModel: card.editorModel
+                            draftID: card.draftID
+                            rowIndex: groupRow.index
+                            fieldName: groupRow.title
+                            value: groupRow.value
+                            placeholder: groupRow.placeholder
+                            maxLength: groupRow.maxLength
+                            isLocked: groupRow.isLocked
+                            isHighlighted: groupRow.isHighlighted
+                            usesDropdown: groupRow.usesDropdown
+                            allowsCustomValue: groupRow.allowsCustomValue
+                            showsClearButton: groupRow.showsClearButton
+                            dropdownKey: groupRow.dropdownKey
+                            allowedValues: groupRow.allowedValues
+                        }
                     }
                 }
             }
@@ -116,7 +122,7 @@ ListingSectionShell {
             }
             Repeater {
                 model: card.section ? card.section.customRows : null
-                delegate: Item {
+                delegate: OnScreenLoader {
                     id: customItem
                     required property int index
                     required property string title
@@ -127,12 +133,10 @@ ListingSectionShell {
                     required property bool showsClearButton
 
                     width: parent.width
-                    implicitHeight: customRow.implicitHeight
-
-                    DraftCustomItemSpecificRow {
-                        id: customRow
+                    viewport: card.viewport
+                    estimatedHeight: 38
+                    sourceComponent: DraftCustomItemSpecificRow {
                         objectName: "customRow_" + customItem.title
-                        width: parent.width
                         section: card.section
                         rowIndex: customItem.index
                         title: customItem.title

@@ -20,6 +20,9 @@ TextField {
 
     placeholderTextColor: AppPalette.withOpacity(AppPalette.mutedInk, 0.72)
     selectByMouse: true
+    // Nothing here draws a hover, and Qt Quick delivers a hover to every
+    // shown field that takes one, on each frame the pointer rests over it.
+    hoverEnabled: false
 
     Component.onCompleted: {
         text = value

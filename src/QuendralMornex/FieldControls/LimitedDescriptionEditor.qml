@@ -68,6 +68,7 @@ Column {
             TextArea {
                 id: area
                 objectName: "descriptionText"
+                hoverEnabled: false
                 enabled: !editor.isLocked
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText

@@ -103,6 +103,7 @@ Column {
             TextField {
                 id: searchField
                 objectName: "dropdownSearchField"
+                hoverEnabled: false
                 visible: controller.showsSearchField
                 Layout.fillWidth: true
                 text: controller.searchText
@@ -159,79 +160,84 @@ Column {
         }
     }
 
-    Column {
-        id: expanded
-        objectName: "dropdownList"
-        visible: control.isExpanded
+    // The values to pick from exist only while open: an editor shows dozens of these fields.
+    Loader {
+        active: control.isExpanded
+        visible: active
         width: control.width
-        spacing: 4
-
-        AbstractButton {
-            id: clearSelectionRow
-            objectName: "dropdownClearSelection"
-            visible: controller.showsClearSelection
-            width: parent.width
-            padding: 0
-            focusPolicy: Qt.NoFocus
-            contentItem: DropdownOptionRow { title: "Clear selection"; tint: AppPalette.mutedInk }
-            background: null
-            onClicked: controller.clearSelection()
-        }
-        Text {
-            objectName: "dropdownMessage"
-            visible: controller.message.length > 0
-            width: parent.width
-            text: controller.message
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font: AppFonts.font(AppFonts.medium, 10)
-            color: AppPalette.mutedInk
-        }
-        AppListView {
-            id: optionList
-            objectName: "dropdownOptions"
-            visible: count > 0
-            width: parent.width
-            height: Math.min(contentHeight + 2, 110)
-            clip: true
+        sourceComponent: Column {
+            id: expanded
+            objectName: "dropdownList"
+            width: control.width
             spacing: 4
-            topMargin: 1
-            bottomMargin: 1
-            leftMargin: 1
-            rightMargin: 1
-            model: controller.options
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            delegate: AbstractButton {
-                id: optionButton
-                required property int index
-                required property string title
-                required property bool isSelected
-                objectName: "dropdownOption" + optionButton.index
-                width: optionList.width - 2
+
+            AbstractButton {
+                id: clearSelectionRow
+                objectName: "dropdownClearSelection"
+                visible: controller.showsClearSelection
+                width: parent.width
                 padding: 0
                 focusPolicy: Qt.NoFocus
-                contentItem: DropdownOptionRow { title: optionButton.title; isSelected: optionButton.isSelected }
+                contentItem: DropdownOptionRow { title: "Clear selection"; tint: AppPalette.mutedInk }
                 background: null
-                onClicked: controller.pick(optionButton.index)
+                onClicked: controller.clearSelection()
             }
-            footer: Item {
-                width: optionList.width - 2
-                height: footerText.visible ? footerText.implicitHeight : 0
-                Text {
-                    id: footerText
-                    objectName: "dropdownFooter"
-                    visible: controller.footer.length > 0
-                    width: parent.width
-                    leftPadding: 8
-                    rightPadding: 8
-                    topPadding: 4
-                    bottomPadding: 4
-                    text: controller.footer
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font: AppFonts.font(AppFonts.medium, 9)
-                    color: AppPalette.mutedInk
+            Text {
+                objectName: "dropdownMessage"
+                visible: controller.message.length > 0
+                width: parent.width
+                text: controller.message
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: AppFonts.font(AppFonts.medium, 10)
+                color: AppPalette.mutedInk
+            }
+            AppListView {
+                id: optionList
+                objectName: "dropdownOptions"
+                visible: count > 0
+                width: parent.width
+                height: Math.min(contentHeight + 2, 110)
+                clip: true
+                spacing: 4
+                topMargin: 1
+                bottomMargin: 1
+                leftMargin: 1
+                rightMargin: 1
+                model: controller.options
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                delegate: AbstractButton {
+                    id: optionButton
+                    required property int index
+                    required property string title
+                    required property bool isSelected
+                    objectName: "dropdownOption" + optionButton.index
+                    width: optionList.width - 2
+                    padding: 0
+                    focusPolicy: Qt.NoFocus
+                    contentItem: DropdownOptionRow { title: optionButton.title; isSelected: optionButton.isSelected }
+                    background: null
+                    onClicked: controller.pick(optionButton.index)
+                }
+                footer: Item {
+                    width: optionList.width - 2
+                    height: footerText.visible ? footerText.implicitHeight : 0
+                    Text {
+                        id: footerText
+                        objectName: "dropdownFooter"
+                        visible: controller.footer.length > 0
+                        width: parent.width
+                        leftPadding: 8
+                        rightPadding: 8
+                        topPadding: 4
+                        bottomPadding: 4
+                        text: controller.footer
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: AppFonts.font(AppFonts.medium, 9)
+                        color: AppPalette.mutedInk
+                    }
                 }
             }
         }

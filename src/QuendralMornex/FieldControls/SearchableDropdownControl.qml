@@ -96,6 +96,7 @@ Column {
             TextField {
                 id: searchField
                 objectName: "searchableDropdownSearchField"
+                hoverEnabled: false
                 visible: controller.showsSearchField
                 Layout.fillWidth: true
                 text: controller.searchText

@@ -26,7 +26,7 @@ Item {
     readonly property string shownDraftID: detail ? detail.draftID : ""
     onShownDraftIDChanged: if (scroller.contentItem) scroller.contentItem.contentY = 0
 
-    SavedDraftFieldEditorModel { id: editorModel }
+    SavedDraftFieldEditorModel { id: fieldEditorModel }
 
     Column {
         anchors.fill: parent
@@ -114,56 +114,89 @@ Item {
                         gallery: pane.contentView ? pane.contentView.savedDraftPhotoGallery : null
                         dragState: pane.contentView ? pane.contentView.dragState : null
                     }
-                    DraftTitleSectionCard {
-                        objectName: "savedDraftTitleCard"
-                        section: pane.contentView ? pane.contentView.draftItemSections : null
-                        contentWidth: pane.sectionContentWidth
-                        editorModel: editorModel
+                    OnScreenLoader {
+                        viewport: scroller.contentItem
+                        estimatedHeight: 160
+                        sourceComponent: DraftTitleSectionCard {
+                            objectName: "savedDraftTitleCard"
+                            section: pane.contentView ? pane.contentView.draftItemSections : null
+                            contentWidth: pane.sectionContentWidth
+                            editorModel: fieldEditorModel
+                        }
                     }
-                    DraftItemCategorySectionCard {
-                        objectName: "savedDraftCategoryCard"
-                        section: pane.contentView ? pane.contentView.draftItemSections : null
-                        contentWidth: pane.sectionContentWidth
-                        editorModel: editorModel
+                    OnScreenLoader {
+                        viewport: scroller.contentItem
+                        estimatedHeight: 220
+                        sourceComponent: DraftItemCategorySectionCard {
+                            objectName: "savedDraftCategoryCard"
+                            section: pane.contentView ? pane.contentView.draftItemSections : null
+                            contentWidth: pane.sectionContentWidth
+                            editorModel: fieldEditorModel
+                        }
                     }
-                    DraftConditionSectionCard {
-                        objectName: "savedDraftConditionCard"
-                        section: pane.contentView ? pane.contentView.draftItemSections : null
-                        contentWidth: pane.sectionContentWidth
-                        editorModel: editorModel
+                    OnScreenLoader {
+                        viewport: scroller.contentItem
+                        estimatedHeight: 160
+                        sourceComponent: DraftConditionSectionCard {
+                            objectName: "savedDraftConditionCard"
+                            section: pane.contentView ? pane.contentView.draftItemSections : null
+                            contentWidth: pane.sectionContentWidth
+                            editorModel: fieldEditorModel
+                        }
                     }
-                    DraftItemSpecificsSectionCard {
-                        objectName: "savedDraftItemSpecificsCard"
-                        section: pane.contentView ? pane.contentView.draftItemSections : null
-                        contentWidth: pane.sectionContentWidth
-                        editorModel: editorModel
+                    OnScreenLoader {
+                        viewport: scroller.contentItem
+                        estimatedHeight: 600
+                        sourceComponent: DraftItemSpecificsSectionCard {
+                            objectName: "savedDraftItemSpecificsCard"
+                            section: pane.contentView ? pane.contentView.draftItemSections : null
+                            contentWidth: pane.sectionContentWidth
+                            editorModel: fieldEditorModel
+                            viewport: scroller.contentItem
+                        }
                     }
-                    DraftDescriptionSectionCard {
-                        objectName: "savedDraftDescriptionCard"
-                        section: pane.contentView ? pane.contentView.draftItemSections : null
-                        contentWidth: pane.sectionContentWidth
+                    OnScreenLoader {
+                        viewport: scroller.contentItem
+                        estimatedHeight: 320
+                        sourceComponent: DraftDescriptionSectionCard {
+                            objectName: "savedDraftDescriptionCard"
+                            section: pane.contentView ? pane.contentView.draftItemSections : null
+                            contentWidth: pane.sectionContentWidth
+                        }
                     }
-                    DraftPricingSectionCard {
-                        objectName: "savedDraftPricingCard"
-                        contentWidth: pane.sectionContentWidth
-                        section: pane.contentView ? pane.contentView.draftPricingSection : null
-                        editorModel: editorModel
+                    OnScreenLoader {
+                        viewport: scroller.contentItem
+                        estimatedHeight: 420
+                        sourceComponent: DraftPricingSectionCard {
+                            objectName: "savedDraftPricingCard"
+                            contentWidth: pane.sectionContentWidth
+                            section: pane.contentView ? pane.contentView.draftPricingSection : null
+                            editorModel: fieldEditorModel
+                        }
                     }
-                    DraftShippingSectionCard {
-                        objectName: "savedDraftShippingCard"
-                        contentWidth: pane.sectionContentWidth
-                        section: pane.contentView ? pane.contentView.draftShippingSection : null
-                        editorModel: editorModel
+                    OnScreenLoader {
+                        viewport: scroller.contentItem
+                        estimatedHeight: 520
+                        sourceComponent: DraftShippingSectionCard {
+                            objectName: "savedDraftShippingCard"
+                            contentWidth: pane.sectionContentWidth
+                            section: pane.contentView ? pane.contentView.draftShippingSection : null
+                            editorModel: fieldEditorModel
+                        }
                     }
-                    DraftMetadataSectionCard {
-                        objectName: "savedDraftMetadataCard"
-                        section: pane.contentView ? pane.contentView.draftItemSections : null
-                        contentWidth: pane.sectionContentWidth
+                    OnScreenLoader {
+                        viewport: scroller.contentItem
+                        estimatedHeight: 220
+                        sourceComponent: DraftMetadataSectionCard {
+                            objectName: "savedDraftMetadataCard"
+                            section: pane.contentView ? pane.contentView.draftItemSections : null
+                            contentWidth: pane.sectionContentWidth
+                        }
                     }
                 }
             }
         }
     }
 
-    Component.onCompleted: editorModel.watchTaps(draftColumn)
+    Component.onCompleted: fieldEditorModel.watchTaps(draftColumn)
 }

@@ -24,7 +24,7 @@ Item {
 
     objectName: "activeListingEditBody"
 
-    SavedDraftFieldEditorModel { id: editorModel }
+    SavedDraftFieldEditorModel { id: fieldEditorModel }
 
     ScrollView {
         id: scroller
@@ -82,55 +82,88 @@ Item {
                 contentWidth: bodyView.sectionContentWidth
                 gallery: bodyView.body ? bodyView.body.gallery : null
             }
-            DraftTitleSectionCard {
-                objectName: "activeListingTitleCard"
-                section: bodyView.body ? bodyView.body.itemSections : null
-                contentWidth: bodyView.sectionContentWidth
-                editorModel: editorModel
+            OnScreenLoader {
+                viewport: scroller.contentItem
+                estimatedHeight: 160
+                sourceComponent: DraftTitleSectionCard {
+                    objectName: "activeListingTitleCard"
+                    section: bodyView.body ? bodyView.body.itemSections : null
+                    contentWidth: bodyView.sectionContentWidth
+                    editorModel: fieldEditorModel
+                }
             }
-            ActiveListingCategorySectionCard {
-                objectName: "activeListingCategoryCard"
-                section: bodyView.body ? bodyView.body.category : null
-                contentWidth: bodyView.sectionContentWidth
-                editorModel: editorModel
+            OnScreenLoader {
+                viewport: scroller.contentItem
+                estimatedHeight: 220
+                sourceComponent: ActiveListingCategorySectionCard {
+                    objectName: "activeListingCategoryCard"
+                    section: bodyView.body ? bodyView.body.category : null
+                    contentWidth: bodyView.sectionContentWidth
+                    editorModel: fieldEditorModel
+                }
             }
-            DraftConditionSectionCard {
-                objectName: "activeListingConditionCard"
-                section: bodyView.body ? bodyView.body.itemSections : null
-                contentWidth: bodyView.sectionContentWidth
-                editorModel: editorModel
+            OnScreenLoader {
+                viewport: scroller.contentItem
+                estimatedHeight: 160
+                sourceComponent: DraftConditionSectionCard {
+                    objectName: "activeListingConditionCard"
+                    section: bodyView.body ? bodyView.body.itemSections : null
+                    contentWidth: bodyView.sectionContentWidth
+                    editorModel: fieldEditorModel
+                }
             }
-            DraftItemSpecificsSectionCard {
-                objectName: "activeListingItemSpecificsCard"
-                section: bodyView.body ? bodyView.body.itemSections : null
-                contentWidth: bodyView.sectionContentWidth
-                editorModel: editorModel
+            OnScreenLoader {
+                viewport: scroller.contentItem
+                estimatedHeight: 600
+                sourceComponent: DraftItemSpecificsSectionCard {
+                    objectName: "activeListingItemSpecificsCard"
+                    section: bodyView.body ? bodyView.body.itemSections : null
+                    contentWidth: bodyView.sectionContentWidth
+                    editorModel: fieldEditorModel
+                    viewport: scroller.contentItem
+                }
             }
-            DraftDescriptionSectionCard {
-                objectName: "activeListingDescriptionCard"
-                section: bodyView.body ? bodyView.body.itemSections : null
-                contentWidth: bodyView.sectionContentWidth
+            OnScreenLoader {
+                viewport: scroller.contentItem
+                estimatedHeight: 320
+                sourceComponent: DraftDescriptionSectionCard {
+                    objectName: "activeListingDescriptionCard"
+                    section: bodyView.body ? bodyView.body.itemSections : null
+                    contentWidth: bodyView.sectionContentWidth
+                }
             }
-            DraftPricingSectionCard {
-                objectName: "activeListingPricingCard"
-                contentWidth: bodyView.sectionContentWidth
-                section: bodyView.body ? bodyView.body.pricingSection : null
-                editorModel: editorModel
+            OnScreenLoader {
+                viewport: scroller.contentItem
+                estimatedHeight: 420
+                sourceComponent: DraftPricingSectionCard {
+                    objectName: "activeListingPricingCard"
+                    contentWidth: bodyView.sectionContentWidth
+                    section: bodyView.body ? bodyView.body.pricingSection : null
+                    editorModel: fieldEditorModel
+                }
             }
-            DraftShippingSectionCard {
-                objectName: "activeListingShippingCard"
-                visible: bodyView.body ? !bodyView.body.isLegacyShipping : false
-                contentWidth: bodyView.sectionContentWidth
-                section: bodyView.body ? bodyView.body.shippingSection : null
-                editorModel: editorModel
+            OnScreenLoader {
+                viewport: scroller.contentItem
+                shown: bodyView.body ? !bodyView.body.isLegacyShipping : false
+                estimatedHeight: 520
+                sourceComponent: DraftShippingSectionCard {
+                    objectName: "activeListingShippingCard"
+                    contentWidth: bodyView.sectionContentWidth
+                    section: bodyView.body ? bodyView.body.shippingSection : null
+                    editorModel: fieldEditorModel
+                }
             }
-            LiveListingLegacyShippingCard {
-                objectName: "activeListingLegacyShippingCard"
-                visible: bodyView.body ? bodyView.body.isLegacyShipping : false
-                contentWidth: bodyView.sectionContentWidth
-                section: bodyView.body ? bodyView.body.legacyShippingSection : null
-                fields: bodyView.body ? bodyView.body.legacyShippingFields : null
-                editorModel: editorModel
+            OnScreenLoader {
+                viewport: scroller.contentItem
+                shown: bodyView.body ? bodyView.body.isLegacyShipping : false
+                estimatedHeight: 520
+                sourceComponent: LiveListingLegacyShippingCard {
+                    objectName: "activeListingLegacyShippingCard"
+                    contentWidth: bodyView.sectionContentWidth
+                    section: bodyView.body ? bodyView.body.legacyShippingSection : null
+                    fields: bodyView.body ? bodyView.body.legacyShippingFields : null
+                    editorModel: fieldEditorModel
+                }
             }
         }
     }
@@ -193,5 +226,5 @@ Item {
         }
     }
 
-    Component.onCompleted: editorModel.watchTaps(column)
+    Component.onCompleted: fieldEditorModel.watchTaps(column)
 }

@@ -119,8 +119,11 @@ TEST_F(DraftItemSectionsSceneTest, TypingChoosingAndOpeningDropdownsThroughTheSc
     scene->click(child(scene->item("specificRow_Sport"), "dropdownBox"));
     ASSERT_TRUE(scene->waitUntil(
         [&] { return editorModel->property("expandedFieldKey").toString().endsWith("|sport|dropdown"); }));
-    EXPECT_FALSE(child(scene->item("conditionRow_grade"), "dropdownList")->isVisible())
-        << "the window keeps one dropdown open";
+    // A closed dropdown's list is not made at all; the open one's shows.
+    ASSERT_TRUE(child(scene->item("specificRow_Sport"), "dropdownList"));
+    EXPECT_TRUE(child(scene->item("specificRow_Sport"), "dropdownList")->isVisible());
+    QQuickItem* closedList = child(scene->item("conditionRow_grade"), "dropdownList");
+    EXPECT_FALSE(closedList && closedList->isVisible()) << "the window keeps one dropdown open";
     EXPECT_FALSE(scene->saveScreenshot("DraftItemSectionsGradedCard").empty());
 }
 

@@ -228,7 +228,13 @@ public:
         pause(std::chrono::milliseconds(300));
         QQuickWindow* window = inWindow ? inWindow->window() : scene().window();
         ASSERT_TRUE(window);
-        const QStringList faults = testing_support::layoutFaults(window);
+        // The long editors make their rows and cards as they are scrolled to: each is laid out and checked there.
+        QStringList faults;
+        testing_support::visitEachScrolledToPart(window->contentItem(), [&] {
+            for (const QString& fault : testing_support::layoutFaults(window))
+                if (!faults.contains(fault)) faults.append(fault);
+            return false;
+        });
         EXPECT_TRUE(faults.isEmpty()) << state.toStdString() << " at " << window->width() << "x" << window->height()
                                       << ":\n"
                                       << faults.join('\n').toStdString();

@@ -210,10 +210,14 @@ TEST_F(SheetLayoutSceneTest, EverySheetAtTheSizeItOpensAt)
     for (int row = 0; row < 2; ++row) {
         QQuickItem* editor = openListingEditor(row);
         ASSERT_TRUE(editor) << "the listing editor of row " << row << " opens";
+        // One search at a time: a search that finds nothing scrolls, and what scrolls away is no longer made.
         ASSERT_TRUE(waitUntil([&] {
-            QQuickItem* shipping = itemInAnyWindow(QStringLiteral("activeListingShippingCard"));
-            QQuickItem* legacy = itemInAnyWindow(QStringLiteral("activeListingLegacyShippingCard"));
-            return (shipping && shipping->isVisible()) || (legacy && legacy->isVisible());
+            const auto shows = [](const QString& name) {
+                QQuickItem* card = itemInAnyWindow(name);
+                return card && card->isVisible();
+            };
+            return shows(QStringLiteral("activeListingShippingCard")) ||
+                   shows(QStringLiteral("activeListingLegacyShippingCard"));
         }));
         expectLaidOut(QStringLiteral("listing-editor-%1").arg(row), editor);
         expectOneCardWidth({QStringLiteral("activeListingMediaCard"), QStringLiteral("activeListingTitleCard"),

@@ -117,7 +117,12 @@ struct ActiveListingEditBodySceneTest : ::testing::Test, test_support::EbaySyncS
         ASSERT_TRUE(scene);
         scene->settle(100ms);
     }
-    bool shown(const char* name) const { return scene->item(QString::fromLatin1(name))->isVisible(); }
+    // A card of the editor that is not shown is not made either.
+    bool shown(const char* name) const
+    {
+        auto* item = qobject_cast<QQuickItem*>(scene->find(QString::fromLatin1(name)));
+        return item && item->isVisible();
+    }
     QQuickItem* inside(const char* parent, const char* name) const
     {
         return qobject_cast<QQuickItem*>(
