@@ -91,6 +91,10 @@ option(QUENDRAL_TEST_UNITY_BUILD "Compile the test executables and the benchmark
 # them took longer than in batches of eight, so they keep eight.
 set(QUENDRAL_TEST_BATCH_SIZE 16 CACHE STRING "Test files per unity batch of a library layer's tests and the test support (1: each file alone)")
 set(QUENDRAL_APP_TEST_BATCH_SIZE 8 CACHE STRING "Test files per unity batch of the application's tests and the benchmarks (1: each file alone)")
+# The application library and the test executables each precompile the
+# headers their files share (src/QuendralMornex/CMakeLists.txt,
+# tests/CMakeLists.txt); off, every file parses what it includes.
+option(QUENDRAL_PRECOMPILED_HEADERS "Precompile the headers the application's files and the test files share" ON)
 include(${CMAKE_CURRENT_LIST_DIR}/UnityBatches.cmake)
 function(quendral_unity target)
   if(QUENDRAL_UNITY_BUILD AND NOT QUENDRAL_INCLUDE_CHECK)
