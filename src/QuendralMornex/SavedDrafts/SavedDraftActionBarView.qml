@@ -54,11 +54,19 @@ DraftEditActionBarShell {
                 enabled: bar.actionBar ? bar.actionBar.restoreEnabled : false
                 text: "Restore Version"
                 symbol: "clock.arrow.circlepath"
-                onClicked: restoreMenu.popup(restoreButton, 0, restoreButton.height + 4)
+                onClicked: {
+                    restoreMenu.offersVersions = true
+                    restoreMenu.popup(restoreButton, 0, restoreButton.height + 4)
+                }
 
                 Menu {
                     id: restoreMenu
                     objectName: "savedDraftRestoreMenu"
+                    // The versions' items exist only while the menu is open: made
+                    // afresh for every draft shown, a closed menu's items cost each
+                    // switch to another draft more than the rest of the bar.
+                    property bool offersVersions: false
+                    onClosed: offersVersions = false
                     // As wide as the longest label: the titles tell the versions apart.
                     width: {
                         let widest = implicitWidth
@@ -67,18 +75,21 @@ DraftEditActionBarShell {
                         return widest
                     }
                     Instantiator {
-                        model: bar.actionBar ? bar.actionBar.restorableVersions : []
+                        model: restoreMenu.offersVersions && bar.actionBar ? bar.actionBar.restorableVersions : []
                         delegate: MenuItem {
                             required property var modelData
                             required property int index
                             objectName: "savedDraftRestoreVersion_" + index
                             text: modelData.label
                             // The restore replaces the menu's items, this one among
-                            // them, before the menu would close on its own.
+                            // them, before the menu would close on its own; closing
+                            // it takes this item away at once, so what the restore
+                            // needs is read first.
                             onTriggered: {
                                 const versionID = modelData.versionID
+                                const actionBar = bar.actionBar
                                 restoreMenu.close()
-                                bar.actionBar.restoreVersion(versionID)
+                                actionBar.restoreVersion(versionID)
                             }
                         }
                         onObjectAdded: (index, object) => restoreMenu.insertItem(index, object)

@@ -206,6 +206,8 @@ TEST_F(SavedDraftDetailPaneSceneTest, ChoosingAVersionRestoresItAndClosesTheMenu
     open({clock});
     show({clock.id}, clock.id);
     auto scene = drawPane();
+    // A closed menu holds no items: each draft shown would make them anew.
+    EXPECT_EQ(scene->find(QStringLiteral("savedDraftRestoreVersion_0")), nullptr);
 
     scene->click(QStringLiteral("savedDraftRestoreButton"));
     QObject* menu = scene->find(QStringLiteral("savedDraftRestoreMenu"));
@@ -224,6 +226,8 @@ TEST_F(SavedDraftDetailPaneSceneTest, ChoosingAVersionRestoresItAndClosesTheMenu
     // The restore replaces the menu's items; the menu still closes as after any choice.
     EXPECT_TRUE(scene->waitUntil([&] { return !menu->property("visible").toBool(); }))
         << "the menu stays open over the restored draft";
+    EXPECT_TRUE(scene->waitUntil([&] { return !scene->find(QStringLiteral("savedDraftRestoreVersion_0")); }))
+        << "the closed menu keeps its items";
 }
 
 } // namespace
