@@ -1,6 +1,7 @@
 #include "QuendralMornex/DraftPhotoGallery/DraftPhotoListModel.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "QuendralWorkflowCore/DraftWorkflows/PostRunDraftPresenters.h"
@@ -14,17 +15,36 @@ void DraftPhotoListModel::setCards(std::vector<DraftPhotoCard> cards)
                                      [](const DraftPhotoCard& a, const DraftPhotoCard& b) {
                                          return a.image.id == b.image.id;
                                      });
-    if (!sameRows) {
+    const bool sharesPhotos = std::ranges::any_of(cards, [this](const DraftPhotoCard& card) {
+        return std::ranges::any_of(cards_,
+                                   [&card](const DraftPhotoCard& kept) { return kept.image.id == card.image.id; });
+    });
+    if (!sameRows && sharesPhotos) {
         beginResetModel();
         cards_ = std::move(cards);
         endResetModel();
         return;
     }
-    for (std::size_t row = 0; row < cards.size(); ++row) {
+    // Another draft's photos (none shared) take over the cards already made,
+    // in place: making the grid anew cost every switch to another draft more
+    // than its new values.
+    const std::size_t kept = std::min(cards.size(), cards_.size());
+    if (cards_.size() > kept) {
+        beginRemoveRows({}, static_cast<int>(kept), static_cast<int>(cards_.size() - 1));
+        cards_.resize(kept);
+        endRemoveRows();
+    }
+    for (std::size_t row = 0; row < kept; ++row) {
         if (cards[row] == cards_[row]) continue;
         cards_[row] = std::move(cards[row]);
         const QModelIndex changed = index(static_cast<int>(row));
         emit dataChanged(changed, changed);
+    }
+    if (cards.size() > kept) {
+        beginInsertRows({}, static_cast<int>(kept), static_cast<int>(cards.size() - 1));
+        cards_.insert(cards_.end(), std::make_move_iterator(cards.begin() + static_cast<std::ptrdiff_t>(kept)),
+                      std::make_move_iterator(cards.end()));
+        endInsertRows();
     }
 }
 

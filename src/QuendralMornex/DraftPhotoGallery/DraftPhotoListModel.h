@@ -3,7 +3,9 @@
 // file (reached through storedImageFilePath; a refused name shows as a
 // missing file), rotation, "Main" badge, preview outline and whether it may
 // be removed. Keeps its rows when only their values change, so a rotation
-// or a new preview choice never rebuilds the grid.
+// or a new preview choice never rebuilds the grid, and another draft's
+// photos take over the rows already made. Photos of the same draft added,
+// removed or moved reset the rows.
 
 #include <QAbstractListModel>
 #include <QHash>

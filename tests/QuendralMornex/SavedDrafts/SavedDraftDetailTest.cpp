@@ -285,6 +285,55 @@ TEST_F(SavedDraftDetailTest, GalleryReordersRotatesAndAsksBeforeRemoving)
     EXPECT_EQ(viewer->initialIndex, 2);
 }
 
+TEST_F(SavedDraftDetailTest, AnotherDraftsPhotosTakeOverTheCardsAlreadyMade)
+{
+    const SavedListingDraft lamp = makeDraft("Brass desk lamp", 3);
+    const SavedListingDraft radio = makeDraft("Tube radio", 3);
+    const SavedListingDraft clock = makeDraft("Mantel clock", 1);
+    open({lamp, radio, clock});
+    show({lamp.id, radio.id, clock.id}, lamp.id);
+    const DraftPhotoListModel& cards = *gallery().photos();
+    ASSERT_EQ(cards.rowCount(), 3);
+    QSignalSpy reset(&cards, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&cards, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&cards, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&cards, &QAbstractItemModel::dataChanged);
+    const auto photoIDs = [&] {
+        std::vector<Uuid> ids;
+        for (const DraftPhotoCard& card : cards.cards()) ids.push_back(card.image.id);
+        return ids;
+    };
+    const auto imageIDs = [](const SavedListingDraft& draft) {
+        std::vector<Uuid> ids;
+        for (const SavedDraftImage& image : draft.images) ids.push_back(image.id);
+        return ids;
+    };
+
+    // The same number of photos: every card shows the other draft's photo in place.
+    show({lamp.id, radio.id, clock.id}, radio.id);
+    EXPECT_EQ(photoIDs(), imageIDs(radio));
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(cards.data(cards.index(0), DraftPhotoListModel::ImageIDRole).toString(), qs(radio.images[0].id));
+    // Fewer: the cards past the end go.
+    show({lamp.id, radio.id, clock.id}, clock.id);
+    EXPECT_EQ(photoIDs(), imageIDs(clock));
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(removed.at(0).at(2).toInt(), 2);
+    // More: the new cards come at the end.
+    show({lamp.id, radio.id, clock.id}, lamp.id);
+    EXPECT_EQ(photoIDs(), imageIDs(lamp));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 2);
+    EXPECT_TRUE(cards.cards()[0].isPrimary);
+    EXPECT_EQ(reset.count(), 0) << "a switch to another draft makes no card anew";
+
+    // The same draft's photos reordered still come back as a new grid, in their new order.
+    gallery().reorderPhoto(qs(lamp.images[2].id), qs(lamp.images[0].id));
+    EXPECT_EQ(photoIDs(), (std::vector<Uuid>{lamp.images[2].id, lamp.images[0].id, lamp.images[1].id}));
+}
+
 TEST_F(SavedDraftDetailTest, OpeningTheViewerTurnsTheDefaultPreviewIntoAChoice)
 {
     const SavedListingDraft draft = makeDraft("Brass desk lamp", 2);
