@@ -74,12 +74,23 @@ void SavedDraftCardListModel::draftsChanged()
 
 void SavedDraftCardListModel::readinessChanged(const std::set<Uuid>& draftIDs)
 {
+    rowsChanged(draftIDs, {ReadinessTextRole, IsReadyRole, IssueCountRole});
+}
+
+void SavedDraftCardListModel::rowsChanged(const std::set<Uuid>& draftIDs, const QList<int>& roles)
+{
     if (draftIDs.empty()) return;
     const auto& ids = rowIDs();
-    for (std::size_t row = 0; row < ids.size(); ++row) {
-        if (!draftIDs.contains(ids[row])) continue;
-        const QModelIndex at = index(static_cast<int>(row));
-        emit dataChanged(at, at, {ReadinessTextRole, IsReadyRole, IssueCountRole});
+    std::size_t row = 0;
+    while (row < ids.size()) {
+        if (!draftIDs.contains(ids[row])) {
+            ++row;
+            continue;
+        }
+        std::size_t last = row;
+        while (last + 1 < ids.size() && draftIDs.contains(ids[last + 1])) ++last;
+        emit dataChanged(index(static_cast<int>(row)), index(static_cast<int>(last)), roles);
+        row = last + 1;
     }
 }
 
@@ -88,9 +99,9 @@ void SavedDraftCardListModel::legacyBadgesChanged()
     if (count() > 0) emit dataChanged(index(0), index(count() - 1), {ShowsLegacyBadgeRole});
 }
 
-void SavedDraftCardListModel::marksChanged()
+void SavedDraftCardListModel::marksChanged(const std::set<Uuid>& draftIDs)
 {
-    if (count() > 0) emit dataChanged(index(0), index(count() - 1), {IsSelectedRole, IsMarkedRole});
+    rowsChanged(draftIDs, {IsSelectedRole, IsMarkedRole});
 }
 
 int SavedDraftCardListModel::rowOf(const QString& draftID) const

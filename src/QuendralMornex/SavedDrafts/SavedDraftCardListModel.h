@@ -79,12 +79,15 @@ public:
     void readinessChanged(const std::set<Uuid>& draftIDs);
     /// The account data behind the legacy badge changed.
     void legacyBadgesChanged();
-    /// Selection or marks changed.
-    void marksChanged();
+    /// The selection or the marks of these drafts changed.
+    void marksChanged(const std::set<Uuid>& draftIDs);
     /// The row of a draft; -1 when it is not listed.
     Q_INVOKABLE int rowOf(const QString& draftID) const;
 
 private:
+    /// The rows of these drafts announce `roles`, in runs of neighbouring rows.
+    void rowsChanged(const std::set<Uuid>& draftIDs, const QList<int>& roles);
+
     const SavedDraftCardSource& source_;
 };
 

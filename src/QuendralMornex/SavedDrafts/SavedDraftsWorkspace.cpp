@@ -1,6 +1,7 @@
 #include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "QuendralMornex/DraftStore/DraftStore.h"
@@ -135,9 +136,18 @@ void SavedDraftsWorkspace::refresh()
         listModel_.readinessChanged(changed);
     }
     if (drafts.selectedSavedDraftID != seenSelectedID_ || drafts.selectedSavedDraftIDsForBulkEditing != seenMarks_) {
+        // Only the cards whose selection or mark moved: a selection that
+        // follows the search would otherwise touch every listed card.
+        std::set<Uuid> moved;
+        std::ranges::set_symmetric_difference(seenMarks_, drafts.selectedSavedDraftIDsForBulkEditing,
+                                              std::inserter(moved, moved.end()));
+        if (drafts.selectedSavedDraftID != seenSelectedID_) {
+            if (seenSelectedID_) moved.insert(*seenSelectedID_);
+            if (drafts.selectedSavedDraftID) moved.insert(*drafts.selectedSavedDraftID);
+        }
         seenSelectedID_ = drafts.selectedSavedDraftID;
         seenMarks_ = drafts.selectedSavedDraftIDsForBulkEditing;
-        listModel_.marksChanged();
+        listModel_.marksChanged(moved);
     }
     const auto accountData = store_.cachedEbayAccountData(store_.profile().effectiveEbayEnvironment());
     const std::optional<bool> optIn = accountData ? std::optional<bool>(accountData->sellerProfileOptedIn)

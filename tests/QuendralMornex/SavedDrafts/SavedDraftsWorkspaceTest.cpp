@@ -243,6 +243,50 @@ TEST_F(SavedDraftsWorkspaceTest, TheSelectionFollowsTheSearchAndMarksOnHiddenDra
     EXPECT_FALSE(workspace().canSelectVisible());
 }
 
+TEST_F(SavedDraftsWorkspaceTest, ASelectionOrMarkThatMovesTellsTheViewOfTheCardsItMovedOnAndOffAlone)
+{
+    std::vector<SavedListingDraft> values;
+    for (int index = 0; index < 8; ++index) values.push_back(draft("Brass lamp no. " + std::to_string(index), index));
+    show(values);
+    const std::vector<Uuid> ids = workspace().filteredSavedDraftIDs();
+    ASSERT_EQ(drafts().selectedSavedDraftID, ids[0]);
+    const Model* model = workspace().listModel();
+    QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+    // The rows each change names for the selection and marks, as (first, last).
+    const auto markRanges = [&] {
+        std::vector<std::pair<int, int>> out;
+        for (const QList<QVariant>& call : changes) {
+            if (!call.at(2).value<QList<int>>().contains(Model::IsSelectedRole)) continue;
+            out.emplace_back(call.at(0).value<QModelIndex>().row(), call.at(1).value<QModelIndex>().row());
+        }
+        changes.clear();
+        return out;
+    };
+
+    workspace().selectDraft(QString::fromStdString(ids[5].uuidString()));
+    EXPECT_EQ(markRanges(), (std::vector<std::pair<int, int>>{{0, 0}, {5, 5}}));
+    EXPECT_FALSE(role(0, Model::IsSelectedRole).toBool());
+    EXPECT_TRUE(role(5, Model::IsSelectedRole).toBool());
+
+    workspace().toggleSavedDraftBulkSelection(ids[3]);
+    EXPECT_EQ(markRanges(), (std::vector<std::pair<int, int>>{{3, 3}}));
+    EXPECT_TRUE(role(3, Model::IsMarkedRole).toBool());
+
+    // Marks that come on neighbouring cards at once are told as one run; the card marked already is left out.
+    workspace().toggleSelectAllSavedDraftsForBulkSelection();
+    EXPECT_EQ(markRanges(), (std::vector<std::pair<int, int>>{{0, 2}, {4, 7}}));
+    EXPECT_TRUE(role(7, Model::IsMarkedRole).toBool());
+
+    // A search that hides the selected card moves the selection to the first card listed; the
+    // marks on hidden cards go. Only the cards still listed are told, each once.
+    workspace().setSearchText(QStringLiteral("no. 1"));
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(drafts().selectedSavedDraftID, ids[1]);
+    EXPECT_EQ(markRanges(), (std::vector<std::pair<int, int>>{{0, 0}}));
+    EXPECT_TRUE(role(0, Model::IsSelectedRole).toBool());
+    EXPECT_TRUE(role(0, Model::IsMarkedRole).toBool());
+}
+
 TEST_F(SavedDraftsWorkspaceTest, SelectVisibleMarksTheListedDraftsAndAPublishDisablesTheBulkButtons)
 {
     show({draft("Brass desk lamp", 1), draft("Walnut stool", 2), draft("Brass candle holder", 3)});
