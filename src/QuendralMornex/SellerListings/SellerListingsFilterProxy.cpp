@@ -1,7 +1,5 @@
 #include "QuendralMornex/SellerListings/SellerListingsFilterProxy.h"
 
-#include <iterator>
-
 #include "QuendralMornex/SellerListings/SellerListingsModel.h"
 
 namespace quendral {
@@ -129,21 +127,19 @@ bool SellerListingsFilterProxy::moveRowsTo(const std::vector<std::size_t>& posit
         if (run.removes) {
             beginRemoveRows({}, static_cast<int>(run.first), static_cast<int>(run.first + run.count - 1));
             positions_.erase(positions_.begin() + first, positions_.begin() + end);
-            filteredIDs_.erase(filteredIDs_.begin() + first, filteredIDs_.begin() + end);
             endRemoveRows();
         } else {
             beginInsertRows({}, static_cast<int>(run.first), static_cast<int>(run.first + run.count - 1));
             const auto from = positions.begin() + static_cast<std::ptrdiff_t>(run.first);
             positions_.insert(positions_.begin() + first, from, from + static_cast<std::ptrdiff_t>(run.count));
-            std::vector<std::string> ids;
-            ids.reserve(run.count);
-            for (std::size_t index = run.first; index < run.first + run.count; ++index)
-                ids.push_back(source_.listings()[positions[index]].listingID);
-            filteredIDs_.insert(filteredIDs_.begin() + first, std::make_move_iterator(ids.begin()),
-                                std::make_move_iterator(ids.end()));
             endInsertRows();
         }
     }
+    // The ids follow once, after the runs: kept in step run by run, each run
+    // moved every id after it, thousands of strings a run.
+    filteredIDs_.clear();
+    filteredIDs_.reserve(positions_.size());
+    for (std::size_t position : positions_) filteredIDs_.push_back(source_.listings()[position].listingID);
     return true;
 }
 
