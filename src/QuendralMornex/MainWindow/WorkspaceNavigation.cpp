@@ -64,7 +64,27 @@ WorkspaceNavigation::WorkspaceNavigation(AppStore& store, MainViewState& viewSta
                                          MainViewActions actions, QObject* parent)
     : QObject(parent), store_(store), viewState_(viewState), sheets_(sheets), actions_(std::move(actions))
 {
-    MainWindowInputs::connectChanges(this, store_, viewState_, [this] { emit changed(); });
+    // Announced only when something the sidebar and the screen titles show
+    // moved: each announcement makes the sidebar read every item again, and
+    // most changes of the view state (a search key, a selection) move none.
+    MainWindowInputs::connectChanges(this, store_, viewState_, [this] {
+        ShownValues shown = shownValues();
+        if (shown_ && *shown_ == shown) return;
+        shown_ = std::move(shown);
+        emit changed();
+    });
+}
+
+WorkspaceNavigation::ShownValues WorkspaceNavigation::shownValues() const
+{
+    return {.isWorkflowOnScreen = isWorkflowOnScreen(),
+            .screenTitle = screenTitle(),
+            .shouldShowWorkflowSetupLanding = shouldShowWorkflowSetupLanding(),
+            .runWorkspaceFace = runWorkspaceFaceValue(),
+            .navigationItems = navigationItems(),
+            .launchButtonTitle = launchButtonTitle(),
+            .launchButtonSymbol = launchButtonSymbol(),
+            .canOpenRunSetup = canOpenRunSetup()};
 }
 
 WorkspaceNavigationState WorkspaceNavigation::state() const

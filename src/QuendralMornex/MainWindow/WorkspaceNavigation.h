@@ -94,10 +94,26 @@ signals:
     void changed();
 
 private:
+    /// What the properties announced by `changed` read.
+    struct ShownValues {
+        bool isWorkflowOnScreen = false;
+        QString screenTitle;
+        bool shouldShowWorkflowSetupLanding = false;
+        int runWorkspaceFace = 0;
+        QVariantList navigationItems;
+        QString launchButtonTitle;
+        QString launchButtonSymbol;
+        bool canOpenRunSetup = false;
+
+        bool operator==(const ShownValues&) const = default;
+    };
+    ShownValues shownValues() const;
+
     AppStore& store_;
     MainViewState& viewState_;
     SheetRouter& sheets_;
     MainViewActions actions_;
+    std::optional<ShownValues> shown_;
 };
 
 } // namespace quendral

@@ -155,6 +155,28 @@ TEST_F(WorkspaceNavigationTest, BadgesAndChipsFollowTheStore)
     EXPECT_FALSE(navigation().canOpenRunSetup());
 }
 
+TEST_F(WorkspaceNavigationTest, ASearchKeyOrAnotherDraftSelectedLeavesTheSidebarUntold)
+{
+    SavedListingDraft lamp;
+    lamp.id = Uuid::random();
+    lamp.createdAt = now;
+    lamp.editorSnapshot.title = "Brass desk lamp";
+    store().drafts()->setSavedDrafts({lamp});
+    navigation().navigateToMainScreen(MainScreenMode::drafts);
+    QSignalSpy navigationChanges(&navigation(), &WorkspaceNavigation::changed);
+
+    // Each announcement makes the sidebar read every item again: none for what it does not show.
+    view().viewState().updateDraftsState([](DraftsViewState& drafts) {
+        drafts.savedDraftsPaneState.searchText = "brass";
+        drafts.selectedSavedDraftID.reset();
+    });
+    EXPECT_EQ(navigationChanges.count(), 0);
+
+    // A move to another screen does change what it shows.
+    navigation().navigateToMainScreen(MainScreenMode::publishedHistory);
+    EXPECT_GT(navigationChanges.count(), 0);
+}
+
 TEST_F(WorkspaceNavigationTest, ActivityButtonAndOverlayFollowTheLocks)
 {
     HeroBar& hero = *view().heroBar();
