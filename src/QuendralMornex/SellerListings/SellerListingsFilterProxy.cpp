@@ -71,10 +71,15 @@ void SellerListingsFilterProxy::resetRowsTo(std::vector<std::size_t>& positions)
 {
     beginResetModel();
     positions_ = std::move(positions);
+    takeIDsFromPositions();
+    endResetModel();
+}
+
+void SellerListingsFilterProxy::takeIDsFromPositions()
+{
     filteredIDs_.clear();
     filteredIDs_.reserve(positions_.size());
     for (std::size_t position : positions_) filteredIDs_.push_back(source_.listings()[position].listingID);
-    endResetModel();
 }
 
 bool SellerListingsFilterProxy::moveRowsTo(const std::vector<std::size_t>& positions)
@@ -137,9 +142,7 @@ bool SellerListingsFilterProxy::moveRowsTo(const std::vector<std::size_t>& posit
     }
     // The ids follow once, after the runs: kept in step run by run, each run
     // moved every id after it, thousands of strings a run.
-    filteredIDs_.clear();
-    filteredIDs_.reserve(positions_.size());
-    for (std::size_t position : positions_) filteredIDs_.push_back(source_.listings()[position].listingID);
+    takeIDsFromPositions();
     return true;
 }
 

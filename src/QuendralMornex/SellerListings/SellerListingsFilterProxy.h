@@ -51,6 +51,8 @@ private:
     /// false, with nothing moved, when a reset would cost the view less.
     bool moveRowsTo(const std::vector<std::size_t>& positions);
     void resetRowsTo(std::vector<std::size_t>& positions);
+    /// The shown rows' ids, in their order, from `positions_`.
+    void takeIDsFromPositions();
     void forwardSourceChange(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
 
     SellerListingsModel& source_;
