@@ -79,8 +79,10 @@ void writeUsageReportsFile(const fs::path& fileURL, const std::vector<RunUsageRe
     });
 }
 
-/// How much of the file is read at once.
-constexpr std::size_t usageReportsReadPartBytes = 4u << 20;
+/// How much of the file is read at once. The reader keeps its own copy of
+/// what it has not handed out yet, so a part costs about three times its
+/// size while it is read; a report is a few kilobytes.
+constexpr std::size_t usageReportsReadPartBytes = 1u << 20;
 
 /// Hands each of the file's reports to `take`, read a part at a time and each
 /// report parsed on its own: a file of tens of megabytes never becomes one
