@@ -18,6 +18,7 @@
 #include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/ParallelWork.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralWorkflowCore/DraftStorage/SavedDraftsJournal.h"
@@ -186,6 +187,9 @@ std::vector<Record> readDraftFileRecords(const fs::path& fileURL, DraftFileEncod
     if (!found) throw FileError(fileURL, "cannot open: " + std::system_category().message(ENOENT));
     reader.finish();
     if (encoded.file) *encoded.file = identity;
+    // The decoding threads' parse trees were freed in arenas of their own,
+    // which would stay resident beside the records for the life of the process.
+    parallel::releaseFreedMemory();
     return records;
 }
 
