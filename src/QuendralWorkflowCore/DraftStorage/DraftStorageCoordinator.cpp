@@ -117,10 +117,10 @@ std::string encodedDraftFileElement(const Record& record);
 
 /// How much of a draft file is read at once: the file is read and decoded a
 /// part at a time, so it is never whole in memory beside its records, and a
-/// part holds enough drafts (a hundred or more) to keep every core busy.
+/// part holds enough drafts (hundreds) to keep every core busy.
 /// While a part is decoded the reader holds a copy of it as well, so a part
 /// costs about three times its size at the peak of the load.
-constexpr std::size_t draftFileReadPartBytes = 8u << 20;
+constexpr std::size_t draftFileReadPartBytes = 16u << 20;
 
 /// Where a record encoded as `text` lies in the file, when the file holds it
 /// as those very bytes: `element` (as the array reader gives it, the
