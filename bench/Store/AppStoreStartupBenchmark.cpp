@@ -118,6 +118,7 @@ void UsageBackfill(benchmark::State& state)
 {
     startupBenchmarkFolder();
     AppStore store(startupBenchmarkEnvironment());
+    store.finishLoadingRunUsageReports();
     const std::vector<RunUsageReport> reports = store.runs()->runUsageReports();
     for (auto _ : state) benchmark::DoNotOptimize(store.backfilledRunUsageReportsIfNeeded(reports));
 }

@@ -21,7 +21,8 @@
 //   usable / (bare parse + 1 s) at most 1.0, and an empty folder usable in
 //   under 1 s. "max_ui_stall_ms": the longest the UI thread went without
 //   turning its event loop once the window showed, until the usage reports
-//   are in and the window is idle; target at most 100 ms. "memory_ratio":
+//   are counted (their list is read when the AI Usage screen first shows)
+//   and the window is idle; target at most 100 ms. "memory_ratio":
 //   the peak resident size over the bytes of the folder; target at most 2.
 // - Scale/Keystroke: the saved draft editor's title typed into, each key's
 //   UI-thread processor time; it must not grow with the data.
@@ -228,10 +229,10 @@ void ScaleLaunch(benchmark::State& state)
         launch = *firstFrame;
         beforeLaunch = usable - launch;
         // From the first frame on, until what start-up left to workers is in
-        // and the window has come to rest.
+        // (the usage reports counted) and the window has come to rest.
         meter.start();
         const bool hasReports = scaleDrafts() > 0;
-        window.waitUntil([&] { return !hasReports || !window.store().runs()->runUsageReports().empty(); }, 120s);
+        window.waitUntil([&] { return !hasReports || window.store().runs()->runUsageReportCount() > 0; }, 120s);
         window.waitForIdle(1000ms, 30s);
         window.pause(2s);
         meter.stop();

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <thread>
 
+#include <malloc.h>
+
 namespace quendral::parallel {
 
 std::size_t workerCount(std::size_t itemCount, double threadsPerItem)
@@ -15,6 +17,8 @@ std::size_t workerCount(std::size_t itemCount, double threadsPerItem)
     const auto shared = static_cast<std::size_t>(std::floor(cores / std::max(threadsPerItem, 1.0)));
     return std::max<std::size_t>(1, std::min(itemCount, shared));
 }
+
+void releaseFreedMemory() { ::malloc_trim(0); }
 
 void forEachIndex(std::size_t count, std::size_t workers, const std::function<void(std::size_t)>& work,
                   const CancellationToken* cancellation)

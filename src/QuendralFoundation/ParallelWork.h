@@ -19,6 +19,12 @@ namespace quendral::parallel {
 /// at least one, and never more than the items.
 std::size_t workerCount(std::size_t itemCount, double threadsPerItem = 1);
 
+/// Gives back to the system the memory that finished work freed but the
+/// allocator still holds: each thread allocates from an arena of its own,
+/// which keeps the pages freed in it (a decode's parse trees) resident until
+/// trimmed, long after the thread has gone. For the end of a large load.
+void releaseFreedMemory();
+
 /// Calls `work(i)` for every i below `count` on up to `workers` threads, the
 /// calling thread among them, and returns once every started call has ended.
 /// After a call fails no later index is started, and the failure of the lowest

@@ -51,6 +51,7 @@ AIUsageWorkspace::AIUsageWorkspace(MainViewState& viewState, AppStore& store, QO
     providerOptions_ = Rules::providerOptions(store_.runs()->runUsageReports());
     proxy_.setFilter(state_, store_.now());
     showResolvedReport();
+    if (viewState_.shellState().mainScreenMode == MainScreenMode::runUsage) store_.requestRunUsageReports();
 }
 
 // --- The open report ------------------------------------------------------------------------------------
@@ -92,6 +93,8 @@ void AIUsageWorkspace::showAllEntries()
 
 void AIUsageWorkspace::entered()
 {
+    // The reports are read when the screen first shows; they fill the table when they are in.
+    store_.requestRunUsageReports();
     const auto marketplace = aiUsageDateRegistrationMarketplaceID();
     const auto order = EbayMarketplaceDateFormatting::dateOrder(
         marketplace ? std::optional<std::string_view>(*marketplace) : std::nullopt, locale::currentLocale());
@@ -180,6 +183,8 @@ void AIUsageWorkspace::resetFilters() { setState(AIUsageHistoryFilterState::init
 
 AIUsageWorkspace::ContentState AIUsageWorkspace::contentState() const
 {
+    // Reports counted but still being read: the table shows, empty until they are in.
+    if (!store_.runs()->runUsageReportsLoaded()) return ContentState::Table;
     if (store_.runs()->runUsageReports().empty()) return ContentState::NoReports;
     return proxy_.count() > 0 ? ContentState::Table : ContentState::NoMatches;
 }

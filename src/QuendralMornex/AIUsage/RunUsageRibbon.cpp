@@ -52,6 +52,8 @@ void RunUsageRibbon::refresh()
     for (const ImageRow& row : library.rows()) {
         if (library.rowRunResultsByRowID().contains(row.id)) rowIDs.push_back(row.id);
     }
+    // The report of the rows' run is among those start-up only counted.
+    if (!rowIDs.empty() && !store_.runs()->runUsageReportsLoaded()) store_.requestRunUsageReports();
     const auto position = itemSets_.matchingReportPosition(std::move(rowIDs));
     std::optional<RunUsageReport> report;
     if (position) report = store_.runs()->runUsageReports()[*position];

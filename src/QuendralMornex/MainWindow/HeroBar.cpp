@@ -56,7 +56,7 @@ QVariantList HeroBar::chips() const
     const HeroBarRules::HeroBarCounts counts{
         .savedDraftCount = store_.drafts()->savedDrafts().size(),
         .publishedDraftCount = store_.drafts()->publishedDrafts().size(),
-        .runUsageReportCount = store_.runs()->runUsageReports().size(),
+        .runUsageReportCount = store_.runs()->runUsageReportCount(),
         .selectedRunUsageReportItemCount = selectedReport ? std::optional(selectedReport->itemCount) : std::nullopt,
         .sellerActiveListingCount = production == listings.end() ? 0 : production->second.activeListings.size(),
     };

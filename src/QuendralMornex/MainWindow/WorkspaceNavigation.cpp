@@ -206,7 +206,7 @@ QVariantList WorkspaceNavigation::navigationItems() const
     const WorkspaceNavigationRules::SidebarCounts counts{
         .savedDraftCount = store_.drafts()->savedDrafts().size(),
         .publishedDraftCount = store_.drafts()->publishedDrafts().size(),
-        .runUsageReportCount = store_.runs()->runUsageReports().size(),
+        .runUsageReportCount = store_.runs()->runUsageReportCount(),
         .sellerActiveListingsBadgeText = sellerActiveListingsNavigationBadgeText(),
     };
     QVariantList items;

@@ -114,6 +114,13 @@ void RunStore::setRunUsageReports(std::vector<RunUsageReport> value)
 void RunStore::setSharedRunUsageReports(std::shared_ptr<const std::vector<RunUsageReport>> value)
 {
     runUsageReports_ = value ? std::move(value) : std::make_shared<const std::vector<RunUsageReport>>();
+    unloadedRunUsageReportCount_.reset();
+    emit runUsageReportsChanged();
+}
+
+void RunStore::setUnloadedRunUsageReportCount(std::size_t count)
+{
+    unloadedRunUsageReportCount_ = count;
     emit runUsageReportsChanged();
 }
 

@@ -93,8 +93,17 @@ public:
     /// The last run's results file.
     const std::optional<std::string>& lastRunResultsFilePath() const { return lastRunResultsFilePath_; }
     void setLastRunResultsFilePath(std::optional<std::string> value);
-    /// The AI usage reports of all runs and actions.
+    /// The AI usage reports of all runs and actions, once loaded (see
+    /// runUsageReportsLoaded); empty until then.
     const std::vector<RunUsageReport>& runUsageReports() const { return *runUsageReports_; }
+    /// How many reports there are: the list's size, or, while the list is
+    /// not loaded, how many start-up counted in the file.
+    std::size_t runUsageReportCount() const { return unloadedRunUsageReportCount_.value_or(runUsageReports_->size()); }
+    /// False while start-up has only counted the reports: the list is read
+    /// when something first needs it (the AppStore's requestRunUsageReports).
+    bool runUsageReportsLoaded() const { return !unloadedRunUsageReportCount_; }
+    /// The count of a list not loaded; a list set later replaces it.
+    void setUnloadedRunUsageReportCount(std::size_t count);
     void setRunUsageReports(std::vector<RunUsageReport> value);
     /// The same list, shared: the writer of the reports file hands over the
     /// list it wrote without a copy, and a list let go is freed where its last
@@ -237,6 +246,7 @@ private:
     std::optional<std::string> lastRunResultsFilePath_;
     std::shared_ptr<const std::vector<RunUsageReport>> runUsageReports_{
         std::make_shared<const std::vector<RunUsageReport>>()};
+    std::optional<std::size_t> unloadedRunUsageReportCount_;
     AIPricingCatalog aiPricingCatalog_{AIPricingCatalog::localDefault()};
     std::optional<Uuid> activeRunOperationID_;
     std::map<std::string, std::size_t> runContextIndexByID_;

@@ -106,7 +106,7 @@ void AppStore::prepareStorage()
         loadPublishedDrafts();
         drafts_->files().takeOutSavedDraftsPublishedSinceSaved();
         drafts_->files().removeUnnamedDraftPhotos();
-        startLoadingRunUsageReports();
+        startCountingRunUsageReports();
     } catch (...) {
         // The files not read by now stay as they are: no save writes over them.
         noteSellerFileProblem("Failed to initialize app storage: " + errorDescription(std::current_exception()));
@@ -474,9 +474,9 @@ void AppStore::loadPublishedDrafts()
 
 // --- Usage reports ---------------------------------------------------------------------
 
-/// The read of the usage reports, and what it told. At start-up whoever
-/// claims it first runs it: the worker, or a wait on the UI thread that comes
-/// before the worker started.
+/// The read of the usage reports, and what it told. Whoever claims it first
+/// runs it: the worker that requestRunUsageReports starts, a run's end storing
+/// its report, or the UI thread when it needs the list at once.
 struct AppStore::RunUsageReportsLoad {
     Date now{};
     std::mutex mutex;
@@ -546,20 +546,53 @@ void AppStore::loadRunUsageReports()
     showRunUsageReports(load.loaded.reports, load.loaded.generation);
 }
 
-void AppStore::startLoadingRunUsageReports()
+void AppStore::startCountingRunUsageReports()
 {
     auto load = std::make_shared<RunUsageReportsLoad>();
     load->now = now();
     runUsageReportsLoad_ = load;
+    struct Counted {
+        std::size_t reports = 0;
+        bool failed = false;
+    };
+    auto counted = std::make_shared<Counted>();
     jobs_->start(
-        [this, load](const AsyncJobs::Context&) {
-            if (load->claim()) load->run(*this);
+        [this, counted](const AsyncJobs::Context&) {
+            try {
+                counted->reports = RunUsageReportingCoordinator::countRunUsageReports(
+                    locations_.runUsageReportsFileURL);
+            } catch (...) {
+                counted->failed = true;
+            }
         },
-        [this, load] {
-            load->waitUntilDone();
-            showLoadedRunUsageReports(*load);
+        [this, load, counted] {
+            // The list itself, once asked for or shown, says more than the count.
+            if (load->shown || runUsageReportsRequested_ || shownRunUsageReportsGeneration_ > 0) return;
+            if (counted->failed) {
+                // The full read sets the file aside and tells the seller, as it always did.
+                requestRunUsageReports();
+                return;
+            }
+            runs_->setUnloadedRunUsageReportCount(counted->reports);
         },
         [](const std::exception_ptr&) {});
+}
+
+void AppStore::requestRunUsageReports()
+{
+    const std::shared_ptr<RunUsageReportsLoad> load = runUsageReportsLoad_;
+    if (!load || load->shown || runUsageReportsRequested_) return;
+    runUsageReportsRequested_ = true;
+    jobs_->start(
+        [this, load](const AsyncJobs::Context&) {
+            // A run's end may have claimed the read first: then it is waited for here, off the UI thread.
+            if (load->claim()) {
+                load->run(*this);
+            } else {
+                load->waitUntilDone();
+            }
+        },
+        [this, load] { showLoadedRunUsageReports(*load); }, [](const std::exception_ptr&) {});
 }
 
 void AppStore::awaitStartUpRunUsageReports() const

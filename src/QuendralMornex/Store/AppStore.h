@@ -761,12 +761,15 @@ public:
     /// jobs go into the same write. Throws as above (CancellationError when
     /// the store closed before the list was taken).
     void storeRunUsageReport(const AsyncJobs::Context& context, const RunUsageReport& report);
-    /// Start-up reads the usage reports, and fills in their prompt-cache
-    /// counts, on a worker: they are tens of megabytes, and only the AI Usage
-    /// screen and the run ribbons show them. They reach `runs()` on a later
-    /// turn of the event loop; this waits for them (or reads them here when
-    /// no worker has started yet) and shows them at once. Nothing once they
-    /// are shown. UI thread.
+    /// Start-up only counts the usage reports, on a worker: decoded they are
+    /// tens of megabytes, and only the AI Usage screen and the run ribbons
+    /// show them. The list is read, and its prompt-cache counts filled in,
+    /// when one of them first needs it: this starts that read on a worker;
+    /// the reports reach `runs()` on a later turn of the event loop. Nothing
+    /// once asked for or shown. UI thread.
+    void requestRunUsageReports();
+    /// Reads the usage reports here unless a worker already is (then waits
+    /// for it) and shows them at once. Nothing once they are shown. UI thread.
     void finishLoadingRunUsageReports();
 
     // --- Start-up steps, in the order start-up runs them (AppStore.cpp) -----------
@@ -791,8 +794,10 @@ public:
     void loadPublishedDrafts();
     /// Reads "run-usage-reports.json" and fills in missing prompt-cache counts from the run logs.
     void loadRunUsageReports();
-    /// The same on a worker; the reports reach `runs()` when it is done.
-    void startLoadingRunUsageReports();
+    /// Counts the reports on a worker; the count reaches `runs()` when it is
+    /// done. A file that does not decode is read whole then, to be set aside
+    /// and told as loadRunUsageReports does.
+    void startCountingRunUsageReports();
     /// Which of the seller's files were read, and where; saves write only those.
     const SellerFileReads& sellerFileReads() const override { return sellerFileReads_; }
     /// Tells the seller of trouble with one of their files: at once, or,
@@ -1085,10 +1090,13 @@ private:
     /// The writer's change `runs()` shows; an older one arriving late is dropped.
     std::uint64_t shownRunUsageReportsGeneration_ = 0;
     void showRunUsageReports(std::shared_ptr<const std::vector<RunUsageReport>> reports, std::uint64_t generation);
-    /// The start-up read of the usage reports, on a worker (AppStore.cpp).
+    /// The one read of the usage reports that start-up leaves for later
+    /// (AppStore.cpp).
     struct RunUsageReportsLoad;
     /// Set once while the store is made and kept for its life: workers read it.
     std::shared_ptr<RunUsageReportsLoad> runUsageReportsLoad_;
+    /// requestRunUsageReports has started the read.
+    bool runUsageReportsRequested_ = false;
     /// Any thread: the start-up read has ended, here or where it ran. A report
     /// stored before it ended would be written onto an empty list, and the
     /// file that holds the earlier ones set aside as never loaded.

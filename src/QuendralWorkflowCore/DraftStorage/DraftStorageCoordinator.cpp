@@ -18,6 +18,7 @@
 #include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/ParallelWork.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralWorkflowCore/DraftStorage/SavedDraftsJournal.h"
@@ -82,7 +83,8 @@ constexpr int draftFileMaximumNesting = 200;
 template <class Work>
 void forEachDraftRecordIndex(std::size_t count, const Work& work)
 {
-    constexpr std::size_t recordsPerThreadAtLeast = 64;
+    // A saved draft takes about a millisecond to decode: a thread for fewer costs more than it saves.
+    constexpr std::size_t recordsPerThreadAtLeast = 16;
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t threads = std::min(cores, (count + recordsPerThreadAtLeast - 1) / recordsPerThreadAtLeast);
     if (threads <= 1) {
@@ -116,7 +118,9 @@ std::string encodedDraftFileElement(const Record& record);
 /// How much of a draft file is read at once: the file is read and decoded a
 /// part at a time, so it is never whole in memory beside its records, and a
 /// part holds enough drafts (hundreds) to keep every core busy.
-constexpr std::size_t draftFileReadPartBytes = 32u << 20;
+/// While a part is decoded the reader holds a copy of it as well, so a part
+/// costs about three times its size at the peak of the load.
+constexpr std::size_t draftFileReadPartBytes = 16u << 20;
 
 /// Where a record encoded as `text` lies in the file, when the file holds it
 /// as those very bytes: `element` (as the array reader gives it, the
@@ -183,6 +187,9 @@ std::vector<Record> readDraftFileRecords(const fs::path& fileURL, DraftFileEncod
     if (!found) throw FileError(fileURL, "cannot open: " + std::system_category().message(ENOENT));
     reader.finish();
     if (encoded.file) *encoded.file = identity;
+    // The decoding threads' parse trees were freed in arenas of their own,
+    // which would stay resident beside the records for the life of the process.
+    parallel::releaseFreedMemory();
     return records;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -77,27 +79,43 @@ void writeUsageReportsFile(const fs::path& fileURL, const std::vector<RunUsageRe
     });
 }
 
-/// How much of the file is read at once.
-constexpr std::size_t usageReportsReadPartBytes = 4u << 20;
+/// How much of the file is read at once. The reader keeps its own copy of
+/// what it has not handed out yet, so a part costs about three times its
+/// size while it is read; a report is a few kilobytes.
+constexpr std::size_t usageReportsReadPartBytes = 1u << 20;
 
-/// The file's reports, read a part at a time and each report parsed on its
-/// own: a file of tens of megabytes never becomes one document in memory,
-/// nor is it whole in memory beside its reports. Nothing when there is no file.
+/// Hands each of the file's reports to `take`, read a part at a time and each
+/// report parsed on its own: a file of tens of megabytes never becomes one
+/// document in memory, nor is it whole in memory beside its reports. False
+/// when there is no file.
+bool forEachUsageReportInFile(const fs::path& fileURL, const std::function<void(RunUsageReport&&)>& take)
+{
+    JsonArrayReader reader(usageReportsMaximumNesting);
+    std::size_t read = 0;
+    const bool found = files::readInParts(fileURL, usageReportsReadPartBytes, [&](std::string_view part) {
+        for (const std::string_view element : reader.read(part)) {
+            RunUsageReport report;
+            try {
+                report = parseJson(element).get<RunUsageReport>();
+            } catch (const JsonReadError& error) {
+                throw JsonReadError("report " + std::to_string(read + 1) + ": " + error.what());
+            }
+            ++read;
+            take(std::move(report));
+        }
+    });
+    if (!found) return false;
+    reader.finish();
+    return true;
+}
+
+/// The file's reports in its order; nothing when there is no file.
 std::optional<std::vector<RunUsageReport>> readUsageReportsFile(const fs::path& fileURL)
 {
     std::vector<RunUsageReport> reports;
-    JsonArrayReader reader(usageReportsMaximumNesting);
-    const bool found = files::readInParts(fileURL, usageReportsReadPartBytes, [&](std::string_view part) {
-        for (const std::string_view element : reader.read(part)) {
-            try {
-                reports.push_back(parseJson(element).get<RunUsageReport>());
-            } catch (const JsonReadError& error) {
-                throw JsonReadError("report " + std::to_string(reports.size() + 1) + ": " + error.what());
-            }
-        }
-    });
-    if (!found) return std::nullopt;
-    reader.finish();
+    if (!forEachUsageReportInFile(fileURL, [&](RunUsageReport&& report) { reports.push_back(std::move(report)); })) {
+        return std::nullopt;
+    }
     return reports;
 }
 
@@ -255,6 +273,13 @@ std::vector<RunUsageReport> loadRunUsageReports(const std::filesystem::path& fil
     if (!reports) return {};
     sortByReportOrder(*reports);
     return std::move(*reports);
+}
+
+std::size_t countRunUsageReports(const std::filesystem::path& fileURL)
+{
+    std::size_t count = 0;
+    forEachUsageReportInFile(fileURL, [&count](RunUsageReport&&) { ++count; });
+    return count;
 }
 
 } // namespace quendral::RunUsageReportingCoordinator

@@ -6,6 +6,7 @@
 // them all in "run-usage-reports.json" (one file in the data folder, whose
 // location the caller gives), newest first.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -137,6 +138,12 @@ std::vector<RunUsageReport> storeRunUsageReports(const std::vector<RunUsageRepor
 /// The stored reports, newest first; empty when there is no file. Throws the
 /// read or decode error.
 std::vector<RunUsageReport> loadRunUsageReports(const std::filesystem::path& fileURL);
+
+/// How many reports the file holds, each decoded as loadRunUsageReports
+/// decodes it and let go at once, so that the count costs no more memory
+/// than one report; 0 when there is no file. Throws what loadRunUsageReports
+/// throws.
+std::size_t countRunUsageReports(const std::filesystem::path& fileURL);
 
 /// Writes the reports, in the given order, in the file's own form (pretty,
 /// sorted keys, dates as seconds since 2001), atomically. For a list that was

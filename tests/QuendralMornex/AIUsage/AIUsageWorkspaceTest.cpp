@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "QuendralMornex/AIUsage/AIUsageTestReports.h"
 #include "QuendralMornex/MainWindow/WorkspaceNavigation.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
 #include "support/AppStoreFixture.h"
+#include "support/StoreJobsWaiting.h"
 
 namespace quendral {
 namespace {
@@ -152,6 +156,45 @@ TEST_F(AIUsageWorkspaceTest, EachVisitStartsWithFreshFiltersAndTheSidebarShowsTh
     EXPECT_FALSE(workspace.showsDetails());
     EXPECT_FALSE(workspace.hasActiveFilters());
     EXPECT_FALSE(workspace.showsCustomRange());
+}
+
+// Start-up only counts the stored reports: the sidebar and the hero bar show
+// the count at once, and the screen reads the list when it first shows,
+// showing its table (never "No AI Usage Yet") until the reports are in.
+TEST_F(AIUsageWorkspaceTest, TheReportsStartUpCountedAreReadWhenTheScreenFirstShows)
+{
+    // The three reports storeThreeReports stores, as a launch before left them.
+    const std::filesystem::path file = appDirectoryURL / "metadata" / "run-usage-reports.json";
+    std::filesystem::create_directories(file.parent_path());
+    RunUsageReportingCoordinator::writeRunUsageReports(
+        {usageReport({.endedAt = daysAgo(1)}),
+         usageReport({.runTypeID = "test-api-key",
+                      .area = AIUsageArea::profile,
+                      .provider = LLMProvider::moonshot,
+                      .endedAt = daysAgo(2)}),
+         usageReport({.runTypeID = "build-drafts", .area = AIUsageArea::draftBuilder, .endedAt = daysAgo(20)})},
+        file);
+    AppStore counted(environment());
+    ASSERT_TRUE(test_support::waitForStoreJobs(counted));
+    ASSERT_FALSE(counted.runs()->runUsageReportsLoaded());
+    ContentView view(counted);
+    AIUsageWorkspace& workspace = *view.aiUsage();
+    QString badge;
+    for (const QVariant& item : view.workspaceNavigation()->navigationItems()) {
+        const QVariantMap map = item.toMap();
+        if (map.value(QStringLiteral("modeName")).toString() == QStringLiteral("runUsage")) {
+            badge = map.value(QStringLiteral("badgeText")).toString();
+        }
+    }
+    EXPECT_EQ(badge, QStringLiteral("3"));
+    EXPECT_EQ(workspace.contentState(), AIUsageWorkspace::ContentState::Table);
+
+    view.setMainScreenMode(MainScreenMode::runUsage);
+    ASSERT_TRUE(test_support::waitForStoreJobs(counted));
+    EXPECT_TRUE(counted.runs()->runUsageReportsLoaded());
+    EXPECT_EQ(workspace.contentState(), AIUsageWorkspace::ContentState::Table);
+    EXPECT_EQ(workspace.entryCountText(), QStringLiteral("3 entries"));
+    EXPECT_EQ(titles(workspace.providerOptions()).size(), 2);
 }
 
 TEST_F(AIUsageWorkspaceTest, CustomDateFieldsTypePickAndFollowTheFilters)

@@ -353,6 +353,10 @@ TEST_F(TroubleJourneyEndToEndTest, ADamagedSavedDraftsFileIsSetAsideAndEveryOthe
     EXPECT_EQ(store().profile().activeProductionSellerWorkspaceID->userID, sellerID);
     EXPECT_TRUE(store().cachedEbayAccountData(EbayEnvironment::production));
     EXPECT_EQ(store().drafts()->publishedDrafts().size(), 1u);
+    // The usage reports are counted at launch and read when the AI Usage screen first shows.
+    EXPECT_TRUE(waitUntil([&] { return store().runs()->runUsageReportCount() == 1u; }));
+    store().requestRunUsageReports();
+    ASSERT_TRUE(waitUntil([&] { return store().runs()->runUsageReportsLoaded(); }));
     EXPECT_EQ(store().runs()->runUsageReports().size(), 1u);
     ASSERT_NO_FATAL_FAILURE(acknowledgeTheAlert());
 
@@ -372,6 +376,9 @@ TEST_F(TroubleJourneyEndToEndTest, ADamagedSavedDraftsFileIsSetAsideAndEveryOthe
     EXPECT_EQ(store().drafts()->savedDrafts().front().sourceRowID, lastSavedRow);
     ASSERT_EQ(store().drafts()->publishedDrafts().size(), 1u);
     EXPECT_EQ(store().drafts()->publishedDrafts().front().sourceDraftID, publishedID);
+    EXPECT_TRUE(waitUntil([&] { return store().runs()->runUsageReportCount() == 2u; }));
+    store().requestRunUsageReports();
+    ASSERT_TRUE(waitUntil([&] { return store().runs()->runUsageReportsLoaded(); }));
     EXPECT_EQ(store().runs()->runUsageReports().size(), 2u);
     EXPECT_EQ(files::readTextFile(keptAs), damaged);
     screenshot(QStringLiteral("9-relaunched"));

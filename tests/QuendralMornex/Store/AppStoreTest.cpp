@@ -438,6 +438,74 @@ TEST_F(AppStoreTest, UsageReportsArriveAfterStartUpAndKeepAReportStoredMeanwhile
     EXPECT_FALSE(made.lastErrorMessage());
 }
 
+// Decoded, the usage reports are tens of megabytes that only the AI Usage
+// screen and the run ribbons show: start-up counts them (on a worker) and
+// keeps none, and the list is read when first asked for. A report stored
+// before that joins them, in the list and in the file.
+TEST_F(AppStoreTest, StartUpCountsTheUsageReportsAndReadsThemWhenFirstAskedFor)
+{
+    std::vector<RunUsageReport> stored(3);
+    for (std::size_t index = 0; index < stored.size(); ++index) {
+        stored[index].id = Uuid::random();
+        stored[index].startedAt = now - std::chrono::hours(24 * static_cast<int>(index + 1));
+        stored[index].endedAt = stored[index].startedAt;
+    }
+    fs::create_directories(usageReportsFile().parent_path());
+    RunUsageReportingCoordinator::writeRunUsageReports(stored, usageReportsFile());
+
+    {
+        AppStore counted(environment());
+        ASSERT_TRUE(test_support::waitForStoreJobs(counted));
+        EXPECT_EQ(counted.runs()->runUsageReportCount(), 3u);
+        EXPECT_FALSE(counted.runs()->runUsageReportsLoaded());
+        EXPECT_TRUE(counted.runs()->runUsageReports().empty());
+        counted.requestRunUsageReports();
+        ASSERT_TRUE(test_support::waitForStoreJobs(counted));
+        EXPECT_TRUE(counted.runs()->runUsageReportsLoaded());
+        std::vector<Uuid> shown;
+        for (const RunUsageReport& report : counted.runs()->runUsageReports()) shown.push_back(report.id);
+        EXPECT_EQ(shown, (std::vector<Uuid>{stored[0].id, stored[1].id, stored[2].id}));
+        EXPECT_EQ(counted.runs()->runUsageReportCount(), 3u);
+    }
+
+    // A run's end stores its report on a worker before anything asked for the list.
+    AppStore again(environment());
+    ASSERT_TRUE(test_support::waitForStoreJobs(again));
+    ASSERT_FALSE(again.runs()->runUsageReportsLoaded());
+    RunUsageReport next;
+    next.id = Uuid::random();
+    next.startedAt = now;
+    next.endedAt = now;
+    again.jobs().start([&](const AsyncJobs::Context& context) { again.storeRunUsageReport(context, next); }, [] {},
+                       [](const std::exception_ptr&) {});
+    ASSERT_TRUE(test_support::waitForStoreJobs(again));
+    EXPECT_EQ(again.runs()->runUsageReportCount(), 4u);
+    ASSERT_EQ(again.runs()->runUsageReports().size(), 4u);
+    EXPECT_EQ(again.runs()->runUsageReports().front().id, next.id);
+    EXPECT_EQ(RunUsageReportingCoordinator::loadRunUsageReports(usageReportsFile()).size(), 4u);
+    EXPECT_FALSE(again.lastErrorMessage());
+}
+
+// A usage reports file the count cannot decode is read whole at once, so it
+// is set aside and told at start-up as before, and never written over.
+TEST_F(AppStoreTest, AUsageReportsFileTheStartUpCountCannotDecodeIsSetAsideAndTold)
+{
+    fs::create_directories(usageReportsFile().parent_path());
+    writeText(usageReportsFile(), "[{\"id\": 12}]");
+
+    AppStore made(environment());
+    ASSERT_TRUE(test_support::waitForStoreJobs(made));
+    ASSERT_TRUE(made.lastErrorMessage());
+    EXPECT_TRUE(made.lastErrorMessage()->starts_with("Could not read run-usage-reports.json ("))
+        << *made.lastErrorMessage();
+    EXPECT_TRUE(made.runs()->runUsageReportsLoaded());
+    EXPECT_TRUE(made.runs()->runUsageReports().empty());
+    EXPECT_FALSE(fs::exists(usageReportsFile()));
+    const fs::path keptAs = usageReportsFile().parent_path() /
+                            ("run-usage-reports.json.damaged-" + date::format(now, "yyyyMMdd-HHmmss"));
+    EXPECT_EQ(fileText(keptAs), "[{\"id\": 12}]");
+}
+
 // Start-up ends early when the folders cannot be prepared (here a file lies
 // where "contexts" goes), before any of the seller's files was read. None of
 // them is written over: the usage reports are read before a report joins
