@@ -237,6 +237,11 @@ function(quendral_namespace_names ns out)
     file(GLOB_RECURSE _indexed_files ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.cpp
       ${CMAKE_SOURCE_DIR}/tests/*.h ${CMAKE_SOURCE_DIR}/tests/*.cpp)
     foreach(_indexed_file IN LISTS _indexed_files)
+      # The guardrails' fixture trees are never compiled with the rest.
+      string(FIND "${_indexed_file}" "${CMAKE_SOURCE_DIR}/tests/guardrails/" _fixture)
+      if(_fixture EQUAL 0)
+        continue()
+      endif()
       file(STRINGS ${_indexed_file} _openers REGEX "^namespace[ \t]+[A-Za-z_][A-Za-z0-9_:]*[ \t]*{")
       foreach(_opener IN LISTS _openers)
         string(REGEX REPLACE "^namespace[ \t]+([A-Za-z_][A-Za-z0-9_:]*)[ \t]*{.*$" "\\1" _opened "${_opener}")
