@@ -1,0 +1,4 @@
+namespace AlphaRules {
+struct Dependencies {};
+int run();
+} // namespace AlphaRules

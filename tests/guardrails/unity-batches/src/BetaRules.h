@@ -1,0 +1,4 @@
+namespace fixture::BetaRules {
+struct Dependencies {};
+int measure();
+} // namespace fixture::BetaRules

@@ -1,0 +1,3 @@
+namespace GammaRules {
+int compute();
+} // namespace GammaRules

@@ -1,0 +1,3 @@
+namespace OmegaRules {
+int omega();
+} // namespace OmegaRules

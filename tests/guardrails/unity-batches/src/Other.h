@@ -1,0 +1,6 @@
+namespace Other {
+int alphaHelper();
+struct Box {
+    int alphaHelper = 0;
+};
+} // namespace Other

@@ -1,0 +1,9 @@
+#include "AlphaRules.h"
+
+namespace {
+
+using namespace AlphaRules;
+
+int alphaHelper() { return run(); }
+
+} // namespace

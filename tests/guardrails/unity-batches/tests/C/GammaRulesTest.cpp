@@ -1,0 +1,9 @@
+#include "GammaRules.h"
+
+namespace {
+
+using namespace GammaRules;
+
+int gammaTotal() { return compute(); }
+
+} // namespace

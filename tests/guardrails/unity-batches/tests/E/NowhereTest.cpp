@@ -1,0 +1,7 @@
+namespace {
+
+using namespace NowhereRules;
+
+int nowhereValue() { return 1; }
+
+} // namespace

@@ -1,0 +1,9 @@
+#include "OmegaRules.h"
+
+namespace {
+
+using namespace OmegaRules;
+
+int omegaValue() { return omega(); }
+
+} // namespace
