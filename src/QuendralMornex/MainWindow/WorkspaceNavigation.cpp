@@ -2,6 +2,8 @@
 
 #include <QVariantMap>
 
+#include <utility>
+
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
@@ -64,7 +66,20 @@ WorkspaceNavigation::WorkspaceNavigation(AppStore& store, MainViewState& viewSta
                                          MainViewActions actions, QObject* parent)
     : QObject(parent), store_(store), viewState_(viewState), sheets_(sheets), actions_(std::move(actions))
 {
-    MainWindowInputs::connectChanges(this, store_, viewState_, [this] { emit changed(); });
+    // The items have their own announcement: nearly every change the
+    // navigation follows (each step of a run) leaves them as they were, and a
+    // list handed to the sidebar again is converted and compared there anew.
+    announcedNavigationItems_ = navigationItems();
+    MainWindowInputs::connectChanges(this, store_, viewState_, [this] { announceChanges(); });
+}
+
+void WorkspaceNavigation::announceChanges()
+{
+    emit changed();
+    QVariantList current = navigationItems();
+    if (current == announcedNavigationItems_) return;
+    announcedNavigationItems_ = std::move(current);
+    emit navigationItemsChanged();
 }
 
 WorkspaceNavigationState WorkspaceNavigation::state() const

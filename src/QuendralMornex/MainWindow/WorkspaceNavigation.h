@@ -34,8 +34,9 @@ class WorkspaceNavigation : public QObject {
     Q_PROPERTY(QString screenTitle READ screenTitle NOTIFY changed)
     Q_PROPERTY(bool shouldShowWorkflowSetupLanding READ shouldShowWorkflowSetupLanding NOTIFY changed)
     Q_PROPERTY(int runWorkspaceFace READ runWorkspaceFaceValue NOTIFY changed)
-    /// Title, systemImage, modeName, badgeText, hasBadge, isSelected, isEnabled per item.
-    Q_PROPERTY(QVariantList navigationItems READ navigationItems NOTIFY changed)
+    /// Title, systemImage, modeName, badgeText, hasBadge, isSelected, isEnabled per item;
+    /// announced only when an item changes.
+    Q_PROPERTY(QVariantList navigationItems READ navigationItems NOTIFY navigationItemsChanged)
     /// Title, systemImage, toolName per item.
     Q_PROPERTY(QVariantList toolItems READ toolItems CONSTANT)
     Q_PROPERTY(QString launchButtonTitle READ launchButtonTitle NOTIFY changed)
@@ -92,12 +93,17 @@ public:
 
 signals:
     void changed();
+    void navigationItemsChanged();
 
 private:
+    /// Announces a change, and the items' own when they differ from the last announced.
+    void announceChanges();
+
     AppStore& store_;
     MainViewState& viewState_;
     SheetRouter& sheets_;
     MainViewActions actions_;
+    QVariantList announcedNavigationItems_;
 };
 
 } // namespace quendral

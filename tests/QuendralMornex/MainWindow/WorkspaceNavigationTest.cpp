@@ -155,6 +155,30 @@ TEST_F(WorkspaceNavigationTest, BadgesAndChipsFollowTheStore)
     EXPECT_FALSE(navigation().canOpenRunSetup());
 }
 
+TEST_F(WorkspaceNavigationTest, TheSidebarItemsAndTheChipsAreAnnouncedOnlyWhenTheyChange)
+{
+    // Each step of a run changes what the bars follow; a list announced
+    // again unchanged is converted and compared by every view anew.
+    QSignalSpy navigationChanges(&navigation(), &WorkspaceNavigation::changed);
+    QSignalSpy itemChanges(&navigation(), &WorkspaceNavigation::navigationItemsChanged);
+    QSignalSpy chipChanges(view().heroBar(), &HeroBar::chipsChanged);
+    store().photoLibrary()->setRowQueueStatusByRowID({{Uuid::random(), RowQueueStatus::running}});
+    EXPECT_GT(navigationChanges.count(), 0);
+    EXPECT_EQ(itemChanges.count(), 0);
+    EXPECT_EQ(chipChanges.count(), 0);
+
+    store().photoLibrary()->setAvailableImages({photo_workspace_test::photo("a.jpg")});
+    EXPECT_GT(itemChanges.count(), 0);
+    EXPECT_GT(chipChanges.count(), 0);
+    EXPECT_EQ(items()[0]["badgeText"].toString(), QStringLiteral("1"));
+    EXPECT_EQ(view().heroBar()->chips()[0].toMap()["value"].toString(), QStringLiteral("1"));
+    const int itemsAnnounced = itemChanges.count();
+    const int chipsAnnounced = chipChanges.count();
+    store().photoLibrary()->setRowQueueStatusByRowID({});
+    EXPECT_EQ(itemChanges.count(), itemsAnnounced);
+    EXPECT_EQ(chipChanges.count(), chipsAnnounced);
+}
+
 TEST_F(WorkspaceNavigationTest, ActivityButtonAndOverlayFollowTheLocks)
 {
     HeroBar& hero = *view().heroBar();
