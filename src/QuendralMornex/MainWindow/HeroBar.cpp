@@ -2,6 +2,8 @@
 
 #include <QVariantMap>
 
+#include <utility>
+
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/MainWindow/MainWindowInputs.h"
@@ -30,13 +32,26 @@ HeroBarRules::ActivityButtonLook heroActivityLook(const std::vector<AppOperation
 HeroBar::HeroBar(AppStore& store, MainViewState& viewState, QObject* parent)
     : QObject(parent), store_(store), viewState_(viewState)
 {
-    MainWindowInputs::connectChanges(this, store_, viewState_, [this] { emit changed(); });
+    // The chips have their own announcement: nearly every change the bar
+    // follows (each step of a run) leaves them as they were, and a list
+    // handed to the view again is converted and compared there anew.
+    announcedChips_ = chips();
+    MainWindowInputs::connectChanges(this, store_, viewState_, [this] { announceChanges(); });
+}
+
+void HeroBar::announceChanges()
+{
+    emit changed();
+    QVariantList current = chips();
+    if (current == announcedChips_) return;
+    announcedChips_ = std::move(current);
+    emit chipsChanged();
 }
 
 void HeroBar::setActivitySummaryProvider(SummaryProvider provider)
 {
     summaryProvider_ = std::move(provider);
-    emit changed();
+    announceChanges();
 }
 
 QString HeroBar::titleText() const

@@ -25,8 +25,8 @@ class HeroBar : public QObject {
     QML_UNCREATABLE("The main view owns its hero bar.")
 
     Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
-    /// Label and value per chip, in order.
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+    /// Label and value per chip, in order; announced only when a chip changes.
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY chipsChanged)
     Q_PROPERTY(bool showsSellerListingsControls READ showsSellerListingsControls NOTIFY changed)
     Q_PROPERTY(QString activitySymbol READ activitySymbol NOTIFY changed)
     /// Empty while nothing runs or needs attention.
@@ -58,11 +58,16 @@ public:
 
 signals:
     void changed();
+    void chipsChanged();
 
 private:
+    /// Announces a change, and the chips' own when they differ from the last announced.
+    void announceChanges();
+
     AppStore& store_;
     MainViewState& viewState_;
     SummaryProvider summaryProvider_;
+    QVariantList announcedChips_;
 };
 
 } // namespace quendral

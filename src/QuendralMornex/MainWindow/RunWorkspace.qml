@@ -34,10 +34,14 @@ Item {
             Layout.fillHeight: true
 
             // Photo intake: the fixed-count intake and review (PhotoIntake/).
+            // It follows the intake only while it shows: its bar and built
+            // rows are lists made afresh with every change the intake
+            // announces, which is every step of a run.
             FixedCountWorkspace {
                 anchors.fill: parent
                 visible: workspace.face === WorkspaceNavigation.FixedCountBuild
-                intake: workspace.contentView ? workspace.contentView.photoIntake : null
+                intake: workspace.contentView && workspace.face === WorkspaceNavigation.FixedCountBuild
+                        ? workspace.contentView.photoIntake : null
                 providerChoice: workspace.contentView ? workspace.contentView.llmProviderChoice : null
                 density: workspace.density
             }

@@ -2,6 +2,8 @@
 
 #include <QVariantMap>
 
+#include <utility>
+
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
@@ -64,15 +66,14 @@ WorkspaceNavigation::WorkspaceNavigation(AppStore& store, MainViewState& viewSta
                                          MainViewActions actions, QObject* parent)
     : QObject(parent), store_(store), viewState_(viewState), sheets_(sheets), actions_(std::move(actions))
 {
-    // Announced only when something the sidebar and the screen titles show
-    // moved: each announcement makes the sidebar read every item again, and
-    // most changes of the view state (a search key, a selection) move none.
-    MainWindowInputs::connectChanges(this, store_, viewState_, [this] {
-        ShownValues shown = shownValues();
-        if (shown_ && *shown_ == shown) return;
-        shown_ = std::move(shown);
-        emit changed();
-    });
+    // What the sidebar and the screen titles show is announced only when it
+    // moved: most changes the navigation follows (a search key, a selection,
+    // each step of a run) move none of it. The items have an announcement of
+    // their own, since a list handed to the sidebar again is converted and
+    // read there anew for every item.
+    shown_ = shownValues();
+    announcedNavigationItems_ = navigationItems();
+    MainWindowInputs::connectChanges(this, store_, viewState_, [this] { announceChanges(); });
 }
 
 WorkspaceNavigation::ShownValues WorkspaceNavigation::shownValues() const
@@ -81,10 +82,22 @@ WorkspaceNavigation::ShownValues WorkspaceNavigation::shownValues() const
             .screenTitle = screenTitle(),
             .shouldShowWorkflowSetupLanding = shouldShowWorkflowSetupLanding(),
             .runWorkspaceFace = runWorkspaceFaceValue(),
-            .navigationItems = navigationItems(),
             .launchButtonTitle = launchButtonTitle(),
             .launchButtonSymbol = launchButtonSymbol(),
             .canOpenRunSetup = canOpenRunSetup()};
+}
+
+void WorkspaceNavigation::announceChanges()
+{
+    ShownValues shown = shownValues();
+    if (shown != shown_) {
+        shown_ = std::move(shown);
+        emit changed();
+    }
+    QVariantList current = navigationItems();
+    if (current == announcedNavigationItems_) return;
+    announcedNavigationItems_ = std::move(current);
+    emit navigationItemsChanged();
 }
 
 WorkspaceNavigationState WorkspaceNavigation::state() const

@@ -34,8 +34,9 @@ class WorkspaceNavigation : public QObject {
     Q_PROPERTY(QString screenTitle READ screenTitle NOTIFY changed)
     Q_PROPERTY(bool shouldShowWorkflowSetupLanding READ shouldShowWorkflowSetupLanding NOTIFY changed)
     Q_PROPERTY(int runWorkspaceFace READ runWorkspaceFaceValue NOTIFY changed)
-    /// Title, systemImage, modeName, badgeText, hasBadge, isSelected, isEnabled per item.
-    Q_PROPERTY(QVariantList navigationItems READ navigationItems NOTIFY changed)
+    /// Title, systemImage, modeName, badgeText, hasBadge, isSelected, isEnabled per item;
+    /// announced only when an item changes.
+    Q_PROPERTY(QVariantList navigationItems READ navigationItems NOTIFY navigationItemsChanged)
     /// Title, systemImage, toolName per item.
     Q_PROPERTY(QVariantList toolItems READ toolItems CONSTANT)
     Q_PROPERTY(QString launchButtonTitle READ launchButtonTitle NOTIFY changed)
@@ -92,6 +93,7 @@ public:
 
 signals:
     void changed();
+    void navigationItemsChanged();
 
 private:
     /// What the properties announced by `changed` read.
@@ -100,7 +102,6 @@ private:
         QString screenTitle;
         bool shouldShowWorkflowSetupLanding = false;
         int runWorkspaceFace = 0;
-        QVariantList navigationItems;
         QString launchButtonTitle;
         QString launchButtonSymbol;
         bool canOpenRunSetup = false;
@@ -108,12 +109,16 @@ private:
         bool operator==(const ShownValues&) const = default;
     };
     ShownValues shownValues() const;
+    /// Announces `changed` when what it covers moved, and the items' own
+    /// announcement when they differ from the last announced.
+    void announceChanges();
 
     AppStore& store_;
     MainViewState& viewState_;
     SheetRouter& sheets_;
     MainViewActions actions_;
-    std::optional<ShownValues> shown_;
+    ShownValues shown_;
+    QVariantList announcedNavigationItems_;
 };
 
 } // namespace quendral

@@ -8,6 +8,11 @@ PanelCard {
     id: sidebar
 
     property WorkspaceNavigation navigation
+    // Read once for every change the navigation announces, not once for each button.
+    readonly property var navigationItems: navigation ? navigation.navigationItems : []
+    // What a button about to go shows meanwhile, once the list has become shorter.
+    readonly property var noItem: ({ modeName: "", title: "", systemImage: "", badgeText: "", hasBadge: false,
+                                     isSelected: false, isEnabled: false })
 
     implicitWidth: 248
     cornerRadius: 18
@@ -30,11 +35,12 @@ PanelCard {
             // at one place until the layout runs, so a click in that moment
             // lands on the wrong workspace.
             Repeater {
-                model: sidebar.navigation ? sidebar.navigation.navigationItems.length : 0
+                model: sidebar.navigationItems.length
 
                 SidebarNavigationButton {
                     required property int index
-                    readonly property var modelData: sidebar.navigation.navigationItems[index]
+                    readonly property var modelData: index < sidebar.navigationItems.length
+                                                     ? sidebar.navigationItems[index] : sidebar.noItem
 
                     objectName: "sidebarItem_" + modelData.modeName
                     Layout.fillWidth: true

@@ -13,6 +13,11 @@ ColumnLayout {
     property LLMProviderChoice providerChoice: null
     property var density: ViewDensities.mainWindow
     readonly property bool isIntake: intake !== null && intake.isFixedCountIntakeActive
+    readonly property var barButtons: intake ? (isIntake ? intake.fixedCountIntakeButtons : intake.fixedCountReviewButtons)
+                                             : []
+    // What a button about to go shows meanwhile, once the bar has become shorter.
+    readonly property var noButton: ({ action: -1, text: "", symbol: "", style: AppButtonStyle.secondary,
+                                       enabled: false, afterSpacer: false })
 
     spacing: 12
 
@@ -21,13 +26,17 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 10
 
+        // Counted, not handed the list: the intake makes its buttons afresh
+        // with every change it announces, and a Repeater given a new list
+        // makes every button anew.
         Repeater {
-            model: workspace.intake ? (workspace.isIntake ? workspace.intake.fixedCountIntakeButtons
-                                                          : workspace.intake.fixedCountReviewButtons) : []
+            model: workspace.barButtons.length
 
             RowLayout {
                 id: slot
-                required property var modelData
+                required property int index
+                readonly property var modelData: index < workspace.barButtons.length ? workspace.barButtons[index]
+                                                                                      : workspace.noButton
                 spacing: 10
                 Layout.fillWidth: modelData.afterSpacer
 

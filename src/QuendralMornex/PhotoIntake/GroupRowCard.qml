@@ -168,101 +168,116 @@ Item {
                 font: AppFonts.font(AppFonts.regular, 10)
                 color: AppPalette.mutedInk
             }
-            PillButton {
-                objectName: "groupRowNoteButton_" + rowCard.rowNumber
-                visible: rowCard.showsDetails
-                pillStyle: AppButtonStyle.note
-                enabled: !rowCard.isRunning
-                text: rowCard.isNoteEditorPresented ? "Remove Group Note" : "Add Group Note"
-                onClicked: {
-                    if (rowCard.isNoteEditorPresented) rowCard.intake.setRowNote(rowCard.rowID, "")
-                    rowCard.isNoteEditorPresented = !rowCard.isNoteEditorPresented
+            // The buttons and the note editor are made only while they show:
+            // each button carries a drop shadow, and a run shows the group
+            // rows afresh in a card of their own, where no group shows them.
+            Loader {
+                active: rowCard.showsDetails
+                visible: active
+                sourceComponent: PillButton {
+                    objectName: "groupRowNoteButton_" + rowCard.rowNumber
+                    pillStyle: AppButtonStyle.note
+                    enabled: !rowCard.isRunning
+                    text: rowCard.isNoteEditorPresented ? "Remove Group Note" : "Add Group Note"
+                    onClicked: {
+                        if (rowCard.isNoteEditorPresented) rowCard.intake.setRowNote(rowCard.rowID, "")
+                        rowCard.isNoteEditorPresented = !rowCard.isNoteEditorPresented
+                    }
                 }
             }
-            PillButton {
-                objectName: "groupRowRemoveSelected_" + rowCard.rowNumber
-                visible: rowCard.showsDetails
-                pillStyle: AppButtonStyle.ghost
-                enabled: rowCard.removeSelectedEnabled
-                text: rowCard.removeSelectedTitle
-                ToolTip.visible: hovered
-                ToolTip.text: rowCard.removeSelectedTooltip
-                onClicked: rowCard.intake.removeSelectedFromRow(rowCard.rowID)
+            Loader {
+                active: rowCard.showsDetails
+                visible: active
+                sourceComponent: PillButton {
+                    objectName: "groupRowRemoveSelected_" + rowCard.rowNumber
+                    pillStyle: AppButtonStyle.ghost
+                    enabled: rowCard.removeSelectedEnabled
+                    text: rowCard.removeSelectedTitle
+                    ToolTip.visible: hovered
+                    ToolTip.text: rowCard.removeSelectedTooltip
+                    onClicked: rowCard.intake.removeSelectedFromRow(rowCard.rowID)
+                }
             }
-            PillButton {
-                objectName: "groupRowRemove_" + rowCard.rowNumber
-                visible: rowCard.showsDetails
-                pillStyle: AppButtonStyle.danger
-                enabled: !rowCard.isRunning
-                text: "Remove Group"
-                onClicked: rowCard.intake.removeRow(rowCard.rowID)
+            Loader {
+                active: rowCard.showsDetails
+                visible: active
+                sourceComponent: PillButton {
+                    objectName: "groupRowRemove_" + rowCard.rowNumber
+                    pillStyle: AppButtonStyle.danger
+                    enabled: !rowCard.isRunning
+                    text: "Remove Group"
+                    onClicked: rowCard.intake.removeRow(rowCard.rowID)
+                }
             }
         }
 
-        Rectangle {
-            objectName: "groupRowNoteEditor_" + rowCard.rowNumber
-            visible: rowCard.showsDetails && rowCard.isNoteEditorPresented
+        Loader {
             Layout.fillWidth: true
-            implicitHeight: noteColumn.implicitHeight + 18
-            radius: 12
-            color: Qt.rgba(1, 1, 1, 0.56)
-            border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.86)
+            active: rowCard.showsDetails && rowCard.isNoteEditorPresented
+            visible: active
+            sourceComponent: Rectangle {
+                objectName: "groupRowNoteEditor_" + rowCard.rowNumber
+                implicitHeight: noteColumn.implicitHeight + 18
+                radius: 12
+                color: Qt.rgba(1, 1, 1, 0.56)
+                border.width: 1
+                border.color: Qt.rgba(1, 1, 1, 0.86)
 
-            Column {
-                id: noteColumn
-                x: 9
-                y: 9
-                width: parent.width - 18
-                spacing: 6
+                Column {
+                    id: noteColumn
+                    x: 9
+                    y: 9
+                    width: parent.width - 18
+                    spacing: 6
 
-                RowLayout {
-                    width: parent.width
-                    Text {
-                        text: AppSymbols.glyph("note.text")
-                        textFormat: Text.PlainText
-                        font: AppSymbols.font(11)
+                    RowLayout {
+                        width: parent.width
+                        Text {
+                            text: AppSymbols.glyph("note.text")
+                            textFormat: Text.PlainText
+                            font: AppSymbols.font(11)
+                            color: AppPalette.ink
+                        }
+                        Text {
+                            text: "Group Note"
+                            textFormat: Text.PlainText
+                            font: AppFonts.font(AppFonts.demiBold, 11)
+                            color: AppPalette.ink
+                        }
+                        Item { Layout.fillWidth: true }
+                        Text {
+                            text: "Used while building drafts"
+                            textFormat: Text.PlainText
+                            font: AppFonts.font(AppFonts.medium, 10)
+                            color: AppPalette.mutedInk
+                        }
+                    }
+                    TextArea {
+                        id: noteField
+                        objectName: "groupRowNoteField_" + rowCard.rowNumber
+                        width: parent.width
+                        placeholderText: "Add note for this group..."
+                        text: rowCard.note
+                        textFormat: TextEdit.PlainText
+                        wrapMode: TextEdit.Wrap
+                        enabled: !rowCard.isRunning
+                        font: AppFonts.font(AppFonts.regular, 11)
                         color: AppPalette.ink
+                        leftPadding: 10
+                        rightPadding: 10
+                        topPadding: 8
+                        bottomPadding: 8
+                        // Two to four lines, then it scrolls.
+                        height: Math.min(Math.max(implicitHeight, 2 * 15 + 16), 4 * 15 + 16)
+                        background: Rectangle {
+                            radius: 10
+                            color: Qt.rgba(1, 1, 1, 0.94)
+                            border.width: 1
+                            border.color: AppPalette.withOpacity(AppPalette.accent, 0.28)
+                        }
+                        // Stored as it is typed; the store drops a blank note.
+                        onTextChanged: if (activeFocus && text !== rowCard.note) rowCard.intake.setRowNote(rowCard.rowID, text)
                     }
-                    Text {
-                        text: "Group Note"
-                        textFormat: Text.PlainText
-                        font: AppFonts.font(AppFonts.demiBold, 11)
-                        color: AppPalette.ink
-                    }
-                    Item { Layout.fillWidth: true }
-                    Text {
-                        text: "Used while building drafts"
-                        textFormat: Text.PlainText
-                        font: AppFonts.font(AppFonts.medium, 10)
-                        color: AppPalette.mutedInk
-                    }
-                }
-                TextArea {
-                    id: noteField
-                    objectName: "groupRowNoteField_" + rowCard.rowNumber
-                    width: parent.width
-                    placeholderText: "Add note for this group..."
-                    text: rowCard.note
-                    textFormat: TextEdit.PlainText
-                    wrapMode: TextEdit.Wrap
-                    enabled: !rowCard.isRunning
-                    font: AppFonts.font(AppFonts.regular, 11)
-                    color: AppPalette.ink
-                    leftPadding: 10
-                    rightPadding: 10
-                    topPadding: 8
-                    bottomPadding: 8
-                    // Two to four lines, then it scrolls.
-                    height: Math.min(Math.max(implicitHeight, 2 * 15 + 16), 4 * 15 + 16)
-                    background: Rectangle {
-                        radius: 10
-                        color: Qt.rgba(1, 1, 1, 0.94)
-                        border.width: 1
-                        border.color: AppPalette.withOpacity(AppPalette.accent, 0.28)
-                    }
-                    // Stored as it is typed; the store drops a blank note.
-                    onTextChanged: if (activeFocus && text !== rowCard.note) rowCard.intake.setRowNote(rowCard.rowID, text)
                 }
             }
         }

@@ -15,6 +15,7 @@ Item {
     property Component postRunResults: null
     readonly property int face: intake ? intake.panel : PhotoIntake.LibraryAndRows
     readonly property bool showsPostRun: face === PhotoIntake.FastIDResults || face === PhotoIntake.PostRunDraftQueue
+    readonly property bool showsRows: face === PhotoIntake.LibraryAndRows || face === PhotoIntake.RowsOnly
 
     Loader {
         objectName: "postRunResultsSlot"
@@ -23,21 +24,13 @@ Item {
         sourceComponent: panel.postRunResults
     }
 
-    GroupRowsCard {
-        objectName: "groupRowsCardAlone"
-        anchors.fill: parent
-        visible: panel.face === PhotoIntake.RowsOnly
-        intake: panel.face === PhotoIntake.RowsOnly ? panel.intake : null
-        store: panel.store
-        dragProxy: dragProxy
-        density: panel.density
-    }
-
     SplitView {
         id: split
         objectName: "photoIntakeSplit"
         anchors.fill: parent
-        visible: panel.face === PhotoIntake.LibraryAndRows
+        // While a run goes on the library hides and the group rows fill the
+        // split: the same cards stay, so the run's start makes none of them anew.
+        visible: panel.showsRows
         orientation: Qt.Vertical
 
         // What the two cards share: the split less Fusion's divider of 2.
@@ -45,6 +38,7 @@ Item {
 
         PhotoLibraryCard {
             objectName: "photoLibraryCard"
+            visible: panel.face === PhotoIntake.LibraryAndRows
             SplitView.minimumHeight: panel.intake ? panel.intake.libraryMinimumHeightIn(split.sharedHeight) : 288
             SplitView.preferredHeight: panel.intake ? panel.intake.libraryIdealHeightIn(split.sharedHeight) : 348
             intake: panel.face === PhotoIntake.LibraryAndRows ? panel.intake : null
@@ -55,7 +49,7 @@ Item {
             objectName: "groupRowsCard"
             SplitView.minimumHeight: panel.intake ? panel.intake.rowsMinimumHeight : 256
             SplitView.fillHeight: true
-            intake: panel.face === PhotoIntake.LibraryAndRows ? panel.intake : null
+            intake: panel.showsRows ? panel.intake : null
             store: panel.store
             dragProxy: dragProxy
             density: panel.density

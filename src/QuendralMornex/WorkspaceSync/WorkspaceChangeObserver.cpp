@@ -277,9 +277,7 @@ void WorkspaceChangeObserver::handle(Watcher watcher)
 
 void WorkspaceChangeObserver::presentCompletedRunWorkspace()
 {
-    const RunPresetID finishedPreset = store_.runs()->activeRunConfiguration().presetID;
-    viewState_.updateDraftsState([&](DraftsViewState& state) { state.postRunWorkflowPresetID = finishedPreset; });
-    activatePostRunCollapseMode();
+    activatePostRunCollapseMode(store_.runs()->activeRunConfiguration().presetID);
     const bool hasRowsWithRunResults = !Rules::rowsWithRunResultIDs(store_.photoLibrary()->rows(),
                                                                     store_.photoLibrary()->rowRunResultsByRowID())
                                             .empty();
@@ -297,20 +295,27 @@ void WorkspaceChangeObserver::cancelPostRunDraftPoolHydration()
     viewState_.updateDraftsState([](DraftsViewState& state) { state.cancelPostRunDraftPoolHydration(); });
 }
 
-void WorkspaceChangeObserver::activatePostRunCollapseMode()
+void WorkspaceChangeObserver::activatePostRunCollapseMode(RunPresetID finishedPreset)
 {
+    // The finished run's workflow goes in with the collapse mode, in one
+    // change: every view that follows the drafts state reads it once.
     const PhotoLibraryStore& library = *store_.photoLibrary();
     if (library.rows().empty()) {
-        viewState_.updateDraftsState([](DraftsViewState& state) {
+        viewState_.updateDraftsState([&](DraftsViewState& state) {
+            state.postRunWorkflowPresetID = finishedPreset;
             state.isPostRunCollapseMode = false;
             state.postRunSessionHadDraftPool = false;
         });
         viewState_.updateShellState([](ShellViewState& state) { state.expandedRunRowID.reset(); });
         return;
     }
-    if (Rules::rowsWithRunResultIDs(library.rows(), library.rowRunResultsByRowID()).empty()) return;
+    if (Rules::rowsWithRunResultIDs(library.rows(), library.rowRunResultsByRowID()).empty()) {
+        viewState_.updateDraftsState([&](DraftsViewState& state) { state.postRunWorkflowPresetID = finishedPreset; });
+        return;
+    }
     const bool hasSelectableRows = !draftPoolSelectableRowIDs().empty();
     viewState_.updateDraftsState([&](DraftsViewState& state) {
+        state.postRunWorkflowPresetID = finishedPreset;
         state.isPostRunCollapseMode = true;
         if (hasSelectableRows) state.postRunSessionHadDraftPool = true;
     });

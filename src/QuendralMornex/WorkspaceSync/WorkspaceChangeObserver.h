@@ -138,7 +138,7 @@ private:
     void syncDraftRowSelection();
     void markDraftPool();
     void endPostRunSessionWhenDone();
-    void activatePostRunCollapseMode();
+    void activatePostRunCollapseMode(RunPresetID finishedPreset);
     void refreshPostRunListingEntries();
 
     void syncSavedDraftState();

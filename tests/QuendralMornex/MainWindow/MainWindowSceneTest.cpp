@@ -319,6 +319,65 @@ TEST_F(MainWindowSceneTest, ARunMovingOnKeepsTheBarsButtonsAndChipsAndChangesOnl
     EXPECT_TRUE(scene->problems().isEmpty()) << scene->problems().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(MainWindowSceneTest, ARunsStartKeepsTheGroupCardsAndTheHiddenFixedCountBarMakesNothing)
+{
+    using photo_workspace_test::photo;
+    using photo_workspace_test::row;
+    std::vector<ImageRow> rows{row({photo("IMG_3101.jpg")}), row({photo("IMG_3102.jpg")})};
+    store().photoLibrary()->setRows(rows);
+    scene->settle();
+    QQuickItem* firstCard = scene->item(QStringLiteral("groupRow_1"));
+    QQuickItem* secondCard = scene->item(QStringLiteral("groupRow_2"));
+    ASSERT_TRUE(firstCard && secondCard);
+    ASSERT_TRUE(shows(QStringLiteral("groupRowRemove_1")));
+    // The fixed-count bar is not on screen: its buttons, made afresh with
+    // every change the intake announces, would be made for nothing.
+    // The items under `root` whose names start so, made or not yet shown.
+    const auto itemsUnder = [](QQuickItem* root, const QString& prefix) {
+        std::vector<QQuickItem*> found;
+        std::vector<QQuickItem*> next{root};
+        while (!next.empty()) {
+            QQuickItem* item = next.back();
+            next.pop_back();
+            if (item->objectName().startsWith(prefix)) found.push_back(item);
+            for (QQuickItem* child : item->childItems()) next.push_back(child);
+        }
+        return found;
+    };
+    const auto fixedCountButtons = [&] {
+        return itemsUnder(scene->item(QStringLiteral("fixedCountBar")), QStringLiteral("fixedCountAction_")).size();
+    };
+    EXPECT_EQ(fixedCountButtons(), 0u);
+
+    // The run's start shows the group rows alone: the same cards, without the
+    // library, their editing buttons gone.
+    store().photoLibrary()->setRowQueueStatusByRowID({{rows[0].id, RowQueueStatus::running}});
+    store().runs()->setIsRunningRows(true);
+    scene->settle();
+    EXPECT_FALSE(shows(QStringLiteral("photoLibraryCard")));
+    EXPECT_EQ(scene->item(QStringLiteral("groupRowsTitle"))->property("text").toString(),
+              QStringLiteral("Group Progress"));
+    EXPECT_EQ(scene->item(QStringLiteral("groupRow_1")), firstCard);
+    EXPECT_EQ(scene->item(QStringLiteral("groupRow_2")), secondCard);
+    QQuickItem* groupRows = scene->item(QStringLiteral("groupRowsCard"));
+    QQuickItem* split = scene->item(QStringLiteral("photoIntakeSplit"));
+    EXPECT_GE(groupRows->height(), split->height() - 2) << "the group rows fill the workspace alone";
+    const auto removeButton = [&] {
+        const std::vector<QQuickItem*> buttons = itemsUnder(firstCard, QStringLiteral("groupRowRemove_1"));
+        return !buttons.empty() && buttons.front()->isVisible();
+    };
+    EXPECT_FALSE(removeButton());
+    EXPECT_EQ(fixedCountButtons(), 0u);
+    EXPECT_TRUE(scene->problems().isEmpty()) << scene->problems().join(QLatin1Char('\n')).toStdString();
+
+    // Once the run ends, the library and the buttons are back.
+    store().runs()->setIsRunningRows(false);
+    store().photoLibrary()->setRowQueueStatusByRowID({});
+    scene->settle();
+    EXPECT_TRUE(shows(QStringLiteral("photoLibraryCard")));
+    EXPECT_TRUE(scene->waitUntil([&] { return removeButton(); }));
+}
+
 TEST_F(MainWindowSceneTest, TheActionBarsProviderMenuPicksTheNextRunsProvider)
 {
     store().photoLibrary()->setAvailableImages({photo_workspace_test::photo("IMG_2041.jpg")});

@@ -164,17 +164,41 @@ TEST_F(WorkspaceNavigationTest, ASearchKeyOrAnotherDraftSelectedLeavesTheSidebar
     store().drafts()->setSavedDrafts({lamp});
     navigation().navigateToMainScreen(MainScreenMode::drafts);
     QSignalSpy navigationChanges(&navigation(), &WorkspaceNavigation::changed);
+    QSignalSpy itemChanges(&navigation(), &WorkspaceNavigation::navigationItemsChanged);
 
-    // Each announcement makes the sidebar read every item again: none for what it does not show.
+    // Each announcement makes the sidebar read again: none for what it does not show.
     view().viewState().updateDraftsState([](DraftsViewState& drafts) {
         drafts.savedDraftsPaneState.searchText = "brass";
         drafts.selectedSavedDraftID.reset();
     });
     EXPECT_EQ(navigationChanges.count(), 0);
+    EXPECT_EQ(itemChanges.count(), 0);
 
     // A move to another screen does change what it shows.
     navigation().navigateToMainScreen(MainScreenMode::publishedHistory);
     EXPECT_GT(navigationChanges.count(), 0);
+}
+
+TEST_F(WorkspaceNavigationTest, TheSidebarItemsAndTheChipsAreAnnouncedOnlyWhenTheyChange)
+{
+    // Each step of a run changes what the bars follow; a list announced
+    // again unchanged is converted and compared by every view anew.
+    QSignalSpy itemChanges(&navigation(), &WorkspaceNavigation::navigationItemsChanged);
+    QSignalSpy chipChanges(view().heroBar(), &HeroBar::chipsChanged);
+    store().photoLibrary()->setRowQueueStatusByRowID({{Uuid::random(), RowQueueStatus::running}});
+    EXPECT_EQ(itemChanges.count(), 0);
+    EXPECT_EQ(chipChanges.count(), 0);
+
+    store().photoLibrary()->setAvailableImages({photo_workspace_test::photo("a.jpg")});
+    EXPECT_GT(itemChanges.count(), 0);
+    EXPECT_GT(chipChanges.count(), 0);
+    EXPECT_EQ(items()[0]["badgeText"].toString(), QStringLiteral("1"));
+    EXPECT_EQ(view().heroBar()->chips()[0].toMap()["value"].toString(), QStringLiteral("1"));
+    const int itemsAnnounced = itemChanges.count();
+    const int chipsAnnounced = chipChanges.count();
+    store().photoLibrary()->setRowQueueStatusByRowID({});
+    EXPECT_EQ(itemChanges.count(), itemsAnnounced);
+    EXPECT_EQ(chipChanges.count(), chipsAnnounced);
 }
 
 TEST_F(WorkspaceNavigationTest, ActivityButtonAndOverlayFollowTheLocks)

@@ -131,6 +131,34 @@ TEST_F(WorkspaceChangeObserverTest, AFinishedDraftBuilderRunPreparesItsQueueAndS
     EXPECT_EQ(listingEntryRefreshes, 0);
 }
 
+TEST_F(WorkspaceChangeObserverTest, AFinishedRunsWorkflowComesInTheSameChangeAsItsCollapseMode)
+{
+    // Every view that follows the drafts state reads each change of it; the
+    // turn that ends a run has enough to do without a change on its way.
+    view();
+    store().runs()->setIsRunningRows(true);
+    library().setRows({rowWithID(row1), rowWithID(row2)});
+    library().setRowRunResultsByRowID({{row1, runResult(row1)}, {row2, runResult(row2)}});
+    struct Change {
+        bool collapsedBefore;
+        bool collapsedAfter;
+    };
+    std::vector<Change> workflowChanges;
+    QObject::connect(&view().viewState(), &MainViewState::draftsStateChanged, [&](const DraftsViewState& previous) {
+        const DraftsViewState& now = view().viewState().draftsState();
+        if (previous.postRunWorkflowPresetID != now.postRunWorkflowPresetID) {
+            workflowChanges.push_back({previous.isPostRunCollapseMode, now.isPostRunCollapseMode});
+        }
+    });
+
+    store().runs()->setIsRunningRows(false);
+
+    ASSERT_EQ(workflowChanges.size(), 1u);
+    EXPECT_FALSE(workflowChanges[0].collapsedBefore);
+    EXPECT_TRUE(workflowChanges[0].collapsedAfter);
+    EXPECT_EQ(view().viewState().draftsState().postRunWorkflowPresetID, RunPresetID::generalItemIdentification);
+}
+
 TEST_F(WorkspaceChangeObserverTest, AFastIDRunOrARunWithoutResultsOnlyRefreshesTheCards)
 {
     RunSessionConfiguration fastID = store().runs()->activeRunConfiguration();
