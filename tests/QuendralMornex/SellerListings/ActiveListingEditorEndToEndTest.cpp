@@ -257,7 +257,8 @@ TEST_F(ActiveListingEditorEndToEndTest, ALegacyListingGetsAServiceAndAReturnWind
     useLegacySeller();
     openSheet();
     ASSERT_EQ(session()->detail.snapshot.publishStructureMode, EbayDraftPublishStructureMode::legacyTrading);
-    ASSERT_TRUE(shows("activeListingLegacyShippingCard"));
+    // The card is made once the editor's first layout has placed it: a few frames on a loaded machine.
+    ASSERT_TRUE(scene->waitUntil([&] { return shows("activeListingLegacyShippingCard"); }));
     EXPECT_FALSE(shows("activeListingShippingCard"));
     // The card loads eBay's shipping services and the category's return rules for its choices.
     LiveListingLegacyShippingSection& shipping = *view->activeListingEditBody()->legacyShippingSection();
