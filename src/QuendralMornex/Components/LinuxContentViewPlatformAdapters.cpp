@@ -283,7 +283,11 @@ void LinuxImageThumbnail::requestThumbnail()
 {
     const QUuid token = QUuid::createUuid();
     loadToken_ = token;
-    setLoadResult(nullptr, false);
+    // The last file's photo goes at once, but the loading state is told only
+    // when the cache cannot answer in this call: a copy it holds takes the
+    // place of the last one without a spinner made and dropped in between.
+    loadedImage_.reset();
+    failedToLoad_ = false;
     ThumbnailCache& cache = cache_ ? *cache_ : ThumbnailCache::shared();
     QPointer<LinuxImageThumbnail> self(this);
     cache.requestThumbnail(imageURL_.toLocalFile().toStdString(), maxPixelSize_,
@@ -292,15 +296,24 @@ void LinuxImageThumbnail::requestThumbnail()
                                const bool failed = !image;
                                self->setLoadResult(std::move(image), failed);
                            });
+    if (loadToken_ != token || loadState() != Loading) return;
+    announceLoadState();
+    update();
 }
 
 void LinuxImageThumbnail::setLoadResult(std::shared_ptr<const QImage> image, bool failed)
 {
-    const LoadState before = loadState();
     loadedImage_ = std::move(image);
     failedToLoad_ = failed;
-    if (loadState() != before) emit loadStateChanged();
+    announceLoadState();
     update();
+}
+
+void LinuxImageThumbnail::announceLoadState()
+{
+    if (loadState() == announcedLoadState_) return;
+    announcedLoadState_ = loadState();
+    emit loadStateChanged();
 }
 
 namespace {

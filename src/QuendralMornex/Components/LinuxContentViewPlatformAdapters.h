@@ -180,6 +180,7 @@ private:
     void updateShown();
     void taskMayHaveChanged(const QString& previousTaskID);
     void setLoadResult(std::shared_ptr<const QImage> image, bool failed);
+    void announceLoadState();
 
     QUrl imageURL_;
     qreal maxPixelSize_ = 0;
@@ -188,6 +189,8 @@ private:
     qreal cornerRadius_ = 0;
     std::shared_ptr<const QImage> loadedImage_;
     bool failedToLoad_ = false;
+    /// The state last told by `loadStateChanged`.
+    LoadState announcedLoadState_ = Loading;
     QUuid loadToken_ = QUuid::createUuid();
     bool isShown_ = false;
     ThumbnailCache* cache_ = nullptr;

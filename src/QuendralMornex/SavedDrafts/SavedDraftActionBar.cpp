@@ -32,7 +32,7 @@ SavedDraftActionBar::SavedDraftActionBar(MainViewState& viewState, AppStore& sto
       workingCopies_(workingCopies),
       autosave_(autosave)
 {
-    connect(&detail_, &SavedDraftDetail::changed, this, &SavedDraftActionBar::refresh);
+    connect(&detail_, &SavedDraftDetail::refreshed, this, &SavedDraftActionBar::refresh);
     connect(store_.drafts(), &DraftStore::latestDraftUploadLogPathByDraftIDChanged, this,
             &SavedDraftActionBar::refresh);
     refresh();
@@ -72,8 +72,30 @@ void SavedDraftActionBar::refresh()
 {
     controls_ = Presenters::actionBarControls(state());
     const bool versionsChanged = updateRestorableVersions();
-    emit changed();
+    // A search key refreshes the bar two or three times over: only a
+    // refresh that moved something sets the view's bindings going.
+    Shown now = shown();
+    if (now != shown_) {
+        shown_ = std::move(now);
+        emit changed();
+    }
     if (versionsChanged) emit restorableVersionsChanged();
+}
+
+SavedDraftActionBar::Shown SavedDraftActionBar::shown() const
+{
+    return {.hasDraft = hasDraft(),
+            .autosaveBadgeText = autosaveBadgeText(),
+            .autosaveBadgeSymbol = autosaveBadgeSymbol(),
+            .autosaveBadgeTint = autosaveBadgeTint(),
+            .isReady = isReady(),
+            .readinessIssues = readinessIssues(),
+            .displayTitle = displayTitle(),
+            .controls = controls_,
+            .selectedProvider = selectedProvider(),
+            .autosaveDetailText = autosaveDetailText(),
+            .autosaveDetailTint = autosaveDetailTint(),
+            .statusMessage = statusMessage()};
 }
 
 SavedDraftActionBar::RestorableVersionsKey SavedDraftActionBar::restorableVersionsKey() const

@@ -153,6 +153,24 @@ private:
         friend bool operator==(const RestorableVersionsKey&, const RestorableVersionsKey&) = default;
     };
     RestorableVersionsKey restorableVersionsKey() const;
+    /// Every value the bar's properties give, as one record: a refresh that
+    /// leaves it as it was tells the view nothing.
+    struct Shown {
+        bool hasDraft = false;
+        QString autosaveBadgeText;
+        QString autosaveBadgeSymbol;
+        QColor autosaveBadgeTint;
+        bool isReady = false;
+        QStringList readinessIssues;
+        QString displayTitle;
+        SavedDraftDetailPresenters::ActionBarControls controls;
+        QString selectedProvider;
+        QString autosaveDetailText;
+        QColor autosaveDetailTint;
+        QString statusMessage;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    Shown shown() const;
     /// Labels the menu's versions again when what they are made of changed; true when it did.
     bool updateRestorableVersions() const;
 
@@ -163,6 +181,7 @@ private:
     SavedDraftAutosave& autosave_;
     Wiring wiring_;
     SavedDraftDetailPresenters::ActionBarControls controls_;
+    std::optional<Shown> shown_;
     mutable std::optional<RestorableVersionsKey> restorableVersionsKey_;
     mutable QVariantList restorableVersions_;
 };

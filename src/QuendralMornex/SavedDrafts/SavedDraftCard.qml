@@ -22,6 +22,10 @@ Item {
     property bool showsLegacyBadge: false
     property bool isMarkedForBulkAction: false
     property bool showsCheckbox: true
+    /// Whether a change of the selection fades the border. A card the list
+    /// hands another draft shows that draft's state at once: a fade there
+    /// would draw the old draft's selection on the new one, frame by frame.
+    property bool animatesSelection: true
 
     signal toggleMarked()
 
@@ -47,8 +51,14 @@ Item {
         }
         border.width: card.isSelected ? 2 : 1
         border.color: card.isSelected ? AppPalette.accent : AppPalette.stroke
-        Behavior on border.width { NumberAnimation { duration: 160; easing.type: Easing.InOutQuad } }
-        Behavior on border.color { ColorAnimation { duration: 160; easing.type: Easing.InOutQuad } }
+        Behavior on border.width {
+            enabled: card.animatesSelection
+            NumberAnimation { duration: 160; easing.type: Easing.InOutQuad }
+        }
+        Behavior on border.color {
+            enabled: card.animatesSelection
+            ColorAnimation { duration: 160; easing.type: Easing.InOutQuad }
+        }
     }
 
     Row {

@@ -64,12 +64,24 @@ QHash<int, QByteArray> SavedDraftCardListModel::roleNames() const
 void SavedDraftCardListModel::setDraftIDs(const std::vector<Uuid>& draftIDs)
 {
     if (draftIDs == rowIDs()) return;
+    // A row that comes reads its draft as it is now.
+    for (const Uuid& id : draftIDs) {
+        if (!readRevisions_.contains(id)) readRevisions_.emplace(id, source_.savedDraftRevision(id));
+    }
     applyRowChange({.previousIDs = rowIDs(), .currentIDs = draftIDs, .changedIDs = {}});
 }
 
 void SavedDraftCardListModel::draftsChanged()
 {
-    if (count() > 0) emit dataChanged(index(0), index(count() - 1));
+    std::set<Uuid> changed;
+    for (const Uuid& id : rowIDs()) {
+        const std::uint64_t revision = source_.savedDraftRevision(id);
+        const auto [read, first] = readRevisions_.try_emplace(id, revision);
+        // Revision 0: the store keeps no count for the draft, so nothing proves the row current.
+        if (first || read->second != revision || revision == 0) changed.insert(id);
+        read->second = revision;
+    }
+    rowsChanged(changed, {});
 }
 
 void SavedDraftCardListModel::readinessChanged(const std::set<Uuid>& draftIDs)

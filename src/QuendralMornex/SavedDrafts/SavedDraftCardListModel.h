@@ -14,9 +14,11 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "QuendralFoundation/Uuid.h"
@@ -39,6 +41,8 @@ public:
     virtual bool isMarkedForBulkAction(const Uuid& id) const = 0;
     virtual bool showsLegacyBadge(const SavedListingDraft& draft) const = 0;
     virtual const std::filesystem::path& draftImagesFolder() const = 0;
+    /// Changes whenever the stored draft does.
+    virtual std::uint64_t savedDraftRevision(const Uuid& id) const = 0;
 };
 
 class SavedDraftCardListModel : public DraftIDListModel {
@@ -73,7 +77,8 @@ public:
 
     /// Moves the rows to `draftIDs`.
     void setDraftIDs(const std::vector<Uuid>& draftIDs);
-    /// The stored drafts changed: every row reads its draft again.
+    /// The stored drafts changed: the rows whose draft changed since the view
+    /// last read it announce so, and only they (an autosave saves one draft).
     void draftsChanged();
     /// The readiness of these drafts changed.
     void readinessChanged(const std::set<Uuid>& draftIDs);
@@ -89,6 +94,8 @@ private:
     void rowsChanged(const std::set<Uuid>& draftIDs, const QList<int>& roles);
 
     const SavedDraftCardSource& source_;
+    /// The revision of each draft as its row was last read.
+    std::unordered_map<Uuid, std::uint64_t> readRevisions_;
 };
 
 } // namespace quendral

@@ -68,7 +68,16 @@ void SavedDraftDetail::refresh()
         }
     }
     if (wiring_.setCategoryActionDisabled) wiring_.setCategoryActionDisabled(isCategoryActionDisabled());
-    emit changed();
+    Shown now{.draftID = shownDraftID_,
+              .emptyTitle = emptyTitle(),
+              .emptyDescription = emptyDescription(),
+              .isReady = isReady(),
+              .marketplaceID = marketplace};
+    if (now != shown_) {
+        shown_ = std::move(now);
+        emit changed();
+    }
+    emit refreshed();
 }
 
 QString SavedDraftDetail::draftIDText() const

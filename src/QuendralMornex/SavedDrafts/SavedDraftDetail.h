@@ -7,7 +7,7 @@
 //
 // It keeps nothing of its own: every value is read from the main view's
 // state and the store whenever they change. The action bar, readiness card
-// and photo gallery follow the draft it shows (`changed`).
+// and photo gallery follow the draft it shows (`refreshed`).
 
 #include <QObject>
 #include <QString>
@@ -80,11 +80,25 @@ public:
     void refresh();
 
 signals:
-    /// Anything the detail shows may have changed.
+    /// One of the detail's own properties changed.
     void changed();
+    /// The detail read everything again: anything the pane shows of the
+    /// draft (the action bar, readiness card and gallery follow it) may have
+    /// changed.
+    void refreshed();
 
 private:
     SavedDraftListingReadiness liveReadiness(const SavedListingDraft& draft) const;
+    /// The detail's own properties, as one record.
+    struct Shown {
+        std::optional<Uuid> draftID;
+        QString emptyTitle;
+        QString emptyDescription;
+        bool isReady = false;
+        QString marketplaceID;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    std::optional<Shown> shown_;
 
     MainViewState& viewState_;
     AppStore& store_;

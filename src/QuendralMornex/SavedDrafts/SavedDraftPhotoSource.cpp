@@ -49,7 +49,7 @@ const DraftPhotoGalleryTraits& SavedDraftPhotoSource::traits() const
 
 void SavedDraftPhotoSource::follow(DraftPhotoGallery& gallery)
 {
-    QObject::connect(&detail_, &SavedDraftDetail::changed, &gallery, &DraftPhotoGallery::refresh);
+    QObject::connect(&detail_, &SavedDraftDetail::refreshed, &gallery, &DraftPhotoGallery::refresh);
     QObject::connect(
         &viewState_, &MainViewState::shellStateChanged, &gallery, [this, &gallery](const ShellViewState& previous) {
             if (previous.savedDraftPhotoDropTargetDraftID != viewState_.shellState().savedDraftPhotoDropTargetDraftID) {

@@ -122,6 +122,11 @@ const std::filesystem::path& SavedDraftsWorkspace::draftImagesFolder() const
     return store_.backings().draftImagesDirectoryURL;
 }
 
+std::uint64_t SavedDraftsWorkspace::savedDraftRevision(const Uuid& id) const
+{
+    return store_.drafts()->savedDraftRevision(id);
+}
+
 void SavedDraftsWorkspace::refresh()
 {
     const DraftsViewState& drafts = viewState_.draftsState();

@@ -110,6 +110,7 @@ public:
     bool areAllSavedDraftsSelectedForBulkEditing() const;
     /// The saved draft photo folder of the active seller workspace.
     const std::filesystem::path& draftImagesFolder() const override;
+    std::uint64_t savedDraftRevision(const Uuid& id) const override;
 
     // --- The ribbon ---
     QString title() const;

@@ -84,6 +84,10 @@ SplitView {
                     isSelected: selected
                     isMarkedForBulkAction: marked
                     onToggleMarked: workspaceView.workspace.toggleSavedDraftBulkSelection(draftID)
+                    // A pooled card takes its next draft's values before it
+                    // shows again: none of them fades in from the last draft's.
+                    ListView.onPooled: animatesSelection = false
+                    ListView.onReused: animatesSelection = true
 
                     // The checkbox at the trailing edge toggles the mark; the rest of the card selects.
                     TapHandler {

@@ -44,7 +44,7 @@ void ContentView::makeSavedDraftDetail()
     });
 
     savedDraftReadinessStatus_ = std::make_unique<SavedDraftReadinessStatus>();
-    connect(&detail, &SavedDraftDetail::changed, savedDraftReadinessStatus_.get(),
+    connect(&detail, &SavedDraftDetail::refreshed, savedDraftReadinessStatus_.get(),
             [this] { savedDraftReadinessStatus_->show(savedDraftDetail_->readiness()); });
 
     savedDraftActionBar_ = std::make_unique<SavedDraftActionBar>(viewState_, store_, detail, draftWorkingCopies_,

@@ -542,23 +542,36 @@ bool WorkspaceChangeObserver::refreshSavedDraftListData(const std::optional<std:
         const auto& readiness = nextReadiness ? **nextReadiness : *state.savedDraftReadinessByID;
         std::optional<std::vector<Uuid>> shown;
         if (changedAlone) shown = savedDraftListWithOnlyChanged(*changedAlone, readiness);
+        // Where each listed draft lies in the store, when this pass knows it.
+        std::optional<std::vector<std::size_t>> positions;
+        // A search typed further, with nothing judged anew: the list it narrows is already sorted.
+        if (!shown && readinessIDs && readinessIDs->empty()) {
+            if ((positions = savedDraftListNarrowedBySearch())) {
+                shown.emplace();
+                shown->reserve(positions->size());
+                for (const std::size_t position : *positions) shown->push_back(savedDraftSearchTexts_[position].id);
+            }
+        }
         if (!shown) {
             const std::vector<std::string_view> searchTexts = text::isBlank(pane.searchText)
                                                                   ? std::vector<std::string_view>{}
                                                                   : savedDraftSearchTexts(drafts);
-            const std::vector<std::size_t> positions = pane.filteredDraftPositions(
+            positions = pane.filteredDraftPositions(
                 drafts, searchTexts,
                 [&readiness](const SavedListingDraft& draft) { return savedDraftReadinessIn(readiness, draft); },
                 store_.now());
             shown.emplace();
-            shown->reserve(positions.size());
-            for (const std::size_t position : positions) shown->push_back(drafts[position].id);
+            shown->reserve(positions->size());
+            for (const std::size_t position : *positions) shown->push_back(drafts[position].id);
         }
         nextFiltered = SharedCache(std::move(*shown));
         lastFilteredSavedDrafts_ = FilteredSavedDraftList{
             .shown = *nextFiltered,
             .controlKey = pane.controlStateKey(),
             .readiness = nextReadiness ? *nextReadiness : state.savedDraftReadinessByID,
+            .controls = pane,
+            .positions = std::move(positions),
+            .savedDraftsRevision = draftStore.savedDraftsRevision(),
         };
     }
     if (!nextReadiness && !nextFiltered) return false;
@@ -629,10 +642,53 @@ std::optional<std::vector<Uuid>> WorkspaceChangeObserver::savedDraftListWithOnly
     return shown;
 }
 
+std::optional<std::vector<std::size_t>> WorkspaceChangeObserver::savedDraftListNarrowedBySearch()
+{
+    const DraftsViewState& state = viewState_.draftsState();
+    const SavedDraftsPaneState& pane = state.savedDraftsPaneState;
+    const DraftStore& draftStore = *store_.drafts();
+    const std::vector<SavedListingDraft>& drafts = draftStore.savedDrafts();
+    // The list made last holds the drafts as they still are, in the places
+    // they still have, placed by the readiness they still have; a change of
+    // the drafts waiting to be taken would make it stale.
+    if (!lastFilteredSavedDrafts_ || !lastFilteredSavedDrafts_->positions ||
+        !(lastFilteredSavedDrafts_->shown == state.filteredSavedDraftsCache) ||
+        lastFilteredSavedDrafts_->savedDraftsRevision == 0 ||
+        lastFilteredSavedDrafts_->savedDraftsRevision != draftStore.savedDraftsRevision() ||
+        std::ranges::find(pending_, Watcher::savedDrafts) != pending_.end() ||
+        !pane.narrows(lastFilteredSavedDrafts_->controls)) {
+        return std::nullopt;
+    }
+    const bool readsReadiness = pane.readinessFilter != SavedDraftReadinessFilter::all ||
+                                pane.sortMode == SavedDraftSortMode::readyFirst;
+    if (readsReadiness && !(lastFilteredSavedDrafts_->readiness == state.savedDraftReadinessByID)) return std::nullopt;
+    const std::vector<std::size_t>& before = *lastFilteredSavedDrafts_->positions;
+    const std::vector<std::string> tokens = draftListNormalizedSearchTokens(pane.searchText);
+    // The kept texts, current and in store order, name each place's draft too.
+    const std::vector<std::string_view> texts = savedDraftSearchTexts(drafts);
+    std::vector<std::size_t> shown;
+    shown.reserve(before.size());
+    for (const std::size_t position : before) {
+        if (position >= texts.size()) return std::nullopt;
+        if (draftListTextHasAllTokens(texts[position], tokens)) shown.push_back(position);
+    }
+    return shown;
+}
+
 std::vector<std::string_view> WorkspaceChangeObserver::savedDraftSearchTexts(
     const std::vector<SavedListingDraft>& drafts)
 {
     const DraftStore& draftStore = *store_.drafts();
+    std::vector<KeptSavedDraftSearchText>& kept = savedDraftSearchTexts_;
+    // Nothing in the store changed since every kept text was made current:
+    // the pass below would only find them so, at the cost of touching 5,000 drafts.
+    const std::uint64_t storeRevision = draftStore.savedDraftsRevision();
+    if (storeRevision != 0 && storeRevision == savedDraftSearchTextsRevision_ && kept.size() == drafts.size()) {
+        std::vector<std::string_view> texts;
+        texts.reserve(kept.size());
+        for (const auto& text : kept) texts.emplace_back(text.text);
+        return texts;
+    }
     // The fingerprint taken at the last change holds every draft's revision
     // in store order, unless a change of the list still waits to be taken.
     const bool fingerprintCurrent = savedDrafts_.size() == drafts.size() &&
@@ -646,7 +702,6 @@ std::vector<std::string_view> WorkspaceChangeObserver::savedDraftSearchTexts(
     const auto current = [](const KeptSavedDraftSearchText& kept, std::uint64_t revision) {
         return revision != 0 && kept.revision == revision;
     };
-    std::vector<KeptSavedDraftSearchText>& kept = savedDraftSearchTexts_;
     const bool samePlaces = std::ranges::equal(kept, drafts, {}, &KeptSavedDraftSearchText::id, &SavedListingDraft::id);
     if (samePlaces) {
         for (std::size_t position = 0; position < drafts.size(); ++position) {
@@ -676,6 +731,7 @@ std::vector<std::string_view> WorkspaceChangeObserver::savedDraftSearchTexts(
         }
         kept = std::move(next);
     }
+    savedDraftSearchTextsRevision_ = storeRevision;
     std::vector<std::string_view> texts;
     texts.reserve(kept.size());
     for (const auto& text : kept) texts.emplace_back(text.text);

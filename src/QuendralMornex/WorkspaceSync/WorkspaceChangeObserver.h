@@ -40,6 +40,7 @@
 #include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/MainViewState/SharedCache.h"
+#include "QuendralWorkflowCore/DraftLists/DraftPaneModels.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 #include "QuendralWorkflowCore/WorkspaceSync/WorkspaceChangeRules.h"
 
@@ -160,6 +161,10 @@ private:
     /// alone; none otherwise.
     std::optional<std::vector<Uuid>> savedDraftListWithOnlyChanged(
         const Uuid& changedID, const std::map<Uuid, SavedDraftListingReadiness>& readiness) const;
+    /// The store places of the filtered list made last, narrowed to the
+    /// search typed since, when nothing else it was made from has changed and
+    /// the search can only drop drafts from it; none otherwise.
+    std::optional<std::vector<std::size_t>> savedDraftListNarrowedBySearch();
     /// Judges the changed saved drafts that wait, as many as this turn's
     /// budget allows, and has the next turn go on with the others. True when
     /// it filtered the list.
@@ -203,6 +208,11 @@ private:
         SharedCache<std::vector<Uuid>> shown;
         std::string controlKey;
         SharedCache<std::map<Uuid, SavedDraftListingReadiness>> readiness;
+        SavedDraftsPaneState controls;
+        /// Where each listed draft lay in the store, when the pass knew it.
+        std::optional<std::vector<std::size_t>> positions;
+        /// The store's count of changes to the saved drafts at the time.
+        std::uint64_t savedDraftsRevision = 0;
     };
     std::optional<FilteredSavedDraftList> lastFilteredSavedDrafts_;
     /// A saved draft's search text, kept while the store's revision of the
@@ -215,6 +225,10 @@ private:
     /// In store order, so a keystroke reads them in one pass with the
     /// revisions in `savedDrafts_` rather than looking each draft up.
     std::vector<KeptSavedDraftSearchText> savedDraftSearchTexts_;
+    /// The store's count of changes to the saved drafts when every kept text
+    /// was last brought up to date: while it holds, a keystroke reads them
+    /// without looking at a draft.
+    std::uint64_t savedDraftSearchTextsRevision_ = 0;
     std::string publishedDraftsControlKey_;
     UserProfile profile_;
     std::map<EbayEnvironment, EbayAccountDataSnapshot> ebayAccountData_;

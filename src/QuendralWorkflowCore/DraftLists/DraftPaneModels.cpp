@@ -42,13 +42,6 @@ std::string draftListSearchText(const std::vector<std::string>& fields)
     return searchText;
 }
 
-bool draftListTextHasAllTokens(std::string_view searchText, const std::vector<std::string>& tokens)
-{
-    return std::all_of(tokens.begin(), tokens.end(), [&searchText](const std::string& token) {
-        return searchText.find(token) != std::string_view::npos;
-    });
-}
-
 /// Nothing for `allTime`: every date is inside.
 std::optional<Date> draftListDateCutoff(DraftListDateFilter filter, Date now)
 {
@@ -227,6 +220,13 @@ std::string_view displayName(PublishedDraftSortMode mode)
     return {};
 }
 
+bool draftListTextHasAllTokens(std::string_view searchText, const std::vector<std::string>& tokens)
+{
+    return std::all_of(tokens.begin(), tokens.end(), [&searchText](const std::string& token) {
+        return searchText.find(token) != std::string_view::npos;
+    });
+}
+
 std::vector<std::string> draftListNormalizedSearchTokens(std::string_view query)
 {
     // The same tokens as the live listings table: one search rule for every list.
@@ -267,6 +267,19 @@ bool SavedDraftsPaneState::hasActiveFilters() const
     // A sort other than the default counts too.
     return !text::isBlank(searchText) || readinessFilter != SavedDraftReadinessFilter::all ||
            dateFilter != DraftListDateFilter::allTime || sortMode != SavedDraftSortMode::newestFirst;
+}
+
+bool SavedDraftsPaneState::narrows(const SavedDraftsPaneState& before) const
+{
+    if (readinessFilter != before.readinessFilter || dateFilter != before.dateFilter || sortMode != before.sortMode ||
+        dateFilter != DraftListDateFilter::allTime) {
+        return false;
+    }
+    const std::vector<std::string> tokens = draftListNormalizedSearchTokens(searchText);
+    return std::ranges::all_of(draftListNormalizedSearchTokens(before.searchText), [&](const std::string& earlier) {
+        return std::ranges::any_of(tokens,
+                                   [&](const std::string& token) { return token.find(earlier) != std::string::npos; });
+    });
 }
 
 bool SavedDraftsPaneState::listsBefore(const ListPlace& a, const ListPlace& b) const

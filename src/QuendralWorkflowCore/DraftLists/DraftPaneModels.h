@@ -93,6 +93,9 @@ void from_json(const nlohmann::json& json, PublishedDraftSortMode& value);
 /// each piece lower-cased and kept to its letters, marks and numbers; empty
 /// pieces dropped, repeats kept.
 std::vector<std::string> draftListNormalizedSearchTokens(std::string_view query);
+/// Every token occurs in the search text (a record's fields as
+/// `draftListMatchesSearchQuery` joins them).
+bool draftListTextHasAllTokens(std::string_view searchText, const std::vector<std::string>& tokens);
 /// Every token of the query occurs in the fields, each lower-cased and kept to
 /// its letters, marks and numbers, joined by one space (so no token spans two
 /// fields). A query without tokens matches everything.
@@ -135,6 +138,12 @@ struct SavedDraftsPaneState {
         /// In store order, which settles every other tie.
         std::size_t position = 0;
     };
+    /// True when every draft these controls list, the controls `before`
+    /// listed too, and in the same order: only the search differs, each of
+    /// its earlier tokens lies inside one of its tokens now, and no date
+    /// window moves with the clock. The list made `before` can then be
+    /// narrowed instead of every draft filtered and sorted again.
+    bool narrows(const SavedDraftsPaneState& before) const;
     /// True when this sort lists `a` before `b`, as `filteredDraftPositions`
     /// orders them: one draft can be placed again without sorting every
     /// draft. Not for the title sort, whose order is its own.

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -232,6 +233,17 @@ TEST_F(ImageThumbnailViewTest, LoadsFailsAndFollowsItsFile)
     EXPECT_TRUE(spinnerShown());
     ASSERT_TRUE(processEventsUntil([&] { return item->loadState() == LinuxImageThumbnail::Loaded; }));
     EXPECT_EQ(item->loadedImage()->size(), QSize(80, 120));
+
+    // Back to a file the cache holds: its photo takes the place of the other
+    // at once, with no loading state told and no spinner made in between.
+    QSignalSpy loadStates(item, &LinuxImageThumbnail::loadStateChanged);
+    const int spinners = static_cast<int>(
+        view.root()->findChildren<QObject*>(QStringLiteral("loadingIndicator")).size());
+    view.root()->setProperty("imageURL", first);
+    EXPECT_EQ(item->loadState(), LinuxImageThumbnail::Loaded);
+    EXPECT_EQ(item->loadedImage()->size(), QSize(120, 80));
+    EXPECT_EQ(loadStates.count(), 0);
+    EXPECT_EQ(view.root()->findChildren<QObject*>(QStringLiteral("loadingIndicator")).size(), spinners);
 
     // A missing file: the warning symbol, and the spinner is gone.
     view.root()->setProperty("imageURL", QUrl::fromLocalFile(folder.filePath(QStringLiteral("gone.jpg"))));

@@ -141,6 +141,56 @@ TEST_F(SavedDraftsSceneTest, ACardHoldsNoEffectLayer)
     }
 }
 
+// A search hands the cards it takes out of the list to the drafts it brings
+// in: each shows its new draft's selection at once, never the border of the
+// draft it showed before fading out over it (ten frames drawn for each key).
+TEST_F(SavedDraftsSceneTest, ACardTakenForAnotherDraftShowsItsSelectionAtOnce)
+{
+    ContentView view(store());
+    std::vector<SavedListingDraft> values;
+    for (int index = 0; index < 24; ++index) {
+        values.push_back(draft((index < 12 ? "Brass lamp no. " : "Walnut stool no. ") + std::to_string(index), index));
+    }
+    store().drafts()->setSavedDrafts(values);
+    auto scene = loadWorkspace(view);
+    QQuickItem* list = scene->item(QStringLiteral("savedDraftsCardList"));
+    ASSERT_TRUE(list);
+    const auto shownCards = [&] {
+        std::vector<QQuickItem*> cards;
+        for (QQuickItem* card : list->property("contentItem").value<QQuickItem*>()->childItems()) {
+            // A card that has left the list (index -1) lingers until its deletion runs.
+            if (card->objectName().startsWith(QStringLiteral("savedDraftCard_")) && card->isVisible() &&
+                card->property("index").toInt() >= 0) {
+                cards.push_back(card);
+            }
+        }
+        return cards;
+    };
+    // The first card is selected; the cards go back for reuse from the end of
+    // the list, so its card is the last taken: by a draft that is not selected.
+    ASSERT_GE(shownCards().size(), 3u);
+    ASSERT_TRUE(scene->item(QStringLiteral("savedDraftCard_0"))->property("isSelected").toBool());
+    int frames = 0;
+    QObject::connect(scene->window(), &QQuickWindow::frameSwapped, scene->window(), [&frames] { ++frames; });
+    view.savedDrafts()->setSearchText(QStringLiteral("walnut"));
+    ASSERT_TRUE(scene->waitUntil([&] {
+        const std::vector<QQuickItem*> cards = shownCards();
+        return !cards.empty() && std::ranges::all_of(cards, [](const QQuickItem* card) {
+            return card->property("titleText").toString().startsWith(QStringLiteral("Walnut"));
+        });
+    }));
+    for (QQuickItem* card : shownCards()) {
+        const QObject* border =
+            child(card, QStringLiteral("savedDraftCardBackground"))->property("border").value<QObject*>();
+        ASSERT_TRUE(border);
+        EXPECT_EQ(border->property("width").toReal(), card->property("isSelected").toBool() ? 2.0 : 1.0)
+            << card->property("titleText").toString().toStdString();
+    }
+    // Nothing fades: the search draws its change and comes to rest (a fade drew a dozen frames).
+    scene->settle(std::chrono::milliseconds(400));
+    EXPECT_LT(frames, 6);
+}
+
 TEST_F(SavedDraftsSceneTest, SearchClickACardAndTickTwoCheckboxesInTheRealWindow)
 {
     LoopbackHttpServer updateSite;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "support/AppStoreFixture.h"
@@ -159,6 +161,81 @@ TEST_F(SavedDraftsWorkspaceTest, TheSearchReadsEachDraftAsItIsNowNotAsItWasWhenF
     store().drafts()->replaceSavedDraft(2, holder);
     workspace().setSearchText(QStringLiteral("walnut "));
     EXPECT_EQ(listedTitles(), (std::vector<std::string>{"Walnut lamp", "Walnut candle holder"}));
+}
+
+// Each key of a search typed further narrows the list made at the key
+// before; whatever the sort, the readiness filter or a change of the drafts
+// between two keys, the list is the one a pass over every draft makes.
+TEST_F(SavedDraftsWorkspaceTest, EveryKeyOfASearchListsWhatAPassOverEveryDraftLists)
+{
+    std::vector<SavedListingDraft> values = {draft("Brass lamp no. 43", 1), draft("brass lamp no. 4", 2),
+                                             draft("Walnut lamp no. 431", 3), draft("Brass lamp no. 4321", 4),
+                                             draft("Brass bowl no. 432", 5)};
+    show(values);
+    const auto expected = [&] {
+        const auto& readiness = *drafts().savedDraftReadinessByID;
+        std::vector<std::string> titles;
+        for (const SavedListingDraft* listed : drafts().savedDraftsPaneState.filteredDrafts(
+                 store().drafts()->savedDrafts(), [&](const SavedListingDraft& each) { return readiness.at(each.id); },
+                 now)) {
+            titles.push_back(listed->editorSnapshot.title);
+        }
+        return titles;
+    };
+    const std::vector<QString> keys = {"b",
+                                       "br",
+                                       "brass",
+                                       "brass ",
+                                       "brass l",
+                                       "brass lamp no. 4",
+                                       "brass lamp no. 43",
+                                       "brass lamp no. 432",
+                                       "brass lamp no. 43",
+                                       "l"};
+    for (int sort = 0; sort < 4; ++sort) {
+        for (const int readinessFilter : {0, 2}) {
+            workspace().resetSavedDraftListControls();
+            workspace().chooseSortMode(sort);
+            workspace().chooseReadinessFilter(readinessFilter);
+            for (const QString& key : keys) {
+                workspace().setSearchText(key);
+                EXPECT_EQ(listedTitles(), expected())
+                    << "sort " << sort << ", readiness " << readinessFilter << ", \"" << key.toStdString() << '"';
+            }
+            // A draft renamed between two keys is read as it is now.
+            SavedListingDraft renamed = store().drafts()->savedDrafts()[2];
+            renamed.editorSnapshot.title = renamed.editorSnapshot.title == "Walnut lamp no. 431"
+                                               ? "Brass lamp no. 431"
+                                               : "Walnut lamp no. 431";
+            store().drafts()->replaceSavedDraft(2, renamed);
+            workspace().setSearchText(QStringLiteral("l"));
+            workspace().setSearchText(QStringLiteral("la"));
+            EXPECT_EQ(listedTitles(), expected()) << "after the rename, sort " << sort;
+        }
+    }
+}
+
+// A key that keeps the draft shown leaves the editor's properties unannounced;
+// one that hides it announces the next draft once, not once per change the
+// key makes in the main view.
+TEST_F(SavedDraftsWorkspaceTest, ASearchKeyTellsTheEditorOnlyWhatItMoved)
+{
+    show({draft("Brass desk lamp", 1), draft("Walnut stool", 2), draft("Brass candle holder", 3)});
+    SavedDraftDetail& detail = *view->savedDraftDetail();
+    SavedDraftActionBar& bar = *view->savedDraftActionBar();
+    ASSERT_EQ(bar.displayTitle(), QStringLiteral("Brass desk lamp"));
+    QSignalSpy detailChanged(&detail, &SavedDraftDetail::changed);
+    QSignalSpy barChanged(&bar, &SavedDraftActionBar::changed);
+
+    workspace().setSearchText(QStringLiteral("b"));
+    workspace().setSearchText(QStringLiteral("brass"));
+    EXPECT_EQ(detailChanged.count(), 0);
+    EXPECT_EQ(barChanged.count(), 0);
+
+    workspace().setSearchText(QStringLiteral("brass c"));
+    EXPECT_EQ(bar.displayTitle(), QStringLiteral("Brass candle holder"));
+    EXPECT_EQ(detailChanged.count(), 1);
+    EXPECT_EQ(barChanged.count(), 1);
 }
 
 TEST_F(SavedDraftsWorkspaceTest, ASearchRemovesOnlyTheRowsThatLeaveAndInsertsOnlyThoseThatCome)
@@ -320,6 +397,35 @@ TEST_F(SavedDraftsWorkspaceTest, SelectVisibleMarksTheListedDraftsAndAPublishDis
     workspace().publishMarkedDrafts();
     ASSERT_TRUE(operations().draftPublishConfirmationContext);
     EXPECT_EQ(operations().draftPublishConfirmationContext->counts.totalCount, 2);
+}
+
+// An autosave stores one draft: its card alone reads its draft again.
+TEST_F(SavedDraftsWorkspaceTest, AStoredDraftThatChangesTellsTheViewOfItsCardAlone)
+{
+    show({draft("Brass lamp", 1), draft("Walnut stool", 2), draft("Glass vase", 3), draft("Tube radio", 4)});
+    const Model* model = workspace().listModel();
+    QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+    const auto rowsTold = [&] {
+        std::set<std::pair<int, int>> out;
+        for (const QList<QVariant>& call : changes) {
+            out.emplace(call.at(0).value<QModelIndex>().row(), call.at(1).value<QModelIndex>().row());
+        }
+        changes.clear();
+        return out;
+    };
+
+    SavedListingDraft stool = store().drafts()->savedDrafts()[1];
+    stool.editorSnapshot.title = "Walnut stool, rush seat";
+    store().drafts()->replaceSavedDraft(1, stool);
+    EXPECT_EQ(rowsTold(), (std::set<std::pair<int, int>>{{1, 1}}));
+    EXPECT_EQ(role(1, Model::TitleTextRole).toString(), QStringLiteral("Walnut stool, rush seat"));
+
+    // The list set again with only the vase changed tells of the vase alone.
+    std::vector<SavedListingDraft> values = store().drafts()->savedDrafts();
+    values[2].suggestedPrice = "12.00";
+    store().drafts()->setSavedDrafts(values);
+    EXPECT_EQ(rowsTold(), (std::set<std::pair<int, int>>{{2, 2}}));
+    EXPECT_EQ(role(2, Model::PriceTextRole).toString(), QStringLiteral("Price: 12.00"));
 }
 
 TEST_F(SavedDraftsWorkspaceTest, EachCardGetsItsInputsAndOneDraftsEditTouchesItsRowAlone)

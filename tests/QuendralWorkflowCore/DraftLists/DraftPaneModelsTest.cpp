@@ -187,6 +187,55 @@ TEST(DraftPaneModelsTest, EverySavedSortModeBreaksTiesAsDocumented)
               (std::vector<std::string>{"Bowl", "Anvil", "Zither", "lamp", "Lamp"}));
 }
 
+TEST(DraftPaneModelsTest, ASearchNarrowsTheListBeforeItOnlyWhenItCanOnlyDropDrafts)
+{
+    using Pane = SavedDraftsPaneState;
+    const struct {
+        Pane before;
+        Pane after;
+        bool narrows;
+    } cases[] = {
+        {{.searchText = ""}, {.searchText = "n"}, true},
+        {{.searchText = "no"}, {.searchText = "no. "}, true},
+        {{.searchText = "no. 4"}, {.searchText = "no. 43"}, true},
+        {{.searchText = "lamp"}, {.searchText = "brass lamps"}, true},
+        {{.searchText = "BRASS"}, {.searchText = "brass"}, true},
+        // Widening, a token gone, or a token changed: drafts may come back.
+        {{.searchText = "no. 43"}, {.searchText = "no. 4"}, false},
+        {{.searchText = "brass lamp"}, {.searchText = "lamp"}, false},
+        {{.searchText = "lamp"}, {.searchText = "lump"}, false},
+        {{.searchText = "n"}, {.searchText = ""}, false},
+        // Another filter or sort, or a window that moves with the clock.
+        {{.searchText = "n"}, {.searchText = "no", .readinessFilter = SavedDraftReadinessFilter::ready}, false},
+        {{.searchText = "n"}, {.searchText = "no", .sortMode = SavedDraftSortMode::titleAZ}, false},
+        {{.searchText = "n", .dateFilter = DraftListDateFilter::last7Days},
+         {.searchText = "no", .dateFilter = DraftListDateFilter::last7Days},
+         false},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(test.after.narrows(test.before), test.narrows)
+            << '"' << test.before.searchText << "\" -> \"" << test.after.searchText << '"';
+    }
+
+    // Where it narrows, the list before with the new search applied is the list made anew.
+    const std::vector<SavedListingDraft> drafts = {
+        savedDraft("Lamp no. 4321", now), savedDraft("lamp no. 43", now), savedDraft("Lamp no. 4", now),
+        savedDraft("Bowl no. 4312", now - std::chrono::days(2)), savedDraft("Brass lamps", now - std::chrono::days(1))};
+    ReadinessTable readiness;
+    for (const auto& test : cases) {
+        if (!test.narrows) continue;
+        const auto tokens = draftListNormalizedSearchTokens(test.after.searchText);
+        std::vector<std::string> narrowed;
+        for (const SavedListingDraft* draft : test.before.filteredDrafts(drafts, readiness.provider(), now)) {
+            if (draftListTextHasAllTokens(savedDraftListSearchText(*draft), tokens)) {
+                narrowed.push_back(draft->listPaneDisplayTitle());
+            }
+        }
+        EXPECT_EQ(narrowed, titlesOf(test.after.filteredDrafts(drafts, readiness.provider(), now)))
+            << '"' << test.after.searchText << '"';
+    }
+}
+
 TEST(DraftPaneModelsTest, PublishedListFiltersByLatestEventAndSortsByEnvironment)
 {
     const Date early = now - std::chrono::days(3);
