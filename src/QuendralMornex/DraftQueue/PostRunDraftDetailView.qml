@@ -68,9 +68,13 @@ Item {
             }
             // Made when they show, as the later sections are (a card laid out
             // while hidden keeps the width it had then once it shows), and only
-            // while they lie near what the column shows.
+            // while they lie near what the column shows. Made over several
+            // frames: a step of the draft's preparation shows several sections
+            // at once, and once the editor itself is made their cards would
+            // otherwise all be made in one turn.
             OnScreenLoader {
                 objectName: "postRunTitleCard"
+                asynchronous: true
                 shown: view.shows("title")
                 viewport: scroller.contentItem
                 estimatedHeight: 160
@@ -82,6 +86,7 @@ Item {
             }
             OnScreenLoader {
                 objectName: "postRunCategoryCard"
+                asynchronous: true
                 shown: view.shows("category")
                 viewport: scroller.contentItem
                 estimatedHeight: 220
@@ -93,6 +98,7 @@ Item {
             }
             OnScreenLoader {
                 objectName: "postRunConditionSection"
+                asynchronous: true
                 shown: view.shows("condition")
                 viewport: scroller.contentItem
                 estimatedHeight: 160
@@ -104,6 +110,7 @@ Item {
             }
             OnScreenLoader {
                 objectName: "postRunItemSpecificsSection"
+                asynchronous: true
                 shown: view.shows("itemSpecifics")
                 viewport: scroller.contentItem
                 estimatedHeight: 600
@@ -122,6 +129,7 @@ Item {
             }
             OnScreenLoader {
                 objectName: "postRunDescriptionSection"
+                asynchronous: true
                 shown: view.shows("description")
                 viewport: scroller.contentItem
                 estimatedHeight: 320
@@ -132,6 +140,7 @@ Item {
             }
             OnScreenLoader {
                 objectName: "postRunPricingSection"
+                asynchronous: true
                 shown: view.shows("pricing")
                 viewport: scroller.contentItem
                 estimatedHeight: 420
@@ -143,6 +152,7 @@ Item {
             }
             OnScreenLoader {
                 objectName: "postRunShippingSection"
+                asynchronous: true
                 shown: view.shows("shipping")
                 viewport: scroller.contentItem
                 estimatedHeight: 520
@@ -154,6 +164,7 @@ Item {
             }
             OnScreenLoader {
                 objectName: "postRunMetadataSection"
+                asynchronous: true
                 shown: view.shows("metadata")
                 viewport: scroller.contentItem
                 estimatedHeight: 220

@@ -441,7 +441,10 @@ void DraftWorkflowController::runListingEntriesRefreshTurn(const Uuid& taskID)
         if (cancelled) break;
         if (refresh.next >= refresh.processingOrder.size()) {
             // Rows rebuilt since the last publish (the last rows had lost their results) still show.
-            if (rebuilt > 0) publishListingEntries(refresh.rowIDs, refresh.entries);
+            if (rebuilt > 0) {
+                publishRefreshBatch(true);
+                return;
+            }
             break;
         }
         const Uuid rowID = refresh.processingOrder[refresh.next++];
@@ -450,20 +453,54 @@ void DraftWorkflowController::runListingEntriesRefreshTurn(const Uuid& taskID)
         if (!found) continue;
         const ImageRow row = *found;
         const RowRunResult resultCopy = *result;
-        PostRunListingEntry entry = makePostRunListingEntry(row, resultCopy);
+        // Every view follows the drafts state, so an original built here is
+        // kept with the batch's cards rather than announced on its own.
+        const auto& originals = *drafts.postRunOriginalSnapshotCacheByRowID;
+        const auto cached = originals.find(rowID);
+        const bool isCached = cached != originals.end() && cached->second.runAt == resultCopy.runAt;
+        const ListingEditorSnapshot fallback = isCached ? cached->second.snapshot : postRunFallbackSnapshot(resultCopy);
+        if (!isCached) {
+            refresh.originalsToKeep.insert_or_assign(
+                rowID, PostRunOriginalSnapshotCacheEntry{.runAt = resultCopy.runAt, .snapshot = fallback});
+        }
+        PostRunListingEntry entry = buildPostRunListingEntry(row, resultCopy, fallback);
         // Building may have ended this refresh (a state change it caused); its card is then not kept.
         if (!entriesRefresh_ || entriesRefresh_->taskID != taskID) return;
         entriesRefresh_->entries.insert_or_assign(rowID, std::move(entry));
         ++rebuilt;
         const bool isLast = entriesRefresh_->next >= entriesRefresh_->processingOrder.size();
         if (rebuilt >= entriesRefresh_->batchSize || isLast) {
-            publishListingEntries(entriesRefresh_->rowIDs, entriesRefresh_->entries);
-            if (isLast) break;
+            publishRefreshBatch(isLast);
+            if (isLast) return;
             scheduleListingEntriesRefreshTurn(taskID);
             return;
         }
     }
     endListingEntriesRefresh(taskID);
+}
+
+void DraftWorkflowController::publishRefreshBatch(bool finishing)
+{
+    ListingEntriesRefresh& refresh = *entriesRefresh_;
+    std::vector<PostRunListingEntry> ordered;
+    ordered.reserve(refresh.entries.size());
+    for (const Uuid& id : refresh.rowIDs) {
+        if (const auto found = refresh.entries.find(id); found != refresh.entries.end())
+            ordered.push_back(found->second);
+    }
+    std::map<Uuid, PostRunOriginalSnapshotCacheEntry> originals = std::move(refresh.originalsToKeep);
+    refresh.originalsToKeep.clear();
+    const Uuid taskID = refresh.taskID;
+    if (finishing) entriesRefresh_.reset();
+    viewState_.updateDraftsState([&](DraftsViewState& state) {
+        state.postRunListingEntriesCache = SharedCache(std::move(ordered));
+        if (!originals.empty()) {
+            auto kept = *state.postRunOriginalSnapshotCacheByRowID;
+            for (auto& [rowID, original] : originals) kept.insert_or_assign(rowID, std::move(original));
+            state.postRunOriginalSnapshotCacheByRowID = SharedCache(std::move(kept));
+        }
+        if (finishing) state.finishPostRunListingEntriesRefresh(taskID);
+    });
 }
 
 void DraftWorkflowController::endListingEntriesRefresh(const Uuid& taskID)
@@ -503,7 +540,12 @@ void DraftWorkflowController::refreshPostRunListingEntry(const Uuid& rowID)
 
 PostRunListingEntry DraftWorkflowController::makePostRunListingEntry(const ImageRow& row, const RowRunResult& result)
 {
-    const ListingEditorSnapshot fallback = cachePostRunFallbackSnapshot(result);
+    return buildPostRunListingEntry(row, result, cachePostRunFallbackSnapshot(result));
+}
+
+PostRunListingEntry DraftWorkflowController::buildPostRunListingEntry(const ImageRow& row, const RowRunResult& result,
+                                                                      const ListingEditorSnapshot& fallback)
+{
     const ListingEditorSnapshot snapshot = wiring_.savedDraftSnapshot ? wiring_.savedDraftSnapshot(row.id, fallback)
                                                                       : listingDraft(row.id, result).snapshot();
     const SavedDraftListingReadiness readiness = store_.sellerMarketplaceListingReadiness(

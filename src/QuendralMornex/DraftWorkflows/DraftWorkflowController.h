@@ -237,6 +237,11 @@ private:
     void runListingEntriesRefreshTurn(const Uuid& taskID);
     void endListingEntriesRefresh(const Uuid& taskID);
     void publishListingEntries(const std::vector<Uuid>& rowIDs, const std::map<Uuid, PostRunListingEntry>& entries);
+    /// The running refresh's cards, with the originals it built for them and,
+    /// when it is done, its end: one change of the drafts state for the batch.
+    void publishRefreshBatch(bool finishing);
+    PostRunListingEntry buildPostRunListingEntry(const ImageRow& row, const RowRunResult& result,
+                                                 const ListingEditorSnapshot& fallback);
     void scheduleListingEntriesRefreshTurn(const Uuid& taskID);
 
     MainViewState& viewState_;
@@ -255,6 +260,8 @@ private:
     struct ListingEntriesRefresh {
         Uuid taskID{};
         std::map<Uuid, PostRunListingEntry> entries{};
+        // The originals built since the last publish, kept with the next one.
+        std::map<Uuid, PostRunOriginalSnapshotCacheEntry> originalsToKeep{};
         std::vector<Uuid> rowIDs{};
         std::vector<Uuid> processingOrder{};
         std::size_t next = 0;

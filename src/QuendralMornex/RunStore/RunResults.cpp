@@ -10,7 +10,21 @@
 
 namespace quendral {
 
+RunStore::RunResultsFileStoreState RunStore::runResultsFileStoreState() const
+{
+    return {.queueStatusByRowID = root_.photoLibrary()->rowQueueStatusByRowID(),
+            .rowNotesByRowID = root_.photoLibrary()->rowNotesByRowID(),
+            .resultsFolder = root_.locations().resultsDirectoryURL};
+}
+
 std::filesystem::path RunStore::writeRunResultsCSV(const RunResultsCSVRequest& run,
+                                                   const RunContextDefinition& runContext, const std::string& model)
+{
+    return writeRunResultsCSV(run, runResultsFileStoreState(), runContext, model);
+}
+
+std::filesystem::path RunStore::writeRunResultsCSV(const RunResultsCSVRequest& run,
+                                                   const RunResultsFileStoreState& store,
                                                    const RunContextDefinition& runContext, const std::string& model)
 {
     // The run's callbacks keep the store's statuses in step row by row, so they
@@ -20,16 +34,23 @@ std::filesystem::path RunStore::writeRunResultsCSV(const RunResultsCSVRequest& r
         .model = model,
         .rowSnapshot = run.rowSnapshot,
         .rowRunResultsByRowID = run.rowRunResultsByRowID,
-        .queueStatusByRowID = root_.photoLibrary()->rowQueueStatusByRowID(),
+        .queueStatusByRowID = store.queueStatusByRowID,
         .rowRunStartedAtByRowID = run.rowRunStartedAtByRowID,
         .rowRunEndedAtByRowID = run.rowRunEndedAtByRowID,
-        .rowNotesByRowID = root_.photoLibrary()->rowNotesByRowID(),
+        .rowNotesByRowID = store.rowNotesByRowID,
     });
-    return RunResultsCSVWriter::writeResultsFile(root_.locations().resultsDirectoryURL, run.runStartedAt, text);
+    return RunResultsCSVWriter::writeResultsFile(store.resultsFolder, run.runStartedAt, text);
 }
 
 std::filesystem::path RunStore::writeFastIdentificationResultsCSV(const RunResultsCSVRequest& run,
                                                                   const RunSessionConfiguration& configuration)
+{
+    return writeFastIdentificationResultsCSV(run, configuration, root_.locations().resultsDirectoryURL);
+}
+
+std::filesystem::path RunStore::writeFastIdentificationResultsCSV(const RunResultsCSVRequest& run,
+                                                                  const RunSessionConfiguration& configuration,
+                                                                  const std::filesystem::path& resultsFolder)
 {
     const std::string text = RunResultsCSVWriter::fastIdentificationResultsText({
         .categorySuggestionsEnabled = configuration.categorySuggestionsEnabled,
@@ -37,7 +58,7 @@ std::filesystem::path RunStore::writeFastIdentificationResultsCSV(const RunResul
         .rowRunResultsByRowID = run.rowRunResultsByRowID,
         .queueStatusByRowID = run.queueStatusByRowID,
     });
-    return RunResultsCSVWriter::writeResultsFile(root_.locations().resultsDirectoryURL, run.runStartedAt, text);
+    return RunResultsCSVWriter::writeResultsFile(resultsFolder, run.runStartedAt, text);
 }
 
 } // namespace quendral

@@ -154,15 +154,32 @@ public:
         const std::map<Uuid, Date>& rowRunStartedAtByRowID;
         const std::map<Uuid, Date>& rowRunEndedAtByRowID;
     };
+    /// What a run's results file takes from the store, read on the UI thread,
+    /// so that the file itself is made and written (and synced) on the run's
+    /// worker.
+    struct RunResultsFileStoreState {
+        std::map<Uuid, RowQueueStatus> queueStatusByRowID;
+        std::map<Uuid, std::string> rowNotesByRowID;
+        std::filesystem::path resultsFolder;
+    };
+    RunResultsFileStoreState runResultsFileStoreState() const;
     /// The 62-column Draft Builder file: every row of the snapshot, its status
     /// as the store now holds it ("queued" when none; a queued row gets no
     /// result columns) and its note.
     std::filesystem::path writeRunResultsCSV(const RunResultsCSVRequest& run, const RunContextDefinition& runContext,
                                              const std::string& model);
+    /// The same from the store's state as read before; any thread.
+    static std::filesystem::path writeRunResultsCSV(const RunResultsCSVRequest& run,
+                                                    const RunResultsFileStoreState& store,
+                                                    const RunContextDefinition& runContext, const std::string& model);
     /// The Fast ID quick-estimate file: the rows that finished, with
     /// "suggested_category" when the run's setup has category suggestions on.
     std::filesystem::path writeFastIdentificationResultsCSV(const RunResultsCSVRequest& run,
                                                             const RunSessionConfiguration& configuration);
+    /// The same into `resultsFolder`; any thread.
+    static std::filesystem::path writeFastIdentificationResultsCSV(const RunResultsCSVRequest& run,
+                                                                   const RunSessionConfiguration& configuration,
+                                                                   const std::filesystem::path& resultsFolder);
 
     // --- Run setup templates and last-used setups (RunSetups.cpp) ---------------------
 

@@ -184,21 +184,22 @@ DraftBuilderWorkflowCoordinator::Dependencies AppStore::draftBuilderWorkflowCoor
     return {.runDependencies = std::move(runDependencies),
             // The workflow's state save has nothing to do here.
             .saveState = [] {},
-            // The file is written on the UI thread, where the rows' statuses and
-            // notes live; the closure keeps its own copy of the row snapshot.
+            // The rows' statuses and notes are read on the UI thread, where they
+            // live; the file is made, written and synced here on the worker, so
+            // the window never waits on the disk. The closure keeps its own
+            // copy of the row snapshot.
             .writeResultsCSV = [this, &context, request, rowSnapshot](
                                    const DraftBuilderRunCoordinator::Response& loop) -> std::filesystem::path {
-                std::filesystem::path file;
-                context.onUiThread([&] {
-                    file = runs_->writeRunResultsCSV({.runStartedAt = request.runStartedAt,
-                                                      .rowSnapshot = rowSnapshot,
-                                                      .rowRunResultsByRowID = loop.rowResultsByRowID,
-                                                      .queueStatusByRowID = loop.queueStatusByRowID,
-                                                      .rowRunStartedAtByRowID = loop.rowRunStartedAtByRowID,
-                                                      .rowRunEndedAtByRowID = loop.rowRunEndedAtByRowID},
-                                                     request.runContext, request.llmConfiguration.apiModelName);
-                });
-                return file;
+                RunStore::RunResultsFileStoreState storeState;
+                context.onUiThread([&] { storeState = runs_->runResultsFileStoreState(); });
+                return RunStore::writeRunResultsCSV({.runStartedAt = request.runStartedAt,
+                                                     .rowSnapshot = rowSnapshot,
+                                                     .rowRunResultsByRowID = loop.rowResultsByRowID,
+                                                     .queueStatusByRowID = loop.queueStatusByRowID,
+                                                     .rowRunStartedAtByRowID = loop.rowRunStartedAtByRowID,
+                                                     .rowRunEndedAtByRowID = loop.rowRunEndedAtByRowID},
+                                                    storeState, request.runContext,
+                                                    request.llmConfiguration.apiModelName);
             },
             .storeUsageReport = AppStoreRowWiring::usageReportStorer(*this, context, request, runOperationID, estimate),
             .sanitizeMessage = [](const std::string& message) { return sanitizedRunLogMessage(message); },

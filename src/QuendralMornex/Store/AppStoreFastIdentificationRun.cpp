@@ -170,17 +170,16 @@ FastIdentificationWorkflowCoordinator::Dependencies AppStore::fastIdentification
                                              const std::map<Uuid, Date>& endedAt) -> std::filesystem::path {
                 RunSessionConfiguration configuration;
                 configuration.categorySuggestionsEnabled = request.categorySuggestionsEnabled;
-                std::filesystem::path file;
-                context.onUiThread([&] {
-                    file = runs_->writeFastIdentificationResultsCSV({.runStartedAt = request.runStartedAt,
-                                                                     .rowSnapshot = rowSnapshot,
-                                                                     .rowRunResultsByRowID = results,
-                                                                     .queueStatusByRowID = statuses,
-                                                                     .rowRunStartedAtByRowID = startedAt,
-                                                                     .rowRunEndedAtByRowID = endedAt},
-                                                                    configuration);
-                });
-                return file;
+                // Written here on the worker: the window never waits on the disk.
+                std::filesystem::path folder;
+                context.onUiThread([&] { folder = locations().resultsDirectoryURL; });
+                return RunStore::writeFastIdentificationResultsCSV({.runStartedAt = request.runStartedAt,
+                                                                    .rowSnapshot = rowSnapshot,
+                                                                    .rowRunResultsByRowID = results,
+                                                                    .queueStatusByRowID = statuses,
+                                                                    .rowRunStartedAtByRowID = startedAt,
+                                                                    .rowRunEndedAtByRowID = endedAt},
+                                                                   configuration, folder);
             },
             .storeUsageReport = AppStoreRowWiring::usageReportStorer(*this, context, request, runOperationID, estimate),
             .sanitizeMessage = [](const std::string& message) { return sanitizedRunLogMessage(message); },

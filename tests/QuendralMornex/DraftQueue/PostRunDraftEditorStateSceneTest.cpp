@@ -2,9 +2,17 @@
 // the selected draft first with its quick sections and two placeholders,
 // then, the turns run, the whole column; screenshots of both.
 
+#include <QCoreApplication>
+#include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include "QuendralMornex/DraftQueue/PostRunDraftDetailFixture.h"
 #include "QuendralMornex/QuickSceneTesting.h"
@@ -74,6 +82,35 @@ TEST_F(PostRunDraftEditorStateSceneTest, TheQuickSectionsFirstThenTheWholeColumn
         EXPECT_TRUE(shown(*scene, section)) << section;
     }
     scene->saveScreenshot(QStringLiteral("PostRunDraftEditorStatePhase2"));
+}
+
+// A step of the preparation shows several sections at once: their cards are
+// made over the frames after it, not in the one turn that shows them.
+TEST_F(PostRunDraftEditorStateSceneTest, TheSectionsAStepShowsAreMadeOverTheFramesAfterIt)
+{
+    open();
+    auto scene = drawEditorState(rowA);
+    const std::vector<QQuickItem*> loaders{
+        scene->item(QStringLiteral("postRunDescriptionSection")), scene->item(QStringLiteral("postRunPricingSection")),
+        scene->item(QStringLiteral("postRunShippingSection")), scene->item(QStringLiteral("postRunMetadataSection"))};
+    const auto made = [](QQuickItem* loader) { return loader->property("item").value<QQuickItem*>() != nullptr; };
+    // Frames pace what is made over several, as the application's window does.
+    scene->engine().setIncubationController(scene->window()->incubationController());
+    const auto waiting = [&made](QQuickItem* loader) { return loader->property("active").toBool() && !made(loader); };
+
+    runTurn();
+    bool seenWaiting = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        seenWaiting = seenWaiting || std::any_of(loaders.begin(), loaders.end(), waiting);
+    } while ((!made(loaders.front()) || std::any_of(loaders.begin(), loaders.end(), waiting)) &&
+             std::chrono::steady_clock::now() < until);
+    EXPECT_TRUE(seenWaiting);
+    // Those near what the column shows are all made in the end.
+    EXPECT_TRUE(made(loaders.front()));
+    EXPECT_FALSE(std::any_of(loaders.begin(), loaders.end(), waiting));
+    scene->engine().setIncubationController(nullptr);
 }
 
 TEST_F(PostRunDraftEditorStateSceneTest, TheEditorStateGoingAwayLetsGoOfItsRow)

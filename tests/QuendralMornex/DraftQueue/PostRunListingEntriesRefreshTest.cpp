@@ -147,6 +147,40 @@ TEST_F(PostRunListingEntriesRefreshTest, TheSeedShowsAtOnceThenTwoRowsPerTurnSel
     EXPECT_EQ(viewState.draftsState().postRunOriginalSnapshotCacheByRowID->size(), 3u);
 }
 
+// Every view of the window follows the drafts state, so a turn tells it once:
+// its cards, the originals they were built from and, on the last turn, the
+// refresh's end come in one change.
+TEST_F(PostRunListingEntriesRefreshTest, EachTurnChangesTheDraftsStateOnce)
+{
+    showRun();
+    queue->schedulePostRunListingEntriesRefresh(rowB);
+    int changes = 0;
+    QObject::connect(&viewState, &MainViewState::draftsStateChanged, [&changes] { ++changes; });
+
+    step(); // B and A
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(viewState.draftsState().postRunOriginalSnapshotCacheByRowID->size(), 2u);
+    step(); // C, and the end
+    EXPECT_EQ(changes, 2);
+    EXPECT_FALSE(refreshRunning());
+    const auto& originals = *viewState.draftsState().postRunOriginalSnapshotCacheByRowID;
+    for (const Uuid& rowID : {rowA, rowB, rowC}) {
+        const RowRunResult& result = library().rowRunResultsByRowID().at(rowID);
+        ASSERT_TRUE(originals.contains(rowID));
+        EXPECT_EQ(originals.at(rowID).runAt, result.runAt);
+        EXPECT_EQ(originals.at(rowID).snapshot, card(rowID).snapshot);
+    }
+
+    // A refresh over cards whose originals are kept builds none again and keeps the cache as it was.
+    const auto kept = viewState.draftsState().postRunOriginalSnapshotCacheByRowID;
+    queue->schedulePostRunListingEntriesRefresh(std::nullopt);
+    changes = 0;
+    step();
+    step();
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(viewState.draftsState().postRunOriginalSnapshotCacheByRowID, kept);
+}
+
 TEST_F(PostRunListingEntriesRefreshTest, WhileTheQueueIsPreparedEachRowIsPublishedOnItsOwnTurn)
 {
     showRun();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
@@ -55,6 +56,30 @@ TEST_F(RunResultsTest, TheDraftBuilderFileTakesTheStoresStatusesAndNotes)
     EXPECT_NE(written[1].find(",completed,,0,,success,'=Brass Lamp,"), std::string::npos) << written[1];
     EXPECT_NE(written[2].find(",queued,,0,,,,"), std::string::npos) << written[2];
     EXPECT_NE(written[3].find(",queued,\"Signed, on the base\",0,"), std::string::npos) << written[3];
+}
+
+// A run reads the store's statuses and notes on the UI thread at its end and
+// writes the file on its worker: the file holds what was read, wherever the
+// store has moved since.
+TEST_F(RunResultsTest, TheDraftBuilderFileIsWrittenOnAnotherThreadFromTheStateReadAtTheEnd)
+{
+    results[rows[0].id] = RowRunResult::make({.rowID = rows[0].id, .identifiedItem = "Brass Lamp"});
+    store().photoLibrary()->setRowQueueStatusByRowID({{rows[0].id, RowQueueStatus::completed}});
+    store().setRowNote(rows[1].id, "Chipped lid");
+    const RunStore::RunResultsFileStoreState atTheEnd = store().runs()->runResultsFileStoreState();
+    store().setRowNote(rows[1].id, "Edited later");
+    store().photoLibrary()->setRowQueueStatusByRowID({});
+
+    std::filesystem::path file;
+    std::thread worker(
+        [&] { file = RunStore::writeRunResultsCSV(request(), atTheEnd, RunContextDefinition{.id = "general"}, "m"); });
+    worker.join();
+
+    EXPECT_EQ(file, store().locations().resultsDirectoryURL / "run-20260314-051502.csv");
+    const auto written = lines(file);
+    ASSERT_EQ(written.size(), 4u);
+    EXPECT_NE(written[1].find(",completed,,0,,success,Brass Lamp,"), std::string::npos) << written[1];
+    EXPECT_NE(written[2].find(",queued,Chipped lid,0,"), std::string::npos) << written[2];
 }
 
 TEST_F(RunResultsTest, TheFastIDFileFollowsTheSetupsCategorySuggestions)
