@@ -29,8 +29,9 @@ void releaseFreedMemory();
 /// the top of a heap. By default it does so only until the first large block
 /// is freed: from then on it serves blocks up to that size from its heaps and
 /// keeps up to twice that size freed at their tops, so that a load reading its
-/// file in parts of many megabytes leaves as much resident for good. For the
-/// start of a process, before its first large load.
+/// file in parts of many megabytes leaves as much resident for good. For once
+/// a process's large loads are read: they run faster with the thresholds that
+/// grow, since each part is not mapped and faulted in afresh.
 void returnFreedMemoryPromptly();
 
 /// Calls `work(i)` for every i below `count` on up to `workers` threads, the

@@ -110,7 +110,8 @@ TEST(ParallelWork, AFreedLargeBlockGoesBackToTheSystemEvenAfterALargerOne)
 {
     parallel::returnFreedMemoryPromptly();
     const auto allocateAndFree = [](std::size_t bytes) {
-        void* block = std::malloc(bytes);
+        // Through a volatile, so that the compiler cannot leave the pair out.
+        void* volatile block = std::malloc(bytes);
         ASSERT_NE(block, nullptr);
         std::memset(block, 1, bytes);
         std::free(block);

@@ -6,7 +6,6 @@
 
 #include "QuendralCore/AppIdentity.h"
 #include "QuendralCore/PlatformBridge.h"
-#include "QuendralFoundation/ParallelWork.h"
 #include "QuendralMornex/Platform/LinuxPlatformBridge.h"
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyLibrary.h"
@@ -15,9 +14,6 @@ namespace quendral::AppRuntimeSupport {
 
 void prepareForLaunch(const std::filesystem::path& dataFolder)
 {
-    // Start-up reads files of hundreds of megabytes in parts; what each part
-    // held goes back to the system, not into a high-water mark kept for good.
-    parallel::returnFreedMemoryPromptly();
     PlatformWorkspace::configure(std::make_shared<LinuxWorkspaceNavigationHandler>(dataFolder));
     PlatformClipboard::configure(std::make_shared<LinuxClipboardWriter>());
     QGuiApplication::setApplicationName(QString::fromUtf8(AppIdentity::executableName.data(),

@@ -11,8 +11,7 @@ namespace quendral::AppRuntimeSupport {
 
 /// Installs this desktop's navigation handler (which opens files of
 /// `dataFolder` only) and clipboard writer into the platform bridges, names the
-/// application and sets its icon; has the allocator give freed memory back
-/// promptly. Never fails.
+/// application and sets its icon. Never fails.
 void prepareForLaunch(const std::filesystem::path& dataFolder);
 
 /// Delivers the deletions still pending (web views and their pages among
