@@ -20,6 +20,14 @@ std::size_t workerCount(std::size_t itemCount, double threadsPerItem)
 
 void releaseFreedMemory() { ::malloc_trim(0); }
 
+void returnFreedMemoryPromptly()
+{
+    // The allocator's own starting values, fixed: setting them stops it raising them.
+    constexpr int largeBlockBytes = 128 * 1024;
+    ::mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
+    ::mallopt(M_TRIM_THRESHOLD, largeBlockBytes);
+}
+
 void forEachIndex(std::size_t count, std::size_t workers, const std::function<void(std::size_t)>& work,
                   const CancellationToken* cancellation)
 {

@@ -25,6 +25,15 @@ std::size_t workerCount(std::size_t itemCount, double threadsPerItem = 1);
 /// trimmed, long after the thread has gone. For the end of a large load.
 void releaseFreedMemory();
 
+/// Has the allocator give back at once what is freed in large blocks and at
+/// the top of a heap. By default it does so only until the first large block
+/// is freed: from then on it serves blocks up to that size from its heaps and
+/// keeps up to twice that size freed at their tops, so that a load reading its
+/// file in parts of many megabytes leaves as much resident for good. For once
+/// a process's large loads are read: they run faster with the thresholds that
+/// grow, since each part is not mapped and faulted in afresh.
+void returnFreedMemoryPromptly();
+
 /// Calls `work(i)` for every i below `count` on up to `workers` threads, the
 /// calling thread among them, and returns once every started call has ended.
 /// After a call fails no later index is started, and the failure of the lowest
@@ -40,12 +49,12 @@ auto mapInOrder(const std::vector<Input>& inputs, std::size_t workers, Function&
     -> std::vector<std::decay_t<decltype(function(inputs.front()))>>
 {
     using Result = std::decay_t<decltype(function(inputs.front()))>;
-    std::vector<std::optional<Result>> slots(inputs.size());
+    std::vector<std::optional<Result>> made(inputs.size());
     forEachIndex(
-        inputs.size(), workers, [&](std::size_t i) { slots[i].emplace(function(inputs[i])); }, cancellation);
+        inputs.size(), workers, [&](std::size_t i) { made[i].emplace(function(inputs[i])); }, cancellation);
     std::vector<Result> results;
-    results.reserve(slots.size());
-    for (auto& slot : slots) results.push_back(std::move(*slot));
+    results.reserve(made.size());
+    for (auto& result : made) results.push_back(std::move(*result));
     return results;
 }
 

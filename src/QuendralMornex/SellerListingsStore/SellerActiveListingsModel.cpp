@@ -2,23 +2,34 @@
 
 #include <QString>
 
-#include <utility>
-
 #include "QuendralFoundation/Date.h"
 
 namespace quendral {
 
-SellerActiveListingsModel::SellerActiveListingsModel(QObject* parent) : QAbstractListModel(parent) {}
+namespace {
+
+const std::vector<EbaySellerActiveListing>& noListings()
+{
+    static const std::vector<EbaySellerActiveListing> none;
+    return none;
+}
+
+} // namespace
+
+SellerActiveListingsModel::SellerActiveListingsModel(QObject* parent)
+    : QAbstractListModel(parent), listings_(&noListings())
+{
+}
 
 int SellerActiveListingsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(listings_.size());
+    return parent.isValid() ? 0 : static_cast<int>(listings_->size());
 }
 
 QVariant SellerActiveListingsModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
-    const EbaySellerActiveListing& listing = listings_[static_cast<std::size_t>(index.row())];
+    const EbaySellerActiveListing& listing = (*listings_)[static_cast<std::size_t>(index.row())];
     const auto text = [](const std::string& value) { return QString::fromStdString(value); };
     switch (role) {
     case listingIDRole: return text(listing.listingID);
@@ -51,10 +62,11 @@ QHash<int, QByteArray> SellerActiveListingsModel::roleNames() const
             {imageURLRole, "imageURL"}};
 }
 
-void SellerActiveListingsModel::resetListings(std::vector<EbaySellerActiveListing> listings)
+void SellerActiveListingsModel::resetListings(const Replace& replace)
 {
     beginResetModel();
-    listings_ = std::move(listings);
+    listings_ = &noListings();
+    listings_ = &replace();
     endResetModel();
 }
 

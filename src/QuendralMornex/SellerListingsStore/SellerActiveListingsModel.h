@@ -2,7 +2,9 @@
 // The cached active listings of the environment the store works in, as the
 // listings workspace scrolls them. The whole list is replaced at once when
 // the cache changes (a sync publishes once, after its last page), so a view
-// sees one reset per sync, never one per page.
+// sees one reset per sync, never one per page. The rows are the store's own
+// cached listings, not a copy of them: tens of thousands of listings are held
+// once.
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -10,6 +12,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <vector>
 
 #include "QuendralDomain/SellerListings/EbaySellerListingsDomain.h"
@@ -44,12 +47,16 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    /// Replaces every row in one reset.
-    void resetListings(std::vector<EbaySellerActiveListing> listings);
-    const std::vector<EbaySellerActiveListing>& listings() const { return listings_; }
+    /// Gives the listings shown, which their owner keeps, unchanged, until the
+    /// next reset.
+    using Replace = std::function<const std::vector<EbaySellerActiveListing>&()>;
+    /// Replaces every row in one reset: `replace` runs inside it, so the rows
+    /// shown before may go while it runs.
+    void resetListings(const Replace& replace);
+    const std::vector<EbaySellerActiveListing>& listings() const { return *listings_; }
 
 private:
-    std::vector<EbaySellerActiveListing> listings_;
+    const std::vector<EbaySellerActiveListing>* listings_;
 };
 
 } // namespace quendral

@@ -12,12 +12,13 @@ SellerListingsStore::SellerListingsStore(SellerListingsStoreRoot& root, QObject*
 void SellerListingsStore::setEbaySellerListingsByEnvironment(
     std::map<EbayEnvironment, EbaySellerListingsSnapshot> value)
 {
-    ebaySellerListingsByEnvironment_ = std::move(value);
-    // Every store operation works in production (sandbox resolves to it).
-    const auto shown = ebaySellerListingsByEnvironment_.find(EbayEnvironment::production);
-    activeListings_->resetListings(shown == ebaySellerListingsByEnvironment_.end()
-                                       ? std::vector<EbaySellerActiveListing>{}
-                                       : shown->second.activeListings);
+    activeListings_->resetListings([&]() -> const std::vector<EbaySellerActiveListing>& {
+        ebaySellerListingsByEnvironment_ = std::move(value);
+        // Every store operation works in production (sandbox resolves to it).
+        const auto shown = ebaySellerListingsByEnvironment_.find(EbayEnvironment::production);
+        static const std::vector<EbaySellerActiveListing> none;
+        return shown == ebaySellerListingsByEnvironment_.end() ? none : shown->second.activeListings;
+    });
     emit ebaySellerListingsByEnvironmentChanged();
 }
 

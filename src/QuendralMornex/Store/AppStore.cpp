@@ -13,6 +13,7 @@
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/ParallelWork.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/Store/RunUsageReportWrites.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
@@ -106,6 +107,13 @@ void AppStore::prepareStorage()
         loadPublishedDrafts();
         drafts_->files().takeOutSavedDraftsPublishedSinceSaved();
         drafts_->files().removeUnnamedDraftPhotos();
+        // The files above decode with the allocator's own growing thresholds,
+        // which keep their parts from being mapped and unmapped one by one;
+        // what they leave freed goes back now, and from here on (the window's
+        // first frames, the count below) large frees go back at once instead
+        // of raising a high-water mark the window keeps for good.
+        parallel::releaseFreedMemory();
+        parallel::returnFreedMemoryPromptly();
         startCountingRunUsageReports();
     } catch (...) {
         // The files not read by now stay as they are: no save writes over them.
@@ -564,6 +572,8 @@ void AppStore::startCountingRunUsageReports()
             } catch (...) {
                 counted->failed = true;
             }
+            // This thread's arena would keep what the parts held.
+            parallel::releaseFreedMemory();
         },
         [this, load, counted] {
             // The list itself, once asked for or shown, says more than the count.

@@ -442,6 +442,9 @@ std::vector<PublishedDraftRecord> DraftStorageCoordinator::loadPublishedDrafts()
     std::stable_sort(records.begin(), records.end(), [](const PublishedDraftRecord& a, const PublishedDraftRecord& b) {
         return a.lastPublishedAt > b.lastPublishedAt;
     });
+    // Grown part by part, the list has room for up to twice its records, and
+    // the store keeps it for as long as it runs.
+    records.shrink_to_fit();
     return records;
 }
 

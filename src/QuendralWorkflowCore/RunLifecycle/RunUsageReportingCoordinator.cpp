@@ -81,8 +81,9 @@ void writeUsageReportsFile(const fs::path& fileURL, const std::vector<RunUsageRe
 
 /// How much of the file is read at once. The reader keeps its own copy of
 /// what it has not handed out yet, so a part costs about three times its
-/// size while it is read; a report is a few kilobytes.
-constexpr std::size_t usageReportsReadPartBytes = 1u << 20;
+/// size while it is read; a report is a few kilobytes. Start-up counts the
+/// reports while the window makes its first frame, so the part is small.
+constexpr std::size_t usageReportsReadPartBytes = 256u << 10;
 
 /// Hands each of the file's reports to `take`, read a part at a time and each
 /// report parsed on its own: a file of tens of megabytes never becomes one

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <malloc.h>
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
@@ -156,6 +159,25 @@ TEST_F(AppStoreTest, AFirstLaunchPreparesTheFoldersAndStartsEmpty)
     EXPECT_FALSE(appStore.runs()->isRunningRows());
     EXPECT_EQ(appStore.runs()->aiPricingCatalog(), AIPricingCatalog::localDefault());
     EXPECT_EQ(appStore.photoLibrary()->currentWorkflowWorkspaceOwnerKey(), "pending::production");
+}
+
+TEST_F(AppStoreTest, OnceStartUpHasReadTheFilesAFreedLargeBlockGoesBackToTheSystem)
+{
+    (void)store();
+    const auto allocateAndFree = [](std::size_t bytes) {
+        // Through a volatile, so that the compiler cannot leave the pair out.
+        void* volatile block = std::malloc(bytes);
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 1, bytes);
+        std::free(block);
+    };
+    // Left to itself, the allocator would serve the smaller block from its
+    // heap once the larger one was freed, and keep it there: the window's
+    // first frames would raise a high-water mark kept for good.
+    allocateAndFree(24u << 20);
+    const std::size_t heldBefore = ::mallinfo2().fordblks;
+    allocateAndFree(12u << 20);
+    EXPECT_LT(::mallinfo2().fordblks, heldBefore + (1u << 20));
 }
 
 TEST_F(AppStoreTest, LoadsTheWorkspacesRecordsInOrderAndFindsThemById)
