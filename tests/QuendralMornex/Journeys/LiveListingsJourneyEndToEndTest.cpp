@@ -9,6 +9,7 @@
 // marked, and publishing sends them. No secret reached a file, and nothing
 // was written beside the data folder.
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest/QTest>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,11 +150,18 @@ struct LiveListingsJourneyEndToEndTest : ::testing::Test, test_support::JourneyH
         return owner ? qobject_cast<QQuickItem*>(testing_support::findObject(owner, QStringLiteral("fieldText")))
                      : nullptr;
     }
-    /// Clicks into the field, selects what it holds and types `text` over it.
-    void typeOver(QQuickItem* field, const QString& text)
+    /// Clicks into the field `find` gives, selects what it holds and types `text` over it. The editor makes a
+    /// section once it knows where the section lies, so scrolling to a field can make the sections around it and
+    /// take the field's own away for a frame on a loaded machine: the field is found again until it stays in view.
+    void typeOver(const std::function<QQuickItem*()>& find, const QString& text)
     {
-        ASSERT_TRUE(field) << "no field to type into";
-        scrollIntoView(field);
+        QPointer<QQuickItem> field;
+        ASSERT_TRUE(waitUntil([&] {
+            field = find();
+            if (!field || !field->window()) return false;
+            scrollIntoView(field);
+            return field && field->window() && field->isVisible();
+        })) << "no field to type into";
         ASSERT_NO_FATAL_FAILURE(typeInto(field, QString()));
         pressKey(Qt::Key_A, Qt::ControlModifier);
         typeText(text);
@@ -227,13 +236,17 @@ TEST_F(LiveListingsJourneyEndToEndTest, SyncedListingRevisedWithTypedEditsAndIts
     ASSERT_NO_FATAL_FAILURE(typeInto(title, QString()));
     pressKey(Qt::Key_End);
     typeText(QStringLiteral(" Gem Mint"));
-    ASSERT_NO_FATAL_FAILURE(
-        typeOver(fieldText(itemInAnyWindow(QStringLiteral("itemPriceField"))), QStringLiteral("$1,229")));
-    QQuickItem* domestic = itemInside(QStringLiteral("activeListingLegacyShippingCard"),
-                                      QStringLiteral("domesticServices"));
-    ASSERT_TRUE(domestic);
+    ASSERT_NO_FATAL_FAILURE(typeOver([&] { return fieldText(itemInAnyWindow(QStringLiteral("itemPriceField"))); },
+                                     QStringLiteral("$1,229")));
+    ASSERT_TRUE(itemInside(QStringLiteral("activeListingLegacyShippingCard"), QStringLiteral("domesticServices")));
     ASSERT_NO_FATAL_FAILURE(typeOver(
-        fieldText(qobject_cast<QQuickItem*>(testing_support::findObject(domestic, QStringLiteral("costField")))),
+        [&] {
+            QQuickItem* domestic = itemInside(QStringLiteral("activeListingLegacyShippingCard"),
+                                              QStringLiteral("domesticServices"));
+            return domestic ? fieldText(qobject_cast<QQuickItem*>(
+                                  testing_support::findObject(domestic, QStringLiteral("costField"))))
+                            : nullptr;
+        },
         QStringLiteral("$5.95")));
     QQuickItem* badge = itemInAnyWindow(QStringLiteral("activeListingEditStateBadge"));
     ASSERT_TRUE(waitUntil([&] { return badge->property("text").toString() == QStringLiteral("Ready to Update"); }))
