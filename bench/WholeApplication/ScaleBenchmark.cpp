@@ -10,6 +10,7 @@
 //
 //   1. QuendralWholeApplicationBenchmarks --benchmark_filter=Scale/LayOut
 //   2. QuendralWholeApplicationBenchmarks --benchmark_filter='Scale/(Launch|Keystroke|Run)'
+//      (or 'Scale/(Launch|ShowLiveListings)': the first show of Live Listings)
 //
 // The folder is laid out by a process of its own, so that neither the launch
 // nor the peak memory carry what laying it out cost.
@@ -60,6 +61,7 @@
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunCoordinators.h"
 #include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "RealWindowHarness.h"
@@ -263,6 +265,48 @@ void ScaleLaunch(benchmark::State& state)
     state.counters["memory_ratio"] = dataBytes > 0 ? peakKB * 1024.0 / dataBytes : 0;
 }
 BENCHMARK(ScaleLaunch)->Name("Scale/Launch")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// --- The first show of Live Listings -------------------------------------------------------------------------
+
+/// Run on its own after Scale/Launch (`--benchmark_filter='Scale/(Launch|ShowLiveListings)'`): the cached
+/// listings are read when first needed, so the first show pays for them. With
+/// QUENDRAL_SCALE_READ_LISTINGS_FIRST=1 they are read before the show
+/// ("listings_read_ms"), and the show finds them held, as it did when start-up held them.
+void ScaleShowLiveListings(benchmark::State& state)
+{
+    RealWindowHarness& window = scaleWindow();
+    window.waitForIdle(500ms, 10s);
+    const char* readFirst = std::getenv("QUENDRAL_SCALE_READ_LISTINGS_FIRST");
+    if (readFirst && std::string(readFirst) == "1") {
+        const double started = clockMilliseconds(CLOCK_MONOTONIC);
+        benchmark::DoNotOptimize(window.store().sellerListings()->ebaySellerListingsByEnvironment().size());
+        state.counters["listings_read_ms"] = clockMilliseconds(CLOCK_MONOTONIC) - started;
+        window.waitForIdle(500ms, 10s);
+    }
+    UIThreadStallMeter meter;
+    bench::Stretch shown;
+    for (auto _ : state) {
+        meter.start();
+        shown = window.measure(
+            [&] {
+                window.showScreen(MainScreenMode::sellerActiveListings);
+                if (!window.waitForItem(QStringLiteral("sellerListingsTable"), 30s)) {
+                    throw std::runtime_error("the live listings never showed");
+                }
+            },
+            250ms, 30s);
+        meter.stop();
+    }
+    state.counters["listings"] = static_cast<double>(window.store().sellerListings()->activeListings()->rowCount());
+    state.counters["ui_ms"] = shown.cpu.uiMs;
+    state.counters["to_last_frame_ms"] = shown.toLastFrameMs;
+    reportStalls(state, meter);
+}
+BENCHMARK(ScaleShowLiveListings)
+    ->Name("Scale/ShowLiveListings")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // --- Keystroke -----------------------------------------------------------------------------------------------
 

@@ -65,7 +65,7 @@ QString HeroBar::titleText() const
 QVariantList HeroBar::chips() const
 {
     // The live listings workspace offers production only.
-    const auto& listings = store_.sellerListings()->ebaySellerListingsByEnvironment();
+    const auto& listings = store_.sellerListings()->ebaySellerListingsSummaryByEnvironment();
     const auto production = listings.find(EbayEnvironment::production);
     const auto& selectedReport = viewState_.shellState().selectedRunUsageReport;
     const HeroBarRules::HeroBarCounts counts{
@@ -73,7 +73,7 @@ QVariantList HeroBar::chips() const
         .publishedDraftCount = store_.drafts()->publishedDrafts().size(),
         .runUsageReportCount = store_.runs()->runUsageReportCount(),
         .selectedRunUsageReportItemCount = selectedReport ? std::optional(selectedReport->itemCount) : std::nullopt,
-        .sellerActiveListingCount = production == listings.end() ? 0 : production->second.activeListings.size(),
+        .sellerActiveListingCount = production == listings.end() ? 0 : production->second.activeListingCount,
     };
     QVariantList chips;
     for (const auto& chip :

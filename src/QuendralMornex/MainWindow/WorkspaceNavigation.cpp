@@ -170,11 +170,11 @@ std::optional<std::string> WorkspaceNavigation::workflowNavigationBadgeText() co
 std::string WorkspaceNavigation::sellerActiveListingsNavigationBadgeText() const
 {
     const EbayEnvironment environment = sellerActiveListingsNavigationEnvironment(viewState_);
-    const auto& snapshots = store_.sellerListings()->ebaySellerListingsByEnvironment();
-    const auto snapshot = snapshots.find(environment);
+    const auto& summaries = store_.sellerListings()->ebaySellerListingsSummaryByEnvironment();
+    const auto summary = summaries.find(environment);
     return WorkspaceNavigationRules::sellerActiveListingsNavigationBadgeText(
         store_.activeSellerWorkspaceID(environment).has_value(),
-        snapshot == snapshots.end() ? std::nullopt : std::optional(snapshot->second.activeListings.size()));
+        summary == summaries.end() ? std::nullopt : std::optional(summary->second.activeListingCount));
 }
 
 std::string WorkspaceNavigation::suggestedRunSetupTemplateName(const RunSessionConfiguration& configuration,

@@ -107,7 +107,7 @@ const std::vector<EbaySellerActiveListing>& SellerListingsWorkspace::allSellerAc
 
 bool SellerListingsWorkspace::hasSnapshot() const
 {
-    return store_.sellerListings()->ebaySellerListingsByEnvironment().count(resolvedEnvironment()) > 0;
+    return store_.sellerListings()->ebaySellerListingsSummaryByEnvironment().count(resolvedEnvironment()) > 0;
 }
 
 const EbaySellerActiveListing* SellerListingsWorkspace::cachedListing(const std::string& listingID) const
@@ -272,10 +272,10 @@ void SellerListingsWorkspace::reconcileSellerActiveListingEditSheetPresentation(
 
 SellerListingsWorkspaceRules::HeroControls SellerListingsWorkspace::heroControls() const
 {
-    const auto& snapshots = store_.sellerListings()->ebaySellerListingsByEnvironment();
-    const auto found = snapshots.find(resolvedEnvironment());
+    const auto& summaries = store_.sellerListings()->ebaySellerListingsSummaryByEnvironment();
+    const auto found = summaries.find(resolvedEnvironment());
     return SellerListingsWorkspaceRules::heroControls(
-        found == snapshots.end() ? std::nullopt : std::optional<Date>(found->second.syncedAt),
+        found == summaries.end() ? std::nullopt : std::optional<Date>(found->second.syncedAt),
         store_.sellerListings()->isSyncingEbaySellerListings(), store_.now());
 }
 

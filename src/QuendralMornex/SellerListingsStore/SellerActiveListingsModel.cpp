@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <utility>
+
 #include "QuendralFoundation/Date.h"
 
 namespace quendral {
@@ -23,13 +25,13 @@ SellerActiveListingsModel::SellerActiveListingsModel(QObject* parent)
 
 int SellerActiveListingsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(listings_->size());
+    return parent.isValid() ? 0 : static_cast<int>(rows().size());
 }
 
 QVariant SellerActiveListingsModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
-    const EbaySellerActiveListing& listing = (*listings_)[static_cast<std::size_t>(index.row())];
+    const EbaySellerActiveListing& listing = rows()[static_cast<std::size_t>(index.row())];
     const auto text = [](const std::string& value) { return QString::fromStdString(value); };
     switch (role) {
     case listingIDRole: return text(listing.listingID);
@@ -62,8 +64,19 @@ QHash<int, QByteArray> SellerActiveListingsModel::roleNames() const
             {imageURLRole, "imageURL"}};
 }
 
+const std::vector<EbaySellerActiveListing>& SellerActiveListingsModel::listings() const { return rows(); }
+
+const std::vector<EbaySellerActiveListing>& SellerActiveListingsModel::rows() const
+{
+    if (readFirst_) std::exchange(readFirst_, {})();
+    return *listings_;
+}
+
+void SellerActiveListingsModel::readListingsOnFirstUse(std::function<void()> read) { readFirst_ = std::move(read); }
+
 void SellerActiveListingsModel::resetListings(const Replace& replace)
 {
+    readFirst_ = {};
     beginResetModel();
     listings_ = &noListings();
     listings_ = &replace();

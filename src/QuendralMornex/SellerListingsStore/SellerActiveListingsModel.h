@@ -4,7 +4,8 @@
 // the cache changes (a sync publishes once, after its last page), so a view
 // sees one reset per sync, never one per page. The rows are the store's own
 // cached listings, not a copy of them: tens of thousands of listings are held
-// once.
+// once. While the store has left them in their file, the first read of a row
+// or the count reads them, so no reader sees the model without them.
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -53,10 +54,19 @@ public:
     /// Replaces every row in one reset: `replace` runs inside it, so the rows
     /// shown before may go while it runs.
     void resetListings(const Replace& replace);
-    const std::vector<EbaySellerActiveListing>& listings() const { return *listings_; }
+    const std::vector<EbaySellerActiveListing>& listings() const;
+
+    /// Until the next reset, the first read of the rows runs `read` first,
+    /// which gives the rows through `adoptUnreadListings`.
+    void readListingsOnFirstUse(std::function<void()> read);
+    /// The rows no reader has seen yet, so nothing is announced.
+    void adoptUnreadListings(const std::vector<EbaySellerActiveListing>& listings) { listings_ = &listings; }
 
 private:
+    const std::vector<EbaySellerActiveListing>& rows() const;
+
     const std::vector<EbaySellerActiveListing>* listings_;
+    mutable std::function<void()> readFirst_;
 };
 
 } // namespace quendral

@@ -55,7 +55,7 @@ void SellerListingsStore::persistCachedEbaySellerActiveListingSummary(const Ebay
 {
     const EbayEnvironment resolved = EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(environment,
                                                                                                        root_.profile());
-    auto cached = ebaySellerListingsByEnvironment_;
+    auto cached = ebaySellerListingsByEnvironment();
     std::optional<EbaySellerListingsSnapshot> previous;
     if (auto found = cached.find(resolved); found != cached.end()) previous = std::move(found->second);
     EbaySellerListingsSnapshot next = CachedSellerListingSummaryRules::snapshotMergingSummary(previous, resolved,

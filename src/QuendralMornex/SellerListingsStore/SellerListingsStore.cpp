@@ -1,6 +1,7 @@
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 
 #include <utility>
+#include <vector>
 
 namespace quendral {
 
@@ -9,16 +10,70 @@ SellerListingsStore::SellerListingsStore(SellerListingsStoreRoot& root, QObject*
 {
 }
 
-void SellerListingsStore::setEbaySellerListingsByEnvironment(
-    std::map<EbayEnvironment, EbaySellerListingsSnapshot> value)
+namespace {
+
+std::map<EbayEnvironment, SellerListingsStore::CachedListingsSummary> summaryOf(
+    const SellerListingsStore::EbaySellerListingsByEnvironment& listings)
+{
+    std::map<EbayEnvironment, SellerListingsStore::CachedListingsSummary> summary;
+    for (const auto& [environment, snapshot] : listings) {
+        summary[environment] = {.activeListingCount = snapshot.activeListings.size(), .syncedAt = snapshot.syncedAt};
+    }
+    return summary;
+}
+
+// Every store operation works in production (sandbox resolves to it).
+const std::vector<EbaySellerActiveListing>& productionRows(
+    const SellerListingsStore::EbaySellerListingsByEnvironment& listings)
+{
+    const auto shown = listings.find(EbayEnvironment::production);
+    static const std::vector<EbaySellerActiveListing> none;
+    return shown == listings.end() ? none : shown->second.activeListings;
+}
+
+} // namespace
+
+const SellerListingsStore::EbaySellerListingsByEnvironment& SellerListingsStore::ebaySellerListingsByEnvironment() const
+{
+    if (unreadListings_) readUnreadListings();
+    return ebaySellerListingsByEnvironment_;
+}
+
+void SellerListingsStore::readUnreadListings() const
+{
+    ebaySellerListingsByEnvironment_ = std::exchange(unreadListings_, {})();
+    activeListings_->adoptUnreadListings(productionRows(ebaySellerListingsByEnvironment_));
+    auto summary = summaryOf(ebaySellerListingsByEnvironment_);
+    if (summary == ebaySellerListingsSummary_) return;
+    // The file changed since start-up read it: what was shown of it follows,
+    // told after the read that found it, not inside it.
+    ebaySellerListingsSummary_ = std::move(summary);
+    auto* self = const_cast<SellerListingsStore*>(this);
+    QMetaObject::invokeMethod(
+        self, [self] { emit self->ebaySellerListingsByEnvironmentChanged(); }, Qt::QueuedConnection);
+}
+
+void SellerListingsStore::setEbaySellerListingsByEnvironment(EbaySellerListingsByEnvironment value)
 {
     activeListings_->resetListings([&]() -> const std::vector<EbaySellerActiveListing>& {
+        unreadListings_ = {};
         ebaySellerListingsByEnvironment_ = std::move(value);
-        // Every store operation works in production (sandbox resolves to it).
-        const auto shown = ebaySellerListingsByEnvironment_.find(EbayEnvironment::production);
-        static const std::vector<EbaySellerActiveListing> none;
-        return shown == ebaySellerListingsByEnvironment_.end() ? none : shown->second.activeListings;
+        return productionRows(ebaySellerListingsByEnvironment_);
     });
+    ebaySellerListingsSummary_ = summaryOf(ebaySellerListingsByEnvironment_);
+    emit ebaySellerListingsByEnvironmentChanged();
+}
+
+void SellerListingsStore::readEbaySellerListingsWhenFirstNeeded(std::function<EbaySellerListingsByEnvironment()> read)
+{
+    const std::map<EbayEnvironment, CachedListingsSummary> summary = summaryOf(read());
+    activeListings_->resetListings([&]() -> const std::vector<EbaySellerActiveListing>& {
+        ebaySellerListingsByEnvironment_ = {};
+        unreadListings_ = std::move(read);
+        return productionRows(ebaySellerListingsByEnvironment_);
+    });
+    activeListings_->readListingsOnFirstUse([this] { ebaySellerListingsByEnvironment(); });
+    ebaySellerListingsSummary_ = summary;
     emit ebaySellerListingsByEnvironmentChanged();
 }
 

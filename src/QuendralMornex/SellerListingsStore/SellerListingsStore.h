@@ -51,13 +51,30 @@ class SellerListingsStore : public QObject {
 public:
     SellerListingsStore(SellerListingsStoreRoot& root, QObject* parent = nullptr);
 
-    /// Cached active listings of each environment.
-    const std::map<EbayEnvironment, EbaySellerListingsSnapshot>& ebaySellerListingsByEnvironment() const
+    using EbaySellerListingsByEnvironment = std::map<EbayEnvironment, EbaySellerListingsSnapshot>;
+    /// Cached active listings of each environment; read from their files here
+    /// the first time, when start-up left them there.
+    const EbaySellerListingsByEnvironment& ebaySellerListingsByEnvironment() const;
+    /// Also resets `activeListings` once with the production listings. What
+    /// it sets stands: a read start-up left for later no longer happens.
+    void setEbaySellerListingsByEnvironment(EbaySellerListingsByEnvironment value);
+    /// Start-up: `read` runs now for the counts, and again when the listings
+    /// are first asked for; tens of thousands of rows are not held for a
+    /// screen that may never show. Announces as the setter does.
+    void readEbaySellerListingsWhenFirstNeeded(std::function<EbaySellerListingsByEnvironment()> read);
+
+    /// What the hero bar and navigation show of an environment's cached
+    /// listings, known without their rows.
+    struct CachedListingsSummary {
+        std::size_t activeListingCount = 0;
+        Date syncedAt{};
+        friend bool operator==(const CachedListingsSummary&, const CachedListingsSummary&) = default;
+    };
+    /// An environment is here exactly when it has cached listings.
+    const std::map<EbayEnvironment, CachedListingsSummary>& ebaySellerListingsSummaryByEnvironment() const
     {
-        return ebaySellerListingsByEnvironment_;
+        return ebaySellerListingsSummary_;
     }
-    /// Also resets `activeListings` once with the production listings.
-    void setEbaySellerListingsByEnvironment(std::map<EbayEnvironment, EbaySellerListingsSnapshot> value);
     SellerActiveListingsModel* activeListings() const { return activeListings_; }
     /// Live listings whose detail is being refreshed.
     const std::set<std::string>& refreshingEbaySellerActiveListingDetailIDs() const
@@ -191,8 +208,14 @@ private:
     void storeSyncedListings(const ListingsSyncRun& run, const EbaySellerListingsSnapshot& snapshot);
     void endListingsSync(const ListingsSyncRun& run);
 
+    void readUnreadListings() const;
+
     SellerListingsStoreRoot& root_;
-    std::map<EbayEnvironment, EbaySellerListingsSnapshot> ebaySellerListingsByEnvironment_;
+    // Every read goes through `ebaySellerListingsByEnvironment()`, which runs
+    // the read start-up left, if any, first.
+    mutable EbaySellerListingsByEnvironment ebaySellerListingsByEnvironment_;
+    mutable std::function<EbaySellerListingsByEnvironment()> unreadListings_;
+    mutable std::map<EbayEnvironment, CachedListingsSummary> ebaySellerListingsSummary_;
     std::set<std::string> refreshingEbaySellerActiveListingDetailIDs_;
     bool isSyncingEbaySellerListings_ = false;
     std::optional<std::string> ebaySellerListingsSyncStatusMessage_;

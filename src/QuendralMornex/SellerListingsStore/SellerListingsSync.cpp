@@ -231,10 +231,9 @@ std::optional<EbaySellerListingsSnapshot> SellerListingsStore::markListingsSyncR
                                        .progressLabel = "Refreshing access token..."},
                                       root_.now());
         root_.setOperationLocks(std::move(locks));
-        const auto found = ebaySellerListingsByEnvironment_.find(run.environment);
-        return found == ebaySellerListingsByEnvironment_.end()
-                   ? std::nullopt
-                   : std::optional<EbaySellerListingsSnapshot>(found->second);
+        const auto& cached = ebaySellerListingsByEnvironment();
+        const auto found = cached.find(run.environment);
+        return found == cached.end() ? std::nullopt : std::optional<EbaySellerListingsSnapshot>(found->second);
     });
 }
 
@@ -315,7 +314,7 @@ void SellerListingsStore::storeSyncedListings(const ListingsSyncRun& run, const 
     // whose cache entry is still the old one.
     run.context.onUiThread([&] {
         root_.ebaySnapshotStore().saveSellerListings(snapshot, run.environment);
-        auto cached = ebaySellerListingsByEnvironment_;
+        auto cached = ebaySellerListingsByEnvironment();
         cached[run.environment] = snapshot;
         setEbaySellerListingsByEnvironment(std::move(cached));
         root_.setLastErrorMessage(std::nullopt);

@@ -99,8 +99,8 @@ void AppStore::prepareStorage()
         reconcileProfileEbayDraftDefaultsForCachedData(everyEbayEnvironment());
         ebayAccount_->setEbayShippingServiceCatalogByEnvironment(
             snapshots.loadShippingServiceCatalogSnapshots(everyEbayEnvironment()));
-        sellerListings_->setEbaySellerListingsByEnvironment(
-            snapshots.loadSellerListingsSnapshots(everyEbayEnvironment()));
+        sellerListings_->readEbaySellerListingsWhenFirstNeeded(
+            [snapshots] { return snapshots.loadSellerListingsSnapshots(everyEbayEnvironment()); });
         loadRunSetupTemplates();
         loadLastUsedRunSetupSnapshots();
         loadSavedDrafts();

@@ -43,8 +43,8 @@ void reloadWorkspaceEbayCaches(AppStore& store)
     store.ebayAccount()->setEbayShippingServiceCatalogByEnvironment(
         snapshots.loadShippingServiceCatalogSnapshots(workspaceEnvironments()));
     store.reconcileProfileEbayDraftDefaultsForCachedData(workspaceEnvironments());
-    store.sellerListings()->setEbaySellerListingsByEnvironment(
-        snapshots.loadSellerListingsSnapshots(workspaceEnvironments()));
+    store.sellerListings()->readEbaySellerListingsWhenFirstNeeded(
+        [snapshots] { return snapshots.loadSellerListingsSnapshots(workspaceEnvironments()); });
 }
 
 /// The templates, last-used setups and drafts of the working workspace.

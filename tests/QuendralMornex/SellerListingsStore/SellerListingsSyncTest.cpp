@@ -263,5 +263,30 @@ TEST_F(SellerListingsSyncTest, ARefusedReadOrAFailedSaveKeepsTheCachedListings)
     expectNoSecretInAnyFile();
 }
 
+TEST_F(SellerListingsSyncTest, ASyncBeforeTheCachedListingsAreFirstReadBuildsOnThemAndKeepsTheOtherEnvironments)
+{
+    list(3);
+    signIn();
+    const EbaySellerListingsSnapshot previous = cacheSnapshot(std::chrono::hours(1));
+    EbaySellerListingsSnapshot sandbox = EbaySellerListingsSnapshot::empty(EbayEnvironment::sandbox);
+    sandbox.syncedAt = now - std::chrono::hours(3);
+    const EbaySnapshotStore files = store().ebaySnapshotStore();
+    files.saveSellerListings(previous, EbayEnvironment::production);
+    files.saveSellerListings(sandbox, EbayEnvironment::sandbox);
+    // As start-up leaves them: in their files until first needed.
+    store().sellerListings()->readEbaySellerListingsWhenFirstNeeded([files] {
+        return files.loadSellerListingsSnapshots({EbayEnvironment::production, EbayEnvironment::sandbox});
+    });
+
+    const EbaySellerListingsSnapshot synced = sync(false);
+
+    EXPECT_EQ(trading.requests("GetMyeBaySelling").size(), 0u) << "a delta over the cached listings";
+    EXPECT_EQ(trading.requests("GetSellerEvents").size(), 1u);
+    const auto& cached = store().sellerListings()->ebaySellerListingsByEnvironment();
+    EXPECT_EQ(cached.at(EbayEnvironment::production), synced);
+    EXPECT_EQ(cached.at(EbayEnvironment::sandbox), sandbox);
+    EXPECT_EQ(files.loadSellerListings(EbayEnvironment::production), synced);
+}
+
 } // namespace
 } // namespace quendral

@@ -97,6 +97,69 @@ TEST(EbaySnapshotStoreTest, ADamagedFileLoadsAsNoneAndTheNextSaveReplacesIt)
     EXPECT_TRUE(store.loadSellerListings(EbayEnvironment::sandbox));
 }
 
+TEST(EbaySnapshotStoreTest, ListingsReadRowByRowReadAndFailAsTheWholeFileParsedAtOnceWould)
+{
+    ScratchFolder folder;
+    const auto store = storeIn(folder);
+    const auto path = folder / "production-ebay-seller-listings.json";
+    // Enough rows to be read on several threads; one row's text holds the
+    // member's own name and brackets.
+    EbaySellerListingsSnapshot many = listingsSnapshot();
+    many.activeListings.front().title = "Lamp \"activeListings\": [ ] {";
+    for (int i = 2; i <= 2000; ++i) {
+        EbaySellerActiveListing listing = many.activeListings.front();
+        listing.listingID = "Item-" + std::to_string(i);
+        listing.quantityAvailable = i;
+        many.activeListings.push_back(listing);
+    }
+    many.activeListingsStatusMessage = "Synced";
+    const Json written = many;
+    const std::string compactRows = compact(written);
+    const std::string rowsLast = R"({"activeListingsStatusMessage": "", "environment": "production", )"
+                                 R"("lastDiffSummary": {"added": 0, "removed": 0, "updated": 0},)"
+                                 R"( "syncedAt": "2026-05-01T12:00:00Z", "activeListings": [)" +
+                                 compact(Json(listingsSnapshot().activeListings.front())) + "]}";
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"pretty, as saved", prettySorted(written)},
+        {"compact", compactRows},
+        {"rows last", rowsLast},
+        {"another array before the rows",
+         prettySorted(Json(listingsSnapshot()))
+             .replace(prettySorted(Json(listingsSnapshot())).find("\"activeListings\""), 0, "\"x\": [], ")},
+        {"a row without its title",
+         [&] {
+             Json broken = written;
+             broken["activeListings"][1500].erase("title");
+             return prettySorted(broken);
+         }()},
+        {"rows that are no array", R"({"activeListings": 5, "environment": "production"})"},
+        {"text after the object", prettySorted(written) + " ]"},
+        {"a damaged row",
+         compactRows.substr(0, compactRows.size() / 2) + "}" + compactRows.substr(compactRows.size() / 2)},
+        {"not closed", R"({"activeListings": [)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(path, c.text);
+        std::optional<EbaySellerListingsSnapshot> wholeParse;
+        try {
+            wholeParse = parseJson(c.text).get<EbaySellerListingsSnapshot>();
+        } catch (const std::exception&) {
+        }
+        EXPECT_EQ(store.loadSellerListings(EbayEnvironment::production), wholeParse);
+    }
+    EXPECT_EQ(store.loadSellerListings(EbayEnvironment::production), std::nullopt) << "the last case fails";
+    writeText(path, prettySorted(written));
+    const auto read = store.loadSellerListings(EbayEnvironment::production);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->activeListings, many.activeListings);
+    EXPECT_EQ(read->activeListingsStatusMessage, "Synced");
+}
+
 TEST(EbaySnapshotStoreTest, ASaveIntoAMissingFolderFailsAndCreatesNothing)
 {
     ScratchFolder folder;
