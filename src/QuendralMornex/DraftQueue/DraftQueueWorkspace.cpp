@@ -78,7 +78,17 @@ void DraftQueueWorkspace::refresh()
     hasCompletedRows_ = hasRows;
     entries_.setEntries(drafts.postRunListingEntriesCache);
     if (flagsMoved) entries_.flagsChanged();
-    emit changed();
+    // Every change of the main view's state comes here, each key of an edit
+    // two or three times: the ribbon's bindings go only when a value moved.
+    Shown now{.detailState = detailState(),
+              .hasCompletedRows = hasRows,
+              .ribbon = ribbon,
+              .bulkPublishStatusMessage = bulkPublishStatusMessage(),
+              .massUpdateStatusMessage = massUpdateStatusMessage()};
+    if (now != shown_) {
+        shown_ = std::move(now);
+        emit changed();
+    }
     if (selectionMoved) emit selectedRowIdChanged();
 }
 

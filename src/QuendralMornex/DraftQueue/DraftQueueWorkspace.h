@@ -121,11 +121,22 @@ public:
     Q_INVOKABLE void appeared();
 
 signals:
+    /// A value of the ribbon or the detail column's state moved.
     void changed();
     void selectedRowIdChanged();
 
 private:
     void refresh();
+    /// Every value the `changed` properties give, as last announced.
+    struct Shown {
+        DetailState detailState = DetailState::NoSelection;
+        bool hasCompletedRows = false;
+        PostRunListingEntryRules::PoolRibbonState ribbon;
+        QString bulkPublishStatusMessage;
+        QString massUpdateStatusMessage;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    std::optional<Shown> shown_;
 
     MainViewState& viewState_;
     AppStore& store_;

@@ -181,6 +181,17 @@ void PostRunDraftDetail::refresh()
         closeSections();
     }
     itemSections_.setCategoryActionDisabled(isCategoryActionDisabled());
+    // Every change of the main view's state refreshes the detail, each key of
+    // an edit two or three times: only a refresh that moved something sets
+    // the column's bindings going (the section list is a new array for each read).
+    Shown now{.rowID = rowID_,
+              .hasDraft = hasDraft_,
+              .selectedRowID = selectedPostRunRowID(),
+              .phase = phase_,
+              .kinds = kinds_,
+              .isReady = readiness_.isReady()};
+    if (now == shown_) return;
+    shown_ = std::move(now);
     emit changed();
 }
 

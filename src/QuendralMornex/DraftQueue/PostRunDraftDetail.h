@@ -115,7 +115,7 @@ public:
     void refresh();
 
 signals:
-    /// Anything the detail shows may have changed.
+    /// A value the detail's properties give moved.
     void changed();
 
 private:
@@ -161,6 +161,18 @@ private:
     /// What the sections were last opened with.
     std::optional<Uuid> openedRowID_;
     QString openedMarketplaceID_;
+
+    /// Every value the detail's properties give, as last announced.
+    struct Shown {
+        std::optional<Uuid> rowID;
+        bool hasDraft = false;
+        std::optional<Uuid> selectedRowID;
+        int phase = 0;
+        std::vector<PostRunDraftDetailSectionKind> kinds;
+        bool isReady = false;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    std::optional<Shown> shown_;
 
     SavedDraftReadinessStatus readinessStatus_;
     DraftItemSections itemSections_;

@@ -65,7 +65,7 @@ void PostRunDraftEditActionBar::refresh()
         readiness_ = {};
         judged_.reset();
         controls_ = {};
-        emit changed();
+        announce();
         return;
     }
     const auto& [row, result] = *current;
@@ -92,6 +92,26 @@ void PostRunDraftEditActionBar::refresh()
         .uploadStatus = status,
         .uploadLogPath = entry(operations.postRunUploadLogPathByRowID, row.id),
     });
+    announce();
+}
+
+void PostRunDraftEditActionBar::announce()
+{
+    // Every change of the main view's state refreshes the bar, each key of an
+    // edit two or three times, and a key moves the title alone: the rest of
+    // the bar's bindings (the issues are a new array for each read) go only
+    // when one of their values moved.
+    if (displayTitle_ != shownTitle_) {
+        shownTitle_ = displayTitle_;
+        emit displayTitleChanged();
+    }
+    Shown now{.hasDraft = hasDraft_,
+              .readiness = readiness_,
+              .selectedProvider = selectedProvider(),
+              .statusMessage = statusMessage_,
+              .controls = controls_};
+    if (now == shown_) return;
+    shown_ = std::move(now);
     emit changed();
 }
 

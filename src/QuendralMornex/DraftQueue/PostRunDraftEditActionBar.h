@@ -47,7 +47,7 @@ class PostRunDraftEditActionBar : public QObject {
     Q_PROPERTY(bool isReady READ isReady NOTIFY changed)
     /// The readiness issues of the draft as edited; the summary shows their count.
     Q_PROPERTY(QStringList readinessIssues READ readinessIssues NOTIFY changed)
-    Q_PROPERTY(QString displayTitle READ displayTitle NOTIFY changed)
+    Q_PROPERTY(QString displayTitle READ displayTitle NOTIFY displayTitleChanged)
     /// The stored value of the provider the draft's AI actions use.
     Q_PROPERTY(QString selectedProvider READ selectedProvider NOTIFY changed)
     Q_PROPERTY(bool providerMenuEnabled READ providerMenuEnabled NOTIFY changed)
@@ -120,11 +120,24 @@ public:
 
 signals:
     void rowIdChanged();
+    void displayTitleChanged();
+    /// A value of the bar other than its title moved.
     void changed();
 
 private:
     /// The selected row and its successful result; none when either is missing.
     std::optional<std::pair<ImageRow, RowRunResult>> draft() const;
+    /// Tells the view of the values that moved since it was last told.
+    void announce();
+    /// Every value the bar's properties give but the title, as last announced.
+    struct Shown {
+        bool hasDraft = false;
+        SavedDraftListingReadiness readiness;
+        QString selectedProvider;
+        QString statusMessage;
+        PostRunDraftEditRules::ActionBarControls controls;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
 
     MainViewState& viewState_;
     AppStore& store_;
@@ -140,6 +153,8 @@ private:
     PostRunDraftEditRules::ActionBarControls controls_;
     // The readiness is evaluated again only when the draft it judged changed.
     std::optional<std::pair<ListingEditorSnapshot, std::vector<ImportedImage>>> judged_;
+    std::optional<Shown> shown_;
+    QString shownTitle_;
 };
 
 } // namespace quendral

@@ -72,14 +72,15 @@ DraftItemSections::DraftItemSections(AppStore& store, DraftWorkingCopies& workin
     connect(&workingCopies_, &DraftWorkingCopies::workingCopyChanged, this, [this](const Uuid& draftID) {
         if (!opening_ || opening_->draftID != draftID) return;
         rebuildRows();
-        emit changed();
+        announceEdit();
     });
     connect(store_.ebayAccount(), &EbayAccountStore::ebayAccountDataByEnvironmentChanged, this, [this] {
         refreshStoreCategoryOptions();
-        emit changed();
+        announceAll();
     });
-    connect(store_.drafts(), &DraftStore::savedDraftsChanged, this, &DraftItemSections::changed);
-    connect(store_.photoLibrary(), &PhotoLibraryStore::rowRunResultsByRowIDChanged, this, &DraftItemSections::changed);
+    connect(store_.drafts(), &DraftStore::savedDraftsChanged, this, &DraftItemSections::announceAll);
+    connect(store_.photoLibrary(), &PhotoLibraryStore::rowRunResultsByRowIDChanged, this,
+            &DraftItemSections::announceAll);
 }
 
 DraftItemSections::~DraftItemSections() = default;
@@ -90,7 +91,7 @@ void DraftItemSections::open(Opening opening)
     loadingCategoryID_.reset();
     refreshStoreCategoryOptions();
     rebuildRows(true);
-    emit changed();
+    announceAll();
 }
 
 bool DraftItemSections::openDraft(const QString& draftID)
@@ -120,7 +121,7 @@ void DraftItemSections::close()
     customRows_.update({});
     conditionRows_.update({});
     sources_.reset();
-    emit changed();
+    announceAll();
 }
 
 void DraftItemSections::fetchCategoryMetadataIfMissing()
@@ -148,12 +149,63 @@ void DraftItemSections::fetchCategoryMetadataIfMissing()
             self->loadingCategoryID_.reset();
             self->opening_->categoryEditMetadata = std::move(metadata);
             self->rebuildRows(true);
-            emit self->changed();
+            self->announceAll();
         },
         [self](std::exception_ptr) {
             // The editor stays usable without the category's metadata: plain text rows.
             if (self) self->loadingCategoryID_.reset();
         });
+}
+
+// --- Announcing ---------------------------------------------------------------------------------
+
+DraftItemSections::EditedValues DraftItemSections::editedValues() const
+{
+    if (!opening_) return {};
+    const ListingEditorSnapshot snapshot = workingSnapshot();
+    const auto categories = storeCategories();
+    return {.title = itemSectionsText(snapshot.title),
+            .sku = itemSectionsText(snapshot.sku),
+            .description = itemSectionsText(snapshot.description),
+            .conditionDescription = itemSectionsText(snapshot.conditionDescription),
+            .categoryPath = itemSectionsText(Rules::categoryPathText(snapshot.categoryPath)),
+            .storeCategory = itemSectionsText(DraftListingFieldRules::mappedOptionLabel(
+                snapshot, Key::storeCategoryID, "", storeCategoryIDs_,
+                [&categories](std::string_view value) {
+                    return StoreCategoryCoordinator::displayLabel(value, categories);
+                })),
+            .hasSuggestedFields = hasSuggestedFields(),
+            .showsConditionDescription = showsConditionDescription()};
+}
+
+void DraftItemSections::announceAll()
+{
+    announced_ = editedValues();
+    emit changed();
+    emit titleChanged();
+    emit skuChanged();
+    emit descriptionChanged();
+    emit conditionDescriptionChanged();
+    emit categoryChanged();
+    emit fieldRowsChanged();
+}
+
+void DraftItemSections::announceEdit()
+{
+    EditedValues now = editedValues();
+    const EditedValues before = std::exchange(announced_, std::move(now));
+    const EditedValues& after = announced_;
+    if (after.title != before.title) emit titleChanged();
+    if (after.sku != before.sku) emit skuChanged();
+    if (after.description != before.description) emit descriptionChanged();
+    if (after.conditionDescription != before.conditionDescription) emit conditionDescriptionChanged();
+    if (after.categoryPath != before.categoryPath || after.storeCategory != before.storeCategory) {
+        emit categoryChanged();
+    }
+    if (after.hasSuggestedFields != before.hasSuggestedFields ||
+        after.showsConditionDescription != before.showsConditionDescription) {
+        emit fieldRowsChanged();
+    }
 }
 
 // --- Reading ------------------------------------------------------------------------------------

@@ -61,33 +61,34 @@ class DraftItemSections : public QObject {
     Q_PROPERTY(QString soldListingsActionTitle READ soldListingsActionTitle CONSTANT)
 
     // Title and SKU.
-    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY changed)
-    Q_PROPERTY(QString sku READ sku WRITE setSku NOTIFY changed)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
+    Q_PROPERTY(QString sku READ sku WRITE setSku NOTIFY skuChanged)
     Q_PROPERTY(int titleMaxLength READ titleMaxLength CONSTANT)
     Q_PROPERTY(int skuMaxLength READ skuMaxLength CONSTANT)
 
     // Description.
-    Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY changed)
+    Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY descriptionChanged)
     Q_PROPERTY(int descriptionMaxLength READ descriptionMaxLength NOTIFY changed)
 
     // Category.
-    Q_PROPERTY(QString categoryPath READ categoryPath NOTIFY changed)
+    Q_PROPERTY(QString categoryPath READ categoryPath NOTIFY categoryChanged)
     Q_PROPERTY(
         bool isCategoryActionDisabled READ isCategoryActionDisabled WRITE setCategoryActionDisabled NOTIFY changed)
     /// The label of the stored store category; writing a label stores its id.
-    Q_PROPERTY(QString storeCategory READ storeCategory WRITE setStoreCategory NOTIFY changed)
+    Q_PROPERTY(QString storeCategory READ storeCategory WRITE setStoreCategory NOTIFY categoryChanged)
     Q_PROPERTY(QStringList storeCategoryLabels READ storeCategoryLabels NOTIFY changed)
     Q_PROPERTY(QString storeCategoryPlaceholder READ storeCategoryPlaceholder NOTIFY changed)
 
     // Item specifics.
     Q_PROPERTY(quendral::DraftFieldRowsModel* specificRows READ specificRows CONSTANT)
     Q_PROPERTY(quendral::DraftFieldRowsModel* customRows READ customRows CONSTANT)
-    Q_PROPERTY(bool hasSuggestedFields READ hasSuggestedFields NOTIFY changed)
+    Q_PROPERTY(bool hasSuggestedFields READ hasSuggestedFields NOTIFY fieldRowsChanged)
 
     // Condition.
     Q_PROPERTY(quendral::DraftFieldRowsModel* conditionRows READ conditionRows CONSTANT)
-    Q_PROPERTY(bool showsConditionDescription READ showsConditionDescription NOTIFY changed)
-    Q_PROPERTY(QString conditionDescription READ conditionDescription WRITE setConditionDescription NOTIFY changed)
+    Q_PROPERTY(bool showsConditionDescription READ showsConditionDescription NOTIFY fieldRowsChanged)
+    Q_PROPERTY(QString conditionDescription READ conditionDescription WRITE setConditionDescription NOTIFY
+                   conditionDescriptionChanged)
     Q_PROPERTY(int conditionDescriptionMaxLength READ conditionDescriptionMaxLength CONSTANT)
 
 public:
@@ -178,8 +179,18 @@ public:
     QString draftIDText() const;
 
 signals:
-    /// Anything the sections show may have changed.
+    /// Anything the sections show other than what the working copy alone moves may have changed.
     void changed();
+    // What an edit of the working copy moves, each announced only when its value did: a key
+    // typed into the title tells the title's field alone, not every section's bindings.
+    void titleChanged();
+    void skuChanged();
+    void descriptionChanged();
+    void conditionDescriptionChanged();
+    /// The eBay category's path or the store category.
+    void categoryChanged();
+    /// Whether there are suggested fields, and whether the condition takes a description.
+    void fieldRowsChanged();
     /// The seller pressed "Change" on the eBay category.
     void categoryChangeRequested(const QString& draftID);
 
@@ -203,6 +214,23 @@ private:
     void fetchCategoryMetadataIfMissing();
     std::optional<Url> soldListingsURL() const;
 
+    /// The values an edit of the working copy can move, read from one snapshot.
+    struct EditedValues {
+        QString title;
+        QString sku;
+        QString description;
+        QString conditionDescription;
+        QString categoryPath;
+        QString storeCategory;
+        bool hasSuggestedFields = false;
+        bool showsConditionDescription = true;
+    };
+    EditedValues editedValues() const;
+    /// Everything may have moved: every signal goes out.
+    void announceAll();
+    /// The working copy changed: only the values it moved are announced.
+    void announceEdit();
+
     AppStore& store_;
     DraftWorkingCopies& workingCopies_;
     MainViewState& viewState_;
@@ -217,6 +245,8 @@ private:
     std::vector<std::string> storeCategoryIDs_;
     QStringList storeCategoryLabels_;
     std::optional<std::string> loadingCategoryID_;
+    /// What the edit signals last announced.
+    EditedValues announced_;
 };
 
 } // namespace quendral

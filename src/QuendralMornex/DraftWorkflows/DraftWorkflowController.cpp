@@ -513,16 +513,17 @@ void DraftWorkflowController::endListingEntriesRefresh(const Uuid& taskID)
 void DraftWorkflowController::refreshPostRunListingEntry(const Uuid& rowID)
 {
     if (!showsPostRunDraftQueue()) return;
-    std::map<Uuid, PostRunListingEntry> entries;
-    for (const PostRunListingEntry& entry : *viewState_.draftsState().postRunListingEntriesCache) {
-        entries.emplace(entry.rowID, entry);
-    }
     const RowRunResult* result = runResult(rowID);
     const ImageRow* row = result ? store_.photoLibrary()->rowWithID(rowID) : nullptr;
     std::optional<PostRunListingEntry> rebuilt;
     if (row) rebuilt = makePostRunListingEntry(ImageRow(*row), RowRunResult(*result));
+    // Each key of an edit comes here: the cards are read in place and copied
+    // once, into the list published.
+    const SharedCache<std::vector<PostRunListingEntry>> cache = viewState_.draftsState().postRunListingEntriesCache;
+    std::map<Uuid, const PostRunListingEntry*> entries;
+    for (const PostRunListingEntry& entry : *cache) entries.emplace(entry.rowID, &entry);
     if (rebuilt) {
-        entries.insert_or_assign(rowID, *rebuilt);
+        entries.insert_or_assign(rowID, &*rebuilt);
     } else if (entries.erase(rowID) == 0) {
         return; // not a card of the queue (a saved draft's edit)
     }
@@ -535,7 +536,13 @@ void DraftWorkflowController::refreshPostRunListingEntry(const Uuid& rowID)
             entriesRefresh_->entries.erase(rowID);
         }
     }
-    publishListingEntries(postRunDisplayRowIDs(), entries);
+    std::vector<PostRunListingEntry> ordered;
+    ordered.reserve(entries.size());
+    for (const Uuid& id : postRunDisplayRowIDs()) {
+        if (const auto found = entries.find(id); found != entries.end()) ordered.push_back(*found->second);
+    }
+    viewState_.updateDraftsState(
+        [&](DraftsViewState& state) { state.postRunListingEntriesCache = SharedCache(std::move(ordered)); });
 }
 
 PostRunListingEntry DraftWorkflowController::makePostRunListingEntry(const ImageRow& row, const RowRunResult& result)

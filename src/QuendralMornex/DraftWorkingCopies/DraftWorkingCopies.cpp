@@ -218,37 +218,45 @@ void DraftWorkingCopies::setSavedDraftWorkingSnapshot(const Uuid& draftID, const
         const bool equalsStoredSnapshot = snapshot == stored->editorSnapshot;
         const bool keepsLegacyEntry = followed && !(followed == persistedLegacy);
 
-        viewState_.updateDraftsState([&](DraftsViewState& state) {
-            if (equalsStoredSnapshot) {
-                state.savedDraftSnapshotEditsByID.erase(draftID);
-            } else {
-                state.savedDraftSnapshotEditsByID.insert_or_assign(draftID, snapshot);
-            }
-            if (keepsLegacyEntry) {
-                state.savedDraftLegacyShippingDetailsEditsByID.insert_or_assign(draftID, *followed);
-            } else {
-                state.savedDraftLegacyShippingDetailsEditsByID.erase(draftID);
-            }
+        // The edit and its autosave's new wait reach the views that follow the drafts state in one announcement.
+        viewState_.holdingDraftsStateAnnouncement([&] {
+            viewState_.updateDraftsState([&](DraftsViewState& state) {
+                if (equalsStoredSnapshot) {
+                    state.savedDraftSnapshotEditsByID.erase(draftID);
+                } else {
+                    state.savedDraftSnapshotEditsByID.insert_or_assign(draftID, snapshot);
+                }
+                if (keepsLegacyEntry) {
+                    state.savedDraftLegacyShippingDetailsEditsByID.insert_or_assign(draftID, *followed);
+                } else {
+                    state.savedDraftLegacyShippingDetailsEditsByID.erase(draftID);
+                }
+            });
+            emit workingCopyChanged(draftID);
+            // Also for a value equal to the stored one: that withdraws a queued autosave.
+            queueAutosave(draftID);
         });
-        emit workingCopyChanged(draftID);
-        // Also for a value equal to the stored one: that withdraws a queued autosave.
-        queueAutosave(draftID);
         return;
     }
 
     viewState_.updateOperationsState(
         [&](DraftOperationsViewState& state) { state.failedPostRunDraftPublishRowIDs.erase(draftID); });
     const ListingEditorSnapshot base = originalPostRunDraftSnapshot(draftID).value_or(fallback);
-    viewState_.updateDraftsState([&](DraftsViewState& state) {
-        if (snapshot == base) {
-            state.listingDraftsByRowID.erase(draftID);
-        } else {
-            state.listingDraftsByRowID.insert_or_assign(draftID, ListingEditorDraft(snapshot));
-        }
+    // The edit and the row's card, which the queue rebuilds when it hears of
+    // the change, are announced together: the twenty-odd views that follow
+    // the drafts state read them once per key, and never the edit beside the
+    // card from before it.
+    viewState_.holdingDraftsStateAnnouncement([&] {
+        viewState_.updateDraftsState([&](DraftsViewState& state) {
+            if (snapshot == base) {
+                state.listingDraftsByRowID.erase(draftID);
+            } else {
+                state.listingDraftsByRowID.insert_or_assign(draftID, ListingEditorDraft(snapshot));
+            }
+        });
+        syncSavedDraftLegacyShippingDetailsForSnapshotChange(draftID, snapshot);
+        emit workingCopyChanged(draftID);
     });
-    syncSavedDraftLegacyShippingDetailsForSnapshotChange(draftID, snapshot);
-    // The queue rebuilds the row's card when it hears of the change.
-    emit workingCopyChanged(draftID);
 }
 
 void DraftWorkingCopies::editSavedDraftWorkingSnapshot(const Uuid& draftID, const ListingEditorSnapshot& fallback,

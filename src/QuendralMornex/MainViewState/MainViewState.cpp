@@ -126,6 +126,13 @@ void MainViewState::cancelAndClearActiveSellerListingEditTasks()
     updateOperationsState([](DraftOperationsViewState& o) { o.cancelAndClearSellerActiveListingEditTasks(); });
 }
 
+void MainViewState::releaseDraftsHold()
+{
+    DraftsViewState previous = std::move(*draftsHold_);
+    draftsHold_.reset();
+    if (!(draftsState_ == previous)) emit draftsStateChanged(previous);
+}
+
 void MainViewState::removeTransientDraftState(const Uuid& draftID)
 {
     updateDraftsState([&draftID](DraftsViewState& d) {

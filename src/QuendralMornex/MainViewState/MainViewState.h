@@ -46,9 +46,32 @@ public:
     template <class Change>
     void updateDraftsState(Change&& change)
     {
+        if (draftsHold_) {
+            std::forward<Change>(change)(draftsState_);
+            return;
+        }
         DraftsViewState previous = draftsState_;
         std::forward<Change>(change)(draftsState_);
         if (!(draftsState_ == previous)) emit draftsStateChanged(previous);
+    }
+    /// Runs `work` with the drafts state's announcement held: however many
+    /// changes it and what it sets off make, one `draftsStateChanged` follows
+    /// at its end, with the value from before it, when the state then differs.
+    /// Everything it runs reads the state as changed so far. A hold inside
+    /// another announces at the outer one's end.
+    template <class Work>
+    void holdingDraftsStateAnnouncement(Work&& work)
+    {
+        if (draftsHold_) {
+            std::forward<Work>(work)();
+            return;
+        }
+        draftsHold_.emplace(draftsState_);
+        struct Release {
+            MainViewState& state;
+            ~Release() { state.releaseDraftsHold(); }
+        } release{*this};
+        std::forward<Work>(work)();
     }
     template <class Change>
     void updateOperationsState(Change&& change)
@@ -67,7 +90,7 @@ public:
         const DraftOperationsViewState previousOperations = operationsState_;
         std::forward<Change>(change)(shellState_, draftsState_, operationsState_);
         if (!(shellState_ == previousShell)) announceShellStateChange(previousShell);
-        if (!(draftsState_ == previousDrafts)) emit draftsStateChanged(previousDrafts);
+        if (!draftsHold_ && !(draftsState_ == previousDrafts)) emit draftsStateChanged(previousDrafts);
         if (!(operationsState_ == previousOperations)) emit operationsStateChanged(previousOperations);
     }
 
@@ -103,12 +126,16 @@ signals:
 
 private:
     void announceShellStateChange(const ShellViewState& previous);
+    /// Ends a hold: announces the drafts state when it moved while held.
+    void releaseDraftsHold();
     static void clearTransientRunWorkspaceValues(ShellViewState& shell, DraftsViewState& drafts,
                                                  DraftOperationsViewState& operations);
 
     ShellViewState shellState_{};
     DraftsViewState draftsState_{};
     DraftOperationsViewState operationsState_{};
+    /// While a hold runs: the drafts state from before it.
+    std::optional<DraftsViewState> draftsHold_;
 };
 
 } // namespace quendral

@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "QuendralCore/PlatformBridge.h"
+#include "QuendralMornex/DraftQueue/DraftQueueWorkspace.h"
+#include "QuendralMornex/DraftQueue/PostRunDraftDetail.h"
 #include "QuendralMornex/DraftQueue/PostRunDraftEditingFixture.h"
+#include "QuendralMornex/DraftSections/DraftItemSections.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/PhotoViewer/PhotoDropDelegates.h"
 #include "QuendralMornex/PhotoViewer/PreviewAspectRatio.h"
@@ -90,6 +93,39 @@ TEST_F(PostRunDraftEditingTest, TheBarFollowsEditsRevertAndReadiness)
     store().photoLibrary()->setRowRunResultsByRowID({{rowID, failed}});
     EXPECT_FALSE(bar().hasDraft());
     EXPECT_FALSE(bar().saveEnabled());
+}
+
+TEST_F(PostRunDraftEditingTest, ATitleKeyTellsTheTitleAndWhatFollowsItNotEveryView)
+{
+    open({photo("a.jpg")});
+    PostRunDraftDetail& detail = *view->postRunDraftDetail();
+    detail.setRowId(qs(rowID));
+    DraftItemSections& sections = *detail.itemSections();
+    ASSERT_TRUE(sections.isOpen());
+    // The first key marks the draft edited: the badge and Revert follow it.
+    sections.setTitle("Brass Lamp");
+    EXPECT_TRUE(bar().showsUnsavedBadge());
+
+    std::map<std::string, int> told;
+    const auto count = [&told](const char* name) { return [&told, name] { ++told[name]; }; };
+    QObject::connect(&sections, &DraftItemSections::titleChanged, count("title"));
+    QObject::connect(&sections, &DraftItemSections::descriptionChanged, count("description"));
+    QObject::connect(&sections, &DraftItemSections::changed, count("sections"));
+    QObject::connect(&bar(), &PostRunDraftEditActionBar::displayTitleChanged, count("barTitle"));
+    QObject::connect(&bar(), &PostRunDraftEditActionBar::changed, count("bar"));
+    QObject::connect(&detail, &PostRunDraftDetail::changed, count("detail"));
+    QObject::connect(view->draftQueueWorkspace(), &DraftQueueWorkspace::changed, count("queue"));
+    // The edit and the card it rebuilds reach the views that follow the drafts state in one announcement.
+    QObject::connect(&state(), &MainViewState::draftsStateChanged, count("draftsState"));
+    sections.setTitle("Brass Lamp 1");
+
+    EXPECT_EQ(told, (std::map<std::string, int>{{"title", 1}, {"barTitle", 1}, {"draftsState", 1}}));
+    EXPECT_EQ(bar().displayTitle(), "Brass Lamp 1");
+    // The card follows the key at once.
+    const auto& cards = *state().draftsState().postRunListingEntriesCache;
+    ASSERT_EQ(cards.size(), 1U);
+    ASSERT_TRUE(cards.front().snapshot.has_value());
+    EXPECT_EQ(cards.front().snapshot->title, "Brass Lamp 1");
 }
 
 TEST_F(PostRunDraftEditingTest, SaveForLaterSavesTheDraftAsItStandsAtTheClick)

@@ -6,6 +6,13 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "QuendralMornex/DraftSections/DraftItemSectionsFixture.h"
@@ -84,6 +91,67 @@ TEST_F(DraftItemSectionsTest, AnEditUpdatesItsOwnRowNeverResetsTheModel)
     EXPECT_TRUE(rows.data(rows.index(player), DraftFieldRowsModel::ShowsClearButtonRole).toBool());
     EXPECT_EQ(rows.data(rows.index(rows.indexOfKey("features")), DraftFieldRowsModel::MaxLengthRole).toInt(), 0)
         << "a multi-valued aspect has no limit";
+}
+
+TEST_F(DraftItemSectionsTest, AnEditAnnouncesOnlyTheValuesItMoved)
+{
+    // Each signal drives its own bindings in every section card: a key typed
+    // into the title must not set the description's or the metadata's going.
+    const std::vector<std::pair<const char*, void (DraftItemSections::*)()>> signalNames{
+        {"changed", &DraftItemSections::changed},
+        {"title", &DraftItemSections::titleChanged},
+        {"sku", &DraftItemSections::skuChanged},
+        {"description", &DraftItemSections::descriptionChanged},
+        {"conditionDescription", &DraftItemSections::conditionDescriptionChanged},
+        {"category", &DraftItemSections::categoryChanged},
+        {"fieldRows", &DraftItemSections::fieldRowsChanged}};
+    const struct {
+        const char* name;
+        std::function<void(DraftItemSections&)> edit;
+        std::set<std::string> announced;
+    } cases[] = {
+        {"a title key", [](DraftItemSections& s) { s.setTitle(s.title() + " b"); }, {"title"}},
+        {"a key past the title's limit",
+         [](DraftItemSections& s) { s.setTitle(s.title() + QString(90, 'x')); },
+         {"title"}},
+        {"the title as it is", [](DraftItemSections& s) { s.setTitle(s.title()); }, {}},
+        {"an SKU", [](DraftItemSections& s) { s.setSku("SKU-1"); }, {"sku"}},
+        {"the description", [](DraftItemSections& s) { s.setDescription("A bright card."); }, {"description"}},
+        {"the condition's description",
+         [](DraftItemSections& s) { s.setConditionDescription("Sharp corners."); },
+         {"conditionDescription"}},
+        {"a specific", [](DraftItemSections& s) { s.specificRows()->setValue(0, "Football"); }, {}},
+        {"graded, which drops the description",
+         [](DraftItemSections& s) { s.conditionRows()->setValue(0, "Graded"); },
+         {"fieldRows"}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const auto draft = saveCard();
+        openCard(draft);
+        std::map<std::string, int> counts;
+        std::vector<QMetaObject::Connection> connections;
+        for (const auto& [name, signal] : signalNames) {
+            connections.push_back(
+                QObject::connect(sections.get(), signal, [&counts, name = std::string(name)] { ++counts[name]; }));
+        }
+        testCase.edit(*sections);
+        for (const auto& connection : connections) QObject::disconnect(connection);
+        for (const auto& [name, signal] : signalNames) {
+            EXPECT_EQ(counts[name], testCase.announced.contains(name) ? 1 : 0) << name;
+        }
+    }
+
+    // Anything else still announces every value: a draft opened afresh shows all of it.
+    const auto draft = saveCard("Another title");
+    int titles = 0;
+    int others = 0;
+    QObject::connect(sections.get(), &DraftItemSections::titleChanged, [&] { ++titles; });
+    QObject::connect(sections.get(), &DraftItemSections::changed, [&] { ++others; });
+    openCard(draft);
+    EXPECT_EQ(titles, 1);
+    EXPECT_EQ(others, 1);
+    EXPECT_EQ(sections->title(), "Another title");
 }
 
 TEST_F(DraftItemSectionsTest, ChoosingGradedBringsTheDescriptorsInPlaceOfTheDescription)

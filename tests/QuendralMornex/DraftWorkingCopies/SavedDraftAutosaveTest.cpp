@@ -9,6 +9,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftEditingTestFixture.h"
@@ -59,6 +60,22 @@ TEST_F(SavedDraftAutosaveTest, EditsHalfASecondApartForFiveSecondsWriteOnceAfter
     timers->advance(10s);
     settle();
     EXPECT_EQ(*savedDraftWrites, 1);
+}
+
+TEST_F(SavedDraftAutosaveTest, AKeyAndTheAutosaveItQueuesAreAnnouncedTogether)
+{
+    typeTitle(lamp.id, "Brass desk lamp, edited");
+    // About twenty views follow the drafts state: each key tells them once, with the edit and its queued autosave.
+    std::vector<DraftsViewState> previous;
+    QObject::connect(&view->viewState(), &MainViewState::draftsStateChanged,
+                     [&](const DraftsViewState& before) { previous.push_back(before); });
+    const auto tasksBefore = view->viewState().draftsState().savedDraftAutosaveTasksByID;
+    typeTitle(lamp.id, "Brass desk lamp, edited again");
+    ASSERT_EQ(previous.size(), 1U);
+    EXPECT_EQ(previous.front().savedDraftSnapshotEditsByID.at(lamp.id).title, "Brass desk lamp, edited");
+    EXPECT_EQ(previous.front().savedDraftAutosaveTasksByID, tasksBefore);
+    EXPECT_NE(view->viewState().draftsState().savedDraftAutosaveTasksByID, tasksBefore) << "the wait restarted";
+    EXPECT_EQ(badge(lamp.id), "Autosave queued");
 }
 
 TEST_F(SavedDraftAutosaveTest, AChangeTakenBackWithinTheDelayWritesNothing)

@@ -56,6 +56,49 @@ TEST(MainViewStateTest, AChangeOfAllThreeAnnouncesEachChangedValueOnceInOrder)
 
 // Clearing the run workspace ends the collapse mode and forgets the row's
 // transient values; removing a draft's transient state keeps other drafts'.
+// A hold gathers every change of the drafts state made inside it, nested
+// holds and a step over all three values among them, into one announcement
+// at its end with the value from before it; what reads the state meanwhile
+// sees it as changed so far; changes that cancel out announce nothing.
+TEST(MainViewStateTest, AHoldAnnouncesTheDraftsStateOnceAtItsEndWithTheValueFromBeforeIt)
+{
+    MainViewState state;
+    std::vector<DraftsViewState> previous;
+    QObject::connect(&state, &MainViewState::draftsStateChanged,
+                     [&](const DraftsViewState& before) { previous.push_back(before); });
+    int operations = 0;
+    QObject::connect(&state, &MainViewState::operationsStateChanged,
+                     [&](const DraftOperationsViewState&) { ++operations; });
+
+    state.holdingDraftsStateAnnouncement([&] {
+        state.updateDraftsState([](DraftsViewState& d) { d.isPostRunCollapseMode = true; });
+        EXPECT_TRUE(state.draftsState().isPostRunCollapseMode);
+        state.holdingDraftsStateAnnouncement(
+            [&] { state.updateDraftsState([](DraftsViewState& d) { d.isHydratingPostRunDraftPool = true; }); });
+        state.updateAllStates([](ShellViewState&, DraftsViewState& d, DraftOperationsViewState& o) {
+            d.postRunDraftMassUpdateStatusMessage = "Updated";
+            o.isSavingSelectedDrafts = true;
+        });
+        EXPECT_TRUE(previous.empty()) << "nothing is announced inside the hold";
+        EXPECT_EQ(operations, 1) << "the other values are announced as ever";
+    });
+    ASSERT_EQ(previous.size(), 1U);
+    EXPECT_EQ(previous.front(), DraftsViewState{});
+    EXPECT_TRUE(state.draftsState().isPostRunCollapseMode);
+    EXPECT_TRUE(state.draftsState().isHydratingPostRunDraftPool);
+    EXPECT_EQ(state.draftsState().postRunDraftMassUpdateStatusMessage, std::optional<std::string>("Updated"));
+
+    state.holdingDraftsStateAnnouncement([&] {
+        state.updateDraftsState([](DraftsViewState& d) { d.isPostRunCollapseMode = false; });
+        state.updateDraftsState([](DraftsViewState& d) { d.isPostRunCollapseMode = true; });
+    });
+    EXPECT_EQ(previous.size(), 1U) << "a hold that ends where it began announces nothing";
+
+    // After the hold, each change is announced at once again.
+    state.updateDraftsState([](DraftsViewState& d) { d.isHydratingPostRunDraftPool = false; });
+    EXPECT_EQ(previous.size(), 2U);
+}
+
 TEST(MainViewStateTest, TheRunWorkspaceAndADraftsTransientStateClearOnlyWhatTheyOwn)
 {
     MainViewState state;
