@@ -17,7 +17,8 @@ Text {
     leftPadding: 10
     rightPadding: 10
     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-    text: value.trim()
+    // The rows hand it trimmed.
+    text: value
     textFormat: Text.PlainText
     font: AppFonts.font(AppFonts.medium, 11)
     color: tint

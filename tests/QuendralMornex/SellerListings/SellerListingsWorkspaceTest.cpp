@@ -293,6 +293,17 @@ TEST_F(SellerListingsWorkspaceTest, EachChangeTellsOnlyTheGroupsWhoseValuesMoved
     EXPECT_EQ(workspace->heroButtons()[1].toMap()["kind"], "cancelSync");
 }
 
+TEST_F(SellerListingsWorkspaceTest, TheValueColumnsComeTrimmedAsTheCellsShowedThem)
+{
+    // The cells bind the texts as given; they used to trim them in JavaScript, which also takes U+FEFF.
+    cache({listing("110001", "Lamp", "\xEF\xBB\xBF QM-9\xE2\x80\xA8"), listing("110002", "Stool", "A  B")});
+    const auto sku = [&](int row) {
+        return workspace->rows()->index(row).data(SellerListingsModel::skuTextRole).toString();
+    };
+    EXPECT_EQ(sku(0), QStringLiteral("QM-9"));
+    EXPECT_EQ(sku(1), QStringLiteral("A  B")) << "only the ends";
+}
+
 TEST_F(SellerListingsWorkspaceTest, TheSelectionFollowsTheRowsShown)
 {
     cacheFour();
