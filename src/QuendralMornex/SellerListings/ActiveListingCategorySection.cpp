@@ -24,7 +24,7 @@ void ActiveListingCategorySection::open(const Uuid& draftID, ListingEditorSnapsh
 {
     draftID_ = draftID;
     fallback_ = std::move(fallback);
-    emit changed();
+    announce();
 }
 
 void ActiveListingCategorySection::close()
@@ -32,7 +32,7 @@ void ActiveListingCategorySection::close()
     if (!draftID_) return;
     draftID_.reset();
     fallback_ = {};
-    emit changed();
+    announce();
 }
 
 void ActiveListingCategorySection::setStoreCategories(const std::vector<EbayStoreCategorySummary>& categories)
@@ -41,12 +41,23 @@ void ActiveListingCategorySection::setStoreCategories(const std::vector<EbayStor
     labels_.clear();
     for (const std::string& label : options_.displayOptions()) labels_.append(QString::fromStdString(label));
     emit optionsChanged();
-    emit changed();
+    announce();
 }
 
 void ActiveListingCategorySection::noteWorkingSnapshotChanged(const Uuid& draftID)
 {
-    if (draftID_ && *draftID_ == draftID) emit changed();
+    if (!draftID_ || *draftID_ != draftID) return;
+    // Most edits (each key of the title) leave the category alone: the card hears only of one that moved it.
+    Shown now{.categoryPath = categoryPath(), .storeCategory = storeCategory()};
+    if (shown_ == now) return;
+    shown_ = std::move(now);
+    emit changed();
+}
+
+void ActiveListingCategorySection::announce()
+{
+    shown_ = Shown{.categoryPath = categoryPath(), .storeCategory = storeCategory()};
+    emit changed();
 }
 
 ListingEditorSnapshot ActiveListingCategorySection::workingSnapshot() const
@@ -81,7 +92,7 @@ void ActiveListingCategorySection::setStoreCategory(const QString& label)
                                             hasStoreCategoryOptions(),
                                             [this](std::string_view value) { return options_.label(value); });
     workingSnapshots_.write(*draftID_, snapshot, fallback_);
-    emit changed();
+    announce();
 }
 
 QString ActiveListingCategorySection::storeCategoryPlaceholder() const

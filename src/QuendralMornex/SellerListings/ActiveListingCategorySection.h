@@ -76,6 +76,16 @@ signals:
 
 private:
     ListingEditorSnapshot workingSnapshot() const;
+    /// Sends `changed` for a change that may move anything shown.
+    void announce();
+
+    struct Shown {
+        QString categoryPath;
+        QString storeCategory;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    /// What the card last heard.
+    std::optional<Shown> shown_;
 
     WorkingSnapshots workingSnapshots_;
     std::optional<Uuid> draftID_;

@@ -198,7 +198,34 @@ void ActiveListingEditBody::refresh()
         readiness_ = {};
     }
     issueCard_ = ActiveListingEditBodyRules::issueCard(readiness_.issues);
+    Shown now = shownNow();
+    if (shown_ == now) return;
+    shown_ = std::move(now);
     emit changed();
+}
+
+ActiveListingEditBody::Shown ActiveListingEditBody::shownNow() const
+{
+    return {.hasSession = hasSession(),
+            .draftID = draftIDText(),
+            .hasWarning = hasWarning(),
+            .warningIsDanger = warningIsDanger(),
+            .warningBadgeText = warningBadgeText(),
+            .warningHeadline = warningHeadline(),
+            .warningBody = warningBody(),
+            .showsStatusPanel = showsStatusPanel(),
+            .showsFailureLine = showsFailureLine(),
+            .failureMessage = failureMessage(),
+            .showsIssueCard = showsIssueCard(),
+            .issueHeader = issueHeader(),
+            .issueRows = issueRows(),
+            .overflowLine = overflowLine(),
+            .isLegacyShipping = isLegacyShipping(),
+            .isFilling = isFilling(),
+            .showsCustomItemSpecificEditor = showsCustomItemSpecificEditor(),
+            .customItemSpecificEditorTitle = customItemSpecificEditorTitle(),
+            .customItemSpecificInitialName = customItemSpecificInitialName(),
+            .customItemSpecificInitialValue = customItemSpecificInitialValue()};
 }
 
 QString ActiveListingEditBody::draftIDText() const

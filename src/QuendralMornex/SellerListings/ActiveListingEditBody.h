@@ -162,6 +162,36 @@ private:
     ListingPhotoGalleryModel gallery_;
     ActiveListingCategorySection category_;
 
+    /// Every value the body's properties give, compared on each refresh so
+    /// QML hears only of a real change: a key typed into a field moves none of
+    /// them, and each announcement re-read the issue rows as a fresh list and
+    /// made the issue card's rows again.
+    struct Shown {
+        bool hasSession = false;
+        QString draftID;
+        bool hasWarning = false;
+        bool warningIsDanger = false;
+        QString warningBadgeText;
+        QString warningHeadline;
+        QString warningBody;
+        bool showsStatusPanel = false;
+        bool showsFailureLine = false;
+        QString failureMessage;
+        bool showsIssueCard = false;
+        QString issueHeader;
+        QStringList issueRows;
+        QString overflowLine;
+        bool isLegacyShipping = false;
+        bool isFilling = false;
+        bool showsCustomItemSpecificEditor = false;
+        QString customItemSpecificEditorTitle;
+        QString customItemSpecificInitialName;
+        QString customItemSpecificInitialValue;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    Shown shownNow() const;
+
+    std::optional<Shown> shown_;
     std::optional<SellerActiveListingEditSession> session_;
     std::set<std::string> highlightedFieldKeys_;
     std::optional<SellerActiveListingBusinessPolicyWarningState> warning_;

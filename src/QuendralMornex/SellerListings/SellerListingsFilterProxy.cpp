@@ -13,6 +13,7 @@ SellerListingsFilterProxy::SellerListingsFilterProxy(SellerListingsModel& source
     connect(&source_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(&source_, &QAbstractItemModel::modelReset, this, [this] {
         sorted_.reset();
+        tokenMatches_.clear();
         rowsSortedBy_ = 0;
         positions_.clear();
         proxyRowBySource_.assign(source_.listings().size(), -1);
@@ -51,7 +52,7 @@ bool SellerListingsFilterProxy::refilter(const SellerActiveListingsPaneState& st
                              .rankBySource = {},
                              .generation = ++sortGenerations_};
     }
-    std::vector<std::size_t> positions = state.filteredPositions(paneIndex, now, &sorted_->positions);
+    std::vector<std::size_t> positions = state.filteredPositions(paneIndex, now, &sorted_->positions, &tokenMatches_);
     if (positions == positions_) {
         // The rows already stand in this sort's order.
         rowsSortedBy_ = sorted_->generation;

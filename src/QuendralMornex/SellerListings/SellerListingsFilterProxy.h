@@ -71,6 +71,9 @@ private:
         std::uint64_t generation = 0;
     };
     std::optional<SortedRows> sorted_;
+    /// The search tokens met in the snapshot's rows: a search typed or erased
+    /// key by key looks for each token once.
+    SellerActiveListingsTokenMatches tokenMatches_;
     std::uint64_t sortGenerations_ = 0;
     /// The sort the shown rows were made by; 0 after a reset of the source.
     std::uint64_t rowsSortedBy_ = 0;

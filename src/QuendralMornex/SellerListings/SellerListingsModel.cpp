@@ -18,6 +18,27 @@ int SellerListingsModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(texts_.size());
 }
 
+namespace {
+
+/// Trimmed of what JavaScript's String.prototype.trim takes away (its white
+/// space and line ends, U+FEFF among them; not U+0085), as the table's value
+/// cells showed their texts: trimmed here, a cell binds its text without
+/// making two JavaScript strings each time a row is made or reused.
+QString trimmedAsScriptTrims(const std::string& value)
+{
+    const QString text = QString::fromStdString(value);
+    const auto isTrimmed = [](QChar character) {
+        return (character.isSpace() && character != QChar(0x85)) || character == QChar(0xFEFF);
+    };
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isTrimmed(text[start])) ++start;
+    while (end > start && isTrimmed(text[end - 1])) --end;
+    return start == 0 && end == text.size() ? text : text.mid(start, end - start);
+}
+
+} // namespace
+
 QVariant SellerListingsModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
@@ -29,13 +50,13 @@ QVariant SellerListingsModel::data(const QModelIndex& index, int role) const
     case listingIDRole: return text(listing.listingID);
     case displayTitleRole: return text(texts.displayTitle);
     case itemIDTextRole: return text(texts.itemIDText);
-    case priceTextRole: return text(texts.priceText);
-    case availableTextRole: return text(texts.availableText);
-    case soldTextRole: return text(texts.soldText);
-    case skuTextRole: return text(texts.skuText);
-    case timeListedTextRole: return text(texts.timeListedText);
-    case startDateTextRole: return text(texts.startDateText);
-    case endDateTextRole: return text(texts.endDateText);
+    case priceTextRole: return trimmedAsScriptTrims(texts.priceText);
+    case availableTextRole: return trimmedAsScriptTrims(texts.availableText);
+    case soldTextRole: return trimmedAsScriptTrims(texts.soldText);
+    case skuTextRole: return trimmedAsScriptTrims(texts.skuText);
+    case timeListedTextRole: return trimmedAsScriptTrims(texts.timeListedText);
+    case startDateTextRole: return trimmedAsScriptTrims(texts.startDateText);
+    case endDateTextRole: return trimmedAsScriptTrims(texts.endDateText);
     case imageURLRole: return listing.imageURL ? text(listing.imageURL->string()) : QString();
     case isSelectedRole: return selectedListingID_ == listing.listingID;
     case isRefreshingRole: return isRefreshing(row);

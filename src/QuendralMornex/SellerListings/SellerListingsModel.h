@@ -5,7 +5,7 @@
 // until the next snapshot: a snapshot of 20,000 listings costs no formatting
 // beyond the rows on screen, and scrolling back or refiltering formats
 // nothing again. The selection and the listings whose detail is loading
-// change single rows.
+// change single rows. The value columns' texts come trimmed.
 //
 // It also keeps the prepared search and sort index of the same snapshot,
 // which SellerListingsFilterProxy reads.

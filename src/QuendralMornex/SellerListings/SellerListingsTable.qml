@@ -109,26 +109,27 @@ Item {
                 reuseItems: true
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
+                // The roles fill the row's own properties as the row is made or
+                // taken for another listing: no binding per value, no model object.
                 delegate: SellerListingsTableRow {
                     required property int index
-                    required property var model
+                    required listingID
+                    required displayTitle
+                    required itemIDText
+                    required priceText
+                    required availableText
+                    required soldText
+                    required skuText
+                    required timeListedText
+                    required startDateText
+                    required endDateText
+                    required imageURL
+                    required isSelected
+                    required isRefreshing
+                    required canViewOnEbay
                     width: rows.width
                     workspace: table.workspace
                     rowIndex: index
-                    listingID: model.listingID
-                    displayTitle: model.displayTitle
-                    itemIDText: model.itemIDText
-                    priceText: model.priceText
-                    availableText: model.availableText
-                    soldText: model.soldText
-                    skuText: model.skuText
-                    timeListedText: model.timeListedText
-                    startDateText: model.startDateText
-                    endDateText: model.endDateText
-                    imageURL: model.imageURL
-                    isSelected: model.isSelected
-                    isRefreshing: model.isRefreshing
-                    canViewOnEbay: model.canViewOnEbay
                 }
             }
         }

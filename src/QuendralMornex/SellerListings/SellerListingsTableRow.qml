@@ -194,12 +194,15 @@ Item {
                     clip: true
                     color: Qt.rgba(0, 0, 0, 0.05)
 
-                    ImageThumbnail {
+                    // Made only for a listing with a photo.
+                    Loader {
                         anchors.fill: parent
-                        visible: row.imageURL !== ""
-                        imageURL: row.imageURL
-                        maxPixelSize: 280
-                        contentMode: LinuxImageThumbnail.Fill
+                        active: row.imageURL !== ""
+                        sourceComponent: ImageThumbnail {
+                            imageURL: row.imageURL
+                            maxPixelSize: 280
+                            contentMode: LinuxImageThumbnail.Fill
+                        }
                     }
 
                     Text {

@@ -3,7 +3,7 @@ import QuendralMornex
 
 // One value cell of the listings table: the text in the column's colour,
 // framed to the column's width and alignment, 10 points in from either side.
-Item {
+Text {
     id: cell
 
     property string value
@@ -11,19 +11,17 @@ Item {
     property bool isTrailing: false
     property color tint: AppPalette.ink
 
+    // One text, padded, in place of a frame around a text: a search that
+    // brings rows makes seven of these a row.
     width: columnWidth + 20
-    implicitHeight: label.implicitHeight
+    leftPadding: 10
+    rightPadding: 10
     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-
-    Text {
-        id: label
-        x: 10
-        width: cell.columnWidth
-        text: cell.value.trim()
-        textFormat: Text.PlainText
-        font: AppFonts.font(AppFonts.medium, 11)
-        color: cell.tint
-        wrapMode: Text.Wrap
-        horizontalAlignment: cell.isTrailing ? Text.AlignRight : Text.AlignLeft
-    }
+    // The rows hand it trimmed.
+    text: value
+    textFormat: Text.PlainText
+    font: AppFonts.font(AppFonts.medium, 11)
+    color: tint
+    wrapMode: Text.Wrap
+    horizontalAlignment: isTrailing ? Text.AlignRight : Text.AlignLeft
 }

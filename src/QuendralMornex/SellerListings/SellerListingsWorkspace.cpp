@@ -3,6 +3,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <utility>
 
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralFoundation/Locale.h"
@@ -71,10 +72,10 @@ SellerListingsWorkspace::SellerListingsWorkspace(MainViewState& viewState, AppSt
         } else {
             reconcileSellerActiveListingEditSheetPresentation();
         }
-        emit changed();
+        announce();
     });
     connect(listings, &SellerListingsStore::isSyncingEbaySellerListingsChanged, this,
-            &SellerListingsWorkspace::changed);
+            &SellerListingsWorkspace::announce);
     connect(listings, &SellerListingsStore::refreshingEbaySellerActiveListingDetailIDsChanged, this, [this] {
         model_.setRefreshingListingIDs(store_.sellerListings()->refreshingEbaySellerActiveListingDetailIDs());
     });
@@ -142,6 +143,11 @@ void SellerListingsWorkspace::ensureRows() const
     // open editor answers to the cache, which did not change here.
     auto* self = const_cast<SellerListingsWorkspace*>(this);
     self->makeRows();
+    // Whoever needed the rows reads the section and badge they give now.
+    if (self->announced_) {
+        self->announced_->section = sectionKind();
+        self->announced_->resultsBadge = resultsBadge();
+    }
     if (!self->rows_.filteredListingIDs().empty()) self->reconcileSellerActiveListingSelection();
 }
 
@@ -194,7 +200,30 @@ void SellerListingsWorkspace::observeOperationsState(const DraftOperationsViewSt
     }
     if (environmentMoved || !(current.sellerActiveListingsPaneState == previous.sellerActiveListingsPaneState) ||
         current.sellerActiveListingActionMenuListingID != previous.sellerActiveListingActionMenuListingID)
-        emit changed();
+        announce();
+}
+
+void SellerListingsWorkspace::announce()
+{
+    const DraftOperationsViewState& operations = viewState_.operationsState();
+    Announced now{.hero = heroControls(),
+                  .section = rowsMade_ ? std::optional(sectionKind()) : std::nullopt,
+                  .resultsBadge = rowsMade_ ? std::optional(resultsBadge()) : std::nullopt,
+                  .pane = operations.sellerActiveListingsPaneState,
+                  .actionMenuListingID = operations.sellerActiveListingActionMenuListingID};
+    const std::optional<Announced> before = std::exchange(announced_, now);
+    // Unknown before the rows are made, so told as moved.
+    const auto moved = [](const auto& last, const auto& next) { return !last || !next || !(*last == *next); };
+    if (!before || !(before->hero == now.hero)) emit heroChanged();
+    if (!before || moved(before->section, now.section)) emit sectionChanged();
+    if (!before || moved(before->resultsBadge, now.resultsBadge)) emit resultsBadgeChanged();
+    if (!before || before->pane.searchText != now.pane.searchText ||
+        before->pane.customLabelFilter != now.pane.customLabelFilter || before->pane.ageFilter != now.pane.ageFilter)
+        emit filtersChanged();
+    if (!before || before->pane.sortField != now.pane.sortField || before->pane.sortDirection != now.pane.sortDirection)
+        emit tableHeadersChanged();
+    if (!before || before->actionMenuListingID != now.actionMenuListingID) emit actionMenuListingIDChanged();
+    emit changed();
 }
 
 SellerListingsWorkspace::ObservedProfile SellerListingsWorkspace::observedProfile() const
@@ -220,7 +249,7 @@ void SellerListingsWorkspace::observeProfile()
         reconcileSellerListingsEnvironmentSelection(true);
         reconcileSellerActiveListingEditSheetPresentation();
     }
-    emit changed();
+    announce();
 }
 
 // --- Reconciliations ------------------------------------------------------------------------------------

@@ -47,35 +47,40 @@ class SellerListingsWorkspace : public QObject {
     /// The rows shown, in table order.
     Q_PROPERTY(quendral::SellerListingsFilterProxy* rows READ rows CONSTANT)
 
+    // Each group of properties has its own signal, sent only when one of its
+    // values moved: a search key re-reads the badge and the section, not the
+    // header's and hero's lists, which QML would turn into fresh arrays and
+    // whose Repeaters would make every delegate again.
+
     // Hero controls.
-    Q_PROPERTY(QString heroLastSyncedText READ heroLastSyncedText NOTIFY changed)
+    Q_PROPERTY(QString heroLastSyncedText READ heroLastSyncedText NOTIFY heroChanged)
     /// A palette role: "ink" or "mutedInk".
-    Q_PROPERTY(QString heroLastSyncedTint READ heroLastSyncedTint NOTIFY changed)
+    Q_PROPERTY(QString heroLastSyncedTint READ heroLastSyncedTint NOTIFY heroChanged)
     /// kind, title, systemImage, tint (a palette role), isEmphasized, isEnabled; in order.
-    Q_PROPERTY(QVariantList heroButtons READ heroButtons NOTIFY changed)
+    Q_PROPERTY(QVariantList heroButtons READ heroButtons NOTIFY heroChanged)
 
     // The section.
-    Q_PROPERTY(SectionKind sectionKind READ qmlSectionKind NOTIFY changed)
-    Q_PROPERTY(QString emptyStateTitle READ emptyStateTitle NOTIFY changed)
-    Q_PROPERTY(QString emptyStateSystemImage READ emptyStateSystemImage NOTIFY changed)
-    Q_PROPERTY(QString emptyStateDescription READ emptyStateDescription NOTIFY changed)
+    Q_PROPERTY(SectionKind sectionKind READ qmlSectionKind NOTIFY sectionChanged)
+    Q_PROPERTY(QString emptyStateTitle READ emptyStateTitle NOTIFY sectionChanged)
+    Q_PROPERTY(QString emptyStateSystemImage READ emptyStateSystemImage NOTIFY sectionChanged)
+    Q_PROPERTY(QString emptyStateDescription READ emptyStateDescription NOTIFY sectionChanged)
 
     // The filters ribbon.
-    Q_PROPERTY(QString resultsBadgeText READ resultsBadgeText NOTIFY changed)
-    Q_PROPERTY(QString resultsBadgeSystemImage READ resultsBadgeSystemImage NOTIFY changed)
-    Q_PROPERTY(QString resultsBadgeTint READ resultsBadgeTint NOTIFY changed)
-    Q_PROPERTY(bool hasActiveFilters READ hasActiveFilters NOTIFY changed)
-    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY changed)
-    Q_PROPERTY(QString customLabelFilterTitle READ customLabelFilterTitle NOTIFY changed)
-    Q_PROPERTY(QString ageFilterTitle READ ageFilterTitle NOTIFY changed)
+    Q_PROPERTY(QString resultsBadgeText READ resultsBadgeText NOTIFY resultsBadgeChanged)
+    Q_PROPERTY(QString resultsBadgeSystemImage READ resultsBadgeSystemImage NOTIFY resultsBadgeChanged)
+    Q_PROPERTY(QString resultsBadgeTint READ resultsBadgeTint NOTIFY resultsBadgeChanged)
+    Q_PROPERTY(bool hasActiveFilters READ hasActiveFilters NOTIFY filtersChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY filtersChanged)
+    Q_PROPERTY(QString customLabelFilterTitle READ customLabelFilterTitle NOTIFY filtersChanged)
+    Q_PROPERTY(QString ageFilterTitle READ ageFilterTitle NOTIFY filtersChanged)
     Q_PROPERTY(QStringList customLabelFilterOptions READ customLabelFilterOptions CONSTANT)
     Q_PROPERTY(QStringList ageFilterOptions READ ageFilterOptions CONSTANT)
 
     // The table.
     /// title, width, isTrailing, isSortable, field, systemImage, isActive; left to right.
-    Q_PROPERTY(QVariantList tableHeaders READ tableHeaders NOTIFY changed)
+    Q_PROPERTY(QVariantList tableHeaders READ tableHeaders NOTIFY tableHeadersChanged)
     /// Empty while no row menu is open.
-    Q_PROPERTY(QString actionMenuListingID READ actionMenuListingID NOTIFY changed)
+    Q_PROPERTY(QString actionMenuListingID READ actionMenuListingID NOTIFY actionMenuListingIDChanged)
 
 public:
     enum class SectionKind { SyncRequired, NoActiveListings, NoMatchingListings, Table };
@@ -165,7 +170,14 @@ public:
     EbayEnvironment resolvedEnvironment() const;
 
 signals:
+    /// Anything the workspace shows may have moved; the groups' own signals follow only those that did.
     void changed();
+    void heroChanged();
+    void sectionChanged();
+    void resultsBadgeChanged();
+    void filtersChanged();
+    void tableHeadersChanged();
+    void actionMenuListingIDChanged();
 
 private:
     const EbaySellerActiveListing* cachedListing(const std::string& listingID) const;
@@ -178,6 +190,8 @@ private:
     void refilterRows();
     void reconcileAfterRowsMoved();
     void observeOperationsState(const DraftOperationsViewState& previous);
+    /// Sends the signals of the groups whose values moved since the last time, then `changed`.
+    void announce();
     void observeProfile();
 
     MainViewState& viewState_;
@@ -197,6 +211,17 @@ private:
     };
     ObservedProfile observedProfile() const;
     ObservedProfile lastProfile_;
+
+    /// What each group last announced. The section and the badge are known
+    /// only once the rows are made: before that nothing has read them.
+    struct Announced {
+        SellerListingsWorkspaceRules::HeroControls hero;
+        std::optional<SellerListingsWorkspaceRules::SectionKind> section;
+        std::optional<SellerListingsWorkspaceRules::ResultsBadge> resultsBadge;
+        SellerActiveListingsPaneState pane;
+        std::optional<std::string> actionMenuListingID;
+    };
+    std::optional<Announced> announced_;
 };
 
 } // namespace quendral

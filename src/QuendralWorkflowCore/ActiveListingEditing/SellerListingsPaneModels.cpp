@@ -268,18 +268,56 @@ std::vector<std::size_t> SellerActiveListingsPaneState::sortedPositions(const Se
     return positions;
 }
 
-std::vector<std::size_t> SellerActiveListingsPaneState::filteredPositions(const SellerActiveListingsPaneIndex& index,
-                                                                          Date now,
-                                                                          const std::vector<std::size_t>* sorted) const
+const std::vector<char>& SellerActiveListingsTokenMatches::matches(const SellerActiveListingsPaneIndex& index,
+                                                                   const std::string& token)
+{
+    if (index_ != &index) {
+        clear();
+        index_ = &index;
+    }
+    for (const auto& [known, found] : tokens_) {
+        if (known == token) return found;
+    }
+    if (tokens_.size() >= mostTokens) tokens_.erase(tokens_.begin());
+    std::vector<char> found(index.entries_.size(), 0);
+    for (std::size_t position = 0; position < found.size(); ++position)
+        found[position] = index.entries_[position].searchText.find(token) != std::string::npos ? 1 : 0;
+    tokens_.emplace_back(token, std::move(found));
+    return tokens_.back().second;
+}
+
+void SellerActiveListingsTokenMatches::clear()
+{
+    index_ = nullptr;
+    tokens_.clear();
+}
+
+std::vector<std::size_t> SellerActiveListingsPaneState::filteredPositions(
+    const SellerActiveListingsPaneIndex& index, Date now, const std::vector<std::size_t>* sorted,
+    SellerActiveListingsTokenMatches* tokenMatches) const
 {
     const auto tokens = sellerActiveListingsNormalizedSearchTokens(searchText);
     const auto& listings = index.listings_;
     const auto& entries = index.entries_;
+    // With kept tokens, the listings holding every one, gathered a token at
+    // a time: asking for the next token may let an earlier one go.
+    std::vector<char> holdsEveryToken;
+    if (tokenMatches && !tokens.empty()) {
+        holdsEveryToken.assign(listings.size(), 1);
+        for (const std::string& token : tokens) {
+            const std::vector<char>& found = tokenMatches->matches(index, token);
+            for (std::size_t position = 0; position < holdsEveryToken.size(); ++position)
+                holdsEveryToken[position] &= found[position];
+        }
+    }
+    const auto matches = [&](std::size_t position) {
+        return tokenMatches ? holdsEveryToken[position] != 0 : matchesAllTokens(entries[position].searchText, tokens);
+    };
     // Marked in store order, where the entries lie one after another.
     std::vector<char> shown(listings.size(), 0);
     for (std::size_t position = 0; position < listings.size(); ++position) {
         const auto& entry = entries[position];
-        if (!tokens.empty() && !matchesAllTokens(entry.searchText, tokens)) continue;
+        if (!tokens.empty() && !matches(position)) continue;
         if (customLabelFilter == SellerActiveListingsCustomLabelFilter::withCustomLabel && !entry.hasCustomLabel)
             continue;
         if (customLabelFilter == SellerActiveListingsCustomLabelFilter::withoutCustomLabel && entry.hasCustomLabel)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -94,6 +95,7 @@ public:
 
 private:
     friend struct SellerActiveListingsPaneState;
+    friend class SellerActiveListingsTokenMatches;
     struct Entry {
         std::string searchText;
         bool hasCustomLabel = false;
@@ -104,6 +106,23 @@ private:
     };
     std::vector<EbaySellerActiveListing> listings_;
     std::vector<Entry> entries_;
+};
+
+/// Which listings of one index hold each search token, kept between
+/// searches: typed or erased a key at a time, a search meets the same tokens
+/// again and again, and each is looked for in every listing only once. Holds
+/// the few tokens used last; `clear` it when the index it was used with goes.
+class SellerActiveListingsTokenMatches {
+public:
+    /// Per listing of `index`, in its order: 1 where the listing's search text holds `token`.
+    const std::vector<char>& matches(const SellerActiveListingsPaneIndex& index, const std::string& token);
+    void clear();
+
+private:
+    static constexpr std::size_t mostTokens = 32;
+    const SellerActiveListingsPaneIndex* index_ = nullptr;
+    /// Oldest first.
+    std::vector<std::pair<std::string, std::vector<char>>> tokens_;
 };
 
 struct SellerActiveListingsPaneState {
@@ -126,8 +145,11 @@ struct SellerActiveListingsPaneState {
     /// The positions of the rows shown, in display order. A caller that
     /// filters the same rows on every keystroke passes `sorted`, the
     /// `sortedPositions` of this index and sort, and nothing is sorted again.
+    /// A caller that searches the same index key after key passes
+    /// `tokenMatches` as well, kept for that index.
     std::vector<std::size_t> filteredPositions(const SellerActiveListingsPaneIndex& index, Date now,
-                                               const std::vector<std::size_t>* sorted = nullptr) const;
+                                               const std::vector<std::size_t>* sorted = nullptr,
+                                               SellerActiveListingsTokenMatches* tokenMatches = nullptr) const;
 
     /// A non-blank search or a filter; the sort never counts.
     bool hasActiveFilters() const;

@@ -5,6 +5,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "QuendralFoundation/Images.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/SellerListings/ActiveListingCategorySection.h"
 #include "QuendralMornex/SellerListings/ActiveListingEditBody.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
@@ -196,6 +198,39 @@ TEST_F(ActiveListingEditBodySceneTest,
     EXPECT_FALSE(body().hasSession());
     EXPECT_FALSE(body().itemSections()->isOpen());
     EXPECT_FALSE(body().legacyShippingSection()->hasSession());
+}
+
+TEST_F(ActiveListingEditBodySceneTest, ATitleKeyTellsTheBodyOnlyOfValuesItMoved)
+{
+    const auto listing = session(EbayDraftPublishStructureMode::businessPolicies);
+    open(listing);
+    load({1180, 1500});
+    auto* title = inside("itemTitleField", "fieldText");
+    ASSERT_TRUE(title);
+    scene->click(title);
+    scene->pressKey(Qt::Key_End);
+    auto* issueRows = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("issueCardRows")));
+    ASSERT_TRUE(issueRows);
+    const QList<QQuickItem*> rowsBefore = issueRows->parentItem()->childItems();
+
+    // Each key used to announce every value of the body and of the category card: the
+    // issue rows came back as a fresh list and the card made its rows again.
+    QSignalSpy bodyChanges(&body(), &ActiveListingEditBody::changed);
+    QSignalSpy categoryChanges(body().category(), &ActiveListingCategorySection::changed);
+    scene->typeText(QStringLiteral(" with shade"));
+    EXPECT_EQ(working(listing.draftID, listing.detail.snapshot).title, "Brass desk lamp with shade");
+    EXPECT_EQ(bodyChanges.count(), 0);
+    EXPECT_EQ(categoryChanges.count(), 0);
+    EXPECT_EQ(issueRows->parentItem()->childItems(), rowsBefore) << "the issue rows are the same items";
+
+    // A key that does move a value is told: an emptied title is an issue of its own.
+    const QStringList issuesBefore = body().issueRows();
+    scene->pressKey(Qt::Key_A, Qt::ControlModifier);
+    scene->pressKey(Qt::Key_Delete);
+    EXPECT_EQ(working(listing.draftID, listing.detail.snapshot).title, "");
+    EXPECT_GE(bodyChanges.count(), 1);
+    EXPECT_NE(body().issueRows(), issuesBefore);
+    EXPECT_EQ(categoryChanges.count(), 0);
 }
 
 TEST_F(ActiveListingEditBodySceneTest, TheSellerChangesTheTitleAndPicksAStoreCategory)

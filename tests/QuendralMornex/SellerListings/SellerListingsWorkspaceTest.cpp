@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 
 #include <chrono>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -249,6 +251,57 @@ TEST_F(SellerListingsWorkspaceTest, ASearchMovesOnlyTheRowsThatLeaveOrCome)
     EXPECT_EQ(rowIDs(), (Ids{"110003", "110005", "110001"}));
     EXPECT_EQ(removed.count(), 2) << "the new sort's rows move in runs too";
     EXPECT_EQ(resets.count(), 1);
+}
+
+TEST_F(SellerListingsWorkspaceTest, EachChangeTellsOnlyTheGroupsWhoseValuesMoved)
+{
+    cacheFour();
+    workspace->rows();
+    QSignalSpy hero(workspace.get(), &SellerListingsWorkspace::heroChanged);
+    QSignalSpy section(workspace.get(), &SellerListingsWorkspace::sectionChanged);
+    QSignalSpy badge(workspace.get(), &SellerListingsWorkspace::resultsBadgeChanged);
+    QSignalSpy filters(workspace.get(), &SellerListingsWorkspace::filtersChanged);
+    QSignalSpy headers(workspace.get(), &SellerListingsWorkspace::tableHeadersChanged);
+    QSignalSpy menu(workspace.get(), &SellerListingsWorkspace::actionMenuListingIDChanged);
+    QSignalSpy* const spies[] = {&hero, &section, &badge, &filters, &headers, &menu};
+    // A search key used to announce every group: QML read the header's and the hero's
+    // lists again as fresh arrays and their Repeaters made every delegate anew.
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        int hero, section, badge, filters, headers, menu;
+    } steps[] = {
+        {"a search that narrows", [&] { workspace->setSearchText("brass"); }, 0, 0, 1, 1, 0, 0},
+        {"a key that keeps the same rows", [&] { workspace->setSearchText("brass "); }, 0, 0, 0, 1, 0, 0},
+        {"a key that leaves no row", [&] { workspace->setSearchText("brass x"); }, 0, 1, 1, 1, 0, 0},
+        {"the search erased", [&] { workspace->setSearchText(""); }, 0, 1, 1, 1, 0, 0},
+        {"a sort", [&] { workspace->toggleSort(static_cast<int>(SellerActiveListingsSortField::currentPrice)); }, 0, 0,
+         0, 0, 1, 0},
+        {"a row menu", [&] { workspace->openActionMenu("110002"); }, 0, 0, 0, 0, 0, 1},
+        {"a sync starting", [&] { store().sellerListings()->setIsSyncingEbaySellerListings(true); }, 1, 0, 0, 0, 0, 0},
+        {"a selection", [&] { workspace->selectListing("110003"); }, 0, 0, 0, 0, 0, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        for (QSignalSpy* spy : spies) spy->clear();
+        step.apply();
+        const int expected[] = {step.hero, step.section, step.badge, step.filters, step.headers, step.menu};
+        for (std::size_t group = 0; group < std::size(spies); ++group)
+            EXPECT_EQ(spies[group]->count(), expected[group]) << "group " << group;
+    }
+    EXPECT_EQ(workspace->tableHeaders()[1].toMap()["isActive"], true) << "the values read still follow";
+    EXPECT_EQ(workspace->heroButtons()[1].toMap()["kind"], "cancelSync");
+}
+
+TEST_F(SellerListingsWorkspaceTest, TheValueColumnsComeTrimmedAsTheCellsShowedThem)
+{
+    // The cells bind the texts as given; they used to trim them in JavaScript, which also takes U+FEFF.
+    cache({listing("110001", "Lamp", "\xEF\xBB\xBF QM-9\xE2\x80\xA8"), listing("110002", "Stool", "A  B")});
+    const auto sku = [&](int row) {
+        return workspace->rows()->index(row).data(SellerListingsModel::skuTextRole).toString();
+    };
+    EXPECT_EQ(sku(0), QStringLiteral("QM-9"));
+    EXPECT_EQ(sku(1), QStringLiteral("A  B")) << "only the ends";
 }
 
 TEST_F(SellerListingsWorkspaceTest, TheSelectionFollowsTheRowsShown)

@@ -100,6 +100,37 @@ TEST(SellerListingsPane, SearchFindsEveryField)
     }
 }
 
+TEST(SellerListingsPane, TokensKeptFromSearchToSearchListWhatAFreshSearchLists)
+{
+    std::vector<EbaySellerActiveListing> rows;
+    for (int i = 0; i < 60; ++i)
+        rows.push_back(listing(std::to_string(110000000000 + i), "Brass Lamp No. " + std::to_string(i),
+                               i % 3 ? "24.99" : "9.50", i % 2 ? "LAMP-" + std::to_string(i) : ""));
+    const SellerActiveListingsPaneIndex index(rows);
+    const SellerActiveListingsPaneIndex other(std::vector<EbaySellerActiveListing>(rows.begin(), rows.begin() + 7));
+    SellerActiveListingsTokenMatches kept;
+    // Typed, erased, typed again in another case and filtered, with more tokens than are kept at once.
+    std::vector<std::string> searches;
+    const std::string typed = "no. 43 lamp";
+    for (std::size_t length = 0; length <= typed.size(); ++length) searches.push_back(typed.substr(0, length));
+    for (std::size_t length = typed.size(); length-- > 0;) searches.push_back(typed.substr(0, length));
+    for (int i = 0; i < 40; ++i) searches.push_back("BRASS " + std::to_string(i));
+    searches.insert(searches.end(), {"no. 4", "  no.   4  ", "9.5", "lamp-1", "nothing"});
+    SellerActiveListingsPaneState pane;
+    for (const auto label :
+         {SellerActiveListingsCustomLabelFilter::all, SellerActiveListingsCustomLabelFilter::withCustomLabel}) {
+        pane.customLabelFilter = label;
+        for (const std::string& search : searches) {
+            pane.searchText = search;
+            SCOPED_TRACE(search);
+            EXPECT_EQ(pane.filteredPositions(index, now, nullptr, &kept), pane.filteredPositions(index, now));
+        }
+    }
+    pane.searchText = "no. 4";
+    EXPECT_EQ(pane.filteredPositions(other, now, nullptr, &kept), pane.filteredPositions(other, now))
+        << "another index is not answered from the last one's tokens";
+}
+
 TEST(SellerListingsPane, LabelAndAgeFiltersAtTheirBounds)
 {
     auto thirty = listing("1", "A", "", "SKU");
