@@ -21,12 +21,15 @@
 //   what a keystroke costs. The label lists each key's figure in the order
 //   typed; "items" and "items_shown" count the items of the window typed
 //   into, all and shown, which is what each frame's sync, drawing and hover
-//   delivery walk.
+//   delivery walk. With QT_LOGGING_RULES="quendral.bench.keys=true;
+//   qt.qml.gc.*=true" each key's start is logged beside the QML engine's
+//   collections, so the key a collection lands in can be told.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
@@ -56,6 +59,8 @@ namespace {
 using namespace quendral;
 using namespace std::chrono_literals;
 using bench::RealWindowHarness;
+
+Q_LOGGING_CATEGORY(benchmarkKeys, "quendral.bench.keys", QtWarningMsg)
 
 bench::LargeWorkspaceBenchmarkFolder& realWindowFolder()
 {
@@ -263,6 +268,7 @@ void typeAndReport(benchmark::State& state, RealWindowHarness& window, QQuickIte
     long frames = 0;
     const auto key = [&](const std::function<void()>& press) {
         window.waitForIdle(250ms, 1s);
+        qCDebug(benchmarkKeys).noquote() << "key" << ui.size() + 1 << "of" << typed.size() + erased;
         const bench::Stretch stretch = window.measure(press, 250ms, 1500ms);
         ui.push_back(stretch.cpu.uiMs);
         uiNet.push_back(std::max(0.0, stretch.cpu.uiMs - idleUIPerMs * stretch.wallMs));

@@ -37,10 +37,20 @@ Item {
         color: Qt.rgba(0, 0, 0, 0.05)
     }
 
+    // One loader for the spinner and the warning, as a thumbnail shows at
+    // most one of them: a grid or list makes one object less per photo.
     Loader {
         anchors.centerIn: parent
-        active: thumbnail.showsLoadingIndicator && platformThumbnail.loadState === LinuxImageThumbnail.Loading
-        sourceComponent: BusyIndicator {
+        sourceComponent: platformThumbnail.loadState === LinuxImageThumbnail.Failed
+                         ? failureSymbol
+                         : thumbnail.showsLoadingIndicator && platformThumbnail.loadState === LinuxImageThumbnail.Loading
+                           ? loadingIndicator
+                           : null
+    }
+
+    Component {
+        id: loadingIndicator
+        BusyIndicator {
             objectName: "loadingIndicator"
             width: 20
             height: 20
@@ -51,10 +61,9 @@ Item {
         }
     }
 
-    Loader {
-        anchors.centerIn: parent
-        active: platformThumbnail.loadState === LinuxImageThumbnail.Failed
-        sourceComponent: Text {
+    Component {
+        id: failureSymbol
+        Text {
             objectName: "failureSymbol"
             text: AppSymbols.glyph("exclamationmark.triangle")
             textFormat: Text.PlainText

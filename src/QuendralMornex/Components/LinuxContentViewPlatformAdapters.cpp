@@ -54,7 +54,7 @@ int thumbnailDecodeWorkerCount() { return std::max(1, std::min(2, QThread::ideal
 
 } // namespace
 
-ThumbnailCache::ThumbnailCache(Decoder decoder, Limits limits)
+ThumbnailCache::ThumbnailCache(Decoder decoder, Limits limits, FileCheck fileCheck)
     : decoder_([this, decoder = std::move(decoder)](const std::filesystem::path& file, int decodeSize) {
           const QCoreApplication* application = QCoreApplication::instance();
           const bool onUiThread = application && QThread::currentThread() == application->thread();
@@ -62,6 +62,7 @@ ThumbnailCache::ThumbnailCache(Decoder decoder, Limits limits)
           return decoder(file, decodeSize);
       }),
       limits_(limits),
+      fileCheck_(std::move(fileCheck)),
       jobs_(thumbnailDecodeWorkerCount(), QThread::LowPriority)
 {
 }
@@ -72,7 +73,14 @@ ThumbnailCache& ThumbnailCache::shared()
 {
     // Never released: decodes still running at exit must find it alive.
     static ThumbnailCache* cache = [] {
-        auto* created = new ThumbnailCache();
+        // A photo whose file is gone is told at once: a view switching between
+        // drafts with missing files shows their warnings without a spinner
+        // made and dropped for each. One lookup of the file's entry is cheap
+        // beside the decode it saves starting.
+        auto* created = new ThumbnailCache(makeThumbnail, Limits(), [](const std::filesystem::path& file) {
+            std::error_code error;
+            return !file.empty() && std::filesystem::is_regular_file(file, error);
+        });
         // A decode loads image plugins through the application object, so none
         // may still run while that object goes away: its destructor stops them.
         qAddPostRoutine([] { ThumbnailCache::shared().jobs_.close(); });
@@ -154,6 +162,10 @@ void ThumbnailCache::requestThumbnail(const std::filesystem::path& file, double 
     const std::string key = cacheKey(file, maxPixelSize);
     if (Image cached = lookup(key)) {
         completion(std::move(cached));
+        return;
+    }
+    if (fileCheck_ && !fileCheck_(file)) {
+        completion(nullptr);
         return;
     }
     {

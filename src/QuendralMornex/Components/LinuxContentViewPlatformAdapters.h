@@ -43,14 +43,18 @@ struct ThumbnailCacheLimits {
 class ThumbnailCache {
 public:
     using Image = std::shared_ptr<const QImage>;
-    /// Called exactly once: before requestThumbnail returns on a cache hit,
-    /// later on the UI thread otherwise. Null when the file gave no image.
+    /// Called exactly once: before requestThumbnail returns on a cache hit or
+    /// a file the check refuses, later on the UI thread otherwise. Null when
+    /// the file gave no image.
     using Completion = std::function<void(Image)>;
     using Decoder = std::function<std::optional<QImage>(const std::filesystem::path&, int decodeSize)>;
+    /// Whether a file is there to decode at all, asked before a decode is
+    /// started; none means every file goes to the decoder.
+    using FileCheck = std::function<bool(const std::filesystem::path&)>;
 
     using Limits = ThumbnailCacheLimits;
 
-    explicit ThumbnailCache(Decoder decoder = makeThumbnail, Limits limits = Limits());
+    explicit ThumbnailCache(Decoder decoder = makeThumbnail, Limits limits = Limits(), FileCheck fileCheck = {});
     ~ThumbnailCache();
     ThumbnailCache(const ThumbnailCache&) = delete;
     ThumbnailCache& operator=(const ThumbnailCache&) = delete;
@@ -90,6 +94,7 @@ private:
     /// The decoder given, counting every call by the thread it runs on.
     Decoder decoder_;
     Limits limits_;
+    FileCheck fileCheck_;
     std::atomic<std::size_t> uiThreadDecodes_{0};
     std::atomic<std::size_t> workerDecodes_{0};
 

@@ -128,20 +128,24 @@ Item {
                 font: AppFonts.font(AppFonts.regular, 10)
                 color: AppPalette.mutedInk
             }
-            Rectangle {
+            // Made only on a card that shows it: most cards never do.
+            Loader {
                 objectName: "savedDraftCardLegacyBadge"
                 visible: card.showsLegacyBadge
-                width: legacyText.implicitWidth + 16
-                height: legacyText.implicitHeight + 8
-                radius: height / 2
-                color: AppPalette.withOpacity(AppPalette.warning, 0.12)
-                Text {
-                    id: legacyText
-                    anchors.centerIn: parent
-                    text: "Legacy draft"
-                    textFormat: Text.PlainText
-                    font: AppFonts.font(AppFonts.demiBold, 9)
-                    color: AppPalette.warning
+                active: card.showsLegacyBadge
+                sourceComponent: Rectangle {
+                    width: legacyText.implicitWidth + 16
+                    height: legacyText.implicitHeight + 8
+                    radius: height / 2
+                    color: AppPalette.withOpacity(AppPalette.warning, 0.12)
+                    Text {
+                        id: legacyText
+                        anchors.centerIn: parent
+                        text: "Legacy draft"
+                        textFormat: Text.PlainText
+                        font: AppFonts.font(AppFonts.demiBold, 9)
+                        color: AppPalette.warning
+                    }
                 }
             }
             Row {

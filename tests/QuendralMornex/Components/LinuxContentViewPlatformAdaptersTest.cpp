@@ -115,6 +115,24 @@ TEST(ThumbnailCache, SizesMakeSeparateEntriesAndFailuresAreNotKept)
     EXPECT_EQ(counting.calls, 4);
 }
 
+TEST(ThumbnailCache, AFileItsCheckRefusesIsAnsweredAtOnceWithoutADecode)
+{
+    CountingDecoder counting;
+    ThumbnailCache cache(counting.decoder(), ThumbnailCache::Limits(),
+                         [](const fs::path& file) { return file != "/photos/gone.jpg"; });
+    std::vector<std::string> answers;
+    const auto answer = [&](const char* name) {
+        return [&answers, name](ThumbnailCache::Image image) { answers.push_back(image ? name : "none"); };
+    };
+    cache.requestThumbnail("/photos/gone.jpg", 120, answer("gone"));
+    EXPECT_EQ(answers, std::vector<std::string>{"none"}) << "answered within the call";
+    EXPECT_EQ(counting.calls, 0);
+    cache.requestThumbnail("/photos/a.jpg", 120, answer("a"));
+    ASSERT_TRUE(processEventsUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers.back(), "a");
+    EXPECT_EQ(counting.calls, 1);
+}
+
 TEST(ThumbnailCache, StaysWithinItsLimits)
 {
     CountingDecoder counting;
@@ -245,8 +263,13 @@ TEST_F(ImageThumbnailViewTest, LoadsFailsAndFollowsItsFile)
     EXPECT_EQ(loadStates.count(), 0);
     EXPECT_EQ(view.root()->findChildren<QObject*>(QStringLiteral("loadingIndicator")).size(), spinners);
 
-    // A missing file: the warning symbol, and the spinner is gone.
+    // A missing file: the warning symbol at once, with no loading state told
+    // and no spinner made for it, and the spinner is gone.
+    loadStates.clear();
     view.root()->setProperty("imageURL", QUrl::fromLocalFile(folder.filePath(QStringLiteral("gone.jpg"))));
+    EXPECT_EQ(item->loadState(), LinuxImageThumbnail::Failed);
+    EXPECT_EQ(loadStates.count(), 1);
+    EXPECT_EQ(view.root()->findChildren<QObject*>(QStringLiteral("loadingIndicator")).size(), spinners);
     ASSERT_TRUE(processEventsUntil([&] { return item->loadState() == LinuxImageThumbnail::Failed; }));
     ASSERT_TRUE(view.find(QStringLiteral("failureSymbol")));
     EXPECT_TRUE(view.find(QStringLiteral("failureSymbol"))->property("visible").toBool());

@@ -123,6 +123,31 @@ TEST_F(SavedDraftsSceneTest, AListWithANotReadyDraft)
     scene->saveScreenshot(QStringLiteral("SavedDraftsNotReadyDraft"));
 }
 
+TEST_F(SavedDraftsSceneTest, OnlyACardThatShowsTheLegacyBadgeMakesIt)
+{
+    const auto texts = [](const QQuickItem* item) {
+        QStringList found;
+        for (const QQuickItem* part : item->findChildren<QQuickItem*>()) {
+            if (part->inherits("QQuickText")) found << part->property("text").toString();
+        }
+        return found;
+    };
+    for (const bool shows : {true, false}) {
+        SCOPED_TRACE(shows ? "a legacy draft" : "another draft");
+        auto scene = QuickScene::load(
+            QStringLiteral("SavedDrafts/SavedDraftCard.qml"),
+            {.initialProperties = {{QStringLiteral("titleText"), QStringLiteral("Brass desk lamp")},
+                                   {QStringLiteral("showsLegacyBadge"), shows}},
+             .windowSize = {340, 120}});
+        QQuickItem* badge = scene->item(QStringLiteral("savedDraftCardLegacyBadge"));
+        ASSERT_TRUE(badge);
+        EXPECT_EQ(badge->isVisible(), shows);
+        EXPECT_EQ(texts(badge), shows ? QStringList{QStringLiteral("Legacy draft")} : QStringList{});
+        // The badge takes its place in the card's column only while it shows.
+        EXPECT_EQ(badge->height() > 0, shows);
+    }
+}
+
 TEST_F(SavedDraftsSceneTest, ACardHoldsNoEffectLayer)
 {
     ContentView view(store());
