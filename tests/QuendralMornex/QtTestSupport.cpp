@@ -107,7 +107,15 @@ QObject* findMadeObject(QObject* root, const QString& objectName)
 {
     if (!root) return nullptr;
     if (root->objectName() == objectName) return root;
-    if (auto* found = root->findChild<QObject*>(objectName)) return found;
+    // A part a long editor unmakes leaves the scene at once but is deleted only
+    // later, names and all: below an item in a window, an item no longer in it
+    // is passed over, or a search would keep finding the part unmade.
+    const auto* rootItem = qobject_cast<QQuickItem*>(root);
+    const bool inScene = rootItem && rootItem->window();
+    for (QObject* found : root->findChildren<QObject*>(objectName)) {
+        const auto* item = qobject_cast<QQuickItem*>(found);
+        if (!inScene || !item || item->window()) return found;
+    }
     // Visual children of items are not always QObject children.
     if (auto* item = qobject_cast<QQuickItem*>(root)) {
         for (QQuickItem* child : item->childItems()) {
