@@ -4,15 +4,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
-#include <malloc.h>
+#include "support/AllocatorProbe.h"
 
 namespace quendral {
 namespace {
@@ -109,19 +107,7 @@ TEST(ParallelWork, WorkersAreBoundedByTheCoresAndTheItems)
 TEST(ParallelWork, AFreedLargeBlockGoesBackToTheSystemEvenAfterALargerOne)
 {
     parallel::returnFreedMemoryPromptly();
-    const auto allocateAndFree = [](std::size_t bytes) {
-        // Through a volatile, so that the compiler cannot leave the pair out.
-        void* volatile block = std::malloc(bytes);
-        ASSERT_NE(block, nullptr);
-        std::memset(block, 1, bytes);
-        std::free(block);
-    };
-    // Left to itself, the allocator would keep serving blocks up to the size
-    // of the larger one from its heap, and keep them there once freed.
-    allocateAndFree(24u << 20);
-    const std::size_t heldBefore = ::mallinfo2().fordblks;
-    allocateAndFree(12u << 20);
-    EXPECT_LT(::mallinfo2().fordblks, heldBefore + (1u << 20));
+    EXPECT_LT(test_support::heapKeptOfAFreedBlockAfterALargerOne(), 1u << 20);
 }
 
 } // namespace

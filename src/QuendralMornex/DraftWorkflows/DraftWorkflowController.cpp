@@ -367,13 +367,21 @@ void DraftWorkflowController::cancelPostRunListingEntriesRefresh()
     }
 }
 
+namespace {
+
+const PostRunListingEntry& entryOf(const PostRunListingEntry& entry) { return entry; }
+const PostRunListingEntry& entryOf(const PostRunListingEntry* entry) { return *entry; }
+
+} // namespace
+
+template <class Entry>
 void DraftWorkflowController::publishListingEntries(const std::vector<Uuid>& rowIDs,
-                                                    const std::map<Uuid, PostRunListingEntry>& entries)
+                                                    const std::map<Uuid, Entry>& entries)
 {
     std::vector<PostRunListingEntry> ordered;
     ordered.reserve(entries.size());
     for (const Uuid& id : rowIDs) {
-        if (const auto found = entries.find(id); found != entries.end()) ordered.push_back(found->second);
+        if (const auto found = entries.find(id); found != entries.end()) ordered.push_back(entryOf(found->second));
     }
     viewState_.updateDraftsState(
         [&](DraftsViewState& state) { state.postRunListingEntriesCache = SharedCache(std::move(ordered)); });
@@ -536,13 +544,7 @@ void DraftWorkflowController::refreshPostRunListingEntry(const Uuid& rowID)
             entriesRefresh_->entries.erase(rowID);
         }
     }
-    std::vector<PostRunListingEntry> ordered;
-    ordered.reserve(entries.size());
-    for (const Uuid& id : postRunDisplayRowIDs()) {
-        if (const auto found = entries.find(id); found != entries.end()) ordered.push_back(*found->second);
-    }
-    viewState_.updateDraftsState(
-        [&](DraftsViewState& state) { state.postRunListingEntriesCache = SharedCache(std::move(ordered)); });
+    publishListingEntries(postRunDisplayRowIDs(), entries);
 }
 
 PostRunListingEntry DraftWorkflowController::makePostRunListingEntry(const ImageRow& row, const RowRunResult& result)

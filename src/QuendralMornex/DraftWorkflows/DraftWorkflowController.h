@@ -236,7 +236,9 @@ private:
     void runHydrationStep(const Uuid& taskID);
     void runListingEntriesRefreshTurn(const Uuid& taskID);
     void endListingEntriesRefresh(const Uuid& taskID);
-    void publishListingEntries(const std::vector<Uuid>& rowIDs, const std::map<Uuid, PostRunListingEntry>& entries);
+    /// The cards of `entries` (held, or pointed at) in the order of `rowIDs`, as the drafts state's cards.
+    template <class Entry>
+    void publishListingEntries(const std::vector<Uuid>& rowIDs, const std::map<Uuid, Entry>& entries);
     /// The running refresh's cards, with the originals it built for them and,
     /// when it is done, its end: one change of the drafts state for the batch.
     void publishRefreshBatch(bool finishing);

@@ -1,5 +1,7 @@
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 
+#include <QTimer>
+
 #include <utility>
 #include <vector>
 
@@ -49,8 +51,7 @@ void SellerListingsStore::readUnreadListings() const
     // told after the read that found it, not inside it.
     ebaySellerListingsSummary_ = std::move(summary);
     auto* self = const_cast<SellerListingsStore*>(this);
-    QMetaObject::invokeMethod(
-        self, [self] { emit self->ebaySellerListingsByEnvironmentChanged(); }, Qt::QueuedConnection);
+    QTimer::singleShot(0, self, [self] { emit self->ebaySellerListingsByEnvironmentChanged(); });
 }
 
 void SellerListingsStore::setEbaySellerListingsByEnvironment(EbaySellerListingsByEnvironment value)

@@ -2,15 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <malloc.h>
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
@@ -23,6 +19,7 @@
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupStorageCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
+#include "support/AllocatorProbe.h"
 #include "support/AppStoreFixture.h"
 #include "support/StoreJobsWaiting.h"
 
@@ -164,20 +161,8 @@ TEST_F(AppStoreTest, AFirstLaunchPreparesTheFoldersAndStartsEmpty)
 TEST_F(AppStoreTest, OnceStartUpHasReadTheFilesAFreedLargeBlockGoesBackToTheSystem)
 {
     (void)store();
-    const auto allocateAndFree = [](std::size_t bytes) {
-        // Through a volatile, so that the compiler cannot leave the pair out.
-        void* volatile block = std::malloc(bytes);
-        ASSERT_NE(block, nullptr);
-        std::memset(block, 1, bytes);
-        std::free(block);
-    };
-    // Left to itself, the allocator would serve the smaller block from its
-    // heap once the larger one was freed, and keep it there: the window's
-    // first frames would raise a high-water mark kept for good.
-    allocateAndFree(24u << 20);
-    const std::size_t heldBefore = ::mallinfo2().fordblks;
-    allocateAndFree(12u << 20);
-    EXPECT_LT(::mallinfo2().fordblks, heldBefore + (1u << 20));
+    // Else the window's first frames would raise a high-water mark kept for good.
+    EXPECT_LT(test_support::heapKeptOfAFreedBlockAfterALargerOne(), 1u << 20);
 }
 
 TEST_F(AppStoreTest, LoadsTheWorkspacesRecordsInOrderAndFindsThemById)
