@@ -233,6 +233,44 @@ TEST_F(ActiveListingEditBodySceneTest, ATitleKeyTellsTheBodyOnlyOfValuesItMoved)
     EXPECT_EQ(categoryChanges.count(), 0);
 }
 
+TEST_F(ActiveListingEditBodySceneTest, ReopenedOnAnotherListingTheBodyShowsThatListingAndNothingOfTheLast)
+{
+    // The body and its sections announce only values that moved: a session
+    // closed after an edit and another opened must still move every one.
+    const auto first = session(EbayDraftPublishStructureMode::businessPolicies);
+    open(first);
+    load({1180, 1500});
+    auto* title = inside("itemTitleField", "fieldText");
+    ASSERT_TRUE(title);
+    scene->click(title);
+    scene->pressKey(Qt::Key_End);
+    scene->typeText(QStringLiteral(" with shade"));
+    ASSERT_EQ(working(first.draftID, first.detail.snapshot).title, "Brass desk lamp with shade");
+    contentView->viewState().updateOperationsState(
+        [](DraftOperationsViewState& state) { state.sellerActiveListingEditSession.reset(); });
+    scene->settle(100ms);
+
+    auto second = session(EbayDraftPublishStructureMode::legacyTrading);
+    second.listing.listingID = "110553218878";
+    second.listing.title = "Pewter candle holder";
+    second.detail.snapshot.title = "Pewter candle holder";
+    second.detail.images.clear();
+    open(second);
+    ASSERT_TRUE(scene->waitUntil([&] { return shown("activeListingLegacyShippingCard"); }));
+
+    EXPECT_EQ(body().draftIDText(), QString::fromStdString(second.draftID.uuidString()));
+    EXPECT_FALSE(shown("activeListingShippingCard"));
+    EXPECT_TRUE(shown("listingMediaPlaceholder"));
+    EXPECT_FALSE(shown("listingMediaGallery"));
+    EXPECT_EQ(shown("activeListingPolicyWarning"), body().hasWarning());
+    title = inside("itemTitleField", "fieldText");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(body().itemSections()->title(), QStringLiteral("Pewter candle holder"));
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Pewter candle holder"));
+    EXPECT_EQ(shown("activeListingIssueCard"), !body().readiness().isReady());
+    scene->saveScreenshot(QStringLiteral("active-listing-edit-body-reopened-on-another-listing"));
+}
+
 TEST_F(ActiveListingEditBodySceneTest, TheSellerChangesTheTitleAndPicksAStoreCategory)
 {
     const auto listing = session(EbayDraftPublishStructureMode::businessPolicies);
