@@ -119,6 +119,17 @@ struct ActiveListingEditBodySceneTest : ::testing::Test, test_support::EbaySyncS
         ASSERT_TRUE(scene);
         scene->settle(100ms);
     }
+    /// Opens `listing` in a window tall enough to show its title, and puts the
+    /// cursor at the end of the title, as a seller about to type on.
+    void openAtTheTitlesEnd(const SellerActiveListingEditSession& listing)
+    {
+        open(listing);
+        load({1180, 1500});
+        auto* title = inside("itemTitleField", "fieldText");
+        ASSERT_TRUE(title);
+        scene->click(title);
+        scene->pressKey(Qt::Key_End);
+    }
     // A card of the editor that is not shown is not made either.
     bool shown(const char* name) const
     {
@@ -203,12 +214,7 @@ TEST_F(ActiveListingEditBodySceneTest,
 TEST_F(ActiveListingEditBodySceneTest, ATitleKeyTellsTheBodyOnlyOfValuesItMoved)
 {
     const auto listing = session(EbayDraftPublishStructureMode::businessPolicies);
-    open(listing);
-    load({1180, 1500});
-    auto* title = inside("itemTitleField", "fieldText");
-    ASSERT_TRUE(title);
-    scene->click(title);
-    scene->pressKey(Qt::Key_End);
+    ASSERT_NO_FATAL_FAILURE(openAtTheTitlesEnd(listing));
     auto* issueRows = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("issueCardRows")));
     ASSERT_TRUE(issueRows);
     const QList<QQuickItem*> rowsBefore = issueRows->parentItem()->childItems();
@@ -238,12 +244,7 @@ TEST_F(ActiveListingEditBodySceneTest, ReopenedOnAnotherListingTheBodyShowsThatL
     // The body and its sections announce only values that moved: a session
     // closed after an edit and another opened must still move every one.
     const auto first = session(EbayDraftPublishStructureMode::businessPolicies);
-    open(first);
-    load({1180, 1500});
-    auto* title = inside("itemTitleField", "fieldText");
-    ASSERT_TRUE(title);
-    scene->click(title);
-    scene->pressKey(Qt::Key_End);
+    ASSERT_NO_FATAL_FAILURE(openAtTheTitlesEnd(first));
     scene->typeText(QStringLiteral(" with shade"));
     ASSERT_EQ(working(first.draftID, first.detail.snapshot).title, "Brass desk lamp with shade");
     contentView->viewState().updateOperationsState(
@@ -263,7 +264,7 @@ TEST_F(ActiveListingEditBodySceneTest, ReopenedOnAnotherListingTheBodyShowsThatL
     EXPECT_TRUE(shown("listingMediaPlaceholder"));
     EXPECT_FALSE(shown("listingMediaGallery"));
     EXPECT_EQ(shown("activeListingPolicyWarning"), body().hasWarning());
-    title = inside("itemTitleField", "fieldText");
+    auto* title = inside("itemTitleField", "fieldText");
     ASSERT_TRUE(title);
     EXPECT_EQ(body().itemSections()->title(), QStringLiteral("Pewter candle holder"));
     EXPECT_EQ(title->property("text").toString(), QStringLiteral("Pewter candle holder"));
@@ -274,13 +275,7 @@ TEST_F(ActiveListingEditBodySceneTest, ReopenedOnAnotherListingTheBodyShowsThatL
 TEST_F(ActiveListingEditBodySceneTest, TheSellerChangesTheTitleAndPicksAStoreCategory)
 {
     const auto listing = session(EbayDraftPublishStructureMode::businessPolicies);
-    open(listing);
-    load({1180, 1500});
-
-    auto* title = inside("itemTitleField", "fieldText");
-    ASSERT_TRUE(title);
-    scene->click(title);
-    scene->pressKey(Qt::Key_End);
+    ASSERT_NO_FATAL_FAILURE(openAtTheTitlesEnd(listing));
     scene->typeText(QStringLiteral(" with shade"));
     EXPECT_EQ(working(listing.draftID, listing.detail.snapshot).title, "Brass desk lamp with shade");
 
