@@ -58,6 +58,12 @@ SplitView {
                 topMargin: 4
                 bottomMargin: 4
                 reuseItems: true
+                // No cards made beyond the shown ones: a search that brings a
+                // whole page of new rows in at the top makes its cards before
+                // the list lets go of those pushed down, so every card held
+                // past the edge is one more made on that key. Scrolling takes
+                // its cards from the pool instead.
+                cacheBuffer: 0
                 model: workspaceView.workspace ? workspaceView.workspace.listModel : null
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
 
