@@ -67,6 +67,16 @@ SplitView {
                 model: workspaceView.workspace ? workspaceView.workspace.listModel : null
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
 
+                // Laid out as soon as its rows move, before the ribbon's new
+                // height (a results badge that no longer fits beside the
+                // title) resizes the list: a list view drops every card it
+                // set aside whenever its size or place changes, and a search
+                // laid out after that makes all its cards anew.
+                Connections {
+                    target: cards.model
+                    function onDraftIDsChanged() { cards.forceLayout() }
+                }
+
                 delegate: SavedDraftCard {
                     id: cardDelegate
                     required property int index
@@ -90,10 +100,26 @@ SplitView {
                     isSelected: selected
                     isMarkedForBulkAction: marked
                     onToggleMarked: workspaceView.workspace.toggleSavedDraftBulkSelection(draftID)
-                    // A pooled card takes its next draft's values before it
-                    // shows again: none of them fades in from the last draft's.
-                    ListView.onPooled: animatesSelection = false
-                    ListView.onReused: animatesSelection = true
+                    // A card made or handed another draft takes that draft's
+                    // values before it shows: none of them fades in from the
+                    // last draft's, nor from a step of the change that brought
+                    // it (the list lays out as soon as its rows move, before
+                    // the selection that follows them is told). Its selection
+                    // fades again from the next change on.
+                    animatesSelection: false
+                    property bool pooled: false
+                    function fadeSelectionFromNextChange() {
+                        Qt.callLater(() => { if (!cardDelegate.pooled) cardDelegate.animatesSelection = true })
+                    }
+                    Component.onCompleted: fadeSelectionFromNextChange()
+                    ListView.onPooled: {
+                        pooled = true
+                        animatesSelection = false
+                    }
+                    ListView.onReused: {
+                        pooled = false
+                        fadeSelectionFromNextChange()
+                    }
 
                     // The checkbox at the trailing edge toggles the mark; the rest of the card selects.
                     TapHandler {

@@ -290,6 +290,25 @@ TEST_F(SavedDraftsWorkspaceTest, EachChangeTellsOnlyTheGroupsWhoseValuesMoved)
     EXPECT_FALSE(workspace().canClearFilters());
 }
 
+TEST_F(SavedDraftsWorkspaceTest, ASearchKeyTellsItsListAndTheSelectionThatFollowsItAsOneChange)
+{
+    show({draft("Brass desk lamp", 1), draft("Walnut stool", 2), draft("Brass candle holder", 3)});
+    // The list lays out its cards as soon as it is told of its rows: told of the
+    // rows beside the selection from before, a card faded in a selection that
+    // was never the seller's.
+    std::vector<std::string> mixed;
+    QObject::connect(&view->viewState(), &MainViewState::draftsStateChanged, &workspace(), [&] {
+        const auto& selected = drafts().selectedSavedDraftID;
+        const auto& listed = *drafts().filteredSavedDraftsCache;
+        if (selected ? std::ranges::find(listed, *selected) == listed.end() : !listed.empty())
+            mixed.push_back(drafts().savedDraftsPaneState.searchText);
+    });
+    for (const char* text : {"walnut", "brass c", "nothing listed", ""})
+        workspace().setSearchText(QString::fromUtf8(text));
+    EXPECT_EQ(mixed, std::vector<std::string>{});
+    EXPECT_EQ(listedTitles().size(), 3u);
+}
+
 TEST_F(SavedDraftsWorkspaceTest, ASearchRemovesOnlyTheRowsThatLeaveAndInsertsOnlyThoseThatCome)
 {
     show({draft("Brass lamp no. 1", 1), draft("Walnut stool no. 2", 2), draft("Brass lamp no. 3", 3),
