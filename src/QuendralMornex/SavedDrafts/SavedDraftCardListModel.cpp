@@ -69,6 +69,7 @@ void SavedDraftCardListModel::setDraftIDs(const std::vector<Uuid>& draftIDs)
         if (!readRevisions_.contains(id)) readRevisions_.emplace(id, source_.savedDraftRevision(id));
     }
     applyRowChange({.previousIDs = rowIDs(), .currentIDs = draftIDs, .changedIDs = {}});
+    emit draftIDsChanged();
 }
 
 void SavedDraftCardListModel::draftsChanged()

@@ -75,7 +75,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    /// Moves the rows to `draftIDs`.
+    /// Moves the rows to `draftIDs`; `draftIDsChanged` follows the last row moved.
     void setDraftIDs(const std::vector<Uuid>& draftIDs);
     /// The stored drafts changed: the rows whose draft changed since the view
     /// last read it announce so, and only they (an autosave saves one draft).
@@ -88,6 +88,11 @@ public:
     void marksChanged(const std::set<Uuid>& draftIDs);
     /// The row of a draft; -1 when it is not listed.
     Q_INVOKABLE int rowOf(const QString& draftID) const;
+
+signals:
+    /// The rows now list other drafts: sent once, after every row of the
+    /// change was removed or inserted.
+    void draftIDsChanged();
 
 private:
     /// The rows of these drafts announce `roles`, in runs of neighbouring rows.

@@ -161,7 +161,51 @@ void SavedDraftsWorkspace::refresh()
         seenAccountOptIn_ = optIn;
         listModel_.legacyBadgesChanged();
     }
-    emit changed();
+    announce();
+}
+
+SavedDraftsWorkspace::Announced SavedDraftsWorkspace::announcedNow() const
+{
+    return {.searchText = searchText(),
+            .readinessValue = readinessValue(),
+            .dateValue = dateValue(),
+            .sortValue = sortValue(),
+            .hasActiveFilters = hasActiveFilters(),
+            .canClearFilters = canClearFilters(),
+            .resultsBadgeText = resultsBadgeText(),
+            .selectionBadgeText = selectionBadgeText(),
+            .allMarked = areAllSavedDraftsSelectedForBulkEditing(),
+            .canSelectVisible = canSelectVisible(),
+            .canActOnMarkedDrafts = canActOnMarkedDrafts(),
+            .isPublishingSelectedDrafts = isPublishingSelectedDrafts(),
+            .bulkPublishStatusMessage = bulkPublishStatusMessage(),
+            .massUpdateStatusMessage = massUpdateStatusMessage(),
+            .contentState = contentState(),
+            .selectedDraftID = selectedDraftIDText()};
+}
+
+void SavedDraftsWorkspace::announce()
+{
+    const Announced now = announcedNow();
+    const std::optional<Announced> before = std::exchange(announced_, now);
+    if (!before || before->searchText != now.searchText) emit searchTextChanged();
+    if (!before || before->readinessValue != now.readinessValue || before->dateValue != now.dateValue ||
+        before->sortValue != now.sortValue || before->hasActiveFilters != now.hasActiveFilters ||
+        before->canClearFilters != now.canClearFilters)
+        emit filtersChanged();
+    // The badge's symbol and tint follow whether a filter is active.
+    if (!before || before->resultsBadgeText != now.resultsBadgeText || before->hasActiveFilters != now.hasActiveFilters)
+        emit resultsBadgeChanged();
+    // The selection badge's symbol and tint follow its count.
+    if (!before || before->selectionBadgeText != now.selectionBadgeText || before->allMarked != now.allMarked ||
+        before->canSelectVisible != now.canSelectVisible || before->canActOnMarkedDrafts != now.canActOnMarkedDrafts ||
+        before->isPublishingSelectedDrafts != now.isPublishingSelectedDrafts)
+        emit bulkActionsChanged();
+    if (!before || before->bulkPublishStatusMessage != now.bulkPublishStatusMessage ||
+        before->massUpdateStatusMessage != now.massUpdateStatusMessage)
+        emit statusMessagesChanged();
+    if (!before || before->contentState != now.contentState) emit contentStateChanged();
+    if (!before || before->selectedDraftID != now.selectedDraftID) emit selectedDraftIDChanged();
 }
 
 void SavedDraftsWorkspace::appeared()

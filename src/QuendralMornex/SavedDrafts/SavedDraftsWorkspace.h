@@ -40,33 +40,33 @@ class SavedDraftsWorkspace : public QObject, public SavedDraftCardSource {
     Q_PROPERTY(quendral::SavedDraftCardListModel* listModel READ listModel CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder CONSTANT)
-    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY changed)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(QStringList readinessOptions READ readinessOptions CONSTANT)
     Q_PROPERTY(QStringList dateOptions READ dateOptions CONSTANT)
     Q_PROPERTY(QStringList sortOptions READ sortOptions CONSTANT)
-    Q_PROPERTY(QString readinessValue READ readinessValue NOTIFY changed)
-    Q_PROPERTY(QString dateValue READ dateValue NOTIFY changed)
-    Q_PROPERTY(QString sortValue READ sortValue NOTIFY changed)
-    Q_PROPERTY(bool hasActiveFilters READ hasActiveFilters NOTIFY changed)
-    Q_PROPERTY(bool canClearFilters READ canClearFilters NOTIFY changed)
-    Q_PROPERTY(QString resultsBadgeText READ resultsBadgeText NOTIFY changed)
-    Q_PROPERTY(QString resultsBadgeSymbol READ resultsBadgeSymbol NOTIFY changed)
-    Q_PROPERTY(bool resultsBadgeIsAccent READ hasActiveFilters NOTIFY changed)
-    Q_PROPERTY(QString selectionBadgeText READ selectionBadgeText NOTIFY changed)
-    Q_PROPERTY(QString selectionBadgeSymbol READ selectionBadgeSymbol NOTIFY changed)
-    Q_PROPERTY(bool selectionBadgeIsAccent READ hasMarkedDrafts NOTIFY changed)
-    Q_PROPERTY(QString selectVisibleTitle READ selectVisibleTitle NOTIFY changed)
-    Q_PROPERTY(QString selectVisibleSymbol READ selectVisibleSymbol NOTIFY changed)
-    Q_PROPERTY(bool canSelectVisible READ canSelectVisible NOTIFY changed)
-    Q_PROPERTY(bool canActOnMarkedDrafts READ canActOnMarkedDrafts NOTIFY changed)
-    Q_PROPERTY(bool isPublishingSelectedDrafts READ isPublishingSelectedDrafts NOTIFY changed)
-    Q_PROPERTY(QString bulkPublishStatusMessage READ bulkPublishStatusMessage NOTIFY changed)
-    Q_PROPERTY(QString massUpdateStatusMessage READ massUpdateStatusMessage NOTIFY changed)
-    Q_PROPERTY(ContentState contentState READ contentState NOTIFY changed)
-    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
-    Q_PROPERTY(QString emptySymbol READ emptySymbol NOTIFY changed)
-    Q_PROPERTY(QString emptyDescription READ emptyDescription NOTIFY changed)
-    Q_PROPERTY(QString selectedDraftID READ selectedDraftIDText NOTIFY changed)
+    Q_PROPERTY(QString readinessValue READ readinessValue NOTIFY filtersChanged)
+    Q_PROPERTY(QString dateValue READ dateValue NOTIFY filtersChanged)
+    Q_PROPERTY(QString sortValue READ sortValue NOTIFY filtersChanged)
+    Q_PROPERTY(bool hasActiveFilters READ hasActiveFilters NOTIFY filtersChanged)
+    Q_PROPERTY(bool canClearFilters READ canClearFilters NOTIFY filtersChanged)
+    Q_PROPERTY(QString resultsBadgeText READ resultsBadgeText NOTIFY resultsBadgeChanged)
+    Q_PROPERTY(QString resultsBadgeSymbol READ resultsBadgeSymbol NOTIFY resultsBadgeChanged)
+    Q_PROPERTY(bool resultsBadgeIsAccent READ hasActiveFilters NOTIFY resultsBadgeChanged)
+    Q_PROPERTY(QString selectionBadgeText READ selectionBadgeText NOTIFY bulkActionsChanged)
+    Q_PROPERTY(QString selectionBadgeSymbol READ selectionBadgeSymbol NOTIFY bulkActionsChanged)
+    Q_PROPERTY(bool selectionBadgeIsAccent READ hasMarkedDrafts NOTIFY bulkActionsChanged)
+    Q_PROPERTY(QString selectVisibleTitle READ selectVisibleTitle NOTIFY bulkActionsChanged)
+    Q_PROPERTY(QString selectVisibleSymbol READ selectVisibleSymbol NOTIFY bulkActionsChanged)
+    Q_PROPERTY(bool canSelectVisible READ canSelectVisible NOTIFY bulkActionsChanged)
+    Q_PROPERTY(bool canActOnMarkedDrafts READ canActOnMarkedDrafts NOTIFY bulkActionsChanged)
+    Q_PROPERTY(bool isPublishingSelectedDrafts READ isPublishingSelectedDrafts NOTIFY bulkActionsChanged)
+    Q_PROPERTY(QString bulkPublishStatusMessage READ bulkPublishStatusMessage NOTIFY statusMessagesChanged)
+    Q_PROPERTY(QString massUpdateStatusMessage READ massUpdateStatusMessage NOTIFY statusMessagesChanged)
+    Q_PROPERTY(ContentState contentState READ contentState NOTIFY contentStateChanged)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY contentStateChanged)
+    Q_PROPERTY(QString emptySymbol READ emptySymbol NOTIFY contentStateChanged)
+    Q_PROPERTY(QString emptyDescription READ emptyDescription NOTIFY contentStateChanged)
+    Q_PROPERTY(QString selectedDraftID READ selectedDraftIDText NOTIFY selectedDraftIDChanged)
 
 public:
     /// What the list pane shows below its ribbon.
@@ -169,10 +169,41 @@ public:
     Q_INVOKABLE void appeared();
 
 signals:
-    void changed();
+    // Each group of the ribbon's and list pane's values is told only when one
+    // of its values moved: every change of the drafts state (each key of an
+    // editor, each key of the search) reaches `refresh`, and a binding told
+    // of a value that did not move still reads its text into the QML engine.
+    void searchTextChanged();
+    void filtersChanged();
+    void resultsBadgeChanged();
+    void bulkActionsChanged();
+    void statusMessagesChanged();
+    void contentStateChanged();
+    void selectedDraftIDChanged();
 
 private:
     void refresh();
+    /// Sends the signals of the groups whose values moved since the last time.
+    void announce();
+
+    /// What each group last announced.
+    struct Announced {
+        QString searchText;
+        QString readinessValue, dateValue, sortValue;
+        bool hasActiveFilters = false;
+        bool canClearFilters = false;
+        QString resultsBadgeText;
+        QString selectionBadgeText;
+        bool allMarked = false;
+        bool canSelectVisible = false;
+        bool canActOnMarkedDrafts = false;
+        bool isPublishingSelectedDrafts = false;
+        QString bulkPublishStatusMessage, massUpdateStatusMessage;
+        ContentState contentState = ContentState::NoDrafts;
+        QString selectedDraftID;
+    };
+    Announced announcedNow() const;
+    std::optional<Announced> announced_;
 
     MainViewState& viewState_;
     AppStore& store_;

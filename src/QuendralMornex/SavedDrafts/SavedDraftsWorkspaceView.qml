@@ -58,8 +58,24 @@ SplitView {
                 topMargin: 4
                 bottomMargin: 4
                 reuseItems: true
+                // No cards made beyond the shown ones: a search that brings a
+                // whole page of new rows in at the top makes its cards before
+                // the list lets go of those pushed down, so every card held
+                // past the edge is one more made on that key. Scrolling takes
+                // its cards from the pool instead.
+                cacheBuffer: 0
                 model: workspaceView.workspace ? workspaceView.workspace.listModel : null
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+
+                // Laid out as soon as its rows move, before the ribbon's new
+                // height (a results badge that no longer fits beside the
+                // title) resizes the list: a list view drops every card it
+                // set aside whenever its size or place changes, and a search
+                // laid out after that makes all its cards anew.
+                Connections {
+                    target: cards.model
+                    function onDraftIDsChanged() { cards.forceLayout() }
+                }
 
                 delegate: SavedDraftCard {
                     id: cardDelegate
@@ -84,10 +100,26 @@ SplitView {
                     isSelected: selected
                     isMarkedForBulkAction: marked
                     onToggleMarked: workspaceView.workspace.toggleSavedDraftBulkSelection(draftID)
-                    // A pooled card takes its next draft's values before it
-                    // shows again: none of them fades in from the last draft's.
-                    ListView.onPooled: animatesSelection = false
-                    ListView.onReused: animatesSelection = true
+                    // A card made or handed another draft takes that draft's
+                    // values before it shows: none of them fades in from the
+                    // last draft's, nor from a step of the change that brought
+                    // it (the list lays out as soon as its rows move, before
+                    // the selection that follows them is told). Its selection
+                    // fades again from the next change on.
+                    animatesSelection: false
+                    property bool pooled: false
+                    function fadeSelectionFromNextChange() {
+                        Qt.callLater(() => { if (!cardDelegate.pooled) cardDelegate.animatesSelection = true })
+                    }
+                    Component.onCompleted: fadeSelectionFromNextChange()
+                    ListView.onPooled: {
+                        pooled = true
+                        animatesSelection = false
+                    }
+                    ListView.onReused: {
+                        pooled = false
+                        fadeSelectionFromNextChange()
+                    }
 
                     // The checkbox at the trailing edge toggles the mark; the rest of the card selects.
                     TapHandler {

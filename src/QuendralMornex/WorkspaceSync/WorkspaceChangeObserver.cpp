@@ -255,8 +255,13 @@ void WorkspaceChangeObserver::handle(Watcher watcher)
         syncPublishedDraftListPresentation();
         return;
     case Watcher::savedDraftsControls:
-        refreshSavedDraftListData(std::set<Uuid>{}, true);
-        syncSavedDraftListPresentation();
+        // The list and the selection that follows it are told as one change:
+        // a view told of the list alone would show it beside the selection
+        // from before (the list lays out its cards at once when told).
+        viewState_.holdingDraftsStateAnnouncement([this] {
+            refreshSavedDraftListData(std::set<Uuid>{}, true);
+            syncSavedDraftListPresentation();
+        });
         return;
     case Watcher::publishedDraftsControls: syncPublishedDraftListPresentation(); return;
     case Watcher::profile:

@@ -216,6 +216,76 @@ TEST_F(SavedDraftsSceneTest, ACardTakenForAnotherDraftShowsItsSelectionAtOnce)
     EXPECT_LT(frames, 6);
 }
 
+// A search that widens brings a page of rows in above the shown ones: the
+// list makes their cards before it sets aside those pushed down, so only the
+// cards an earlier key set aside can serve it. A list view drops every card
+// it set aside when its size or place changes, which the ribbon's new height
+// does on the same key when the results badge stops fitting beside the title.
+TEST_F(SavedDraftsSceneTest, AWideningSearchTakesTheCardsSetAsideThoughTheRibbonResizesTheList)
+{
+    ContentView view(store());
+    // Newest first: eight of each title, the shorter titles newer, and stools no search here lists.
+    std::vector<SavedListingDraft> values;
+    for (int index = 0; index < 24; ++index) {
+        const char* title = index < 8 ? "Brass no. " : index < 16 ? "Brass lamp no. " : "Brass lamp walnut no. ";
+        values.push_back(draft(title + std::to_string(index), index));
+    }
+    for (int index = 24; index < 30; ++index) values.push_back(draft("Stool no. " + std::to_string(index), index));
+    store().drafts()->setSavedDrafts(values);
+    auto scene = loadWorkspace(view);
+    QQuickItem* list = scene->item(QStringLiteral("savedDraftsCardList"));
+    QQuickItem* ribbon = scene->item(QStringLiteral("savedDraftsListRibbon"));
+    ASSERT_TRUE(list && ribbon);
+    QQuickItem* const content = list->property("contentItem").value<QQuickItem*>();
+    const auto shownCards = [&] {
+        std::vector<QQuickItem*> cards;
+        for (QQuickItem* card : content->childItems()) {
+            if (card->objectName().startsWith(QStringLiteral("savedDraftCard_")) && card->isVisible() &&
+                card->property("index").toInt() >= 0) {
+                cards.push_back(card);
+            }
+        }
+        return cards;
+    };
+    const auto search = [&](const QString& text) {
+        view.savedDrafts()->setSearchText(text);
+        scene->settle(std::chrono::milliseconds(50));
+    };
+    search(QStringLiteral("brass lamp walnut"));
+    // The lamps come in above: the walnut lamps' cards are set aside.
+    search(QStringLiteral("brass lamp"));
+    std::vector<QQuickItem*> setAside;
+    for (QQuickItem* card : content->childItems()) {
+        if (card->objectName().startsWith(QStringLiteral("savedDraftCard_")) && card->property("pooled").toBool())
+            setAside.push_back(card);
+    }
+    ASSERT_GE(setAside.size(), 3u);
+    const qreal top = list->property("contentY").toReal();
+    const QString selectedID = view.savedDrafts()->selectedDraftIDText();
+
+    const qreal ribbonHeight = ribbon->height();
+    const auto resize = QObject::connect(view.savedDrafts(), &SavedDraftsWorkspace::resultsBadgeChanged, ribbon,
+                                         [&] { ribbon->setHeight(ribbonHeight + 40); });
+    search(QStringLiteral("brass"));
+    QObject::disconnect(resize);
+    ASSERT_EQ(ribbon->height(), ribbonHeight + 40) << "the list was resized on the widening key";
+
+    const std::vector<QQuickItem*> shown = shownCards();
+    ASSERT_GE(shown.size(), 3u);
+    for (QQuickItem* card : setAside) EXPECT_TRUE(std::ranges::find(shown, card) != shown.end()) << "a card dropped";
+    for (QQuickItem* card : shown) {
+        const QObject* border =
+            child(card, QStringLiteral("savedDraftCardBackground"))->property("border").value<QObject*>();
+        EXPECT_EQ(border->property("width").toReal(), card->property("isSelected").toBool() ? 2.0 : 1.0);
+    }
+    // What the seller sees is what the list showed before: its first rows from the top, the selection kept.
+    EXPECT_EQ(list->property("contentY").toReal(), top);
+    EXPECT_EQ(view.savedDrafts()->selectedDraftIDText(), selectedID);
+    QQuickItem* first = scene->item(QStringLiteral("savedDraftCard_0"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->property("titleText").toString(), QStringLiteral("Brass no. 0"));
+}
+
 TEST_F(SavedDraftsSceneTest, SearchClickACardAndTickTwoCheckboxesInTheRealWindow)
 {
     LoopbackHttpServer updateSite;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
@@ -236,6 +237,76 @@ TEST_F(SavedDraftsWorkspaceTest, ASearchKeyTellsTheEditorOnlyWhatItMoved)
     EXPECT_EQ(bar.displayTitle(), QStringLiteral("Brass candle holder"));
     EXPECT_EQ(detailChanged.count(), 1);
     EXPECT_EQ(barChanged.count(), 1);
+}
+
+TEST_F(SavedDraftsWorkspaceTest, EachChangeTellsOnlyTheGroupsWhoseValuesMoved)
+{
+    const SavedListingDraft lamp = draft("Brass desk lamp", 1);
+    show({lamp, draft("Walnut stool", 2), draft("Brass candle holder", 3)});
+    SavedDraftsWorkspace* const ribbon = &workspace();
+    QSignalSpy search(ribbon, &SavedDraftsWorkspace::searchTextChanged);
+    QSignalSpy filters(ribbon, &SavedDraftsWorkspace::filtersChanged);
+    QSignalSpy badge(ribbon, &SavedDraftsWorkspace::resultsBadgeChanged);
+    QSignalSpy bulk(ribbon, &SavedDraftsWorkspace::bulkActionsChanged);
+    QSignalSpy status(ribbon, &SavedDraftsWorkspace::statusMessagesChanged);
+    QSignalSpy content(ribbon, &SavedDraftsWorkspace::contentStateChanged);
+    QSignalSpy selected(ribbon, &SavedDraftsWorkspace::selectedDraftIDChanged);
+    QSignalSpy* const spies[] = {&search, &filters, &badge, &bulk, &status, &content, &selected};
+    // Every change of the drafts state used to tell every binding of the ribbon
+    // and list pane, each key of an editor too: each read its text into QML again.
+    const auto typeIntoTitle = [&](const std::string& title) {
+        ListingEditorSnapshot snapshot = lamp.editorSnapshot;
+        snapshot.title = title;
+        view->draftWorkingCopies()->setSavedDraftWorkingSnapshot(lamp.id, snapshot, lamp.editorSnapshot);
+    };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        int search, filters, badge, bulk, status, content, selected;
+    } steps[] = {
+        {"a key of the selected draft's title", [&] { typeIntoTitle("Brass desk lamp, green"); }, 0, 0, 0, 0, 0, 0, 0},
+        {"a search that narrows", [&] { workspace().setSearchText(QStringLiteral("brass")); }, 1, 1, 1, 0, 0, 0, 0},
+        {"a key that keeps the same rows", [&] { workspace().setSearchText(QStringLiteral("brass ")); }, 1, 0, 0, 0, 0,
+         0, 0},
+        {"a key that hides the selected draft", [&] { workspace().setSearchText(QStringLiteral("brass c")); }, 1, 0, 1,
+         0, 0, 0, 1},
+        {"a key that leaves no row", [&] { workspace().setSearchText(QStringLiteral("brass cx")); }, 1, 0, 1, 1, 0, 1,
+         1},
+        {"the search erased", [&] { workspace().setSearchText(QString()); }, 1, 1, 1, 1, 0, 1, 1},
+        {"a mark", [&] { workspace().toggleSavedDraftBulkSelection(lamp.id); }, 0, 0, 0, 1, 0, 0, 0},
+        {"a filter that keeps every row", [&] { workspace().chooseReadinessFilter(2); }, 0, 1, 1, 0, 0, 0, 0},
+        {"a publish starting", [&] { setPublishing(true); }, 0, 1, 0, 1, 0, 0, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        for (QSignalSpy* spy : spies) spy->clear();
+        step.apply();
+        const int expected[] = {step.search, step.filters, step.badge,   step.bulk,
+                                step.status, step.content, step.selected};
+        for (std::size_t group = 0; group < std::size(spies); ++group)
+            EXPECT_EQ(spies[group]->count(), expected[group]) << "group " << group;
+    }
+    EXPECT_EQ(workspace().resultsBadgeText(), QStringLiteral("3 total")) << "the values read still follow";
+    EXPECT_FALSE(workspace().canClearFilters());
+}
+
+TEST_F(SavedDraftsWorkspaceTest, ASearchKeyTellsItsListAndTheSelectionThatFollowsItAsOneChange)
+{
+    show({draft("Brass desk lamp", 1), draft("Walnut stool", 2), draft("Brass candle holder", 3)});
+    // The list lays out its cards as soon as it is told of its rows: told of the
+    // rows beside the selection from before, a card faded in a selection that
+    // was never the seller's.
+    std::vector<std::string> mixed;
+    QObject::connect(&view->viewState(), &MainViewState::draftsStateChanged, &workspace(), [&] {
+        const auto& selected = drafts().selectedSavedDraftID;
+        const auto& listed = *drafts().filteredSavedDraftsCache;
+        if (selected ? std::ranges::find(listed, *selected) == listed.end() : !listed.empty())
+            mixed.push_back(drafts().savedDraftsPaneState.searchText);
+    });
+    for (const char* text : {"walnut", "brass c", "nothing listed", ""})
+        workspace().setSearchText(QString::fromUtf8(text));
+    EXPECT_EQ(mixed, std::vector<std::string>{});
+    EXPECT_EQ(listedTitles().size(), 3u);
 }
 
 TEST_F(SavedDraftsWorkspaceTest, ASearchRemovesOnlyTheRowsThatLeaveAndInsertsOnlyThoseThatCome)
