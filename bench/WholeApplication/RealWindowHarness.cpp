@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -203,6 +204,10 @@ void RealWindowHarness::launch()
                                       .now = options_.now ? options_.now : std::function<Date()>(date::now),
                                       .addresses = AppServiceAddresses::allAt(*Url::parse(closedPort))};
     phases_ = {};
+    // As main: the main window's types load while the store reads the folder.
+    engine_ = std::make_unique<QQmlApplicationEngine>();
+    QuendralMornexApp::prepareEngine(*engine_);
+    std::unique_ptr<QQmlComponent> mainViewTypes = QuendralMornexApp::startLoadingMainView(*engine_);
     app_ = std::make_unique<QuendralMornexApp>(std::move(environment), [](QuendralMornexApp& owner) {
         auto settings = std::make_shared<QSettings>(
             QString::fromStdString(QuendralMornexApp::settingsFile(owner.store()->appDirectoryURL()).string()),
@@ -219,10 +224,9 @@ void RealWindowHarness::launch()
     });
     phases_.appMs = millisecondsSinceLaunch();
     phases_.uiCPUToAppMs = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
-    engine_ = std::make_unique<QQmlApplicationEngine>();
-    QuendralMornexApp::prepareEngine(*engine_);
     engine_->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app_.get())}});
     engine_->load(QuendralMornexApp::mainViewURL());
+    mainViewTypes.reset();
     if (engine_->rootObjects().isEmpty()) throw std::runtime_error("the main window did not load");
     phases_.windowLoadedMs = millisecondsSinceLaunch();
     phases_.uiCPUToWindowLoadedMs = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);

@@ -81,7 +81,8 @@ struct Stretch {
 /// Where the last launch spent its wall time, in milliseconds from the start
 /// of launch(): each phase's end, in the order main goes through them.
 struct LaunchPhases {
-    /// The store has read the data folder and the main view's backends exist.
+    /// The QML engine exists and has begun loading the main window's types;
+    /// the store has read the data folder and the main view's backends exist.
     double appMs = 0;
     /// The QML engine has made the main window and everything in it.
     double windowLoadedMs = 0;

@@ -245,7 +245,8 @@ void ScaleLaunch(benchmark::State& state)
     state.counters["usable_ms"] = usable;
     state.counters["launch_to_frame_ms"] = launch;
     // Where the wall time went: the process up to the application object,
-    // then the store and the main view's backends, the QML window, its
+    // then the store and the main view's backends (the main window's types
+    // loading beside them on the engine's thread), the QML window, its
     // exposure and the first frame; and the UI thread's own share, which
     // holds on a loaded machine.
     const bench::LaunchPhases& phases = scaleWindow().launchPhases();

@@ -324,6 +324,8 @@ void blendOver(std::uint8_t* dst, const std::uint8_t* src)
 
 namespace images {
 
+void prepare() { ensureVips(); }
+
 ImageContainerType containerType(const Bytes& data)
 {
     if (startsWith(data, {0xFF, 0xD8, 0xFF})) {

@@ -35,6 +35,12 @@ struct RgbaImage {
 
 namespace images {
 
+/// Starts the image library now (it loads its format modules once, a few tens
+/// of milliseconds), so that the first photo read does not pay for it. Safe
+/// from any thread; a call made while another starts it waits for it. Throws
+/// ImageError when the library cannot start.
+void prepare();
+
 /// The container from the first bytes; unknown when none matches.
 ImageContainerType containerType(const Bytes& data);
 

@@ -47,10 +47,11 @@ Item {
         objectName: "sellerListingsWorkspace"
         anchors.fill: parent
         shows: content.showsSellerListings
-        screen: SellerListingsWorkspaceView {
-            workspace: content.contentView ? content.contentView.sellerListingsWorkspace : null
+        screenSource: Qt.resolvedUrl("../SellerListings/SellerListingsWorkspaceView.qml")
+        screenProperties: ({
+            workspace: content.contentView ? content.contentView.sellerListingsWorkspace : null,
             density: content.density
-        }
+        })
     }
 
     // --- Published history (PublishedDrafts/) ---
@@ -60,10 +61,11 @@ Item {
         objectName: "publishedDraftsWorkspace"
         anchors.fill: parent
         shows: content.showsPublishedHistory
-        screen: PublishedDraftsWorkspaceView {
-            workspace: content.contentView ? content.contentView.publishedDrafts : null
+        screenSource: Qt.resolvedUrl("../PublishedDrafts/PublishedDraftsWorkspaceView.qml")
+        screenProperties: ({
+            workspace: content.contentView ? content.contentView.publishedDrafts : null,
             density: content.density
-        }
+        })
     }
 
     // --- AI usage (AIUsage/) ---
@@ -72,10 +74,11 @@ Item {
         objectName: "aiUsageWorkspace"
         anchors.fill: parent
         shows: content.showsAIUsage
-        screen: AIUsageWorkspaceView {
-            workspace: content.contentView ? content.contentView.aiUsage : null
+        screenSource: Qt.resolvedUrl("../AIUsage/AIUsageWorkspaceView.qml")
+        screenProperties: ({
+            workspace: content.contentView ? content.contentView.aiUsage : null,
             density: content.density
-        }
+        })
     }
 
     // --- Saved drafts workspace (SavedDrafts/) ---
@@ -84,10 +87,8 @@ Item {
         objectName: "savedDraftsWorkspace"
         anchors.fill: parent
         shows: content.showsSavedDrafts
-        screen: SavedDraftsWorkspaceView {
-            contentView: content.contentView
-            density: content.density
-        }
+        screenSource: Qt.resolvedUrl("../SavedDrafts/SavedDraftsWorkspaceView.qml")
+        screenProperties: ({contentView: content.contentView, density: content.density})
     }
 
     // --- Fill Blank Specifics for saved and post-run drafts (SpecificsFill/) ---

@@ -11,19 +11,21 @@ Item {
 
     /// Whether the screen is the one on screen.
     property bool shows: false
-    /// The screen's view; it fills the slot.
-    property alias screen: loader.sourceComponent
+    /// The screen's view, by its file (its types are loaded when it first
+    /// shows, not before the window's first frame), and what it is made with.
+    property url screenSource
+    property var screenProperties: ({})
     /// The view once made, else null.
     readonly property alias view: loader.item
     property bool shownOnce: false
 
     visible: shows
     onShowsChanged: if (shows) shownOnce = true
+    onShownOnceChanged: loader.setSource(slot.screenSource, slot.screenProperties)
     Component.onCompleted: if (shows) shownOnce = true
 
     Loader {
         id: loader
         anchors.fill: parent
-        active: slot.shownOnce
     }
 }

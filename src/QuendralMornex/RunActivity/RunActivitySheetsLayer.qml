@@ -13,18 +13,14 @@ Item {
         router: sheetsLayer.router
         objectName: "runLogsSheetSlot"
         sheet: SheetRouter.RunLogsSheet
-        sourceComponent: RunFilesSheetWindow {
-            sheet: SheetRouter.RunLogsSheet
-            contentView: sheetsLayer.contentView
-        }
+        sheetSource: Qt.resolvedUrl("RunFilesSheetWindow.qml")
+        sheetProperties: ({sheet: SheetRouter.RunLogsSheet, contentView: sheetsLayer.contentView})
     }
     SheetSlot {
         router: sheetsLayer.router
         objectName: "runResultsSheetSlot"
         sheet: SheetRouter.RunResultsSheet
-        sourceComponent: RunFilesSheetWindow {
-            sheet: SheetRouter.RunResultsSheet
-            contentView: sheetsLayer.contentView
-        }
+        sheetSource: Qt.resolvedUrl("RunFilesSheetWindow.qml")
+        sheetProperties: ({sheet: SheetRouter.RunResultsSheet, contentView: sheetsLayer.contentView})
     }
 }

@@ -12,6 +12,15 @@ Item {
     // The main view, for the sheets whose views read more of it than the router hands them.
     property ContentView contentView
 
+    // Loads a sheet's file while its loader is up, and drops it when it goes
+    // down: its types are loaded only when the sheet is first up.
+    function loadWhileUp(loader, source, properties) {
+        if (loader.up)
+            loader.setSource(source, properties())
+        else
+            loader.source = ""
+    }
+
     // Shows a sheet of the run setup transient for the run setup sheet's
     // window when that is up (else `fallbackHost`), centred over it.
     function showOverRunSetupSheet(sheetWindow, fallbackHost) {
@@ -35,20 +44,22 @@ Item {
         router: routerLayer.router
         objectName: "profileSheetSlot"
         sheet: SheetRouter.ProfileSheet
-        sourceComponent: ProfileSheetWindow { profileSheet: routerLayer.router ? routerLayer.router.profileSheet : null }
+        sheetSource: Qt.resolvedUrl("../Profile/ProfileSheetWindow.qml")
+        sheetProperties: ({profileSheet: routerLayer.router ? routerLayer.router.profileSheet : null})
     }
     SheetSlot {
         router: routerLayer.router
         objectName: "ebayAccountDataSheetSlot"
         sheet: SheetRouter.EbayAccountDataSheet
-        sourceComponent: EbayAccountDataSheetWindow {}
+        sheetSource: Qt.resolvedUrl("../SellerSettings/EbayAccountDataSheetWindow.qml")
     }
     // The run logs and run results sheets: RunActivity/RunActivitySheetsLayer.qml.
     SheetSlot {
         router: routerLayer.router
         objectName: "runSetupSheetSlot"
         sheet: SheetRouter.RunSetupSheet
-        sourceComponent: RunSetupSheetWindow { sheet: SheetRouter.RunSetupSheet; contentView: routerLayer.contentView }
+        sheetSource: Qt.resolvedUrl("../RunSetup/RunSetupSheetWindow.qml")
+        sheetProperties: ({sheet: SheetRouter.RunSetupSheet, contentView: routerLayer.contentView})
     }
 
     // Draft workspace sheets.
@@ -56,31 +67,35 @@ Item {
         router: routerLayer.router
         objectName: "runSetupTemplatePickerSheetSlot"
         sheet: SheetRouter.RunSetupTemplatePickerSheet
-        sourceComponent: RunSetupTemplatePickerSheet {
-            sheet: SheetRouter.RunSetupTemplatePickerSheet
+        sheetSource: Qt.resolvedUrl("../RunSetup/RunSetupTemplatePickerSheet.qml")
+        sheetProperties: ({
+            sheet: SheetRouter.RunSetupTemplatePickerSheet,
             picker: routerLayer.contentView ? routerLayer.contentView.runSetupTemplatePicker : null
-        }
+        })
     }
     SheetSlot {
         router: routerLayer.router
         objectName: "savedDraftMassUpdateSheetSlot"
         sheet: SheetRouter.SavedDraftMassUpdateSheet
-        sourceComponent: MassUpdateSheetWindow {
-            sheet: SheetRouter.SavedDraftMassUpdateSheet
+        sheetSource: Qt.resolvedUrl("../MassUpdate/MassUpdateSheetWindow.qml")
+        sheetProperties: ({
+            sheet: SheetRouter.SavedDraftMassUpdateSheet,
             massUpdateSheet: routerLayer.router ? routerLayer.router.massUpdateSheet : null
-        }
+        })
     }
     SheetSlot {
         router: routerLayer.router
         objectName: "photoLightboxSheetSlot"
         sheet: SheetRouter.PhotoLightboxSheet
-        sourceComponent: PhotoLightboxSheet { model: routerLayer.router ? routerLayer.router.photoLightbox : null }
+        sheetSource: Qt.resolvedUrl("../PhotoViewer/PhotoLightboxSheet.qml")
+        sheetProperties: ({model: routerLayer.router ? routerLayer.router.photoLightbox : null})
     }
     SheetSlot {
         router: routerLayer.router
         objectName: "pricingCompsUsedSheetSlot"
         sheet: SheetRouter.PricingCompsUsedSheet
-        sourceComponent: PricingCompsUsedSheet { model: routerLayer.router ? routerLayer.router.pricingComps : null }
+        sheetSource: Qt.resolvedUrl("../PhotoViewer/PricingCompsUsedSheet.qml")
+        sheetProperties: ({model: routerLayer.router ? routerLayer.router.pricingComps : null})
     }
 
     // Listing workspace sheets.
@@ -88,22 +103,24 @@ Item {
         router: routerLayer.router
         objectName: "sellerActiveListingEditSheetSlot"
         sheet: SheetRouter.SellerActiveListingEditSheet
-        sourceComponent: ActiveListingEditSheet { sheet: SheetRouter.SellerActiveListingEditSheet; contentView: routerLayer.contentView }
+        sheetSource: Qt.resolvedUrl("../SellerListings/ActiveListingEditSheet.qml")
+        sheetProperties: ({sheet: SheetRouter.SellerActiveListingEditSheet, contentView: routerLayer.contentView})
     }
     SheetSlot {
         router: routerLayer.router
         objectName: "customItemSpecificEditorSheetSlot"
         sheet: SheetRouter.CustomItemSpecificEditorSheet
-        sourceComponent: CustomItemSpecificEditorSheet {}
+        sheetSource: Qt.resolvedUrl("../FieldControls/CustomItemSpecificEditorSheet.qml")
     }
     SheetSlot {
         router: routerLayer.router
         objectName: "draftCategoryPickerSheetSlot"
         sheet: SheetRouter.DraftCategoryPickerSheet
-        sourceComponent: CategoryPickerSheet {
-            contentView: routerLayer.contentView
+        sheetSource: Qt.resolvedUrl("../CategoryPicker/CategoryPickerSheet.qml")
+        sheetProperties: ({
+            contentView: routerLayer.contentView,
             picker: routerLayer.contentView ? routerLayer.contentView.draftCategoryPicker : null
-        }
+        })
     }
 
     // The run setup's category picker: up while the run setup's picker context
@@ -112,10 +129,13 @@ Item {
     Loader {
         id: runSetupCategoryPickerSlot
         objectName: "runSetupCategoryPickerSlot"
-        active: routerLayer.contentView !== null && routerLayer.contentView.runSetupCategoryPicker.isOpen
-        sourceComponent: CategoryPickerSheet {
-            contentView: routerLayer.contentView
-            picker: routerLayer.contentView.runSetupCategoryPicker
+        readonly property bool up: routerLayer.contentView !== null && routerLayer.contentView.runSetupCategoryPicker.isOpen
+        active: up
+        onUpChanged: loadWhileUp()
+        Component.onCompleted: loadWhileUp()
+        function loadWhileUp() {
+            routerLayer.loadWhileUp(runSetupCategoryPickerSlot, Qt.resolvedUrl("../CategoryPicker/CategoryPickerSheet.qml"),
+                                    () => ({contentView: routerLayer.contentView, picker: routerLayer.contentView.runSetupCategoryPicker}))
         }
         onLoaded: routerLayer.showOverRunSetupSheet(item, runSetupCategoryPickerSlot.Window.window)
     }
@@ -126,9 +146,13 @@ Item {
     Loader {
         id: runSetupTemplateSaveSheetSlot
         objectName: "runSetupTemplateSaveSheetSlot"
-        active: routerLayer.contentView !== null && routerLayer.contentView.runSetupTemplateSaveSheet.isOpen
-        sourceComponent: RunSetupTemplateNameSheet {
-            nameSheet: routerLayer.contentView.runSetupTemplateSaveSheet
+        readonly property bool up: routerLayer.contentView !== null && routerLayer.contentView.runSetupTemplateSaveSheet.isOpen
+        active: up
+        onUpChanged: loadWhileUp()
+        Component.onCompleted: loadWhileUp()
+        function loadWhileUp() {
+            routerLayer.loadWhileUp(runSetupTemplateSaveSheetSlot, Qt.resolvedUrl("../RunSetup/RunSetupTemplateNameSheet.qml"),
+                                    () => ({nameSheet: routerLayer.contentView.runSetupTemplateSaveSheet}))
         }
         onLoaded: routerLayer.showOverRunSetupSheet(item, runSetupTemplateSaveSheetSlot.Window.window)
     }

@@ -6,13 +6,33 @@ import QuendralMornex
 // says the sheet is up, shows it centred over the main window and modal to
 // it, and sends every way it closes (its own buttons, Escape, the window's
 // close button) back to the router.
+//
+// A sheet named by its file (`sheetSource`, with `sheetProperties` set as it
+// is made) has its types loaded only when it is first up: a type written out
+// in the window's own files is loaded, with everything it uses, before the
+// window's first frame.
 Loader {
     id: slot
 
     property SheetRouter router
     property int sheet: -1
+    property url sheetSource
+    property var sheetProperties: ({})
+    readonly property bool up: router !== null && router.presentedSheets.indexOf(sheet) >= 0
 
-    active: router !== null && router.presentedSheets.indexOf(sheet) >= 0
+    active: up
+    onUpChanged: loadSheetSource()
+    Component.onCompleted: loadSheetSource()
+
+    function loadSheetSource() {
+        if (slot.sheetSource.toString() === "")
+            return
+        if (slot.up)
+            slot.setSource(slot.sheetSource, slot.sheetProperties)
+        else
+            slot.source = ""
+    }
+
     onLoaded: {
         const sheetWindow = item
         if (sheetWindow.router !== undefined)
@@ -34,7 +54,7 @@ Loader {
     }
 
     function dismiss() {
-        if (slot.active)
+        if (slot.up)
             slot.router.dismiss(slot.sheet)
     }
 

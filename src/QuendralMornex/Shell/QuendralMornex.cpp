@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 
 #include <memory>
 #include <utility>
@@ -80,6 +81,11 @@ void QuendralMornexApp::prepareEngine(QQmlEngine& engine)
     engine.addImportPath(QStringLiteral("qrc:/"));
 }
 
+std::unique_ptr<QQmlComponent> QuendralMornexApp::startLoadingMainView(QQmlEngine& engine)
+{
+    return std::make_unique<QQmlComponent>(&engine, mainViewURL(), QQmlComponent::Asynchronous);
+}
+
 std::filesystem::path QuendralMornexApp::settingsFile(const std::filesystem::path& dataFolder)
 {
     return dataFolder / "settings.ini";
@@ -97,9 +103,12 @@ int QuendralMornexApp::exec(int argc, char** argv)
     AppRuntimeSupport::prepareForLaunch(dataFolder);
     LinuxAppRuntimeSupport::configureControlsStyle();
 
-    auto app = std::make_unique<QuendralMornexApp>(liveStoreEnvironment(dataFolder));
+    // The main window's types load on the engine's thread while the store
+    // reads the data folder.
     auto engine = std::make_unique<QQmlApplicationEngine>();
     prepareEngine(*engine);
+    std::unique_ptr<QQmlComponent> mainViewTypes = startLoadingMainView(*engine);
+    auto app = std::make_unique<QuendralMornexApp>(liveStoreEnvironment(dataFolder));
     // The windows and web views go while the application still delivers
     // events, then the store, and the application object last.
     QObject::connect(application.get(), &QCoreApplication::aboutToQuit, application.get(),
@@ -109,6 +118,7 @@ int QuendralMornexApp::exec(int argc, char** argv)
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
     engine->load(mainViewURL());
+    mainViewTypes.reset();
     int status = 1;
     if (!engine->rootObjects().isEmpty()) status = application->exec();
     engine.reset();

@@ -16,6 +16,7 @@
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralMornex/Updates/AppUpdateController.h"
 
+class QQmlComponent;
 class QQmlEngine;
 
 namespace quendral {
@@ -57,6 +58,11 @@ public:
     static QUrl mainViewURL();
     /// Lets an engine find the module's QML types from every feature folder.
     static void prepareEngine(QQmlEngine& engine);
+    /// Starts loading the main window's QML types on the engine's loader
+    /// thread, so that they load while the store reads the data folder; a
+    /// later load of `mainViewURL()` on the same engine finishes this one.
+    /// Keep what it returns until then.
+    static std::unique_ptr<QQmlComponent> startLoadingMainView(QQmlEngine& engine);
     /// The update controller the application checks with, keeping its last check
     /// time in the store's data folder.
     AppUpdateController* makeDefaultUpdateController();

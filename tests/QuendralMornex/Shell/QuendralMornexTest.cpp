@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -40,9 +41,12 @@ struct ApplicationStartTest : ::testing::Test, test_support::AppStoreFixture {
 
     void start()
     {
+        // As main: the main window's types begin loading before the store reads its folder.
+        engine = std::make_unique<QQmlApplicationEngine>();
+        QuendralMornexApp::prepareEngine(*engine);
+        const std::unique_ptr<QQmlComponent> types = QuendralMornexApp::startLoadingMainView(*engine);
         app = std::make_unique<QuendralMornexApp>(
             environment(), testing_support::updateControllerCheckingAt(updateSite.url("/updates/latest.json")));
-        engine = std::make_unique<QQmlApplicationEngine>();
         window = testing_support::loadMainWindow(*engine, *app, warnings);
         ASSERT_TRUE(window);
     }
