@@ -10,7 +10,7 @@ Text {
     width: 120
     leftPadding: 10
     rightPadding: 10
-    anchors.verticalCenter: parent.verticalCenter
+    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
     textFormat: Text.PlainText
     font: AppFonts.font(AppFonts.medium, 11)
     color: AppPalette.ink
