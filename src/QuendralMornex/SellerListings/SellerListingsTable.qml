@@ -107,6 +107,9 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 model: table.workspace ? table.workspace.rows : null
                 reuseItems: true
+                // Rows are made or refilled only as they come into view: a search key
+                // that swaps the rows shown fills no rows beyond the table's edges.
+                cacheBuffer: 0
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
                 // The roles fill the row's own properties as the row is made or

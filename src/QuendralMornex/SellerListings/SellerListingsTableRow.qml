@@ -5,29 +5,9 @@ import QuendralMornex
 // One listing of the table: the item cell (row menu button or a spinner
 // while its detail loads, thumbnail, title and item id) and seven value
 // cells. A click selects the row; the round button opens the row's menu.
-Item {
+SellerListingsTableRowItem {
     id: row
 
-    property SellerListingsWorkspace workspace
-    property int rowIndex: 0
-    property string listingID
-    property string displayTitle
-    property string itemIDText
-    property string priceText
-    property string availableText
-    property string soldText
-    property string skuText
-    property string timeListedText
-    property string startDateText
-    property string endDateText
-    property string imageURL
-    property bool isSelected: false
-    property bool isRefreshing: false
-    property bool canViewOnEbay: false
-
-    readonly property bool menuOpen: workspace ? workspace.actionMenuListingID === listingID : false
-
-    objectName: "sellerListingsRow_" + rowIndex
     implicitHeight: cells.implicitHeight + 16
 
     Rectangle {
@@ -77,7 +57,7 @@ Item {
 
                     Rectangle {
                         id: menuButton
-                        objectName: "sellerListingsRowMenuButton_" + row.rowIndex
+                        objectName: row.menuButtonName
                         visible: !row.isRefreshing
                         width: 32
                         height: 32
@@ -197,7 +177,7 @@ Item {
                     // Made only for a listing with a photo.
                     Loader {
                         anchors.fill: parent
-                        active: row.imageURL !== ""
+                        active: row.hasImage
                         sourceComponent: ImageThumbnail {
                             imageURL: row.imageURL
                             maxPixelSize: 280
@@ -207,7 +187,7 @@ Item {
 
                     Text {
                         anchors.centerIn: parent
-                        visible: row.imageURL === ""
+                        visible: !row.hasImage
                         text: AppSymbols.glyph("photo")
                         textFormat: Text.PlainText
                         font: AppSymbols.font(18)
@@ -245,12 +225,13 @@ Item {
             }
         }
 
-        SellerListingsValueCell { objectName: "sellerListingsRowPrice"; value: row.priceText; columnWidth: 130; isTrailing: true; tint: AppPalette.accent }
-        SellerListingsValueCell { value: row.availableText; columnWidth: 100; isTrailing: true }
-        SellerListingsValueCell { value: row.soldText; columnWidth: 80; isTrailing: true }
-        SellerListingsValueCell { value: row.skuText; columnWidth: 150 }
-        SellerListingsValueCell { value: row.timeListedText; columnWidth: 110 }
-        SellerListingsValueCell { value: row.startDateText; columnWidth: 150 }
-        SellerListingsValueCell { value: row.endDateText; columnWidth: 150 }
+        // Each cell's width is its column's and 10 points either side.
+        SellerListingsValueCell { objectName: "sellerListingsRowPrice"; text: row.priceText; width: 150; horizontalAlignment: Text.AlignRight; color: AppPalette.accent }
+        SellerListingsValueCell { text: row.availableText; width: 120; horizontalAlignment: Text.AlignRight }
+        SellerListingsValueCell { text: row.soldText; width: 100; horizontalAlignment: Text.AlignRight }
+        SellerListingsValueCell { text: row.skuText; width: 170 }
+        SellerListingsValueCell { text: row.timeListedText; width: 130 }
+        SellerListingsValueCell { text: row.startDateText; width: 170 }
+        SellerListingsValueCell { text: row.endDateText; width: 170 }
     }
 }

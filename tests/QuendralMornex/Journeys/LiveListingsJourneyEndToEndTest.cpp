@@ -186,7 +186,7 @@ struct LiveListingsJourneyEndToEndTest : ::testing::Test, test_support::JourneyH
     }
     /// What the first row of the table shows in its title and price cells.
     static QString firstRowTitle() { return firstRowProperty("sellerListingsRowTitle", "text"); }
-    static QString firstRowPrice() { return firstRowProperty("sellerListingsRowPrice", "value"); }
+    static QString firstRowPrice() { return firstRowProperty("sellerListingsRowPrice", "text"); }
     static QString firstRowProperty(const char* cell, const char* property)
     {
         QQuickItem* shown = itemInside(QStringLiteral("sellerListingsRow_0"), QString::fromLatin1(cell));

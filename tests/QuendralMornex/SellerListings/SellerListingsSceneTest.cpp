@@ -99,7 +99,7 @@ TEST_F(SellerListingsSceneTest, ThirtyListingsAreDrawnInTheTableAndTheHero)
     ASSERT_TRUE(scene->find(QStringLiteral("sellerListingsRow_0")));
     EXPECT_EQ(inside("sellerListingsRow_0", "sellerListingsRowTitle")->property("text").toString(),
               QStringLiteral("Walnut stool no. 29"));
-    EXPECT_EQ(inside("sellerListingsRow_0", "sellerListingsRowPrice")->property("value").toString(),
+    EXPECT_EQ(inside("sellerListingsRow_0", "sellerListingsRowPrice")->property("text").toString(),
               QStringLiteral("$88.50"));
     EXPECT_FALSE(scene->find(QStringLiteral("sellerListingsRow_29"))) << "the last rows are not built yet";
     // The table is wider than the card: it scrolls sideways.
