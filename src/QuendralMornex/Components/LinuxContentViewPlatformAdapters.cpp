@@ -310,7 +310,7 @@ void LinuxImageThumbnail::requestThumbnail()
                            });
     if (loadToken_ != token || loadState() != Loading) return;
     announceLoadState();
-    update();
+    repaintIfChanged();
 }
 
 void LinuxImageThumbnail::setLoadResult(std::shared_ptr<const QImage> image, bool failed)
@@ -318,6 +318,13 @@ void LinuxImageThumbnail::setLoadResult(std::shared_ptr<const QImage> image, boo
     loadedImage_ = std::move(image);
     failedToLoad_ = failed;
     announceLoadState();
+    repaintIfChanged();
+}
+
+void LinuxImageThumbnail::repaintIfChanged()
+{
+    if (loadedImage_ == drawnImage_) return;
+    drawnImage_ = loadedImage_;
     update();
 }
 

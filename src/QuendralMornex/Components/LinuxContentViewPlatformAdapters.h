@@ -186,6 +186,8 @@ private:
     void taskMayHaveChanged(const QString& previousTaskID);
     void setLoadResult(std::shared_ptr<const QImage> image, bool failed);
     void announceLoadState();
+    /// Repaints when the photo to draw is not the one drawn.
+    void repaintIfChanged();
 
     QUrl imageURL_;
     qreal maxPixelSize_ = 0;
@@ -193,6 +195,9 @@ private:
     ContentMode contentMode_ = Fit;
     qreal cornerRadius_ = 0;
     std::shared_ptr<const QImage> loadedImage_;
+    /// The photo the last repaint asked for drew: a repaint that would draw
+    /// the same (nothing for one missing file after another) is not asked for.
+    std::shared_ptr<const QImage> drawnImage_;
     bool failedToLoad_ = false;
     /// The state last told by `loadStateChanged`.
     LoadState announcedLoadState_ = Loading;

@@ -3,6 +3,7 @@
 #include <QVariantMap>
 
 #include <filesystem>
+#include <tuple>
 
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
@@ -71,7 +72,11 @@ Presenters::ActionBarState SavedDraftActionBar::state() const
 void SavedDraftActionBar::refresh()
 {
     controls_ = Presenters::actionBarControls(state());
-    const bool versionsChanged = updateRestorableVersions();
+    // The labels are written only when the menu reads them, not for every
+    // draft shown: a refresh only tells whether what they are made of moved.
+    RestorableVersionsKey versions = restorableVersionsKey();
+    const bool versionsChanged = announcedVersionsKey_ != versions;
+    announcedVersionsKey_ = std::move(versions);
     // A search key refreshes the bar two or three times over: only a
     // refresh that moved something sets the view's bindings going.
     Shown now = shown();
@@ -84,18 +89,25 @@ void SavedDraftActionBar::refresh()
 
 SavedDraftActionBar::Shown SavedDraftActionBar::shown() const
 {
-    return {.hasDraft = hasDraft(),
-            .autosaveBadgeText = autosaveBadgeText(),
-            .autosaveBadgeSymbol = autosaveBadgeSymbol(),
-            .autosaveBadgeTint = autosaveBadgeTint(),
-            .isReady = isReady(),
-            .readinessIssues = readinessIssues(),
-            .displayTitle = displayTitle(),
-            .controls = controls_,
-            .selectedProvider = selectedProvider(),
-            .autosaveDetailText = autosaveDetailText(),
-            .autosaveDetailTint = autosaveDetailTint(),
-            .statusMessage = statusMessage()};
+    // Runs on every refresh, several a keystroke: the badge and the autosave
+    // line (each writes a time) are worked out once for all their values.
+    Shown now{.hasDraft = hasDraft(),
+              .isReady = isReady(),
+              .readinessIssues = readinessIssues(),
+              .displayTitle = displayTitle(),
+              .controls = controls_,
+              .selectedProvider = selectedProvider(),
+              .statusMessage = statusMessage()};
+    if (const SavedListingDraft* draft = detail_.shownDraft()) {
+        SavedDraftAutosave::Badge badge = autosave_.savedDraftAutosaveBadgeConfiguration(
+            *draft, workingCopies_.hasPendingSavedDraftChanges(*draft));
+        now.autosaveBadgeText = std::move(badge.text);
+        now.autosaveBadgeSymbol = std::move(badge.systemImage);
+        now.autosaveBadgeTint = badge.tint;
+        if (wiring_.autosaveDetail)
+            std::tie(now.autosaveDetailText, now.autosaveDetailTint) = wiring_.autosaveDetail(*draft);
+    }
+    return now;
 }
 
 SavedDraftActionBar::RestorableVersionsKey SavedDraftActionBar::restorableVersionsKey() const
@@ -111,10 +123,10 @@ SavedDraftActionBar::RestorableVersionsKey SavedDraftActionBar::restorableVersio
     return key;
 }
 
-bool SavedDraftActionBar::updateRestorableVersions() const
+void SavedDraftActionBar::updateRestorableVersions() const
 {
     RestorableVersionsKey key = restorableVersionsKey();
-    if (restorableVersionsKey_ == key) return false;
+    if (restorableVersionsKey_ == key) return;
     QVariantList versions;
     const SavedListingDraft* draft = detail_.shownDraft();
     if (draft) {
@@ -128,7 +140,6 @@ bool SavedDraftActionBar::updateRestorableVersions() const
     }
     restorableVersions_ = std::move(versions);
     restorableVersionsKey_ = std::move(key);
-    return true;
 }
 
 bool SavedDraftActionBar::hasDraft() const { return detail_.shownDraft() != nullptr; }

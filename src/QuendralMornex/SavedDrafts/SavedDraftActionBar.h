@@ -171,8 +171,8 @@ private:
         friend bool operator==(const Shown&, const Shown&) = default;
     };
     Shown shown() const;
-    /// Labels the menu's versions again when what they are made of changed; true when it did.
-    bool updateRestorableVersions() const;
+    /// Labels the menu's versions again when what they are made of changed since they were last labelled.
+    void updateRestorableVersions() const;
 
     MainViewState& viewState_;
     AppStore& store_;
@@ -182,6 +182,8 @@ private:
     Wiring wiring_;
     SavedDraftDetailPresenters::ActionBarControls controls_;
     std::optional<Shown> shown_;
+    /// What the versions were made of at the last refresh, and when they were last labelled.
+    std::optional<RestorableVersionsKey> announcedVersionsKey_;
     mutable std::optional<RestorableVersionsKey> restorableVersionsKey_;
     mutable QVariantList restorableVersions_;
 };

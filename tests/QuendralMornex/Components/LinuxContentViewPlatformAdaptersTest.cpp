@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -13,6 +14,7 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/QuickSceneTesting.h"
 
 namespace quendral {
 namespace {
@@ -276,6 +278,33 @@ TEST_F(ImageThumbnailViewTest, LoadsFailsAndFollowsItsFile)
     const QObject* spinner = view.find(QStringLiteral("loadingIndicator"));
     EXPECT_TRUE(!spinner || !spinner->property("visible").toBool());
     EXPECT_TRUE(view.problems().isEmpty()) << view.problems().join('\n').toStdString();
+}
+
+TEST_F(ImageThumbnailViewTest, AnotherMissingFileDrawsNoFrameAndAPhotoAfterItIsDrawn)
+{
+    // As a draft whose photos are gone shows another such draft: its warning
+    // stays as it was, so the window has nothing to draw again.
+    auto scene = testing_support::QuickScene::load(
+        QStringLiteral("Components/ImageThumbnail.qml"),
+        {.initialProperties = {{QStringLiteral("imageURL"), QUrl::fromLocalFile(folder.filePath("gone.jpg"))},
+                               {QStringLiteral("maxPixelSize"), 120.0}},
+         .windowSize = QSize(120, 80)});
+    auto* item = qobject_cast<LinuxImageThumbnail*>(scene->item(QStringLiteral("platformThumbnail")));
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(scene->waitUntil([&] { return item->loadState() == LinuxImageThumbnail::Failed; }));
+    scene->settle(std::chrono::milliseconds(200));
+    QSignalSpy frames(scene->window(), &QQuickWindow::frameSwapped);
+    scene->root()->setProperty("imageURL", QUrl::fromLocalFile(folder.filePath("also-gone.jpg")));
+    scene->settle(std::chrono::milliseconds(200));
+    EXPECT_EQ(item->loadState(), LinuxImageThumbnail::Failed);
+    EXPECT_EQ(frames.count(), 0);
+
+    // A photo that loads after it is drawn.
+    const QImage warning = scene->window()->grabWindow();
+    scene->root()->setProperty("imageURL", write(QStringLiteral("found.jpg"), 300, 200));
+    ASSERT_TRUE(scene->waitUntil([&] { return item->loadState() == LinuxImageThumbnail::Loaded; }));
+    ASSERT_TRUE(scene->waitUntil([&] { return frames.count() > 0; }));
+    EXPECT_NE(scene->window()->grabWindow(), warning);
 }
 
 TEST(ImageThumbnailDrawing, ATurnedPhotoFitsOrCoversItsFrame)

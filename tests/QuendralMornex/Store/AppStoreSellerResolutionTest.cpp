@@ -11,6 +11,7 @@
 #include "QuendralCore/SecureStorageCore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
+#include "QuendralWorkflowCore/ListingPublish/EbayListingMutationCoordinator.h"
 #include "support/AppStoreFixture.h"
 #include "support/FakeEbayService.h"
 
@@ -232,6 +233,68 @@ TEST_F(AppStoreSellerResolutionTest, AnUnreadableWorkspaceSessionLeavesTheDevelo
         EbayEnvironment::production);
     EXPECT_EQ(credentials.clientSecret, "cert-id");
     EXPECT_TRUE(credentials.accessToken.empty());
+}
+
+TEST_F(AppStoreSellerResolutionTest, TheCategoryLookUpIsOfferedExactlyWhenTheActiveCredentialsHoldKeysAndAToken)
+{
+    auto unreadable = std::make_shared<UnreadableKeyStore>();
+    secureStore = unreadable;
+    const SellerWorkspaceID seller(EbayEnvironment::production, "seller");
+    const auto fromCredentials = [this] {
+        const EbayOAuthEnvironmentCredentials stored = store().activeWorkspaceEbayCredentials(
+            EbayEnvironment::production);
+        return !stored.clientID.empty() && !stored.clientSecret.empty() &&
+               EbayListingMutationCoordinator::hasStoredUserAuthorizationToken(stored);
+    };
+    struct Case {
+        const char* name;
+        std::string clientID;
+        std::string clientSecret;
+        bool hasWorkspace;
+        std::optional<EbayOAuthSessionState> session;
+        bool sessionUnreadable;
+        bool expected;
+    };
+    EbayOAuthSessionState token;
+    token.accessToken = acceptedToken;
+    EbayOAuthSessionState blankTokens;
+    blankTokens.accessToken = "  ";
+    blankTokens.refreshToken = "\t";
+    blankTokens.state = "pending";
+    EbayOAuthSessionState refreshOnly;
+    refreshOnly.refreshToken = " refresh ";
+    EbayOAuthSessionState expiryOnly;
+    expiryOnly.refreshTokenExpiresAt = now + std::chrono::hours(24);
+    EbayOAuthSessionState codeOnly;
+    codeOnly.authorizationCode = "code";
+    const std::vector<Case> cases = {
+        {"keys and an access token", "app-id", "cert-id", true, token, false, true},
+        {"no secret", "app-id", "", true, token, false, false},
+        {"a blank client id", " \n", "cert-id", true, token, false, false},
+        {"keys padded with spaces", " app-id ", " cert-id ", true, token, false, true},
+        {"no seller workspace", "app-id", "cert-id", false, std::nullopt, false, false},
+        {"a workspace without a session", "app-id", "cert-id", true, std::nullopt, false, false},
+        {"tokens that are only spaces", "app-id", "cert-id", true, blankTokens, false, false},
+        {"a refresh token only", "app-id", "cert-id", true, refreshOnly, false, true},
+        {"an expiry only", "app-id", "cert-id", true, expiryOnly, false, true},
+        {"an authorization code only", "app-id", "cert-id", true, codeOnly, false, false},
+        {"an unreadable session", "app-id", "cert-id", true, token, true, false},
+    };
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.name);
+        unreadable->unreadableKey.clear();
+        sessions().saveWorkspaceSession(std::nullopt, seller);
+        UserProfile profile = store().profile();
+        profile.ebayProductionCredentials.clientID = example.clientID;
+        profile.ebayProductionCredentials.clientSecret = example.clientSecret;
+        profile.activeProductionSellerWorkspaceID.reset();
+        store().setProfile(profile);
+        if (example.hasWorkspace) registerSeller("seller", "EBAY_US");
+        if (example.session) sessions().saveWorkspaceSession(*example.session, seller);
+        if (example.sessionUnreadable) unreadable->unreadableKey = EbayOAuthSessionStore::workspaceSessionKey(seller);
+        EXPECT_EQ(store().canLookUpCategoryMetadataOnEbay(), example.expected);
+        EXPECT_EQ(store().canLookUpCategoryMetadataOnEbay(), fromCredentials());
+    }
 }
 
 } // namespace
