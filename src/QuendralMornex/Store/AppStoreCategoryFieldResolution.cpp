@@ -11,7 +11,6 @@
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryMetadataCoordinator.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
-#include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
 #include "QuendralWorkflowCore/EbayTransports/OpenAIItemIdentifier.h"
 
 namespace quendral {
@@ -201,28 +200,6 @@ DraftCategoryFieldResolution AppStore::resolvedDraftCategoryFieldResolution(cons
                 .conditionMetadata = std::move(conditions)};
     }
     return fallback;
-}
-
-bool AppStore::canLookUpCategoryMetadataOnEbay() const
-{
-    // Asked again with every other draft shown: it reads only what
-    // activeWorkspaceEbayCredentials would answer with, the keys and whether
-    // a token is stored, without building the credentials and their scopes.
-    const auto filled = [](const std::string& value) { return !text::trimmed(value).empty(); };
-    const EbayOAuthEnvironmentCredentials& developer = profile_.ebayProductionCredentials;
-    if (!filled(developer.clientID) || !filled(developer.clientSecret)) return false;
-    const std::optional<SellerWorkspaceID> id = activeSellerWorkspaceID(EbayEnvironment::production);
-    if (!id) return false;
-    std::optional<EbayOAuthSessionState> session;
-    try {
-        session = ebayOAuthSessionStore_->workspaceSession(*id);
-    } catch (const std::exception&) {
-        // An unreadable session counts as none, as it does for the credentials.
-        return false;
-    }
-    if (!session || session->isEmpty()) return false;
-    return filled(session->accessToken) || filled(session->refreshToken) || session->accessTokenExpiresAt.has_value() ||
-           session->refreshTokenExpiresAt.has_value();
 }
 
 DraftCategoryEditMetadata AppStore::refreshedDraftCategoryEditMetadata(const AsyncJobs::Context& context,

@@ -25,6 +25,22 @@ std::string unsupportedMarketplaceMessage(const std::string& marketplaceID)
            ", which Quendral Mornex does not currently support.";
 }
 
+/// The active workspace's stored session, when one holds anything: an
+/// unreadable session counts as none, and the seller signs in again.
+std::optional<EbayOAuthSessionState> storedWorkspaceSession(EbayOAuthSessionStore& sessions,
+                                                            const std::optional<SellerWorkspaceID>& id)
+{
+    if (!id) return std::nullopt;
+    std::optional<EbayOAuthSessionState> session;
+    try {
+        session = sessions.workspaceSession(*id);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (!session || session->isEmpty()) return std::nullopt;
+    return session;
+}
+
 /// Whether the credentials carry any part of a signed-in session.
 bool holdsOAuthSession(const EbayOAuthEnvironmentCredentials& credentials)
 {
@@ -109,16 +125,25 @@ EbayOAuthEnvironmentCredentials AppStore::activeWorkspaceEbayCredentials(EbayEnv
     const EbayOAuthEnvironmentCredentials developer =
         (environment == EbayEnvironment::sandbox ? profile_.ebaySandboxCredentials : profile_.ebayProductionCredentials)
             .developerCredentialsOnly();
-    const std::optional<SellerWorkspaceID> id = activeSellerWorkspaceID(environment);
-    if (!id) return developer;
-    std::optional<EbayOAuthSessionState> session;
-    try {
-        session = ebayOAuthSessionStore_->workspaceSession(*id);
-    } catch (const std::exception&) {
-        // An unreadable session counts as none: the seller signs in again.
-    }
-    if (!session || session->isEmpty()) return developer;
+    const std::optional<EbayOAuthSessionState> session = storedWorkspaceSession(*ebayOAuthSessionStore_,
+                                                                                activeSellerWorkspaceID(environment));
+    if (!session) return developer;
     return developer.merged(session);
+}
+
+bool AppStore::canLookUpCategoryMetadataOnEbay() const
+{
+    // Asked again with every other draft shown: it reads only what
+    // activeWorkspaceEbayCredentials answers with, the keys and whether a
+    // token is stored, without building the credentials and their scopes.
+    const auto filled = [](const std::string& value) { return !text::trimmed(value).empty(); };
+    const EbayOAuthEnvironmentCredentials& developer = profile_.ebayProductionCredentials;
+    if (!filled(developer.clientID) || !filled(developer.clientSecret)) return false;
+    const std::optional<EbayOAuthSessionState> session = storedWorkspaceSession(
+        *ebayOAuthSessionStore_, activeSellerWorkspaceID(EbayEnvironment::production));
+    if (!session) return false;
+    return filled(session->accessToken) || filled(session->refreshToken) || session->accessTokenExpiresAt.has_value() ||
+           session->refreshTokenExpiresAt.has_value();
 }
 
 void AppStore::activateSellerWorkspace(const EbayAccountDataSnapshot& snapshot)
