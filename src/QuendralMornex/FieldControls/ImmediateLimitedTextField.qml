@@ -34,14 +34,22 @@ TextField {
             acceptedText = value
         }
     }
+    // `text` is read once: every read hands the script a fresh copy of the
+    // whole line, and on each keystroke those copies add up to a collection.
+    // An edit within the limit is accepted as typed, so only one past it asks
+    // for the cut.
     onTextEdited: {
-        const accepted = FieldEditorRules.limitedEdit(acceptedText, text, maxLength)
-        if (accepted.text !== text) {
-            text = accepted.text
-            cursorPosition = accepted.cursorPosition
+        let edited = text
+        if (maxLength >= 1 && FieldEditorRules.characterCount(edited) > maxLength) {
+            const accepted = FieldEditorRules.limitedEdit(acceptedText, edited, maxLength)
+            if (accepted.text !== edited) {
+                text = accepted.text
+                cursorPosition = accepted.cursorPosition
+                edited = text
+            }
         }
-        acceptedText = text
-        if (value !== text)
-            valueEdited(text)
+        acceptedText = edited
+        if (value !== edited)
+            valueEdited(edited)
     }
 }
