@@ -24,22 +24,26 @@ const PostRunListingEntry* PostRunListingEntriesModel::entry(int row) const
 QVariant PostRunListingEntriesModel::data(const QModelIndex& index, int role) const
 {
     const PostRunListingEntry* card = entry(index.row());
-    if (!card) return {};
+    return card ? roleValue(*card, role) : QVariant();
+}
+
+QVariant PostRunListingEntriesModel::roleValue(const PostRunListingEntry& card, int role) const
+{
     switch (role) {
-    case RowIDRole: return QString::fromStdString(card->rowID.uuidString());
-    case TitleTextRole: return QString::fromStdString(card->titleText);
+    case RowIDRole: return QString::fromStdString(card.rowID.uuidString());
+    case TitleTextRole: return QString::fromStdString(card.titleText);
     case PriceTextRole:
-        return QString::fromStdString(PostRunListingEntryRules::cardPriceText(card->result, card->priceText));
-    case RunAtTextRole: return source_.runAtText(*card);
-    case ReadinessKindRole: return source_.readinessKind(*card);
-    case ReadinessTextRole: return source_.readinessText(*card);
-    case ImageURLRole: return source_.previewImageURL(*card);
+        return QString::fromStdString(PostRunListingEntryRules::cardPriceText(card.result, card.priceText));
+    case RunAtTextRole: return source_.runAtText(card);
+    case ReadinessKindRole: return source_.readinessKind(card);
+    case ReadinessTextRole: return source_.readinessText(card);
+    case ImageURLRole: return source_.previewImageURL(card);
     case ImageRotationDegreesRole:
-        return card->previewImage ? SavedDraftImage::normalizedRotation(card->previewImage->rotationDegrees) : 0;
-    case IsSelectedRole: return source_.isSelected(card->rowID);
-    case IsMarkedRole: return source_.isMarked(card->rowID);
-    case IsMarkableRole: return card->result.status == RowRunStatus::success;
-    case PublishQueueStatusRole: return source_.publishQueueStatusText(card->rowID);
+        return card.previewImage ? SavedDraftImage::normalizedRotation(card.previewImage->rotationDegrees) : 0;
+    case IsSelectedRole: return source_.isSelected(card.rowID);
+    case IsMarkedRole: return source_.isMarked(card.rowID);
+    case IsMarkableRole: return card.result.status == RowRunStatus::success;
+    case PublishQueueStatusRole: return source_.publishQueueStatusText(card.rowID);
     default: return {};
     }
 }
@@ -75,7 +79,19 @@ void PostRunListingEntriesModel::setEntries(const SharedCache<std::vector<PostRu
         change.currentIDs.push_back(card.rowID);
         index.emplace(card.rowID, i);
         const auto before = previous.find(card.rowID);
-        if (before != previous.end() && !(*before->second == card)) change.changedIDs.insert(card.rowID);
+        if (before == previous.end() || *before->second == card) continue;
+        // A card is told only the values that moved: a delegate rewrites each
+        // role it is told of, and every text it rewrites is a fresh script
+        // string, so a title key would otherwise rewrite every text of its card.
+        // The flags follow the selection and marks, not the entry.
+        bool moved = false;
+        for (int role = TitleTextRole; role <= IsMarkableRole; ++role) {
+            if (role == IsSelectedRole || role == IsMarkedRole) continue;
+            if (roleValue(*before->second, role) == roleValue(card, role)) continue;
+            moved = true;
+            if (!change.changedRoles.contains(role)) change.changedRoles.push_back(role);
+        }
+        if (moved) change.changedIDs.insert(card.rowID);
     }
     // The new entries are in place before any row moves; rows removed meanwhile read nothing.
     entries_ = entries;

@@ -3,8 +3,8 @@
 // listing entry, in the queue's display order, with everything a card draws
 // as roles. The entries come ready-made from the card refresh (title, price,
 // readiness), so drawing and scrolling judge nothing; a republished list
-// announces only the rows whose entry changed, and a selection or mark change
-// only the rows' flags. What a card shows besides its entry it reads through
+// announces only the rows whose entry changed, and of those only the values
+// that moved, and a selection or mark change only the rows' flags. What a card shows besides its entry it reads through
 // `PostRunListingCardSource`, which the draft queue implements.
 
 #include <QObject>
@@ -78,6 +78,8 @@ public:
     Q_INVOKABLE int rowOf(const QString& rowID) const;
 
 private:
+    QVariant roleValue(const PostRunListingEntry& card, int role) const;
+
     const PostRunListingCardSource& source_;
     SharedCache<std::vector<PostRunListingEntry>> entries_;
     // Rows find their entry by id, so the model reads right while rows move.

@@ -108,7 +108,7 @@ void DraftIDListModel::applyRowChange(const DraftListRowChange& change)
             }
             std::size_t last = row;
             while (last + 1 < rowIDs_.size() && change.changedIDs.contains(rowIDs_[last + 1])) ++last;
-            emit dataChanged(index(static_cast<int>(row)), index(static_cast<int>(last)));
+            emit dataChanged(index(static_cast<int>(row)), index(static_cast<int>(last)), change.changedRoles);
             row = last + 1;
         }
     }

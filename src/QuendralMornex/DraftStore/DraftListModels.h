@@ -10,6 +10,7 @@
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -40,6 +41,8 @@ struct DraftListRowChange {
     std::vector<Uuid> previousIDs;
     std::vector<Uuid> currentIDs;
     std::set<Uuid> changedIDs;
+    /// The roles whose values moved in the changed rows; empty: every role.
+    QList<int> changedRoles;
 };
 
 /// The rows of a list model as ids, moved through the model's notifications.
