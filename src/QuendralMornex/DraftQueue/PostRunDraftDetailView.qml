@@ -24,7 +24,25 @@ Item {
 
     objectName: "postRunDraftDetailView"
 
-    onRowIdChanged: scroller.contentItem.contentY = 0
+    onRowIdChanged: {
+        scroller.contentItem.contentY = 0
+        settledCollection.restart()
+    }
+    onKindsChanged: settledCollection.restart()
+
+    // Opening a draft makes its sections in a few turns, and with them about a
+    // hundred kilobytes of script text: enough that the script engine's next
+    // collection (it marks everything live in one stretch, 10 ms and more with
+    // a large workspace open) would come in one of the first keystrokes typed
+    // into the draft. Once the column has settled, while the seller reads it,
+    // that collection runs here instead, and the typing starts with the room a
+    // collection leaves.
+    Timer {
+        id: settledCollection
+        objectName: "postRunDraftDetailSettledCollection"
+        interval: 300
+        onTriggered: gc()
+    }
 
     SavedDraftFieldEditorModel { id: fieldEditorModel }
 

@@ -113,6 +113,30 @@ TEST_F(PostRunDraftEditorStateSceneTest, TheSectionsAStepShowsAreMadeOverTheFram
     scene->engine().setIncubationController(nullptr);
 }
 
+// The script garbage the sections leave as they are made is collected once
+// the column has settled, not later in the seller's typing; a keystroke
+// schedules no collection of its own.
+TEST_F(PostRunDraftEditorStateSceneTest, TheSettledColumnIsCollectedOnceAndTypingSchedulesNoCollection)
+{
+    open();
+    auto scene = drawEditorState(rowA);
+    QObject* collection = scene->find(QStringLiteral("postRunDraftDetailSettledCollection"));
+    ASSERT_NE(collection, nullptr);
+    runTurn();
+    runTurn();
+    EXPECT_TRUE(collection->property("running").toBool());
+    EXPECT_TRUE(scene->waitForProperty(collection, "running", false));
+
+    auto* title = scene->item(QStringLiteral("itemTitleField"))->findChild<QQuickItem*>(QStringLiteral("fieldText"));
+    ASSERT_NE(title, nullptr);
+    title->forceActiveFocus();
+    scene->pressKey(Qt::Key_End);
+    scene->typeText(QStringLiteral(" lamp"));
+    scene->settle();
+    EXPECT_TRUE(detail().itemSections()->title().endsWith(QStringLiteral(" lamp")));
+    EXPECT_FALSE(collection->property("running").toBool());
+}
+
 TEST_F(PostRunDraftEditorStateSceneTest, TheEditorStateGoingAwayLetsGoOfItsRow)
 {
     open();
