@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Locale.h"
 #include "QuendralWorkflowCore/DraftLists/SavedDraftCardPresenters.h"
@@ -87,7 +89,10 @@ void SavedDraftCardListModel::setDraftIDs(const std::vector<Uuid>& draftIDs)
     for (const Uuid& id : draftIDs) {
         if (!readRevisions_.contains(id)) readRevisions_.emplace(id, source_.savedDraftRevision(id));
     }
-    const std::size_t pushed = viewShowsTop_ ? firstRowPushedDown(rowIDs(), draftIDs) : rowIDs().size();
+    // One row stays through the first step: a list view left with no rows
+    // lets go of its cards for good, not for reuse.
+    const std::size_t pushed = viewShowsTop_ ? std::max<std::size_t>(firstRowPushedDown(rowIDs(), draftIDs), 1)
+                                             : rowIDs().size();
     if (pushed < rowIDs().size()) {
         const std::vector<Uuid> kept(rowIDs().begin(), rowIDs().begin() + static_cast<std::ptrdiff_t>(pushed));
         applyRowChange({.previousIDs = rowIDs(), .currentIDs = kept, .changedIDs = {}});

@@ -114,7 +114,8 @@ private:
     const SavedDraftCardSource& source_;
     /// The revision of each draft as its row was last read.
     std::unordered_map<Uuid, std::uint64_t> readRevisions_;
-    bool viewShowsTop_ = true;
+    /// Without a view that says so, every change takes one step.
+    bool viewShowsTop_ = false;
 };
 
 } // namespace quendral
