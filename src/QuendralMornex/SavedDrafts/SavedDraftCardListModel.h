@@ -82,8 +82,9 @@ public:
 
     /// Moves the rows to `draftIDs`; `draftIDsChanged` follows each step.
     /// While the view shows the top, a change that brings rows in above
-    /// listed ones takes two steps: the rows from the first one brought in
-    /// on leave, then every row from there on comes in. A list view makes
+    /// listed ones takes two steps: the listed rows from where the first new
+    /// row comes in leave (all but the first row, when that is where), then
+    /// every row from there on comes in. A list view makes
     /// the cards of rows brought in before it sets aside those they push
     /// out of sight, so in one step a page of new rows makes a page of new
     /// cards; laid out after the first step, the list refills the cards it
