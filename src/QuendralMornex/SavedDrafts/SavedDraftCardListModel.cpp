@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Locale.h"
 #include "QuendralWorkflowCore/DraftLists/SavedDraftCardPresenters.h"
@@ -10,6 +12,25 @@
 namespace quendral {
 
 namespace Card = SavedDraftCardPresenters;
+
+namespace {
+
+/// Where `next` first brings in a row that `previous` lacks while keeping
+/// every row of `previous`, in order; `previous.size()` when it brings none
+/// in above a listed row, or leaves one out.
+std::size_t firstRowPushedDown(const std::vector<Uuid>& previous, const std::vector<Uuid>& next)
+{
+    std::size_t first = 0;
+    while (first < previous.size() && first < next.size() && previous[first] == next[first]) ++first;
+    if (first == previous.size()) return first;
+    std::size_t kept = first;
+    for (std::size_t index = first; index < next.size() && kept < previous.size(); ++index) {
+        if (next[index] == previous[kept]) ++kept;
+    }
+    return kept == previous.size() ? first : previous.size();
+}
+
+} // namespace
 
 SavedDraftCardListModel::SavedDraftCardListModel(const SavedDraftCardSource& source, QObject* parent)
     : DraftIDListModel(parent), source_(source)
@@ -68,8 +89,24 @@ void SavedDraftCardListModel::setDraftIDs(const std::vector<Uuid>& draftIDs)
     for (const Uuid& id : draftIDs) {
         if (!readRevisions_.contains(id)) readRevisions_.emplace(id, source_.savedDraftRevision(id));
     }
+    // One row stays through the first step: a list view left with no rows
+    // lets go of its cards for good, not for reuse.
+    const std::size_t pushed = viewShowsTop_ ? std::max<std::size_t>(firstRowPushedDown(rowIDs(), draftIDs), 1)
+                                             : rowIDs().size();
+    if (pushed < rowIDs().size()) {
+        const std::vector<Uuid> kept(rowIDs().begin(), rowIDs().begin() + static_cast<std::ptrdiff_t>(pushed));
+        applyRowChange({.previousIDs = rowIDs(), .currentIDs = kept, .changedIDs = {}});
+        emit draftIDsChanged();
+    }
     applyRowChange({.previousIDs = rowIDs(), .currentIDs = draftIDs, .changedIDs = {}});
     emit draftIDsChanged();
+}
+
+void SavedDraftCardListModel::setViewShowsTop(bool value)
+{
+    if (value == viewShowsTop_) return;
+    viewShowsTop_ = value;
+    emit viewShowsTopChanged();
 }
 
 void SavedDraftCardListModel::draftsChanged()

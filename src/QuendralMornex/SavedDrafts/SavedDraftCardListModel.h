@@ -50,6 +50,9 @@ class SavedDraftCardListModel : public DraftIDListModel {
     QML_ELEMENT
     QML_UNCREATABLE("The saved drafts workspace owns its list.")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    /// The list shows its first rows (the view keeps it told): only then
+    /// does a change that brings rows in take out the rows they push down first.
+    Q_PROPERTY(bool viewShowsTop READ viewShowsTop WRITE setViewShowsTop NOTIFY viewShowsTopChanged FINAL)
 
 public:
     enum Role {
@@ -72,10 +75,20 @@ public:
     explicit SavedDraftCardListModel(const SavedDraftCardSource& source, QObject* parent = nullptr);
 
     int count() const { return rowCount(); }
+    bool viewShowsTop() const { return viewShowsTop_; }
+    void setViewShowsTop(bool value);
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    /// Moves the rows to `draftIDs`; `draftIDsChanged` follows the last row moved.
+    /// Moves the rows to `draftIDs`; `draftIDsChanged` follows each step.
+    /// While the view shows the top, a change that brings rows in above
+    /// listed ones takes two steps: the listed rows from where the first new
+    /// row comes in leave (all but the first row, when that is where), then
+    /// every row from there on comes in. A list view makes
+    /// the cards of rows brought in before it sets aside those they push
+    /// out of sight, so in one step a page of new rows makes a page of new
+    /// cards; laid out after the first step, the list refills the cards it
+    /// set aside. No frame is drawn between the steps.
     void setDraftIDs(const std::vector<Uuid>& draftIDs);
     /// The stored drafts changed: the rows whose draft changed since the view
     /// last read it announce so, and only they (an autosave saves one draft).
@@ -90,9 +103,10 @@ public:
     Q_INVOKABLE int rowOf(const QString& draftID) const;
 
 signals:
-    /// The rows now list other drafts: sent once, after every row of the
-    /// change was removed or inserted.
+    /// The rows now list other drafts: sent after each step of a change,
+    /// once its rows were removed or inserted.
     void draftIDsChanged();
+    void viewShowsTopChanged();
 
 private:
     /// The rows of these drafts announce `roles`, in runs of neighbouring rows.
@@ -101,6 +115,8 @@ private:
     const SavedDraftCardSource& source_;
     /// The revision of each draft as its row was last read.
     std::unordered_map<Uuid, std::uint64_t> readRevisions_;
+    /// Without a view that says so, every change takes one step.
+    bool viewShowsTop_ = false;
 };
 
 } // namespace quendral

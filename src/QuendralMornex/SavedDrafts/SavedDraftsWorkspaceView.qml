@@ -76,6 +76,16 @@ SplitView {
                     target: cards.model
                     function onDraftIDsChanged() { cards.forceLayout() }
                 }
+                // A search that brings a page in above the shown cards takes
+                // out the cards it pushes down first, so it refills them
+                // rather than making new ones: only from the top, where the
+                // list keeps its place through that.
+                Binding {
+                    target: cards.model
+                    property: "viewShowsTop"
+                    value: cards.atYBeginning
+                    when: cards.model !== null
+                }
 
                 delegate: SavedDraftCard {
                     id: cardDelegate

@@ -15,6 +15,7 @@
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftCardListModel.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
@@ -216,9 +217,9 @@ TEST_F(SavedDraftsSceneTest, ACardTakenForAnotherDraftShowsItsSelectionAtOnce)
     EXPECT_LT(frames, 6);
 }
 
-// A search that widens brings a page of rows in above the shown ones: the
-// list makes their cards before it sets aside those pushed down, so only the
-// cards an earlier key set aside can serve it. A list view drops every card
+// A search that widens brings a page of rows in above the shown ones: their
+// cards come from those an earlier key set aside (and those the rows push
+// down, taken out first from the top of the list). A list view drops every card
 // it set aside when its size or place changes, which the ribbon's new height
 // does on the same key when the results badge stops fitting beside the title.
 TEST_F(SavedDraftsSceneTest, AWideningSearchTakesTheCardsSetAsideThoughTheRibbonResizesTheList)
@@ -252,8 +253,8 @@ TEST_F(SavedDraftsSceneTest, AWideningSearchTakesTheCardsSetAsideThoughTheRibbon
         scene->settle(std::chrono::milliseconds(50));
     };
     search(QStringLiteral("brass lamp walnut"));
-    // The lamps come in above: the walnut lamps' cards are set aside.
-    search(QStringLiteral("brass lamp"));
+    // One row is left: the cards of the others are set aside.
+    search(QStringLiteral("brass lamp walnut no. 16"));
     std::vector<QQuickItem*> setAside;
     for (QQuickItem* card : content->childItems()) {
         if (card->objectName().startsWith(QStringLiteral("savedDraftCard_")) && card->property("pooled").toBool())
@@ -284,6 +285,93 @@ TEST_F(SavedDraftsSceneTest, AWideningSearchTakesTheCardsSetAsideThoughTheRibbon
     QQuickItem* first = scene->item(QStringLiteral("savedDraftCard_0"));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->property("titleText").toString(), QStringLiteral("Brass no. 0"));
+}
+
+// A search that widens brings newer rows in above every shown card. From
+// the top of the list it refills the cards those rows push out of sight
+// rather than making a new card for each row (a page of them on one key);
+// scrolled down, the list keeps the rows it shows where they stand.
+TEST_F(SavedDraftsSceneTest, AWideningSearchRefillsThePushedDownCardsFromTheTopAndKeepsItsPlaceBelowIt)
+{
+    ContentView view(store());
+    // Newest first: a lamp, twelve stools, eleven lamps; clearing "lamp" brings the stools in below the first.
+    std::vector<SavedListingDraft> values;
+    for (int index = 0; index < 24; ++index) {
+        const bool stool = index > 0 && index <= 12;
+        values.push_back(draft((stool ? "Walnut stool no. " : "Brass lamp no. ") + std::to_string(index), index));
+    }
+    store().drafts()->setSavedDrafts(values);
+    view.savedDrafts()->setSearchText(QStringLiteral("lamp"));
+    auto scene = loadWorkspace(view);
+    QQuickItem* list = scene->item(QStringLiteral("savedDraftsCardList"));
+    ASSERT_TRUE(list);
+    QQuickItem* const content = list->property("contentItem").value<QQuickItem*>();
+    const auto shownCards = [&] {
+        std::vector<QQuickItem*> cards;
+        for (QQuickItem* card : content->childItems()) {
+            if (card->objectName().startsWith(QStringLiteral("savedDraftCard_")) && card->isVisible() &&
+                card->property("index").toInt() >= 0) {
+                cards.push_back(card);
+            }
+        }
+        return cards;
+    };
+    const auto firstShownTitle = [&] {
+        int row = -1;
+        QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, 20.0),
+                                  Q_ARG(qreal, list->property("contentY").toReal() + 8));
+        const auto* model = view.savedDrafts()->listModel();
+        return model->data(model->index(row), SavedDraftCardListModel::TitleTextRole).toString();
+    };
+    const auto search = [&](const QString& text) {
+        view.savedDrafts()->setSearchText(text);
+        scene->settle(std::chrono::milliseconds(100));
+    };
+
+    struct Case {
+        const char* name;
+        qreal scrolledBy;
+        const char* firstShown;
+    };
+    for (const Case& value : {Case{"from the top", 0, "Brass lamp no. 0"}, Case{"scrolled down", 320, nullptr}}) {
+        SCOPED_TRACE(value.name);
+        search(QStringLiteral("lamp"));
+        list->setProperty("contentY", list->property("contentY").toReal() + value.scrolledBy);
+        scene->settle(std::chrono::milliseconds(100));
+        ASSERT_GE(shownCards().size(), 4u);
+        // Every card the list holds now, set aside or shown.
+        std::vector<QQuickItem*> made;
+        for (QQuickItem* card : content->childItems()) {
+            if (card->objectName().startsWith(QStringLiteral("savedDraftCard_"))) made.push_back(card);
+        }
+        const QString shownBefore = firstShownTitle();
+        ASSERT_TRUE(shownBefore.startsWith(QStringLiteral("Brass lamp"))) << shownBefore.toStdString();
+
+        search(QString());
+        const std::vector<QQuickItem*> shown = shownCards();
+        ASSERT_GE(shown.size(), 4u);
+        if (value.firstShown) {
+            EXPECT_EQ(firstShownTitle(), QString::fromLatin1(value.firstShown));
+            // The list may grow by a card (the ribbon's badge can take a line less): only that one is new.
+            const auto fresh = std::ranges::count_if(
+                shown, [&](QQuickItem* card) { return std::ranges::find(made, card) == made.end(); });
+            EXPECT_LE(fresh, std::max<std::ptrdiff_t>(0, std::ssize(shown) - std::ssize(made))) << "cards made anew";
+        } else {
+            EXPECT_EQ(firstShownTitle(), shownBefore) << "the list lost its place";
+        }
+        for (QQuickItem* card : shown) {
+            const QObject* border =
+                child(card, QStringLiteral("savedDraftCardBackground"))->property("border").value<QObject*>();
+            EXPECT_EQ(border->property("width").toReal(), card->property("isSelected").toBool() ? 2.0 : 1.0);
+            EXPECT_EQ(card->property("titleText").toString(),
+                      QString::fromStdString(
+                          store()
+                              .drafts()
+                              ->savedDraftWithID(*Uuid::parse(card->property("draftID").toString().toStdString()))
+                              ->editorSnapshot.title));
+        }
+        list->setProperty("contentY", list->property("originY").toReal() - list->property("topMargin").toReal());
+    }
 }
 
 TEST_F(SavedDraftsSceneTest, SearchClickACardAndTickTwoCheckboxesInTheRealWindow)
