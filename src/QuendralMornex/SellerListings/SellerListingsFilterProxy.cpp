@@ -2,6 +2,8 @@
 
 #include "QuendralMornex/SellerListings/SellerListingsModel.h"
 
+#include <algorithm>
+
 namespace quendral {
 
 SellerListingsFilterProxy::SellerListingsFilterProxy(SellerListingsModel& source, QObject* parent)
@@ -59,8 +61,16 @@ bool SellerListingsFilterProxy::refilter(const SellerActiveListingsPaneState& st
         return false;
     }
     // Rows shown under the sort the rows were made by come and go in runs:
-    // the rows that stay keep their delegates in the table.
-    if (rowsSortedBy_ != sorted_->generation || !moveRowsTo(positions)) resetRowsTo(positions);
+    // the rows that stay keep their delegates in the table. Seen from the
+    // top, rows that come in above those shown would each be made before the
+    // table set aside the rows they push out; refilled in place, the rows
+    // the table holds take the new listings, and the seller sees the same
+    // first rows.
+    if (rowsSortedBy_ != sorted_->generation) {
+        resetRowsTo(positions);
+    } else if (!(shownFromTop_ && refillRowsInPlace(positions)) && !moveRowsTo(positions)) {
+        resetRowsTo(positions);
+    }
     rowsSortedBy_ = sorted_->generation;
     proxyRowBySource_.assign(source_.listings().size(), -1);
     for (std::size_t row = 0; row < positions_.size(); ++row)
@@ -81,6 +91,46 @@ void SellerListingsFilterProxy::takeIDsFromPositions()
     filteredIDs_.clear();
     filteredIDs_.reserve(positions_.size());
     for (std::size_t position : positions_) filteredIDs_.push_back(source_.listings()[position].listingID);
+}
+
+bool SellerListingsFilterProxy::refillRowsInPlace(std::vector<std::size_t>& positions)
+{
+    // Rows that only leave are set aside before the table fills the gap,
+    // and the rows that stay keep their delegates: runs serve that better.
+    const bool bringsRowsIn = std::any_of(positions.begin(), positions.end(), [this](std::size_t position) {
+        return position >= proxyRowBySource_.size() || proxyRowBySource_[position] < 0;
+    });
+    if (!bringsRowsIn) return false;
+    const std::size_t kept = std::min(positions_.size(), positions.size());
+    std::size_t first = kept;
+    std::size_t last = 0;
+    for (std::size_t row = 0; row < kept; ++row) {
+        if (positions_[row] == positions[row]) continue;
+        positions_[row] = positions[row];
+        first = std::min(first, row);
+        last = row;
+    }
+    // One announcement covers the changed rows and those between them: a
+    // row given the listing it had already changes nothing it shows.
+    if (first < kept) emit dataChanged(index(static_cast<int>(first)), index(static_cast<int>(last)));
+    if (positions.size() > positions_.size()) {
+        beginInsertRows({}, static_cast<int>(positions_.size()), static_cast<int>(positions.size() - 1));
+        positions_ = std::move(positions);
+        endInsertRows();
+    } else if (positions.size() < positions_.size()) {
+        beginRemoveRows({}, static_cast<int>(positions.size()), static_cast<int>(positions_.size() - 1));
+        positions_.resize(positions.size());
+        endRemoveRows();
+    }
+    takeIDsFromPositions();
+    return true;
+}
+
+void SellerListingsFilterProxy::setShownFromTop(bool shownFromTop)
+{
+    if (shownFromTop == shownFromTop_) return;
+    shownFromTop_ = shownFromTop;
+    emit shownFromTopChanged();
 }
 
 bool SellerListingsFilterProxy::moveRowsTo(const std::vector<std::size_t>& positions)

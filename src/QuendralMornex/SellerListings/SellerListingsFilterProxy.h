@@ -27,6 +27,9 @@ class SellerListingsFilterProxy : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The listings workspace owns it.")
+    /// The table stands at its top, so whatever list comes it shows that
+    /// list's first rows.
+    Q_PROPERTY(bool shownFromTop READ shownFromTop WRITE setShownFromTop NOTIFY shownFromTopChanged FINAL)
 
 public:
     /// `source` outlives the proxy.
@@ -46,11 +49,21 @@ public:
     std::vector<EbaySellerActiveListing> filteredListings() const;
     std::size_t filteredCount() const { return positions_.size(); }
 
+    bool shownFromTop() const { return shownFromTop_; }
+    void setShownFromTop(bool shownFromTop);
+
+signals:
+    void shownFromTopChanged();
+
 private:
     /// Moves the rows to `positions` in runs of removed and inserted rows;
     /// false, with nothing moved, when a reset would cost the view less.
     bool moveRowsTo(const std::vector<std::size_t>& positions);
     void resetRowsTo(std::vector<std::size_t>& positions);
+    /// Gives the leading rows their new listings in place and adds or takes
+    /// away rows only at the end; false, with nothing changed, when no row
+    /// comes in.
+    bool refillRowsInPlace(std::vector<std::size_t>& positions);
     /// The shown rows' ids, in their order, from `positions_`.
     void takeIDsFromPositions();
     void forwardSourceChange(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
@@ -81,6 +94,7 @@ private:
     /// -1 for a source row not shown.
     std::vector<int> proxyRowBySource_;
     std::vector<std::string> filteredIDs_;
+    bool shownFromTop_ = false;
 };
 
 } // namespace quendral

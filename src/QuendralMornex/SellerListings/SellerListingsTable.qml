@@ -112,6 +112,15 @@ Item {
                 cacheBuffer: 0
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
+                // At its top the table shows the first rows of any list, so the rows
+                // it holds can take the listings a search brings in: made anew, each
+                // would cost a row before the table set aside those pushed out.
+                Binding {
+                    target: table.workspace ? table.workspace.rows : null
+                    property: "shownFromTop"
+                    value: rows.atYBeginning
+                }
+
                 // The roles fill the row's own properties as the row is made or
                 // taken for another listing: no binding per value, no model object.
                 delegate: SellerListingsTableRow {

@@ -5,17 +5,21 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QuendralMornex/Components/AppTypography.h"
 #include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/SellerListings/SellerListingsTableRowItem.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "support/AppStoreFixture.h"
@@ -78,6 +82,20 @@ struct SellerListingsSceneTest : ::testing::Test, test_support::AppStoreFixture 
         ASSERT_TRUE(
             scene->waitUntil([&] { return scene->item(QStringLiteral("sellerListingsWorkspace"))->isVisible(); }));
         scene->settle();
+    }
+    /// The rows the table shows, top to bottom; rows it set aside are not among them.
+    std::vector<SellerListingsTableRowItem*> shownRows() const
+    {
+        QQuickItem* rows = scene->item(QStringLiteral("sellerListingsRows"));
+        const qreal top = rows->property("contentY").toReal();
+        std::vector<SellerListingsTableRowItem*> shown;
+        for (int at = 0; at < rows->property("count").toInt(); ++at) {
+            QQuickItem* item = nullptr;
+            QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, at));
+            auto* row = qobject_cast<SellerListingsTableRowItem*>(item);
+            if (row && row->y() + row->height() > top && row->y() < top + rows->height()) shown.push_back(row);
+        }
+        return shown;
     }
 };
 
@@ -198,6 +216,51 @@ TEST_F(SellerListingsSceneTest, ARowMakesItsSpinnerAndMenuOnlyWhileTheyShow)
         auto* edit = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("sellerListingsEditButton_0")));
         return edit && edit->isVisible();
     }));
+}
+
+// At the table's top, a search that brings rows back above those shown gives
+// the rows the table holds their new listings: made anew, each row came
+// before the table set aside the rows it pushed out. Scrolled down, the
+// listings shown keep their places.
+TEST_F(SellerListingsSceneTest, AWideningSearchAtTheTopRefillsTheRowsItHoldsAndScrolledDownKeepsThem)
+{
+    openWorkspace();
+    workspace().setSearchText(QStringLiteral("lamp"));
+    scene->settle();
+    std::vector<QPointer<SellerListingsTableRowItem>> held;
+    QQuickItem* rows = scene->item(QStringLiteral("sellerListingsRows"));
+    // Rows set aside stay among the list's children.
+    for (QQuickItem* child : rows->property("contentItem").value<QQuickItem*>()->childItems())
+        if (auto* row = qobject_cast<SellerListingsTableRowItem*>(child)) held.emplace_back(row);
+    ASSERT_GE(shownRows().size(), 4u);
+    workspace().setSearchText(QString());
+    scene->settle();
+    const std::vector<SellerListingsTableRowItem*> shown = shownRows();
+    ASSERT_GE(shown.size(), 4u);
+    for (std::size_t at = 0; at < shown.size(); ++at) {
+        SCOPED_TRACE(at);
+        EXPECT_NE(std::find(held.begin(), held.end(), shown[at]), held.end()) << "a row made anew";
+        EXPECT_EQ(shown[at]->listingID().toStdString(), thirtyListingID(29 - static_cast<int>(at)));
+        EXPECT_EQ(shown[at]->displayTitle(),
+                  QString::fromStdString((at % 2 == 0 ? "Walnut stool no. " : "Brass desk lamp no. ") +
+                                         std::to_string(29 - at)));
+        // The narrowing search selected its first row, "no. 28", which stays.
+        EXPECT_EQ(shown[at]->isSelected(), at == 1);
+    }
+    EXPECT_EQ(contentView->viewState().operationsState().selectedSellerActiveListingID, thirtyListingID(28));
+
+    // Scrolled down, rows come in around the listing at the top, which keeps its row.
+    workspace().setSearchText(QStringLiteral("lamp"));
+    scene->settle();
+    rows->setProperty("contentY", 3 * shownRows().front()->height());
+    scene->settle();
+    SellerListingsTableRowItem* top = shownRows().front();
+    const QString topListing = top->listingID();
+    workspace().setSearchText(QString());
+    scene->settle();
+    const std::vector<SellerListingsTableRowItem*> scrolled = shownRows();
+    EXPECT_NE(std::find(scrolled.begin(), scrolled.end(), top), scrolled.end());
+    EXPECT_EQ(top->listingID(), topListing);
 }
 
 } // namespace

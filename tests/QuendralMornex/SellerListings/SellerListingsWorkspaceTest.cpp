@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QuendralCore/PlatformBridge.h"
@@ -251,6 +252,83 @@ TEST_F(SellerListingsWorkspaceTest, ASearchMovesOnlyTheRowsThatLeaveOrCome)
     EXPECT_EQ(rowIDs(), (Ids{"110003", "110005", "110001"}));
     EXPECT_EQ(removed.count(), 2) << "the new sort's rows move in runs too";
     EXPECT_EQ(resets.count(), 1);
+}
+
+// Seen from the top, a search that brings rows in gives the leading rows
+// their new listings in place and adds or takes away rows only at the end:
+// inserted ahead of the rows shown, each would be made before the table set
+// aside the rows it pushed out. A search that only takes rows away still
+// moves them in runs, and scrolled down the rows that stay keep their places.
+TEST_F(SellerListingsWorkspaceTest, SeenFromTheTopASearchThatBringsRowsInRefillsTheLeadingRows)
+{
+    cache({listing("110001", "Brass desk lamp"), listing("110002", "Walnut stool"), listing("110003", "Brass shade"),
+           listing("110004", "Amber bottle"), listing("110005", "Brass lamp"), listing("110006", "Oak lamp")});
+    sortBy(SellerActiveListingsSortField::item);
+    SellerListingsFilterProxy& rows = *workspace->rows();
+    rows.setShownFromTop(true);
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+    QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+    // The rows refilled, first and last: announced with every role, where a
+    // selection moving announces its own.
+    const auto refilled = [&changed] {
+        std::vector<std::pair<int, int>> spans;
+        for (const QList<QVariant>& change : changed)
+            if (change.at(2).value<QList<int>>().isEmpty())
+                spans.emplace_back(change.at(0).value<QModelIndex>().row(), change.at(1).value<QModelIndex>().row());
+        return spans;
+    };
+    const auto spans = [](const QSignalSpy& spy) {
+        std::vector<std::pair<int, int>> runs;
+        for (const QList<QVariant>& run : spy) runs.emplace_back(run.at(1).toInt(), run.at(2).toInt());
+        return runs;
+    };
+    using Spans = std::vector<std::pair<int, int>>;
+    const struct {
+        const char* search;
+        Ids shown;
+        Spans refilledRows;
+        Spans insertedRows;
+        int removedRuns;
+    } steps[] = {
+        {"brass lamp", {"110001", "110005"}, {}, {}, 2},
+        // "Brass shade" comes back after the two shown, which keep their rows.
+        {"brass", {"110001", "110005", "110003"}, {}, {{2, 2}}, 0},
+        {"lamp", {"110001", "110005", "110006"}, {{2, 2}}, {}, 0},
+        {"", {"110004", "110001", "110005", "110003", "110006", "110002"}, {{0, 2}}, {{3, 5}}, 0},
+        {"o", {"110004", "110006", "110002"}, {}, {}, 1},
+        {"brass lamp", {"110001", "110005"}, {{0, 1}}, {}, 1},
+        {"stool", {"110002"}, {{0, 0}}, {}, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.search);
+        changed.clear();
+        removed.clear();
+        inserted.clear();
+        workspace->setSearchText(QString::fromUtf8(step.search));
+        EXPECT_EQ(rowIDs(), step.shown);
+        EXPECT_EQ(workspace->filteredListingIDs(), step.shown);
+        EXPECT_EQ(refilled(), step.refilledRows);
+        EXPECT_EQ(spans(inserted), step.insertedRows);
+        EXPECT_EQ(removed.count(), step.removedRuns);
+    }
+    EXPECT_EQ(resets.count(), 0);
+
+    // The selection follows the rows as they stand.
+    workspace->setSearchText("");
+    workspace->selectListing("110006");
+    EXPECT_TRUE(rows.index(4, 0).data(SellerListingsModel::isSelectedRole).toBool());
+
+    // Scrolled down, the rows that stay keep their delegates: rows come in around them.
+    rows.setShownFromTop(false);
+    workspace->setSearchText("brass");
+    changed.clear();
+    inserted.clear();
+    workspace->setSearchText("");
+    EXPECT_EQ(rowIDs(), (Ids{"110004", "110001", "110005", "110003", "110006", "110002"}));
+    EXPECT_EQ(refilled(), Spans{});
+    EXPECT_EQ(spans(inserted), (Spans{{0, 0}, {4, 5}}));
 }
 
 TEST_F(SellerListingsWorkspaceTest, EachChangeTellsOnlyTheGroupsWhoseValuesMoved)
