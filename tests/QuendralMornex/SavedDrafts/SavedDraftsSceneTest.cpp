@@ -27,6 +27,21 @@ namespace {
 
 using testing_support::QuickScene;
 
+/// The cards of `content` that show a row: a card set aside for reuse is
+/// hidden, and one that has left the list (index -1) lingers until its
+/// deletion runs.
+std::vector<QQuickItem*> cardsShownIn(QQuickItem* content)
+{
+    std::vector<QQuickItem*> cards;
+    for (QQuickItem* card : content->childItems()) {
+        if (card->objectName().startsWith(QStringLiteral("savedDraftCard_")) && card->isVisible() &&
+            card->property("index").toInt() >= 0) {
+            cards.push_back(card);
+        }
+    }
+    return cards;
+}
+
 struct SavedDraftsSceneTest : ::testing::Test, test_support::AppStoreFixture {
     void writePhoto(const std::string& name, std::uint8_t shade)
     {
@@ -181,17 +196,7 @@ TEST_F(SavedDraftsSceneTest, ACardTakenForAnotherDraftShowsItsSelectionAtOnce)
     auto scene = loadWorkspace(view);
     QQuickItem* list = scene->item(QStringLiteral("savedDraftsCardList"));
     ASSERT_TRUE(list);
-    const auto shownCards = [&] {
-        std::vector<QQuickItem*> cards;
-        for (QQuickItem* card : list->property("contentItem").value<QQuickItem*>()->childItems()) {
-            // A card that has left the list (index -1) lingers until its deletion runs.
-            if (card->objectName().startsWith(QStringLiteral("savedDraftCard_")) && card->isVisible() &&
-                card->property("index").toInt() >= 0) {
-                cards.push_back(card);
-            }
-        }
-        return cards;
-    };
+    const auto shownCards = [&] { return cardsShownIn(list->property("contentItem").value<QQuickItem*>()); };
     // The first card is selected; the cards go back for reuse from the end of
     // the list, so its card is the last taken: by a draft that is not selected.
     ASSERT_GE(shownCards().size(), 3u);
@@ -238,16 +243,7 @@ TEST_F(SavedDraftsSceneTest, AWideningSearchTakesTheCardsSetAsideThoughTheRibbon
     QQuickItem* ribbon = scene->item(QStringLiteral("savedDraftsListRibbon"));
     ASSERT_TRUE(list && ribbon);
     QQuickItem* const content = list->property("contentItem").value<QQuickItem*>();
-    const auto shownCards = [&] {
-        std::vector<QQuickItem*> cards;
-        for (QQuickItem* card : content->childItems()) {
-            if (card->objectName().startsWith(QStringLiteral("savedDraftCard_")) && card->isVisible() &&
-                card->property("index").toInt() >= 0) {
-                cards.push_back(card);
-            }
-        }
-        return cards;
-    };
+    const auto shownCards = [&] { return cardsShownIn(content); };
     const auto search = [&](const QString& text) {
         view.savedDrafts()->setSearchText(text);
         scene->settle(std::chrono::milliseconds(50));
@@ -306,16 +302,7 @@ TEST_F(SavedDraftsSceneTest, AWideningSearchRefillsThePushedDownCardsFromTheTopA
     QQuickItem* list = scene->item(QStringLiteral("savedDraftsCardList"));
     ASSERT_TRUE(list);
     QQuickItem* const content = list->property("contentItem").value<QQuickItem*>();
-    const auto shownCards = [&] {
-        std::vector<QQuickItem*> cards;
-        for (QQuickItem* card : content->childItems()) {
-            if (card->objectName().startsWith(QStringLiteral("savedDraftCard_")) && card->isVisible() &&
-                card->property("index").toInt() >= 0) {
-                cards.push_back(card);
-            }
-        }
-        return cards;
-    };
+    const auto shownCards = [&] { return cardsShownIn(content); };
     const auto firstShownTitle = [&] {
         int row = -1;
         QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, 20.0),
