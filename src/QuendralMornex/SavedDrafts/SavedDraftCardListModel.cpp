@@ -91,7 +91,7 @@ void SavedDraftCardListModel::setDraftIDs(const std::vector<Uuid>& draftIDs)
     }
     // One row stays through the first step: a list view left with no rows
     // lets go of its cards for good, not for reuse.
-    const std::size_t pushed = viewShowsTop_ ? std::max<std::size_t>(firstRowPushedDown(rowIDs(), draftIDs), 1)
+    const std::size_t pushed = shownFromTop_ ? std::max<std::size_t>(firstRowPushedDown(rowIDs(), draftIDs), 1)
                                              : rowIDs().size();
     if (pushed < rowIDs().size()) {
         const std::vector<Uuid> kept(rowIDs().begin(), rowIDs().begin() + static_cast<std::ptrdiff_t>(pushed));
@@ -102,11 +102,11 @@ void SavedDraftCardListModel::setDraftIDs(const std::vector<Uuid>& draftIDs)
     emit draftIDsChanged();
 }
 
-void SavedDraftCardListModel::setViewShowsTop(bool value)
+void SavedDraftCardListModel::setShownFromTop(bool value)
 {
-    if (value == viewShowsTop_) return;
-    viewShowsTop_ = value;
-    emit viewShowsTopChanged();
+    if (value == shownFromTop_) return;
+    shownFromTop_ = value;
+    emit shownFromTopChanged();
 }
 
 void SavedDraftCardListModel::draftsChanged()

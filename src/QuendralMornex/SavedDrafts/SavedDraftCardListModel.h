@@ -52,7 +52,7 @@ class SavedDraftCardListModel : public DraftIDListModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     /// The list shows its first rows (the view keeps it told): only then
     /// does a change that brings rows in take out the rows they push down first.
-    Q_PROPERTY(bool viewShowsTop READ viewShowsTop WRITE setViewShowsTop NOTIFY viewShowsTopChanged FINAL)
+    Q_PROPERTY(bool shownFromTop READ shownFromTop WRITE setShownFromTop NOTIFY shownFromTopChanged FINAL)
 
 public:
     enum Role {
@@ -75,8 +75,8 @@ public:
     explicit SavedDraftCardListModel(const SavedDraftCardSource& source, QObject* parent = nullptr);
 
     int count() const { return rowCount(); }
-    bool viewShowsTop() const { return viewShowsTop_; }
-    void setViewShowsTop(bool value);
+    bool shownFromTop() const { return shownFromTop_; }
+    void setShownFromTop(bool value);
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -106,7 +106,7 @@ signals:
     /// The rows now list other drafts: sent after each step of a change,
     /// once its rows were removed or inserted.
     void draftIDsChanged();
-    void viewShowsTopChanged();
+    void shownFromTopChanged();
 
 private:
     /// The rows of these drafts announce `roles`, in runs of neighbouring rows.
@@ -116,7 +116,7 @@ private:
     /// The revision of each draft as its row was last read.
     std::unordered_map<Uuid, std::uint64_t> readRevisions_;
     /// Without a view that says so, every change takes one step.
-    bool viewShowsTop_ = false;
+    bool shownFromTop_ = false;
 };
 
 } // namespace quendral

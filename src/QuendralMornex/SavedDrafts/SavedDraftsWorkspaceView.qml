@@ -82,7 +82,7 @@ SplitView {
                 // list keeps its place through that.
                 Binding {
                     target: cards.model
-                    property: "viewShowsTop"
+                    property: "shownFromTop"
                     value: cards.atYBeginning
                     when: cards.model !== null
                 }
