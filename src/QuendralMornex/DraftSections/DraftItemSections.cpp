@@ -147,6 +147,11 @@ void DraftItemSections::fetchCategoryMetadataIfMissing()
                 return;
             }
             self->loadingCategoryID_.reset();
+            // A category with nothing more to tell (not stored, not reachable)
+            // comes back as the editor already holds it: making its rows and
+            // announcing every value again would only redo the editor's bindings
+            // in the turn another draft shows.
+            if (self->opening_->categoryEditMetadata == metadata) return;
             self->opening_->categoryEditMetadata = std::move(metadata);
             self->rebuildRows(true);
             self->announceAll();

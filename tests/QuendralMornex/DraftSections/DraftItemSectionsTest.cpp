@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendralMornex/DraftSections/DraftItemSectionsFixture.h"
+#include "QuendralMornex/QtTestSupport.h"
 #include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
 
 namespace quendral {
@@ -152,6 +154,34 @@ TEST_F(DraftItemSectionsTest, AnEditAnnouncesOnlyTheValuesItMoved)
     EXPECT_EQ(titles, 1);
     EXPECT_EQ(others, 1);
     EXPECT_EQ(sections->title(), "Another title");
+}
+
+TEST_F(DraftItemSectionsTest, ACategoryFetchThatBringsNothingNewLeavesTheOpenedDraftAlone)
+{
+    // A draft whose category nothing is stored for: opening it asks for the
+    // category's fields, and an answer with nothing in it is what the editor
+    // already shows.
+    using namespace std::chrono_literals;
+    const auto draft = saveCard();
+    int announced = 0;
+    std::vector<QMetaObject::Connection> connections;
+    for (const auto signal : {&DraftItemSections::changed, &DraftItemSections::titleChanged,
+                              &DraftItemSections::fieldRowsChanged, &DraftItemSections::categoryChanged}) {
+        connections.push_back(QObject::connect(sections.get(), signal, [&announced] { ++announced; }));
+    }
+    QSignalSpy resets(sections->specificRows(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(sections->specificRows(), &QAbstractItemModel::dataChanged);
+    ASSERT_TRUE(sections->openDraft(qs(draft.id)));
+    ASSERT_TRUE(sections->isLoadingCategoryMetadata());
+    const int announcedByOpening = announced;
+    const qsizetype changesByOpening = changes.count();
+    EXPECT_GT(announcedByOpening, 0) << "the opened draft is shown";
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sections->isLoadingCategoryMetadata(); }, 10s));
+    EXPECT_EQ(announced, announcedByOpening) << "nothing is announced again";
+    EXPECT_EQ(changes.count(), changesByOpening);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(sections->title().toStdString(), draft.editorSnapshot.title);
+    for (const auto& connection : connections) QObject::disconnect(connection);
 }
 
 TEST_F(DraftItemSectionsTest, ChoosingGradedBringsTheDescriptorsInPlaceOfTheDescription)
