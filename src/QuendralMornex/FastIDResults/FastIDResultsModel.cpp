@@ -113,9 +113,13 @@ void FastIDResultsModel::resetEntries(std::vector<FastIDResultEntry> entries, co
         rows_.reserve(entries.size());
         for (FastIDResultEntry& entry : entries) rows_.push_back(prepared(std::move(entry), photoFolder, localeId));
         endResetModel();
+        preparedWith_.emplace(photoFolder, localeId);
         return;
     }
+    const bool preparedAlike = preparedWith_ && preparedWith_->first == photoFolder &&
+                               preparedWith_->second == localeId;
     for (std::size_t index = 0; index < entries.size(); ++index) {
+        if (preparedAlike && entries[index] == rows_[index].entry) continue;
         Row next = prepared(std::move(entries[index]), photoFolder, localeId);
         if (next.entry == rows_[index].entry && next.thumbnailURL == rows_[index].thumbnailURL &&
             next.lowPriceText == rows_[index].lowPriceText && next.highPriceText == rows_[index].highPriceText) {
@@ -125,6 +129,15 @@ void FastIDResultsModel::resetEntries(std::vector<FastIDResultEntry> entries, co
         const QModelIndex changed = this->index(static_cast<int>(index));
         emit dataChanged(changed, changed);
     }
+    // Every row now shows what these would prepare from its entry.
+    preparedWith_.emplace(photoFolder, localeId);
+}
+
+void FastIDResultsModel::preparedOne(const std::filesystem::path& photoFolder, const std::string& localeId)
+{
+    if (preparedWith_ && (preparedWith_->first != photoFolder || preparedWith_->second != localeId)) {
+        preparedWith_.reset();
+    }
 }
 
 void FastIDResultsModel::updateEntry(FastIDResultEntry entry, const std::filesystem::path& photoFolder,
@@ -132,6 +145,7 @@ void FastIDResultsModel::updateEntry(FastIDResultEntry entry, const std::filesys
 {
     if (const std::optional<int> existing = rowOf(entry.id())) {
         if (rowAt(*existing).entry == entry) return;
+        preparedOne(photoFolder, localeId);
         rows_[static_cast<std::size_t>(*existing)] = prepared(std::move(entry), photoFolder, localeId);
         const QModelIndex changed = index(*existing);
         emit dataChanged(changed, changed);
@@ -141,6 +155,7 @@ void FastIDResultsModel::updateEntry(FastIDResultEntry entry, const std::filesys
         rows_.begin(), rows_.end(), entry.entryNumber,
         [](const Row& row, std::int64_t number) { return row.entry.entryNumber < number; });
     const int position = static_cast<int>(place - rows_.begin());
+    preparedOne(photoFolder, localeId);
     beginInsertRows({}, position, position);
     rows_.insert(place, prepared(std::move(entry), photoFolder, localeId));
     endInsertRows();

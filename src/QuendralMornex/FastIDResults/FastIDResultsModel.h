@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QuendralFoundation/Url.h"
@@ -96,8 +97,15 @@ public:
 
 private:
     static Row prepared(FastIDResultEntry entry, const std::filesystem::path& photoFolder, const std::string& localeId);
+    /// Notes the folder and locale a row was prepared with: once they differ
+    /// from the rest, no row is taken as prepared alike any more.
+    void preparedOne(const std::filesystem::path& photoFolder, const std::string& localeId);
 
     std::vector<Row> rows_;
+    /// The photo folder and locale every row was prepared with, while they
+    /// are the same for all: an unchanged entry then shows as it did, and a
+    /// run's end that hands every entry back again formats none of them.
+    std::optional<std::pair<std::filesystem::path, std::string>> preparedWith_;
 };
 
 } // namespace quendral

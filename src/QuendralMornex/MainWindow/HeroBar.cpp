@@ -36,6 +36,7 @@ HeroBar::HeroBar(AppStore& store, MainViewState& viewState, QObject* parent)
     // follows (each step of a run) leaves them as they were, and a list
     // handed to the view again is converted and compared there anew.
     announcedChips_ = chips();
+    chipRows_.setRows(announcedChips_);
     MainWindowInputs::connectChanges(this, store_, viewState_, [this] { announceChanges(); });
 }
 
@@ -45,6 +46,7 @@ void HeroBar::announceChanges()
     QVariantList current = chips();
     if (current == announcedChips_) return;
     announcedChips_ = std::move(current);
+    chipRows_.setRows(announcedChips_);
     emit chipsChanged();
 }
 

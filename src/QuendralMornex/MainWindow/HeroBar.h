@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QuendralDomain/OperationLocks/ActivityOperationDomain.h"
+#include "QuendralMornex/Components/PlacedRowsModel.h"
 
 namespace quendral {
 
@@ -27,6 +28,9 @@ class HeroBar : public QObject {
     Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
     /// Label and value per chip, in order; announced only when a chip changes.
     Q_PROPERTY(QVariantList chips READ chips NOTIFY chipsChanged)
+    /// The same chips, one row each, for the view: a run's start or end keeps
+    /// the chips at the places it shares.
+    Q_PROPERTY(quendral::PlacedRowsModel* chipRows READ chipRows CONSTANT)
     Q_PROPERTY(bool showsSellerListingsControls READ showsSellerListingsControls NOTIFY changed)
     Q_PROPERTY(QString activitySymbol READ activitySymbol NOTIFY changed)
     /// Empty while nothing runs or needs attention.
@@ -47,6 +51,7 @@ public:
 
     QString titleText() const;
     QVariantList chips() const;
+    PlacedRowsModel* chipRows() { return &chipRows_; }
     bool showsSellerListingsControls() const;
     QString activitySymbol() const;
     QString activityCountText() const;
@@ -68,6 +73,7 @@ private:
     MainViewState& viewState_;
     SummaryProvider summaryProvider_;
     QVariantList announcedChips_;
+    PlacedRowsModel chipRows_;
 };
 
 } // namespace quendral

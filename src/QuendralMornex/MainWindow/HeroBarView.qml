@@ -10,7 +10,6 @@ PanelCard {
 
     property HeroBar heroBar
     property var density: ViewDensities.mainWindow
-    readonly property var chips: heroBar ? heroBar.chips : []
     // The live listings workspace's sync controls, placed by that workspace.
     property alias sellerListingsControls: sellerControlsSlot.data
 
@@ -50,19 +49,17 @@ PanelCard {
                 implicitHeight: childrenRect.height
             }
 
-            // Counted, not handed the list: the chips are made afresh with every
-            // change the bar announces (each step of a run), and a Repeater given
-            // a new list makes every chip anew.
+            // The bar's own rows: a run's start or end changes how many chips
+            // there are, and the chips at the places both lists share stay.
             Repeater {
-                model: hero.chips.length
+                model: hero.heroBar ? hero.heroBar.chipRows : null
 
                 StatChip {
-                    required property int index
-                    readonly property var modelData: index < hero.chips.length ? hero.chips[index]
-                                                                               : ({ label: "", value: "" })
-                    objectName: "heroChip_" + modelData.label
-                    label: modelData.label
-                    value: modelData.value
+                    required property var model
+                    readonly property var entry: model.entry
+                    objectName: "heroChip_" + entry.label
+                    label: entry.label
+                    value: entry.value
                     density: hero.density
                 }
             }

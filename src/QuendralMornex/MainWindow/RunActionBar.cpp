@@ -69,6 +69,16 @@ RunActionBar::RunActionBar(AppStore& store, Wiring wiring, QObject* parent)
         connect(library, signal, this, &RunActionBar::changed);
     }
     connect(&store_, &AppStore::profileChanged, this, &RunActionBar::changed);
+    // Every announcement reaches the rows first, so the view reads them as the bar now stands.
+    connect(this, &RunActionBar::changed, this, &RunActionBar::syncButtonRows);
+    syncButtonRows();
+}
+
+void RunActionBar::syncButtonRows()
+{
+    const RunWorkspaceBars::ActionBarContent now = content();
+    leadingButtonRows_.setRows(actionButtonMaps(now.leadingButtons));
+    trailingButtonRows_.setRows(actionButtonMaps(now.trailingButtons));
 }
 
 void RunActionBar::setWiring(Wiring wiring)

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
+#include "QuendralMornex/Components/PlacedRowsModel.h"
 #include "QuendralWorkflowCore/RunWorkspaceBars/RunWorkspaceBars.h"
 
 namespace quendral {
@@ -31,6 +32,10 @@ class RunActionBar : public QObject {
     /// AppButtonStyle value) and enabled.
     Q_PROPERTY(QVariantList leadingButtons READ leadingButtons NOTIFY changed)
     Q_PROPERTY(QVariantList trailingButtons READ trailingButtons NOTIFY changed)
+    /// The same buttons, one row each, for the view: a run's start or end
+    /// keeps the buttons at the places it shares.
+    Q_PROPERTY(quendral::PlacedRowsModel* leadingButtonRows READ leadingButtonRows CONSTANT)
+    Q_PROPERTY(quendral::PlacedRowsModel* trailingButtonRows READ trailingButtonRows CONSTANT)
     Q_PROPERTY(bool showsProviderMenu READ showsProviderMenu NOTIFY changed)
     Q_PROPERTY(bool isProviderMenuEnabled READ isProviderMenuEnabled NOTIFY changed)
 
@@ -55,6 +60,8 @@ public:
     RunWorkspaceBars::ActionBarContent content() const;
     QVariantList leadingButtons() const;
     QVariantList trailingButtons() const;
+    PlacedRowsModel* leadingButtonRows() { return &leadingButtonRows_; }
+    PlacedRowsModel* trailingButtonRows() { return &trailingButtonRows_; }
     bool showsProviderMenu() const { return content().showsProviderMenu; }
     bool isProviderMenuEnabled() const { return content().isProviderMenuEnabled; }
 
@@ -70,9 +77,12 @@ signals:
 
 private:
     RunWorkspaceBars::ActionBarInputs inputs() const;
+    void syncButtonRows();
 
     AppStore& store_;
     Wiring wiring_;
+    PlacedRowsModel leadingButtonRows_;
+    PlacedRowsModel trailingButtonRows_;
 };
 
 } // namespace quendral

@@ -7,9 +7,9 @@ import QuendralMornex
 // and intake buttons lead, the provider menu and the run buttons trail.
 // Where both groups do not fit on one line the trailing group takes a line
 // of its own below, at the trailing edge, and each group wraps as it must:
-// the run button never lies past the window's edge. The buttons are
-// counted, not handed the list: the bar announces a change whenever the run
-// moves on, and a Repeater given a new list makes every button anew.
+// the run button never lies past the window's edge. The buttons are the
+// bar's own rows: the bar announces a change whenever the run moves on, and
+// the buttons at the places the new list shares with the old one stay.
 Item {
     id: view
 
@@ -17,12 +17,6 @@ Item {
     property LLMProviderChoice providerChoice: null
 
     readonly property real spacing: 10
-    readonly property var leadingButtons: bar ? bar.leadingButtons : []
-    readonly property var trailingButtons: bar ? bar.trailingButtons : []
-    // What a button about to go shows meanwhile, once its list has become shorter.
-    readonly property var noButton: ({ key: "", text: "", symbol: "", style: AppButtonStyle.secondary, enabled: false })
-
-    function button(buttons, index) { return index < buttons.length ? buttons[index] : noButton }
     readonly property bool fitsOneLine: leading.implicitWidth + spacing + trailing.implicitWidth <= width
 
     implicitWidth: leading.implicitWidth + spacing + trailing.implicitWidth
@@ -40,11 +34,11 @@ Item {
         rowSpacing: view.spacing
 
         Repeater {
-            model: view.leadingButtons.length
+            model: view.bar ? view.bar.leadingButtonRows : null
 
             RunActionBarButton {
-                required property int index
-                readonly property var modelData: view.button(view.leadingButtons, index)
+                required property var model
+                readonly property var modelData: model.entry
                 objectName: "runAction_" + modelData.key
                 text: modelData.text
                 symbol: modelData.symbol
@@ -75,11 +69,11 @@ Item {
         }
 
         Repeater {
-            model: view.trailingButtons.length
+            model: view.bar ? view.bar.trailingButtonRows : null
 
             RunActionBarButton {
-                required property int index
-                readonly property var modelData: view.button(view.trailingButtons, index)
+                required property var model
+                readonly property var modelData: model.entry
                 objectName: "runAction_" + modelData.key
                 text: modelData.text
                 symbol: modelData.symbol

@@ -16,8 +16,18 @@ Item {
         objectName: "rootWorkspaceView"
         anchors.fill: parent
         contentView: body.contentView
-        // The activity centre's panel, in the root workspace's slot.
-        activityCenter: ActivityCenterPanel { objectName: "activityCenterPanel"; activityCenter: body.contentView ? body.contentView.activityCenter : null }
+        // The activity centre's panel, in the root workspace's slot. It is made
+        // when the centre first shows and kept from then on (its scroll place
+        // with it): until then every run's start and end would make and delete
+        // its rows out of sight.
+        activityCenter: Loader {
+            readonly property bool shows: rootWorkspaceView.showsActivityCenter
+            objectName: "activityCenterPanelLoader"
+            active: false
+            onShowsChanged: if (shows) active = true
+            Component.onCompleted: if (shows) active = true
+            sourceComponent: ActivityCenterPanel { objectName: "activityCenterPanel"; activityCenter: body.contentView ? body.contentView.activityCenter : null }
+        }
         // Fill Blank Specifics: the draft photo choice (SpecificsFill/), in the root workspace's photo chooser slot.
         photoChooser: FillPhotoChoiceCard { objectName: "fillPhotoChoiceCard"; anchors.fill: parent; choice: body.contentView ? body.contentView.draftFillPhotoChoice : null }
     }

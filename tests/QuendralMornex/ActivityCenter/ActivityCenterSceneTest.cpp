@@ -137,7 +137,8 @@ TEST_F(ActivityCenterSceneTest, ASellerOpensTheActivityCenterDismissesAFailureAn
 
 // The whole main window: the hero bar's bell opens the panel in its slot
 // (grabbed for review), the bars sit in the run workspace, and the panel's
-// close button puts it away again.
+// close button puts it away again. The panel is made when it first opens and
+// kept: made before, every run's start and end would make its rows unseen.
 TEST_F(ActivityCenterSceneTest, TheBellOpensThePanelOverTheMainWindow)
 {
     ContentView view(store());
@@ -155,6 +156,12 @@ TEST_F(ActivityCenterSceneTest, TheBellOpensThePanelOverTheMainWindow)
     EXPECT_TRUE(scene->item(QStringLiteral("runAction_importPhotos"))->isVisible());
     EXPECT_TRUE(scene->item(QStringLiteral("activityCapsule"))->isVisible());
     EXPECT_EQ(scene->item(QStringLiteral("activitySummary"))->property("text").toString(), QStringLiteral("1 issue"));
+    EXPECT_FALSE(scene->find(QStringLiteral("activityCenterPanel")));
+    const Uuid publish = begin(AppOperationKind::publishSavedDraft, AppOperationScope::savedDraft(Uuid::random()),
+                               "Publishing Vintage Camera");
+    finish(publish, AppOperationStatus::succeeded());
+    scene->settle();
+    EXPECT_FALSE(scene->find(name("operationRow_", publish)));
 
     scene->click(QStringLiteral("activityButton"));
     ASSERT_TRUE(scene->waitUntil([&] { return view.viewState().shellState().showingActivityCenter; }));
@@ -164,9 +171,16 @@ TEST_F(ActivityCenterSceneTest, TheBellOpensThePanelOverTheMainWindow)
     EXPECT_TRUE(scene->item(name("cancel_", run))->isVisible());
     EXPECT_FALSE(scene->saveScreenshot(QStringLiteral("main-window-activity-center-open")).empty());
 
+    EXPECT_TRUE(scene->item(name("operationRow_", publish))->isVisible());
+
     scene->click(QStringLiteral("activityCenterClose"));
     EXPECT_TRUE(scene->waitUntil([&] { return !view.viewState().shellState().showingActivityCenter; }));
     EXPECT_TRUE(scene->waitUntil([&] { return !scene->item(QStringLiteral("activityCenterSlot"))->isVisible(); }));
+    EXPECT_EQ(scene->find(QStringLiteral("activityCenterPanel")), panel);
+    scene->click(QStringLiteral("activityButton"));
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("activityCenterSlot"))->opacity() == 1; }));
+    EXPECT_EQ(scene->item(QStringLiteral("activityCenterPanel")), panel);
+    EXPECT_TRUE(scene->item(name("cancel_", run))->isVisible());
 }
 
 } // namespace

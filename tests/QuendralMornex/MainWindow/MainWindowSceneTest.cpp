@@ -10,6 +10,8 @@
 
 #include <map>
 
+#include "QuendralMornex/MainWindow/HeroBar.h"
+#include "QuendralMornex/MainWindow/RunActionBar.h"
 #include "QuendralMornex/MainWindow/WorkspaceNavigation.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/PhotoViewer/PricingCompsModel.h"
@@ -316,6 +318,81 @@ TEST_F(MainWindowSceneTest, ARunMovingOnKeepsTheBarsButtonsAndChipsAndChangesOnl
     store().runs()->setIsRunningRows(false);
     scene->settle();
     EXPECT_TRUE(scene->item(QStringLiteral("runAction_run")) != nullptr);
+    EXPECT_TRUE(scene->problems().isEmpty()) << scene->problems().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MainWindowSceneTest, ARunsStartAndEndKeepTheChipsAndButtonsAtThePlacesTheyShare)
+{
+    using photo_workspace_test::photo;
+    using photo_workspace_test::row;
+    std::vector<ImageRow> rows{row({photo("IMG_3201.jpg")}), row({photo("IMG_3202.jpg")})};
+    store().photoLibrary()->setRows(rows);
+    scene->settle();
+    // Each group's items in the order shown, and the names its bar gives them now.
+    const auto placed = [&](QQuickItem* group, const QString& prefix) {
+        std::vector<QQuickItem*> items;
+        for (QQuickItem* child : group->childItems()) {
+            if (child->objectName().startsWith(prefix) &&
+                child->objectName() != QStringLiteral("runAction_providerMenu"))
+                items.push_back(child);
+        }
+        return items;
+    };
+    const auto names = [](const std::vector<QQuickItem*>& items) {
+        QStringList shown;
+        for (QQuickItem* item : items) shown << item->objectName();
+        return shown;
+    };
+    const auto expected = [](const QVariantList& entries, const QString& prefix, const char* key) {
+        QStringList wanted;
+        for (const QVariant& entry : entries)
+            wanted << prefix + entry.toMap().value(QString::fromLatin1(key)).toString();
+        return wanted;
+    };
+    QQuickItem* chipRow = scene->item(QStringLiteral("heroChip_Groups"))->parentItem();
+    QQuickItem* leading = scene->item(QStringLiteral("runActionLeadingGroup"));
+    QQuickItem* trailing = scene->item(QStringLiteral("runActionTrailingGroup"));
+    HeroBar* hero = view->heroBar();
+    RunActionBar* bar = view->runActionBar();
+    const auto groups = [&] {
+        return std::vector<std::vector<QQuickItem*>>{placed(chipRow, QStringLiteral("heroChip_")),
+                                                     placed(leading, QStringLiteral("runAction_")),
+                                                     placed(trailing, QStringLiteral("runAction_"))};
+    };
+    const auto showsWhatTheBarsSay = [&] {
+        const auto now = groups();
+        EXPECT_EQ(names(now[0]), expected(hero->chips(), QStringLiteral("heroChip_"), "label"));
+        EXPECT_EQ(names(now[1]), expected(bar->leadingButtons(), QStringLiteral("runAction_"), "key"));
+        EXPECT_EQ(names(now[2]), expected(bar->trailingButtons(), QStringLiteral("runAction_"), "key"));
+    };
+    // The items both sides share by place are the same items: made anew, a
+    // bar's chips and pills cost a run's start and end most of their turn.
+    const auto keptShared = [](const std::vector<std::vector<QQuickItem*>>& before,
+                               const std::vector<std::vector<QQuickItem*>>& after) {
+        for (std::size_t group = 0; group < before.size(); ++group) {
+            const std::size_t shared = std::min(before[group].size(), after[group].size());
+            for (std::size_t place = 0; place < shared; ++place) {
+                EXPECT_EQ(after[group][place], before[group][place]) << "group " << group << ", place " << place;
+            }
+        }
+    };
+    showsWhatTheBarsSay();
+    const auto idle = groups();
+
+    store().photoLibrary()->setRowQueueStatusByRowID({{rows[0].id, RowQueueStatus::running}});
+    store().runs()->setIsRunningRows(true);
+    scene->settle();
+    showsWhatTheBarsSay();
+    const auto running = groups();
+    EXPECT_NE(names(running[0]), names(idle[0]));
+    keptShared(idle, running);
+
+    store().photoLibrary()->setRowQueueStatusByRowID({});
+    store().runs()->setIsRunningRows(false);
+    scene->settle();
+    showsWhatTheBarsSay();
+    EXPECT_EQ(names(groups()[0]), names(idle[0]));
+    keptShared(running, groups());
     EXPECT_TRUE(scene->problems().isEmpty()) << scene->problems().join(QLatin1Char('\n')).toStdString();
 }
 
