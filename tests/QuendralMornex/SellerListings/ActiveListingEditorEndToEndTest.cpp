@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
@@ -371,6 +372,38 @@ TEST_F(ActiveListingEditorEndToEndTest, ALegacyListingGetsAServiceAndAReturnWind
     EXPECT_EQ(sentReturns[0].childNames().back(), "ExtendedHolidayReturns");
     EXPECT_TRUE(TradingXmlElement::inRequest(revisions[0], "Item/SellerProfiles").empty());
     EXPECT_FALSE(store().lastErrorMessage());
+}
+
+TEST_F(ActiveListingEditorEndToEndTest, OnlyTheControlsThatShowSomethingUnderThePointerTakeHover)
+{
+    openSheet();
+    // The header's pills look the same under the pointer. Qt Quick walks down to
+    // every item that takes hover once a frame while anything changes, the
+    // publish button's fade among it.
+    for (const char* pill : {"activeListingEditProviderMenu", "activeListingEditPublishButton",
+                             "activeListingEditFillButton", "activeListingEditCancelButton"}) {
+        QQuickItem* item = sheetItem(pill);
+        ASSERT_TRUE(item) << pill;
+        EXPECT_FALSE(item->acceptHoverEvents()) << pill;
+    }
+
+    // The first shown item whose name starts so.
+    const std::function<QQuickItem*(QQuickItem*, const QString&)> firstShown = [&](QQuickItem* item,
+                                                                                   const QString& prefix) {
+        if (item->isVisible() && item->objectName().startsWith(prefix)) return item;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = firstShown(child, prefix)) return found;
+        }
+        return static_cast<QQuickItem*>(nullptr);
+    };
+
+    // A field's Clear button shows its tooltip to a pointer resting on it.
+    QQuickItem* clear = firstShown(sheetWindow()->contentItem(), QStringLiteral("fieldClearButton"));
+    ASSERT_TRUE(clear);
+    reveal(clear);
+    sheetWindow()->requestActivate();
+    QTest::mouseMove(sheetWindow(), clear->mapToScene(QPointF(clear->width() / 2, clear->height() / 2)).toPoint());
+    EXPECT_TRUE(scene->waitUntil([&] { return clear->property("hovered").toBool(); }));
 }
 
 TEST_F(ActiveListingEditorEndToEndTest, EscapeThrowsAwayOnlyTheSessionAndItsOwnPhotos)
