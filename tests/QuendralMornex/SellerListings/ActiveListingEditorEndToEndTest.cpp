@@ -387,20 +387,24 @@ TEST_F(ActiveListingEditorEndToEndTest, OnlyTheControlsThatShowSomethingUnderThe
         EXPECT_FALSE(item->acceptHoverEvents()) << pill;
     }
 
-    // The first shown item whose name starts so.
-    const std::function<QQuickItem*(QQuickItem*, const QString&)> firstShown = [&](QQuickItem* item,
-                                                                                   const QString& prefix) {
-        if (item->isVisible() && item->objectName().startsWith(prefix)) return item;
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = firstShown(child, prefix)) return found;
-        }
-        return static_cast<QQuickItem*>(nullptr);
-    };
-
     // A field's Clear button shows its tooltip to a pointer resting on it.
-    QQuickItem* clear = firstShown(sheetWindow()->contentItem(), QStringLiteral("fieldClearButton"));
+    const std::function<QQuickItem*(QQuickItem*)> firstClear = [&](QQuickItem* item) -> QQuickItem* {
+        if (item->isVisible() && item->objectName() == QStringLiteral("fieldClearButton")) return item;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = firstClear(child)) return found;
+        }
+        return nullptr;
+    };
+    QQuickItem* clear = firstClear(sheetWindow()->contentItem());
     ASSERT_TRUE(clear);
-    reveal(clear);
+    QQuickItem* scroller = sheetItem("activeListingEditScroll");
+    ASSERT_TRUE(scroller);
+    // The parts made as the body scrolls may move it: scrolled to until it stays in view.
+    ASSERT_TRUE(scene->waitUntil([&] {
+        reveal(clear);
+        const QRectF shown = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        return shown.contains(clear->mapRectToScene(QRectF(0, 0, clear->width(), clear->height())));
+    }));
     sheetWindow()->requestActivate();
     QTest::mouseMove(sheetWindow(), clear->mapToScene(QPointF(clear->width() / 2, clear->height() / 2)).toPoint());
     EXPECT_TRUE(scene->waitUntil([&] { return clear->property("hovered").toBool(); }));
