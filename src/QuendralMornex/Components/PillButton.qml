@@ -22,7 +22,10 @@ Button {
     bottomInset: 0
     scale: look.scale
     opacity: look.opacity
-    hoverEnabled: true
+    // Its look has no hover state: a pill that takes no hover keeps Qt Quick
+    // from walking down to it for the hover it delivers once a frame while
+    // anything on screen changes. A pill with a tooltip takes hover itself.
+    hoverEnabled: false
 
     contentItem: Text {
         text: control.text

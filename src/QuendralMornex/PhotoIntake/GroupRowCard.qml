@@ -193,6 +193,7 @@ Item {
                     pillStyle: AppButtonStyle.ghost
                     enabled: rowCard.removeSelectedEnabled
                     text: rowCard.removeSelectedTitle
+                    hoverEnabled: true
                     ToolTip.visible: hovered
                     ToolTip.text: rowCard.removeSelectedTooltip
                     onClicked: rowCard.intake.removeSelectedFromRow(rowCard.rowID)

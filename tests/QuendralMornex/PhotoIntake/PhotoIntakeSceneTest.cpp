@@ -134,6 +134,9 @@ TEST_F(PhotoIntakeSceneTest, SelectGroupDragOntoAGroupAndFromGroupToGroup)
     scene->typeText(QStringLiteral("Boxed"));
     EXPECT_EQ(store().rowNote(library().rows()[0].id), "Boxed");
     scene->saveScreenshot(QStringLiteral("PhotoIntake-groups"));
+    // Of the group's pills only "Remove Selected" has a tooltip, so only it takes hover.
+    ASSERT_TRUE(scene->item(QStringLiteral("groupRowRemoveSelected_1")));
+    EXPECT_TRUE(scene->item(QStringLiteral("groupRowRemoveSelected_1"))->acceptHoverEvents());
     scene->click(QStringLiteral("groupRowNoteButton_1"));
     EXPECT_EQ(store().rowNote(library().rows()[0].id), "");
 

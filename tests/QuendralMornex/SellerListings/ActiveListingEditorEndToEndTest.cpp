@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
@@ -371,6 +372,42 @@ TEST_F(ActiveListingEditorEndToEndTest, ALegacyListingGetsAServiceAndAReturnWind
     EXPECT_EQ(sentReturns[0].childNames().back(), "ExtendedHolidayReturns");
     EXPECT_TRUE(TradingXmlElement::inRequest(revisions[0], "Item/SellerProfiles").empty());
     EXPECT_FALSE(store().lastErrorMessage());
+}
+
+TEST_F(ActiveListingEditorEndToEndTest, OnlyTheControlsThatShowSomethingUnderThePointerTakeHover)
+{
+    openSheet();
+    // The header's pills look the same under the pointer. Qt Quick walks down to
+    // every item that takes hover once a frame while anything changes, the
+    // publish button's fade among it.
+    for (const char* pill : {"activeListingEditProviderMenu", "activeListingEditPublishButton",
+                             "activeListingEditFillButton", "activeListingEditCancelButton"}) {
+        QQuickItem* item = sheetItem(pill);
+        ASSERT_TRUE(item) << pill;
+        EXPECT_FALSE(item->acceptHoverEvents()) << pill;
+    }
+
+    // A field's Clear button shows its tooltip to a pointer resting on it.
+    const std::function<QQuickItem*(QQuickItem*)> firstClear = [&](QQuickItem* item) -> QQuickItem* {
+        if (item->isVisible() && item->objectName() == QStringLiteral("fieldClearButton")) return item;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = firstClear(child)) return found;
+        }
+        return nullptr;
+    };
+    QQuickItem* clear = firstClear(sheetWindow()->contentItem());
+    ASSERT_TRUE(clear);
+    QQuickItem* scroller = sheetItem("activeListingEditScroll");
+    ASSERT_TRUE(scroller);
+    // The parts made as the body scrolls may move it: scrolled to until it stays in view.
+    ASSERT_TRUE(scene->waitUntil([&] {
+        reveal(clear);
+        const QRectF shown = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        return shown.contains(clear->mapRectToScene(QRectF(0, 0, clear->width(), clear->height())));
+    }));
+    sheetWindow()->requestActivate();
+    QTest::mouseMove(sheetWindow(), clear->mapToScene(QPointF(clear->width() / 2, clear->height() / 2)).toPoint());
+    EXPECT_TRUE(scene->waitUntil([&] { return clear->property("hovered").toBool(); }));
 }
 
 TEST_F(ActiveListingEditorEndToEndTest, EscapeThrowsAwayOnlyTheSessionAndItsOwnPhotos)
