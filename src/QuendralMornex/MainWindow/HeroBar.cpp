@@ -35,8 +35,7 @@ HeroBar::HeroBar(AppStore& store, MainViewState& viewState, QObject* parent)
     // The chips have their own announcement: nearly every change the bar
     // follows (each step of a run) leaves them as they were, and a list
     // handed to the view again is converted and compared there anew.
-    announcedChips_ = chips();
-    chipRows_.setRows(announcedChips_);
+    chipRows_.setRows(chips());
     MainWindowInputs::connectChanges(this, store_, viewState_, [this] { announceChanges(); });
 }
 
@@ -44,9 +43,9 @@ void HeroBar::announceChanges()
 {
     emit changed();
     QVariantList current = chips();
-    if (current == announcedChips_) return;
-    announcedChips_ = std::move(current);
-    chipRows_.setRows(announcedChips_);
+    // The rows hold the chips last announced.
+    if (current == chipRows_.rows()) return;
+    chipRows_.setRows(current);
     emit chipsChanged();
 }
 

@@ -72,7 +72,6 @@ private:
     AppStore& store_;
     MainViewState& viewState_;
     SummaryProvider summaryProvider_;
-    QVariantList announcedChips_;
     PlacedRowsModel chipRows_;
 };
 
