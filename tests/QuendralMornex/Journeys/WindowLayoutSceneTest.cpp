@@ -69,6 +69,13 @@ TEST_P(WindowLayoutSceneTest, RunWorkspacesWithPhotosAndGroups)
     addPhotosAndGroups(RunSessionConfiguration::generalItemIdentification());
     ASSERT_TRUE(waitForItem(QStringLiteral("runAction_run")));
     expectLaidOut(QStringLiteral("draft-builder"));
+    // The activity centre's panel is made when it first opens: it is laid out in its slot then.
+    click(QStringLiteral("activityButton"));
+    ASSERT_TRUE(waitForItem(QStringLiteral("activityCenterPanel")));
+    ASSERT_TRUE(scene().waitUntil([&] { return scene().item(QStringLiteral("activityCenterSlot"))->opacity() == 1; }));
+    expectLaidOut(QStringLiteral("draft-builder-activity-centre"));
+    click(QStringLiteral("activityCenterClose"));
+    ASSERT_TRUE(scene().waitUntil([&] { return !scene().item(QStringLiteral("activityCenterSlot"))->isVisible(); }));
 
     click(QStringLiteral("sidebarItem_fastID"));
     addPhotosAndGroups(RunSessionConfiguration::fastItemIdentification());
