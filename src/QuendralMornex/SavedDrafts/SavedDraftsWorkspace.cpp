@@ -231,7 +231,17 @@ QString SavedDraftsWorkspace::searchText() const
 void SavedDraftsWorkspace::setSearchText(const QString& text)
 {
     const std::string value = text.toStdString();
-    viewState_.updateDraftsState([&](DraftsViewState& state) { state.savedDraftsPaneState.searchText = value; });
+    changeListControls([&](SavedDraftsPaneState& pane) { pane.searchText = value; });
+}
+
+void SavedDraftsWorkspace::changeListControls(const std::function<void(SavedDraftsPaneState&)>& change)
+{
+    // Told of the controls alone, every view of the drafts state would refresh
+    // once for them and once more for the list the observation then makes.
+    viewState_.holdingDraftsStateAnnouncement([&] {
+        viewState_.updateDraftsState([&](DraftsViewState& state) { change(state.savedDraftsPaneState); });
+        if (wiring_.takeListControls) wiring_.takeListControls();
+    });
 }
 
 QStringList SavedDraftsWorkspace::readinessOptions() const
@@ -363,31 +373,30 @@ QString SavedDraftsWorkspace::selectedDraftIDText() const
 void SavedDraftsWorkspace::chooseReadinessFilter(int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= allSavedDraftReadinessFilters.size()) return;
-    viewState_.updateDraftsState([&](DraftsViewState& state) {
-        state.savedDraftsPaneState.readinessFilter = allSavedDraftReadinessFilters[static_cast<std::size_t>(index)];
+    changeListControls([&](SavedDraftsPaneState& pane) {
+        pane.readinessFilter = allSavedDraftReadinessFilters[static_cast<std::size_t>(index)];
     });
 }
 
 void SavedDraftsWorkspace::chooseDateFilter(int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= allDraftListDateFilters.size()) return;
-    viewState_.updateDraftsState([&](DraftsViewState& state) {
-        state.savedDraftsPaneState.dateFilter = allDraftListDateFilters[static_cast<std::size_t>(index)];
+    changeListControls([&](SavedDraftsPaneState& pane) {
+        pane.dateFilter = allDraftListDateFilters[static_cast<std::size_t>(index)];
     });
 }
 
 void SavedDraftsWorkspace::chooseSortMode(int index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= allSavedDraftSortModes.size()) return;
-    viewState_.updateDraftsState([&](DraftsViewState& state) {
-        state.savedDraftsPaneState.sortMode = allSavedDraftSortModes[static_cast<std::size_t>(index)];
-    });
+    changeListControls(
+        [&](SavedDraftsPaneState& pane) { pane.sortMode = allSavedDraftSortModes[static_cast<std::size_t>(index)]; });
 }
 
 void SavedDraftsWorkspace::resetSavedDraftListControls()
 {
     if (isPublishingSelectedDrafts()) return;
-    viewState_.updateDraftsState([](DraftsViewState& state) { state.savedDraftsPaneState.reset(); });
+    changeListControls([](SavedDraftsPaneState& pane) { pane.reset(); });
 }
 
 void SavedDraftsWorkspace::toggleSelectAllSavedDraftsForBulkSelection()

@@ -31,6 +31,7 @@ namespace quendral {
 
 class AppStore;
 class MainViewState;
+struct SavedDraftsPaneState;
 
 class SavedDraftsWorkspace : public QObject, public SavedDraftCardSource {
     Q_OBJECT
@@ -82,6 +83,11 @@ public:
         std::function<void()> presentMassUpdateSheet;
         /// The list pane came on screen: the selection and the marks are brought in line with the list.
         std::function<void()> syncListPresentation;
+        /// The list's controls (search, filters, sort) moved inside a held
+        /// announcement: the change observation lists and selects anew in it,
+        /// so the views hear of the controls, the list and the selection that
+        /// follows it in one change rather than refreshing once for each.
+        std::function<void()> takeListControls;
         /// The readiness of a draft as currently edited, for a draft the
         /// change observation has not judged yet.
         std::function<SavedDraftListingReadiness(const SavedListingDraft&)> liveReadiness;
@@ -183,6 +189,8 @@ signals:
 
 private:
     void refresh();
+    /// Applies `change` to the list's controls and the list that follows them in one announcement.
+    void changeListControls(const std::function<void(SavedDraftsPaneState&)>& change);
     /// Sends the signals of the groups whose values moved since the last time.
     void announce();
 

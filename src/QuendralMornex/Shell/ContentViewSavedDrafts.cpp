@@ -13,6 +13,7 @@ void ContentView::makeSavedDraftsWorkspace()
         .presentBulkPublishConfirmation = [this] { draftPublishWiring_.presentSavedDraftBulkPublishConfirmation(); },
         .presentMassUpdateSheet = [this] { draftWorkflows_.presentDraftMassUpdateSheet(); },
         .syncListPresentation = [this] { workspaceChanges_->savedDraftsListAppeared(); },
+        .takeListControls = [this] { workspaceChanges_->savedDraftListControlsChanged(); },
         .liveReadiness =
             [this](const SavedListingDraft& draft) { return workspaceChanges_->liveSavedDraftReadiness(draft); },
     };

@@ -779,6 +779,8 @@ void WorkspaceChangeObserver::savedDraftsListAppeared()
     savedDraftSearchTexts(store_.drafts()->savedDrafts());
 }
 
+void WorkspaceChangeObserver::savedDraftListControlsChanged() { notice({Watcher::savedDraftsControls}); }
+
 void WorkspaceChangeObserver::syncSavedDraftState()
 {
     const std::set<Uuid>& valid = validSavedDraftIDs_;

@@ -107,6 +107,9 @@ public:
     /// The saved drafts list came on screen: its selection and marks are
     /// brought in line with what it lists (nothing is judged or filtered).
     void savedDraftsListAppeared();
+    /// The saved drafts list's search, filters or sort moved: the list is
+    /// made and the selection follows it now, not once the change is told.
+    void savedDraftListControlsChanged();
     /// A saved draft's readiness as currently edited (its working copies over
     /// the stored values), judged now by the rule the list's cache keeps.
     SavedDraftListingReadiness liveSavedDraftReadiness(const SavedListingDraft& draft) const;

@@ -309,6 +309,54 @@ TEST_F(SavedDraftsWorkspaceTest, ASearchKeyTellsItsListAndTheSelectionThatFollow
     EXPECT_EQ(listedTitles().size(), 3u);
 }
 
+TEST_F(SavedDraftsWorkspaceTest, EachChangeOfTheListControlsIsToldOnceWithTheListAndSelectionItBrings)
+{
+    show({draft("Brass desk lamp", 1), draft("Walnut stool", 2), draft("Brass candle holder", 3)});
+    SavedDraftDetail& detail = *view->savedDraftDetail();
+    // Every view of the drafts state refreshed twice for one key: once for the
+    // search text, once more for the list and selection made from it.
+    std::vector<std::string> toldFrom;
+    QObject::connect(
+        &view->viewState(), &MainViewState::draftsStateChanged, &workspace(),
+        [&](const DraftsViewState& previous) { toldFrom.push_back(previous.savedDraftsPaneState.searchText); });
+    QSignalSpy refreshed(&detail, &SavedDraftDetail::refreshed);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        std::string searchBefore;
+        std::vector<std::string> listed;
+    } steps[] = {
+        {"a key that narrows",
+         [&] { workspace().setSearchText(QStringLiteral("brass")); },
+         "",
+         {"Brass desk lamp", "Brass candle holder"}},
+        {"a key that hides the selected draft",
+         [&] { workspace().setSearchText(QStringLiteral("brass c")); },
+         "brass",
+         {"Brass candle holder"}},
+        {"a key that leaves no row", [&] { workspace().setSearchText(QStringLiteral("brass cx")); }, "brass c", {}},
+        {"a sort", [&] { workspace().chooseSortMode(1); }, "brass cx", {}},
+        {"Clear Filters",
+         [&] { workspace().resetSavedDraftListControls(); },
+         "brass cx",
+         {"Brass desk lamp", "Walnut stool", "Brass candle holder"}},
+        {"a readiness filter", [&] { workspace().chooseReadinessFilter(1); }, "", {}},
+        {"a date filter", [&] { workspace().chooseDateFilter(1); }, "", {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        toldFrom.clear();
+        refreshed.clear();
+        step.apply();
+        EXPECT_EQ(toldFrom, std::vector<std::string>{step.searchBefore});
+        EXPECT_EQ(refreshed.count(), 1);
+        if (std::string_view(step.change).starts_with("a key") || std::string_view(step.change) == "Clear Filters") {
+            EXPECT_EQ(listedTitles(), step.listed);
+        }
+    }
+    EXPECT_EQ(detail.hasDraft(), !listedTitles().empty());
+}
+
 TEST_F(SavedDraftsWorkspaceTest, ASearchRemovesOnlyTheRowsThatLeaveAndInsertsOnlyThoseThatCome)
 {
     show({draft("Brass lamp no. 1", 1), draft("Walnut stool no. 2", 2), draft("Brass lamp no. 3", 3),
