@@ -13,7 +13,6 @@ AdaptiveDraftFieldLayout {
     property bool showClearButton: false
     // Undefined: no limit.
     property var maxLength: undefined
-    readonly property bool hasText: FieldEditorRules.hasText(text)
 
     signal valueEdited(string value)
 
@@ -53,12 +52,15 @@ AdaptiveDraftFieldLayout {
                 // The owner stores the value and hands it back through `text`:
                 // writing `text` here would cut that binding, and the field
                 // would go on showing this value for whatever it is given next.
-                onValueEdited: value => editor.valueEdited(value)
+                // Each edit goes on as the editor's own, without a script hop.
+                Component.onCompleted: FieldEditorRules.forwardValueEdits(field, editor)
             }
             ClearFieldButton {
                 id: clear
                 objectName: "fieldClearButton"
-                visible: editor.showClearButton && !editor.isLocked && editor.hasText
+                // Asked only of a field that offers the button: the rule takes
+                // a copy of the whole text on every keystroke.
+                visible: editor.showClearButton && !editor.isLocked && FieldEditorRules.hasText(editor.text)
                 onClicked: editor.valueEdited("")
             }
         }
