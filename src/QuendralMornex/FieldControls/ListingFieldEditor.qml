@@ -8,7 +8,9 @@ import QuendralMornex
 AdaptiveDraftFieldLayout {
     id: editor
 
-    property string text
+    // The field's own value: a string property of this editor's besides would
+    // take a copy of the whole text on every keystroke on its way down.
+    property alias text: field.value
     property string placeholder
     property bool showClearButton: false
     // Undefined: no limit.
@@ -40,7 +42,6 @@ AdaptiveDraftFieldLayout {
                 id: field
                 objectName: "fieldText"
                 Layout.fillWidth: true
-                value: editor.text
                 maxLength: editor.maxLength === undefined || editor.maxLength === null ? 0 : editor.maxLength
                 placeholderText: editor.placeholder
                 enabled: !editor.isLocked
