@@ -1,5 +1,8 @@
 #include "QuendralMornex/FieldControls/FieldEditorRules.h"
 
+#include <QMetaMethod>
+#include <QMetaObject>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -76,6 +79,20 @@ bool FieldEditorRules::fitsSideBySide(int boxSize, qreal offeredWidth, qreal fil
 }
 
 bool FieldEditorRules::hasText(const QString& text) { return !text::isBlank(text.toStdString()); }
+
+void FieldEditorRules::forwardValueEdits(QObject* from, QObject* to)
+{
+    if (!from || !to) return;
+    static const QByteArray signature = QMetaObject::normalizedSignature("valueEdited(QString)");
+    const int fromIndex = from->metaObject()->indexOfSignal(signature.constData());
+    const int toIndex = to->metaObject()->indexOfSignal(signature.constData());
+    if (fromIndex < 0 || toIndex < 0) {
+        qWarning("forwardValueEdits: both objects need a valueEdited(string) signal");
+        return;
+    }
+    QObject::connect(from, from->metaObject()->method(fromIndex), to, to->metaObject()->method(toIndex),
+                     Qt::UniqueConnection);
+}
 
 QString FieldEditorRules::upperCased(const QString& text)
 {

@@ -58,6 +58,12 @@ public:
     Q_INVOKABLE static QString upperCased(const QString& text);
     Q_INVOKABLE static int characterCount(const QString& text);
 
+    /// Re-emits every valueEdited(string) of `from` as valueEdited of `to`, the
+    /// field inside an editor to the editor: a script handler that only passes
+    /// the value on makes a copy of the whole text for each level it crosses.
+    /// Connecting the same pair again changes nothing.
+    Q_INVOKABLE static void forwardValueEdits(QObject* from, QObject* to);
+
     /// The outcome of an edit of a limited field: {text, cursorPosition} (UTF-16 position for the control).
     Q_INVOKABLE static QVariantMap limitedEdit(const QString& before, const QString& proposed, int maxLength);
     Q_INVOKABLE static QString counterText(const QString& text, int maxLength);

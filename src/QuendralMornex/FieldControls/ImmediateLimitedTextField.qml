@@ -13,8 +13,13 @@ TextField {
     // The owner's value; the owner stores what valueEdited reports.
     property string value
     property int maxLength: 0
-    // The text as last accepted, against which the next edit is measured.
-    property string acceptedText
+    // The text as last accepted, against which the next edit is measured, and
+    // the owner's value as last handed in. Both are held as the script's own
+    // strings: every read or write of a string property hands the script a
+    // fresh copy of the whole line, and on each keystroke those copies add
+    // up to a collection.
+    property var acceptedText: ""
+    property var handedValue: ""
 
     signal valueEdited(string value)
 
@@ -25,19 +30,23 @@ TextField {
     hoverEnabled: false
 
     Component.onCompleted: {
-        text = value
-        acceptedText = value
+        const incoming = value
+        handedValue = incoming
+        text = incoming
+        acceptedText = incoming
     }
+    // The field's text is the accepted text but while an edit is under way,
+    // so the value is compared with that copy instead of reading the text.
     onValueChanged: {
-        if (value !== text) {
-            text = value
-            acceptedText = value
+        const incoming = value
+        handedValue = incoming
+        if (incoming !== acceptedText) {
+            text = incoming
+            acceptedText = incoming
         }
     }
-    // `text` is read once: every read hands the script a fresh copy of the
-    // whole line, and on each keystroke those copies add up to a collection.
-    // An edit within the limit is accepted as typed, so only one past it asks
-    // for the cut.
+    // `text` is read once. An edit within the limit is accepted as typed, so
+    // only one past it asks for the cut.
     onTextEdited: {
         let edited = text
         if (maxLength >= 1 && FieldEditorRules.characterCount(edited) > maxLength) {
@@ -49,7 +58,7 @@ TextField {
             }
         }
         acceptedText = edited
-        if (value !== edited)
+        if (handedValue !== edited)
             valueEdited(edited)
     }
 }

@@ -8,12 +8,13 @@ import QuendralMornex
 AdaptiveDraftFieldLayout {
     id: editor
 
-    property string text
+    // The field's own value: a string property of this editor's besides would
+    // take a copy of the whole text on every keystroke on its way down.
+    property alias text: field.value
     property string placeholder
     property bool showClearButton: false
     // Undefined: no limit.
     property var maxLength: undefined
-    readonly property bool hasText: FieldEditorRules.hasText(text)
 
     signal valueEdited(string value)
 
@@ -41,7 +42,6 @@ AdaptiveDraftFieldLayout {
                 id: field
                 objectName: "fieldText"
                 Layout.fillWidth: true
-                value: editor.text
                 maxLength: editor.maxLength === undefined || editor.maxLength === null ? 0 : editor.maxLength
                 placeholderText: editor.placeholder
                 enabled: !editor.isLocked
@@ -53,12 +53,15 @@ AdaptiveDraftFieldLayout {
                 // The owner stores the value and hands it back through `text`:
                 // writing `text` here would cut that binding, and the field
                 // would go on showing this value for whatever it is given next.
-                onValueEdited: value => editor.valueEdited(value)
+                // Each edit goes on as the editor's own, without a script hop.
+                Component.onCompleted: FieldEditorRules.forwardValueEdits(field, editor)
             }
             ClearFieldButton {
                 id: clear
                 objectName: "fieldClearButton"
-                visible: editor.showClearButton && !editor.isLocked && editor.hasText
+                // Asked only of a field that offers the button: the rule takes
+                // a copy of the whole text on every keystroke.
+                visible: editor.showClearButton && !editor.isLocked && FieldEditorRules.hasText(editor.text)
                 onClicked: editor.valueEdited("")
             }
         }

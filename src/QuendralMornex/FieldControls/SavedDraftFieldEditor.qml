@@ -53,6 +53,7 @@ Item {
     Component {
         id: plainField
         ListingFieldEditor {
+            id: plainEditor
             objectName: "savedDraftPlainField"
             title: editor.fieldName
             text: editor.text
@@ -63,7 +64,8 @@ Item {
             maxLength: editor.setup.maxLength < 0 ? undefined : editor.setup.maxLength
             boxSize: editor.boxSize
             isRecentlyUpdated: editor.isRecentlyUpdated
-            onValueEdited: value => editor.valueEdited(value)
+            // Each edit goes on as this editor's own, without a script hop.
+            Component.onCompleted: FieldEditorRules.forwardValueEdits(plainEditor, editor)
         }
     }
 
@@ -77,6 +79,7 @@ Item {
             isRecentlyUpdated: editor.isRecentlyUpdated
 
             SavedDraftDropdownFieldControl {
+                id: dropdownControl
                 objectName: "savedDraftDropdown"
                 text: editor.text
                 placeholder: editor.placeholder
@@ -88,7 +91,7 @@ Item {
                 horizontalPadding: 12.5
                 verticalPadding: 8.75
                 iconDimension: 20
-                onValueEdited: value => editor.valueEdited(value)
+                Component.onCompleted: FieldEditorRules.forwardValueEdits(dropdownControl, editor)
                 onMarkInteraction: if (editor.editorModel) editor.editorModel.markInteraction()
                 onToggleExpansion: if (editor.editorModel) editor.editorModel.toggle(editor.draftID, editor.fieldName)
                 onCollapse: if (editor.editorModel) editor.editorModel.collapse(editor.dropdownKey)

@@ -36,12 +36,30 @@ HeroBar::HeroBar(AppStore& store, MainViewState& viewState, QObject* parent)
     // follows (each step of a run) leaves them as they were, and a list
     // handed to the view again is converted and compared there anew.
     chipRows_.setRows(chips());
+    shown_ = shown();
     MainWindowInputs::connectChanges(this, store_, viewState_, [this] { announceChanges(); });
+}
+
+HeroBar::Shown HeroBar::shown() const
+{
+    return {.titleText = titleText(),
+            .showsSellerListingsControls = showsSellerListingsControls(),
+            .activitySymbol = activitySymbol(),
+            .activityCountText = activityCountText(),
+            .activitySummaryText = activitySummaryText(),
+            .isActivityCenterOpen = isActivityCenterOpen()};
 }
 
 void HeroBar::announceChanges()
 {
-    emit changed();
+    // The bar follows every change of the store and the view state, each
+    // keystroke of an edit among them, and nearly all leave what it shows as
+    // it was: only a change of its values sets the view's bindings going.
+    Shown now = shown();
+    if (now != shown_) {
+        shown_ = std::move(now);
+        emit changed();
+    }
     QVariantList current = chips();
     // The rows hold the chips last announced.
     if (current == chipRows_.rows()) return;

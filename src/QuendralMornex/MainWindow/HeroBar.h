@@ -66,13 +66,25 @@ signals:
     void chipsChanged();
 
 private:
-    /// Announces a change, and the chips' own when they differ from the last announced.
+    /// Every value `changed` announces, as one record.
+    struct Shown {
+        QString titleText;
+        bool showsSellerListingsControls = false;
+        QString activitySymbol;
+        QString activityCountText;
+        QString activitySummaryText;
+        bool isActivityCenterOpen = false;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    Shown shown() const;
+    /// Announces what differs from the last announced: the bar's values, the chips.
     void announceChanges();
 
     AppStore& store_;
     MainViewState& viewState_;
     SummaryProvider summaryProvider_;
     PlacedRowsModel chipRows_;
+    Shown shown_;
 };
 
 } // namespace quendral

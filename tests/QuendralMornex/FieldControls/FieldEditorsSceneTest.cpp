@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "QuendralMornex/FieldControls/FieldEditorRules.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 
 namespace quendral {
@@ -32,6 +33,8 @@ Rectangle {
     property string colorValue: "Red"
     property string typeValue: ""
     property string descriptionValue: ""
+    property string noteValue: "Lamp"
+    property int noteEdits: 0
     property SavedDraftFieldEditorModel editorModel: SavedDraftFieldEditorModel { }
 
     Component.onCompleted: editorModel.watchTaps(gallery)
@@ -88,6 +91,20 @@ Rectangle {
                 showClearButton: true
                 boxSize: FieldEditorRules.Wide
                 onValueEdited: value => gallery.colorValue = value
+            }
+            SavedDraftFieldEditor {
+                objectName: "noteEditor"
+                Layout.fillWidth: true
+                editorModel: gallery.editorModel
+                draftID: gallery.draftID
+                fieldName: "Item title"
+                text: gallery.noteValue
+                maxLength: 12
+                boxSize: FieldEditorRules.Wide
+                onValueEdited: value => {
+                    gallery.noteValue = value
+                    gallery.noteEdits += 1
+                }
             }
             SavedDraftFieldEditor {
                 objectName: "typeEditor"
@@ -195,6 +212,78 @@ TEST(FieldEditorsSceneTest, TypingAndPastingIntoALimitedFieldKeepsOnlyWhatFits)
     EXPECT_EQ(inside(*scene, "descriptionEditor", "descriptionCounter")->property("text").toString(),
               QStringLiteral("20/20"));
     EXPECT_FALSE(inside(*scene, "descriptionEditor", "descriptionPlaceholder")->property("visible").toBool());
+}
+
+TEST(FieldEditorsSceneTest, EachEditReachesTheOwnerOnceThroughEveryLevel)
+{
+    // The text field's edits pass through the plain editor and the saved
+    // draft editor to the owner natively; each must arrive once, as typed.
+    auto scene = gallery();
+    QObject* text = inside(*scene, "noteEditor", "fieldText");
+    // Forwarding a pair already forwarded adds no second report.
+    FieldEditorRules::forwardValueEdits(text, inside(*scene, "noteEditor", "savedDraftPlainField"));
+    auto* field = qobject_cast<QQuickItem*>(text);
+    field->forceActiveFocus();
+    scene->pressKey(Qt::Key_End);
+    scene->typeText(QStringLiteral("ab"));
+    EXPECT_EQ(rootText(*scene, "noteValue"), QStringLiteral("Lampab"));
+    EXPECT_EQ(scene->root()->property("noteEdits").toInt(), 2);
+    // Past the limit only what fits arrives; a key that changes nothing reports nothing.
+    scene->paste(QStringLiteral("123456789"));
+    EXPECT_EQ(rootText(*scene, "noteValue"), QStringLiteral("Lampab123456"));
+    scene->typeText(QStringLiteral("X"));
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("Lampab123456"));
+    EXPECT_EQ(scene->root()->property("noteEdits").toInt(), 3);
+    // A deletion is reported like any other edit.
+    scene->pressKey(Qt::Key_Backspace);
+    EXPECT_EQ(rootText(*scene, "noteValue"), QStringLiteral("Lampab12345"));
+    EXPECT_EQ(scene->root()->property("noteEdits").toInt(), 4);
+}
+
+TEST(FieldEditorsSceneTest, AFieldWhoseOwnerKeepsItsValueShowsItAgainWhenHandedIn)
+{
+    // An owner that refuses an edit keeps its value: the field shows what was
+    // typed until it is handed a value again, and an edit back to the owner's
+    // value is not reported.
+    auto scene = QuickScene::fromSource(R"qml(
+import QtQuick
+import QuendralMornex
+
+Item {
+    id: owner
+    width: 400; height: 80
+    property string value: "Lamp"
+    property int edits: 0
+    ImmediateLimitedTextField {
+        objectName: "field"
+        width: 300
+        value: owner.value
+        onValueEdited: owner.edits += 1
+    }
+}
+)qml",
+                                        {.windowSize = QSize(400, 80)});
+    auto* field = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("field")));
+    ASSERT_TRUE(field);
+    field->forceActiveFocus();
+    scene->pressKey(Qt::Key_End);
+    scene->typeText(QStringLiteral("s"));
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("Lamps"));
+    EXPECT_EQ(scene->root()->property("edits").toInt(), 1);
+    scene->pressKey(Qt::Key_Backspace);
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("Lamp"));
+    EXPECT_EQ(scene->root()->property("edits").toInt(), 1);
+    scene->typeText(QStringLiteral("x"));
+    scene->root()->setProperty("value", QStringLiteral("Desk"));
+    scene->settle();
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("Desk"));
+    // Handed its own last edit, the field keeps the text and the cursor where they are.
+    scene->typeText(QStringLiteral("s"));
+    field->setProperty("cursorPosition", 2);
+    scene->root()->setProperty("value", QStringLiteral("Desks"));
+    scene->settle();
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("Desks"));
+    EXPECT_EQ(field->property("cursorPosition").toInt(), 2);
 }
 
 TEST(FieldEditorsSceneTest, AnEditedFieldStillShowsWhatItIsGivenNext)

@@ -138,6 +138,7 @@ TEST_F(WorkspaceNavigationTest, BadgesAndChipsFollowTheStore)
 {
     QSignalSpy navigationChanges(&navigation(), &WorkspaceNavigation::changed);
     QSignalSpy heroChanges(view().heroBar(), &HeroBar::changed);
+    QSignalSpy chipChanges(view().heroBar(), &HeroBar::chipsChanged);
     EXPECT_FALSE(items()[0]["hasBadge"].toBool());
     const QVariantMap next = view().heroBar()->chips().front().toMap();
     EXPECT_EQ(next["label"].toString(), QStringLiteral("Next"));
@@ -146,7 +147,9 @@ TEST_F(WorkspaceNavigationTest, BadgesAndChipsFollowTheStore)
     store().photoLibrary()->setAvailableImages(
         {photo_workspace_test::photo("a.jpg"), photo_workspace_test::photo("b.jpg")});
     EXPECT_GT(navigationChanges.count(), 0);
-    EXPECT_GT(heroChanges.count(), 0);
+    // New photos move the chips alone: the bar's title and activity button stay untold.
+    EXPECT_GT(chipChanges.count(), 0);
+    EXPECT_EQ(heroChanges.count(), 0);
     EXPECT_EQ(items()[0]["badgeText"].toString(), QStringLiteral("2"));
     EXPECT_EQ(navigation().runWorkspaceFaceValue(), WorkspaceNavigation::Working);
     const QVariantList chips = view().heroBar()->chips();
@@ -185,9 +188,11 @@ TEST_F(WorkspaceNavigationTest, TheSidebarItemsAndTheChipsAreAnnouncedOnlyWhenTh
     // again unchanged is converted and compared by every view anew.
     QSignalSpy itemChanges(&navigation(), &WorkspaceNavigation::navigationItemsChanged);
     QSignalSpy chipChanges(view().heroBar(), &HeroBar::chipsChanged);
+    QSignalSpy heroChanges(view().heroBar(), &HeroBar::changed);
     store().photoLibrary()->setRowQueueStatusByRowID({{Uuid::random(), RowQueueStatus::running}});
     EXPECT_EQ(itemChanges.count(), 0);
     EXPECT_EQ(chipChanges.count(), 0);
+    EXPECT_EQ(heroChanges.count(), 0);
 
     store().photoLibrary()->setAvailableImages({photo_workspace_test::photo("a.jpg")});
     EXPECT_GT(itemChanges.count(), 0);
@@ -209,7 +214,9 @@ TEST_F(WorkspaceNavigationTest, ActivityButtonAndOverlayFollowTheLocks)
     EXPECT_TRUE(hero.activityCountText().isEmpty());
     EXPECT_EQ(root.overlayKindValue(), RootWorkspace::NoOverlay);
 
+    QSignalSpy heroChanges(&hero, &HeroBar::changed);
     addLock(AppOperationKind::identificationRun, AppOperationScope::workspace(), "Identifying 3 groups");
+    EXPECT_EQ(heroChanges.count(), 1);
     EXPECT_EQ(hero.activitySymbol(), QStringLiteral("bell.badge.fill"));
     EXPECT_EQ(hero.activityCountText(), QStringLiteral("1"));
     EXPECT_EQ(root.overlayKindValue(), RootWorkspace::BlockingOverlay);
@@ -226,7 +233,9 @@ TEST_F(WorkspaceNavigationTest, ActivityButtonAndOverlayFollowTheLocks)
     hero.setActivitySummaryProvider(
         [](const std::vector<AppOperationLock>& locks) { return std::to_string(locks.size()) + " active"; });
     EXPECT_EQ(hero.activitySummaryText(), QStringLiteral("2 active"));
+    const int announced = heroChanges.count();
     hero.toggleActivityCenter();
+    EXPECT_EQ(heroChanges.count(), announced + 1);
     EXPECT_TRUE(root.showsActivityCenter());
     EXPECT_TRUE(hero.isActivityCenterOpen());
     hero.toggleActivityCenter();
