@@ -84,6 +84,10 @@ void SavedDraftActionBar::refresh()
         shown_ = std::move(now);
         emit changed();
     }
+    if (QString title = displayTitle(); title != shownTitle_) {
+        shownTitle_ = std::move(title);
+        emit displayTitleChanged();
+    }
     if (versionsChanged) emit restorableVersionsChanged();
 }
 
@@ -94,7 +98,6 @@ SavedDraftActionBar::Shown SavedDraftActionBar::shown() const
     Shown now{.hasDraft = hasDraft(),
               .isReady = isReady(),
               .readinessIssues = readinessIssues(),
-              .displayTitle = displayTitle(),
               .controls = controls_,
               .selectedProvider = selectedProvider(),
               .statusMessage = statusMessage()};

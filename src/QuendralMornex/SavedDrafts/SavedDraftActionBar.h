@@ -50,7 +50,7 @@ class SavedDraftActionBar : public QObject {
     Q_PROPERTY(bool isReady READ isReady NOTIFY changed)
     /// The readiness issues of the draft as edited; the summary shows their count.
     Q_PROPERTY(QStringList readinessIssues READ readinessIssues NOTIFY changed)
-    Q_PROPERTY(QString displayTitle READ displayTitle NOTIFY changed)
+    Q_PROPERTY(QString displayTitle READ displayTitle NOTIFY displayTitleChanged)
     Q_PROPERTY(bool publishEnabled READ publishEnabled NOTIFY changed)
     Q_PROPERTY(bool isPublishing READ isPublishing NOTIFY changed)
     Q_PROPERTY(bool showsConvert READ showsConvert NOTIFY changed)
@@ -135,6 +135,8 @@ public:
 
 signals:
     void changed();
+    /// The title moves on every keystroke of the title field; the rest of the bar seldom does.
+    void displayTitleChanged();
     void restorableVersionsChanged();
 
 private:
@@ -162,7 +164,6 @@ private:
         QColor autosaveBadgeTint;
         bool isReady = false;
         QStringList readinessIssues;
-        QString displayTitle;
         SavedDraftDetailPresenters::ActionBarControls controls;
         QString selectedProvider;
         QString autosaveDetailText;
@@ -182,6 +183,7 @@ private:
     Wiring wiring_;
     SavedDraftDetailPresenters::ActionBarControls controls_;
     std::optional<Shown> shown_;
+    std::optional<QString> shownTitle_;
     /// What the versions were made of at the last refresh, and when they were last labelled.
     std::optional<RestorableVersionsKey> announcedVersionsKey_;
     mutable std::optional<RestorableVersionsKey> restorableVersionsKey_;

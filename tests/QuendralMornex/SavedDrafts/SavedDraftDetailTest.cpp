@@ -105,10 +105,14 @@ TEST_F(SavedDraftDetailTest, TypingLeavesTheRestoreLabelsAsTheyWere)
     ASSERT_EQ(versions.size(), 1);
 
     QSignalSpy changed(&bar(), &SavedDraftActionBar::changed);
+    QSignalSpy titled(&bar(), &SavedDraftActionBar::displayTitleChanged);
     QSignalSpy relabelled(&bar(), &SavedDraftActionBar::restorableVersionsChanged);
     typeTitle(lamp.id, "Brass desk lamp, green glass shade");
     typeTitle(lamp.id, "Brass desk lamp, green glass shade, rewired");
-    EXPECT_GE(changed.count(), 2);
+    EXPECT_EQ(titled.count(), 2);
+    EXPECT_EQ(bar().displayTitle(), QStringLiteral("Brass desk lamp, green glass shade, rewired"));
+    // The first key makes the edit pending; the next moves the title alone.
+    EXPECT_LE(changed.count(), 1);
     EXPECT_EQ(relabelled.count(), 0);
     EXPECT_EQ(bar().restorableVersions(), versions);
 
