@@ -185,6 +185,9 @@ TEST_F(MassUpdateJourneyEndToEndTest, TenMarkedCardsGetAPricePolicyAndConditionI
     addSecondShippingPolicy();
     storeCategory();
     ASSERT_NO_FATAL_FAILURE(saveTheCards());
+    // The journal the saves began goes into the whole file a minute after its
+    // first change: on a slow machine that fold would fall inside the count.
+    store().drafts()->files().setSavedDraftsJournalLimits({.wholeFileDelay = std::chrono::hours(1)});
     // The hook runs on the store's writer.
     store().drafts()->files().setDraftFileBeforeWrite([this](const auto& file) {
         if (isSavedDraftsWrite(file)) ++draftFileWrites;
