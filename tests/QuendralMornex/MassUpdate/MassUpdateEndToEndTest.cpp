@@ -203,6 +203,10 @@ Item {
               QStringLiteral("Apply bulk updates to 3 drafts?"));
     click("massUpdateApplyButton");
     ASSERT_TRUE(scene->waitUntil([&] { return !sheetWindow() || !sheetWindow()->isVisible(); }));
+    // The sheet closes when the last draft is updated; the list says "Saving…"
+    // until the one write of the update has ended on the store's writer.
+    ASSERT_TRUE(
+        scene->waitUntil([&] { return drafts().savedDraftMassUpdateStatusMessage != std::string("Saving\u2026"); }));
 
     EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 3 draft(s).");
     EXPECT_EQ(drafts().savedDraftMassUpdateForm, SavedDraftMassUpdateForm{});
