@@ -197,19 +197,34 @@ TEST_F(RunActivitySceneTest, TheDraftPoolOverlayFadesOutWithItsWordsAndAStopThat
     const QStringList rows = overlayRowTexts(*scene);
     ASSERT_EQ(rows.size(), 2);
 
-    // The pool is ready: the overlay fades out still saying what it said.
+    // The pool is ready: the overlay fades out still saying what it said, on
+    // every turn while it shows. The fade lasts 0.18 seconds, so a machine
+    // starved of processor time may end it in one step: its middle is grabbed
+    // when a turn lands there.
+    const auto saysWhatItSaid = [&] {
+        return scene->item(QStringLiteral("blockingOverlayTitle"))->property("text").toString() ==
+                   QStringLiteral("Drafts Are Building") &&
+               overlayRowTexts(*scene) == rows;
+    };
     contentView().viewState().updateDraftsState(
         [](DraftsViewState& drafts) { drafts.isHydratingPostRunDraftPool = false; });
     EXPECT_FALSE(card->isShown());
-    ASSERT_TRUE(scene->waitUntil([&] { return overlay->opacity() < 0.9 && overlay->opacity() > 0.1; }));
-    EXPECT_EQ(scene->item(QStringLiteral("blockingOverlayTitle"))->property("text").toString().toStdString(),
-              "Drafts Are Building");
-    EXPECT_EQ(overlayRowTexts(*scene), rows);
-    // Grabbed at once: the fade lasts 0.18 seconds.
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_TRUE(saysWhatItSaid());
     fs::create_directories(testing_support::screenshotFolder());
-    EXPECT_TRUE(scene->window()->grabWindow().save(QString::fromStdString(
-        (testing_support::screenshotFolder() / "RunActivity-overlay-draft-pool-fading.png").string())));
-    ASSERT_TRUE(scene->waitUntil([&] { return !overlay->isVisible(); }));
+    bool middleGrabbed = false;
+    int turnsSayingOtherwise = 0;
+    ASSERT_TRUE(scene->waitUntil([&] {
+        if (!overlay->isVisible()) return true;
+        if (!saysWhatItSaid()) ++turnsSayingOtherwise;
+        if (!middleGrabbed && overlay->opacity() < 0.9 && overlay->opacity() > 0.1) {
+            middleGrabbed = true;
+            EXPECT_TRUE(scene->window()->grabWindow().save(QString::fromStdString(
+                (testing_support::screenshotFolder() / "RunActivity-overlay-draft-pool-fading.png").string())));
+        }
+        return false;
+    }));
+    EXPECT_EQ(turnsSayingOtherwise, 0);
 
     // A stop kept from a blocking operation does nothing once it has ended.
     const Uuid sync = beginLock(AppOperationKind::syncEbaySellerListings, AppOperationScope::workspace(),
