@@ -101,8 +101,6 @@ void processEventsFor(std::chrono::milliseconds duration)
     processEventsUntil([] { return false; }, duration);
 }
 
-namespace {
-
 QObject* findMadeObject(QObject* root, const QString& objectName)
 {
     if (!root) return nullptr;
@@ -125,6 +123,8 @@ QObject* findMadeObject(QObject* root, const QString& objectName)
     if (auto* window = qobject_cast<QQuickWindow*>(root)) return findMadeObject(window->contentItem(), objectName);
     return nullptr;
 }
+
+namespace {
 
 QQuickItem* scrollAreaOfPart(const QQuickItem* part) { return part->property("viewport").value<QQuickItem*>(); }
 

@@ -43,6 +43,10 @@ void processEventsFor(std::chrono::milliseconds duration);
 /// until the object exists; the scroll areas are put back when it never does.
 /// So a search can unmake what an earlier one found: use each find at once.
 QObject* findObject(QObject* root, const QString& objectName);
+/// The first object below `root` (root included) with that object name among
+/// what is made now: no part of a long editor is scrolled to, so a name that
+/// is not there costs nothing and unmakes nothing.
+QObject* findMadeObject(QObject* root, const QString& objectName);
 
 /// Calls `visit` with everything under `root` made as it stands, then once
 /// each part of a long editor not made yet has been scrolled to and made,

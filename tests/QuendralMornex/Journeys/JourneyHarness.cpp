@@ -186,14 +186,18 @@ ContentView& JourneyHarness::view() { return *app_->contentView(); }
 QQuickItem* JourneyHarness::itemInAnyWindow(const QString& objectName)
 {
     // The main window keeps hidden editors whose items share names with a sheet's: the one that shows wins.
+    // What is made already is looked through first, in every window: scrolling
+    // each long editor of the main window through its parts to find an item
+    // that a sheet shows costs a frame and more a part.
     QQuickItem* hidden = nullptr;
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        auto* quickWindow = qobject_cast<QQuickWindow*>(window);
-        if (!quickWindow || !quickWindow->isVisible()) continue;
-        if (auto* found = qobject_cast<QQuickItem*>(
-                testing_support::findObject(quickWindow->contentItem(), objectName))) {
-            if (found->isVisible()) return found;
-            if (!hidden) hidden = found;
+    for (const auto find : {&testing_support::findMadeObject, &testing_support::findObject}) {
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            auto* quickWindow = qobject_cast<QQuickWindow*>(window);
+            if (!quickWindow || !quickWindow->isVisible()) continue;
+            if (auto* found = qobject_cast<QQuickItem*>(find(quickWindow->contentItem(), objectName))) {
+                if (found->isVisible()) return found;
+                if (!hidden) hidden = found;
+            }
         }
     }
     return hidden;

@@ -163,7 +163,9 @@ struct MassUpdateJourneyEndToEndTest : ::testing::Test, test_support::JourneyHar
             list->setProperty("contentY", std::min(contentY, bottom));
             pause(30ms);
             for (int index = 0; index < static_cast<int>(cards.size()); ++index) {
-                QQuickItem* card = itemInAnyWindow(QStringLiteral("savedDraftCard_%1").arg(index));
+                // The list makes only the cards it shows: one it has not made is not looked for further.
+                auto* card = qobject_cast<QQuickItem*>(
+                    testing_support::findMadeObject(list, QStringLiteral("savedDraftCard_%1").arg(index)));
                 if (!card || !card->isVisible()) continue;
                 if (textOf(part(card, "savedDraftCardTitle")).toStdString() != title) continue;
                 // Wholly inside the list.
