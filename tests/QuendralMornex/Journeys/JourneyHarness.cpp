@@ -187,8 +187,8 @@ QQuickItem* JourneyHarness::itemInAnyWindow(const QString& objectName)
 {
     // The main window keeps hidden editors whose items share names with a sheet's: the one that shows wins.
     // What is made already is looked through first, in every window: scrolling
-    // each long editor of the main window through its parts to find an item
-    // that a sheet shows costs a frame and more a part.
+    // the main window's long editors through their parts, to find an item a
+    // sheet shows, costs a frame or more for each part.
     QQuickItem* hidden = nullptr;
     for (const auto find : {&testing_support::findMadeObject, &testing_support::findObject}) {
         for (QWindow* window : QGuiApplication::topLevelWindows()) {

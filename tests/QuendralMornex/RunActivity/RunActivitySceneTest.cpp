@@ -209,7 +209,7 @@ TEST_F(RunActivitySceneTest, TheDraftPoolOverlayFadesOutWithItsWordsAndAStopThat
     contentView().viewState().updateDraftsState(
         [](DraftsViewState& drafts) { drafts.isHydratingPostRunDraftPool = false; });
     EXPECT_FALSE(card->isShown());
-    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_TRUE(overlay->isVisible()) << "it fades rather than vanishing";
     EXPECT_TRUE(saysWhatItSaid());
     fs::create_directories(testing_support::screenshotFolder());
     bool middleGrabbed = false;
