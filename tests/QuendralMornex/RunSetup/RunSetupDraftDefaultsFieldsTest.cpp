@@ -286,8 +286,14 @@ struct RunSetupDraftDefaultsBodySceneTest : RunSetupDraftDefaultsFieldsTest {
     void choose(const char* field, int row)
     {
         scene->click(part(field, "searchableDropdownBox"));
-        auto* option = part(field, QString("searchableDropdownOption%1").arg(row).toLatin1().constData());
-        ASSERT_TRUE(option);
+        // The list lays its options out on a frame of its own, which a busy machine draws late.
+        const QString name = QStringLiteral("searchableDropdownOption%1").arg(row);
+        QQuickItem* option = nullptr;
+        ASSERT_TRUE(scene->waitUntil([&] {
+            option = qobject_cast<QQuickItem*>(findObject(scene->item(field), name));
+            return option && option->isVisible();
+        })) << field
+            << " has no " << name.toStdString();
         scene->click(option);
         scene->settle();
     }
