@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "QuendralFoundation/Images.h"
@@ -94,6 +95,29 @@ bool processEventsUntil(const std::function<bool()>& done, std::chrono::millisec
         QThread::msleep(2);
     }
     return true;
+}
+
+bool waitUntilStill(QQuickItem* item, std::chrono::milliseconds timeout)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QPointer<QQuickItem> watched(item);
+    std::optional<QPointF> last;
+    for (;;) {
+        QQuickWindow* window = watched ? watched->window() : nullptr;
+        if (!window) return false;
+        const QPointF now = watched->mapToScene(QPointF(0, 0));
+        if (last == now) return true;
+        last = now;
+        bool drawn = false;
+        const QMetaObject::Connection connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                                                                    [&drawn] { drawn = true; });
+        window->update();
+        const auto left = timeout - std::chrono::milliseconds(timer.elapsed());
+        const bool inTime = left.count() > 0 && processEventsUntil([&drawn] { return drawn; }, left);
+        QObject::disconnect(connection);
+        if (!inTime) return false;
+    }
 }
 
 void processEventsFor(std::chrono::milliseconds duration)

@@ -36,6 +36,11 @@ bool processEventsUntil(const std::function<bool()>& done,
 /// Runs the event loop for a while.
 void processEventsFor(std::chrono::milliseconds duration);
 
+/// Runs the event loop until `item` stands where it stood a drawn frame
+/// before. A part just shown, or one below a section that is opening, takes
+/// its place when its window draws a frame, which a busy machine draws late.
+bool waitUntilStill(QQuickItem* item, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
 /// The first object below `root` (root included) with that object name. The
 /// long editors make their rows and cards only while they lie near what their
 /// scroll area shows (OnScreenLoader): when the name is not found at once,

@@ -254,15 +254,8 @@ void JourneyHarness::click(const QString& objectName)
     QQuickItem* item = waitForItem(objectName);
     ASSERT_TRUE(item) << "nothing named " << objectName.toStdString() << " shows";
     scrollIntoView(item);
-    // A section that is still opening moves what lies below it: wait until the item stands still.
-    QPointF last(-1e9, -1e9);
-    waitUntil([&] {
-        const QPointF now = item->mapToScene(QPointF(0, 0));
-        const bool still = now == last;
-        last = now;
-        scene_->settle(std::chrono::milliseconds(50));
-        return still;
-    });
+    // A section that is still opening moves what lies below it.
+    testing_support::waitUntilStill(item);
     click(item);
 }
 

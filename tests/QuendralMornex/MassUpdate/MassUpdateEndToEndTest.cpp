@@ -35,6 +35,7 @@
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
+#include "QuendralWorkflowCore/MassUpdate/DraftMassUpdateExecutionSteps.h"
 #include "support/FakeEbayBrowseCatalog.h"
 #include "support/FakeOpenAICompatibleProvider.h"
 
@@ -205,8 +206,10 @@ Item {
     ASSERT_TRUE(scene->waitUntil([&] { return !sheetWindow() || !sheetWindow()->isVisible(); }));
     // The sheet closes when the last draft is updated; the list says "Saving…"
     // until the one write of the update has ended on the store's writer.
-    ASSERT_TRUE(
-        scene->waitUntil([&] { return drafts().savedDraftMassUpdateStatusMessage != std::string("Saving\u2026"); }));
+    ASSERT_TRUE(scene->waitUntil([&] {
+        return drafts().savedDraftMassUpdateStatusMessage !=
+               std::string(DraftMassUpdateExecutionCoordinator::savedDraftsSavingStatusMessage);
+    }));
 
     EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 3 draft(s).");
     EXPECT_EQ(drafts().savedDraftMassUpdateForm, SavedDraftMassUpdateForm{});

@@ -8,7 +8,6 @@
 #include "QuendralMornex/RunSetup/RunSetupDraftDefaultsFields.h"
 
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -283,32 +282,12 @@ struct RunSetupDraftDefaultsBodySceneTest : RunSetupDraftDefaultsFieldsTest {
         EXPECT_TRUE(found) << field << " has no " << name;
         return found;
     }
-    void drawFrame()
-    {
-        bool drawn = false;
-        QQuickWindow* window = scene->window();
-        const QMetaObject::Connection connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
-                                                                    [&drawn] { drawn = true; });
-        window->update();
-        EXPECT_TRUE(scene->waitUntil([&drawn] { return drawn; })) << "no frame was drawn";
-        QObject::disconnect(connection);
-    }
     /// Opens the field's list and clicks its option at `row`.
     void choose(const char* field, int row)
     {
-        // A field just shown takes its place in the column when a frame is
-        // drawn, which a busy machine draws late: it is clicked once it has
-        // stood still over a frame.
         QQuickItem* box = part(field, "searchableDropdownBox");
         ASSERT_TRUE(box);
-        QPointF last(-1e9, -1e9);
-        ASSERT_TRUE(scene->waitUntil([&] {
-            const QPointF now = box->mapToScene(QPointF(0, 0));
-            const bool still = now == last;
-            last = now;
-            if (!still) drawFrame();
-            return still;
-        }));
+        ASSERT_TRUE(testing_support::waitUntilStill(box)) << field;
         scene->click(box);
         const QString name = QStringLiteral("searchableDropdownOption%1").arg(row);
         QQuickItem* option = nullptr;
