@@ -7,7 +7,8 @@
 // new title and price. Opened again, Fill Blank Specifics sends two of its
 // photos to the OpenAI model on loopback; the blank specifics fill and are
 // marked, and publishing sends them. No secret reached a file, and nothing
-// was written beside the data folder.
+// was written beside the data folder. A listing eBay will not hand over is
+// told once, in the editor's placeholder.
 
 #include <QPointer>
 #include <QQuickItem>
@@ -333,6 +334,37 @@ TEST_F(LiveListingsJourneyEndToEndTest, SyncedListingRevisedWithTypedEditsAndIts
     EXPECT_FALSE(store().lastErrorMessage());
     quit();
     expectDataFolderClean({openAIKey});
+}
+
+TEST_F(LiveListingsJourneyEndToEndTest, AListingThatFailsToLoadIsToldOnceInTheEditorsPlaceholder)
+{
+    launch();
+    signInAndRemember();
+    cacheAccountData();
+    click(QStringLiteral("sidebarItem_sellerActiveListings"));
+    click(QStringLiteral("sellerListingsHeroButton_syncListings"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !store().sellerListings()->isSyncingEbaySellerListings() && workspace().rows()->rowCount() == 450;
+        },
+        30s));
+    ASSERT_TRUE(waitUntil([&] { return !itemInAnyWindow(QStringLiteral("workspaceOverlay"))->isVisible(); }));
+
+    trading.setAnswer("GetItem", FakeEbayTrading::answer("GetItem", "Failure", "",
+                                                         {{.code = "17",
+                                                           .shortMessage = "Item not found.",
+                                                           .longMessage = "The item was not found."}}));
+    click(QStringLiteral("sellerListingsRowMenuButton_0"));
+    click(QStringLiteral("sellerListingsEditButton_0"));
+    ASSERT_TRUE(waitUntil([&] { return editor().loadingTitle() == QStringLiteral("Edit Load Failed"); }, 15s));
+    QQuickItem* placeholder = waitForItem(QStringLiteral("activeListingEditLoadingEmptyState"));
+    ASSERT_TRUE(placeholder);
+    pause(300ms);
+    const QString why = QStringLiteral("Failed to load the live listing editor: ");
+    EXPECT_TRUE(editor().loadingDescription().startsWith(why)) << editor().loadingDescription().toStdString();
+    EXPECT_EQ(shownTextsContaining(why), 1) << "told in the editor's placeholder, and nowhere else";
+    screenshot(QStringLiteral("7-load-failed"), placeholder);
+    quit();
 }
 
 } // namespace
