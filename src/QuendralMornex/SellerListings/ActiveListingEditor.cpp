@@ -365,10 +365,6 @@ void ActiveListingEditor::enrichSellerActiveListingBlankSpecifics(const std::vec
                         updateState(
                             [&](DraftOperationsViewState& s) { s.sellerActiveListingEditFailureMessage = message; });
                     },
-                .setLastErrorMessage =
-                    [&](const std::optional<std::string>& message) {
-                        onCurrentSession([&](ActiveListingEditor&) { store->setLastErrorMessage(message); });
-                    },
             };
             Workflow::fillBlankSpecifics(request, dependencies);
         },

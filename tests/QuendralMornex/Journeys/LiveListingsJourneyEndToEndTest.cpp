@@ -8,7 +8,8 @@
 // photos to the OpenAI model on loopback; the blank specifics fill and are
 // marked, and publishing sends them. No secret reached a file, and nothing
 // was written beside the data folder. A listing eBay will not hand over is
-// told once, in the editor's placeholder.
+// told once, in the editor's placeholder, and a fill without an AI key once,
+// on the editor's failure line.
 
 #include <QPointer>
 #include <QQuickItem>
@@ -336,7 +337,7 @@ TEST_F(LiveListingsJourneyEndToEndTest, SyncedListingRevisedWithTypedEditsAndIts
     expectDataFolderClean({openAIKey});
 }
 
-TEST_F(LiveListingsJourneyEndToEndTest, AListingThatFailsToLoadIsToldOnceInTheEditorsPlaceholder)
+TEST_F(LiveListingsJourneyEndToEndTest, ALoadFailureAndAFillWithoutAKeyAreEachToldOnceInTheEditor)
 {
     launch();
     signInAndRemember();
@@ -364,6 +365,21 @@ TEST_F(LiveListingsJourneyEndToEndTest, AListingThatFailsToLoadIsToldOnceInTheEd
     EXPECT_TRUE(editor().loadingDescription().startsWith(why)) << editor().loadingDescription().toStdString();
     EXPECT_EQ(shownTextsContaining(why), 1) << "told in the editor's placeholder, and nowhere else";
     screenshot(QStringLiteral("7-load-failed"), placeholder);
+
+    // Loaded on retry; its Fill Blank Specifics, with no AI key saved, says why on the editor's failure line.
+    trading.setAnswer("GetItem", getItem(oldTitle, "249.50", "4.50"));
+    click(QStringLiteral("activeListingEditRetryButton"));
+    ASSERT_TRUE(waitUntil([&] { return editor().hasSession(); }, 15s));
+    ASSERT_TRUE(waitForItem(QStringLiteral("activeListingEditColumn")));
+    click(QStringLiteral("activeListingEditFillButton"));
+    click(QStringLiteral("fillPhotoChoiceFill"));
+    const QString noKey = QStringLiteral("Add OpenAI API Key in Profile before filling blank item specifics.");
+    ASSERT_TRUE(waitUntil([&] { return editor().failureMessage().contains(noKey); }, 15s))
+        << editor().failureMessage().toStdString();
+    pause(300ms);
+    EXPECT_EQ(shownTextsContaining(noKey), 1) << "told on the editor's failure line, and nowhere else";
+    EXPECT_EQ(openAI.requests("chat").size(), 0u);
+    screenshot(QStringLiteral("8-fill-without-key"), itemInAnyWindow(QStringLiteral("activeListingEditColumn")));
     quit();
 }
 
