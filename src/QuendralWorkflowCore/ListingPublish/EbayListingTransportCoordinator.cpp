@@ -373,7 +373,6 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
         item.push_back("    <UUID>" + xmlEscaped(uuid) + "</UUID>");
 
     const std::string body = fixedPriceItemRequestBody({.requestName = "AddFixedPriceItemRequest",
-                                                        .accessToken = accessToken,
                                                         .deletedFields = {},
                                                         .itemLines = item});
     // Once the request is handed over, eBay may act on it whatever comes back.
@@ -392,6 +391,7 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
              .callName = "AddFixedPriceItem",
              .requestBody = body,
              .siteID = EbayTradingRuntimeCoordinator::siteID(sent.marketplaceID),
+             .userAccessToken = accessToken,
              .requestLogger = logger},
             {.performRequest = send, .addresses = dependencies.addresses});
     } catch (...) {
@@ -474,7 +474,6 @@ EbaySellerActiveListingUpdateResult updateActiveListing(const UpdateActiveListin
 
     const std::string body = fixedPriceItemRequestBody(
         {.requestName = "ReviseFixedPriceItemRequest",
-         .accessToken = accessToken,
          .deletedFields = bestOfferDeletedFieldPaths(payload.bestOfferEnabled, payload.minimumBestOfferPriceText,
                                                      payload.bestOfferAutoAcceptPriceText),
          .itemLines = item});
@@ -483,6 +482,7 @@ EbaySellerActiveListingUpdateResult updateActiveListing(const UpdateActiveListin
          .callName = "ReviseFixedPriceItem",
          .requestBody = body,
          .siteID = EbayTradingRuntimeCoordinator::siteID(sent.marketplaceID),
+         .userAccessToken = accessToken,
          .requestLogger = logger},
         {.performRequest = dependencies.performRequest, .addresses = dependencies.addresses});
     const auto ack = EbayTradingRuntimeCoordinator::parseAckResponse(answer);

@@ -146,13 +146,12 @@ TradingListingMutationResult parseTradingListingMutationResult(const MutationAns
 struct RequestBody {
     /// "AddFixedPriceItemRequest", written unescaped.
     std::string requestName;
-    std::string accessToken;
     /// Written after Item, one DeletedField each.
     std::vector<std::string> deletedFields;
     std::vector<std::string> itemLines;
 };
-/// The declaration, the request element in the Trading namespace, the token,
-/// WarningLevel High, Item with its lines, the deleted fields, the end tag.
+/// The declaration, the request element in the Trading namespace (no
+/// credentials: the token travels in the request's header), WarningLevel High, Item with its lines, the deleted fields, the end tag.
 std::string fixedPriceItemRequestBody(const RequestBody& body);
 
 struct BestOfferTerms {

@@ -101,9 +101,6 @@ std::string fixedPriceItemRequestBody(const RequestBody& body)
     const std::vector<std::string> pieces{
         R"(<?xml version="1.0" encoding="utf-8"?>)",
         "<" + body.requestName + R"( xmlns="urn:ebay:apis:eBLBaseComponents">)",
-        "  <RequesterCredentials>",
-        "    <eBayAuthToken>" + xmlEscaped(body.accessToken) + "</eBayAuthToken>",
-        "  </RequesterCredentials>",
         "  <WarningLevel>High</WarningLevel>",
         "  <Item>",
         text::join(body.itemLines, "\n"),

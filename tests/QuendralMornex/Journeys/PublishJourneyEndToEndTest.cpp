@@ -7,7 +7,9 @@
 // bulk-published; the seller presses "Stop Safely" while eBay holds the
 // second listing request. The stop waits for eBay's answer: both listings
 // eBay created are in the history, the third draft was never sent and is
-// still saved, and no draft was listed twice.
+// still saved, and no draft was listed twice. A graded card from a category
+// the application has not seen then publishes with the grader, grade and
+// certification number eBay's condition policy asks for.
 
 #include <QQuickItem>
 
@@ -24,6 +26,7 @@
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftSections/DraftItemSections.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/Journeys/JourneyHarness.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
@@ -288,9 +291,51 @@ TEST_F(PublishJourneyEndToEndTest, OneDraftThenABulkPublishThenAStoppedOneListsE
         << "the listings cache holds each listing once";
     EXPECT_EQ(publishedHistoryAsShown(QStringLiteral("12-history-five")), pagesOf({1, 2, 3, 5, 6}));
 
+    // A graded card in a category eBay describes on the spot: the editor shows
+    // the descriptors of eBay's condition policy, and the listing carries them.
+    const std::string cards = "261328";
+    taxonomy.setItemAspects("0", cards, R"({"aspects":[{"localizedAspectName":"Sport",
+        "aspectConstraint":{"aspectRequired":true,"aspectUsage":"REQUIRED","aspectMode":"FREE_TEXT"}},
+        {"localizedAspectName":"Player/Athlete","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"FREE_TEXT"}}]})");
+    taxonomy.setConditionPolicy("EBAY_US", cards, FakeEbayTaxonomy::tradingCardConditionPolicy(cards));
+    SavedListingDraft card = makeDraftWithRealPhotos();
+    card.editorSnapshot.title = "1990 Upper Deck Card #7 PSA 10";
+    card.editorSnapshot.sku = skuOf(7);
+    card.editorSnapshot.categoryID = cards;
+    card.editorSnapshot.categoryPath = "Sports Mem, Cards & Fan Shop > Sports Trading Cards > Sports Trading Card Singles";
+    card.createdAt = card.createdAt + std::chrono::minutes(7);
+    saveDraft(card);
+    drafts[7] = draft;
+    click(QStringLiteral("sidebarItem_drafts"));
+    ASSERT_TRUE(waitUntil([&] { return savedCards() == 2; }));
+    click(QStringLiteral("savedDraftCard_0"));
+    ASSERT_TRUE(waitUntil([&] { return view().viewState().draftsState().selectedSavedDraftID == drafts[7].id; }));
+    DraftItemSections& sections = *view().draftItemSections();
+    ASSERT_TRUE(waitUntil([&] { return sections.conditionRows()->indexOfKey("grade") >= 0; }, 20s))
+        << "the grade comes from eBay's condition policy";
+    EXPECT_GE(sections.conditionRows()->indexOfKey("professionalgrader"), 0);
+    EXPECT_GE(sections.conditionRows()->indexOfKey("certificationnumber"), 0);
+    publish = waitForItem(QStringLiteral("savedDraftPublishButton"));
+    ASSERT_TRUE(publish);
+    ASSERT_TRUE(waitUntil([&] { return publish->isEnabled(); })) << "the graded card is ready to publish";
+    screenshot(QStringLiteral("13-graded-card"));
+    ASSERT_NO_FATAL_FAILURE(confirmPublish(QStringLiteral("savedDraftPublishButton"), "1 draft will be published.",
+                                           QStringLiteral("14-confirm-graded-card")));
+    ASSERT_TRUE(waitUntil([&] { return !publishRuns(); }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return savedCards() == 1; })) << "the card leaves Saved Drafts";
+    const RecordedRequest listed = trading.requests("AddFixedPriceItem").back();
+    EXPECT_EQ(FakeEbayTrading::requestElementTexts(listed, "Item/SKU"), std::vector<std::string>{skuOf(7)});
+    EXPECT_EQ(FakeEbayTrading::requestElementTexts(listed, "ConditionDescriptors/ConditionDescriptor/Name"),
+              (std::vector<std::string>{"27501", "27502", "27503"}));
+    EXPECT_EQ(FakeEbayTrading::requestElementTexts(listed, "ConditionDescriptor/Value"),
+              (std::vector<std::string>{"275010", "275020"}));
+    EXPECT_EQ(FakeEbayTrading::requestElementTexts(listed, "ConditionDescriptor/AdditionalInfo"),
+              std::vector<std::string>{"43817291"});
+    EXPECT_EQ(publishedOnDisk().at(skuOf(7)), itemIDOf(7));
+
     // The next launch reads the same history and the one draft left.
     relaunch();
-    EXPECT_EQ(store().drafts()->publishedDrafts().size(), 5U);
+    EXPECT_EQ(store().drafts()->publishedDrafts().size(), 6U);
     ASSERT_EQ(store().drafts()->savedDrafts().size(), 1U);
     EXPECT_EQ(store().drafts()->savedDrafts().front().id, drafts[4].id);
     quit();

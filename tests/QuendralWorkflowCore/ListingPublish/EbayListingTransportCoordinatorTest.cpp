@@ -113,8 +113,11 @@ TEST(EbayListingTransportCoordinatorTest, ABusinessPolicyListingSendsProfilesAnd
     EXPECT_EQ(trading.url, "https://api.test/ws/api.dll");
     EXPECT_EQ(trading.headers.at(2),
               (std::pair<std::string, std::string>{"X-EBAY-API-CALL-NAME", "AddFixedPriceItem"}));
+    // The token goes unescaped in its header; the body carries no credentials.
+    EXPECT_EQ(trading.headers.back(), (std::pair<std::string, std::string>{"X-EBAY-API-IAF-TOKEN", "tok&1"}));
     const std::string body = harness.tradingBody();
-    EXPECT_NE(body.find("<eBayAuthToken>tok&amp;1</eBayAuthToken>"), std::string::npos);
+    EXPECT_EQ(body.find("RequesterCredentials"), std::string::npos);
+    EXPECT_EQ(body.find("tok&"), std::string::npos);
     EXPECT_NE(body.find("    <Title>Bowl &amp; &lt;Lid&gt;</Title>"), std::string::npos);
     EXPECT_NE(body.find("    <StartPrice currencyID=\"USD\">49.50</StartPrice>"), std::string::npos);
     EXPECT_NE(body.find("        <ShippingProfileID>F1</ShippingProfileID>"), std::string::npos);
@@ -453,11 +456,10 @@ TEST(EbayListingTransportCoordinatorTest, ARevisionReusesTheListingsPicturesAndD
     ASSERT_EQ(harness.requests.size(), 1U); // no upload
     EXPECT_EQ(harness.requests[0].headers.at(2),
               (std::pair<std::string, std::string>{"X-EBAY-API-CALL-NAME", "ReviseFixedPriceItem"}));
+    EXPECT_EQ(harness.requests[0].headers.back(),
+              (std::pair<std::string, std::string>{"X-EBAY-API-IAF-TOKEN", "tok&1"}));
     EXPECT_EQ(harness.tradingBody(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                                      "<ReviseFixedPriceItemRequest xmlns=\"urn:ebay:apis:eBLBaseComponents\">\n"
-                                     "  <RequesterCredentials>\n"
-                                     "    <eBayAuthToken>tok&amp;1</eBayAuthToken>\n"
-                                     "  </RequesterCredentials>\n"
                                      "  <WarningLevel>High</WarningLevel>\n"
                                      "  <Item>\n"
                                      "    <ItemID>110554459381</ItemID>\n"

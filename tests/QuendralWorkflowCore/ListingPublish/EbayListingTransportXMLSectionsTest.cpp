@@ -27,27 +27,22 @@ std::vector<std::string> childNames(const TradingXMLNodeSnapshot& node)
 
 TEST(EbayListingTransportXMLSectionsTest, TheEnvelopeWrapsTheItemAndPutsDeletedFieldsAfterIt)
 {
+    // No RequesterCredentials: the seller's token goes in the request's header.
     EXPECT_EQ(Transport::fixedPriceItemRequestBody({.requestName = "AddFixedPriceItemRequest",
-                                                    .accessToken = "v^1&tok",
                                                     .deletedFields = {},
                                                     .itemLines = {}}),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
               "<AddFixedPriceItemRequest xmlns=\"urn:ebay:apis:eBLBaseComponents\">\n"
-              "  <RequesterCredentials>\n"
-              "    <eBayAuthToken>v^1&amp;tok</eBayAuthToken>\n"
-              "  </RequesterCredentials>\n"
               "  <WarningLevel>High</WarningLevel>\n"
               "  <Item>\n"
               "  </Item>\n"
               "</AddFixedPriceItemRequest>");
     EXPECT_EQ(Transport::fixedPriceItemRequestBody(
                   {.requestName = "ReviseFixedPriceItemRequest",
-                   .accessToken = "t",
                    .deletedFields = {"Item.ListingDetails.MinimumBestOfferPrice", "Item.SKU"},
                    .itemLines = {"    <ItemID>1</ItemID>"}}),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
               "<ReviseFixedPriceItemRequest xmlns=\"urn:ebay:apis:eBLBaseComponents\">\n"
-              "  <RequesterCredentials>\n    <eBayAuthToken>t</eBayAuthToken>\n  </RequesterCredentials>\n"
               "  <WarningLevel>High</WarningLevel>\n  <Item>\n    <ItemID>1</ItemID>\n  </Item>\n"
               "  <DeletedField>Item.ListingDetails.MinimumBestOfferPrice</DeletedField>\n"
               "  <DeletedField>Item.SKU</DeletedField>\n"
