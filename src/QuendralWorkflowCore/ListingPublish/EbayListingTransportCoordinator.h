@@ -222,9 +222,9 @@ std::optional<TradingXMLNodeSnapshot> tradingChildNode(std::string_view name, st
 /// of the details. Without a preserved subtree (a new listing): the normalised
 /// exclusions only, so that none leaves the seller's account-wide list in force.
 /// With one (a revision): the subtree's own exclusion and preference nodes,
-/// unchanged, while the exclusions are those GetItem gave (none when the
-/// preference was true); once edited, the normalised exclusions or one "NONE",
-/// and a "false" preference where the subtree had one.
+/// unchanged, while the exclusions are those GetItem gave (the account list's
+/// too, when the listing follows it); once edited, the whole edited list or
+/// one "NONE", and a "false" preference where the subtree had one.
 std::vector<TradingXMLNodeSnapshot> legacyExcludeShipToLocationNodes(
     const TradingShippingDetailsSnapshot& shippingDetails);
 /// " a=\"1\" b=\"2\"": trimmed pairs without blank names, sorted by name
