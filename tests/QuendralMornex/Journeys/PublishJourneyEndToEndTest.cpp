@@ -15,6 +15,7 @@
 // adds Greenland and publishes the edits, and eBay receives the whole list
 // with Greenland, so the listing keeps shipping nowhere the seller excluded.
 
+#include <QPointer>
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
@@ -381,33 +382,46 @@ TEST_F(PublishJourneyEndToEndTest, ARevisionOfAListingThatFollowsTheAccountExclu
     ASSERT_TRUE(waitUntil([&] { return editor.hasSession(); }, 15s))
         << view().viewState().operationsState().sellerActiveListingEditFailureMessage.value_or("");
     ASSERT_TRUE(waitForItem(QStringLiteral("activeListingLegacyShippingCard")));
-    QQuickItem* exclusions = waitForItem(QStringLiteral("exclusionsField"));
-    ASSERT_TRUE(exclusions);
-    scrollIntoView(exclusions);
-    EXPECT_EQ(textOf(qobject_cast<QQuickItem*>(testing_support::findObject(exclusions, QStringLiteral("fieldCount")))),
-              "3 selected");
-    screenshot(QStringLiteral("13-listing-follows-account-exclusions"), exclusions);
+    // The editor makes its sections as they scroll into view, and may make
+    // one anew meanwhile: the field is found again for every look.
+    const auto inExclusions = [&](const QString& name) -> QQuickItem* {
+        QQuickItem* field = itemInAnyWindow(QStringLiteral("exclusionsField"));
+        return field ? qobject_cast<QQuickItem*>(testing_support::findObject(field, name)) : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* field = itemInAnyWindow(QStringLiteral("exclusionsField"));
+        if (!field || !field->window()) return false;
+        scrollIntoView(field);
+        return field->isVisible();
+    })) << "the exclusions show";
+    EXPECT_TRUE(waitUntil([&] { return textOf(inExclusions(QStringLiteral("fieldCount"))) == "3 selected"; }))
+        << textOf(inExclusions(QStringLiteral("fieldCount")));
+    screenshot(QStringLiteral("13-listing-follows-account-exclusions"), itemInAnyWindow(QStringLiteral("exclusionsField")));
 
     // The seller adds Greenland in the picker.
-    click(qobject_cast<QQuickItem*>(testing_support::findObject(exclusions, QStringLiteral("locationField"))));
-    QObject* popover = testing_support::findObject(exclusions, QStringLiteral("locationPopover"));
+    click(inExclusions(QStringLiteral("locationField")));
+    QPointer<QObject> popover = testing_support::findObject(itemInAnyWindow(QStringLiteral("exclusionsField")),
+                                                           QStringLiteral("locationPopover"));
     ASSERT_TRUE(popover);
-    ASSERT_TRUE(waitUntil([&] { return popover->property("opened").toBool(); }));
+    ASSERT_TRUE(waitUntil([&] { return popover && popover->property("opened").toBool(); }));
     pause(100ms);
-    auto* content = popover->property("contentItem").value<QQuickItem*>();
+    QPointer<QQuickItem> content = popover->property("contentItem").value<QQuickItem*>();
     typeText(QStringLiteral("Greenland"));
-    QQuickItem* greenland = nullptr;
+    QPointer<QQuickItem> greenland;
     ASSERT_TRUE(waitUntil([&] {
-        greenland = qobject_cast<QQuickItem*>(testing_support::findObject(content, QStringLiteral("locationOption_GL")));
+        greenland = content ? qobject_cast<QQuickItem*>(
+                                  testing_support::findObject(content, QStringLiteral("locationOption_GL")))
+                            : nullptr;
         return greenland && greenland->isVisible();
     }));
     pause(100ms);
     click(greenland);
+    ASSERT_TRUE(content);
     click(qobject_cast<QQuickItem*>(testing_support::findObject(content, QStringLiteral("locationDoneButton"))));
-    ASSERT_TRUE(waitUntil([&] { return !popover->property("visible").toBool(); }));
-    EXPECT_EQ(textOf(qobject_cast<QQuickItem*>(testing_support::findObject(exclusions, QStringLiteral("fieldCount")))),
-              "4 selected");
-    screenshot(QStringLiteral("14-greenland-added"), exclusions);
+    ASSERT_TRUE(waitUntil([&] { return !popover || !popover->property("visible").toBool(); }));
+    EXPECT_TRUE(waitUntil([&] { return textOf(inExclusions(QStringLiteral("fieldCount"))) == "4 selected"; }))
+        << textOf(inExclusions(QStringLiteral("fieldCount")));
+    screenshot(QStringLiteral("14-greenland-added"), itemInAnyWindow(QStringLiteral("exclusionsField")));
 
     // Published: eBay gets the whole list with Greenland, the listing's own from now on.
     click(QStringLiteral("activeListingEditPublishButton"));
