@@ -261,7 +261,8 @@ TEST_F(TroubleJourneyEndToEndTest, TheEbayConnectionDropsDuringAPublishAndTheNex
     // eBay may have listed the draft before the connection went: the seller is told so.
     const QString unconfirmed = QStringLiteral(
         "The listing may already exist on eBay: The network connection was lost. The draft is kept and marked; "
-        "publishing it again is safe, as eBay refuses a second listing of the same draft.");
+        "publishing it again is safe, as eBay refuses a second listing of the same draft, and edits made meanwhile "
+        "reach a listing already made by a revision.");
     EXPECT_EQ(alertMessage(), unconfirmed);
     // Said in the alert, and kept on the draft's status line; nowhere else.
     QQuickItem* statusLine = waitForItem(QStringLiteral("savedDraftStatusMessage"));
