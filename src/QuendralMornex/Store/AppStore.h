@@ -871,6 +871,12 @@ public:
     /// the profile, and binds the workspaces again, in that order. Refused
     /// (SellerFileNotReadError) while "registry.json" has not been read.
     void commitSellerWorkspaceChange(SellerWorkspaceRegistry registry);
+    /// Before the folder the workspace files are bound to moves or goes: every
+    /// draft write queued or under way lands in it first, and then the files
+    /// count as read nowhere, so that nothing more is written at the old place
+    /// until the next load reads them where they are. Answers what the reads
+    /// were, for putting back when the folder stays after all.
+    SellerFileReads letBoundWorkspaceFilesGo();
     /// Keeps the developer half in the profile and the session half as the
     /// environment's pending session. Reports a failure in `lastErrorMessage`.
     void saveEbayOAuthEditingCredentials(const EbayOAuthEnvironmentCredentials& credentials,
