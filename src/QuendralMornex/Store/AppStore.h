@@ -102,6 +102,7 @@ namespace OpenAIItemIdentifier {
 struct Transport;
 } // namespace OpenAIItemIdentifier
 class SellerWorkspaceStorageCoordinator;
+class DataFolderLock;
 class HttpClient;
 class RunFileLogger;
 class RunUsageReportWrites;
@@ -224,7 +225,8 @@ public:
         SleepFunction llmRetrySleep{};
     };
 
-    /// Prepares and loads the data folder. Never throws.
+    /// Prepares and loads the data folder. Throws only DataFolderInUseError,
+    /// before touching the folder, while another process's store stands on it.
     explicit AppStore(Environment environment, QObject* parent = nullptr);
     /// Closes the running jobs first, so none reaches a half-destroyed store.
     ~AppStore() override;
@@ -1139,6 +1141,9 @@ private:
     std::vector<std::string>* gatheredFileProblems_ = nullptr;
 
     Environment environment_;
+    /// Held before anything of the data folder is read or written (AppStore's
+    /// constructor throws DataFolderInUseError while another process holds it).
+    std::shared_ptr<const DataFolderLock> dataFolderLock_;
     AppStoreLocations locations_;
     SellerWorkspaceBackings backings_;
     std::vector<std::string> programmedAdditionalKeyNames_;
