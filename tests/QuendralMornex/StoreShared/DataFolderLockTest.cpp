@@ -1,6 +1,7 @@
 // One copy of the application per data folder, with real second processes:
 // this test program again, on the child test below, makes the store on a
-// folder the parent's store holds, or holds one itself until it is killed.
+// folder the parent's store holds (and asks the parent's window forward, over
+// the test session's bus), or holds one itself until it is killed.
 
 #include "QuendralMornex/StoreShared/DataFolderLock.h"
 
@@ -22,7 +23,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QDBusConnection>
+
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/Shell/DataFolderWindowActivation.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "support/AppStoreFixture.h"
 
@@ -47,7 +52,10 @@ TEST(DataFolderSecondCopy, OpensTheStore)
     try {
         fixture.store();
     } catch (const DataFolderInUseError& inUse) {
-        std::printf("%sin use: %s\n", secondCopyLine, inUse.what());
+        // As the application does: the holder's window is asked forward.
+        const bool cameForward = DataFolderWindowActivation::askHolderToComeForward(fixture.appDirectoryURL);
+        std::printf("%sin use: %s\n%scame forward: %d\n", secondCopyLine, inUse.what(), secondCopyLine,
+                    cameForward ? 1 : 0);
         std::fflush(stdout);
         return;
     }
@@ -60,10 +68,12 @@ struct SecondCopy {
     pid_t pid = 0;
     int output = -1;
 
-    /// The child's first line of its own, within a minute; none when it ended first.
-    std::optional<std::string> firstLine()
+    std::string buffer;
+
+    /// The child's next line of its own, within a minute, while this
+    /// process's events go on; none when it ended first.
+    std::optional<std::string> nextLine()
     {
-        std::string buffer;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline) {
             for (std::size_t end = buffer.find('\n'); end != std::string::npos; end = buffer.find('\n')) {
@@ -71,8 +81,9 @@ struct SecondCopy {
                 buffer.erase(0, end + 1);
                 if (line.starts_with(secondCopyLine)) return line.substr(std::string_view(secondCopyLine).size());
             }
+            QCoreApplication::processEvents();
             pollfd readable{.fd = output, .events = POLLIN, .revents = 0};
-            if (::poll(&readable, 1, 200) <= 0) continue;
+            if (::poll(&readable, 1, 20) <= 0) continue;
             char chunk[4096];
             const ssize_t got = ::read(output, chunk, sizeof chunk);
             if (got <= 0) return std::nullopt;
@@ -138,12 +149,20 @@ struct DataFolderLockTest : ::testing::Test, test_support::AppStoreFixture {
 TEST_F(DataFolderLockTest, ASecondProcessOnTheSameFolderIsToldItIsInUseAndWritesNothing)
 {
     store();
+    int broughtForward = 0;
+    const DataFolderWindowActivation activation(appDirectoryURL, [&broughtForward] { ++broughtForward; });
     const auto before = folderState(dataFolder.path());
     ASSERT_TRUE(fs::exists(DataFolderLock::lockFileURL(appDirectoryURL)));
 
     SecondCopy copy = startSecondCopy(appDirectoryURL, false);
     ASSERT_NE(copy.pid, 0);
-    EXPECT_EQ(copy.firstLine(), "in use: " + std::string(DataFolderInUseError().what()));
+    EXPECT_EQ(copy.nextLine(), "in use: " + std::string(DataFolderInUseError().what()));
+    // Without a session bus (outside the test session) the window is only told of.
+    EXPECT_EQ(activation.isOffered(), QDBusConnection::sessionBus().isConnected());
+    if (activation.isOffered()) {
+        EXPECT_EQ(copy.nextLine(), "came forward: 1");
+        EXPECT_EQ(broughtForward, 1) << "this window was asked forward";
+    }
     EXPECT_EQ(copy.wait(), 0) << "it ends by itself";
     EXPECT_EQ(folderState(dataFolder.path()), before) << "nothing read was written, nothing new made";
 
@@ -155,7 +174,7 @@ TEST_F(DataFolderLockTest, ALockLeftByAKilledProcessIsTakenOver)
 {
     SecondCopy holder = startSecondCopy(appDirectoryURL, true);
     ASSERT_NE(holder.pid, 0);
-    ASSERT_EQ(holder.firstLine(), "opened");
+    ASSERT_EQ(holder.nextLine(), "opened");
     EXPECT_THROW(store(), DataFolderInUseError) << "this process is the second copy now";
     ::kill(holder.pid, SIGKILL);
     EXPECT_EQ(holder.wait(), -1);
