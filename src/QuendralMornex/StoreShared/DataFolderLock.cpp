@@ -36,10 +36,11 @@ std::shared_ptr<const DataFolderLock> DataFolderLock::acquire(const fs::path& da
     static std::mutex mutex;
     static std::map<fs::path, std::weak_ptr<const DataFolderLock>> held;
     const std::lock_guard guard(mutex);
-    const fs::path file = fs::weakly_canonical(lockFileURL(dataFolder));
+    std::error_code ignored;
+    fs::path file = fs::weakly_canonical(lockFileURL(dataFolder), ignored);
+    if (file.empty()) file = lockFileURL(dataFolder).lexically_normal();
     if (auto shared = held[file].lock()) return shared;
 
-    std::error_code ignored;
     fs::create_directories(file.parent_path(), ignored);
     auto lockFile = std::make_unique<QLockFile>(QString::fromStdString(file.string()));
     // Only a lock whose process is gone is stale, however old.
