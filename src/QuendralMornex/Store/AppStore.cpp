@@ -16,6 +16,7 @@
 #include "QuendralFoundation/ParallelWork.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/Store/RunUsageReportWrites.h"
+#include "QuendralMornex/StoreShared/DataFolderLock.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
@@ -48,6 +49,7 @@ const std::vector<EbayEnvironment>& everyEbayEnvironment()
 AppStore::AppStore(Environment environment, QObject* parent)
     : QObject(parent),
       environment_(std::move(environment)),
+      dataFolderLock_(DataFolderLock::acquire(environment_.appDirectoryURL)),
       photoLibrary_(new PhotoLibraryStore(this)),
       runs_(new RunStore(*this, this)),
       drafts_(new DraftStore(*this, this)),
