@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,6 +42,20 @@ const std::vector<EbayEnvironment>& everyEbayEnvironment()
 {
     static const std::vector<EbayEnvironment> environments(allEbayEnvironments.begin(), allEbayEnvironments.end());
     return environments;
+}
+
+/// Runs the profile load's steps on the secure store. A keyring that fails
+/// there is told as such: what it holds stays as it is, and the secrets
+/// store writes nothing over it this launch.
+template <class Steps>
+void readingTheKeyring(const Steps& steps)
+{
+    try {
+        steps();
+    } catch (...) {
+        throw std::runtime_error("Could not read the system keyring (" + errorDescription(std::current_exception()) +
+                                 "). The keys and eBay sign-ins it holds were left as they are.");
+    }
 }
 
 } // namespace
@@ -317,7 +332,7 @@ void AppStore::loadProfile()
         UserProfile fresh = UserProfile::empty();
         fresh.additionalKeys = profileSecretsStore_->normalizedAdditionalKeys({});
         setProfile(fresh);
-        profileSecretsStore_->overlaySecrets(fresh);
+        readingTheKeyring([&] { profileSecretsStore_->overlaySecrets(fresh); });
         setProfile(std::move(fresh));
         return;
     }
@@ -334,8 +349,11 @@ void AppStore::loadProfile()
     loaded.additionalKeys = profileSecretsStore_->normalizedAdditionalKeys(decoded->additionalKeys);
     setProfile(loaded);
 
-    const bool wroteSecrets = profileSecretsStore_->migrateLegacyProfileSecretsIfNeeded(profile_);
-    profileSecretsStore_->overlaySecrets(loaded);
+    bool wroteSecrets = false;
+    readingTheKeyring([&] {
+        wroteSecrets = profileSecretsStore_->migrateLegacyProfileSecretsIfNeeded(profile_);
+        profileSecretsStore_->overlaySecrets(loaded);
+    });
     setProfile(std::move(loaded));
     if (wroteSecrets) saveProfileToDisk();
 }
