@@ -475,6 +475,20 @@ void AppStore::loadSavedDrafts()
             }
         }
         noteSellerFileProblem(files::unreadableFileNotice(journal, keptAs, *read.damage));
+    } else if (read.tornTailAt) {
+        // A crash inside an append left the start of a change that was never
+        // reported saved; cut off, it cannot take the next append into it.
+        try {
+            if (*read.tornTailAt == 0) {
+                files::removeDurably(journal);
+            } else {
+                files::truncateDurably(journal, *read.tornTailAt);
+            }
+            journalLength = *read.tornTailAt;
+        } catch (...) {
+            // Nothing is appended after it: the next write is whole.
+            journalBroken = true;
+        }
     }
     drafts_->files().resetSavedDraftsOnDisk(journalLength, read.touchedDraftIDs, std::move(journalUnread));
     drafts_->files().setSavedDraftsJournalBroken(journalBroken);
