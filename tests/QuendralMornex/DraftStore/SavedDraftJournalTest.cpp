@@ -199,6 +199,11 @@ TEST_F(SavedDraftJournalTest, AFileOfTheSameSizeAndTimePutInPlaceIsNeverCopiedIn
     std::vector<SavedListingDraft> own;
     for (int i = 10; i < 30; ++i) own.push_back(draft("Seller lamp " + std::to_string(i)));
     seed(own);
+    // Written whole once, every draft lies in the file where the next whole write copies it from.
+    retitle(own[2].id, "Seller lamp, first retitled");
+    waitForWrites();
+    store().drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
+    ASSERT_TRUE(store().drafts()->savedDraftFilePlace(own[5].id));
     // Another seller's drafts of the very same size written over the file in
     // place, its time put back: as a sync tool, "cp -p" or a restored backup leaves it.
     const fs::path file = store().backings().draftsFileURL;
