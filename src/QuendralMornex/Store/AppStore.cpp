@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,6 +43,20 @@ const std::vector<EbayEnvironment>& everyEbayEnvironment()
 {
     static const std::vector<EbayEnvironment> environments(allEbayEnvironments.begin(), allEbayEnvironments.end());
     return environments;
+}
+
+/// Runs the profile load's steps on the secure store. A keyring that fails
+/// there is told as such: what it holds stays as it is, and the secrets
+/// store writes nothing over it this launch.
+template <class Steps>
+void readingTheKeyring(const Steps& steps)
+{
+    try {
+        steps();
+    } catch (...) {
+        throw std::runtime_error("Could not read the system keyring (" + errorDescription(std::current_exception()) +
+                                 "). The keys and eBay sign-ins it holds were left as they are.");
+    }
 }
 
 } // namespace
@@ -319,7 +334,7 @@ void AppStore::loadProfile()
         UserProfile fresh = UserProfile::empty();
         fresh.additionalKeys = profileSecretsStore_->normalizedAdditionalKeys({});
         setProfile(fresh);
-        profileSecretsStore_->overlaySecrets(fresh);
+        readingTheKeyring([&] { profileSecretsStore_->overlaySecrets(fresh); });
         setProfile(std::move(fresh));
         return;
     }
@@ -336,8 +351,11 @@ void AppStore::loadProfile()
     loaded.additionalKeys = profileSecretsStore_->normalizedAdditionalKeys(decoded->additionalKeys);
     setProfile(loaded);
 
-    const bool wroteSecrets = profileSecretsStore_->migrateLegacyProfileSecretsIfNeeded(profile_);
-    profileSecretsStore_->overlaySecrets(loaded);
+    bool wroteSecrets = false;
+    readingTheKeyring([&] {
+        wroteSecrets = profileSecretsStore_->migrateLegacyProfileSecretsIfNeeded(profile_);
+        profileSecretsStore_->overlaySecrets(loaded);
+    });
     setProfile(std::move(loaded));
     if (wroteSecrets) saveProfileToDisk();
 }
@@ -459,6 +477,20 @@ void AppStore::loadSavedDrafts()
             }
         }
         noteSellerFileProblem(files::unreadableFileNotice(journal, keptAs, *read.damage));
+    } else if (read.tornTailAt) {
+        // A crash inside an append left the start of a change that was never
+        // reported saved; cut off, it cannot take the next append into it.
+        try {
+            if (*read.tornTailAt == 0) {
+                files::removeDurably(journal);
+            } else {
+                files::truncateDurably(journal, *read.tornTailAt);
+            }
+            journalLength = *read.tornTailAt;
+        } catch (...) {
+            // Nothing is appended after it: the next write is whole.
+            journalBroken = true;
+        }
     }
     drafts_->files().resetSavedDraftsOnDisk(journalLength, read.touchedDraftIDs, std::move(journalUnread));
     drafts_->files().setSavedDraftsJournalBroken(journalBroken);

@@ -1,5 +1,6 @@
 #include "QuendralWorkflowCore/DraftStorage/SavedDraftsJournal.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <string_view>
@@ -55,6 +56,38 @@ std::optional<JournalRecordHeader> journalRecordHeader(std::string_view line)
     }
     header.digest = std::string(digest);
     return header;
+}
+
+/// Whether `rest`, the journal's end with no line break in it, is only the
+/// start of a header line: the magic, the version, the length's digits, the
+/// checksum's hex digits, each cut anywhere.
+bool isStartOfJournalRecordHeader(std::string_view rest)
+{
+    const std::string lead = std::string(journalRecordMagic) + " " + std::string(journalRecordVersion) + " ";
+    if (rest.size() <= lead.size()) return std::string_view(lead).starts_with(rest);
+    if (!rest.starts_with(lead)) return false;
+    rest.remove_prefix(lead.size());
+    std::size_t digits = 0;
+    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+    if (digits == 0 || digits > 15) return false;
+    rest.remove_prefix(digits);
+    if (rest.empty()) return true;
+    if (rest.front() != ' ') return false;
+    rest.remove_prefix(1);
+    return rest.size() <= 64 &&
+           std::ranges::all_of(rest, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+/// Whether `partial`, a body that runs past the end of the journal, is only
+/// the start of one record's body: it opens as every body does and holds no
+/// header of a record after it (a body's own line breaks are followed by
+/// JSON only, never by a header's magic).
+bool isStartOfJournalRecordBody(std::string_view partial)
+{
+    constexpr std::string_view opening = "{\"removedDraftIDs\":[";
+    if (partial.size() <= opening.size()) return opening.starts_with(partial);
+    return partial.starts_with(opening) &&
+           partial.find("\n" + std::string(journalRecordMagic) + " ") == std::string_view::npos;
 }
 
 Change journalRecordChange(std::string_view body)
@@ -130,32 +163,36 @@ Reading read(const fs::path& journal)
         const std::string changeName = "change " + std::to_string(number);
         const std::size_t lineEnd = text.find('\n', position);
         const std::string_view rest = text.substr(position);
+        const auto noteUnreadable = [&] {
+            noteDamage(changeName +
+                       " could not be read, so it and what follows were left out; every change before it was kept");
+        };
+        if (lineEnd == std::string_view::npos && isStartOfJournalRecordHeader(rest)) {
+            reading.tornTailAt = position;
+            break;
+        }
         if (lineEnd == std::string_view::npos || lineEnd - position > journalHeaderMaximumLength) {
-            if (lineEnd == std::string_view::npos && rest.size() <= journalHeaderMaximumLength &&
-                std::string_view(journalRecordMagic).starts_with(rest.substr(0, journalRecordMagic.size()))) {
-                noteDamage("its last change was cut short and was left out; every change before it was kept");
-            } else {
-                noteDamage(changeName + " could not be read, so it and what follows were left out; every change "
-                                        "before it was kept");
-            }
+            noteUnreadable();
             break;
         }
         const std::optional<JournalRecordHeader> header = journalRecordHeader(
             text.substr(position, lineEnd - position));
         if (!header) {
-            noteDamage(changeName +
-                       " could not be read, so it and what follows were left out; every change before it was kept");
+            noteUnreadable();
             break;
         }
         const std::size_t bodyStart = lineEnd + 1;
         if (text.size() - bodyStart < header->bodyLength + 1) {
-            noteDamage("its last change was cut short and was left out; every change before it was kept");
+            if (isStartOfJournalRecordBody(text.substr(bodyStart))) {
+                reading.tornTailAt = position;
+            } else {
+                noteUnreadable();
+            }
             break;
         }
         const auto bodyLength = static_cast<std::size_t>(header->bodyLength);
         if (text[bodyStart + bodyLength] != '\n') {
-            noteDamage(changeName +
-                       " could not be read, so it and what follows were left out; every change before it was kept");
+            noteUnreadable();
             break;
         }
         const std::string_view body = text.substr(bodyStart, bodyLength);
