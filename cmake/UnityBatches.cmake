@@ -189,6 +189,19 @@ include(${CMAKE_CURRENT_LIST_DIR}/FileLocalNames.cmake)
 set_property(GLOBAL PROPERTY QUENDRAL_SCAN_CODE ${CMAKE_CURRENT_LIST_DIR}/UnityBatches.cmake
   ${CMAKE_CURRENT_LIST_DIR}/FileLocalNames.cmake)
 
+# Sets `out` to CMake code that reads back as the one argument `value`,
+# whatever text it holds: a bracket argument whose closing bracket the text
+# lacks. The line break after the opening bracket is not part of the value.
+function(quendral_bracket_argument value out)
+  set(_fence "=")
+  string(FIND "${value}" "]${_fence}]" _at)
+  while(_at GREATER -1)
+    string(APPEND _fence "=")
+    string(FIND "${value}" "]${_fence}]" _at)
+  endwhile()
+  set(${out} "[${_fence}[\n${value}]${_fence}]" PARENT_SCOPE)
+endfunction()
+
 # Reads the kept results once per configure, and saves them when it ends.
 function(quendral_scan_cache_open)
   get_property(_open GLOBAL PROPERTY QUENDRAL_SCAN_CACHE SET)
@@ -242,15 +255,8 @@ function(quendral_scan_cache_save)
     string(APPEND _text "set_property(GLOBAL PROPERTY QUENDRAL_SCAN_${_key} ${_fields})\n")
     foreach(_field IN LISTS _fields)
       get_property(_value GLOBAL PROPERTY QUENDRAL_SCAN_${_key}_${_field})
-      # A bracket argument holds any text that lacks its own closing bracket.
-      set(_fence "=")
-      string(FIND "${_value}" "]${_fence}]" _at)
-      while(_at GREATER -1)
-        string(APPEND _fence "=")
-        string(FIND "${_value}" "]${_fence}]" _at)
-      endwhile()
-      # The line break after the opening bracket is not part of the value.
-      string(APPEND _text "set_property(GLOBAL PROPERTY QUENDRAL_SCAN_${_key}_${_field} [${_fence}[\n${_value}]${_fence}])\n")
+      quendral_bracket_argument("${_value}" _argument)
+      string(APPEND _text "set_property(GLOBAL PROPERTY QUENDRAL_SCAN_${_key}_${_field} ${_argument})\n")
     endforeach()
     file(APPEND ${_cache}.new "${_text}")
   endforeach()
