@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr journal_records::JournalKind savedDraftsJournalKind{.magic = "saved-drafts-journal", .recordName = "change"};
+constexpr journal_records::JournalKind savedDraftsJournalKind = {"saved-drafts-journal", "change"};
 /// Deeper nesting than any draft holds is a damaged record, not a reason to recurse.
 constexpr std::size_t journalBodyMaximumNesting = 256;
 

@@ -123,8 +123,7 @@ std::optional<std::vector<RunUsageReport>> readUsageReportsFile(const fs::path& 
     return reports;
 }
 
-constexpr journal_records::JournalKind usageReportsJournalKind{.magic = "run-usage-reports-journal",
-                                                                .recordName = "record"};
+constexpr journal_records::JournalKind usageReportsJournalKind = {"run-usage-reports-journal", "record"};
 /// A journal of a small file still grows to this before it is folded into the file.
 constexpr std::uintmax_t usageReportsJournalLeastFoldLength = 1u << 20;
 
