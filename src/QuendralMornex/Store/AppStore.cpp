@@ -559,14 +559,21 @@ void AppStore::readRunUsageReports(RunUsageReportsLoad& load) const
             const fs::path& file = locations_.runUsageReportsFileURL;
             std::vector<RunUsageReport> reports;
             try {
-                reports = RunUsageReportingCoordinator::loadRunUsageReports(file);
+                RunUsageReportingCoordinator::SettledUsageReports settled =
+                    RunUsageReportingCoordinator::settleRunUsageReports(
+                        {.fileURL = file, .now = [&load] { return load.now; }});
+                if (settled.notice) load.notices.push_back(std::move(*settled.notice));
+                reports = std::move(settled.reports);
             } catch (...) {
                 // The list starts empty; one that could not be moved aside is
-                // read again, or moved aside, by the first write.
+                // read again, or moved aside, by the first write. The journal
+                // beside it holds reports stored over it: it goes aside too.
                 const std::string reason = errorDescription(std::current_exception());
                 std::optional<fs::path> keptAs;
                 try {
                     keptAs = files::setAsideDamagedFile(file, load.now);
+                    const fs::path journal = RunUsageReportingCoordinator::journalPathBeside(file);
+                    if (fs::exists(fs::symlink_status(journal))) files::setAsideDamagedFile(journal, load.now);
                 } catch (const std::exception&) {
                 }
                 load.notices.push_back(files::unreadableFileNotice(file, keptAs, reason));

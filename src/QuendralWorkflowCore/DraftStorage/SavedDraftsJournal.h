@@ -6,7 +6,8 @@
 // (DraftStorageCoordinator does both); a whole write of the file leaves no
 // journal behind.
 //
-// The journal is a run of records, appended and flushed to disk one at a
+// The journal is a run of records in the framing of
+// QuendralFoundation/JournalRecords.h, appended and flushed to disk one at a
 // time. A record is one header line and a body:
 //
 //   saved-drafts-journal 1 <body length in bytes> <SHA-256 of the body, hex>\n
