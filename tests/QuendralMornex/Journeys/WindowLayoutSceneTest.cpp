@@ -270,9 +270,9 @@ TEST_P(WindowLayoutSceneTest, TheFastIDResultsAfterARun)
 // one window per size (the two 1,200 sizes and 1440 by 900): AI Usage with no
 // filter, a provider chosen and custom dates, each with its menu open; the
 // call details of a report of twelve items; the Fast ID results with many rows
-// and long notes, scrolled sideways with Shift and the wheel; and every
-// location picker of a saved draft, a live listing and the profile's draft
-// defaults opened low in its pane.
+// and long notes; every location picker of a saved draft, a live listing, the
+// profile's draft defaults and the run setup opened low in its pane; and each
+// wide table scrolled sideways with Shift and the wheel.
 struct NarrowWindowSceneTest : WindowLayoutSceneTest {
     /// Shift and the wheel over the middle of `item`, one notch towards the right.
     void shiftWheel(QQuickItem* item)
@@ -421,6 +421,33 @@ TEST_P(NarrowWindowSceneTest, UsageFiltersCallDetailsFastIDResultsAndLocationPic
     QQuickItem* coverage = waitForItem(QStringLiteral("coveragePicker"));
     ASSERT_TRUE(coverage);
     ASSERT_NO_FATAL_FAILURE(expectLocationPickersInside(QStringLiteral("profile-draft-defaults"), coverage));
+    QQuickWindow* profileSheet = coverage->window();
+    click(QStringLiteral("profileCloseButton"));
+    if (!waitUntil([&] { return !profileSheet->isVisible(); })) screenshot(QStringLiteral("profile-still-open"), coverage);
+    ASSERT_FALSE(profileSheet->isVisible()) << "the profile closes";
+
+    // The run setup's, for the same account.
+    click(QStringLiteral("sidebarItem_draftBuilder"));
+    click(QStringLiteral("landingLaunchButton"));
+    QQuickItem* runShipping = waitForItem(QStringLiteral("internationalShippingField"), 10s);
+    ASSERT_TRUE(runShipping) << "the run setup offers international shipping";
+    scrollIntoView(runShipping);
+    auto* runInternational =
+        qobject_cast<QQuickItem*>(testing_support::findObject(runShipping, QStringLiteral("booleanFieldButton")));
+    ASSERT_TRUE(runInternational);
+    click(runInternational);
+    QQuickItem* runCoverage = waitForItem(QStringLiteral("internationalCoverageField"));
+    ASSERT_TRUE(runCoverage);
+    ASSERT_NO_FATAL_FAILURE(expectLocationPickersInside(QStringLiteral("run-setup"), runCoverage));
+
+    // Shift and the wheel move the other wide tables sideways too.
+    pressKey(Qt::Key_Escape);
+    click(QStringLiteral("sidebarItem_sellerActiveListings"));
+    EXPECT_NO_FATAL_FAILURE(expectShiftWheelScrollsSideways(QStringLiteral("sellerListingsTableFlickable"),
+                                                            QStringLiteral("sellerListingsTableFlickable")));
+    click(QStringLiteral("sidebarItem_runUsage"));
+    EXPECT_NO_FATAL_FAILURE(
+        expectShiftWheelScrollsSideways(QStringLiteral("aiUsageHistoryTable"), QStringLiteral("aiUsageHistoryRow_0")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, NarrowWindowSceneTest,
