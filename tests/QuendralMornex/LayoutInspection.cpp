@@ -133,29 +133,28 @@ void walk(QQuickItem* item, const std::function<bool(QQuickItem*)>& visit)
     for (QQuickItem* child : item->childItems()) walk(child, visit);
 }
 
-/// Controls drawn over another control on purpose, by object name: each
-/// with the reason it may lie there.
-struct AllowedOverlap {
-    const char* objectName;
+/// What is drawn over the window's controls on purpose, by type: the
+/// controls inside one are held apart from each other, not from those it lies
+/// over. Each with the reason it may lie there.
+struct DeliberateOverlay {
+    const char* type;
     const char* reason;
 };
-constexpr AllowedOverlap allowedOverlaps[] = {
-    {"", ""},
+constexpr DeliberateOverlay deliberateOverlays[] = {
+    {"QQuickPopupItem", "an open popup, menu, popover or dropdown list lies over the window until it closes"},
+    {"WorkspaceBlockingOverlay", "a blocking operation dims the window and takes its clicks; its stop button is the one"},
+    {"AccountSheetBlockingOverlay", "a refresh of the account data dims its sheet; its cancel button is the one"},
+    {"ItemSpecificsFillProgressPopup", "Fill Blank Specifics shows its progress over the dimmed editor"},
+    {"FillPhotoChoiceCard", "the photo choice of Fill Blank Specifics lies over the dimmed window"},
 };
 
-bool overlapAllowed(const QQuickItem* one, const QQuickItem* other)
+/// The deliberate overlay an item lies in, or nullptr for the window's own items.
+const QQuickItem* overlayOf(const QQuickItem* item)
 {
-    return std::any_of(std::begin(allowedOverlaps), std::end(allowedOverlaps), [&](const AllowedOverlap& allowed) {
-        const QLatin1String name(allowed.objectName);
-        return !name.isEmpty() && (one->objectName() == name || other->objectName() == name);
-    });
-}
-
-/// The popup an item lies in (its own layer over the window), or nullptr for the window's own items.
-const QQuickItem* popupOf(const QQuickItem* item)
-{
-    for (const QQuickItem* node = item; node; node = node->parentItem())
-        if (node->inherits("QQuickPopupItem")) return node;
+    for (const QQuickItem* node = item; node; node = node->parentItem()) {
+        for (const DeliberateOverlay& overlay : deliberateOverlays)
+            if (node->inherits(overlay.type) || isOfType(node, overlay.type)) return node;
+    }
     return nullptr;
 }
 
@@ -345,7 +344,7 @@ QStringList overlappingControls(QQuickWindow* window)
         if (!isControl(item)) return true;
         if (item->isEnabled()) {
             const QRectF rect = shownRect(item);
-            if (rect.width() > 0 && rect.height() > 0) controls.push_back({item, rect, popupOf(item)});
+            if (rect.width() > 0 && rect.height() > 0) controls.push_back({item, rect, overlayOf(item)});
         }
         // A control's own parts (a combo box's field, a spin box's buttons) go with it.
         return false;
@@ -353,7 +352,7 @@ QStringList overlappingControls(QQuickWindow* window)
     QStringList faults;
     for (auto one = controls.begin(); one != controls.end(); ++one) {
         for (auto other = std::next(one); other != controls.end(); ++other) {
-            if (one->layer != other->layer || overlapAllowed(one->control, other->control)) continue;
+            if (one->layer != other->layer) continue;
             const QRectF common = one->rect & other->rect;
             if (common.width() <= layoutTolerance || common.height() <= layoutTolerance) continue;
             faults.append(QStringLiteral("%1 %2 overlaps %3 %4")

@@ -27,8 +27,9 @@ QStringList partsPastTheirCards(QQuickWindow* window);
 
 /// Every pair of visible, enabled controls whose shown parts overlap: a
 /// click meant for one lands on the other. A control's own parts go with it,
-/// an open popup lies over the window on purpose, and the few controls drawn
-/// over another by design are named in the inspection's allow-list.
+/// and what lies over the window by design (an open popup, a blocking
+/// overlay) is named, with its reason, in the inspection's allow-list: its
+/// controls are held apart only from each other.
 QStringList overlappingControls(QQuickWindow* window);
 
 /// Every open popup, menu, popover or dropdown list that reaches past the

@@ -101,6 +101,7 @@ Item {
         Button { objectName: "scrolledAway"; y: 45; width: 60; height: 20 }
     }
     Button { objectName: "belowTheClip"; x: 240; y: 50; width: 60; height: 20 }
+    Button { objectName: "underThePopup"; x: 200; y: 175; width: 60; height: 30 }
     Flickable {
         objectName: "barAsNeeded"
         x: 10; y: 60; width: 100; height: 40; clip: true; contentHeight: 200; contentWidth: 100
@@ -127,7 +128,10 @@ Item {
     Button {
         objectName: "otherOpener"
         x: 200; y: 150; width: 60; height: 20
-        Popup { objectName: "inside"; y: parent.height; width: 100; height: 60; visible: true }
+        Popup {
+            objectName: "inside"; y: parent.height; width: 100; height: 60; visible: true
+            Button { objectName: "inThePopup"; width: 80; height: 30 }
+        }
     }
 }
 )qml";

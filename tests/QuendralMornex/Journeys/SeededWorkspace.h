@@ -327,7 +327,8 @@ public:
             if (!field) continue;
             SCOPED_TRACE(state.toStdString() + ", location picker " + std::to_string(index));
             placeNearTheBottomOfItsPanes(field);
-            if (!field) continue;
+            // A part scrolled away leaves the scene at once and is deleted later.
+            if (!field || field->window() != window) continue;
             click(field);
             QObject* popover = testing_support::findMadeObject(field, QStringLiteral("locationPopover"));
             ASSERT_TRUE(popover);
@@ -340,7 +341,7 @@ public:
             EXPECT_TRUE(faults.isEmpty()) << state.toStdString() << " at " << window->width() << "x"
                                           << window->height() << ":\n"
                                           << faults.join('\n').toStdString();
-            if (index == 0) screenshot(state + QStringLiteral("-location-picker"), field);
+            if (index == 0) screenshot(state + QStringLiteral("-location-picker"), window->contentItem());
             auto* content = popover->property("contentItem").value<QQuickItem*>();
             auto* options = qobject_cast<QQuickItem*>(testing_support::findMadeObject(content, QStringLiteral("locationOptions")));
             ASSERT_TRUE(options);
@@ -349,7 +350,7 @@ public:
             const QRectF list = options->mapRectToScene(options->boundingRect());
             EXPECT_LE(list.bottom(), window->height() + 1.0) << "the list's last option lies inside the window";
             EXPECT_GE(list.top(), -1.0);
-            if (index == 0) screenshot(state + QStringLiteral("-location-picker-last-options"), field);
+            if (index == 0) screenshot(state + QStringLiteral("-location-picker-last-options"), window->contentItem());
             QMetaObject::invokeMethod(popover, "close");
             ASSERT_TRUE(waitUntil([&] { return !popover->property("visible").toBool(); }));
         }
@@ -379,10 +380,12 @@ public:
                 if (!popup || popup->inherits("QQuickDialog") || popup->inherits("QQuickToolTip") ||
                     popup->objectName() == QLatin1String("locationPopover"))
                     continue;
-                auto* opener = popup->property("parent").value<QQuickItem*>();
+                QPointer<QQuickItem> opener = popup->property("parent").value<QQuickItem*>();
                 if (!opener || !opener->isVisible() || !opener->isEnabled() || opener->width() <= 0) continue;
                 if (!opener->inherits("QQuickAbstractButton") && !opener->inherits("QQuickComboBox")) continue;
+                const QString openerName = testing_support::describeItem(opener);
                 scrollIntoView(opener);
+                if (!opener || opener->window() != window) continue;
                 click(opener);
                 if (!waitUntil([&] { return popup && popup->property("opened").toBool(); },
                                std::chrono::milliseconds(800)))
@@ -390,10 +393,10 @@ public:
                 pause(std::chrono::milliseconds(150));
                 const QStringList faults =
                     testing_support::popupsPastTheWindow(window) + testing_support::hiddenOverflow(window);
-                EXPECT_TRUE(faults.isEmpty()) << state.toStdString() << ", the list of "
-                                              << testing_support::describeItem(opener).toStdString() << ":\n"
+                EXPECT_TRUE(faults.isEmpty()) << state.toStdString() << ", the list of " << openerName.toStdString()
+                                              << ":\n"
                                               << faults.join('\n').toStdString();
-                if (opened++ == 0) screenshot(state + QStringLiteral("-list-open"), inWindow);
+                if (opened++ == 0) screenshot(state + QStringLiteral("-list-open"), window->contentItem());
                 QMetaObject::invokeMethod(popup, "close");
                 waitUntil([&] { return !popup || !popup->property("visible").toBool(); });
             }

@@ -420,11 +420,12 @@ TEST_P(NarrowWindowSceneTest, UsageFiltersCallDetailsFastIDResultsAndLocationPic
     click(internationalRow);
     QQuickItem* coverage = waitForItem(QStringLiteral("coveragePicker"));
     ASSERT_TRUE(coverage);
+    // The sheet makes and unmakes its parts as the pickers scroll by: the picker may be gone after.
+    // A sheet closed goes with its window.
+    QPointer<QQuickWindow> profileSheet = coverage->window();
     ASSERT_NO_FATAL_FAILURE(expectLocationPickersInside(QStringLiteral("profile-draft-defaults"), coverage));
-    QQuickWindow* profileSheet = coverage->window();
     click(QStringLiteral("profileCloseButton"));
-    if (!waitUntil([&] { return !profileSheet->isVisible(); })) screenshot(QStringLiteral("profile-still-open"), coverage);
-    ASSERT_FALSE(profileSheet->isVisible()) << "the profile closes";
+    EXPECT_TRUE(waitUntil([&] { return !profileSheet || !profileSheet->isVisible(); })) << "the profile closes";
 
     // The run setup's, for the same account.
     click(QStringLiteral("sidebarItem_draftBuilder"));
