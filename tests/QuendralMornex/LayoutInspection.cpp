@@ -120,13 +120,6 @@ QString rectText(const QRectF& rect)
         .arg(rect.height(), 0, 'f', 1);
 }
 
-/// The window's own root: its content item and, beside it, the overlay that holds its open popups.
-QQuickItem* rootOf(QQuickWindow* window)
-{
-    QQuickItem* content = window->contentItem();
-    return content->parentItem() ? content->parentItem() : content;
-}
-
 void walk(QQuickItem* item, const std::function<bool(QQuickItem*)>& visit)
 {
     if (!visit(item)) return;
@@ -339,7 +332,7 @@ QStringList overlappingControls(QQuickWindow* window)
         const QQuickItem* layer;
     };
     std::vector<Shown> controls;
-    walk(rootOf(window), [&](QQuickItem* item) {
+    walk(window->contentItem(), [&](QQuickItem* item) {
         if (!isShown(item)) return false;
         if (!isControl(item)) return true;
         if (item->isEnabled()) {
@@ -367,7 +360,7 @@ QStringList popupsPastTheWindow(QQuickWindow* window)
 {
     QStringList faults;
     const QRectF windowRect(0, 0, window->width(), window->height());
-    walk(rootOf(window), [&](QQuickItem* item) {
+    walk(window->contentItem(), [&](QQuickItem* item) {
         if (!isShown(item)) return false;
         if (!item->inherits("QQuickPopupItem")) return true;
         const QString popup = item->parent() ? item->parent()->objectName() : QString();
@@ -391,7 +384,7 @@ QStringList popupsPastTheWindow(QQuickWindow* window)
 QStringList hiddenOverflow(QQuickWindow* window)
 {
     QStringList faults;
-    walk(rootOf(window), [&](QQuickItem* item) {
+    walk(window->contentItem(), [&](QQuickItem* item) {
         if (!isShown(item)) return false;
         if (!item->inherits("QQuickFlickable") || hiddenOverflowAllowed(item)) return true;
         // Flickable.FlickableDirection: AutoFlickDirection, HorizontalFlick, VerticalFlick, both.

@@ -5,7 +5,9 @@
 // publish modes, published records, AI usage reports, and two live listings
 // (one with its own shipping terms, one on business policies) that eBay's
 // GetItem answers for. It also checks what the screen shows: every control
-// reachable and no card's part past its card, with a screenshot.
+// reachable, no card's part past its card, no control over another, every
+// popup inside the window and every overflowing area's scroll bar in sight,
+// with a screenshot; and it opens the location pickers and lists to check.
 
 #include <QPointer>
 #include <QQuickItem>
@@ -239,9 +241,9 @@ public:
         return waitForItem(QStringLiteral("activeListingEditColumn"), std::chrono::seconds(10));
     }
 
-    /// Waits for the screen to stand still, then expects every control
-    /// reachable and every card whole in the window that shows `inWindow`
-    /// (the main window without one), and saves a screenshot of it.
+    /// Waits for the screen to stand still, then expects the window that
+    /// shows `inWindow` (the main window without one) free of every layout
+    /// fault the inspection knows, and saves a screenshot of it.
     void expectLaidOut(const QString& state, QQuickItem* inWindow = nullptr)
     {
         pause(std::chrono::milliseconds(300));

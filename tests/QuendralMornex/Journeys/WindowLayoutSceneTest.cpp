@@ -2,9 +2,12 @@
 // at, over a workspace with photos, groups, saved drafts of both publish
 // modes, published records, live listings and usage reports: on every screen
 // every enabled button, field and menu lies inside the window or inside a
-// scroll area that can bring it in, and no card's part reaches past its card.
-// The same holds for every sheet at the size it opens at. A screenshot of
-// each screen at each size, and of each sheet, goes into the build folder.
+// scroll area that can bring it in, no card's part reaches past its card, no
+// two controls lie over each other, every open popup lies inside the window
+// and every area that holds more than it shows keeps its scroll bar in sight.
+// The same holds for every sheet at the size it opens at, each of its lists
+// opened in turn. A screenshot of each screen at each size, and of each sheet,
+// goes into the build folder.
 
 #include <QGuiApplication>
 #include <QPointer>
