@@ -358,9 +358,10 @@ public:
         }
     }
 
-    /// Opens, one at a time, each drop-down list, menu and popover of the window of `inWindow` that its
-    /// control opens on a click, and expects it inside the window and showing its bar when it holds more
-    /// than it shows. Location pickers are tried low in their panes by expectLocationPickersInside.
+    /// Opens, one at a time, each menu and popover of the window of `inWindow` that its button opens,
+    /// and the first drop-down list of each kind that opens in place below its field, and expects each
+    /// inside the window, over no other control and showing its bar when it holds more than it shows.
+    /// Location pickers are tried low in their panes by expectLocationPickersInside.
     /// How many opened.
     int expectEachListInside(const QString& state, QQuickItem* inWindow)
     {
@@ -406,6 +407,38 @@ public:
         };
         // The long forms make their parts as they are scrolled to.
         testing_support::visitEachScrolledToPart(window->contentItem(), openEach);
+        // The drop-down lists that open in place, below their field: the first of each kind the sheet shows.
+        std::vector<QPointer<QQuickItem>> chevrons;
+        bool searchable = false;
+        bool massUpdate = false;
+        const std::function<void(QQuickItem*)> findChevrons = [&](QQuickItem* item) {
+            if (!item->isVisible()) return;
+            const QString name = item->objectName();
+            if (item->isEnabled() && name == QLatin1String("searchableDropdownChevron") && !searchable) {
+                searchable = true;
+                chevrons.emplace_back(item);
+            } else if (item->isEnabled() && name.endsWith(QLatin1String("|chevron")) && !massUpdate) {
+                massUpdate = true;
+                chevrons.emplace_back(item);
+            }
+            for (QQuickItem* child : item->childItems()) findChevrons(child);
+        };
+        findChevrons(window->contentItem());
+        for (const QPointer<QQuickItem>& chevron : chevrons) {
+            if (!chevron) continue;
+            const QString name = testing_support::describeItem(chevron);
+            scrollIntoView(chevron);
+            if (!chevron) continue;
+            click(chevron);
+            pause(std::chrono::milliseconds(250));
+            const QStringList faults = testing_support::popupsPastTheWindow(window) +
+                                       testing_support::hiddenOverflow(window) +
+                                       testing_support::overlappingControls(window);
+            EXPECT_TRUE(faults.isEmpty()) << state.toStdString() << ", the list of " << name.toStdString() << ":\n"
+                                          << faults.join('\n').toStdString();
+            if (opened++ == 0) screenshot(state + QStringLiteral("-list-open"), window->contentItem());
+            if (chevron) click(chevron);
+        }
         return opened;
     }
 
