@@ -126,6 +126,100 @@ void walk(QQuickItem* item, const std::function<bool(QQuickItem*)>& visit)
     for (QQuickItem* child : item->childItems()) walk(child, visit);
 }
 
+/// What is drawn over the window's controls on purpose, by type: the
+/// controls inside one are held apart from each other, not from those it lies
+/// over. Each with the reason it may lie there.
+struct DeliberateOverlay {
+    const char* type;
+    const char* reason;
+};
+constexpr DeliberateOverlay deliberateOverlays[] = {
+    {"QQuickPopupItem", "an open popup, menu, popover or dropdown list lies over the window until it closes"},
+    {"WorkspaceBlockingOverlay", "a blocking operation dims the window and takes its clicks; its stop button is the one"},
+    {"AccountSheetBlockingOverlay", "a refresh of the account data dims its sheet; its cancel button is the one"},
+    {"ItemSpecificsFillProgressPopup", "Fill Blank Specifics shows its progress over the dimmed editor"},
+    {"FillPhotoChoiceCard", "the photo choice of Fill Blank Specifics lies over the dimmed window"},
+};
+
+/// The deliberate overlay an item lies in, or nullptr for the window's own items.
+const QQuickItem* overlayOf(const QQuickItem* item)
+{
+    for (const QQuickItem* node = item; node; node = node->parentItem()) {
+        for (const DeliberateOverlay& overlay : deliberateOverlays)
+            if (node->inherits(overlay.type) || isOfType(node, overlay.type)) return node;
+    }
+    return nullptr;
+}
+
+/// The part of the item the seller sees, in the window's coordinates: its
+/// bounds cut by every clipping parent and by the window.
+QRectF shownRect(const QQuickItem* item)
+{
+    QRectF rect = item->mapRectToScene(item->boundingRect());
+    for (const QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem())
+        if (parent->clip()) rect &= parent->mapRectToScene(parent->boundingRect());
+    return rect & QRectF(0, 0, item->window()->width(), item->window()->height());
+}
+
+/// A scroll area's scroll bar (or indicator) of one direction, set through
+/// the attached ScrollBar or ScrollIndicator on the area itself or, for a
+/// ScrollView, on the view around it.
+QQuickItem* scrollBarOf(const QQuickItem* flickable, const char* direction)
+{
+    std::vector<const QObject*> owners{flickable};
+    if (const QQuickItem* parent = flickable->parentItem(); parent && parent->inherits("QQuickScrollView"))
+        owners.push_back(parent);
+    for (const QObject* owner : owners) {
+        for (const QObject* attached : owner->children()) {
+            if (!attached->inherits("QQuickScrollBarAttached") && !attached->inherits("QQuickScrollIndicatorAttached"))
+                continue;
+            if (auto* bar = attached->property(direction).value<QQuickItem*>()) return bar;
+        }
+    }
+    return nullptr;
+}
+
+/// Shows whether or not the area moves: a scroll bar always on, shown. Qt's
+/// bars as needed and its indicators show only while the area scrolls.
+bool showsAtRest(const QQuickItem* bar)
+{
+    constexpr int alwaysOn = 2; // ScrollBar.AlwaysOn
+    if (!bar || !bar->inherits("QQuickScrollBar") || !isShown(bar) || bar->property("policy").toInt() != alwaysOn)
+        return false;
+    // A bar on a list inside a wider table may lie past the table's edge, where no one sees it. A table's
+    // sideways bar below the fold of a page is met as the page scrolls down: a page scrolling up and down
+    // does not hide a sideways bar.
+    const bool sideways = bar->property("orientation").toInt() == Qt::Horizontal;
+    QRectF rect = bar->mapRectToScene(bar->boundingRect());
+    for (const QQuickItem* parent = bar->parentItem(); parent; parent = parent->parentItem()) {
+        if (!parent->clip()) continue;
+        if (sideways && parent->inherits("QQuickFlickable") &&
+            parent->property("contentHeight").toReal() > parent->height() + layoutTolerance &&
+            parent->property("flickableDirection").toInt() != 1)
+            return rect.width() > 0 && rect.height() > 0;
+        rect &= parent->mapRectToScene(parent->boundingRect());
+    }
+    rect &= QRectF(0, 0, bar->window()->width(), bar->window()->height());
+    return rect.width() > 0 && rect.height() > 0;
+}
+
+/// Scroll areas that hide their overflow without a bar by design, by object name, each with its reason.
+struct AllowedHiddenOverflow {
+    const char* objectName;
+    const char* reason;
+};
+constexpr AllowedHiddenOverflow allowedHiddenOverflow[] = {
+    {"selectedLocationStrip", "the location picker's chips scroll sideways and show no indicator, as designed"},
+};
+
+bool hiddenOverflowAllowed(const QQuickItem* flickable)
+{
+    return std::any_of(std::begin(allowedHiddenOverflow), std::end(allowedHiddenOverflow),
+                       [&](const AllowedHiddenOverflow& allowed) {
+                           return flickable->objectName() == QLatin1String(allowed.objectName);
+                       });
+}
+
 /// Where a control can end up once every scroll area around it has scrolled
 /// it into view; the first reason it cannot be reached, or nothing.
 std::optional<QString> whyUnreachable(QQuickItem* control)
@@ -230,6 +324,98 @@ QStringList partsPastTheirCards(QQuickWindow* window)
     return faults;
 }
 
-QStringList layoutFaults(QQuickWindow* window) { return unreachableControls(window) + partsPastTheirCards(window); }
+QStringList overlappingControls(QQuickWindow* window)
+{
+    struct Shown {
+        QQuickItem* control;
+        QRectF rect;
+        const QQuickItem* layer;
+    };
+    std::vector<Shown> controls;
+    walk(window->contentItem(), [&](QQuickItem* item) {
+        if (!isShown(item)) return false;
+        if (!isControl(item)) return true;
+        if (item->isEnabled()) {
+            const QRectF rect = shownRect(item);
+            if (rect.width() > 0 && rect.height() > 0) controls.push_back({item, rect, overlayOf(item)});
+        }
+        // A control's own parts (a combo box's field, a spin box's buttons) go with it.
+        return false;
+    });
+    QStringList faults;
+    for (auto one = controls.begin(); one != controls.end(); ++one) {
+        for (auto other = std::next(one); other != controls.end(); ++other) {
+            if (one->layer != other->layer) continue;
+            const QRectF common = one->rect & other->rect;
+            if (common.width() <= layoutTolerance || common.height() <= layoutTolerance) continue;
+            faults.append(QStringLiteral("%1 %2 overlaps %3 %4")
+                              .arg(describeItem(one->control), rectText(one->rect), describeItem(other->control),
+                                   rectText(other->rect)));
+        }
+    }
+    return faults;
+}
+
+QStringList popupsPastTheWindow(QQuickWindow* window)
+{
+    QStringList faults;
+    const QRectF windowRect(0, 0, window->width(), window->height());
+    walk(window->contentItem(), [&](QQuickItem* item) {
+        if (!isShown(item)) return false;
+        if (!item->inherits("QQuickPopupItem")) return true;
+        const QString popup = item->parent() ? item->parent()->objectName() : QString();
+        // Qt cuts a popup at the window's edge and lets what it holds run on past it: the popup and each of
+        // its parts (a list, not what the list scrolls) lie inside the window, or the seller never sees them.
+        walk(item, [&](QQuickItem* part) {
+            if (!isShown(part)) return false;
+            const QRectF rect = part->mapRectToScene(part->boundingRect());
+            if (!inside(rect, windowRect)) {
+                faults.append(QStringLiteral("%1 of the popup %2 %3 past the window %4")
+                                  .arg(describeItem(part), popup, rectText(rect), rectText(windowRect)));
+                return false;
+            }
+            return !part->inherits("QQuickFlickable");
+        });
+        return false;
+    });
+    return faults;
+}
+
+QStringList hiddenOverflow(QQuickWindow* window)
+{
+    QStringList faults;
+    walk(window->contentItem(), [&](QQuickItem* item) {
+        if (!isShown(item)) return false;
+        if (!item->inherits("QQuickFlickable") || hiddenOverflowAllowed(item)) return true;
+        // Flickable.FlickableDirection: AutoFlickDirection, HorizontalFlick, VerticalFlick, both.
+        const int direction = item->property("flickableDirection").toInt();
+        const struct {
+            const char* name;
+            qreal content;
+            qreal view;
+            bool scrolls;
+        } directions[] = {
+            {"horizontal", item->property("contentWidth").toReal(), item->width(), direction != 2},
+            {"vertical", item->property("contentHeight").toReal(), item->height(), direction != 1},
+        };
+        for (const auto& along : directions) {
+            if (!along.scrolls || along.content <= along.view + layoutTolerance) continue;
+            if (showsAtRest(scrollBarOf(item, along.name))) continue;
+            faults.append(QStringLiteral("%1 %2 holds %3 of content in %4 and shows no %5 scroll bar")
+                              .arg(describeItem(item), rectText(item->mapRectToScene(item->boundingRect())))
+                              .arg(along.content, 0, 'f', 1)
+                              .arg(along.view, 0, 'f', 1)
+                              .arg(QLatin1String(along.name)));
+        }
+        return true;
+    });
+    return faults;
+}
+
+QStringList layoutFaults(QQuickWindow* window)
+{
+    return unreachableControls(window) + partsPastTheirCards(window) + overlappingControls(window) +
+           popupsPastTheWindow(window) + hiddenOverflow(window);
+}
 
 } // namespace quendral::testing_support

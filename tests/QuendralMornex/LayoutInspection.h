@@ -1,8 +1,10 @@
 #pragma once
 // What a seller meets in a window as it is laid out now, read from the item
 // tree: controls they cannot reach (past the window's edge, cut off by a
-// clipping parent, or past the end of what a scroll area can scroll to) and
-// a card's parts that reach past the card. Each fault is one line naming the
+// clipping parent, or past the end of what a scroll area can scroll to), a
+// card's parts that reach past the card, two controls drawn over each other,
+// an open popup that runs past the window, and a scroll area that hides
+// content without showing its scroll bar. Each fault is one line naming the
 // item by its object name (or type) and its named ancestors, with the rects.
 
 #include <QString>
@@ -23,7 +25,23 @@ QStringList unreachableControls(QQuickWindow* window);
 /// A scroll area inside a card is a part; what it scrolls is not.
 QStringList partsPastTheirCards(QQuickWindow* window);
 
-/// Both lists, in one: what a layout test asserts is empty.
+/// Every pair of visible, enabled controls whose shown parts overlap: a
+/// click meant for one lands on the other. A control's own parts go with it,
+/// and what lies over the window by design (an open popup, a blocking
+/// overlay) is named, with its reason, in the inspection's allow-list: its
+/// controls are held apart only from each other.
+QStringList overlappingControls(QQuickWindow* window);
+
+/// Every open popup, menu, popover or dropdown list that reaches past the
+/// window's edges, where the seller can never see or reach its options.
+QStringList popupsPastTheWindow(QQuickWindow* window);
+
+/// Every shown scroll area whose content is larger than its view in a
+/// direction it scrolls, without a scroll bar for that direction that shows
+/// whether or not it is moving.
+QStringList hiddenOverflow(QQuickWindow* window);
+
+/// All the lists above, in one: what a layout test asserts is empty.
 QStringList layoutFaults(QQuickWindow* window);
 
 /// The item's name for a fault line: "name (Type) in owner < owner's owner".

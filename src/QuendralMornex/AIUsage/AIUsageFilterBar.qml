@@ -13,13 +13,22 @@ Column {
 
     spacing: 8
 
+    // One row: the menus at the leading edge, the rest pushed to the trailing
+    // edge, bottoms aligned. Where the two do not fit side by side, the
+    // trailing group gives way to a line of its own below the menus rather
+    // than lying over them.
     Item {
+        id: filterRow
+        objectName: "aiUsageFilterRow"
+        readonly property bool wraps: menus.implicitWidth + 10 + trailingItems.implicitWidth > width
+
         width: bar.width
-        height: Math.max(menus.implicitHeight, trailingItems.implicitHeight)
+        height: wraps ? menus.implicitHeight + bar.spacing + trailingItems.implicitHeight
+                      : Math.max(menus.implicitHeight, trailingItems.implicitHeight)
 
         Row {
             id: menus
-            anchors.bottom: parent.bottom
+            y: filterRow.wraps ? 0 : filterRow.height - height
             spacing: 10
 
             AIUsageFilterMenu {
@@ -62,8 +71,8 @@ Column {
 
         Row {
             id: trailingItems
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
+            x: filterRow.width - width
+            y: filterRow.height - height
             spacing: 10
 
             PillButton {

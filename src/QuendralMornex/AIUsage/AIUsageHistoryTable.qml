@@ -4,8 +4,8 @@ import QuendralMornex
 
 // The AI usage history: a header band and one row per report that passes the
 // filters, newest first, each with an "Open" button. The table keeps its
-// full width (at least 1490) and scrolls sideways inside its card; rows are
-// made as they scroll into view.
+// full width (at least 1490) and scrolls sideways inside its card, by Shift
+// and the wheel too; rows are made as they scroll into view.
 Flickable {
     id: table
 
@@ -17,7 +17,7 @@ Flickable {
     contentHeight: height
     flickableDirection: Flickable.HorizontalFlick
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+    ScrollBar.horizontal: OverflowScrollBar {}
 
     Rectangle {
         id: header
@@ -57,7 +57,7 @@ Flickable {
         boundsBehavior: Flickable.StopAtBounds
         // No rows while the table is hidden: a new report then redraws nothing.
         model: table.workspace && table.visible ? table.workspace.reports : null
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        ScrollBar.vertical: rowsBar
 
         delegate: Rectangle {
             id: row
@@ -107,5 +107,21 @@ Flickable {
                 }
             }
         }
+    }
+
+    // Beside the table's edge, not the rows' own: the rows are as wide as every column.
+    OverflowScrollBar {
+        id: rowsBar
+        parent: table
+        x: table.width - width
+        y: rows.y
+        height: rows.height
+        orientation: Qt.Vertical
+    }
+
+    SidewaysWheelArea {
+        parent: table
+        anchors.fill: parent
+        flickable: table
     }
 }

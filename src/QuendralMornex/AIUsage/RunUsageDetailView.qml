@@ -4,15 +4,21 @@ import QtQuick.Layouts
 import QuendralMornex
 
 // One stored AI usage report in full: the title card, the summary cards, the
-// call's times and item counts, and its items in item-number order. The
-// items table keeps its full width (at least 1110) and scrolls sideways
-// inside its card; its rows are made as they scroll into view.
-ColumnLayout {
+// call's times and item counts, and its items in item-number order, all in
+// one scroller that runs down the page. The items table keeps its full width
+// (at least 1110) and scrolls only sideways inside its card, by Shift and the
+// wheel too; each of its rows is there as the page scrolls down to it.
+Flickable {
     id: detailView
 
     property UsageReportDetail detail
 
-    spacing: 12
+    clip: true
+    contentWidth: width
+    contentHeight: cards.implicitHeight + 8
+    flickableDirection: Flickable.VerticalFlick
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: OverflowScrollBar { objectName: "aiUsageDetailScrollBar" }
 
     function accentColor(role) {
         switch (role) {
@@ -24,264 +30,266 @@ ColumnLayout {
         }
     }
 
-    PanelCard {
-        Layout.fillWidth: true
-        Layout.leftMargin: 2
-        Layout.rightMargin: 2
-        implicitHeight: headerColumn.implicitHeight + 28
-        Column {
-            id: headerColumn
-            x: 14
-            y: 14
-            width: parent.width - 28
-            spacing: 5
-            Text {
-                objectName: "aiUsageDetailTitle"
-                width: parent.width
-                text: detailView.detail ? detailView.detail.title : ""
-                textFormat: Text.PlainText
-                font: AppFonts.font(AppFonts.demiBold, 20)
-                color: AppPalette.ink
-                elide: Text.ElideRight
-            }
-            Text {
-                objectName: "aiUsageDetailSubtitle"
-                width: parent.width
-                text: detailView.detail ? detailView.detail.subtitle : ""
-                textFormat: Text.PlainText
-                font: AppFonts.font(AppFonts.medium, 12)
-                color: AppPalette.mutedInk
-                elide: Text.ElideRight
+    ColumnLayout {
+        id: cards
+        x: 2
+        width: detailView.width - 4
+        spacing: 12
+
+        PanelCard {
+            Layout.fillWidth: true
+            implicitHeight: headerColumn.implicitHeight + 28
+            Column {
+                id: headerColumn
+                x: 14
+                y: 14
+                width: parent.width - 28
+                spacing: 5
+                Text {
+                    objectName: "aiUsageDetailTitle"
+                    width: parent.width
+                    text: detailView.detail ? detailView.detail.title : ""
+                    textFormat: Text.PlainText
+                    font: AppFonts.font(AppFonts.demiBold, 20)
+                    color: AppPalette.ink
+                    elide: Text.ElideRight
+                }
+                Text {
+                    objectName: "aiUsageDetailSubtitle"
+                    width: parent.width
+                    text: detailView.detail ? detailView.detail.subtitle : ""
+                    textFormat: Text.PlainText
+                    font: AppFonts.font(AppFonts.medium, 12)
+                    color: AppPalette.mutedInk
+                    elide: Text.ElideRight
+                }
             }
         }
-    }
 
-    // Summary cards: as many per line as fit at 180 or more each, sharing the line's width.
-    Flow {
-        id: summaryGrid
-        objectName: "aiUsageSummaryCards"
-        Layout.fillWidth: true
-        Layout.leftMargin: 2
-        Layout.rightMargin: 2
-        spacing: 12
-        readonly property int perLine: Math.max(1, Math.floor((width + spacing) / (180 + spacing)))
-        readonly property real cardWidth: (width - (perLine - 1) * spacing) / perLine
+        // Summary cards: as many per line as fit at 180 or more each, sharing the line's width.
+        Flow {
+            id: summaryGrid
+            objectName: "aiUsageSummaryCards"
+            Layout.fillWidth: true
+            spacing: 12
+            readonly property int perLine: Math.max(1, Math.floor((width + spacing) / (180 + spacing)))
+            readonly property real cardWidth: (width - (perLine - 1) * spacing) / perLine
 
-        Repeater {
-            model: detailView.detail ? detailView.detail.summaryCards : []
-            delegate: PanelCard {
-                required property var modelData
-                required property int index
-                objectName: "aiUsageSummaryCard_" + index
-                width: summaryGrid.cardWidth
-                height: Math.max(108, cardColumn.implicitHeight + 28)
-                Column {
-                    id: cardColumn
-                    x: 14
-                    y: 14
-                    width: parent.width - 28
-                    spacing: 6
-                    Text {
-                        text: modelData.title.toUpperCase()
-                        textFormat: Text.PlainText
-                        font: AppFonts.font(AppFonts.demiBold, 11)
-                        color: AppPalette.mutedInk
-                    }
-                    Text {
-                        objectName: "aiUsageSummaryValue_" + modelData.title
-                        width: parent.width
-                        text: modelData.value
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font: AppFonts.font(AppFonts.demiBold, 20)
-                        color: detailView.accentColor(modelData.accent)
+            Repeater {
+                model: detailView.detail ? detailView.detail.summaryCards : []
+                delegate: PanelCard {
+                    required property var modelData
+                    required property int index
+                    objectName: "aiUsageSummaryCard_" + index
+                    width: summaryGrid.cardWidth
+                    height: Math.max(108, cardColumn.implicitHeight + 28)
+                    Column {
+                        id: cardColumn
+                        x: 14
+                        y: 14
+                        width: parent.width - 28
+                        spacing: 6
+                        Text {
+                            text: modelData.title.toUpperCase()
+                            textFormat: Text.PlainText
+                            font: AppFonts.font(AppFonts.demiBold, 11)
+                            color: AppPalette.mutedInk
+                        }
+                        Text {
+                            objectName: "aiUsageSummaryValue_" + modelData.title
+                            width: parent.width
+                            text: modelData.value
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font: AppFonts.font(AppFonts.demiBold, 20)
+                            color: detailView.accentColor(modelData.accent)
+                        }
                     }
                 }
             }
         }
-    }
 
-    PanelCard {
-        objectName: "aiUsageMetadataCard"
-        Layout.fillWidth: true
-        Layout.leftMargin: 2
-        Layout.rightMargin: 2
-        implicitHeight: metadataColumn.implicitHeight + 28
-        Column {
-            id: metadataColumn
-            x: 14
-            y: 14
-            width: parent.width - 28
-            spacing: 10
+        PanelCard {
+            objectName: "aiUsageMetadataCard"
+            Layout.fillWidth: true
+            implicitHeight: metadataColumn.implicitHeight + 28
+            Column {
+                id: metadataColumn
+                x: 14
+                y: 14
+                width: parent.width - 28
+                spacing: 10
+                Text {
+                    text: "AI Call Details"
+                    textFormat: Text.PlainText
+                    font: AppFonts.font(AppFonts.demiBold, 16)
+                    color: AppPalette.ink
+                }
+                Repeater {
+                    model: detailView.detail ? [detailView.detail.metadataPairs, detailView.detail.cachePairs] : []
+                    delegate: Row {
+                        id: pairRow
+                        required property var modelData
+                        required property int index
+                        objectName: "aiUsageMetadataRow_" + index
+                        visible: modelData.length > 0
+                        width: metadataColumn.width
+                        spacing: 16
+                        Repeater {
+                            model: pairRow.modelData
+                            delegate: Column {
+                                required property var modelData
+                                width: (pairRow.width - (pairRow.modelData.length - 1) * 16) / pairRow.modelData.length
+                                spacing: 4
+                                Text {
+                                    text: modelData.title.toUpperCase()
+                                    textFormat: Text.PlainText
+                                    font: AppFonts.font(AppFonts.demiBold, 10)
+                                    color: AppPalette.mutedInk
+                                }
+                                Text {
+                                    objectName: "aiUsageMetadataValue_" + modelData.title
+                                    text: modelData.value
+                                    textFormat: Text.PlainText
+                                    font: AppFonts.font(AppFonts.medium, 13)
+                                    color: AppPalette.ink
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        PanelCard {
+            objectName: "aiUsageItemsCard"
+            Layout.fillWidth: true
+            implicitHeight: itemsTable.y + itemsTable.height + 14
+
             Text {
-                text: "AI Call Details"
+                id: itemsTitle
+                x: 14
+                y: 14
+                text: "Items"
                 textFormat: Text.PlainText
                 font: AppFonts.font(AppFonts.demiBold, 16)
                 color: AppPalette.ink
             }
-            Repeater {
-                model: detailView.detail ? [detailView.detail.metadataPairs, detailView.detail.cachePairs] : []
-                delegate: Row {
-                    id: pairRow
-                    required property var modelData
-                    required property int index
-                    objectName: "aiUsageMetadataRow_" + index
-                    visible: modelData.length > 0
-                    width: metadataColumn.width
-                    spacing: 16
-                    Repeater {
-                        model: pairRow.modelData
-                        delegate: Column {
-                            required property var modelData
-                            width: (pairRow.width - (pairRow.modelData.length - 1) * 16) / pairRow.modelData.length
-                            spacing: 4
-                            Text {
-                                text: modelData.title.toUpperCase()
-                                textFormat: Text.PlainText
-                                font: AppFonts.font(AppFonts.demiBold, 10)
-                                color: AppPalette.mutedInk
-                            }
-                            Text {
-                                objectName: "aiUsageMetadataValue_" + modelData.title
-                                text: modelData.value
-                                textFormat: Text.PlainText
-                                font: AppFonts.font(AppFonts.medium, 13)
-                                color: AppPalette.ink
-                            }
-                        }
-                    }
-                }
-            }
-        }
-    }
 
-    PanelCard {
-        objectName: "aiUsageItemsCard"
-        Layout.fillWidth: true
-        Layout.fillHeight: true
-        Layout.minimumHeight: 180
-        Layout.leftMargin: 2
-        Layout.rightMargin: 2
-        Layout.bottomMargin: 8
-
-        Text {
-            id: itemsTitle
-            x: 14
-            y: 14
-            text: "Items"
-            textFormat: Text.PlainText
-            font: AppFonts.font(AppFonts.demiBold, 16)
-            color: AppPalette.ink
-        }
-
-        Flickable {
-            id: itemsTable
-            x: 14
-            y: itemsTitle.y + itemsTitle.height + 8
-            width: parent.width - 28
-            height: parent.height - y - 14
-            readonly property real tableWidth: Math.max(1110, itemHeader.implicitWidth)
-            clip: true
-            contentWidth: tableWidth
-            contentHeight: height
-            flickableDirection: Flickable.HorizontalFlick
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
-
-            Rectangle {
-                id: itemHeader
-                width: itemsTable.tableWidth
-                implicitWidth: itemHeaderRow.implicitWidth + 20
-                height: itemHeaderRow.implicitHeight + 20
-                radius: 12
-                color: AppPalette.surfaceStrong
-                Row {
-                    id: itemHeaderRow
-                    x: 10
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 12
-                    AIUsageCell { header: true; cellWidth: 50; trailing: true; text: "#" }
-                    AIUsageCell { header: true; cellWidth: 360; text: "Item" }
-                    AIUsageCell { header: true; cellWidth: 90; trailing: true; text: "Photos" }
-                    AIUsageCell { header: true; cellWidth: 120; text: "Status" }
-                    AIUsageCell { header: true; cellWidth: 130; trailing: true; text: "Input" }
-                    AIUsageCell { header: true; cellWidth: 120; trailing: true; text: "Cached" }
-                    AIUsageCell { header: true; cellWidth: 130; trailing: true; text: "Output" }
-                    AIUsageCell { header: true; cellWidth: 150; text: "Estimated Cost" }
-                }
-            }
-
-            AppListView {
-                id: itemRows
-                objectName: "aiUsageItemRows"
-                y: itemHeader.height + 8
-                width: itemsTable.tableWidth
-                height: itemsTable.height - y - 12
+            Flickable {
+                id: itemsTable
+                objectName: "aiUsageItemsTable"
+                x: 14
+                y: itemsTitle.y + itemsTitle.height + 8
+                width: parent.width - 28
+                // Room below the rows for the sideways bar.
+                height: itemColumn.implicitHeight + 12
+                readonly property real tableWidth: Math.max(1110, itemHeader.implicitWidth)
                 clip: true
-                spacing: 8
+                contentWidth: tableWidth
+                contentHeight: height
+                flickableDirection: Flickable.HorizontalFlick
                 boundsBehavior: Flickable.StopAtBounds
-                model: detailView.detail ? detailView.detail.items : null
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                ScrollBar.horizontal: OverflowScrollBar {}
 
-                delegate: Rectangle {
-                    id: itemRow
-                    required property int index
-                    required property string number
-                    required property string name
-                    required property string photos
-                    required property string status
-                    required property bool isFailed
-                    required property string input
-                    required property string cached
-                    required property string output
-                    required property string cost
+                Column {
+                    id: itemColumn
+                    objectName: "aiUsageItemRows"
+                    width: itemsTable.tableWidth
+                    spacing: 8
 
-                    objectName: "aiUsageItemRow_" + index
-                    width: itemRows.width
-                    height: itemCells.implicitHeight + 20
-                    radius: 12
-                    color: AppPalette.withOpacity("white", 0.9)
-                    border.width: 1
-                    border.color: AppPalette.withOpacity(AppPalette.mutedInk, 0.12)
-
-                    Row {
-                        id: itemCells
-                        x: 10
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 12
-                        AIUsageCell { objectName: "aiUsageItemNumber_" + itemRow.index; cellWidth: 50; trailing: true; size: 13; text: itemRow.number }
-                        AIUsageCell { objectName: "aiUsageItemName_" + itemRow.index; cellWidth: 360; size: 13; text: itemRow.name }
-                        AIUsageCell { cellWidth: 90; trailing: true; size: 13; text: itemRow.photos }
-                        Item {
-                            width: 120
-                            height: statusBadge.height
+                    Rectangle {
+                        id: itemHeader
+                        width: itemsTable.tableWidth
+                        implicitWidth: itemHeaderRow.implicitWidth + 20
+                        height: itemHeaderRow.implicitHeight + 20
+                        radius: 12
+                        color: AppPalette.surfaceStrong
+                        Row {
+                            id: itemHeaderRow
+                            x: 10
                             anchors.verticalCenter: parent.verticalCenter
-                            Rectangle {
-                                id: statusBadge
-                                objectName: "aiUsageItemStatus_" + itemRow.index
-                                readonly property color tint: itemRow.isFailed ? AppPalette.danger : AppPalette.success
-                                width: statusText.implicitWidth + 20
-                                height: statusText.implicitHeight + 12
-                                radius: height / 2
-                                color: AppPalette.withOpacity("white", 0.96)
-                                border.width: 1
-                                border.color: AppPalette.withOpacity(tint, 0.3)
-                                Text {
-                                    id: statusText
-                                    anchors.centerIn: parent
-                                    text: itemRow.status
-                                    textFormat: Text.PlainText
-                                    font: AppFonts.font(AppFonts.demiBold, 11)
-                                    color: statusBadge.tint
+                            spacing: 12
+                            AIUsageCell { header: true; cellWidth: 50; trailing: true; text: "#" }
+                            AIUsageCell { header: true; cellWidth: 360; text: "Item" }
+                            AIUsageCell { header: true; cellWidth: 90; trailing: true; text: "Photos" }
+                            AIUsageCell { header: true; cellWidth: 120; text: "Status" }
+                            AIUsageCell { header: true; cellWidth: 130; trailing: true; text: "Input" }
+                            AIUsageCell { header: true; cellWidth: 120; trailing: true; text: "Cached" }
+                            AIUsageCell { header: true; cellWidth: 130; trailing: true; text: "Output" }
+                            AIUsageCell { header: true; cellWidth: 150; text: "Estimated Cost" }
+                        }
+                    }
+
+                    Repeater {
+                        model: detailView.detail ? detailView.detail.items : null
+
+                        delegate: Rectangle {
+                            id: itemRow
+                            required property int index
+                            required property string number
+                            required property string name
+                            required property string photos
+                            required property string status
+                            required property bool isFailed
+                            required property string input
+                            required property string cached
+                            required property string output
+                            required property string cost
+
+                            objectName: "aiUsageItemRow_" + index
+                            width: itemsTable.tableWidth
+                            height: itemCells.implicitHeight + 20
+                            radius: 12
+                            color: AppPalette.withOpacity("white", 0.9)
+                            border.width: 1
+                            border.color: AppPalette.withOpacity(AppPalette.mutedInk, 0.12)
+
+                            Row {
+                                id: itemCells
+                                x: 10
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 12
+                                AIUsageCell { objectName: "aiUsageItemNumber_" + itemRow.index; cellWidth: 50; trailing: true; size: 13; text: itemRow.number }
+                                AIUsageCell { objectName: "aiUsageItemName_" + itemRow.index; cellWidth: 360; size: 13; text: itemRow.name }
+                                AIUsageCell { cellWidth: 90; trailing: true; size: 13; text: itemRow.photos }
+                                Item {
+                                    width: 120
+                                    height: statusBadge.height
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    Rectangle {
+                                        id: statusBadge
+                                        objectName: "aiUsageItemStatus_" + itemRow.index
+                                        readonly property color tint: itemRow.isFailed ? AppPalette.danger : AppPalette.success
+                                        width: statusText.implicitWidth + 20
+                                        height: statusText.implicitHeight + 12
+                                        radius: height / 2
+                                        color: AppPalette.withOpacity("white", 0.96)
+                                        border.width: 1
+                                        border.color: AppPalette.withOpacity(tint, 0.3)
+                                        Text {
+                                            id: statusText
+                                            anchors.centerIn: parent
+                                            text: itemRow.status
+                                            textFormat: Text.PlainText
+                                            font: AppFonts.font(AppFonts.demiBold, 11)
+                                            color: statusBadge.tint
+                                        }
+                                    }
                                 }
+                                AIUsageCell { cellWidth: 130; trailing: true; monospaced: true; size: 13; text: itemRow.input }
+                                AIUsageCell { cellWidth: 120; trailing: true; monospaced: true; size: 13; text: itemRow.cached }
+                                AIUsageCell { cellWidth: 130; trailing: true; monospaced: true; size: 13; text: itemRow.output }
+                                AIUsageCell { objectName: "aiUsageItemCost_" + itemRow.index; cellWidth: 150; size: 13; text: itemRow.cost }
                             }
                         }
-                        AIUsageCell { cellWidth: 130; trailing: true; monospaced: true; size: 13; text: itemRow.input }
-                        AIUsageCell { cellWidth: 120; trailing: true; monospaced: true; size: 13; text: itemRow.cached }
-                        AIUsageCell { cellWidth: 130; trailing: true; monospaced: true; size: 13; text: itemRow.output }
-                        AIUsageCell { objectName: "aiUsageItemCost_" + itemRow.index; cellWidth: 150; size: 13; text: itemRow.cost }
                     }
                 }
+            }
+
+            SidewaysWheelArea {
+                anchors.fill: itemsTable
+                flickable: itemsTable
             }
         }
     }

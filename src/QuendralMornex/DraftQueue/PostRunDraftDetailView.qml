@@ -51,7 +51,9 @@ Item {
         objectName: "postRunDraftDetailScroll"
         anchors.fill: parent
         clip: true
-        ScrollBar.vertical.policy: ScrollBar.AsNeeded
+        // In sight whenever the pane holds more than it shows (see OverflowScrollBar).
+        ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+        ScrollBar.vertical.visible: ScrollBar.vertical.size < 1
         contentWidth: availableWidth
 
         Column {

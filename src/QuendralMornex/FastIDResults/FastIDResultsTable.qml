@@ -5,8 +5,9 @@ import QuendralMornex
 // The Fast ID results table: a header of sortable and static column titles
 // over one row per identified group. Every column has a fixed width, so the
 // table is at least as wide as its columns (and the minimum of the current
-// run setup); a narrower window scrolls it sideways. The header scrolls away
-// with the rows; rows are made as they come into view.
+// run setup); a narrower window scrolls it sideways, by Shift and the wheel
+// too. The header scrolls away with the rows; rows are made as they come into
+// view. Both bars stay in sight while the table holds more than it shows.
 Rectangle {
     id: table
 
@@ -30,7 +31,7 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         contentWidth: table.rowsWidth + 12
         contentHeight: height
-        ScrollBar.horizontal: ScrollBar { objectName: "fastIDTableHorizontalBar"; policy: ScrollBar.AsNeeded }
+        ScrollBar.horizontal: OverflowScrollBar { objectName: "fastIDTableHorizontalBar" }
 
         AppListView {
             id: rows
@@ -135,13 +136,17 @@ Rectangle {
         }
     }
 
-    ScrollBar {
+    OverflowScrollBar {
         id: verticalBar
         objectName: "fastIDTableVerticalBar"
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.right: parent.right
         orientation: Qt.Vertical
-        policy: ScrollBar.AsNeeded
+    }
+
+    SidewaysWheelArea {
+        anchors.fill: parent
+        flickable: sideways
     }
 }

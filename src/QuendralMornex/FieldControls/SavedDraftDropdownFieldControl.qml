@@ -204,7 +204,7 @@ Column {
                 rightMargin: 1
                 model: controller.options
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                ScrollBar.vertical: OverflowScrollBar {}
                 delegate: AbstractButton {
                     id: optionButton
                     required property int index

@@ -27,7 +27,7 @@ Item {
         clip: true
         interactive: false
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        ScrollBar.vertical: OverflowScrollBar {}
     }
 
     MouseArea {

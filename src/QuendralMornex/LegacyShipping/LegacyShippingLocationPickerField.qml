@@ -6,7 +6,10 @@ import QuendralMornex
 // The legacy shipping location picker as the seller sees it: a field with the
 // summary and count of the chosen locations, an optional helper line, the
 // chosen locations as removable chips, and below the field a popover with a
-// search field and the grouped, ticked locations. The list is the caller's
+// search field and the grouped, ticked locations. The popover stays inside
+// the window: where the room below the field is too short it opens above the
+// field when there is more room there, and its list shortens to the room
+// left, every option still in reach by scrolling. The list is the caller's
 // text (one location per line): the control shows `text` and hands every edit
 // back through textEdited, which the caller stores into `text`.
 ColumnLayout {
@@ -102,11 +105,30 @@ ColumnLayout {
         Popup {
             id: popover
             objectName: "locationPopover"
-            y: field.height + 4
+
+            /// Room between the field and the window's bottom and top edges, taken as the popover opens.
+            property real roomBelow: 0
+            property real roomAbove: 0
+            readonly property bool opensUpward: implicitHeight > roomBelow && roomAbove > roomBelow
+
+            function measureRoom() {
+                const window = field.Window.window
+                if (!window)
+                    return
+                const top = field.mapToItem(null, 0, 0).y
+                roomBelow = Math.max(0, window.height - top - field.height - 4 - 8)
+                roomAbove = Math.max(0, top - 4 - 8)
+            }
+
+            y: opensUpward ? -height - 4 : field.height + 4
+            height: Math.min(implicitHeight, opensUpward ? roomAbove : roomBelow)
             width: 390
             padding: 12
+            // Qt keeps the popover this far inside the window's edges, wherever the field sits.
+            margins: 8
             focus: true
             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+            onAboutToShow: measureRoom()
             onOpened: searchField.forceActiveFocus()
             onClosed: picker.isPickerPresented = false
 
@@ -200,7 +222,11 @@ ColumnLayout {
                     objectName: "locationOptions"
                     visible: picker.hasMatches
                     Layout.fillWidth: true
+                    Layout.fillHeight: true
                     Layout.preferredHeight: Math.min(contentHeight, 330)
+                    // A popover shortened to the window's room gives its list what is left.
+                    Layout.maximumHeight: 330
+                    Layout.minimumHeight: Math.min(contentHeight, 80)
                     clip: true
                     spacing: 4
                     model: picker.options

@@ -158,7 +158,7 @@ Column {
         // The sheet lists the open dropdown's options; this list shows only while it is the open one.
         model: controller.showsList && dropdown.dropdowns ? dropdown.dropdowns.options : null
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        ScrollBar.vertical: OverflowScrollBar {}
         header: Item {
             width: optionList.width - 2
             height: controller.showsClearEntry ? clearEntry.implicitHeight + optionList.spacing : 0

@@ -145,7 +145,7 @@ ColumnLayout {
                 bottomMargin: 4
                 boundsBehavior: Flickable.StopAtBounds
                 model: workspace.intake && !workspace.isIntake ? workspace.intake.fixedCountBuiltRows : []
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                ScrollBar.vertical: OverflowScrollBar {}
 
                 delegate: FixedCountBuiltRowCard {
                     required property var modelData

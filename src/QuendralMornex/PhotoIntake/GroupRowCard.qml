@@ -290,7 +290,7 @@ Item {
             spacing: 10
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+            ScrollBar.horizontal: OverflowScrollBar {}
             model: RowPhotosModel {
                 intake: rowCard.intake
                 rowID: rowCard.rowID

@@ -55,7 +55,7 @@ PanelCard {
             bottomMargin: 4
             boundsBehavior: Flickable.StopAtBounds
             model: card.intake ? card.intake.rows : null
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            ScrollBar.vertical: OverflowScrollBar {}
 
             delegate: GroupRowCard {
                 required property var model

@@ -88,7 +88,7 @@ PanelCard {
             reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
             model: card.intake ? card.intake.library : null
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            ScrollBar.vertical: OverflowScrollBar {}
 
             delegate: Item {
                 id: cell

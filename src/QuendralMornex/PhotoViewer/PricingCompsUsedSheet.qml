@@ -83,7 +83,7 @@ Window {
                     spacing: 8
                     clip: true
                     model: sheet.model
-                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                    ScrollBar.vertical: OverflowScrollBar {}
 
                     delegate: Rectangle {
                         id: compRow

@@ -107,7 +107,9 @@ Item {
             width: parent.width
             height: Math.max(0, parent.height - actionBar.height - parent.spacing)
             clip: true
-            ScrollBar.vertical.policy: ScrollBar.AsNeeded
+            // In sight whenever the pane holds more than it shows (see OverflowScrollBar).
+            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+            ScrollBar.vertical.visible: ScrollBar.vertical.size < 1
             contentWidth: availableWidth
 
             Column {

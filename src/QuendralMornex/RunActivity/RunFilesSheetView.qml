@@ -128,7 +128,7 @@ Item {
                         clip: true
                         spacing: 2
                         model: view.sheet ? view.sheet.files : null
-                        ScrollBar.vertical: ScrollBar {}
+                        ScrollBar.vertical: OverflowScrollBar {}
 
                         delegate: Rectangle {
                             id: fileRow

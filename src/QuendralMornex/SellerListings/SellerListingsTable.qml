@@ -4,8 +4,8 @@ import QuendralMornex
 
 // The bulk listings table: the header of eight columns over the rows, at
 // least 1,280 points wide. A narrower card scrolls the header and the rows
-// sideways together; the rows scroll up and down, built as they come into
-// view.
+// sideways together, by Shift and the wheel too; the rows scroll up and down,
+// built as they come into view.
 Item {
     id: table
 
@@ -28,7 +28,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         contentWidth: Math.max(width, 1280, table.columnsWidth)
         contentHeight: height
-        ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+        ScrollBar.horizontal: OverflowScrollBar {}
 
         Column {
             width: sideways.contentWidth
@@ -110,7 +110,7 @@ Item {
                 // Rows are made or refilled only as they come into view: a search key
                 // that swaps the rows shown fills no rows beyond the table's edges.
                 cacheBuffer: 0
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                ScrollBar.vertical: rowsBar
 
                 // At its top the table shows the first rows of any list, so the rows
                 // it holds can take the listings a search brings in: made anew, each
@@ -145,5 +145,20 @@ Item {
                 }
             }
         }
+    }
+
+    // Beside the table's edge, not the rows' own: the rows are as wide as every column.
+    OverflowScrollBar {
+        id: rowsBar
+        objectName: "sellerListingsRowsBar"
+        y: rows.y
+        height: rows.height
+        anchors.right: parent.right
+        orientation: Qt.Vertical
+    }
+
+    SidewaysWheelArea {
+        anchors.fill: parent
+        flickable: sideways
     }
 }

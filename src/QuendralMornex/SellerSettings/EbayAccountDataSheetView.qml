@@ -119,7 +119,9 @@ Item {
             height: contentColumn.height - y
             clip: true
             contentWidth: availableWidth
-            ScrollBar.vertical.policy: ScrollBar.AsNeeded
+            // In sight whenever the pane holds more than it shows (see OverflowScrollBar).
+            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+            ScrollBar.vertical.visible: ScrollBar.vertical.size < 1
 
             Rectangle {
                 width: scroller.availableWidth

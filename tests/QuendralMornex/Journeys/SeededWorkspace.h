@@ -5,16 +5,21 @@
 // publish modes, published records, AI usage reports, and two live listings
 // (one with its own shipping terms, one on business policies) that eBay's
 // GetItem answers for. It also checks what the screen shows: every control
-// reachable and no card's part past its card, with a screenshot.
+// reachable, no card's part past its card, no control over another, every
+// popup inside the window and every overflowing area's scroll bar in sight,
+// with a screenshot; and it opens the location pickers and lists to check.
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +27,7 @@
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/Journeys/JourneyHarness.h"
 #include "QuendralMornex/LayoutInspection.h"
+#include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunCoordinators.h"
 #include "QuendralMornex/RunStore/RunStore.h"
@@ -62,8 +68,8 @@ public:
                                "233\tToys & Hobbies \\ Games\n");
     }
 
-    /// Library photos (two of them selected) and two groups in the workspace of `configuration`.
-    void addPhotosAndGroups(const RunSessionConfiguration& configuration)
+    /// Library photos (two of them selected) and `groupCount` groups in the workspace of `configuration`.
+    void addPhotosAndGroups(const RunSessionConfiguration& configuration, int groupCount = 2)
     {
         store().runs()->applyRunConfiguration(configuration);
         const auto folder = store().backings().imageDirectoryURL;
@@ -77,7 +83,7 @@ public:
         for (int index = 0; index < 6; ++index) library.push_back(photo(index));
         store().photoLibrary()->setAvailableImages(library);
         std::vector<ImageRow> rows;
-        for (int row = 0; row < 2; ++row)
+        for (int row = 0; row < groupCount; ++row)
             rows.push_back(
                 {.id = Uuid::random(), .images = {photo(10 + 2 * row), photo(11 + 2 * row)}, .createdAt = now});
         store().photoLibrary()->setRows(rows);
@@ -119,7 +125,9 @@ public:
         store().drafts()->setPublishedDrafts(records);
     }
 
-    void addUsageReports()
+    /// Three usage reports, the newest first; the newest holds `newestItemCount` items, the middle one is
+    /// Anthropic's, so that the provider filter has a choice.
+    void addUsageReports(int newestItemCount = 0)
     {
         std::vector<RunUsageReport> reports;
         for (int index = 0; index < 3; ++index) {
@@ -137,9 +145,18 @@ public:
             report.failedItemCount = 1;
             report.billableInputTokens = 12000;
             report.billableOutputTokens = 900;
+            if (index == 1) report.provider = LLMProvider::anthropic;
+            for (int item = 1; index == 0 && item <= newestItemCount; ++item) {
+                report.items.emplace_back(report.id, Uuid::random(), item,
+                                          "Graded trading card, lot " + std::to_string(item), 2,
+                                          item % 4 == 0 ? RowRunStatus::failed : RowRunStatus::success,
+                                          report.startedAt, report.endedAt, 1000 + 10 * item, 80);
+            }
+            if (newestItemCount > 0 && index == 0) report.itemCount = newestItemCount;
             reports.push_back(report);
         }
-        store().runs()->setRunUsageReports(reports);
+        // Stored as a run stores them: the screen reads the reports from their folder when it first shows.
+        for (const RunUsageReport& report : reports) store().storeRunUsageReport(report);
     }
 
     /// The two live listings in the cached snapshot, as a sync leaves them.
@@ -170,7 +187,8 @@ public:
     /// `inPreparation` runs on the worker while the run prepares, `beforeRow`
     /// before each row (numbered from 1).
     static RunCoordinators fakeFastIDRun(std::function<void()> inPreparation = {},
-                                         std::function<void(int itemNumber)> beforeRow = {})
+                                         std::function<void(int itemNumber)> beforeRow = {},
+                                         std::string notes = {})
     {
         RunCoordinators coordinators;
         coordinators.prepareWorkflow = [inPreparation](const RunSessionWorkflowCoordinator::Request& request,
@@ -184,18 +202,21 @@ public:
             execution.runContext = {.id = "general-item-identification", .displayName = "General"};
             return RunSessionWorkflowCoordinator::WorkflowExecutionRequest(execution);
         };
-        coordinators.runFastIdentification = [beforeRow](
+        coordinators.runFastIdentification = [beforeRow, notes](
                                                  const FastIdentificationWorkflowCoordinator::Request& request,
                                                  const FastIdentificationWorkflowCoordinator::Dependencies& store,
                                                  const FastIdentificationRunCoordinator::ProgressCallbacks& progress) {
             FastIdentificationWorkflowCoordinator::Dependencies dependencies = store;
-            dependencies.runDependencies.runRow = [beforeRow](const FastIdentificationRunCoordinator::RowRequest& row) {
+            dependencies.runDependencies.runRow = [beforeRow,
+                                                   notes](const FastIdentificationRunCoordinator::RowRequest& row) {
                 if (beforeRow) beforeRow(row.itemNumber);
                 FastIdentificationRowCoordinator::Response response;
                 response.rowResult.status = RowRunStatus::success;
                 response.rowResult.identifiedItem = "Item " + std::to_string(row.itemNumber);
                 response.rowResult.estimatedPriceLow = "20";
                 response.rowResult.estimatedPriceHigh = "35";
+                response.rowResult.identificationNotes = notes;
+                if (!notes.empty()) response.rowResult.modelConfidence = "high";
                 response.queueStatus = RowQueueStatus::completed;
                 return response;
             };
@@ -220,9 +241,9 @@ public:
         return waitForItem(QStringLiteral("activeListingEditColumn"), std::chrono::seconds(10));
     }
 
-    /// Waits for the screen to stand still, then expects every control
-    /// reachable and every card whole in the window that shows `inWindow`
-    /// (the main window without one), and saves a screenshot of it.
+    /// Waits for the screen to stand still, then expects the window that
+    /// shows `inWindow` (the main window without one) free of every layout
+    /// fault the inspection knows, and saves a screenshot of it.
     void expectLaidOut(const QString& state, QQuickItem* inWindow = nullptr)
     {
         pause(std::chrono::milliseconds(300));
@@ -262,6 +283,163 @@ public:
         scrollIntoView(item);
         pause(std::chrono::milliseconds(200));
         screenshot(state, item);
+    }
+
+    /// Every shown item of `window` named `objectName`, in the order of the item tree.
+    static std::vector<QQuickItem*> shownItemsNamed(QQuickWindow* window, const QString& objectName)
+    {
+        std::vector<QQuickItem*> found;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!item->isVisible()) return;
+            if (item->objectName() == objectName) found.push_back(item);
+            for (QQuickItem* child : item->childItems()) walk(child);
+        };
+        walk(window->contentItem());
+        return found;
+    }
+
+    /// Scrolls every pane around `item` until its bottom edge lies just above the pane's, where the least
+    /// room is left below it.
+    void placeNearTheBottomOfItsPanes(QQuickItem* item)
+    {
+        for (QQuickItem* pane = item->parentItem(); pane; pane = pane->parentItem()) {
+            if (!pane->inherits("QQuickFlickable")) continue;
+            const qreal room = pane->property("contentHeight").toReal() - pane->height();
+            if (room <= 0) continue;
+            auto* content = pane->property("contentItem").value<QQuickItem*>();
+            const qreal bottom = item->mapToItem(content, QPointF(0, item->height())).y();
+            pane->setProperty("contentY", std::clamp(bottom - pane->height() + 12.0, 0.0, room));
+        }
+        pause(std::chrono::milliseconds(150));
+    }
+
+    /// Opens each location picker that shows in the window of `inWindow` (the main window without one),
+    /// its field placed near the bottom of its pane, and expects the popover inside the window, its list
+    /// showing its bar when it holds more than it shows and its last option reachable inside the window.
+    /// A screenshot of the first opened: "<state>-location-picker".
+    void expectLocationPickersInside(const QString& state, QQuickItem* inWindow = nullptr)
+    {
+        QQuickWindow* window = inWindow ? inWindow->window() : scene().window();
+        std::vector<QPointer<QQuickItem>> fields;
+        for (QQuickItem* field : shownItemsNamed(window, QStringLiteral("locationField"))) fields.emplace_back(field);
+        EXPECT_FALSE(fields.empty()) << state.toStdString() << ": no location picker shows";
+        for (std::size_t index = 0; index < fields.size(); ++index) {
+            // A long editor unmakes the parts scrolled far away.
+            QPointer<QQuickItem> field = fields[index];
+            if (!field) continue;
+            SCOPED_TRACE(state.toStdString() + ", location picker " + std::to_string(index));
+            placeNearTheBottomOfItsPanes(field);
+            // A part scrolled away leaves the scene at once and is deleted later.
+            if (!field || field->window() != window) continue;
+            click(field);
+            QObject* popover = testing_support::findMadeObject(field, QStringLiteral("locationPopover"));
+            ASSERT_TRUE(popover);
+            ASSERT_TRUE(waitUntil([&] { return popover->property("opened").toBool(); })) << "the popover opens";
+            // Its list lays its options out on a frame of its own.
+            pause(std::chrono::milliseconds(200));
+            const QStringList faults = testing_support::popupsPastTheWindow(window) +
+                                       testing_support::hiddenOverflow(window) +
+                                       testing_support::overlappingControls(window);
+            EXPECT_TRUE(faults.isEmpty()) << state.toStdString() << " at " << window->width() << "x"
+                                          << window->height() << ":\n"
+                                          << faults.join('\n').toStdString();
+            if (index == 0) screenshot(state + QStringLiteral("-location-picker"), window->contentItem());
+            auto* content = popover->property("contentItem").value<QQuickItem*>();
+            auto* options = qobject_cast<QQuickItem*>(testing_support::findMadeObject(content, QStringLiteral("locationOptions")));
+            ASSERT_TRUE(options);
+            options->setProperty("contentY", std::max(0.0, options->property("contentHeight").toReal() - options->height()));
+            pause(std::chrono::milliseconds(100));
+            const QRectF list = options->mapRectToScene(options->boundingRect());
+            EXPECT_LE(list.bottom(), window->height() + 1.0) << "the list's last option lies inside the window";
+            EXPECT_GE(list.top(), -1.0);
+            if (index == 0) screenshot(state + QStringLiteral("-location-picker-last-options"), window->contentItem());
+            QMetaObject::invokeMethod(popover, "close");
+            ASSERT_TRUE(waitUntil([&] { return !popover->property("visible").toBool(); }));
+        }
+    }
+
+    /// Opens, one at a time, each menu and popover of the window of `inWindow` that its button opens,
+    /// and the first drop-down list of each kind that opens in place below its field, and expects each
+    /// inside the window, over no other control and showing its bar when it holds more than it shows.
+    /// Location pickers are tried low in their panes by expectLocationPickersInside.
+    /// How many opened.
+    int expectEachListInside(const QString& state, QQuickItem* inWindow)
+    {
+        QQuickWindow* window = inWindow->window();
+        int opened = 0;
+        std::set<const QObject*> tried;
+        const auto openEach = [&] {
+            // A popup belongs to the item it is declared in; delegates of lists are not the QObject children
+            // of their list, so the search goes down the items.
+            std::vector<QPointer<QObject>> popups;
+            const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+                if (!item->isVisible()) return;
+                for (QObject* child : item->children())
+                    if (child->inherits("QQuickPopup") && tried.insert(child).second) popups.emplace_back(child);
+                for (QQuickItem* child : item->childItems()) walk(child);
+            };
+            walk(window->contentItem());
+            for (const QPointer<QObject>& popup : popups) {
+                if (!popup || popup->inherits("QQuickDialog") || popup->inherits("QQuickToolTip") ||
+                    popup->objectName() == QLatin1String("locationPopover"))
+                    continue;
+                QPointer<QQuickItem> opener = popup->property("parent").value<QQuickItem*>();
+                if (!opener || !opener->isVisible() || !opener->isEnabled() || opener->width() <= 0) continue;
+                if (!opener->inherits("QQuickAbstractButton") && !opener->inherits("QQuickComboBox")) continue;
+                const QString openerName = testing_support::describeItem(opener);
+                scrollIntoView(opener);
+                if (!opener || opener->window() != window) continue;
+                click(opener);
+                if (!waitUntil([&] { return popup && popup->property("opened").toBool(); },
+                               std::chrono::milliseconds(800)))
+                    continue;
+                pause(std::chrono::milliseconds(150));
+                const QStringList faults =
+                    testing_support::popupsPastTheWindow(window) + testing_support::hiddenOverflow(window);
+                EXPECT_TRUE(faults.isEmpty()) << state.toStdString() << ", the list of " << openerName.toStdString()
+                                              << ":\n"
+                                              << faults.join('\n').toStdString();
+                if (opened++ == 0) screenshot(state + QStringLiteral("-list-open"), window->contentItem());
+                QMetaObject::invokeMethod(popup, "close");
+                waitUntil([&] { return !popup || !popup->property("visible").toBool(); });
+            }
+            return false;
+        };
+        // The long forms make their parts as they are scrolled to.
+        testing_support::visitEachScrolledToPart(window->contentItem(), openEach);
+        // The drop-down lists that open in place, below their field: the first of each kind the sheet shows.
+        std::vector<QPointer<QQuickItem>> chevrons;
+        bool searchable = false;
+        bool massUpdate = false;
+        const std::function<void(QQuickItem*)> findChevrons = [&](QQuickItem* item) {
+            if (!item->isVisible()) return;
+            const QString name = item->objectName();
+            if (item->isEnabled() && name == QLatin1String("searchableDropdownChevron") && !searchable) {
+                searchable = true;
+                chevrons.emplace_back(item);
+            } else if (item->isEnabled() && name.endsWith(QLatin1String("|chevron")) && !massUpdate) {
+                massUpdate = true;
+                chevrons.emplace_back(item);
+            }
+            for (QQuickItem* child : item->childItems()) findChevrons(child);
+        };
+        findChevrons(window->contentItem());
+        for (const QPointer<QQuickItem>& chevron : chevrons) {
+            if (!chevron) continue;
+            const QString name = testing_support::describeItem(chevron);
+            scrollIntoView(chevron);
+            if (!chevron) continue;
+            click(chevron);
+            pause(std::chrono::milliseconds(250));
+            const QStringList faults = testing_support::popupsPastTheWindow(window) +
+                                       testing_support::hiddenOverflow(window) +
+                                       testing_support::overlappingControls(window);
+            EXPECT_TRUE(faults.isEmpty()) << state.toStdString() << ", the list of " << name.toStdString() << ":\n"
+                                          << faults.join('\n').toStdString();
+            if (opened++ == 0) screenshot(state + QStringLiteral("-list-open"), window->contentItem());
+            if (chevron) click(chevron);
+        }
+        return opened;
     }
 
 private:

@@ -2,23 +2,31 @@
 // at, over a workspace with photos, groups, saved drafts of both publish
 // modes, published records, live listings and usage reports: on every screen
 // every enabled button, field and menu lies inside the window or inside a
-// scroll area that can bring it in, and no card's part reaches past its card.
-// The same holds for every sheet at the size it opens at. A screenshot of
-// each screen at each size, and of each sheet, goes into the build folder.
+// scroll area that can bring it in, no card's part reaches past its card, no
+// two controls lie over each other, every open popup lies inside the window
+// and every area that holds more than it shows keeps its scroll bar in sight.
+// The same holds for every sheet at the size it opens at, each of its lists
+// opened in turn. A screenshot of each screen at each size, and of each sheet,
+// goes into the build folder.
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "QuendralMornex/DraftQueue/DraftQueueLoadingWatch.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
 #include "QuendralMornex/Journeys/SeededWorkspace.h"
+#include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "support/FakeEbayBrowseCatalog.h"
 #include "support/FakeOpenAICompatibleProvider.h"
@@ -146,7 +154,11 @@ TEST_P(WindowLayoutSceneTest, TheDraftQueueAfterADraftBuilderRun)
 struct SheetLayoutSceneTest : ::testing::Test, test_support::SeededWorkspace {
     SheetLayoutSceneTest() : SeededWorkspace(QStringLiteral("SheetLayout")) {}
 
-    /// Opens a sheet with `opener`, checks it once `shownItem` shows, and closes it with Escape.
+    /// How many lists each sheet opened, by state.
+    std::map<QString, int> listsOpened;
+
+    /// Opens a sheet with `opener`, checks it once `shownItem` shows, then with each of its lists open,
+    /// and closes it with Escape.
     void expectSheetLaidOut(const QString& state, const QString& opener, const QString& shownItem)
     {
         QQuickItem* item = waitForItem(opener);
@@ -164,6 +176,7 @@ struct SheetLayoutSceneTest : ::testing::Test, test_support::SeededWorkspace {
         QQuickWindow* sheet = shown->window();
         ASSERT_NE(sheet, scene().window()) << state.toStdString() << " opens as a window of its own";
         expectLaidOut(state, shown);
+        listsOpened[state] = expectEachListInside(state, shown);
         sheet->requestActivate();
         waitUntil([&] { return QGuiApplication::focusWindow() == sheet; });
         pressKey(Qt::Key_Escape);
@@ -195,6 +208,7 @@ TEST_F(SheetLayoutSceneTest, EverySheetAtTheSizeItOpensAt)
                        QStringLiteral("runFilesTitle"));
     expectSheetLaidOut(QStringLiteral("run-results"), QStringLiteral("sidebarTool_runResults"),
                        QStringLiteral("runFilesTitle"));
+    EXPECT_GT(listsOpened[QStringLiteral("run-setup")], 0) << "the run setup's menus open";
 
     click(QStringLiteral("sidebarItem_drafts"));
     for (const auto& [name, id] :
@@ -254,6 +268,196 @@ TEST_P(WindowLayoutSceneTest, TheFastIDResultsAfterARun)
     ASSERT_TRUE(waitForItem(QStringLiteral("fastIDResultRow_1")));
     expectLaidOut(QStringLiteral("fast-id-results"));
 }
+
+// The states where the window at 1,200 wide once hid or covered things, in
+// one window per size (the two 1,200 sizes and 1440 by 900): AI Usage with no
+// filter, a provider chosen and custom dates, each with its menu open; the
+// call details of a report of twelve items; the Fast ID results with many rows
+// and long notes; every location picker of a saved draft, a live listing, the
+// profile's draft defaults and the run setup opened low in its pane; and each
+// wide table scrolled sideways with Shift and the wheel.
+struct NarrowWindowSceneTest : WindowLayoutSceneTest {
+    /// Shift and the wheel over the middle of `item`, one notch towards the right.
+    void shiftWheel(QQuickItem* item)
+    {
+        const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QWheelEvent wheel(at, item->window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::ShiftModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(item->window(), &wheel);
+        pause(100ms);
+    }
+
+    /// Shift and the wheel move the named table sideways, and not down.
+    void expectShiftWheelScrollsSideways(const QString& tableFlickable, const QString& over)
+    {
+        QQuickItem* table = waitForItem(tableFlickable);
+        QQuickItem* target = waitForItem(over);
+        ASSERT_TRUE(table && target);
+        table->setProperty("contentX", 0);
+        shiftWheel(target);
+        EXPECT_GT(table->property("contentX").toReal(), 0) << tableFlickable.toStdString() << " scrolls sideways";
+    }
+};
+
+TEST_P(NarrowWindowSceneTest, UsageFiltersCallDetailsFastIDResultsAndLocationPickers)
+{
+    ASSERT_NO_FATAL_FAILURE(launchAtTheSize());
+    ASSERT_NO_FATAL_FAILURE(saveDraftsOfBothModes());
+    addUsageReports(12);
+    addLiveListings();
+
+    // AI Usage: no filter, then a provider, then custom dates; each menu open once.
+    click(QStringLiteral("sidebarItem_runUsage"));
+    click(QStringLiteral("aiUsageProviderFilterButton"));
+    ASSERT_TRUE(waitForItem(QStringLiteral("aiUsageProviderFilterOption_0")));
+    expectLaidOut(QStringLiteral("ai-usage-provider-menu"));
+    click(QStringLiteral("aiUsageProviderFilterOption_0"));
+    ASSERT_TRUE(waitForItem(QStringLiteral("aiUsageResetFilters")));
+    expectLaidOut(QStringLiteral("ai-usage-provider-chosen"));
+    click(QStringLiteral("aiUsageDateFilterButton"));
+    click(QStringLiteral("aiUsageDateFilterOption_3"));
+    ASSERT_TRUE(waitForItem(QStringLiteral("aiUsageCustomRange")));
+    expectLaidOut(QStringLiteral("ai-usage-custom-dates"));
+    // A click on the Provider menu opens it, and resets nothing.
+    click(QStringLiteral("aiUsageProviderFilterButton"));
+    EXPECT_TRUE(waitForItem(QStringLiteral("aiUsageProviderFilterOption_1"))) << "the provider menu opens";
+    EXPECT_TRUE(itemInAnyWindow(QStringLiteral("aiUsageCustomRange"))->isVisible()) << "the filters stand";
+    pressKey(Qt::Key_Escape);
+    click(QStringLiteral("aiUsageResetFilters"));
+    ASSERT_TRUE(waitUntil([&] { return !itemInAnyWindow(QStringLiteral("aiUsageResetFilters"))->isVisible(); }));
+
+    // The call details of the twelve items: every row in reach of the one scroller.
+    click(QStringLiteral("aiUsageHistoryOpen_0"));
+    ASSERT_TRUE(waitForItem(QStringLiteral("aiUsageItemsCard")));
+    expectLaidOut(QStringLiteral("ai-usage-details"));
+    QQuickItem* lastRow = waitForItem(QStringLiteral("aiUsageItemRow_11"));
+    EXPECT_TRUE(lastRow) << "the twelfth item's row is made";
+    if (lastRow) {
+        scrollIntoView(lastRow);
+        const QRectF lastRect = lastRow->mapRectToScene(lastRow->boundingRect());
+        EXPECT_LE(lastRect.bottom(), scene().window()->height()) << "the last item scrolls into the window";
+    }
+    screenshot(QStringLiteral("ai-usage-details-last-items"));
+    EXPECT_NO_FATAL_FAILURE(
+        expectShiftWheelScrollsSideways(QStringLiteral("aiUsageItemsTable"), QStringLiteral("aiUsageItemRow_11")));
+    screenshot(QStringLiteral("ai-usage-details-sideways"));
+    // The wheel alone over the table goes on to the page.
+    if (QQuickItem* page = waitForItem(QStringLiteral("aiUsageDetailView")); page && lastRow) {
+        page->setProperty("contentY", 0);
+        pause(100ms);
+        QQuickItem* firstRow = waitForItem(QStringLiteral("aiUsageItemRow_0"));
+        ASSERT_TRUE(firstRow);
+        const QPointF at = firstRow->mapToScene(QPointF(firstRow->width() / 4, firstRow->height() / 2));
+        QWheelEvent wheel(at, scene().window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(scene().window(), &wheel);
+        pause(100ms);
+        EXPECT_GT(page->property("contentY").toReal(), 0) << "the wheel over the items scrolls the page down";
+    }
+    click(QStringLiteral("aiUsageAllEntries"));
+
+    // The Fast ID results: more rows than the table shows, notes of two lines, both bars.
+    click(QStringLiteral("sidebarItem_fastID"));
+    addPhotosAndGroups(RunSessionConfiguration::fastItemIdentification(), 8);
+    store().runs()->setRunCoordinators(fakeFastIDRun(
+        {}, {},
+        "Ink signature on the sweet spot, light corner wear on the back, centred about 60/40 left to right; "
+        "the holder shows a small scratch over the grade label."));
+    store().runs()->runAllRows();
+    ASSERT_TRUE(waitUntil([&] { return runFinished(); }, 10s));
+    ASSERT_TRUE(waitForItem(QStringLiteral("fastIDResultRow_1")));
+    expectLaidOut(QStringLiteral("fast-id-results-long-notes"));
+    EXPECT_NO_FATAL_FAILURE(
+        expectShiftWheelScrollsSideways(QStringLiteral("fastIDTableFlickable"), QStringLiteral("fastIDResultRow_1")));
+    screenshot(QStringLiteral("fast-id-results-sideways"));
+
+    // The location pickers of a saved draft with its own shipping terms, international shipping on.
+    click(QStringLiteral("sidebarItem_drafts"));
+    selectSavedDraft(legacyDraftID);
+    ASSERT_TRUE(waitForItem(QStringLiteral("savedDraftShippingCard")));
+    pause(200ms);
+    click(QStringLiteral("offerInternationalCheckbox"));
+    ASSERT_TRUE(waitForItem(QStringLiteral("coverageFieldPicker")));
+    ASSERT_NO_FATAL_FAILURE(expectLocationPickersInside(QStringLiteral("saved-draft-legacy")));
+
+    // A live listing's, in its editor.
+    click(QStringLiteral("sidebarItem_sellerActiveListings"));
+    QQuickItem* editor = openListingEditor(0);
+    ASSERT_TRUE(editor);
+    QQuickItem* legacyCard = waitForItem(QStringLiteral("activeListingLegacyShippingCard"));
+    ASSERT_TRUE(legacyCard);
+    scrollIntoView(legacyCard);
+    const auto inEditor = [&](const QString& name) {
+        return qobject_cast<QQuickItem*>(testing_support::findObject(editor->window(), name));
+    };
+    QPointer<QQuickItem> international = inEditor(QStringLiteral("offerInternationalCheckbox"));
+    ASSERT_TRUE(international);
+    scrollIntoView(international);
+    ASSERT_TRUE(international);
+    click(international);
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* coverage = inEditor(QStringLiteral("coverageField"));
+        return coverage && coverage->isVisible();
+    }));
+    ASSERT_NO_FATAL_FAILURE(expectLocationPickersInside(QStringLiteral("listing-editor-legacy"), editor));
+    editor->window()->requestActivate();
+    waitUntil([&] { return QGuiApplication::focusWindow() == editor->window(); });
+    pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !itemInAnyWindow(QStringLiteral("activeListingEditColumn")); }));
+
+    // The profile's draft defaults, for an account without business policies.
+    EbayAccountDataSnapshot account =
+        store().ebayAccount()->ebayAccountDataByEnvironment().at(EbayEnvironment::production);
+    account.sellerProfileOptedIn = false;
+    store().ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, account}});
+    click(QStringLiteral("sidebarTool_profile"));
+    ASSERT_TRUE(waitForItem(QStringLiteral("profileSectionsScroller"), 10s));
+    click(QStringLiteral("ebayDraftDefaultsSectionHeader"));
+    QQuickItem* shippingRow = waitForItem(QStringLiteral("internationalShippingRow"), 10s);
+    ASSERT_TRUE(shippingRow) << "the draft defaults of an account without business policies offer international shipping";
+    scrollIntoView(shippingRow);
+    auto* internationalRow =
+        qobject_cast<QQuickItem*>(testing_support::findObject(shippingRow, QStringLiteral("booleanFieldButton")));
+    ASSERT_TRUE(internationalRow);
+    scrollIntoView(internationalRow);
+    click(internationalRow);
+    QQuickItem* coverage = waitForItem(QStringLiteral("coveragePicker"));
+    ASSERT_TRUE(coverage);
+    // The sheet makes and unmakes its parts as the pickers scroll by: the picker may be gone after.
+    // A sheet closed goes with its window.
+    QPointer<QQuickWindow> profileSheet = coverage->window();
+    ASSERT_NO_FATAL_FAILURE(expectLocationPickersInside(QStringLiteral("profile-draft-defaults"), coverage));
+    click(QStringLiteral("profileCloseButton"));
+    EXPECT_TRUE(waitUntil([&] { return !profileSheet || !profileSheet->isVisible(); })) << "the profile closes";
+
+    // The run setup's, for the same account.
+    click(QStringLiteral("sidebarItem_draftBuilder"));
+    click(QStringLiteral("landingLaunchButton"));
+    QQuickItem* runShipping = waitForItem(QStringLiteral("internationalShippingField"), 10s);
+    ASSERT_TRUE(runShipping) << "the run setup offers international shipping";
+    scrollIntoView(runShipping);
+    auto* runInternational =
+        qobject_cast<QQuickItem*>(testing_support::findObject(runShipping, QStringLiteral("booleanFieldButton")));
+    ASSERT_TRUE(runInternational);
+    click(runInternational);
+    QQuickItem* runCoverage = waitForItem(QStringLiteral("internationalCoverageField"));
+    ASSERT_TRUE(runCoverage);
+    ASSERT_NO_FATAL_FAILURE(expectLocationPickersInside(QStringLiteral("run-setup"), runCoverage));
+
+    // Shift and the wheel move the other wide tables sideways too.
+    pressKey(Qt::Key_Escape);
+    click(QStringLiteral("sidebarItem_sellerActiveListings"));
+    EXPECT_NO_FATAL_FAILURE(expectShiftWheelScrollsSideways(QStringLiteral("sellerListingsTableFlickable"),
+                                                            QStringLiteral("sellerListingsTableFlickable")));
+    click(QStringLiteral("sidebarItem_runUsage"));
+    EXPECT_NO_FATAL_FAILURE(
+        expectShiftWheelScrollsSideways(QStringLiteral("aiUsageHistoryTable"), QStringLiteral("aiUsageHistoryRow_0")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NarrowWindowSceneTest,
+                         ::testing::Values(WindowSize{"minimum", QSize(1200, 700)}, WindowSize{"opening", QSize()},
+                                           WindowSize{"wide", QSize(1440, 900)}),
+                         windowSizeName);
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowLayoutSceneTest,
                          ::testing::Values(WindowSize{"minimum", QSize(1200, 700)}, WindowSize{"opening", QSize()}),
