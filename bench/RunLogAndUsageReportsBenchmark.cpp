@@ -1,6 +1,7 @@
 // The run log under load: 10,000 lines appended from two threads, as a long
 // run's workflow and its endpoint closures do. And the usage history of a
-// heavy seller: storing one more report rewrites the whole file of 5,000.
+// heavy seller: storing one more report into 5,000 written whole, and into
+// 10,000 written whole or appended to the journal beside the file.
 
 #include "QuendralWorkflowCore/RunLifecycle/RunFileLogger.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
@@ -8,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -89,13 +92,63 @@ void BM_StoreUsageReportIntoFiveThousand(benchmark::State& state)
     const std::vector<RunUsageReport> history = usageHistory(static_cast<int>(state.range(0)));
     RunUsageReport latest = usageHistory(1).front();
     latest.endedAt = date::fromUnixSeconds(1'800'000'000);
-    RunUsageReportingCoordinator::storeRunUsageReport(history.front(), history, {.fileURL = file});
+    // The whole list each time, as every store wrote it before the journal.
+    const RunUsageReportingCoordinator::UsageReportsFile whole{.fileURL = file, .journalFoldLength = 0};
+    RunUsageReportingCoordinator::storeRunUsageReport(history.front(), history, whole);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(RunUsageReportingCoordinator::storeRunUsageReport(latest, history, {.fileURL = file}));
+        benchmark::DoNotOptimize(RunUsageReportingCoordinator::storeRunUsageReport(latest, history, whole));
     }
     state.SetLabel(std::to_string(fs::file_size(file) / 1024) + " KiB");
     fs::remove_all(folder);
 }
 BENCHMARK(BM_StoreUsageReportIntoFiveThousand)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The bytes this process has handed to the system to write so far.
+double bytesWrittenSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    double value = 0;
+    while (io >> key >> value) {
+        if (key == "wchar:") return value;
+    }
+    return 0;
+}
+
+/// A 50-row run's report stored into a history of 10,000 reports, each run
+/// after the one before: written whole, as before the journal (0), or
+/// appended to the journal (1). `bytes_per_report` is what the store handed
+/// to the system to write, per report; the journal's folds come every
+/// quarter of the file's length and are not among these runs.
+void BM_StoreRunReportIntoTenThousand(benchmark::State& state)
+{
+    const bool journal = state.range(0) == 1;
+    const fs::path folder = benchmarkFolder(journal ? "usage-journal" : "usage-whole");
+    const fs::path file = folder / "run-usage-reports.json";
+    std::vector<RunUsageReport> stored = usageHistory(10'000);
+    RunUsageReportingCoordinator::writeRunUsageReports(stored, file);
+    RunUsageReport run = usageHistory(1).front();
+    for (int item = 4; item <= 50; ++item) {
+        run.items.emplace_back(run.id, Uuid::random(), item, "Vintage brass desk lamp", 4, RowRunStatus::success,
+                               run.startedAt, run.endedAt, 13'000, 1'300, Decimal::parse("0.0411"), "2026-03");
+    }
+    run.itemCount = 50;
+    run.succeededItemCount = 50;
+    const RunUsageReportingCoordinator::UsageReportsFile target{
+        .fileURL = file, .journalFoldLength = journal ? std::nullopt : std::optional<std::uintmax_t>(0)};
+    int index = 0;
+    double written = 0;
+    for (auto _ : state) {
+        run.id = Uuid::random();
+        run.endedAt = date::fromUnixSeconds(1'800'000'000 + ++index);
+        const double before = bytesWrittenSoFar();
+        stored = RunUsageReportingCoordinator::storeRunUsageReport(run, stored, target);
+        written += bytesWrittenSoFar() - before;
+    }
+    state.counters["bytes_per_report"] = written / static_cast<double>(state.iterations());
+    state.SetLabel(std::to_string(fs::file_size(file) / 1024) + " KiB file");
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_StoreRunReportIntoTenThousand)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -688,6 +688,18 @@ void removeDurably(const fs::path& path)
     flushFolderOf(path);
 }
 
+void truncateDurably(const fs::path& path, std::uintmax_t length)
+{
+    Descriptor file(openRetrying(path.c_str(), O_WRONLY));
+    if (file.get() < 0) fail(path, "cannot open", errno);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) fail(path, "cannot read its length", errno);
+    if (!S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) < length)
+        fail(path, "cannot be cut short", EINVAL);
+    if (::ftruncate(file.get(), static_cast<off_t>(length)) != 0) fail(path, "cannot be cut short", errno);
+    if (::fsync(file.get()) != 0) fail(path, "cannot flush", errno);
+}
+
 fs::path keepDamagedCopy(const fs::path& path, Date at)
 {
     if (!path.has_filename()) throw FileError(path, "not a file path");

@@ -193,6 +193,11 @@ std::uintmax_t appendDurably(const std::filesystem::path& path, std::span<const 
 /// crash; nothing when there is no file. Throws FileError when it cannot go.
 void removeDurably(const std::filesystem::path& path);
 
+/// Cuts a regular file back to its first `length` bytes and flushes it to
+/// disk before returning. Throws FileError when it cannot, or when the file
+/// is shorter than that.
+void truncateDurably(const std::filesystem::path& path, std::uintmax_t length);
+
 /// For a damaged file that is replaced in place rather than moved: a copy of
 /// its bytes beside it as "<name>.damaged-<yyyyMMdd-HHmmss>" (local time
 /// `at`; "-2", "-3", ... when taken, so no earlier copy is replaced), on disk

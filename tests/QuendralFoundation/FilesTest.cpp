@@ -438,7 +438,7 @@ TEST_F(FilesTest, OnlyRegularFilesInsideTheFolderPassTheOpenCheckLinksResolved)
     EXPECT_FALSE(files::regularFileInsideFolder(logs / "run.log", folder_ / "missing-folder"));
 }
 
-TEST_F(FilesTest, DurableAppendsAddWholePiecesAndAFailedOneLeavesTheFileAsItWas)
+TEST_F(FilesTest, DurableAppendsAddWholePiecesAFailedOneLeavesTheFileAsItWasAndACutIsDurable)
 {
     const fs::path journal = folder_ / "saved-drafts.journal";
     const std::vector<std::string_view> first = {"one ", "", "two\n"};
@@ -466,6 +466,13 @@ TEST_F(FilesTest, DurableAppendsAddWholePiecesAndAFailedOneLeavesTheFileAsItWas)
     fs::create_directories(folder_ / "folder.journal");
     EXPECT_THROW(files::appendDurably(folder_ / "folder.journal", second), FileError);
     EXPECT_THROW(files::appendDurably(folder_ / "missing" / "saved-drafts.journal", second), FileError);
+
+    // Cut back to what a reader kept; never "cut" longer, nor anything but a regular file.
+    files::truncateDurably(journal, 8);
+    EXPECT_EQ(files::readTextFile(journal), "one two\n");
+    EXPECT_THROW(files::truncateDurably(journal, 9), FileError);
+    EXPECT_EQ(files::readTextFile(journal), "one two\n");
+    EXPECT_THROW(files::truncateDurably(folder_ / "folder.journal", 0), FileError);
 
     files::removeDurably(journal);
     EXPECT_FALSE(fs::exists(journal));

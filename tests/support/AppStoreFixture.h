@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -30,6 +31,41 @@
 #include "support/StoreJobsWaiting.h"
 
 namespace quendral::test_support {
+
+/// The desktop's keyring as a test holds it: values in memory, and, while
+/// `locked`, every read and write refused, as a keyring the desktop keeps
+/// locked (or a Secret Service that does not answer) refuses them.
+class LockableKeyring : public VolatileSecureValueStore {
+public:
+    bool locked = false;
+
+    std::optional<Data> data(const std::string& key) override
+    {
+        refuseWhileLocked();
+        return VolatileSecureValueStore::data(key);
+    }
+    void set(const Data& value, const std::string& key) override
+    {
+        refuseWhileLocked();
+        VolatileSecureValueStore::set(value, key);
+    }
+    void removeValue(const std::string& key) override
+    {
+        refuseWhileLocked();
+        VolatileSecureValueStore::removeValue(key);
+    }
+    std::optional<std::vector<std::string>> keys() override
+    {
+        refuseWhileLocked();
+        return VolatileSecureValueStore::keys();
+    }
+
+private:
+    void refuseWhileLocked() const
+    {
+        if (locked) throw std::runtime_error("The keyring is locked.");
+    }
+};
 
 class AppStoreFixture {
 public:
@@ -148,7 +184,7 @@ public:
     /// The older data folder; none unless a test sets one.
     std::optional<std::filesystem::path> legacyAppDirectoryURL;
     /// Where the secure store keeps its one record, as the keyring would.
-    std::shared_ptr<VolatileSecureValueStore> keyring = std::make_shared<VolatileSecureValueStore>();
+    std::shared_ptr<LockableKeyring> keyring = std::make_shared<LockableKeyring>();
     std::shared_ptr<SecureValueStore> secureStore = std::make_shared<SingleRecordSecureValueStore>(
         keyring, std::string(QuendralMornexSecureStoreConfiguration::unifiedRecordKey));
     /// Set by `useRealSecretService`.

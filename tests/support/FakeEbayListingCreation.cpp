@@ -16,6 +16,7 @@ struct FakeEbayListingCreation::State {
     std::map<std::string, std::string> itemIDByUUID;
     std::vector<Listing> listings;
     std::deque<Delivery> deliveries;
+    std::deque<Repeat> repeats;
 };
 
 namespace {
@@ -27,6 +28,27 @@ std::string createdListingAnswer(const std::string& itemIDElement)
                                                    "  <EndTime>2027-02-14T08:00:00.000Z</EndTime>\n"
                                                    "  <Fees>\n    <Fee>\n      <Name>InsertionFee</Name>\n"
                                                    "      <Fee currencyID=\"USD\">0.0</Fee>\n    </Fee>\n  </Fees>");
+}
+
+std::string firstRequestText(const RecordedRequest& request, std::string_view path)
+{
+    const auto texts = FakeEbayTrading::requestElementTexts(request, path);
+    return texts.empty() ? std::string() : text::trimmed(texts.front());
+}
+
+/// eBay's refusal of a repeat that also tells how the earlier call ended.
+std::string duplicateInvocationAnswer(const std::string& uuid, const std::string& itemID, const std::string& status)
+{
+    return FakeEbayTrading::answer(
+        "AddFixedPriceItem", "Failure",
+        "  <DuplicateInvocationDetails>\n    <DuplicateInvocationID>" + uuid +
+            "</DuplicateInvocationID>\n    <Status>" + status + "</Status>\n    <InvocationTrackingID>" + itemID +
+            "</InvocationTrackingID>\n  </DuplicateInvocationDetails>",
+        {{.code = "488",
+          .shortMessage = "Duplicate UUID used.",
+          .longMessage = "The specified UUID has already been used; ListedByRequestAppId=1, item ID=" + itemID + ".",
+          .severity = "Error",
+          .parameters = {{"0", "1"}, {"1", itemID}}}});
 }
 
 /// What eBay's front servers send in place of an answer.
@@ -46,15 +68,34 @@ FakeEbayListingCreation::FakeEbayListingCreation(FakeEbayTrading& trading, std::
     state_->nextItemID = std::stoull(firstItemID);
     auto state = state_;
     trading.setHandler("AddFixedPriceItem", [state](const RecordedRequest& request) {
-        const auto uuids = FakeEbayTrading::requestElementTexts(request, "Item/UUID");
-        const std::string uuid = uuids.empty() ? std::string() : text::trimmed(uuids.front());
+        const std::string uuid = firstRequestText(request, "Item/UUID");
         std::unique_lock lock(state->mutex);
         if (!uuid.empty()) {
-            if (const auto known = state->itemIDByUUID.find(uuid); known != state->itemIDByUUID.end())
+            if (const auto known = state->itemIDByUUID.find(uuid); known != state->itemIDByUUID.end()) {
+                Repeat repeat = Repeat::duplicateUUID;
+                if (!state->repeats.empty()) {
+                    repeat = state->repeats.front();
+                    state->repeats.pop_front();
+                }
+                switch (repeat) {
+                case Repeat::duplicateUUID: break;
+                case Repeat::invocationSucceeded:
+                    return FakeEbayTrading::xml(duplicateInvocationAnswer(uuid, known->second, "Success"));
+                case Repeat::invocationInProgress:
+                    return FakeEbayTrading::xml(duplicateInvocationAnswer(uuid, known->second, "InProgress"));
+                case Repeat::invocationFailed:
+                    return FakeEbayTrading::xml(duplicateInvocationAnswer(uuid, known->second, "Failure"));
+                case Repeat::duplicateUUIDNamingNoNumber:
+                    return FakeEbayTrading::xml(duplicateUUIDAnswer("see listing"));
+                }
                 return FakeEbayTrading::xml(duplicateUUIDAnswer(known->second));
+            }
         }
         const std::string itemID = std::to_string(state->nextItemID++);
-        state->listings.push_back({.itemID = itemID, .uuid = uuid});
+        state->listings.push_back({.itemID = itemID,
+                                   .uuid = uuid,
+                                   .title = firstRequestText(request, "Item/Title"),
+                                   .price = firstRequestText(request, "Item/StartPrice")});
         if (!uuid.empty()) state->itemIDByUUID.emplace(uuid, itemID);
         Delivery delivery = Delivery::answered;
         if (!state->deliveries.empty()) {
@@ -70,8 +111,45 @@ FakeEbayListingCreation::FakeEbayListingCreation(FakeEbayTrading& trading, std::
         case Delivery::successWithoutItemID: return FakeEbayTrading::xml(createdListingAnswer(""));
         case Delivery::successWithBlankItemID:
             return FakeEbayTrading::xml(createdListingAnswer("  <ItemID>  </ItemID>\n"));
+        case Delivery::partialFailureWithItemID:
+            return FakeEbayTrading::xml(FakeEbayTrading::answer(
+                "AddFixedPriceItem", "PartialFailure", "  <ItemID>" + itemID + "</ItemID>",
+                {{.code = "21919303",
+                  .shortMessage = "Item specifics could not be fully applied.",
+                  .longMessage = "Some item specifics were dropped.",
+                  .severity = "Error"}}));
+        case Delivery::failureWithItemID:
+            return FakeEbayTrading::xml(FakeEbayTrading::answer(
+                "AddFixedPriceItem", "Failure", "  <ItemID>" + itemID + "</ItemID>",
+                {{.code = "10007",
+                  .shortMessage = "Internal error to the application.",
+                  .longMessage = "Internal error to the application.",
+                  .severity = "Error"}}));
         }
         return FakeEbayTrading::xml(createdListingAnswer("  <ItemID>" + itemID + "</ItemID>\n"));
+    });
+    trading.setHandler("ReviseFixedPriceItem", [state](const RecordedRequest& request) {
+        const std::string itemID = firstRequestText(request, "Item/ItemID");
+        std::lock_guard lock(state->mutex);
+        for (Listing& listing : state->listings) {
+            if (listing.itemID != itemID) continue;
+            if (const std::string title = firstRequestText(request, "Item/Title"); !title.empty())
+                listing.title = title;
+            if (const std::string price = firstRequestText(request, "Item/StartPrice"); !price.empty())
+                listing.price = price;
+            ++listing.revisions;
+            return FakeEbayTrading::xml(
+                FakeEbayTrading::answer("ReviseFixedPriceItem", "Success", "  <ItemID>" + itemID + "</ItemID>"));
+        }
+        return FakeEbayTrading::xml(FakeEbayTrading::answer(
+            "ReviseFixedPriceItem", "Failure", "",
+            {{.code = "17",
+              .shortMessage = "This item cannot be accessed because the listing has been deleted or you are not the "
+                              "seller.",
+              .longMessage = "This item cannot be accessed because the listing has been deleted, is a Half.com "
+                             "listing, or you are not the seller.",
+              .severity = "Error",
+              .parameters = {{"0", itemID}}}}));
     });
 }
 
@@ -79,6 +157,12 @@ void FakeEbayListingCreation::deliverNext(Delivery delivery)
 {
     std::lock_guard lock(state_->mutex);
     state_->deliveries.push_back(delivery);
+}
+
+void FakeEbayListingCreation::refuseNextRepeat(Repeat repeat)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->repeats.push_back(repeat);
 }
 
 std::vector<FakeEbayListingCreation::Listing> FakeEbayListingCreation::listings() const

@@ -6,8 +6,12 @@
 // listing in its second ErrorParameters; a create without a UUID always makes
 // a new listing. Tests script how the answer to the next creates reaches the
 // client: eBay makes the listing, then the answer is lost (the connection
-// drops), replaced by a 500, by a 504 after a delay, or eBay reports success
-// without an ItemID or with a blank one.
+// drops), replaced by a 500, by a 504 after a delay, eBay reports success
+// without an ItemID or with a blank one, or it answers PartialFailure or
+// Failure while naming the listing. They script the refusal of the next
+// repeats as well: DuplicateInvocationDetails telling how the earlier call
+// ended, or an item id that is no number. Each listing keeps the title and
+// price it was made with, and ReviseFixedPriceItem of it changes them.
 //
 //   FakeEbayTrading trading(ebay);
 //   FakeEbayListingCreation creation(trading, "110554459381");
@@ -40,6 +44,22 @@ public:
         successWithoutItemID,
         /// Success, and an ItemID of blanks.
         successWithBlankItemID,
+        /// PartialFailure with a warning-like error block, and the ItemID.
+        partialFailureWithItemID,
+        /// Failure with an error block, and the ItemID all the same.
+        failureWithItemID,
+    };
+    /// How eBay refuses a create whose UUID already made a listing.
+    enum class Repeat {
+        /// Error 488 naming the listing.
+        duplicateUUID,
+        /// Error 488 and DuplicateInvocationDetails whose Status is
+        /// Success, InProgress or Failure, each naming the listing.
+        invocationSucceeded,
+        invocationInProgress,
+        invocationFailed,
+        /// Error 488 whose item id is no number.
+        duplicateUUIDNamingNoNumber,
     };
     static constexpr std::chrono::milliseconds gatewayDelay{300};
 
@@ -48,14 +68,21 @@ public:
         std::string itemID;
         /// Empty for a create without one.
         std::string uuid;
+        /// Item/Title and Item/StartPrice as last sent, by the create or a revision.
+        std::string title;
+        std::string price;
+        int revisions = 0;
     };
 
-    /// Answers every AddFixedPriceItem of `trading` from now on.
+    /// Answers every AddFixedPriceItem and ReviseFixedPriceItem of `trading` from now on.
     FakeEbayListingCreation(FakeEbayTrading& trading, std::string firstItemID);
 
     /// The next create that makes a listing is answered this way; later ones
     /// as queued after it, then `answered`.
     void deliverNext(Delivery delivery);
+    /// The next repeated create is refused this way; later ones as queued
+    /// after it, then with plain error 488.
+    void refuseNextRepeat(Repeat repeat);
     std::vector<Listing> listings() const;
 
     /// The Item/UUID each AddFixedPriceItem carried, in arrival order ("" for none).

@@ -227,6 +227,62 @@ void FakeEbayTaxonomy::setConditionPolicy(const std::string& marketplaceID, cons
     });
 }
 
+std::string FakeEbayTaxonomy::tradingCardConditionPolicy(const std::string& categoryID)
+{
+    const auto value = [](const char* id, const char* name) {
+        return Json{{"conditionDescriptorValueId", id}, {"conditionDescriptorValueName", name}};
+    };
+    const auto selection = [](const char* id, const char* name, const char* help, Json together, Json values) {
+        return Json{{"conditionDescriptorId", id},
+                    {"conditionDescriptorName", name},
+                    {"conditionDescriptorHelpText", help},
+                    {"conditionDescriptorConstraint",
+                     {{"applicableToConditionDescriptorIds", std::move(together)},
+                      {"cardinality", "SINGLE"},
+                      {"mode", "SELECTION_ONLY"},
+                      {"usage", "REQUIRED"}}},
+                    {"conditionDescriptorValues", std::move(values)}};
+    };
+    Json grader = selection("27501", "Professional Grader", "Select the professional grader.", {"27502"},
+                            {value("275010", "Professional Sports Authenticator (PSA)"),
+                             value("275011", "Beckett Collectors Club Grading (BCCG)"),
+                             value("275013", "Beckett Grading Services (BGS)"),
+                             value("275015", "Certified Guaranty Company (CGC)"),
+                             value("275016", "Sportscard Guaranty Corporation (SGC)"), value("2750123", "Other")});
+    Json grade = selection("27502", "Grade", "Select the grade.", {"27501"},
+                           {value("275020", "10"), value("275021", "9.5"), value("275022", "9"),
+                            value("275023", "8.5"), value("275024", "8"), value("2750219", "Authentic")});
+    Json certification{{"conditionDescriptorId", "27503"},
+                       {"conditionDescriptorName", "Certification Number"},
+                       {"conditionDescriptorHelpText", "Enter the certification number."},
+                       {"conditionDescriptorConstraint",
+                        {{"applicableToConditionDescriptorIds", {"27501", "27502"}},
+                         {"cardinality", "SINGLE"},
+                         {"maxLength", 30},
+                         {"mode", "FREE_TEXT"}}}};
+    Json nearMint = value("400010", "Near Mint or Better");
+    nearMint["conditionDescriptorValueHelpText"] = "Card has no creases, stains or scratches.";
+    nearMint["conditionDescriptorValueAdditionalHelpText"] = {"Comparable to a grade of 8 or higher."};
+    Json cardCondition = selection("40001", "Card Condition", "Select ungraded condition.", Json::array(),
+                                   {nearMint, value("400011", "Excellent"), value("400012", "Very Good"),
+                                    value("400013", "Poor")});
+    cardCondition["conditionDescriptorConstraint"].erase("applicableToConditionDescriptorIds");
+    const Json policy{
+        {"categoryId", categoryID},
+        {"categoryTreeId", "0"},
+        {"itemConditionRequired", true},
+        {"itemConditions",
+         {{{"conditionId", "2750"},
+           {"conditionDescription", "Graded"},
+           {"conditionHelpText", "Professionally graded and encapsulated."},
+           {"conditionDescriptors", {std::move(grader), std::move(grade), std::move(certification)}}},
+          {{"conditionId", "4000"},
+           {"conditionDescription", "Ungraded"},
+           {"conditionHelpText", "Not professionally graded."},
+           {"conditionDescriptors", {std::move(cardCondition)}}}}}};
+    return compact(policy);
+}
+
 void FakeEbayTaxonomy::setReturnPolicy(const std::string& marketplaceID, const std::string& categoryID,
                                        std::string policyJson)
 {

@@ -55,6 +55,13 @@ public:
     /// One policy object of get_item_condition_policies for the category (the
     /// filter "categoryIds:{id}" picks it).
     void setConditionPolicy(const std::string& marketplaceID, const std::string& categoryID, std::string policyJson);
+    /// A trading card category's policy object as eBay's get_item_condition_policies
+    /// documents it (ItemConditionDescriptor and its constraint under eBay's names):
+    /// "Graded" (2750) with Professional Grader 27501 and Grade 27502, each
+    /// REQUIRED and naming the other (given together), and Certification Number
+    /// 27503, free text of at most 30 characters; "Ungraded" (4000) with Card
+    /// Condition 40001, REQUIRED.
+    static std::string tradingCardConditionPolicy(const std::string& categoryID);
     /// One policy object of get_return_policies for the category.
     void setReturnPolicy(const std::string& marketplaceID, const std::string& categoryID, std::string policyJson);
 

@@ -58,17 +58,20 @@ FakeEbayTrading::FakeEbayTrading(FakeEbayService& ebay) : ebay_(ebay), state_(st
         const std::string callName = request.header("X-EBAY-API-CALL-NAME").value_or("");
         const std::string shownCall = callName.empty() ? "Unknown" : callName;
 
-        FakeTradingElementReader reader("RequesterCredentials/eBayAuthToken");
+        // An OAuth token is read from the header only: eBay takes a token in
+        // RequesterCredentials for an Auth'n'Auth token and turns an OAuth one away there.
+        FakeTradingElementReader bodyCredentials("RequesterCredentials");
         try {
-            parseXml(request.body, reader);
+            parseXml(request.body, bodyCredentials);
         } catch (const XmlParseError& error) {
             return xml(answer(shownCall, "Failure", "",
                               {{"5", "XML Parse error.", std::string("XML Error Text: \"") + error.what() + "\"."}}));
         }
 
         std::unique_lock lock(state->mutex);
-        const std::string token = reader.texts.empty() ? std::string() : reader.texts.front();
-        if (text::trimmed(token).empty() || (state->acceptedToken && *state->acceptedToken != token)) {
+        const std::string token = requestToken(request).value_or("");
+        if (!bodyCredentials.texts.empty() || text::trimmed(token).empty() ||
+            (state->acceptedToken && *state->acceptedToken != token)) {
             return xml(answer(
                 shownCall, "Failure", "",
                 {{"931", "Auth token is invalid.", "Validation of the authentication token in API request failed."}}));
@@ -129,9 +132,7 @@ std::vector<RecordedRequest> FakeEbayTrading::requests(std::string_view callName
 
 std::optional<std::string> FakeEbayTrading::requestToken(const RecordedRequest& request)
 {
-    auto texts = requestElementTexts(request, "RequesterCredentials/eBayAuthToken");
-    if (texts.empty()) return std::nullopt;
-    return texts.front();
+    return request.header(userAccessTokenHeader);
 }
 
 std::vector<std::string> FakeEbayTrading::requestElementTexts(const RecordedRequest& request, std::string_view path)

@@ -2,8 +2,9 @@
 // eBay's Trading XML interface on the fake eBay: POST "/ws/api.dll",
 // dispatched on the X-EBAY-API-CALL-NAME header, answering each call with its
 // canned answer and recording every request. It checks what eBay checks
-// before a call runs: a body that is XML ("5 XML Parse error.") and a token in
-// RequesterCredentials ("931 Auth token is invalid."). A call without an
+// before a call runs: a body that is XML ("5 XML Parse error.") and the OAuth
+// user token in the X-EBAY-API-IAF-TOKEN header, with no RequesterCredentials
+// in the body ("931 Auth token is invalid." otherwise). A call without an
 // answer gets eBay's "2 Unsupported API call.".
 //
 //   FakeEbayService ebay;
@@ -33,6 +34,7 @@ namespace quendral {
 class FakeEbayTrading {
 public:
     static constexpr std::string_view path = "/ws/api.dll";
+    static constexpr std::string_view userAccessTokenHeader = "X-EBAY-API-IAF-TOKEN";
 
     /// One Errors block of a Trading answer.
     struct TradingError {
@@ -58,8 +60,7 @@ public:
     /// The Trading requests of that call (of every call when empty), in arrival order.
     std::vector<RecordedRequest> requests(std::string_view callName = {}) const;
 
-    /// The eBayAuthToken of a request body, entities resolved; nothing when the
-    /// body is not XML or carries none.
+    /// The token of the request's X-EBAY-API-IAF-TOKEN header; nothing without one.
     static std::optional<std::string> requestToken(const RecordedRequest& request);
     /// The texts (entities resolved, untrimmed) of the body's elements whose
     /// local names end with `path` ("Pagination/PageNumber", "Item/Title"), in

@@ -14,6 +14,19 @@
 
 namespace quendral {
 
+/// How a publish came by its listing.
+enum class EbayDraftUploadOrigin {
+    /// This publish's create made it.
+    created,
+    /// eBay refused this publish's create as a repeat (error 488): an earlier
+    /// create of the draft, whose answer never came, made the listing, with
+    /// the content the draft still has.
+    earlierCreate,
+    /// As `earlierCreate`, and the draft had changed since: the listing was
+    /// revised to the draft's current content at once.
+    earlierCreateRevised,
+};
+
 struct EbayDraftUploadResult {
     std::string sku;
     /// Empty when the listing was created through the Trading interface.
@@ -22,6 +35,7 @@ struct EbayDraftUploadResult {
     std::string listingID;
     /// The item page, when eBay returned one.
     std::optional<Url> listingURL;
+    EbayDraftUploadOrigin origin = EbayDraftUploadOrigin::created;
 
     friend bool operator==(const EbayDraftUploadResult&, const EbayDraftUploadResult&) = default;
 };
@@ -34,8 +48,10 @@ std::string listingUUID(const Uuid& draftID);
 
 /// AddFixedPriceItem was sent and eBay's answer does not say what it did: the
 /// connection dropped or timed out, the answer was a server error or could not
-/// be read, eBay reported success without an ItemID, or the store closed
-/// before the answer came. The listing may exist on eBay. `what()` is the
+/// be read, eBay reported success without an ItemID, failed while naming an
+/// ItemID, refused the create as a repeat of one that is still running, that
+/// failed or that it names no listing for, or the store closed before the
+/// answer came. The listing may exist on eBay. `what()` is the
 /// sentence for the seller: "The listing may already exist on eBay: " and the cause.
 class ListingCreateOutcomeUnknownError : public std::runtime_error {
 public:

@@ -69,6 +69,11 @@ std::string SavedListingDraft::listPaneDisplayTitle() const
     return draftDisplayTitle(editorSnapshot.title, identifiedItem);
 }
 
+bool SavedListingDraft::changedSinceUnconfirmedPublish() const
+{
+    return unconfirmedPublishAt && lastSavedAt && *lastSavedAt > *unconfirmedPublishAt;
+}
+
 void to_json(nlohmann::json& json, const SavedListingDraft& value)
 {
     JsonWriter writer;

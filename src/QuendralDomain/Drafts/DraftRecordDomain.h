@@ -83,6 +83,10 @@ struct SavedListingDraft {
     std::optional<Date> unconfirmedPublishAt;
 
     std::string listPaneDisplayTitle() const;
+    /// The draft is marked and its content was saved after the mark: a
+    /// listing the unconfirmed create made may not hold what the draft holds
+    /// now. A save only moves `lastSavedAt` when the content changed.
+    bool changedSinceUnconfirmedPublish() const;
 
     friend bool operator==(const SavedListingDraft&, const SavedListingDraft&) = default;
 };

@@ -70,11 +70,11 @@ Column {
         onClicked: menu.popup(button, 0, button.height + 4)
     }
 
-    Menu {
+    AppMenu {
         id: menu
         objectName: filter.namePrefix + "Menu"
 
-        MenuItem {
+        AppMenuItem {
             objectName: filter.namePrefix + "OptionAll"
             visible: filter.allTitle !== ""
             height: visible ? implicitHeight : 0
@@ -84,13 +84,13 @@ Column {
             // A check mark follows the filter, not the click.
             onTriggered: filter.choose(-1, this, () => filter.allChecked)
         }
-        MenuSeparator {
+        AppMenuSeparator {
             visible: filter.allTitle !== "" && filter.options.length > 0
             height: visible ? implicitHeight : 0
         }
         Instantiator {
             model: filter.options
-            delegate: MenuItem {
+            delegate: AppMenuItem {
                 required property var modelData
                 required property int index
                 objectName: filter.namePrefix + "Option_" + index

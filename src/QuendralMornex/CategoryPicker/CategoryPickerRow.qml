@@ -59,8 +59,7 @@ Item {
             Layout.preferredHeight: 22
             hoverEnabled: true
             onClicked: row.starToggled()
-            ToolTip.visible: hovered
-            ToolTip.text: row.isFavorited ? "Remove favorite" : "Save to favorites"
+            AppToolTip { shown: parent.hovered; text: row.isFavorited ? "Remove favorite" : "Save to favorites" }
             contentItem: Text {
                 text: AppSymbols.glyph(row.isFavorited ? "star.fill" : "star")
                 font: AppSymbols.font(14)

@@ -72,7 +72,7 @@ Rectangle {
         onTapped: menu.popup(control, 0, control.height)
     }
 
-    Menu {
+    AppMenu {
         id: menu
     }
 }

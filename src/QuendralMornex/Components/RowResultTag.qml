@@ -43,15 +43,10 @@ Rectangle {
     HoverHandler {
         id: hover
     }
-    ToolTip {
+    AppToolTip {
         objectName: "rowResultTagTooltip"
-        visible: hover.hovered && tag.model.tooltipText !== ""
+        shown: hover.hovered
+        text: tag.model.tooltipText
         delay: 500
-        contentItem: Text {
-            text: tag.model.tooltipText
-            textFormat: Text.PlainText
-            font: AppFonts.font(AppFonts.regular, 11)
-            color: AppPalette.ink
-        }
     }
 }

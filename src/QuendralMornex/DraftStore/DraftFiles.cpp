@@ -647,14 +647,13 @@ void DraftFiles::takeOutSavedDraftsPublishedSinceSaved()
 void DraftFiles::removeUnnamedDraftPhotos()
 {
     const DraftStorageCoordinator storage = draftStorageCoordinator();
-    // Only when both files were read whole and nothing of theirs lies kept
-    // aside: a draft that did not read may name any photo.
+    // Only when both files were read whole: a draft that did not read may
+    // name any photo. What a copy kept aside names is read from its bytes.
     const auto namesAreKnown = [this, storage] {
         return root_.sellerFileReads().savedDrafts == storage.draftsFileURL &&
                root_.sellerFileReads().publishedDrafts == storage.publishedDraftsFileURL &&
                !drafts_.unreadableSavedDraftsReason() && !drafts_.unreadablePublishedDraftsReason() &&
-               !savedDraftsOnDisk_.unreadJournalReason && !savedDraftsOnDisk_.journalBroken &&
-               !storage.holdsKeptAsideCopies();
+               !savedDraftsOnDisk_.unreadJournalReason && !savedDraftsOnDisk_.journalBroken;
     };
     if (!namesAreKnown()) return;
     // A folder whose file is missing keeps its photos: the file may have been
@@ -737,6 +736,12 @@ void DraftFiles::removeUnnamedDraftPhotos()
                 if (step == Step::leave) return;
                 if (step == Step::done) break;
             }
+            // Looked at last, a copy kept aside since the walk began counts too:
+            // its drafts may still be brought back, with the photos they name.
+            const std::optional<std::set<std::string>> keptNames = DraftStorageCoordinator::storedPhotoNamesIn(
+                storage.keptAsideCopies());
+            if (!keptNames) return;
+            for (const std::string& name : *keptNames) unnamed.erase(name);
             std::erase_if(found, [&](const fs::path& file) { return !unnamed.contains(file.filename().string()); });
             if (!found.empty()) DraftStorageCoordinator::removeOldStoredPhotoFiles(found, before);
         },

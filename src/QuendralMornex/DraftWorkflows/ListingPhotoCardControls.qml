@@ -37,9 +37,7 @@ Item {
                 Layout.alignment: Qt.AlignVCenter
 
                 HoverHandler { id: removeHover }
-                ToolTip.visible: removeHover.hovered
-                ToolTip.text: controls.removeHelpText
-                ToolTip.delay: 600
+                AppToolTip { shown: removeHover.hovered; text: controls.removeHelpText; delay: 600 }
 
                 PhotoCardCircleButton {
                     id: removeButton
@@ -58,9 +56,7 @@ Item {
                 Layout.alignment: Qt.AlignVCenter
                 symbol: "rotate.right.fill"
                 Accessible.description: controls.rotateHelpText
-                ToolTip.visible: hovered
-                ToolTip.text: controls.rotateHelpText
-                ToolTip.delay: 600
+                AppToolTip { shown: parent.hovered; text: controls.rotateHelpText; delay: 600 }
                 onClicked: controls.rotateClockwiseRequested()
             }
         }

@@ -18,7 +18,7 @@ DraftRibbonMenuControl {
 
     Instantiator {
         model: control.options
-        delegate: MenuItem {
+        delegate: AppMenuItem {
             required property var modelData
             required property int index
             objectName: control.optionName + "_" + index

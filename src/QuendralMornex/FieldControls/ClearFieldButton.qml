@@ -19,9 +19,7 @@ AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
 
-    ToolTip.visible: hovered
-    ToolTip.text: "Clear value"
-    ToolTip.delay: 600
+    AppToolTip { shown: parent.hovered; text: "Clear value"; delay: 600 }
 
     contentItem: Text {
         text: button.text

@@ -47,9 +47,7 @@ RowLayout {
             color: row.presentation.tint
         }
         HoverHandler { id: hover }
-        ToolTip.visible: hover.hovered
-        ToolTip.text: row.helpText
-        ToolTip.delay: 600
+        AppToolTip { shown: hover.hovered; text: row.helpText; delay: 600 }
     }
     Item { Layout.fillWidth: true }
 }

@@ -137,9 +137,7 @@ Column {
                 Layout.preferredHeight: control.iconDimension
                 focusPolicy: Qt.NoFocus
                 hoverEnabled: true
-                ToolTip.visible: hovered
-                ToolTip.text: control.isExpanded ? "Hide eBay values" : "Search eBay values"
-                ToolTip.delay: 600
+                AppToolTip { shown: parent.hovered; text: control.isExpanded ? "Hide eBay values" : "Search eBay values"; delay: 600 }
                 contentItem: Text {
                     text: AppSymbols.glyph(control.isExpanded ? "chevron.up" : "chevron.down")
                     font: AppSymbols.font(14)

@@ -118,9 +118,7 @@ Column {
                 Layout.preferredHeight: control.iconDimension
                 focusPolicy: Qt.NoFocus
                 hoverEnabled: true
-                ToolTip.visible: hovered
-                ToolTip.text: control.isExpanded ? control.expandedHelpText : control.collapsedHelpText
-                ToolTip.delay: 600
+                AppToolTip { shown: parent.hovered; text: control.isExpanded ? control.expandedHelpText : control.collapsedHelpText; delay: 600 }
                 contentItem: Text {
                     text: AppSymbols.glyph(control.isExpanded ? "chevron.up" : "chevron.down")
                     font: AppSymbols.font(11)

@@ -30,7 +30,7 @@ RowLayout {
         font: AppFonts.font(AppFonts.demiBold, 10)
         color: AppPalette.ink
     }
-    Switch {
+    AppSwitch {
         objectName: "massUpdateSwitch:" + line.title
         checked: line.value
         enabled: line.isEnabled

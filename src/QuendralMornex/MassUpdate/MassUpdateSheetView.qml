@@ -92,7 +92,7 @@ PanelCard {
                     font: AppFonts.font(AppFonts.medium, 12)
                     color: AppPalette.mutedInk
                 }
-                ProgressBar {
+                AppProgressBar {
                     objectName: "massUpdateProgressBar"
                     Layout.fillWidth: true
                     from: 0

@@ -78,11 +78,11 @@ ColumnLayout {
             palette.buttonText: row.isEnabled ? AppPalette.accent : AppPalette.mutedInk
             onClicked: suggestionMenu.popup()
 
-            Menu {
+            AppMenu {
                 id: suggestionMenu
                 Repeater {
                     model: row.choiceOnly ? [] : row.suggestions
-                    MenuItem {
+                    AppMenuItem {
                         required property var modelData
                         text: modelData.label
                         onTriggered: row.textWritten(modelData.value)

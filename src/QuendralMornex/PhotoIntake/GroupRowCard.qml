@@ -96,8 +96,7 @@ Item {
                 implicitHeight: handleGlyph.implicitHeight + 8
                 radius: 7
                 color: Qt.rgba(1, 1, 1, 0.6)
-                ToolTip.visible: handleHover.hovered
-                ToolTip.text: "Drag to reorder groups"
+                AppToolTip { shown: handleHover.hovered; text: "Drag to reorder groups" }
 
                 Text {
                     id: handleGlyph
@@ -194,8 +193,7 @@ Item {
                     enabled: rowCard.removeSelectedEnabled
                     text: rowCard.removeSelectedTitle
                     hoverEnabled: true
-                    ToolTip.visible: hovered
-                    ToolTip.text: rowCard.removeSelectedTooltip
+                    AppToolTip { shown: parent.hovered; text: rowCard.removeSelectedTooltip }
                     onClicked: rowCard.intake.removeSelectedFromRow(rowCard.rowID)
                 }
             }

@@ -29,8 +29,7 @@ Item {
         height: card.previewSize.height
         padding: 0
         hoverEnabled: true
-        ToolTip.visible: hovered
-        ToolTip.text: "Open larger photo viewer"
+        AppToolTip { shown: parent.hovered; text: "Open larger photo viewer" }
         onClicked: card.openLightbox()
 
         background: Rectangle {

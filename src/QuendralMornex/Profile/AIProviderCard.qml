@@ -27,8 +27,7 @@ ProfileSectionCard {
             text: card.capsule.text || ""
             tint: card.capsule.tint === "success" ? AppPalette.success : AppPalette.mutedInk
             HoverHandler { id: capsuleHover }
-            ToolTip.visible: (card.capsule.help || "").length > 0 && capsuleHover.hovered
-            ToolTip.text: card.capsule.help || ""
+            AppToolTip { shown: (card.capsule.help || "").length > 0 && capsuleHover.hovered; text: card.capsule.help || "" }
         }
     }
 

@@ -20,8 +20,7 @@ ProfileSectionCard {
             text: card.backend ? card.backend.selectedProviderLabel : ""
             tint: AppPalette.mutedInk
             HoverHandler { id: capsuleHover }
-            ToolTip.visible: card.backend !== null && capsuleHover.hovered
-            ToolTip.text: card.backend ? card.backend.activeProviderHelp : ""
+            AppToolTip { shown: card.backend !== null && capsuleHover.hovered; text: card.backend ? card.backend.activeProviderHelp : "" }
         }
     }
     content: Component {

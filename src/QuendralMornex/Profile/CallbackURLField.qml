@@ -42,8 +42,7 @@ Column {
                 height: 26
                 hoverEnabled: true
                 Accessible.name: "Copy"
-                ToolTip.visible: hovered
-                ToolTip.text: "Copy URL"
+                AppToolTip { shown: parent.hovered; text: "Copy URL" }
                 background: Rectangle {
                     radius: 7
                     color: AppPalette.withOpacity(AppPalette.accent, 0.1)

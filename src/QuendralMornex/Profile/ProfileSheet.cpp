@@ -190,7 +190,8 @@ void ProfileSheet::saveProfile()
         .persistSecrets = [&store](const UserProfile& profile) { store.profileSecretsStore().persistFrom(profile); },
         .writeProfileFile = [&store](const UserProfile& profile) { store.saveProfileToDisk(profile); },
         .publishProfile = [&store](UserProfile profile) { store.setProfile(std::move(profile)); },
-        .rebuildSellerWorkspaceBackings = [&store] { store.rebuildSellerWorkspaceBackings(); }};
+        .rebuildSellerWorkspaceBackings = [&store] { store.rebuildSellerWorkspaceBackings(); },
+        .secretsWereRead = [&store] { return store.profileSecretsStore().hasLoadedSecrets(); }};
 
     const ProfileSheetSaveCoordinator::Outcome outcome = ProfileSheetSaveCoordinator::save(edits(), dependencies);
     if (!outcome.isSaved()) {

@@ -23,7 +23,7 @@ RunActionBarButton {
     onClicked: menu.popup(button, 0, button.height + 4)
 
     // As wide as "Claude (Anthropic) — Not recommended" needs.
-    FittedMenu {
+    AppMenu {
         id: menu
         objectName: "editorProviderMenu"
 
@@ -31,10 +31,11 @@ RunActionBarButton {
             // The offered list (never empty) ties the entries to the profile's keys.
             model: button.choice && button.choice.availableEditorProviders.length > 0
                    ? button.choice.editorMenuEntries(button.selectedProvider) : []
-            delegate: MenuItem {
+            delegate: AppMenuItem {
                 required property var modelData
                 objectName: "editorProviderOption_" + modelData.provider
-                text: AppSymbols.glyph(modelData.symbol) + "  " + modelData.label
+                symbol: modelData.symbol
+                text: modelData.label
                 // The pick makes the entries anew, this one among them,
                 // before the menu would close on its own.
                 onTriggered: {

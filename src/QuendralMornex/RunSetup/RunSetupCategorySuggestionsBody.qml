@@ -63,7 +63,7 @@ ColumnLayout {
                 color: AppPalette.warning
             }
         }
-        Switch {
+        AppSwitch {
             objectName: "categorySuggestionsSwitch"
             Layout.alignment: Qt.AlignTop
             checked: body.options !== null && body.options.categorySuggestionsEnabled

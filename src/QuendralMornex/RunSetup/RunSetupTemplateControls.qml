@@ -23,13 +23,13 @@ Row {
         pillStyle: AppButtonStyle.secondary
         onClicked: menu.popup(useTemplateButton, 0, useTemplateButton.height + 4)
 
-        Menu {
+        AppMenu {
             id: menu
             objectName: "runSetupUseTemplateMenu"
 
             Instantiator {
                 model: controls.shortcuts ? controls.shortcuts.menuEntries : []
-                delegate: MenuItem {
+                delegate: AppMenuItem {
                     id: entry
 
                     required property var modelData

@@ -150,7 +150,7 @@ Window {
                             color: AppPalette.mutedInk
                         }
                     }
-                    Switch {
+                    AppSwitch {
                         objectName: "templatePinSwitch"
                         Layout.alignment: Qt.AlignVCenter
                         checked: sheetWindow.nameSheet !== null && sheetWindow.nameSheet.isPinned

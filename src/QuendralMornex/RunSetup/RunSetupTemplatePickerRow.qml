@@ -131,22 +131,22 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
             }
 
-            Menu {
+            AppMenu {
                 id: rowMenu
-                MenuItem {
+                AppMenuItem {
                     objectName: "templatePickerRenameItem:" + row.name
                     text: "Rename"
                     onTriggered: if (row.picker) row.picker.requestRename(row.templateID)
                 }
-                MenuItem {
+                AppMenuItem {
                     objectName: "templatePickerPinItem:" + row.name
                     text: row.isPinned ? "Unpin" : "Pin"
                     onTriggered: if (row.picker) row.picker.togglePin(row.templateID)
                 }
-                MenuItem {
+                AppMenuItem {
                     objectName: "templatePickerDeleteItem:" + row.name
                     text: "Delete"
-                    palette.windowText: AppPalette.danger
+                    tint: AppPalette.danger
                     onTriggered: if (row.picker) row.picker.requestDelete(row.templateID)
                 }
             }

@@ -21,16 +21,17 @@ RunActionBarButton {
     onEnabledChanged: if (!enabled) menu.close()
 
     // As wide as "Claude (Anthropic) — Not recommended" needs.
-    FittedMenu {
+    AppMenu {
         id: menu
         objectName: "runtimeProviderMenu"
 
         Instantiator {
             model: button.choice ? button.choice.runtimeMenuEntries : []
-            delegate: MenuItem {
+            delegate: AppMenuItem {
                 required property var modelData
                 objectName: "runtimeProviderOption_" + modelData.provider
-                text: AppSymbols.glyph(modelData.symbol) + "  " + modelData.label
+                symbol: modelData.symbol
+                text: modelData.label
                 // The pick makes the entries anew, this one among them,
                 // before the menu would close on its own.
                 onTriggered: {

@@ -59,7 +59,7 @@ DraftEditActionBarShell {
                     restoreMenu.popup(restoreButton, 0, restoreButton.height + 4)
                 }
 
-                Menu {
+                AppMenu {
                     id: restoreMenu
                     objectName: "savedDraftRestoreMenu"
                     // The versions' items exist only while the menu is open: made
@@ -67,16 +67,9 @@ DraftEditActionBarShell {
                     // switch to another draft more than the rest of the bar.
                     property bool offersVersions: false
                     onClosed: offersVersions = false
-                    // As wide as the longest label: the titles tell the versions apart.
-                    width: {
-                        let widest = implicitWidth
-                        for (let index = 0; index < count; ++index)
-                            widest = Math.max(widest, itemAt(index).implicitWidth + leftPadding + rightPadding)
-                        return widest
-                    }
                     Instantiator {
                         model: restoreMenu.offersVersions && bar.actionBar ? bar.actionBar.restorableVersions : []
-                        delegate: MenuItem {
+                        delegate: AppMenuItem {
                             required property var modelData
                             required property int index
                             objectName: "savedDraftRestoreVersion_" + index

@@ -164,7 +164,8 @@ void ActiveListingEditor::applyLoadResult(const Uuid& taskID,
             s.sellerActiveListingEditSession.reset();
             s.sellerActiveListingEditFailureMessage = application.failureMessage;
         });
-        store_.setLastErrorMessage(application.failureMessage);
+        // The sheet's placeholder tells it, beside "Retry Load"; the main
+        // window's alert would say the same again behind the sheet.
         break;
     case SellerActiveListingEditPresentationLoadApplication::Kind::noChanges: break;
     }
@@ -363,10 +364,6 @@ void ActiveListingEditor::enrichSellerActiveListingBlankSpecifics(const std::vec
                     [&](const std::optional<std::string>& message) {
                         updateState(
                             [&](DraftOperationsViewState& s) { s.sellerActiveListingEditFailureMessage = message; });
-                    },
-                .setLastErrorMessage =
-                    [&](const std::optional<std::string>& message) {
-                        onCurrentSession([&](ActiveListingEditor&) { store->setLastErrorMessage(message); });
                     },
             };
             Workflow::fillBlankSpecifics(request, dependencies);

@@ -51,9 +51,9 @@ DraftWorkspaceRibbonShell {
             title: "Custom Label"
             value: ribbon.workspace ? ribbon.workspace.customLabelFilterTitle : ""
 
-            MenuItem { objectName: "sellerListingsCustomLabelOption_0"; text: ribbon.workspace ? ribbon.workspace.customLabelFilterOptions[0] : ""; onTriggered: ribbon.workspace.setCustomLabelFilter(0) }
-            MenuItem { objectName: "sellerListingsCustomLabelOption_1"; text: ribbon.workspace ? ribbon.workspace.customLabelFilterOptions[1] : ""; onTriggered: ribbon.workspace.setCustomLabelFilter(1) }
-            MenuItem { objectName: "sellerListingsCustomLabelOption_2"; text: ribbon.workspace ? ribbon.workspace.customLabelFilterOptions[2] : ""; onTriggered: ribbon.workspace.setCustomLabelFilter(2) }
+            AppMenuItem { objectName: "sellerListingsCustomLabelOption_0"; text: ribbon.workspace ? ribbon.workspace.customLabelFilterOptions[0] : ""; onTriggered: ribbon.workspace.setCustomLabelFilter(0) }
+            AppMenuItem { objectName: "sellerListingsCustomLabelOption_1"; text: ribbon.workspace ? ribbon.workspace.customLabelFilterOptions[1] : ""; onTriggered: ribbon.workspace.setCustomLabelFilter(1) }
+            AppMenuItem { objectName: "sellerListingsCustomLabelOption_2"; text: ribbon.workspace ? ribbon.workspace.customLabelFilterOptions[2] : ""; onTriggered: ribbon.workspace.setCustomLabelFilter(2) }
         }
 
         DraftRibbonMenuControl {
@@ -62,11 +62,11 @@ DraftWorkspaceRibbonShell {
             title: "Age"
             value: ribbon.workspace ? ribbon.workspace.ageFilterTitle : ""
 
-            MenuItem { objectName: "sellerListingsAgeOption_0"; text: ribbon.workspace ? ribbon.workspace.ageFilterOptions[0] : ""; onTriggered: ribbon.workspace.setAgeFilter(0) }
-            MenuItem { objectName: "sellerListingsAgeOption_1"; text: ribbon.workspace ? ribbon.workspace.ageFilterOptions[1] : ""; onTriggered: ribbon.workspace.setAgeFilter(1) }
-            MenuItem { objectName: "sellerListingsAgeOption_2"; text: ribbon.workspace ? ribbon.workspace.ageFilterOptions[2] : ""; onTriggered: ribbon.workspace.setAgeFilter(2) }
-            MenuItem { objectName: "sellerListingsAgeOption_3"; text: ribbon.workspace ? ribbon.workspace.ageFilterOptions[3] : ""; onTriggered: ribbon.workspace.setAgeFilter(3) }
-            MenuItem { objectName: "sellerListingsAgeOption_4"; text: ribbon.workspace ? ribbon.workspace.ageFilterOptions[4] : ""; onTriggered: ribbon.workspace.setAgeFilter(4) }
+            AppMenuItem { objectName: "sellerListingsAgeOption_0"; text: ribbon.workspace ? ribbon.workspace.ageFilterOptions[0] : ""; onTriggered: ribbon.workspace.setAgeFilter(0) }
+            AppMenuItem { objectName: "sellerListingsAgeOption_1"; text: ribbon.workspace ? ribbon.workspace.ageFilterOptions[1] : ""; onTriggered: ribbon.workspace.setAgeFilter(1) }
+            AppMenuItem { objectName: "sellerListingsAgeOption_2"; text: ribbon.workspace ? ribbon.workspace.ageFilterOptions[2] : ""; onTriggered: ribbon.workspace.setAgeFilter(2) }
+            AppMenuItem { objectName: "sellerListingsAgeOption_3"; text: ribbon.workspace ? ribbon.workspace.ageFilterOptions[3] : ""; onTriggered: ribbon.workspace.setAgeFilter(3) }
+            AppMenuItem { objectName: "sellerListingsAgeOption_4"; text: ribbon.workspace ? ribbon.workspace.ageFilterOptions[4] : ""; onTriggered: ribbon.workspace.setAgeFilter(4) }
         }
     }
 }

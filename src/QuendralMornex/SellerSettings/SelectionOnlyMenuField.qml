@@ -56,7 +56,7 @@ AbstractButton {
         }
     }
 
-    FittedMenu {
+    AppMenu {
         id: menu
         objectName: "selectionMenu"
         y: field.height
@@ -64,7 +64,7 @@ AbstractButton {
 
         Instantiator {
             model: field.options
-            delegate: MenuItem {
+            delegate: AppMenuItem {
                 required property var modelData
                 required property int index
                 objectName: "selectionOption_" + index

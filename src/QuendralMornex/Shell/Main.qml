@@ -18,7 +18,7 @@ ApplicationWindow {
     title: "Quendral Mornex"
     palette.highlight: AppPalette.accent
 
-    menuBar: MenuBar {
+    menuBar: AppMenuBar {
         QuendralMornexCommands {
             objectName: "applicationMenu"
             updateController: mainWindow.app.updateController

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QWindow>
 
 #include <memory>
 #include <utility>
@@ -10,7 +11,9 @@
 #include "QuendralCore/AppIdentity.h"
 #include "QuendralMornex/Platform/SecureStorage.h"
 #include "QuendralMornex/Shell/AppRuntimeSupport.h"
+#include "QuendralMornex/Shell/DataFolderWindowActivation.h"
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
+#include "QuendralMornex/StoreShared/DataFolderLock.h"
 
 namespace quendral {
 
@@ -108,7 +111,22 @@ int QuendralMornexApp::exec(int argc, char** argv)
     auto engine = std::make_unique<QQmlApplicationEngine>();
     prepareEngine(*engine);
     std::unique_ptr<QQmlComponent> mainViewTypes = startLoadingMainView(*engine);
-    auto app = std::make_unique<QuendralMornexApp>(liveStoreEnvironment(dataFolder));
+    std::unique_ptr<QuendralMornexApp> app;
+    try {
+        app = std::make_unique<QuendralMornexApp>(liveStoreEnvironment(dataFolder));
+    } catch (const DataFolderInUseError& inUse) {
+        // Another copy works on this data: this one tells the seller and ends
+        // without having read or written any of it.
+        qWarning("%s", inUse.what());
+        DataFolderWindowActivation::askHolderToComeForward(dataFolder);
+        mainViewTypes.reset();
+        engine->setInitialProperties({{QStringLiteral("message"), QString::fromUtf8(inUse.what())}});
+        engine->load(QUrl(QStringLiteral("qrc:/QuendralMornex/Shell/DataFolderInUseWindow.qml")));
+        if (!engine->rootObjects().isEmpty()) application->exec();
+        engine.reset();
+        AppRuntimeSupport::shutDown(std::move(application));
+        return 1;
+    }
     // The windows and web views go while the application still delivers
     // events, then the store, and the application object last.
     QObject::connect(application.get(), &QCoreApplication::aboutToQuit, application.get(),
@@ -119,6 +137,15 @@ int QuendralMornexApp::exec(int argc, char** argv)
     engine->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
     engine->load(mainViewURL());
     mainViewTypes.reset();
+    // A second copy started on this data folder brings this window forward.
+    const DataFolderWindowActivation activation(dataFolder, [&engine] {
+        if (!engine || engine->rootObjects().isEmpty()) return;
+        if (auto* window = qobject_cast<QWindow*>(engine->rootObjects().constFirst())) {
+            window->show();
+            window->raise();
+            window->requestActivate();
+        }
+    });
     int status = 1;
     if (!engine->rootObjects().isEmpty()) status = application->exec();
     engine.reset();

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QuendralMornex
 
 // The application menu: "About Quendral Mornex" and "Check for Updates…".
-Menu {
+AppMenu {
     id: menu
 
     property AppUpdateController updateController
@@ -16,15 +16,15 @@ Menu {
 
     title: "Quendral Mornex"
 
-    MenuItem {
+    AppMenuItem {
         objectName: "aboutMenuItem"
         text: "About Quendral Mornex"
         onTriggered: menu.aboutRequested()
     }
 
-    MenuSeparator {}
+    AppMenuSeparator {}
 
-    MenuItem {
+    AppMenuItem {
         objectName: "checkForUpdatesMenuItem"
         text: "Check for Updates…"
         enabled: menu.viewState.canCheckForUpdates

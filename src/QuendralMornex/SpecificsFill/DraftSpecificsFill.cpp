@@ -167,8 +167,6 @@ void DraftSpecificsFill::start(Target target, const Uuid& keyID, const std::stri
                             });
                         });
                     },
-                .setLastErrorMessage =
-                    [&](const std::string& message) { job.onUiThread([&] { store->setLastErrorMessage(message); }); },
             };
             // The workflow's own check: the draft was claimed above, so it runs.
             Workflow::execute(request, false, dependencies);

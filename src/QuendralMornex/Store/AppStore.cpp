@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "QuendralFoundation/ParallelWork.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/Store/RunUsageReportWrites.h"
+#include "QuendralMornex/StoreShared/DataFolderLock.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
@@ -43,11 +45,26 @@ const std::vector<EbayEnvironment>& everyEbayEnvironment()
     return environments;
 }
 
+/// Runs the profile load's steps on the secure store. A keyring that fails
+/// there is told as such: what it holds stays as it is, and the secrets
+/// store writes nothing over it this launch.
+template <class Steps>
+void readingTheKeyring(const Steps& steps)
+{
+    try {
+        steps();
+    } catch (...) {
+        throw std::runtime_error("Could not read the system keyring (" + errorDescription(std::current_exception()) +
+                                 "). The keys and eBay sign-ins it holds were left as they are.");
+    }
+}
+
 } // namespace
 
 AppStore::AppStore(Environment environment, QObject* parent)
     : QObject(parent),
       environment_(std::move(environment)),
+      dataFolderLock_(DataFolderLock::acquire(environment_.appDirectoryURL)),
       photoLibrary_(new PhotoLibraryStore(this)),
       runs_(new RunStore(*this, this)),
       drafts_(new DraftStore(*this, this)),
@@ -317,7 +334,7 @@ void AppStore::loadProfile()
         UserProfile fresh = UserProfile::empty();
         fresh.additionalKeys = profileSecretsStore_->normalizedAdditionalKeys({});
         setProfile(fresh);
-        profileSecretsStore_->overlaySecrets(fresh);
+        readingTheKeyring([&] { profileSecretsStore_->overlaySecrets(fresh); });
         setProfile(std::move(fresh));
         return;
     }
@@ -334,8 +351,11 @@ void AppStore::loadProfile()
     loaded.additionalKeys = profileSecretsStore_->normalizedAdditionalKeys(decoded->additionalKeys);
     setProfile(loaded);
 
-    const bool wroteSecrets = profileSecretsStore_->migrateLegacyProfileSecretsIfNeeded(profile_);
-    profileSecretsStore_->overlaySecrets(loaded);
+    bool wroteSecrets = false;
+    readingTheKeyring([&] {
+        wroteSecrets = profileSecretsStore_->migrateLegacyProfileSecretsIfNeeded(profile_);
+        profileSecretsStore_->overlaySecrets(loaded);
+    });
     setProfile(std::move(loaded));
     if (wroteSecrets) saveProfileToDisk();
 }
@@ -457,6 +477,20 @@ void AppStore::loadSavedDrafts()
             }
         }
         noteSellerFileProblem(files::unreadableFileNotice(journal, keptAs, *read.damage));
+    } else if (read.tornTailAt) {
+        // A crash inside an append left the start of a change that was never
+        // reported saved; cut off, it cannot take the next append into it.
+        try {
+            if (*read.tornTailAt == 0) {
+                files::removeDurably(journal);
+            } else {
+                files::truncateDurably(journal, *read.tornTailAt);
+            }
+            journalLength = *read.tornTailAt;
+        } catch (...) {
+            // Nothing is appended after it: the next write is whole.
+            journalBroken = true;
+        }
     }
     drafts_->files().resetSavedDraftsOnDisk(journalLength, read.touchedDraftIDs, std::move(journalUnread));
     drafts_->files().setSavedDraftsJournalBroken(journalBroken);
@@ -525,14 +559,21 @@ void AppStore::readRunUsageReports(RunUsageReportsLoad& load) const
             const fs::path& file = locations_.runUsageReportsFileURL;
             std::vector<RunUsageReport> reports;
             try {
-                reports = RunUsageReportingCoordinator::loadRunUsageReports(file);
+                RunUsageReportingCoordinator::SettledUsageReports settled =
+                    RunUsageReportingCoordinator::settleRunUsageReports(
+                        {.fileURL = file, .now = [&load] { return load.now; }});
+                if (settled.notice) load.notices.push_back(std::move(*settled.notice));
+                reports = std::move(settled.reports);
             } catch (...) {
                 // The list starts empty; one that could not be moved aside is
-                // read again, or moved aside, by the first write.
+                // read again, or moved aside, by the first write. The journal
+                // beside it holds reports stored over it: it goes aside too.
                 const std::string reason = errorDescription(std::current_exception());
                 std::optional<fs::path> keptAs;
                 try {
                     keptAs = files::setAsideDamagedFile(file, load.now);
+                    const fs::path journal = RunUsageReportingCoordinator::journalPathBeside(file);
+                    if (fs::exists(fs::symlink_status(journal))) files::setAsideDamagedFile(journal, load.now);
                 } catch (const std::exception&) {
                 }
                 load.notices.push_back(files::unreadableFileNotice(file, keptAs, reason));

@@ -102,6 +102,7 @@ namespace OpenAIItemIdentifier {
 struct Transport;
 } // namespace OpenAIItemIdentifier
 class SellerWorkspaceStorageCoordinator;
+class DataFolderLock;
 class HttpClient;
 class RunFileLogger;
 class RunUsageReportWrites;
@@ -224,7 +225,8 @@ public:
         SleepFunction llmRetrySleep{};
     };
 
-    /// Prepares and loads the data folder. Never throws.
+    /// Prepares and loads the data folder. Throws only DataFolderInUseError,
+    /// before touching the folder, while another process's store stands on it.
     explicit AppStore(Environment environment, QObject* parent = nullptr);
     /// Closes the running jobs first, so none reaches a half-destroyed store.
     ~AppStore() override;
@@ -871,6 +873,12 @@ public:
     /// the profile, and binds the workspaces again, in that order. Refused
     /// (SellerFileNotReadError) while "registry.json" has not been read.
     void commitSellerWorkspaceChange(SellerWorkspaceRegistry registry);
+    /// Before the folder the workspace files are bound to moves or goes: every
+    /// draft write queued or under way lands in it first, and then the files
+    /// count as read nowhere, so that nothing more is written at the old place
+    /// until the next load reads them where they are. Answers what the reads
+    /// were, for putting back when the folder stays after all.
+    SellerFileReads letBoundWorkspaceFilesGo();
     /// Keeps the developer half in the profile and the session half as the
     /// environment's pending session. Reports a failure in `lastErrorMessage`.
     void saveEbayOAuthEditingCredentials(const EbayOAuthEnvironmentCredentials& credentials,
@@ -1133,6 +1141,9 @@ private:
     std::vector<std::string>* gatheredFileProblems_ = nullptr;
 
     Environment environment_;
+    /// Held before anything of the data folder is read or written (AppStore's
+    /// constructor throws DataFolderInUseError while another process holds it).
+    std::shared_ptr<const DataFolderLock> dataFolderLock_;
     AppStoreLocations locations_;
     SellerWorkspaceBackings backings_;
     std::vector<std::string> programmedAdditionalKeyNames_;

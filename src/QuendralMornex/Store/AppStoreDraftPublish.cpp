@@ -7,7 +7,9 @@
 // records what eBay did, since the listing may exist whatever the seller
 // asked for since. An answer that does not say what eBay did leaves the draft
 // kept and marked; its next publish carries the same Item.UUID, which eBay
-// refuses with the listing it made, so the item is never listed twice.
+// refuses with the listing it made, so the item is never listed twice, and a
+// draft edited since has that listing revised to its edits before it is
+// archived with them.
 
 #include <exception>
 #include <optional>
@@ -102,10 +104,12 @@ EbayDraftUploadResult AppStore::publishSavedDraftToEbay(const AsyncJobs::Context
     struct Opening {
         std::optional<TradingShippingDetailsSnapshot> legacyShippingDetails;
         Date startedAt;
+        bool changedSinceUnconfirmedPublish = false;
     };
     const Opening opening = context.onUiThread([&] {
         const SavedListingDraft* stored = drafts_->savedDraftWithID(request.draftID);
-        return Opening{stored ? stored->legacyShippingDetails : std::nullopt, now()};
+        return Opening{stored ? stored->legacyShippingDetails : std::nullopt, now(),
+                       stored && stored->changedSinceUnconfirmedPublish()};
     });
     const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails = opening.legacyShippingDetails;
     const std::string payloadUUID = listingUUID(request.draftID);
@@ -162,7 +166,7 @@ EbayDraftUploadResult AppStore::publishSavedDraftToEbay(const AsyncJobs::Context
             ebayAccount_->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, seller.marketplace.id,
                                                                          writeLine);
 
-        const EbayListingPayloadResolver::DraftUploadPayload payload =
+        EbayListingPayloadResolver::DraftUploadPayload payload =
             EbayListingPayloadResolver::resolveDraftUploadPayload(
                 {.draftID = request.draftID,
                  .snapshot = *published,
@@ -171,6 +175,10 @@ EbayDraftUploadResult AppStore::publishSavedDraftToEbay(const AsyncJobs::Context
                  .environment = environment,
                  .accountSnapshot = seller.accountData ? &*seller.accountData : nullptr},
                 ebayListingPayloadResolverDependencies(context));
+        // A listing an unconfirmed create made holds that create's content:
+        // when the draft was edited since, eBay's refusal of the repeat leads
+        // to a revision instead of an archive of content the listing lacks.
+        payload.reviseListingMadeEarlier = opening.changedSinceUnconfirmedPublish;
         writeLine("Readiness check: PASSED");
         writeLine("Upload details: marketplace=" + payload.marketplaceID + ", sku=" + payload.sku +
                   ", category_id=" + payload.categoryID + ", quantity=" + std::to_string(payload.availableQuantity) +

@@ -13,12 +13,15 @@
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/ErrorDescription.h"
+#include "QuendralFoundation/Files.h"
 #include "QuendralMornex/Store/RunUsageReportWrites.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
+#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceDraftsMerge.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceListCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageMigrationCoordinator.h"
@@ -129,8 +132,12 @@ void AppStore::migrateSellerWorkspaceStorageIfNeeded()
 void AppStore::rebuildSellerWorkspaceBackings()
 {
     // Pending draft edits belong to the workspace they were made in, and its
-    // journal goes into its file before the store lets it go.
-    drafts_->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
+    // journal goes into its file before the store lets it go; drafts whose
+    // folder moved or went are no longer read anywhere, and only the writes
+    // still under way are waited for (they went into that folder before it moved).
+    drafts_->files().flushSavedDraftWrites(sellerFileReads_.savedDrafts == backings_.draftsFileURL
+                                               ? DraftFiles::SavedDraftsFlush::wholeFile
+                                               : DraftFiles::SavedDraftsFlush::journal);
     const SellerWorkspaceStorageCoordinator& storage = *sellerWorkspaceStorageCoordinator_;
     storage.ensureBaseDirectories();
     std::vector<SellerWorkspaceID> named;
@@ -259,7 +266,29 @@ void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& sum
     const EbayEnvironment environment = summary.workspaceID.environment;
     const SellerWorkspaceID& id = summary.workspaceID;
     SellerWorkspaceRegistry registry = sellerWorkspaceRegistry_;
-    sellerWorkspaceStorageCoordinator_->attachPendingWorkspace(environment, id);
+    const SellerWorkspaceStorageCoordinator& storage = *sellerWorkspaceStorageCoordinator_;
+    // The pending folder moves with its drafts as the disk holds them, the
+    // journal folded into the file first, and nothing is written at its old
+    // place after: a whole write there would leave a copy of this seller's
+    // drafts for the next seller who signs in.
+    std::optional<SellerFileReads> keptReads;
+    const DraftStorageCoordinator boundDrafts = drafts_->files().draftStorageCoordinator();
+    const auto heldDraftFiles = [&boundDrafts] {
+        return std::pair(files::exists(boundDrafts.draftsFileURL), files::exists(boundDrafts.savedDraftsJournalURL()));
+    };
+    if (boundDrafts.draftsFileURL == storage.pendingWorkspacePaths(environment).draftsFileURL) {
+        drafts_->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
+        keptReads = letBoundWorkspaceFilesGo();
+    }
+    const auto draftFilesBefore = heldDraftFiles();
+    SellerWorkspaceStorageCoordinator::AttachResult attached;
+    try {
+        attached = storage.attachPendingWorkspace(environment, id);
+    } catch (...) {
+        // Drafts still where they were stay bound there; moved ones wait for the next attach.
+        if (keptReads && heldDraftFiles() == draftFilesBefore) sellerFileReads_ = *keptReads;
+        throw;
+    }
     std::erase(registry.pendingMigrationEnvironments, environment);
     ebayOAuthSessionStore_->movePendingSession(environment, id);
     registry.upsertSellerWorkspaceSummary(summary);
@@ -269,6 +298,7 @@ void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& sum
     commitSellerWorkspaceChange(std::move(registry));
     reloadWorkspaceEbayCaches(*this);
     if (environment == profile_.effectiveEbayEnvironment()) reloadWorkspaceRecords(*this);
+    if (attached.mergedDrafts) noteSellerFileProblem(SellerWorkspaceDraftsMerge::mergedNotice(*attached.mergedDrafts));
 }
 
 void AppStore::switchSellerWorkspace(SellerWorkspaceID workspaceID)
@@ -299,6 +329,13 @@ void AppStore::deleteSellerWorkspace(SellerWorkspaceID workspaceID)
                                                                "\" to finish before deleting a seller workspace.");
     }
     const SellerFileProblemsGathering gathering(*this);
+    if (backings_.draftsFileURL == sellerWorkspaceStorageCoordinator_->workspacePaths(workspaceID).draftsFileURL) {
+        // Edits still waiting go into the workspace they were made in, and
+        // nothing is written into it once its folder is gone: a whole write
+        // there would bring its deleted drafts back at the next sign-in.
+        emit aboutToSwitchSellerWorkspace();
+        letBoundWorkspaceFilesGo();
+    }
     SellerWorkspaceRegistry registry = sellerWorkspaceRegistry_;
     std::erase_if(registry.workspaces,
                   [&](const SellerWorkspaceSummary& entry) { return entry.workspaceID == workspaceID; });
@@ -328,6 +365,17 @@ void AppStore::commitSellerWorkspaceChange(SellerWorkspaceRegistry registry)
     sellerWorkspaceStorageCoordinator_->saveRegistry(sellerWorkspaceRegistry_);
     saveProfileToDisk();
     rebuildSellerWorkspaceBackings();
+}
+
+SellerFileReads AppStore::letBoundWorkspaceFilesGo()
+{
+    drafts_->files().flushSavedDraftWrites();
+    SellerFileReads kept = sellerFileReads_;
+    sellerFileReads_.runSetupTemplates.reset();
+    sellerFileReads_.lastRunSetup.reset();
+    sellerFileReads_.savedDrafts.reset();
+    sellerFileReads_.publishedDrafts.reset();
+    return kept;
 }
 
 void AppStore::saveEbayOAuthEditingCredentials(const EbayOAuthEnvironmentCredentials& credentials,

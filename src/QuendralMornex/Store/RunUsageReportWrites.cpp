@@ -53,16 +53,20 @@ void RunUsageReportWrites::writeQueued(std::unique_lock<std::mutex>& lock, const
         // reports unread: read them now, so that the file gains the reports
         // instead of being set aside as unread. One that does not read is set
         // aside by the write.
+        const RunUsageReportingCoordinator::UsageReportsFile file{
+            .fileURL = fileURL_, .logFailure = logFailure, .now = now_, .journalFoldLength = journalFoldLength_};
         std::vector<RunUsageReport> unread;
         if (base->empty()) {
             try {
-                unread = RunUsageReportingCoordinator::loadRunUsageReports(fileURL_);
+                RunUsageReportingCoordinator::SettledUsageReports settled =
+                    RunUsageReportingCoordinator::settleRunUsageReports(file);
+                if (settled.notice && logFailure) logFailure("AI Usage Reports File: " + *settled.notice);
+                unread = std::move(settled.reports);
             } catch (const std::exception&) {
             }
         }
         written = std::make_shared<const std::vector<RunUsageReport>>(
-            RunUsageReportingCoordinator::storeRunUsageReports(
-                added, unread.empty() ? *base : unread, {.fileURL = fileURL_, .logFailure = logFailure, .now = now_}));
+            RunUsageReportingCoordinator::storeRunUsageReports(added, unread.empty() ? *base : unread, file));
     } catch (...) {
         error = std::current_exception();
     }

@@ -1,7 +1,9 @@
 #pragma once
 // "run-usage-reports.json" keeps every usage report the seller ever had and
-// grows to tens of megabytes, so it is rewritten where a report is made, on
-// the job's worker, and never on the UI thread. This writer guards the file
+// grows to tens of megabytes, so it is written where a report is made, on
+// the job's worker, and never on the UI thread: a report is appended to the
+// journal beside it, and now and then the whole list is written (the fold,
+// RunUsageReportingCoordinator::storeRunUsageReports). This writer guards the file
 // and the list it holds: one write at a time, each from the list the last one
 // left, so the latest state always wins. Reports that arrive while a write
 // runs wait for it; the first of them to get its turn writes them all at once,
@@ -15,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -56,6 +59,8 @@ public:
     void setBeforeWrite(std::function<void(std::size_t reports)> hook) { beforeWrite_ = std::move(hook); }
     /// For tests: the reports waiting for a write.
     std::size_t waitingCount() const;
+    /// For tests: the journal's fold length (see UsageReportsFile). Set it before the first store.
+    void setJournalFoldLength(std::optional<std::uintmax_t> length) { journalFoldLength_ = length; }
 
 private:
     struct Queued;
@@ -65,6 +70,7 @@ private:
     const std::filesystem::path fileURL_;
     const std::function<Date()> now_;
     std::function<void(std::size_t)> beforeWrite_;
+    std::optional<std::uintmax_t> journalFoldLength_;
     mutable std::mutex mutex_;
     std::condition_variable idle_;
     bool writing_ = false;

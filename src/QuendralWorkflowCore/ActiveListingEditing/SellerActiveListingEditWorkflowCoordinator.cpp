@@ -10,7 +10,8 @@ namespace quendral::SellerActiveListingEditWorkflowCoordinator {
 
 namespace {
 
-/// Sets the failure on the editor and the store, then fails the lock with the reason alone.
+/// Sets the failure on the editor (and on the store, when it is given one),
+/// then fails the lock with the reason alone.
 void finishFailed(const Uuid& operationID, const std::string& prefix, const std::exception_ptr& error,
                   const std::optional<std::string>& logPath,
                   const std::function<void(const std::optional<std::string>&)>& setFailureMessage,
@@ -20,7 +21,7 @@ void finishFailed(const Uuid& operationID, const std::string& prefix, const std:
     const std::string reason = errorDescription(error);
     const std::string message = prefix + reason;
     setFailureMessage(message);
-    setLastErrorMessage(message);
+    if (setLastErrorMessage) setLastErrorMessage(message);
     finishOperation(operationID, AppOperationStatus::failed(reason), reason, logPath);
 }
 
@@ -79,8 +80,9 @@ void fillBlankSpecifics(const SellerActiveListingSpecificsFillExecutionRequest& 
                                      request.logPath);
         return;
     } catch (...) {
+        // Told once, on the editor's failure line beside the fill's button.
         finishFailed(operationID, "Failed to infer blank item specifics: ", std::current_exception(), request.logPath,
-                     dependencies.setFailureMessage, dependencies.setLastErrorMessage, dependencies.finishOperation);
+                     dependencies.setFailureMessage, {}, dependencies.finishOperation);
         return;
     }
 

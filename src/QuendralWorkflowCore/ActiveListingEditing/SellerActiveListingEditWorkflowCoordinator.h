@@ -71,7 +71,6 @@ struct FillDependencies {
     std::function<void(const std::optional<SellerActiveListingFillResultAlertContext>&)> setFillResultAlertContext;
     FinishOperation finishOperation;
     std::function<void(const std::optional<std::string>&)> setFailureMessage;
-    std::function<void(const std::optional<std::string>&)> setLastErrorMessage;
 };
 
 /// Never throws.

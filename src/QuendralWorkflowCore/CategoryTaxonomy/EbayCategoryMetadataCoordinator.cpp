@@ -175,19 +175,24 @@ std::optional<EbayCategoryConditionDescriptorValueMetadata> mappedDescriptorValu
     mapped.valueID = text::trimmed(value.conditionDescriptorValueId.value_or(""));
     mapped.valueName = text::trimmed(value.conditionDescriptorValueName.value_or(""));
     mapped.valueHelpText = text::trimmed(value.conditionDescriptorValueHelpText.value_or(""));
-    mapped.additionalHelpText = deduplicatedStringsPreservingOrder(value.additionalHelpText);
+    mapped.additionalHelpText = deduplicatedStringsPreservingOrder(value.conditionDescriptorValueAdditionalHelpText);
     if (mapped.valueID.empty() && mapped.valueName.empty() && mapped.valueHelpText.empty() &&
         mapped.additionalHelpText.empty()) {
         return std::nullopt;
     }
-    if (const auto& v = value.conditionDescriptorValueConstraint) {
-        if (std::string id = text::trimmed(v->applicableToConditionDescriptorId.value_or("")); !id.empty()) {
-            mapped.applicableDescriptorID = std::move(id);
-        }
-        auto ids = deduplicatedStringsPreservingOrder(
-            v->applicableToConditionDescriptorValueIds.value_or(std::vector<std::string>{}));
-        if (!ids.empty()) mapped.applicableDescriptorValueIDs = std::move(ids);
+    // The stored value names one descriptor it goes with: the first one a
+    // constraint names, with the value ids of every constraint on it (or on none).
+    std::vector<std::string> valueIDs;
+    for (const auto& constraint : value.conditionDescriptorValueConstraints.value_or(
+             std::vector<EbayMetadataConditionDescriptorValueConstraint>{})) {
+        std::string id = text::trimmed(constraint.applicableToConditionDescriptorId.value_or(""));
+        if (!id.empty() && !mapped.applicableDescriptorID) mapped.applicableDescriptorID = id;
+        if (!id.empty() && id != mapped.applicableDescriptorID) continue;
+        const auto& ids = constraint.applicableToConditionDescriptorValueIds;
+        if (ids) valueIDs.insert(valueIDs.end(), ids->begin(), ids->end());
     }
+    if (auto ids = deduplicatedStringsPreservingOrder(valueIDs); !ids.empty())
+        mapped.applicableDescriptorValueIDs = std::move(ids);
     return mapped;
 }
 
@@ -200,13 +205,13 @@ std::optional<EbayCategoryConditionDescriptorMetadata> mappedDescriptor(
     if (mapped.descriptorID.empty() && mapped.descriptorName.empty()) return std::nullopt;
     mapped.descriptorHelpText = text::trimmed(descriptor.conditionDescriptorHelpText.value_or(""));
     if (const auto& k = descriptor.conditionDescriptorConstraint) {
-        mapped.mode = text::uppercased(text::trimmed(k->conditionDescriptorMode.value_or("")));
-        mapped.usage = text::uppercased(text::trimmed(k->conditionDescriptorUsage.value_or("")));
-        mapped.cardinality = text::uppercased(text::trimmed(k->itemToDescriptorCardinality.value_or("")));
+        mapped.mode = text::uppercased(text::trimmed(k->mode.value_or("")));
+        mapped.usage = text::uppercased(text::trimmed(k->usage.value_or("")));
+        mapped.cardinality = text::uppercased(text::trimmed(k->cardinality.value_or("")));
         if (k->maxLength) mapped.maxLength = static_cast<int>(*k->maxLength);
         mapped.defaultValueID = text::trimmed(k->defaultConditionDescriptorValueId.value_or(""));
         mapped.applicableDescriptorIDs = deduplicatedStringsPreservingOrder(
-            k->applicableConditionDescriptorIds.value_or(std::vector<std::string>{}));
+            k->applicableToConditionDescriptorIds.value_or(std::vector<std::string>{}));
     }
     if (descriptor.conditionDescriptorValues) {
         for (const auto& value : *descriptor.conditionDescriptorValues) {

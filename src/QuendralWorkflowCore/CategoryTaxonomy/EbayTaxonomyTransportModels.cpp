@@ -269,22 +269,23 @@ void from_json(const Json& json, EbayMetadataConditionDescriptorValue& value)
     value.conditionDescriptorValueId = ebay_taxonomy_lenient::identifier(r.find("conditionDescriptorValueId"));
     value.conditionDescriptorValueName = r.optional<std::string>("conditionDescriptorValueName");
     value.conditionDescriptorValueHelpText = r.optional<std::string>("conditionDescriptorValueHelpText");
-    value.additionalHelpText = ebay_taxonomy_lenient::textList(r.find("additionalHelpText"));
-    value.conditionDescriptorValueConstraint = r.optional<EbayMetadataConditionDescriptorValueConstraint>(
-        "conditionDescriptorValueConstraint");
+    value.conditionDescriptorValueAdditionalHelpText = ebay_taxonomy_lenient::textList(
+        r.find("conditionDescriptorValueAdditionalHelpText"));
+    value.conditionDescriptorValueConstraints = r.optional<std::vector<EbayMetadataConditionDescriptorValueConstraint>>(
+        "conditionDescriptorValueConstraints");
 }
 
 void from_json(const Json& json, EbayMetadataConditionDescriptorConstraint& value)
 {
     const JsonReader r(json);
-    value.conditionDescriptorMode = r.optional<std::string>("conditionDescriptorMode");
-    value.conditionDescriptorUsage = r.optional<std::string>("conditionDescriptorUsage");
-    value.itemToDescriptorCardinality = r.optional<std::string>("itemToDescriptorCardinality");
+    value.mode = r.optional<std::string>("mode");
+    value.usage = r.optional<std::string>("usage");
+    value.cardinality = r.optional<std::string>("cardinality");
     value.maxLength = ebay_taxonomy_lenient::integer(r.find("maxLength"));
     value.defaultConditionDescriptorValueId = ebay_taxonomy_lenient::identifier(
         r.find("defaultConditionDescriptorValueId"));
-    value.applicableConditionDescriptorIds = ebay_taxonomy_lenient::identifierList(
-        r.find("applicableConditionDescriptorIds"));
+    value.applicableToConditionDescriptorIds = ebay_taxonomy_lenient::identifierList(
+        r.find("applicableToConditionDescriptorIds"));
 }
 
 void from_json(const Json& json, EbayMetadataConditionDescriptor& value)

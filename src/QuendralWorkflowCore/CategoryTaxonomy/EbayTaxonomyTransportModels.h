@@ -137,8 +137,11 @@ struct EbayTaxonomyCategoryAspectsResponse {
 void from_json(const nlohmann::json& json, EbayTaxonomyCategoryAspectsResponse& value);
 
 // ---------------------------------------------------------------------------
-// Item condition policies (Sell Metadata)
+// Item condition policies (Sell Metadata), under the names of eBay's
+// ItemConditionDescriptor, ItemConditionDescriptorConstraint,
+// ItemConditionDescriptorValue and ItemConditionDescriptorValueConstraint.
 
+/// One descriptor (and its values) that a descriptor value goes with.
 struct EbayMetadataConditionDescriptorValueConstraint {
     /// Lenient identifier.
     std::optional<std::string> applicableToConditionDescriptorId;
@@ -152,20 +155,24 @@ struct EbayMetadataConditionDescriptorValue {
     std::optional<std::string> conditionDescriptorValueName;
     std::optional<std::string> conditionDescriptorValueHelpText;
     /// Lenient text list: never absent.
-    std::vector<std::string> additionalHelpText;
-    std::optional<EbayMetadataConditionDescriptorValueConstraint> conditionDescriptorValueConstraint;
+    std::vector<std::string> conditionDescriptorValueAdditionalHelpText;
+    /// Each element must be an object.
+    std::optional<std::vector<EbayMetadataConditionDescriptorValueConstraint>> conditionDescriptorValueConstraints;
 };
 
 struct EbayMetadataConditionDescriptorConstraint {
-    std::optional<std::string> conditionDescriptorMode;
-    std::optional<std::string> conditionDescriptorUsage;
-    std::optional<std::string> itemToDescriptorCardinality;
+    /// "SELECTION_ONLY" or "FREE_TEXT".
+    std::optional<std::string> mode;
+    /// "REQUIRED" when the descriptor must be given.
+    std::optional<std::string> usage;
+    /// "SINGLE" or "MULTI".
+    std::optional<std::string> cardinality;
     /// Lenient integer.
     std::optional<long long> maxLength;
     /// Lenient identifier.
     std::optional<std::string> defaultConditionDescriptorValueId;
-    /// Lenient identifier list.
-    std::optional<std::vector<std::string>> applicableConditionDescriptorIds;
+    /// Lenient identifier list: the descriptors that must be given with this one.
+    std::optional<std::vector<std::string>> applicableToConditionDescriptorIds;
 };
 
 struct EbayMetadataConditionDescriptor {

@@ -91,7 +91,8 @@ ActionBarControls actionBarControls(const ActionBarState& state);
 /// draft's `unconfirmedPublishAt`), while no newer status stands.
 inline constexpr std::string_view unconfirmedPublishStatusMessage =
     "eBay did not confirm this draft's last publish, so the listing may already exist. Publishing it again is "
-    "safe, as eBay refuses a second listing of the same draft.";
+    "safe, as eBay refuses a second listing of the same draft, and edits made meanwhile reach a listing already "
+    "made by a revision.";
 /// The bar's status line: the draft's upload status, else the unconfirmed
 /// publish's reminder, else nothing.
 std::optional<std::string> actionBarStatusMessage(const std::optional<std::string>& uploadStatus,

@@ -56,7 +56,8 @@ std::string DraftBulkPublishFailureAlertContext::message() const
                             " may already be listed on eBay: eBay did not confirm " + (one ? "it" : "them") + ". " +
                             (one ? "It is" : "They are") + " kept in Saved Drafts and marked; publishing " +
                             (one ? "it" : "them") +
-                            " again is safe, as eBay refuses a second listing of the same draft.");
+                            " again is safe, as eBay refuses a second listing of the same draft, and edits made "
+                            "meanwhile reach a listing already made by a revision.");
     }
     std::string message = text::join(sentences, " ");
     if (notReadyCount >= 1) message += " " + skippedSentence(notReadyCount, "not ready to list.");

@@ -13,10 +13,11 @@ constexpr const char* canceledUploadStatus = "Publish canceled.";
 constexpr const char* failedUploadPrefix = "Failed to upload draft to eBay: ";
 /// What follows the reason of a create eBay did not confirm.
 constexpr const char* unconfirmedSavedDraftAdvice =
-    "The draft is kept and marked; publishing it again is safe, as eBay refuses a second listing of the same draft.";
+    "The draft is kept and marked; publishing it again is safe, as eBay refuses a second listing of the same draft, "
+    "and edits made meanwhile reach a listing already made by a revision.";
 constexpr const char* unconfirmedPostRunDraftAdvice =
     "The draft is kept in Saved Drafts and marked; publishing it again from there is safe, as eBay refuses a second "
-    "listing of the same draft.";
+    "listing of the same draft, and edits made meanwhile reach a listing already made by a revision.";
 
 /// The text trimmed, or nothing when it is missing or blank.
 std::optional<std::string> trimmedPublishText(const std::optional<std::string>& text)
@@ -58,7 +59,13 @@ std::string successMessage(const EbayDraftUploadResult& result)
 {
     // The offer id goes in as eBay gave it; only a blank one is left out.
     const std::string offerPart = text::trimmed(result.offerID).empty() ? "" : " (offer " + result.offerID + ")";
-    const std::string head = "Published listing " + result.listingID + offerPart;
+    // A listing an earlier, unconfirmed create made says so, and whether the
+    // edits since reached it.
+    const char* originPart = "";
+    if (result.origin == EbayDraftUploadOrigin::earlierCreate) originPart = " (listed by the earlier attempt)";
+    if (result.origin == EbayDraftUploadOrigin::earlierCreateRevised)
+        originPart = " (listed by the earlier attempt, now revised to the draft's edits)";
+    const std::string head = "Published listing " + result.listingID + offerPart + originPart;
     if (result.listingURL) return head + " \u2022 " + result.listingURL->string();
     return head + ".";
 }

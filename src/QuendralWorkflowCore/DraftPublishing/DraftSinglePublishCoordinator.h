@@ -117,7 +117,9 @@ SavedDraftSinglePublishExecutionResult publishSavedDraft(const SavedDraftSingleP
 PostRunDraftSinglePublishExecutionResult publishPostRunDraft(const PostRunDraftSinglePublishRequest& request,
                                                              const PostRunDependencies& dependencies);
 
-/// "Published listing 1234 (offer 55) • https://…", or ending in "." without an address.
+/// "Published listing 1234 (offer 55) • https://…", or ending in "." without an
+/// address; a listing an earlier create made adds " (listed by the earlier
+/// attempt)", and ", now revised to the draft's edits" inside it when revised.
 std::string successMessage(const EbayDraftUploadResult& result);
 
 } // namespace DraftSinglePublishCoordinator

@@ -1,6 +1,7 @@
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
+#include "QuendralFoundation/Crypto.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/ParallelWork.h"
@@ -134,7 +136,7 @@ std::optional<SavedDraftFilePlace> placeOfEncodedElement(std::string_view elemen
     for (const char c : element.substr(text.size() + 1)) {
         if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return std::nullopt;
     }
-    return SavedDraftFilePlace{.offset = elementOffset + 1, .length = text.size()};
+    return SavedDraftFilePlace{.offset = elementOffset + 1, .length = text.size(), .digest = crypto::sha256(text)};
 }
 
 /// Each record encoded again as a write would put it in the file, on the
@@ -245,17 +247,30 @@ std::vector<std::string> encodedDraftFileElements(const std::vector<const Record
     return elements;
 }
 
+/// Whether a whole write takes the digest of each record's bytes for its
+/// places: only a writer that keeps them (to copy from later) needs them.
+enum class DraftFilePlaceDigests { skipped, taken };
+
 template <class Record>
-DraftStorageCoordinator::SavedDraftsFileWritten writeDraftFile(const fs::path& fileURL,
-                                                               const std::vector<Record>& records,
-                                                               const DraftStorageCoordinator::BeforeWrite& beforeWrite)
+DraftStorageCoordinator::SavedDraftsFileWritten writeDraftFile(
+    const fs::path& fileURL, const std::vector<Record>& records,
+    const DraftStorageCoordinator::BeforeWrite& beforeWrite,
+    DraftFilePlaceDigests digests = DraftFilePlaceDigests::skipped)
 {
     if (beforeWrite) beforeWrite();
     std::vector<const Record*> pointers;
     pointers.reserve(records.size());
     for (const auto& record : records) pointers.push_back(&record);
     const std::vector<std::string> elements = encodedDraftFileElements(pointers);
-    return writeEncodedDraftFile(fileURL, std::vector<std::string_view>(elements.begin(), elements.end()));
+    DraftStorageCoordinator::SavedDraftsFileWritten written = writeEncodedDraftFile(
+        fileURL, std::vector<std::string_view>(elements.begin(), elements.end()));
+    // A later write checks the bytes it copies from these places against them.
+    if (digests == DraftFilePlaceDigests::taken) {
+        forEachDraftRecordIndex(elements.size(), [&](std::size_t index) {
+            written.places[index].digest = crypto::sha256(elements[index]);
+        });
+    }
+    return written;
 }
 
 std::optional<DraftDamagedFile> setAsideUnreadableDraftFile(const fs::path& fileURL, Date now, std::string reason)
@@ -327,7 +342,8 @@ DraftStorageCoordinator::SavedDraftsJournalState replaySavedDraftsJournal(
     DraftStorageCoordinator::SavedDraftsJournalState state{.length = reading.length,
                                                            .touchedDraftIDs = {},
                                                            .damage = std::move(reading.damage),
-                                                           .readableRecords = std::move(reading.readableRecords)};
+                                                           .readableRecords = std::move(reading.readableRecords),
+                                                           .tornTailAt = reading.tornTailAt};
     if (reading.changes.empty()) return state;
 
     // The last word on each draft a change names: its content, or null when removed.
@@ -489,6 +505,13 @@ DraftStorageCoordinator::SavedDraftsFileWritten DraftStorageCoordinator::saveSav
                                               " is no longer the file its drafts were read from");
         }
     }
+    // The digests of the texts written from memory, taken on all cores; a
+    // copied draft's is the one its bytes are checked against.
+    std::vector<std::array<std::uint8_t, 32>> digests(elements.size());
+    forEachDraftRecordIndex(elements.size(), [&](std::size_t index) {
+        const SavedDraftsFileElement& element = elements[index];
+        digests[index] = element.place ? element.place->digest : crypto::sha256(element.text);
+    });
     if (beforeWrite) beforeWrite();
     std::string copied;
     SavedDraftsFileWritten written = writeDraftFileElements(
@@ -496,8 +519,16 @@ DraftStorageCoordinator::SavedDraftsFileWritten DraftStorageCoordinator::saveSav
             const auto& place = elements[index].place;
             if (!place) return elements[index].text;
             source->readAt(place->offset, static_cast<std::size_t>(place->length), copied);
+            // Same device, inode, size and time do not make the same bytes
+            // (a copy put in place with its time kept): the write stops, and
+            // the old file stays as it is.
+            if (crypto::sha256(copied) != place->digest) {
+                throw SavedDraftsFileChangedError(draftsFileURL.filename().string() +
+                                                  " no longer holds the drafts it was read with");
+            }
             return copied;
         });
+    for (std::size_t index = 0; index < elements.size(); ++index) written.places[index].digest = digests[index];
     written.journalGone = removeSupersededSavedDraftsJournal(savedDraftsJournalURL());
     return written;
 }
@@ -613,7 +644,7 @@ std::set<Uuid> DraftStorageCoordinator::savedDraftsPublishedSinceSaved(
     return published;
 }
 
-bool DraftStorageCoordinator::holdsKeptAsideCopies() const
+std::vector<fs::path> DraftStorageCoordinator::keptAsideCopies() const
 {
     std::vector<std::string> prefixes;
     for (const fs::path& file : {draftsFileURL, publishedDraftsFileURL, savedDraftsJournalURL()}) {
@@ -623,6 +654,7 @@ bool DraftStorageCoordinator::holdsKeptAsideCopies() const
     for (const fs::path& file : {draftsFileURL, publishedDraftsFileURL}) {
         if (!file.empty()) folders.insert(file.parent_path());
     }
+    std::vector<fs::path> copies;
     for (const fs::path& folder : folders) {
         std::error_code error;
         fs::directory_iterator entry(folder, error);
@@ -631,12 +663,14 @@ bool DraftStorageCoordinator::holdsKeptAsideCopies() const
             for (const std::string& prefix : prefixes) {
                 if (!name.starts_with(prefix)) continue;
                 const std::string_view rest = std::string_view(name).substr(prefix.size());
-                if (rest.starts_with("damaged-") || rest.starts_with("replaced-") || rest.starts_with("incoming-"))
-                    return true;
+                if (rest.starts_with("damaged-") || rest.starts_with("replaced-") || rest.starts_with("incoming-")) {
+                    copies.push_back(entry->path());
+                    break;
+                }
             }
         }
     }
-    return false;
+    return copies;
 }
 
 namespace {
@@ -655,6 +689,56 @@ bool isStoredPhotoFileName(std::string_view name)
     }
     return Uuid::parse(name.substr(0, uuidTextLength)).has_value();
 }
+
+constexpr std::size_t storedPhotoUuidLength = 36;
+constexpr std::size_t storedPhotoExtensionMaximumLength = 16;
+
+/// Adds each stored photo name in `text` whose extension ends before
+/// `scanEnd` (a name running past it is found with the next part's bytes).
+void addStoredPhotoNames(std::string_view text, std::size_t scanEnd, std::set<std::string>& names)
+{
+    const auto isNameCharacter = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    for (std::size_t dot = text.find('.', storedPhotoUuidLength); dot != std::string_view::npos && dot < scanEnd;
+         dot = text.find('.', dot + 1)) {
+        const std::size_t start = dot - storedPhotoUuidLength;
+        // The UUID's hyphens first: most dots in a draft file are no photo's.
+        if (text[start + 8] != '-' || text[start + 13] != '-' || text[start + 18] != '-' || text[start + 23] != '-')
+            continue;
+        std::size_t end = dot + 1;
+        while (end < text.size() && end - dot <= storedPhotoExtensionMaximumLength && isNameCharacter(text[end])) ++end;
+        const std::string_view name = text.substr(start, end - start);
+        if (isStoredPhotoFileName(name)) names.insert(std::string(name));
+    }
+}
+
+} // namespace
+
+std::optional<std::set<std::string>> DraftStorageCoordinator::storedPhotoNamesIn(const std::vector<fs::path>& files)
+{
+    // A name is at most this long, so this much of one part is looked at again with the next.
+    constexpr std::size_t overlap = storedPhotoUuidLength + 1 + storedPhotoExtensionMaximumLength + 1;
+    std::set<std::string> names;
+    for (const fs::path& file : files) {
+        std::string carried;
+        try {
+            const bool found = files::readInParts(file, draftFileReadPartBytes, [&](std::string_view part) {
+                std::string text = carried;
+                text.append(part);
+                addStoredPhotoNames(text, text.size() > overlap ? text.size() - overlap : 0, names);
+                carried = text.substr(text.size() > 2 * overlap ? text.size() - 2 * overlap : 0);
+            });
+            if (!found) return std::nullopt;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+        addStoredPhotoNames(carried, carried.size(), names);
+    }
+    return names;
+}
+
+namespace {
 
 /// A regular file with a stored photo's name, in a folder that is no link, last changed before `before`.
 bool isOldStoredPhotoFile(const fs::path& file, Date before)
@@ -769,7 +853,8 @@ DraftStorageCoordinator::ArchiveResult DraftStorageCoordinator::archivePublished
 
     try {
         writeDraftFile(publishedDraftsFileURL, result.publishedDrafts, request.beforeSavePublishedDrafts);
-        SavedDraftsFileWritten saved = writeDraftFile(draftsFileURL, result.savedDrafts, request.beforeSaveSavedDrafts);
+        SavedDraftsFileWritten saved = writeDraftFile(draftsFileURL, result.savedDrafts, request.beforeSaveSavedDrafts,
+                                                      DraftFilePlaceDigests::taken);
         result.savedDraftsFile = saved.file;
         result.savedDraftPlaces = std::move(saved.places);
     } catch (...) {

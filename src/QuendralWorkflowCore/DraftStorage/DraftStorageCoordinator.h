@@ -16,6 +16,7 @@
 // read, copy and removal of a photo goes through storedImageFilePath, and a
 // name it refuses is never deleted.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -35,10 +36,14 @@
 namespace quendral {
 
 /// Where one saved draft's text lies in "saved-drafts.json": `length` bytes
-/// from `offset`, exactly as `encodedSavedDraftFileElement` gives the draft.
+/// from `offset`, exactly as `encodedSavedDraftFileElement` gives the draft,
+/// and the SHA-256 of those bytes as they were read or written there. A file
+/// put in place with the same size and time passes every other check; the
+/// digest tells its bytes from the draft's.
 struct SavedDraftFilePlace {
     std::uint64_t offset = 0;
     std::uint64_t length = 0;
+    std::array<std::uint8_t, 32> digest{};
 
     friend bool operator==(const SavedDraftFilePlace&, const SavedDraftFilePlace&) = default;
 };
@@ -169,6 +174,10 @@ struct DraftStorageCoordinator {
         std::optional<std::string> damage;
         /// Its changes that read, as a journal holding only them.
         std::string readableRecords;
+        /// Where a tail that is only the start of one more record begins (a
+        /// crash inside its append, never reported saved); none when the
+        /// journal ends on a whole record.
+        std::optional<std::uintmax_t> tornTailAt;
     };
     /// The same drafts, each with its `encodedSavedDraftFileElement`, encoded
     /// while loading on all cores: a writer that keeps them encodes nothing
@@ -219,9 +228,10 @@ struct DraftStorageCoordinator {
         std::vector<SavedDraftFilePlace> places;
     };
     /// `saveEncodedSavedDrafts`, each placed draft's bytes copied from the
-    /// file being replaced, which must still be `placesIn` (else
-    /// SavedDraftsFileChangedError, and the file is left as it was): the
-    /// same bytes, with only one draft's text in memory at a time.
+    /// file being replaced, which must still be `placesIn` and hold at each
+    /// place the bytes of its digest (else SavedDraftsFileChangedError, and
+    /// the file is left as it was): the same bytes, with only one draft's
+    /// text in memory at a time.
     SavedDraftsFileWritten saveSavedDraftsFile(const std::vector<SavedDraftsFileElement>& elements,
                                                const std::optional<FileIdentity>& placesIn,
                                                const BeforeWrite& beforeWrite = {}) const;
@@ -273,10 +283,16 @@ struct DraftStorageCoordinator {
     static std::set<Uuid> savedDraftsPublishedSinceSaved(const std::vector<SavedListingDraft>& savedDrafts,
                                                          const std::vector<PublishedDraftRecord>& publishedDrafts);
 
-    /// A copy of a draft file or of the journal lies kept aside in their
-    /// folder ("<name>.damaged-...", ".replaced-...", ".incoming-..."): its
+    /// The copies of a draft file or of the journal kept aside in their
+    /// folder ("<name>.damaged-...", ".replaced-...", ".incoming-..."): their
     /// drafts may still be brought back, and with them the photos they name.
-    bool holdsKeptAsideCopies() const;
+    std::vector<std::filesystem::path> keptAsideCopies() const;
+    /// Every stored photo name (a UUID, a dot and an extension of letters and
+    /// digits) that appears anywhere in the files' bytes, whether or not they
+    /// read as drafts: what a damaged copy names is found as well as what a
+    /// whole one does. Nothing when one of them cannot be read (a folder
+    /// included): what it names is not known.
+    static std::optional<std::set<std::string>> storedPhotoNamesIn(const std::vector<std::filesystem::path>& files);
 
     /// The photo folders' tidying at start-up, in two steps on a worker with
     /// the names the drafts hold checked between them. First the files it may

@@ -7,10 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "QuendralFoundation/Crypto.h"
-#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/JournalRecords.h"
 #include "QuendralFoundation/Json.h"
-#include "QuendralFoundation/Locale.h"
 
 namespace quendral::SavedDraftsJournal {
 
@@ -18,44 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view journalRecordMagic = "saved-drafts-journal";
-constexpr std::string_view journalRecordVersion = "1";
-/// A header line is short; a longer one is not a header.
-constexpr std::size_t journalHeaderMaximumLength = 160;
+/// Every change's body opens with the drafts it removes.
+constexpr journal_records::JournalKind savedDraftsJournalKind = {"saved-drafts-journal", "change",
+                                                                 "{\"removedDraftIDs\":["};
 /// Deeper nesting than any draft holds is a damaged record, not a reason to recurse.
 constexpr std::size_t journalBodyMaximumNesting = 256;
-
-struct JournalRecordHeader {
-    std::uintmax_t bodyLength = 0;
-    std::string digest;
-};
-
-/// The header line's fields, or nothing when it is not a header of this version.
-std::optional<JournalRecordHeader> journalRecordHeader(std::string_view line)
-{
-    const auto field = [&line]() -> std::string_view {
-        const std::size_t end = line.find(' ');
-        const std::string_view word = line.substr(0, end);
-        line = end == std::string_view::npos ? std::string_view() : line.substr(end + 1);
-        return word;
-    };
-    if (field() != journalRecordMagic || field() != journalRecordVersion) return std::nullopt;
-    const std::string_view length = field();
-    const std::string_view digest = field();
-    if (!line.empty() || length.empty() || length.size() > 15 || digest.size() != 64) return std::nullopt;
-    // Digits only: the shared reader would also take a sign.
-    const std::optional<long long> bodyLength = length.front() >= '0' && length.front() <= '9'
-                                                    ? locale::parseStrictDecimalInteger(length)
-                                                    : std::nullopt;
-    if (!bodyLength) return std::nullopt;
-    JournalRecordHeader header;
-    header.bodyLength = static_cast<std::uintmax_t>(*bodyLength);
-    for (const char c : digest) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
-    }
-    header.digest = std::string(digest);
-    return header;
-}
 
 Change journalRecordChange(std::string_view body)
 {
@@ -66,8 +31,7 @@ Change journalRecordChange(std::string_view body)
                   .savedDrafts = reader.required<std::vector<SavedListingDraft>>("savedDrafts")};
 }
 
-/// The body of one record after its opening, and the record's closing line
-/// break: pieces pointing into the arguments.
+/// The body of one record after its opening: pieces pointing into the arguments.
 std::vector<std::string_view> journalRecordBodyPieces(const std::string& opening,
                                                       const std::vector<std::string_view>& savedDraftElements)
 {
@@ -78,7 +42,7 @@ std::vector<std::string_view> journalRecordBodyPieces(const std::string& opening
         pieces.emplace_back(index == 0 ? "\n" : ",\n");
         pieces.push_back(savedDraftElements[index]);
     }
-    pieces.emplace_back(savedDraftElements.empty() ? "]}\n" : "\n]}\n");
+    pieces.emplace_back(savedDraftElements.empty() ? "]}" : "\n]}");
     return pieces;
 }
 
@@ -94,19 +58,6 @@ std::string journalRecordOpening(const std::vector<Uuid>& removedDraftIDs)
     return opening;
 }
 
-/// The header line for a record of these body pieces (the record's closing
-/// line break, the last piece's last byte, is not part of the body).
-std::string journalRecordHeaderLine(std::vector<std::string_view> bodyPieces)
-{
-    std::uintmax_t length = 0;
-    for (const std::string_view piece : bodyPieces) length += piece.size();
-    // The last piece ends with the record's line break, which the body leaves out.
-    bodyPieces.back().remove_suffix(1);
-    --length;
-    return std::string(journalRecordMagic) + " " + std::string(journalRecordVersion) + " " + std::to_string(length) +
-           " " + crypto::sha256HexOfPieces(bodyPieces) + "\n";
-}
-
 } // namespace
 
 fs::path pathBeside(const fs::path& draftsFile)
@@ -117,63 +68,14 @@ fs::path pathBeside(const fs::path& draftsFile)
 Reading read(const fs::path& journal)
 {
     Reading reading;
-    const std::optional<Bytes> bytes = files::readFileIfExists(journal);
-    if (!bytes || bytes->empty()) return reading;
-    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    reading.length = text.size();
-    const auto noteDamage = [&reading](std::string reason) {
-        if (!reading.damage) reading.damage = std::move(reason);
-    };
-
-    std::size_t position = 0;
-    for (int number = 1; position < text.size(); ++number) {
-        const std::string changeName = "change " + std::to_string(number);
-        const std::size_t lineEnd = text.find('\n', position);
-        const std::string_view rest = text.substr(position);
-        if (lineEnd == std::string_view::npos || lineEnd - position > journalHeaderMaximumLength) {
-            if (lineEnd == std::string_view::npos && rest.size() <= journalHeaderMaximumLength &&
-                std::string_view(journalRecordMagic).starts_with(rest.substr(0, journalRecordMagic.size()))) {
-                noteDamage("its last change was cut short and was left out; every change before it was kept");
-            } else {
-                noteDamage(changeName + " could not be read, so it and what follows were left out; every change "
-                                        "before it was kept");
-            }
-            break;
-        }
-        const std::optional<JournalRecordHeader> header = journalRecordHeader(
-            text.substr(position, lineEnd - position));
-        if (!header) {
-            noteDamage(changeName +
-                       " could not be read, so it and what follows were left out; every change before it was kept");
-            break;
-        }
-        const std::size_t bodyStart = lineEnd + 1;
-        if (text.size() - bodyStart < header->bodyLength + 1) {
-            noteDamage("its last change was cut short and was left out; every change before it was kept");
-            break;
-        }
-        const auto bodyLength = static_cast<std::size_t>(header->bodyLength);
-        if (text[bodyStart + bodyLength] != '\n') {
-            noteDamage(changeName +
-                       " could not be read, so it and what follows were left out; every change before it was kept");
-            break;
-        }
-        const std::string_view body = text.substr(bodyStart, bodyLength);
-        const std::size_t recordEnd = bodyStart + bodyLength + 1;
-        const std::size_t recordStart = position;
-        position = recordEnd;
-        if (crypto::sha256Hex(body) != header->digest) {
-            noteDamage(changeName + " did not match its checksum and was left out; the other changes were kept");
-            continue;
-        }
-        try {
+    journal_records::Reading records = journal_records::read(
+        journal, savedDraftsJournalKind, [&reading](std::string_view body) {
             reading.changes.push_back(journalRecordChange(body));
-        } catch (const std::exception&) {
-            noteDamage(changeName + " could not be read and was left out; the other changes were kept");
-            continue;
-        }
-        reading.readableRecords.append(text.substr(recordStart, recordEnd - recordStart));
-    }
+        });
+    reading.readableRecords = std::move(records.readableRecords);
+    reading.length = records.length;
+    reading.damage = std::move(records.damage);
+    reading.tornTailAt = records.tornTailAt;
     return reading;
 }
 
@@ -181,20 +83,16 @@ std::string encodedRecord(const std::vector<Uuid>& removedDraftIDs,
                           const std::vector<std::string_view>& savedDraftElements)
 {
     const std::string opening = journalRecordOpening(removedDraftIDs);
-    const std::vector<std::string_view> body = journalRecordBodyPieces(opening, savedDraftElements);
-    std::string record = journalRecordHeaderLine(body);
-    for (const std::string_view piece : body) record.append(piece);
-    return record;
+    return journal_records::encodedRecord(savedDraftsJournalKind,
+                                          journalRecordBodyPieces(opening, savedDraftElements));
 }
 
 std::uintmax_t append(const fs::path& journal, const std::vector<Uuid>& removedDraftIDs,
                       const std::vector<std::string_view>& savedDraftElements)
 {
     const std::string opening = journalRecordOpening(removedDraftIDs);
-    std::vector<std::string_view> pieces = journalRecordBodyPieces(opening, savedDraftElements);
-    const std::string header = journalRecordHeaderLine(pieces);
-    pieces.insert(pieces.begin(), header);
-    return files::appendDurably(journal, pieces);
+    return journal_records::append(journal, savedDraftsJournalKind,
+                                   journalRecordBodyPieces(opening, savedDraftElements));
 }
 
 } // namespace quendral::SavedDraftsJournal

@@ -6,7 +6,8 @@
 // (DraftStorageCoordinator does both); a whole write of the file leaves no
 // journal behind.
 //
-// The journal is a run of records, appended and flushed to disk one at a
+// The journal is a run of records in the framing of
+// QuendralFoundation/JournalRecords.h, appended and flushed to disk one at a
 // time. A record is one header line and a body:
 //
 //   saved-drafts-journal 1 <body length in bytes> <SHA-256 of the body, hex>\n
@@ -14,10 +15,16 @@
 //
 // where each draft is the object "saved-drafts.json" holds for it. A record
 // saves each draft it names whole (a draft it names replaces the draft of
-// that id, or joins the list) and takes the removed ids out. A record that
-// is cut short (a crash during its write) or does not match its checksum is
-// left out, and the reader says so; records before it always count, and
-// records after a whole but mismatched one still count.
+// that id, or joins the list) and takes the removed ids out.
+//
+// A crash inside an append leaves the journal ending in the start of one
+// record: a part of its header line, or a whole header whose body runs past
+// the end of the file. That record was never reported saved, so such a tail
+// is no damage: it is left out without a word, and the store cuts it off.
+// Anything else that does not read (a record that does not match its
+// checksum, a header that is none, a body that runs into the next record's
+// header) is left out and the reader says so; records before it always
+// count, and records after a whole but mismatched one still count.
 
 #include <cstdint>
 #include <filesystem>
@@ -49,8 +56,11 @@ struct Reading {
     std::string readableRecords;
     /// The whole journal's length; 0 when there is none.
     std::uintmax_t length = 0;
-    /// Why part of it was left out ("the last change was cut short ..."); none when all of it read.
+    /// Why part of it was left out ("change 2 did not match its checksum ..."); none when all of it read.
     std::optional<std::string> damage;
+    /// Where a tail that is only the start of one more record begins (the
+    /// journal's length without it); none when it ends on a whole record.
+    std::optional<std::uintmax_t> tornTailAt;
 
     bool exists() const { return length > 0; }
 };

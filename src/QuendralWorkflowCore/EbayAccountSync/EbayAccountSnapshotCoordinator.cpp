@@ -33,13 +33,14 @@ EbayTradingUserPreferencesResponse fetchUserPreferences(const UserPreferencesReq
     if (request.requestLogger)
         request.requestLogger("Fetching eBay seller profile preferences via Trading GetUserPreferences.");
     const std::string body = EbayTradingRuntimeCoordinator::requestEnvelope(
-        "GetUserPreferences", request.accessToken,
+        "GetUserPreferences",
         {"  <ShowSellerProfilePreferences>true</ShowSellerProfilePreferences>", "  <WarningLevel>High</WarningLevel>"});
     const auto answer = EbayTradingRuntimeCoordinator::performXMLRequest(
         {.environment = request.environment,
          .callName = "GetUserPreferences",
          .requestBody = body,
          .siteID = EbayTradingRuntimeCoordinator::siteID(request.marketplaceID),
+         .userAccessToken = request.accessToken,
          .requestLogger = request.requestLogger},
         {.performRequest = dependencies.performRequest, .addresses = dependencies.addresses});
     auto preferences = EbayTradingUserPreferencesParser::parse(answer);

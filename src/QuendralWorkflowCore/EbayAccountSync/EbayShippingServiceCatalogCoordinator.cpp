@@ -7,7 +7,6 @@
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/Url.h"
-#include "QuendralFoundation/XmlEvents.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbayAccountSnapshotCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeRedaction.h"
 
@@ -115,29 +114,17 @@ EbayShippingServiceCatalogSnapshot tradingCatalog(const Request& request, const 
     logCatalogLine(request.requestLogger,
                    "Fetching eBay shipping carriers and services via Trading GeteBayDetails for " + marketplaceID +
                        " (site " + siteID + ").");
-    const std::string body = text::join(
-        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>",
-         "<GeteBayDetailsRequest xmlns=\"urn:ebay:apis:eBLBaseComponents\">", "  <RequesterCredentials>",
-         "    <eBayAuthToken>" + xmlEscaped(token) + "</eBayAuthToken>", "  </RequesterCredentials>",
-         "  <DetailName>ShippingCarrierDetails</DetailName>", "  <DetailName>ShippingServiceDetails</DetailName>",
-         "</GeteBayDetailsRequest>"},
-        "\n");
-    const auto address = Url::parse(catalogBaseAddress(request, dependencies) + "/ws/api.dll");
-    if (!address || address->scheme().empty() || address->host().empty()) {
-        throw OpenAIItemIdentifierError::requestFailed(-1, "Failed to build Trading API request URL.");
-    }
-    HttpRequest http;
-    http.method = "POST";
-    http.url = address->string();
-    http.timeout = std::chrono::seconds(60);
-    http.headers = {{"Content-Type", "text/xml"},
-                    {"X-EBAY-API-REQUEST-ENCODING", "xml"},
-                    {"X-EBAY-API-CALL-NAME", "GeteBayDetails"},
-                    {"X-EBAY-API-COMPATIBILITY-LEVEL", "1451"},
-                    {"X-EBAY-API-SITEID", siteID}};
-    http.setBody(body);
-    const auto answer = dependencies.parseShippingDetails(
-        dependencies.performRequest(http, "eBay GeteBayDetails request failed", request.requestLogger));
+    const std::string body = EbayTradingRuntimeCoordinator::requestEnvelope(
+        "GeteBayDetails",
+        {"  <DetailName>ShippingCarrierDetails</DetailName>", "  <DetailName>ShippingServiceDetails</DetailName>"});
+    const auto answer = dependencies.parseShippingDetails(EbayTradingRuntimeCoordinator::performXMLRequest(
+        {.environment = request.environment,
+         .callName = "GeteBayDetails",
+         .requestBody = body,
+         .siteID = siteID,
+         .userAccessToken = token,
+         .requestLogger = request.requestLogger},
+        {.performRequest = dependencies.performRequest, .addresses = dependencies.addresses}));
     const std::string ack = text::lowercased(text::trimmed(answer.ack));
     if (ack == "failure" || ack == "partialfailure") {
         const std::string joined = text::join(answer.errorMessages, " ");

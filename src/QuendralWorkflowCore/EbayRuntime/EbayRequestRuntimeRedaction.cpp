@@ -30,9 +30,9 @@ const std::vector<RedactionRule>& redactionRules()
             {R"re((?i)((?:access_token|refresh_token|client_secret|client_id|password|authorization|api[_-]?key)|(?<![A-Za-z0-9_.\-])(?:code_verifier|code|key))=([^&\s]+))re",
              "$1=[REDACTED]"},
             // A value cut short by a snippet or a dropped connection has no closing quote.
-            {R"re((?i)"(access_token|refresh_token|client_secret|client_id|password|authorization|api[_-]?key|x-api-key|x-goog-api-key|code_verifier|code|key)"\s*:\s*"(?:[^"\\]|\\.?)+(?:"|$))re",
+            {R"re((?i)"(access_token|refresh_token|client_secret|client_id|password|authorization|api[_-]?key|x-api-key|x-goog-api-key|x-ebay-api-iaf-token|code_verifier|code|key)"\s*:\s*"(?:[^"\\]|\\.?)+(?:"|$))re",
              R"re("$1":"[REDACTED]")re"},
-            {R"re((?i)(?<![A-Za-z0-9_\-])(authorization|x-api-key|x-goog-api-key)(\s*:\s*)[^\r\n"]+)re",
+            {R"re((?i)(?<![A-Za-z0-9_\-])(authorization|x-api-key|x-goog-api-key|x-ebay-api-iaf-token)(\s*:\s*)[^\r\n"]+)re",
              "$1$2[REDACTED]"},
         };
         std::vector<RedactionRule> compiled;

@@ -42,7 +42,8 @@ private:
 /// "Basic" credentials; in query and form pairs the values of access_token,
 /// refresh_token, client_secret, client_id, password, authorization, api key
 /// (apikey, api_key, api-key), key, code and code_verifier (not postal_code);
-/// the header forms "Authorization:", "x-api-key:" and "x-goog-api-key:"; and
+/// the header forms "Authorization:", "x-api-key:", "x-goog-api-key:" and
+/// "X-EBAY-API-IAF-TOKEN:"; and
 /// JSON members of all these names, also when the text ends inside the value.
 std::string sanitizedDebugText(std::string_view text, const EbayRequestSecrets& secrets = {});
 

@@ -271,7 +271,17 @@ ResolvedConditionDescriptorFields resolveFields(const EbayCategoryConditionMetad
     std::set<std::string> resolvedIDs;
     std::map<std::string, std::vector<std::string>> selectedByDescriptor;
     std::vector<EbayCategoryConditionDescriptorMetadata> pending = condition.conditionDescriptors;
+    // eBay links descriptors that go together both ways (the Professional
+    // Grader with the Grade, each naming the other): when a pass finds every
+    // remaining descriptor waiting, the ones that wait only on each other are
+    // resolved together in one more pass, while one waiting on a descriptor
+    // that resolved to nothing, or that the condition lacks, still shows none.
+    bool resolvingMutualWaits = false;
     while (!pending.empty()) {
+        std::set<std::string> pendingIDs;
+        if (resolvingMutualWaits) {
+            for (const auto& descriptor : pending) pendingIDs.insert(text::trimmed(descriptor.descriptorID));
+        }
         std::vector<EbayCategoryConditionDescriptorMetadata> deferred;
         bool progress = false;
         for (const auto& descriptor : pending) {
@@ -279,7 +289,9 @@ ResolvedConditionDescriptorFields resolveFields(const EbayCategoryConditionMetad
             bool waiting = false;
             for (const std::string& dependency : descriptor.applicableDescriptorIDs) {
                 const std::string trimmedDependency = text::trimmed(dependency);
-                if (!trimmedDependency.empty() && !resolvedIDs.contains(trimmedDependency)) waiting = true;
+                if (!trimmedDependency.empty() && !resolvedIDs.contains(trimmedDependency) &&
+                    !pendingIDs.contains(trimmedDependency))
+                    waiting = true;
             }
             if (waiting) {
                 deferred.push_back(descriptor);
@@ -312,7 +324,8 @@ ResolvedConditionDescriptorFields resolveFields(const EbayCategoryConditionMetad
             }
             progress = true;
         }
-        if (deferred.empty() || !progress) break;
+        if (deferred.empty() || (!progress && resolvingMutualWaits)) break;
+        resolvingMutualWaits = !progress;
         pending = std::move(deferred);
     }
     return result;

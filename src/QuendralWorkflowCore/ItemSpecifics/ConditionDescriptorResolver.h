@@ -55,6 +55,8 @@ namespace ConditionDescriptorResolver {
 /// The descriptor fields of `condition`. A descriptor whose key is excluded is
 /// still resolved (it selects values and satisfies dependents) but shows no
 /// field; a descriptor whose prerequisite never resolves shows none either.
+/// Descriptors that name each other (eBay's "specified together") are
+/// resolved together, in their order, once nothing else can resolve.
 ResolvedConditionDescriptorFields resolveFields(const EbayCategoryConditionMetadata& condition,
                                                 const std::map<std::string, std::string>& fieldValuesByName,
                                                 const std::set<std::string>& excludedNormalizedFieldNames);

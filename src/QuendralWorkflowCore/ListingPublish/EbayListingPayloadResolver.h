@@ -163,6 +163,10 @@ struct DraftUploadPayload : ListingPayloadFields {
     /// Sent as Item.UUID (listingUUID of the draft id): a repeated create of
     /// the draft is refused by eBay instead of listing it twice. Empty sends none.
     std::string listingUUID;
+    /// The draft changed since a create eBay never confirmed: when eBay
+    /// refuses this create as a repeat of that one, the listing that create
+    /// made is revised to this payload at once.
+    bool reviseListingMadeEarlier = false;
 
     friend bool operator==(const DraftUploadPayload&, const DraftUploadPayload&) = default;
 };

@@ -1,8 +1,10 @@
 #include "QuendralWorkflowCore/ListingPublish/EbayListingTransportCoordinator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Http.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/ListingPublish/EbayImageUploadCoordinator.h"
@@ -22,6 +24,27 @@ namespace {
 void logPublishLine(const EbayRequestLogger& logger, const std::string& line)
 {
     if (logger) logger(line);
+}
+
+/// eBay's item ids are decimal numbers; anything else named as one is not a
+/// listing this program can stand on.
+bool isNumericTradingItemID(std::string_view itemID)
+{
+    if (itemID.empty() || itemID.size() > 19) return false;
+    return std::all_of(itemID.begin(), itemID.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// The revision that brings a listing an earlier create made up to the
+/// draft's current content: the create's own fields, quantity and photos.
+EbayListingPayloadResolver::ActiveListingUpdatePayload draftPayloadAsRevision(
+    const EbayListingPayloadResolver::DraftUploadPayload& payload, const std::vector<std::string>& pictureURLs)
+{
+    EbayListingPayloadResolver::ActiveListingUpdatePayload revision;
+    static_cast<EbayListingPayloadResolver::ListingPayloadFields&>(revision) = payload;
+    revision.requestedQuantity = payload.availableQuantity;
+    revision.publishedQuantity = payload.availableQuantity;
+    revision.existingImageURLs = pictureURLs;
+    return revision;
 }
 
 std::string cutTrimmed(std::string_view value, std::size_t limit)
@@ -373,7 +396,6 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
         item.push_back("    <UUID>" + xmlEscaped(uuid) + "</UUID>");
 
     const std::string body = fixedPriceItemRequestBody({.requestName = "AddFixedPriceItemRequest",
-                                                        .accessToken = accessToken,
                                                         .deletedFields = {},
                                                         .itemLines = item});
     // Once the request is handed over, eBay may act on it whatever comes back.
@@ -392,6 +414,7 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
              .callName = "AddFixedPriceItem",
              .requestBody = body,
              .siteID = EbayTradingRuntimeCoordinator::siteID(sent.marketplaceID),
+             .userAccessToken = accessToken,
              .requestLogger = logger},
             {.performRequest = send, .addresses = dependencies.addresses});
     } catch (...) {
@@ -404,10 +427,47 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
     const auto result = parseTradingListingMutationResult(
         {.body = answer, .callName = "AddFixedPriceItem", .environment = request.environment, .requestLogger = logger},
         dependencies);
-    logPublishLine(logger, "Trading create succeeded. listing_id=" + result.listingID + ", listing_url=" +
-                               (result.listingURL ? result.listingURL->string() : std::string("(none)")) + ".");
-    return EbayDraftUploadResult{
-        .sku = sent.sku, .offerID = "", .listingID = result.listingID, .listingURL = result.listingURL};
+    EbayDraftUploadResult upload{.sku = sent.sku,
+                                 .offerID = "",
+                                 .listingID = result.listingID,
+                                 .listingURL = result.listingURL,
+                                 .origin = EbayDraftUploadOrigin::created};
+    if (!result.madeByEarlierCreate) {
+        logPublishLine(logger, "Trading create succeeded. listing_id=" + result.listingID + ", listing_url=" +
+                                   (result.listingURL ? result.listingURL->string() : std::string("(none)")) + ".");
+        return upload;
+    }
+    upload.origin = EbayDraftUploadOrigin::earlierCreate;
+    if (!payload.reviseListingMadeEarlier) {
+        logPublishLine(logger, "The draft is unchanged since that create; listing " + result.listingID +
+                                   " holds its content.");
+        return upload;
+    }
+    // The listing holds what the earlier create sent, not the edits since:
+    // it is brought up to the draft now, while the seller waits for the answer.
+    logPublishLine(logger, "The draft changed since that create; revising listing " + result.listingID +
+                               " to its current content.");
+    try {
+        updateActiveListing({.environment = request.environment,
+                             .credentials = request.credentials,
+                             .listingID = result.listingID,
+                             .existingViewItemURL = result.listingURL,
+                             .payload = draftPayloadAsRevision(payload, pictureURLs),
+                             .requestLogger = logger,
+                             .cancellation = {}},
+                            dependencies);
+    } catch (const CancellationError&) {
+        throw;
+    } catch (const std::exception&) {
+        refusePublish("eBay already holds listing " + result.listingID +
+                      ", made by an earlier publish of this draft, but revising it to the draft's current content "
+                      "failed: " +
+                      errorDescription(std::current_exception()) +
+                      " The draft is kept; publishing it again retries the revision.");
+    }
+    logPublishLine(logger, "Trading revise succeeded. listing_id=" + result.listingID + ".");
+    upload.origin = EbayDraftUploadOrigin::earlierCreateRevised;
+    return upload;
 }
 
 EbaySellerActiveListingUpdateResult updateActiveListing(const UpdateActiveListingRequest& request,
@@ -474,7 +534,6 @@ EbaySellerActiveListingUpdateResult updateActiveListing(const UpdateActiveListin
 
     const std::string body = fixedPriceItemRequestBody(
         {.requestName = "ReviseFixedPriceItemRequest",
-         .accessToken = accessToken,
          .deletedFields = bestOfferDeletedFieldPaths(payload.bestOfferEnabled, payload.minimumBestOfferPriceText,
                                                      payload.bestOfferAutoAcceptPriceText),
          .itemLines = item});
@@ -483,6 +542,7 @@ EbaySellerActiveListingUpdateResult updateActiveListing(const UpdateActiveListin
          .callName = "ReviseFixedPriceItem",
          .requestBody = body,
          .siteID = EbayTradingRuntimeCoordinator::siteID(sent.marketplaceID),
+         .userAccessToken = accessToken,
          .requestLogger = logger},
         {.performRequest = dependencies.performRequest, .addresses = dependencies.addresses});
     const auto ack = EbayTradingRuntimeCoordinator::parseAckResponse(answer);
@@ -515,19 +575,39 @@ TradingListingMutationResult parseTradingListingMutationResult(const MutationAns
     } catch (const std::exception& error) {
         throw ListingCreateOutcomeUnknownError(error.what());
     }
-    if (EbayTradingAckParser::isFailureAck(ack.ack)) {
-        const std::string failure = EbayTradingAckParser::failureMessage(answer.callName, ack.errorMessages);
-        if (!ack.refusedAsDuplicate) refusePublish(failure);
+    const std::string failure = EbayTradingAckParser::failureMessage(answer.callName, ack.errorMessages);
+    if (ack.refusedAsDuplicate) {
+        // A repeat names a listing only when eBay says the earlier call succeeded.
+        const std::string status = text::trimmed(ack.duplicateInvocationStatus);
+        if (!status.empty() && !text::equalsAsciiCaseInsensitive(status, "Success")) {
+            const char* earlier = text::equalsAsciiCaseInsensitive(status, "InProgress") ? "is still in progress"
+                                  : text::equalsAsciiCaseInsensitive(status, "Failure")  ? "failed"
+                                                                                         : "did not finish";
+            throw ListingCreateOutcomeUnknownError(std::string(answer.callName) +
+                                                   " was refused as a repeat of an earlier create that eBay says " +
+                                                   earlier + ".");
+        }
         const std::string existingID = text::trimmed(ack.duplicateListingItemID);
-        if (existingID.empty()) throw ListingCreateOutcomeUnknownError(failure);
+        if (!isNumericTradingItemID(existingID)) throw ListingCreateOutcomeUnknownError(failure);
         logPublishLine(answer.requestLogger, "Trading create refused as a repeat of an earlier create of this draft, "
                                              "which made listing " +
                                                  existingID + ".");
         return {.listingID = existingID,
-                .listingURL = Url::parse(dependencies.itemPageBaseURL(answer.environment) + existingID)};
+                .listingURL = Url::parse(dependencies.itemPageBaseURL(answer.environment) + existingID),
+                .madeByEarlierCreate = true};
     }
     TradingListingMutationResult result;
     result.listingID = text::trimmed(ack.itemID);
+    if (EbayTradingAckParser::isFailureAck(ack.ack)) {
+        if (result.listingID.empty()) refusePublish(failure);
+        // A failed answer that names an ItemID is never a plain failure, which
+        // would invite a second listing: eBay listed the item despite some
+        // part failing, or it is not known what it did.
+        const bool partial = text::equalsAsciiCaseInsensitive(text::trimmed(ack.ack), "PartialFailure");
+        if (!partial || !isNumericTradingItemID(result.listingID)) throw ListingCreateOutcomeUnknownError(failure);
+        logPublishLine(answer.requestLogger, "Trading create answered PartialFailure and named listing " +
+                                                 result.listingID + ": " + failure);
+    }
     if (result.listingID.empty())
         throw ListingCreateOutcomeUnknownError(std::string(answer.callName) + " response did not include an ItemID.");
     std::string address = text::trimmed(ack.viewItemURL);

@@ -77,13 +77,17 @@ struct PublishDraftListingRequest {
 /// SKU (cut to 50 characters), an empty offer id, the item id and its page.
 /// The item carries the payload's listing UUID; eBay's refusal of a repeated
 /// UUID (error 488) names the listing the first create made, and is returned
-/// as that listing. Every local refusal and a failed acknowledgement is
-/// requestFailed(-1, ...); token, upload and request failures before the
-/// create is sent pass through unchanged. Once it is sent, an answer that does
-/// not say what eBay did (a dropped connection, a time-out, a 5xx status or no
-/// HTTP answer, an unreadable body, success without an ItemID, a repeat eBay
-/// names no listing for, or the store closing meanwhile) is
-/// ListingCreateOutcomeUnknownError: the listing may exist. A request that
+/// as that listing (origin `earlierCreate`); with `reviseListingMadeEarlier`
+/// that listing is first revised to the payload with the photos just uploaded
+/// (origin `earlierCreateRevised`), and a revision that fails is
+/// requestFailed(-1, ...) naming the listing. Every local refusal and a failed
+/// acknowledgement is requestFailed(-1, ...); token, upload and request
+/// failures before the create is sent pass through unchanged. Once it is sent,
+/// an answer that does not say what eBay did (a dropped connection, a
+/// time-out, a 5xx status or no HTTP answer, an unreadable body, success
+/// without an ItemID, Failure naming an ItemID, a repeat eBay names no listing
+/// for or reports as still running or failed, or the store closing meanwhile)
+/// is ListingCreateOutcomeUnknownError: the listing may exist. A request that
 /// never reached eBay (no host, no connection) and eBay's refusals stay failures.
 EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& request, const Dependencies& dependencies);
 
@@ -120,6 +124,8 @@ std::vector<std::string> bestOfferDeletedFieldPaths(std::optional<bool> bestOffe
 struct TradingListingMutationResult {
     std::string listingID;
     std::optional<Url> listingURL;
+    /// eBay refused the create as a repeat: an earlier create made the listing.
+    bool madeByEarlierCreate = false;
 
     friend bool operator==(const TradingListingMutationResult&, const TradingListingMutationResult&) = default;
 };
@@ -131,10 +137,13 @@ struct MutationAnswer {
     EbayRequestLogger requestLogger;
 };
 /// Reads the answer to a create eBay received: the new listing (a missing
-/// page falls back to the item page base and the id); eBay's refusal of a
-/// repeated UUID as the listing it names; any other failed Ack as
-/// requestFailed(-1, ...). An answer that cannot be read, success without an
-/// item id and a repeat naming no listing are ListingCreateOutcomeUnknownError.
+/// page falls back to the item page base and the id), also from a
+/// PartialFailure that names a numeric ItemID; eBay's refusal of a repeated
+/// UUID as the listing it names, when the earlier call succeeded; any other
+/// failed Ack without an ItemID as requestFailed(-1, ...). An answer that
+/// cannot be read, success without an item id, a Failure naming an ItemID, a
+/// repeat naming no numeric listing, and a repeat of a call eBay reports as
+/// still running or failed are ListingCreateOutcomeUnknownError.
 TradingListingMutationResult parseTradingListingMutationResult(const MutationAnswer& answer,
                                                                const Dependencies& dependencies);
 
@@ -146,13 +155,12 @@ TradingListingMutationResult parseTradingListingMutationResult(const MutationAns
 struct RequestBody {
     /// "AddFixedPriceItemRequest", written unescaped.
     std::string requestName;
-    std::string accessToken;
     /// Written after Item, one DeletedField each.
     std::vector<std::string> deletedFields;
     std::vector<std::string> itemLines;
 };
-/// The declaration, the request element in the Trading namespace, the token,
-/// WarningLevel High, Item with its lines, the deleted fields, the end tag.
+/// The declaration, the request element in the Trading namespace (no
+/// credentials: the token travels in the request's header), WarningLevel High, Item with its lines, the deleted fields, the end tag.
 std::string fixedPriceItemRequestBody(const RequestBody& body);
 
 struct BestOfferTerms {
@@ -222,9 +230,9 @@ std::optional<TradingXMLNodeSnapshot> tradingChildNode(std::string_view name, st
 /// of the details. Without a preserved subtree (a new listing): the normalised
 /// exclusions only, so that none leaves the seller's account-wide list in force.
 /// With one (a revision): the subtree's own exclusion and preference nodes,
-/// unchanged, while the exclusions are those GetItem gave (none when the
-/// preference was true); once edited, the normalised exclusions or one "NONE",
-/// and a "false" preference where the subtree had one.
+/// unchanged, while the exclusions are those GetItem gave (the account list's
+/// too, when the listing follows it); once edited, the whole edited list or
+/// one "NONE", and a "false" preference where the subtree had one.
 std::vector<TradingXMLNodeSnapshot> legacyExcludeShipToLocationNodes(
     const TradingShippingDetailsSnapshot& shippingDetails);
 /// " a=\"1\" b=\"2\"": trimmed pairs without blank names, sorted by name

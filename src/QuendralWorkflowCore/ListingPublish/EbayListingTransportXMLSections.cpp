@@ -5,7 +5,6 @@
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/XmlEvents.h"
 #include "QuendralWorkflowCore/ListingPublish/EbayListingTransportCoordinator.h"
-#include "QuendralWorkflowCore/TradingXML/EbayTradingXMLReading.h"
 
 namespace quendral::EbayListingTransportCoordinator {
 
@@ -101,9 +100,6 @@ std::string fixedPriceItemRequestBody(const RequestBody& body)
     const std::vector<std::string> pieces{
         R"(<?xml version="1.0" encoding="utf-8"?>)",
         "<" + body.requestName + R"( xmlns="urn:ebay:apis:eBLBaseComponents">)",
-        "  <RequesterCredentials>",
-        "    <eBayAuthToken>" + xmlEscaped(body.accessToken) + "</eBayAuthToken>",
-        "  </RequesterCredentials>",
         "  <WarningLevel>High</WarningLevel>",
         "  <Item>",
         text::join(body.itemLines, "\n"),
@@ -359,15 +355,13 @@ std::vector<TradingXMLNodeSnapshot> legacyExcludeShipToLocationNodes(
         return nodes;
     }
 
-    // What the editor was shown: no exclusions while the listing follows the
-    // seller's list (as the GetItem reader reads them), else the listing's own.
+    // What the editor was shown: the exclusions in force, the seller's
+    // account list included while the listing follows it.
     const auto given = preserved->childrenNamed("ExcludeShipToLocation");
     const auto preference = preserved->firstChild("SellerExcludeShipToLocationsPreference");
     std::vector<std::string> givenValues;
     for (const auto& node : given) givenValues.push_back(node.text);
-    const auto shown = preference && EbayTradingXMLReading::normalizedBoolean(preference->text)
-                           ? std::vector<std::string>{}
-                           : EbayLegacyShippingLocationCatalog::normalizedValues(givenValues, Purpose::exclude);
+    const auto shown = EbayLegacyShippingLocationCatalog::normalizedValues(givenValues, Purpose::exclude);
     const auto lowered = [](const std::vector<std::string>& values) {
         std::set<std::string> set;
         for (const auto& value : values) set.insert(text::lowercased(value));
@@ -379,8 +373,9 @@ std::vector<TradingXMLNodeSnapshot> legacyExcludeShipToLocationNodes(
         if (preference) nodes.push_back(*preference);
         return nodes;
     }
-    // Edited: the listing's own list from now on. Leaving the element out
-    // would keep eBay's old exclusions, so a cleared list is sent as NONE.
+    // Edited: the listing's own list from now on, the whole of it, since any
+    // exclusion sent replaces the account list. Leaving the element out would
+    // keep eBay's old exclusions, so a cleared list is sent as NONE.
     for (auto value : edited) nodes.push_back(exclusionNode(std::move(value)));
     if (nodes.empty())
         nodes.push_back(exclusionNode(std::string(EbayLegacyShippingLocationCatalog::noExclusionsRequestValue)));

@@ -68,14 +68,16 @@ std::optional<int> listingTransportCount(std::optional<std::int64_t> value)
     return static_cast<int>(*value);
 }
 
-Runtime::Request tradingCall(EbayEnvironment environment, std::string_view callName, std::string body,
-                             std::string_view marketplaceID, const EbayRequestLogger& requestLogger)
+/// Any of the three requests: each names its environment, marketplace, token and logger alike.
+template <class SellerListingRequest>
+Runtime::Request tradingCall(const SellerListingRequest& request, std::string_view callName, std::string body)
 {
-    return Runtime::Request{.environment = environment,
+    return Runtime::Request{.environment = request.environment,
                             .callName = std::string(callName),
                             .requestBody = std::move(body),
-                            .siteID = Runtime::siteID(marketplaceID),
-                            .requestLogger = requestLogger};
+                            .siteID = Runtime::siteID(request.marketplaceID),
+                            .userAccessToken = request.accessToken,
+                            .requestLogger = request.requestLogger};
 }
 
 std::vector<EbaySellerActiveListing> activeListings(const std::vector<EbayTradingSellerListingSeed>& seeds,
@@ -112,7 +114,7 @@ ActiveSellerListingsPage fetchActiveSellerListingsPage(const ActiveSellerListing
     const int entriesPerPage = std::clamp(request.entriesPerPage, 1, maximumEntriesPerPage);
     const int pageNumber = std::max(request.pageNumber, 1);
     std::string body = Runtime::requestEnvelope(
-        getMyeBaySellingCall, request.accessToken,
+        getMyeBaySellingCall,
         {
             "  <ActiveList>",
             "    <Include>true</Include>",
@@ -125,8 +127,7 @@ ActiveSellerListingsPage fetchActiveSellerListingsPage(const ActiveSellerListing
             "  " + Runtime::outputSelectorsXML(activeListOutputSelectors()),
         });
     const auto response = Runtime::performParsedSellerListingsRequest(
-        tradingCall(request.environment, getMyeBaySellingCall, std::move(body), request.marketplaceID,
-                    request.requestLogger),
+        tradingCall(request, getMyeBaySellingCall, std::move(body)),
         dependencies);
     return ActiveSellerListingsPage{.items = activeListings(response.items, request.observedAt),
                                     .totalPages = response.totalPages,
@@ -137,7 +138,7 @@ std::vector<EbaySellerActiveListing> fetchSellerEventListings(
     const SellerEventListingsRequest& request, const EbayTradingRuntimeCoordinator::Dependencies& dependencies)
 {
     std::string body = Runtime::requestEnvelope(
-        getSellerEventsCall, request.accessToken,
+        getSellerEventsCall,
         {
             "  <ModTimeFrom>" + Runtime::dateString(request.modifiedFrom) + "</ModTimeFrom>",
             "  <ModTimeTo>" + Runtime::dateString(request.modifiedTo) + "</ModTimeTo>",
@@ -145,8 +146,7 @@ std::vector<EbaySellerActiveListing> fetchSellerEventListings(
             "  " + Runtime::outputSelectorsXML(sellerEventsOutputSelectors()),
         });
     const auto response = Runtime::performParsedSellerListingsRequest(
-        tradingCall(request.environment, getSellerEventsCall, std::move(body), request.marketplaceID,
-                    request.requestLogger),
+        tradingCall(request, getSellerEventsCall, std::move(body)),
         dependencies);
     return activeListings(response.items, request.observedAt);
 }
@@ -158,14 +158,14 @@ EbayTradingActiveListingDetailSeed fetchActiveSellerListingDetail(
     if (listingID.empty()) {
         throw OpenAIItemIdentifierError::requestFailed(-1, "Missing eBay listing ID for GetItem.");
     }
-    std::string body = Runtime::requestEnvelope(getItemCall, request.accessToken,
+    std::string body = Runtime::requestEnvelope(getItemCall,
                                                 {
                                                     "  <ItemID>" + Runtime::xmlEscaped(listingID) + "</ItemID>",
                                                     "  <DetailLevel>ReturnAll</DetailLevel>",
                                                     "  <IncludeItemSpecifics>true</IncludeItemSpecifics>",
                                                 });
     auto response = EbayTradingListingDetailParser::parse(Runtime::performXMLRequest(
-        tradingCall(request.environment, getItemCall, std::move(body), request.marketplaceID, request.requestLogger),
+        tradingCall(request, getItemCall, std::move(body)),
         dependencies));
     if (EbayTradingAckParser::isFailureAck(response.ack)) {
         throw OpenAIItemIdentifierError::requestFailed(

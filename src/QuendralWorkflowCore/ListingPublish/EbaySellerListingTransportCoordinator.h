@@ -43,7 +43,7 @@ struct ActiveSellerListingsPage {
 
 struct ActiveSellerListingsPageRequest {
     EbayEnvironment environment = EbayEnvironment::production;
-    /// The seller's user token; sent only inside the XML body, escaped, never trimmed.
+    /// The seller's user token; sent only in the X-EBAY-API-IAF-TOKEN header, never trimmed.
     std::string accessToken;
     /// Chooses the X-EBAY-API-SITEID header only.
     std::string marketplaceID;

@@ -109,21 +109,11 @@ std::vector<UserAPIKey> mergedStoredAdditionalKeys(const std::vector<UserAPIKey>
 // ---------------------------------------------------------------------------
 // ProfileSecretsStore
 
-namespace {
-
-/// Each developer field the profile leaves blank keeps the stored value.
-EbayOAuthEnvironmentCredentials developerCredentialsKeepingStored(const EbayOAuthEnvironmentCredentials& fromProfile,
-                                                                  const EbayOAuthEnvironmentCredentials& stored)
+ProfileSecretsUnreadError::ProfileSecretsUnreadError()
+    : std::runtime_error("The system keyring could not be read when Quendral Mornex started, so nothing was written "
+                         "over the keys it holds.")
 {
-    EbayOAuthEnvironmentCredentials result = fromProfile.developerCredentialsOnly();
-    const EbayOAuthEnvironmentCredentials kept = stored.developerCredentialsOnly();
-    if (result.clientID.empty()) result.clientID = kept.clientID;
-    if (result.clientSecret.empty()) result.clientSecret = kept.clientSecret;
-    if (result.ruName.empty()) result.ruName = kept.ruName;
-    return result;
 }
-
-} // namespace
 
 const std::vector<std::string>& ProfileSecretsStore::defaultProgrammedAdditionalKeyNames()
 {
@@ -160,28 +150,15 @@ void ProfileSecretsStore::persist(const StoredProfileSecrets& secrets) const
 
 void ProfileSecretsStore::persistFrom(const UserProfile& profile)
 {
-    const StoredProfileSecrets fromProfile{
+    // The profile never received the stored secrets: its blanks would erase
+    // them, and a value typed over one the seller never saw would replace it.
+    if (!hasLoadedSecrets_.load()) throw ProfileSecretsUnreadError();
+    persist(StoredProfileSecrets{
         text::trimmed(profile.openAIAPIKey),
         profile.ebayProductionCredentials.developerCredentialsOnly(),
         profile.ebaySandboxCredentials.developerCredentialsOnly(),
         normalizedAdditionalKeys(profile.additionalKeys),
-    };
-    StoredProfileSecrets record = fromProfile;
-    if (!hasLoadedSecrets_.load()) {
-        // The profile never received the stored secrets, so its blanks say
-        // nothing about what the user wants erased.
-        if (const auto stored = load()) {
-            if (record.openAIAPIKey.empty()) record.openAIAPIKey = text::trimmed(stored->openAIAPIKey);
-            record.ebayProductionCredentials = developerCredentialsKeepingStored(profile.ebayProductionCredentials,
-                                                                                 stored->ebayProductionCredentials);
-            record.ebaySandboxCredentials = developerCredentialsKeepingStored(profile.ebaySandboxCredentials,
-                                                                              stored->ebaySandboxCredentials);
-            record.additionalKeys = mergedStoredAdditionalKeys(fromProfile.additionalKeys, stored->additionalKeys);
-        }
-    }
-    persist(record);
-    // Once nothing stored had to be kept back, store and profile agree.
-    if (record == fromProfile) hasLoadedSecrets_.store(true);
+    });
 }
 
 void ProfileSecretsStore::clear()

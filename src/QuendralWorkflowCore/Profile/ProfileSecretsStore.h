@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@
 namespace quendral {
 
 class SecureValueStore;
+
+/// A write of the secrets record refused because the record never reached
+/// the profile it would be written from.
+class ProfileSecretsUnreadError : public std::runtime_error {
+public:
+    ProfileSecretsUnreadError();
+};
 
 struct StoredProfileSecrets {
     /// Trimmed.
@@ -82,12 +90,11 @@ public:
     void persist(const StoredProfileSecrets& secrets) const;
     /// Writes the profile's secrets: the OpenAI key trimmed, the developer
     /// half of each environment's credentials and the normalised additional
-    /// keys. Once the stored secrets have been laid over the profile, a blank
-    /// value erases the stored one. Before that (the secure store could not
-    /// be read when the profile was loaded, as with a locked keyring) the
-    /// profile never saw the stored values, so only its non-blank values are
-    /// written and every other stored value is kept; if the record still
-    /// cannot be read, nothing is written.
+    /// keys; a blank value erases the stored one. Before the stored secrets
+    /// have been laid over the profile (the secure store could not be read
+    /// when the profile was loaded, as with a locked keyring), the profile's
+    /// values, blank or typed, say nothing of the ones stored: nothing is
+    /// written and ProfileSecretsUnreadError is thrown.
     void persistFrom(const UserProfile& profile);
     /// Removes the record from the primary store, then from the legacy one.
     void clear();

@@ -157,4 +157,11 @@ std::string saveFailureMessage(std::string_view description)
     return "Failed to save profile: " + std::string(description);
 }
 
+std::string_view secretsNotSavedMessage()
+{
+    return "The keys and eBay credentials were not saved: the system keyring could not be read when Quendral Mornex "
+           "started, and saving them could replace the ones it holds. Your other changes were saved. Open Quendral "
+           "Mornex again once the keyring can be read.";
+}
+
 } // namespace quendral::ProfileSheetRules

@@ -145,4 +145,8 @@ ProfileSheetSaveRequest saveRequest(const ProfileSheetEdits& edits, std::vector<
 /// "Failed to save profile: " and the error's description.
 std::string saveFailureMessage(std::string_view description);
 
+/// Why the keys typed were not saved, while the sheet's other fields were:
+/// the keyring could not be read when the profile was loaded.
+std::string_view secretsNotSavedMessage();
+
 } // namespace quendral::ProfileSheetRules

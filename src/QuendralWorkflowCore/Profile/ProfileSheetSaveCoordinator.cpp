@@ -1,12 +1,40 @@
 #include "QuendralWorkflowCore/Profile/ProfileSheetSaveCoordinator.h"
 
 #include <exception>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/ErrorDescription.h"
+#include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/Profile/ProfilePersistenceCoordinator.h"
 
 namespace quendral::ProfileSheetSaveCoordinator {
+
+namespace {
+
+/// The trimmed values of the additional keys by name.
+std::map<std::string, std::string> additionalKeyValuesByName(const std::vector<UserAPIKey>& keys)
+{
+    std::map<std::string, std::string> values;
+    for (const UserAPIKey& key : keys) {
+        std::string value = text::trimmed(key.value);
+        if (!value.empty()) values[text::trimmed(key.name)] = std::move(value);
+    }
+    return values;
+}
+
+/// Whether `updated` holds another key or eBay credential than `current`.
+bool secretsDiffer(const UserProfile& updated, const UserProfile& current)
+{
+    return text::trimmed(updated.openAIAPIKey) != text::trimmed(current.openAIAPIKey) ||
+           updated.ebayProductionCredentials.normalized() != current.ebayProductionCredentials.normalized() ||
+           updated.ebaySandboxCredentials.normalized() != current.ebaySandboxCredentials.normalized() ||
+           additionalKeyValuesByName(updated.additionalKeys) != additionalKeyValuesByName(current.additionalKeys);
+}
+
+} // namespace
 
 Outcome save(const ProfileSheetRules::ProfileSheetEdits& edits, const Dependencies& dependencies)
 {
@@ -33,6 +61,16 @@ Outcome save(const ProfileSheetRules::ProfileSheetEdits& edits, const Dependenci
     updated.activeProductionSellerWorkspaceID = latest.activeProductionSellerWorkspaceID;
     updated.activeSandboxSellerWorkspaceID = latest.activeSandboxSellerWorkspaceID;
 
+    const bool secretsWereRead = !dependencies.secretsWereRead || dependencies.secretsWereRead();
+    bool secretsHeldBack = false;
+    if (!secretsWereRead) {
+        secretsHeldBack = secretsDiffer(updated, latest);
+        updated.openAIAPIKey = latest.openAIAPIKey;
+        updated.ebayProductionCredentials = latest.ebayProductionCredentials;
+        updated.ebaySandboxCredentials = latest.ebaySandboxCredentials;
+        updated.additionalKeys = latest.additionalKeys;
+    }
+
     SellerWorkspaceLocalState production = dependencies.loadLocalState(EbayEnvironment::production);
     production.draftDefaults = updated.ebayProductionDraftDefaults;
     SellerWorkspaceLocalState sandbox = dependencies.loadLocalState(EbayEnvironment::sandbox);
@@ -41,9 +79,11 @@ Outcome save(const ProfileSheetRules::ProfileSheetEdits& edits, const Dependenci
     try {
         dependencies.saveLocalState(EbayEnvironment::production, production);
         dependencies.saveLocalState(EbayEnvironment::sandbox, sandbox);
-        dependencies.persistWorkspaceSession(request.ebayProductionCredentials, EbayEnvironment::production);
-        dependencies.persistWorkspaceSession(request.ebaySandboxCredentials, EbayEnvironment::sandbox);
-        dependencies.persistSecrets(updated);
+        if (secretsWereRead) {
+            dependencies.persistWorkspaceSession(request.ebayProductionCredentials, EbayEnvironment::production);
+            dependencies.persistWorkspaceSession(request.ebaySandboxCredentials, EbayEnvironment::sandbox);
+            dependencies.persistSecrets(updated);
+        }
         // Only a profile that reached the disk becomes the one in memory.
         dependencies.writeProfileFile(updated);
         dependencies.publishProfile(std::move(updated));
@@ -53,6 +93,7 @@ Outcome save(const ProfileSheetRules::ProfileSheetEdits& edits, const Dependenci
     } catch (...) {
         return {.failureMessage = ProfileSheetRules::saveFailureMessage(errorDescription(std::current_exception()))};
     }
+    if (secretsHeldBack) return {.failureMessage = std::string(ProfileSheetRules::secretsNotSavedMessage())};
     return {};
 }
 

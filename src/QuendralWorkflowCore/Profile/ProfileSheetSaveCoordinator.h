@@ -40,10 +40,15 @@ struct Dependencies {
     /// Makes this the store's profile.
     std::function<void(UserProfile)> publishProfile;
     std::function<void()> rebuildSellerWorkspaceBackings;
+    /// Whether the stored secrets reached the profile when it was loaded;
+    /// when not (the keyring could not be read), the sheet never showed
+    /// them. Unset: they did.
+    std::function<bool()> secretsWereRead;
 };
 
 struct Outcome {
-    /// "Failed to save profile: …" when a step failed; none when all went through.
+    /// "Failed to save profile: …" when a step failed, or why the keys typed
+    /// were not saved while everything else was; none when all went through.
     std::optional<std::string> failureMessage;
 
     bool isSaved() const { return !failureMessage; }
@@ -57,7 +62,11 @@ inline constexpr int maxFavoriteDraftCategories = 25;
 /// production's then sandbox's local draft defaults, both sessions, the
 /// secrets, "profile.json", then publishes the profile and rebinds the
 /// workspaces. The first failing step stops the rest; a cancellation is
-/// rethrown.
+/// rethrown. While the stored secrets have not been read, neither the
+/// sessions nor the secrets are written and the profile keeps the secret
+/// fields it has: the sheet's blanks say nothing of what the keyring holds,
+/// and a key typed there is not saved over one the seller never saw (the
+/// outcome says so; the other fields are saved).
 Outcome save(const ProfileSheetRules::ProfileSheetEdits& edits, const Dependencies& dependencies);
 
 } // namespace quendral::ProfileSheetSaveCoordinator

@@ -5,10 +5,13 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/JournalRecords.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
 
@@ -120,6 +123,116 @@ std::optional<std::vector<RunUsageReport>> readUsageReportsFile(const fs::path& 
     return reports;
 }
 
+/// Every record's body is an array of reports.
+constexpr journal_records::JournalKind usageReportsJournalKind = {"run-usage-reports-journal", "record", "["};
+/// A journal of a small file still grows to this before it is folded into the file.
+constexpr std::uintmax_t usageReportsJournalLeastFoldLength = 1u << 20;
+
+/// The journal's reports in the order it holds them, and what its reader found.
+struct UsageReportsJournal {
+    std::vector<RunUsageReport> reports;
+    journal_records::Reading reading;
+};
+
+UsageReportsJournal readUsageReportsJournal(const fs::path& fileURL)
+{
+    UsageReportsJournal journal;
+    journal.reading = journal_records::read(
+        journalPathBeside(fileURL), usageReportsJournalKind, [&journal](std::string_view body) {
+            const std::optional<Json> parsed = tryParseJson(body, usageReportsMaximumNesting);
+            if (!parsed || !parsed->is_array()) throw JsonReadError("not a record of usage reports");
+            std::vector<RunUsageReport> reports = parsed->get<std::vector<RunUsageReport>>();
+            for (RunUsageReport& report : reports) journal.reports.push_back(std::move(report));
+        });
+    return journal;
+}
+
+/// `existing` with `added` stored one after the other: a later report
+/// replaces an earlier one with its id; the others keep their order.
+std::vector<RunUsageReport> withReportsAdded(std::vector<RunUsageReport> existing,
+                                             std::vector<RunUsageReport> added)
+{
+    if (added.empty()) return existing;
+    std::unordered_map<Uuid, std::size_t> lastByID;
+    for (std::size_t index = 0; index < added.size(); ++index) lastByID.insert_or_assign(added[index].id, index);
+    std::vector<RunUsageReport> reports;
+    reports.reserve(existing.size() + lastByID.size());
+    for (RunUsageReport& report : existing) {
+        if (!lastByID.contains(report.id)) reports.push_back(std::move(report));
+    }
+    for (std::size_t index = 0; index < added.size(); ++index) {
+        if (lastByID.at(added[index].id) == index) reports.push_back(std::move(added[index]));
+    }
+    return reports;
+}
+
+/// The file's reports with the journal's laid over them, in report order.
+struct StoredUsageReports {
+    std::vector<RunUsageReport> reports;
+    journal_records::Reading journal;
+};
+
+StoredUsageReports readStoredUsageReports(const fs::path& fileURL)
+{
+    std::optional<std::vector<RunUsageReport>> inFile = readUsageReportsFile(fileURL);
+    UsageReportsJournal journal = readUsageReportsJournal(fileURL);
+    StoredUsageReports stored{.reports = withReportsAdded(inFile ? std::move(*inFile) : std::vector<RunUsageReport>{},
+                                                          std::move(journal.reports)),
+                              .journal = std::move(journal.reading)};
+    sortByReportOrder(stored.reports);
+    return stored;
+}
+
+bool existsAt(const fs::path& path)
+{
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+/// The list written whole, and the journal it takes in removed.
+void writeUsageReportsFileAndFoldJournal(const fs::path& fileURL, const std::vector<RunUsageReport>& reports)
+{
+    writeUsageReportsFile(fileURL, reports);
+    // One that cannot go still reads over the file as the same reports.
+    try {
+        files::removeDurably(journalPathBeside(fileURL));
+    } catch (const FileError&) {
+    }
+}
+
+/// Appends the reports to the journal when the file lies in its place and
+/// the journal stays short of its fold length; false when the list is to be
+/// written whole instead.
+bool appendedToUsageReportsJournal(const UsageReportsFile& file, const std::vector<RunUsageReport>& added)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(file.fileURL, error))) return false;
+    const std::uintmax_t fileLength = fs::file_size(file.fileURL, error);
+    if (error) return false;
+    const fs::path journal = journalPathBeside(file.fileURL);
+    std::uintmax_t journalLength = 0;
+    if (existsAt(journal)) {
+        journalLength = fs::file_size(journal, error);
+        if (error) return false;
+    }
+    const std::uintmax_t foldLength =
+        file.journalFoldLength.value_or(std::max(usageReportsJournalLeastFoldLength, fileLength / 4));
+    std::vector<std::string> texts;
+    texts.reserve(added.size());
+    for (const RunUsageReport& report : added) texts.push_back(prettySortedArrayElement(Json(report)));
+    std::vector<std::string_view> pieces;
+    std::uintmax_t recordLength = 0;
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        pieces.emplace_back(index == 0 ? "[\n" : ",\n");
+        pieces.emplace_back(texts[index]);
+        recordLength += texts[index].size() + 2;
+    }
+    pieces.emplace_back(texts.empty() ? "[]" : "\n]");
+    if (journalLength + recordLength >= foldLength) return false;
+    journal_records::append(journal, usageReportsJournalKind, pieces);
+    return true;
+}
+
 // A caller without reports either starts afresh or failed to load the file
 // (the store's list stays empty then). A file it could not read, or whose
 // reports it does not hold, is history the new list lacks: it is kept beside
@@ -130,17 +243,20 @@ void setAsideUnloadedUsageReportsFile(const UsageReportsFile& file, const std::v
     if (!existingReports.empty()) return;
     std::string problem;
     try {
-        const std::optional<std::vector<RunUsageReport>> stored = readUsageReportsFile(file.fileURL);
-        if (!stored || stored->empty()) return;
+        const StoredUsageReports stored = readStoredUsageReports(file.fileURL);
+        if (stored.reports.empty() && !stored.journal.damage) return;
         problem = "holds reports that were never loaded";
     } catch (const std::exception& error) {
         problem = "could not be read (" + std::string(error.what()) + ")";
     }
-    const fs::path moved = file.now ? files::setAsideDamagedFile(file.fileURL, file.now())
-                                    : files::setAsideDamagedFile(file.fileURL);
-    if (file.logFailure) {
-        file.logFailure("AI Usage Reports File: " + problem + "; kept as " + moved.filename().string() +
-                        " and replaced.");
+    std::string kept;
+    for (const fs::path& path : {file.fileURL, journalPathBeside(file.fileURL)}) {
+        if (!existsAt(path)) continue;
+        const fs::path moved = file.now ? files::setAsideDamagedFile(path, file.now()) : files::setAsideDamagedFile(path);
+        kept += (kept.empty() ? "" : " and ") + moved.filename().string();
+    }
+    if (file.logFailure && !kept.empty()) {
+        file.logFailure("AI Usage Reports File: " + problem + "; kept as " + kept + " and replaced.");
     }
 }
 
@@ -246,40 +362,73 @@ std::vector<RunUsageReport> storeRunUsageReports(const std::vector<RunUsageRepor
                                                  const std::vector<RunUsageReport>& existingReports,
                                                  const UsageReportsFile& file)
 {
-    // As if stored one after the other: a later report replaces an earlier one with its id.
-    std::unordered_map<Uuid, std::size_t> lastByID;
-    for (std::size_t index = 0; index < added.size(); ++index) lastByID.insert_or_assign(added[index].id, index);
-    std::vector<RunUsageReport> reports;
-    reports.reserve(existingReports.size() + lastByID.size());
-    for (const RunUsageReport& existing : existingReports) {
-        if (!lastByID.contains(existing.id)) reports.push_back(existing);
-    }
-    for (std::size_t index = 0; index < added.size(); ++index) {
-        if (lastByID.at(added[index].id) == index) reports.push_back(added[index]);
-    }
+    std::vector<RunUsageReport> reports = withReportsAdded(existingReports, added);
     sortByReportOrder(reports);
+    // A caller without reports has not read the file: it is checked, and written whole.
+    if (!existingReports.empty() && appendedToUsageReportsJournal(file, added)) return reports;
     setAsideUnloadedUsageReportsFile(file, existingReports);
-    writeUsageReportsFile(file.fileURL, reports);
+    writeUsageReportsFileAndFoldJournal(file.fileURL, reports);
     return reports;
 }
 
 void writeRunUsageReports(const std::vector<RunUsageReport>& reports, const std::filesystem::path& fileURL)
 {
-    writeUsageReportsFile(fileURL, reports);
+    writeUsageReportsFileAndFoldJournal(fileURL, reports);
+}
+
+std::filesystem::path journalPathBeside(const std::filesystem::path& fileURL)
+{
+    return fileURL.parent_path() / (fileURL.stem().string() + ".journal");
 }
 
 std::vector<RunUsageReport> loadRunUsageReports(const std::filesystem::path& fileURL)
 {
-    std::optional<std::vector<RunUsageReport>> reports = readUsageReportsFile(fileURL);
-    if (!reports) return {};
-    sortByReportOrder(*reports);
-    return std::move(*reports);
+    return readStoredUsageReports(fileURL).reports;
+}
+
+SettledUsageReports settleRunUsageReports(const UsageReportsFile& file)
+{
+    StoredUsageReports stored = readStoredUsageReports(file.fileURL);
+    SettledUsageReports settled{.reports = std::move(stored.reports), .notice = std::nullopt};
+    const journal_records::Reading& journal = stored.journal;
+    const fs::path journalURL = journalPathBeside(file.fileURL);
+    if (!journal.damage) {
+        // A record a crash cut short was never reported stored: cut it away.
+        // Best effort: what is left unsettled reads the same way next time.
+        if (journal.tornTailAt) {
+            try {
+                if (journal.readableRecords.empty()) {
+                    files::removeDurably(journalURL);
+                } else {
+                    files::writeAtomically(journalURL, journal.readableRecords);
+                }
+            } catch (const FileError&) {
+            }
+        }
+        return settled;
+    }
+    std::optional<fs::path> keptAs;
+    try {
+        keptAs = file.now ? files::setAsideDamagedFile(journalURL, file.now()) : files::setAsideDamagedFile(journalURL);
+        writeUsageReportsFile(file.fileURL, settled.reports);
+    } catch (const std::exception&) {
+    }
+    settled.notice = files::unreadableFileNotice(journalURL, keptAs, *journal.damage);
+    return settled;
 }
 
 std::size_t countRunUsageReports(const std::filesystem::path& fileURL)
 {
     std::size_t count = 0;
-    forEachUsageReportInFile(fileURL, [&count](RunUsageReport&&) { ++count; });
+    std::unordered_set<Uuid> ids;
+    forEachUsageReportInFile(fileURL, [&](RunUsageReport&& report) {
+        ++count;
+        ids.insert(report.id);
+    });
+    // A journal's report replaces the file's report of its id, or joins the list.
+    for (const RunUsageReport& report : readUsageReportsJournal(fileURL).reports) {
+        if (ids.insert(report.id).second) ++count;
+    }
     return count;
 }
 

@@ -7,8 +7,10 @@
 // location the caller gives), newest first.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +112,15 @@ RunUsageItemSummary makeStandaloneRunUsageItemSummary(const StandaloneItemSummar
 /// The trimmed primary text, else the trimmed fallback, else "Untitled item".
 std::string resolvedAIUsageItemName(std::string_view primary, std::string_view fallback);
 
+/// "run-usage-reports.journal", beside the reports file: the reports stored
+/// since the file was last written whole, so that storing one writes that
+/// report's worth instead of the whole file. Each record (the framing of
+/// QuendralFoundation/JournalRecords.h) holds a JSON array of reports in the
+/// file's own form; a report it holds replaces the report of its id, or joins
+/// the list. Every reader here reads the file and then the journal over it;
+/// a whole write of the file leaves no journal behind.
+std::filesystem::path journalPathBeside(const std::filesystem::path& fileURL);
+
 /// The reports file and where trouble with it is reported.
 struct UsageReportsFile {
     std::filesystem::path fileURL{};
@@ -118,10 +129,19 @@ struct UsageReportsFile {
     RunLogLineWriter logFailure{};
     /// The clock that stamps the name of a copy kept aside; unset, the system clock.
     std::function<Date()> now{};
+    /// The journal's length from which a store writes the file whole instead
+    /// (the file, the journal's reports in it, and no journal). Unset: a
+    /// quarter of the file's length, and no less than a megabyte, so that the
+    /// whole writes cost a few times each report's worth however long the
+    /// history grows. Tests set it.
+    std::optional<std::uintmax_t> journalFoldLength{};
 };
 
-/// Replaces any report with the new one's id, appends it, sorts newest first
-/// and rewrites the whole file atomically; returns the sorted list. Reports
+/// Replaces any report with the new one's id, appends it and sorts newest
+/// first; returns the sorted list. On disk the report goes to the journal,
+/// appended and flushed, while the file lies in its place and the journal is
+/// short of its fold length; otherwise the list is written whole, atomically,
+/// and the journal removed. Reports
 /// are the seller's usage history, so a file the caller did not load is never
 /// overwritten: when the caller holds no reports and the file on disk does not
 /// read, or holds reports, it is first renamed beside itself to
@@ -136,8 +156,22 @@ std::vector<RunUsageReport> storeRunUsageReports(const std::vector<RunUsageRepor
                                                  const UsageReportsFile& file);
 
 /// The stored reports, newest first; empty when there is no file. Throws the
-/// read or decode error.
+/// read or decode error. A journal that did not read whole gives the reports
+/// that did (settleRunUsageReports deals with it).
 std::vector<RunUsageReport> loadRunUsageReports(const std::filesystem::path& fileURL);
+
+/// The stored reports, as loadRunUsageReports gives them, for the one that
+/// keeps the file: a journal whose last record was cut short (a crash while a
+/// report was appended) is trimmed to the records that read, silently; one
+/// with damage elsewhere is renamed beside itself to
+/// "<name>.damaged-<yyyyMMdd-HHmmss>", the reports that did read are written
+/// into the file whole, and `notice` tells the seller. Throws the file's read
+/// or decode error (its journal is then left as it is).
+struct SettledUsageReports {
+    std::vector<RunUsageReport> reports;
+    std::optional<std::string> notice;
+};
+SettledUsageReports settleRunUsageReports(const UsageReportsFile& file);
 
 /// How many reports the file holds, each decoded as loadRunUsageReports
 /// decodes it and let go at once, so that the count costs no more memory
@@ -146,8 +180,9 @@ std::vector<RunUsageReport> loadRunUsageReports(const std::filesystem::path& fil
 std::size_t countRunUsageReports(const std::filesystem::path& fileURL);
 
 /// Writes the reports, in the given order, in the file's own form (pretty,
-/// sorted keys, dates as seconds since 2001), atomically. For a list that was
-/// read from this file; throws the encoding or write error.
+/// sorted keys, dates as seconds since 2001), atomically, and removes the
+/// journal. For a list that was read from this file and its journal; throws
+/// the encoding or write error.
 void writeRunUsageReports(const std::vector<RunUsageReport>& reports, const std::filesystem::path& fileURL);
 
 /// Later end first, then later start; otherwise the given order.

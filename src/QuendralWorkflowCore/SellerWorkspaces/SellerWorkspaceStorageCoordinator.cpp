@@ -7,6 +7,7 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 
 namespace quendral {
 
@@ -35,15 +36,20 @@ struct PendingMergeStep {
     fs::path destination;
 };
 
-/// Every step of merging `source` into `target`, parents before children;
-/// throws the conflict error when any entry clashes with the target.
-std::vector<PendingMergeStep> plannedPendingMerge(const fs::path& source, const fs::path& target)
+/// Every step of merging `source` into `target`, parents before children,
+/// leaving out the entries `handled` names (relative to both folders);
+/// throws the conflict error when any other entry clashes with the target,
+/// or when `conflicts` is not empty already.
+std::vector<PendingMergeStep> plannedPendingMerge(const fs::path& source, const fs::path& target,
+                                                  const std::vector<fs::path>& handled,
+                                                  std::vector<fs::path> conflicts)
 {
     std::vector<PendingMergeStep> steps;
-    std::vector<fs::path> conflicts;
     // Does not follow symbolic links: a link is moved as the link itself.
     for (auto entry = fs::recursive_directory_iterator(source); entry != fs::recursive_directory_iterator(); ++entry) {
         const fs::path relative = entry->path().lexically_relative(source);
+        if (std::find(handled.begin(), handled.end(), relative) != handled.end()) continue;
+        if (std::find(conflicts.begin(), conflicts.end(), relative) != conflicts.end()) continue;
         const fs::path destination = target / relative;
         const fs::file_status status = entry->symlink_status();
         std::error_code error;
@@ -69,6 +75,38 @@ std::vector<PendingMergeStep> plannedPendingMerge(const fs::path& source, const 
 void removeWorkspaceFolderIfPresent(const fs::path& folder)
 {
     if (fs::exists(fs::symlink_status(folder))) fs::remove_all(folder);
+}
+
+DraftStorageCoordinator workspaceDraftStorage(const SellerWorkspaceStorageCoordinator::WorkspacePaths& paths)
+{
+    return {.draftsFileURL = paths.draftsFileURL,
+            .publishedDraftsFileURL = paths.publishedDraftsFileURL,
+            .draftImagesDirectoryURL = paths.draftImagesDirectoryURL,
+            .publishedDraftImagesDirectoryURL = paths.publishedDraftImagesDirectoryURL};
+}
+
+/// The saved drafts' file and journal, where either exists, relative to the workspace folder.
+std::vector<fs::path> heldSavedDraftFiles(const SellerWorkspaceStorageCoordinator::WorkspacePaths& paths)
+{
+    std::vector<fs::path> held;
+    const DraftStorageCoordinator storage = workspaceDraftStorage(paths);
+    for (const fs::path& file : {storage.draftsFileURL, storage.savedDraftsJournalURL()}) {
+        if (fs::exists(fs::symlink_status(file))) held.push_back(file.lexically_relative(paths.rootDirectoryURL));
+    }
+    return held;
+}
+
+/// A workspace's saved drafts when all of them read, the journal's changes included.
+std::optional<std::vector<SavedListingDraft>> wholeSavedDrafts(
+    const SellerWorkspaceStorageCoordinator::WorkspacePaths& paths)
+{
+    try {
+        DraftStorageCoordinator::EncodedSavedDrafts loaded = workspaceDraftStorage(paths).loadEncodedSavedDrafts();
+        if (loaded.journal.damage) return std::nullopt;
+        return std::move(loaded.drafts);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -281,15 +319,43 @@ void SellerWorkspaceStorageCoordinator::saveLocalState(const SellerWorkspaceLoca
     files::writeAtomically(paths.localStateFileURL, text);
 }
 
-void SellerWorkspaceStorageCoordinator::attachPendingWorkspace(EbayEnvironment environment,
-                                                               const SellerWorkspaceID& workspaceID) const
+SellerWorkspaceStorageCoordinator::AttachResult SellerWorkspaceStorageCoordinator::attachPendingWorkspace(
+    EbayEnvironment environment, const SellerWorkspaceID& workspaceID) const
 {
-    const fs::path source = pendingWorkspacePaths(environment).rootDirectoryURL;
+    const WorkspacePaths pending = pendingWorkspacePaths(environment);
+    const fs::path& source = pending.rootDirectoryURL;
     const WorkspacePaths target = workspacePaths(workspaceID);
-    if (!fs::is_directory(fs::symlink_status(source))) return;
+    if (!fs::is_directory(fs::symlink_status(source))) return {};
 
-    const auto steps = plannedPendingMerge(source, target.rootDirectoryURL);
+    // Saved drafts on both sides are merged draft by draft: the file and its
+    // journal cannot simply be moved, and refusing would keep the seller out
+    // of their own workspace for as long as both stay.
+    AttachResult result;
+    const std::vector<fs::path> pendingDraftFiles = heldSavedDraftFiles(pending);
+    std::vector<fs::path> unmergeable;
+    if (!pendingDraftFiles.empty() && !heldSavedDraftFiles(target).empty()) {
+        const auto pendingDrafts = wholeSavedDrafts(pending);
+        const auto sellersDrafts = wholeSavedDrafts(target);
+        if (pendingDrafts && sellersDrafts) {
+            result.mergedDrafts = SellerWorkspaceDraftsMerge::mergedSavedDrafts(*sellersDrafts, *pendingDrafts);
+        } else {
+            unmergeable = pendingDraftFiles;
+        }
+    }
+    const auto steps = plannedPendingMerge(source, target.rootDirectoryURL,
+                                           result.mergedDrafts ? pendingDraftFiles : std::vector<fs::path>{},
+                                           std::move(unmergeable));
     ensureDirectories(target);
+    if (result.mergedDrafts) {
+        // The seller's file holds both sides before the pending copies go, so
+        // a failure in between leaves a second merge to find the same drafts.
+        const DraftStorageCoordinator sellersStorage = workspaceDraftStorage(target);
+        if (!sellersStorage.saveSavedDrafts(result.mergedDrafts->drafts)) {
+            // Its journal would read over the merged file and could take a pending draft out again.
+            throw FileError(sellersStorage.savedDraftsJournalURL(), "could not be removed after the drafts were merged");
+        }
+        for (const fs::path& relative : pendingDraftFiles) files::removeDurably(source / relative);
+    }
     for (const auto& step : steps) {
         switch (step.kind) {
         case PendingMergeStep::Kind::createFolder: files::createDirectories(step.destination); break;
@@ -310,6 +376,7 @@ void SellerWorkspaceStorageCoordinator::attachPendingWorkspace(EbayEnvironment e
         if (step->kind == PendingMergeStep::Kind::createFolder) fs::remove(step->source);
     }
     fs::remove(source);
+    return result;
 }
 
 void SellerWorkspaceStorageCoordinator::deleteWorkspace(const SellerWorkspaceID& workspaceID) const

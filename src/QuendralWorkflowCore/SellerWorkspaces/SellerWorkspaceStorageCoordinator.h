@@ -15,6 +15,7 @@
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralDomain/Profile/SellerWorkspaceDomain.h"
 #include "QuendralFoundation/Date.h"
+#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceDraftsMerge.h"
 
 namespace quendral {
 
@@ -110,15 +111,24 @@ public:
     /// saveRegistry writes the registry.
     void saveLocalState(const SellerWorkspaceLocalState& state, const WorkspacePaths& paths) const;
 
+    /// What an attach did beyond moving files.
+    struct AttachResult {
+        /// When both workspaces held saved drafts: how they were merged.
+        std::optional<SellerWorkspaceDraftsMerge::Result> mergedDrafts;
+    };
     /// Moves everything in the environment's pending workspace into the
     /// seller's workspace and removes the pending folder. Nothing happens when
     /// there is no pending folder. A file the seller's workspace already holds
-    /// with the same contents is dropped from the pending side; any other
-    /// clash (different contents, or a file where a folder goes) refuses the
-    /// attach with SellerWorkspaceAttachConflictError before anything moves.
+    /// with the same contents is dropped from the pending side. When both hold
+    /// saved drafts ("saved-drafts.json" or its journal), the seller's file is
+    /// written whole with both sides' drafts merged by id
+    /// (SellerWorkspaceDraftsMerge) and the pending ones go. Any other clash
+    /// (different contents, a file where a folder goes, drafts of either side
+    /// that do not read whole) refuses the attach with
+    /// SellerWorkspaceAttachConflictError before anything moves or is written.
     /// A file-system failure part-way leaves what moved in the seller's
     /// workspace and the rest in the pending one; attaching again finishes.
-    void attachPendingWorkspace(EbayEnvironment environment, const SellerWorkspaceID& workspaceID) const;
+    AttachResult attachPendingWorkspace(EbayEnvironment environment, const SellerWorkspaceID& workspaceID) const;
     /// Removes the seller's workspace folder; a missing folder is no error.
     /// The registry is the caller's to update.
     void deleteWorkspace(const SellerWorkspaceID& workspaceID) const;

@@ -26,8 +26,9 @@ bool execute(const DraftSpecificsFillWorkflowRequest& request, bool isAlreadyRun
         dependencies.setStatusMessage(
             successMessage(result->updatedFieldCount, request.displayName, request.successSuffix));
     } else {
+        // Told once, on the draft's own status line under the button the
+        // seller pressed; the window's error alert stays for what has no line.
         dependencies.setStatusMessage(failureStatusMessage(failure));
-        dependencies.setLastErrorMessage(failureLastErrorMessage(failure));
     }
     dependencies.setInProgress(false);
     return true;
@@ -48,11 +49,6 @@ std::string successMessage(int updatedFieldCount, std::string_view displayName, 
 std::string failureStatusMessage(const std::exception_ptr& error)
 {
     return "Fill blank specifics failed: " + errorDescription(error);
-}
-
-std::string failureLastErrorMessage(const std::exception_ptr& error)
-{
-    return "Failed to fill blank specifics: " + errorDescription(error);
 }
 
 } // namespace quendral::DraftSpecificsFillWorkflowCoordinator

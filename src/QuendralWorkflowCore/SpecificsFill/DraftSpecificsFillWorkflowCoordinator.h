@@ -1,8 +1,9 @@
 #pragma once
 // Runs one "Fill Blank Specifics" for a saved or post-run draft from the main
 // view: marks the draft busy, shows progress, awaits the fill, applies the
-// filled listing and reports the outcome as a status line, a result alert or
-// an error. All state lives with the caller, reached through Dependencies.
+// filled listing and reports the outcome as a result alert and a status line,
+// or a failure on the status line alone. All state lives with the caller,
+// reached through Dependencies.
 
 #include <exception>
 #include <functional>
@@ -65,7 +66,6 @@ struct Dependencies {
     std::function<void(const ListingEditorSnapshot& snapshot)> applySnapshot;
     /// Absent clears the result alert.
     std::function<void(const std::optional<DraftSpecificsFillResultAlertContext>& context)> setFillResultAlertContext;
-    std::function<void(const std::string& message)> setLastErrorMessage;
     /// A fresh identifier for each result alert.
     std::function<Uuid()> makeUuid = [] { return Uuid::random(); };
 };
@@ -83,8 +83,6 @@ std::string displayName(const ListingEditorSnapshot& liveSnapshot, const std::st
 std::string successMessage(int updatedFieldCount, std::string_view displayName, std::string_view successSuffix);
 /// "Fill blank specifics failed: " and the error's description.
 std::string failureStatusMessage(const std::exception_ptr& error);
-/// "Failed to fill blank specifics: " and the error's description.
-std::string failureLastErrorMessage(const std::exception_ptr& error);
 
 } // namespace DraftSpecificsFillWorkflowCoordinator
 

@@ -19,6 +19,7 @@ void to_json(nlohmann::json& json, const EbayTradingAckResponse& value)
                .take();
     if (value.refusedAsDuplicate) json["refusedAsDuplicate"] = true;
     if (!value.duplicateListingItemID.empty()) json["duplicateListingItemID"] = value.duplicateListingItemID;
+    if (!value.duplicateInvocationStatus.empty()) json["duplicateInvocationStatus"] = value.duplicateInvocationStatus;
 }
 
 void from_json(const nlohmann::json& json, EbayTradingAckResponse& value)
@@ -30,6 +31,7 @@ void from_json(const nlohmann::json& json, EbayTradingAckResponse& value)
     value.viewItemURL = r.required<std::string>("viewItemURL");
     value.refusedAsDuplicate = r.value<bool>("refusedAsDuplicate", false);
     value.duplicateListingItemID = r.value<std::string>("duplicateListingItemID", "");
+    value.duplicateInvocationStatus = r.value<std::string>("duplicateInvocationStatus", "");
 }
 
 EbayTradingAckParserError::EbayTradingAckParserError(std::string message)
@@ -91,6 +93,8 @@ public:
             closeErrorBlock();
         } else if (path_.endsWith({"DuplicateInvocationDetails", "InvocationTrackingID"})) {
             invocationTrackingID_ = value;
+        } else if (path_.endsWith({"DuplicateInvocationDetails", "Status"})) {
+            invocationStatus_ = value;
         } else if (path_.endsWith({"DuplicateInvocationDetails"})) {
             response_.refusedAsDuplicate = true;
         }
@@ -102,6 +106,7 @@ public:
         EbayTradingAckResponse response = response_;
         if (response.refusedAsDuplicate && response.duplicateListingItemID.empty())
             response.duplicateListingItemID = invocationTrackingID_;
+        if (response.refusedAsDuplicate) response.duplicateInvocationStatus = invocationStatus_;
         return response;
     }
 
@@ -160,6 +165,7 @@ private:
     std::string activeErrorParameterValue_;
     std::string activeErrorSecondParameter_;
     std::string invocationTrackingID_;
+    std::string invocationStatus_;
 };
 
 } // namespace

@@ -30,13 +30,17 @@ struct EbayTradingAckResponse {
     /// 488's ErrorParameters with ParamID 1, else the InvocationTrackingID of
     /// DuplicateInvocationDetails; empty when eBay names none.
     std::string duplicateListingItemID;
+    /// The trimmed Status of DuplicateInvocationDetails (eBay's InvocationStatus:
+    /// "Success", "InProgress", "Failure", ...): how the earlier call ended.
+    /// Empty when eBay sent none.
+    std::string duplicateInvocationStatus;
 
     friend bool operator==(const EbayTradingAckResponse&, const EbayTradingAckResponse&) = default;
 };
 
-/// The four first keys written and required; "refusedAsDuplicate" and
-/// "duplicateListingItemID" written only when set, and read as false and empty
-/// when missing.
+/// The four first keys written and required; "refusedAsDuplicate",
+/// "duplicateListingItemID" and "duplicateInvocationStatus" written only when
+/// set, and read as false and empty when missing.
 void to_json(nlohmann::json& json, const EbayTradingAckResponse& value);
 void from_json(const nlohmann::json& json, EbayTradingAckResponse& value);
 

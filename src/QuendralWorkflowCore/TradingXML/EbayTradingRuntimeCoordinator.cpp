@@ -31,7 +31,10 @@ std::vector<std::uint8_t> performXMLRequest(const Request& request, const Depend
         {"X-EBAY-API-CALL-NAME", request.callName},
         {"X-EBAY-API-COMPATIBILITY-LEVEL", std::string(compatibilityLevel)},
         {"X-EBAY-API-SITEID", request.siteID},
+        {std::string(userAccessTokenHeader), request.userAccessToken},
     };
+    // Kept off another origin after a redirect, and taken out of every log line.
+    http.secretHeaderNames = {std::string(userAccessTokenHeader)};
     http.setBody(request.requestBody);
     return dependencies.performRequest(http, "eBay " + request.callName + " request failed", request.requestLogger);
 }
@@ -84,16 +87,12 @@ std::string outputSelectorsXML(const std::vector<std::string>& paths)
 
 std::string dateString(Date date) { return date::iso8601Fractional(date); }
 
-std::string requestEnvelope(std::string_view callName, std::string_view userAccessToken,
-                            const std::vector<std::string>& callLines)
+std::string requestEnvelope(std::string_view callName, const std::vector<std::string>& callLines)
 {
     const std::string call(callName);
     std::vector<std::string> lines{
         R"(<?xml version="1.0" encoding="utf-8"?>)",
         "<" + call + "Request xmlns=\"" + std::string(tradingNamespace) + "\">",
-        "  <RequesterCredentials>",
-        "    <eBayAuthToken>" + xmlEscaped(userAccessToken) + "</eBayAuthToken>",
-        "  </RequesterCredentials>",
     };
     lines.insert(lines.end(), callLines.begin(), callLines.end());
     lines.push_back("</" + call + "Request>");

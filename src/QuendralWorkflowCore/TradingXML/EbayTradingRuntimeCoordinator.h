@@ -1,14 +1,17 @@
 #pragma once
 // Every call of eBay's Trading XML interface goes out here: a finished request
 // body and a call name become a POST to "/ws/api.dll" with the fixed Trading
-// headers and no authorization header (the user's token travels in the body),
-// sent once through the shared eBay request runner.
+// headers, sent once through the shared eBay request runner. The seller's
+// OAuth user access token travels in the X-EBAY-API-IAF-TOKEN header, where
+// Trading reads an OAuth token; the body's RequesterCredentials element is for
+// Auth'n'Auth tokens only, so no body carries a token (and no body written to
+// a log can leak one).
 //
 //   const std::string body = EbayTradingRuntimeCoordinator::requestEnvelope(
-//       "GetItem", accessToken, {"  <ItemID>110554459381</ItemID>"});
+//       "GetItem", {"  <ItemID>110554459381</ItemID>"});
 //   const auto answer = EbayTradingRuntimeCoordinator::performXMLRequest(
 //       {.environment = environment, .callName = "GetItem", .requestBody = body,
-//        .siteID = EbayTradingRuntimeCoordinator::siteID("EBAY_US")},
+//        .siteID = EbayTradingRuntimeCoordinator::siteID("EBAY_US"), .userAccessToken = accessToken},
 //       {.performRequest = runner});
 
 #include <cstdint>
@@ -32,6 +35,7 @@ namespace EbayTradingRuntimeCoordinator {
 inline constexpr std::string_view endpointPath = "/ws/api.dll";
 inline constexpr std::string_view compatibilityLevel = "1451";
 inline constexpr std::string_view tradingNamespace = "urn:ebay:apis:eBLBaseComponents";
+inline constexpr std::string_view userAccessTokenHeader = "X-EBAY-API-IAF-TOKEN";
 
 struct Dependencies {
     /// The shared eBay request runner (one attempt for a POST).
@@ -48,6 +52,8 @@ struct Request {
     std::string requestBody;
     /// Normally siteID(marketplace); sent unchanged.
     std::string siteID;
+    /// The seller's OAuth user access token, sent unchanged in X-EBAY-API-IAF-TOKEN.
+    std::string userAccessToken;
     EbayRequestLogger requestLogger;
 };
 
@@ -84,10 +90,9 @@ std::string outputSelectorsXML(const std::vector<std::string>& paths);
 std::string dateString(Date date);
 
 /// The whole request body: the XML declaration, "<{call}Request" in the Trading
-/// namespace, the escaped token in RequesterCredentials, the call's own lines
-/// (already indented) and the closing tag, joined by line feeds.
-std::string requestEnvelope(std::string_view callName, std::string_view userAccessToken,
-                            const std::vector<std::string>& callLines);
+/// namespace, the call's own lines (already indented) and the closing tag,
+/// joined by line feeds. No credentials: the token goes in the request's header.
+std::string requestEnvelope(std::string_view callName, const std::vector<std::string>& callLines);
 
 } // namespace EbayTradingRuntimeCoordinator
 } // namespace quendral

@@ -6,7 +6,6 @@
 #include "QuendralDomain/TradingCatalogs/EbayLegacyShippingLocationCatalog.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryMetadataCoordinator.h"
-#include "QuendralWorkflowCore/TradingXML/EbayTradingXMLReading.h"
 
 namespace quendral {
 
@@ -72,15 +71,11 @@ std::optional<TradingShippingDetailsSnapshot> normalizedShippingDetailsSnapshot(
     result.shipToLocations = deduplicatedStringsPreservingOrder(details.shipToLocations);
     result.preservedNode = details.preservedNode ? details.preservedNode->normalizedTradingXMLNode() : std::nullopt;
 
-    // A listing that follows the seller's own exclusion list has none of its
-    // own to edit; the preserved node still holds eBay's, and a revision sends
-    // them back as long as the seller leaves this empty list alone.
-    std::optional<TradingXMLNodeSnapshot> excludeAll;
-    if (result.preservedNode) excludeAll = result.preservedNode->firstChild("SellerExcludeShipToLocationsPreference");
-    if (!excludeAll || !EbayTradingXMLReading::normalizedBoolean(excludeAll->text)) {
-        result.excludeShipToLocations = EbayLegacyShippingLocationCatalog::normalizedValues(
-            details.excludeShipToLocations, EbayLegacyShippingLocationCatalog::Purpose::exclude);
-    }
+    // A listing that follows the seller's own exclusion list still names the
+    // exclusions in force, and the editor shows them: a revision then sends
+    // them back with the seller's changes instead of only what was added.
+    result.excludeShipToLocations = EbayLegacyShippingLocationCatalog::normalizedValues(
+        details.excludeShipToLocations, EbayLegacyShippingLocationCatalog::Purpose::exclude);
     for (const auto& entry : details.domesticServices) {
         if (auto normalized = normalizedShippingServiceEntry(entry)) result.domesticServices.push_back(*normalized);
     }

@@ -54,9 +54,9 @@ namespace EbayTradingSubtreeNormalization {
 /// Texts trimmed, locations reduced by deduplicatedStringsPreservingOrder, the
 /// node normalised; nothing when nothing is stated and no node survives.
 std::optional<TradingShippingServiceEntry> normalizedShippingServiceEntry(const TradingShippingServiceEntry& entry);
-/// Type trimmed, ship-to list reduced, exclusions emptied when the node's
-/// SellerExcludeShipToLocationsPreference is true and otherwise read through
-/// the location catalog, services normalised; nothing when nothing is left.
+/// Type trimmed, ship-to list reduced, exclusions read through the location
+/// catalog (also those of a listing that follows the seller's account list),
+/// services normalised; nothing when nothing is left.
 std::optional<TradingShippingDetailsSnapshot> normalizedShippingDetailsSnapshot(
     const TradingShippingDetailsSnapshot& details);
 /// Each address once (compared exactly), in order of first occurrence.

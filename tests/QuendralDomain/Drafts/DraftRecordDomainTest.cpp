@@ -145,6 +145,13 @@ TEST(SavedListingDraftTest, AnUnconfirmedPublishIsKeptAndOlderFilesReadUnmarked)
     Json nulled = json;
     nulled["unconfirmedPublishAt"] = nullptr;
     EXPECT_FALSE(nulled.get<SavedListingDraft>().unconfirmedPublishAt);
+
+    // Whether a listing the unconfirmed create made may hold other content.
+    EXPECT_FALSE(lampDraft().changedSinceUnconfirmedPublish()) << "not marked";
+    marked.lastSavedAt = publishedAt;
+    EXPECT_FALSE(marked.changedSinceUnconfirmedPublish()) << "saved as the publish began";
+    marked.lastSavedAt = publishedAt + std::chrono::minutes(3);
+    EXPECT_TRUE(marked.changedSinceUnconfirmedPublish()) << "edited since";
 }
 
 TEST(SavedListingDraftTest, UnreadableDrafts)

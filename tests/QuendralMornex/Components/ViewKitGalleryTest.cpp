@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "QuendralMornex/Components/PublishedDraftCardModel.h"
 #include "QuendralMornex/Components/ViewDensity.h"
 #include "QuendralMornex/PhotoViewer/SearchPreviewContext.h"
@@ -90,6 +92,98 @@ TEST(ViewKitGallery, EveryComponentOnOneWindow)
     EXPECT_FALSE(narrow->property("showsWideForm").toBool());
     const auto path = scene->saveScreenshot(QStringLiteral("ViewKitGallery"));
     EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST(ViewKitGallery, TheStyledStockControlsStayInsideTheWindowAndCutNoLabel)
+{
+    auto scene = QuickScene::fromSource(
+        R"(
+        import QtQuick
+        import QuendralMornex
+        Rectangle {
+            width: 640; height: 420
+            color: AppPalette.soft
+            Column {
+                x: 16; y: 16; spacing: 14
+                Row {
+                    spacing: 16
+                    AppSwitch { objectName: "switchOn"; checked: true }
+                    AppSwitch { objectName: "switchOff" }
+                    AppSwitch { checked: true; enabled: false }
+                    AppSwitch { text: "Pin on workflow landing" }
+                }
+                AppProgressBar { width: 300; value: 0.4 }
+                AppProgressBar { width: 300; indeterminate: true }
+                Item { width: 1; height: 40 }
+                PillButton {
+                    text: "Help"
+                    AppToolTip {
+                        objectName: "galleryHelp"
+                        shown: true
+                        text: "Claude (Anthropic) reads photos well but is not recommended for identification runs: it costs more per item and names fewer catalog products."
+                    }
+                }
+            }
+            PillButton {
+                id: opener
+                objectName: "menuOpener"
+                x: 520; y: 16
+                text: "Sort"
+                AppMenu {
+                    id: menu
+                    objectName: "galleryMenu"
+                    y: opener.height + 4
+                    AppMenuItem { text: "Newest first"; checkable: true; checked: true }
+                    AppMenuItem { text: "Oldest first"; checkable: true }
+                    AppMenuSeparator {}
+                    AppMenuItem { symbol: "cpu"; text: "Claude (Anthropic) — Not recommended" }
+                    AppMenuItem { text: "Unavailable"; enabled: false }
+                    AppMenuItem { text: "Delete"; tint: AppPalette.danger }
+                }
+            }
+        })",
+        {.windowSize = QSize(640, 420)});
+    ASSERT_TRUE(scene->root());
+    QObject* menu = scene->find(QStringLiteral("galleryMenu"));
+    ASSERT_TRUE(menu);
+    QMetaObject::invokeMethod(menu, "open");
+    ASSERT_TRUE(scene->waitUntil([&] { return menu->property("opened").toBool(); }));
+    scene->settle(std::chrono::milliseconds(100));
+
+    // Opened near the right edge, the menu moves in and keeps its margin.
+    auto* menuItem = menu->property("contentItem").value<QQuickItem*>()->parentItem();
+    ASSERT_TRUE(menuItem);
+    const QRectF shown = menuItem->mapRectToScene(QRectF(0, 0, menuItem->width(), menuItem->height()));
+    EXPECT_GE(shown.left(), 8.0);
+    EXPECT_LE(shown.right(), 640.0 - 8.0);
+    // No label is cut short: the menu is as wide as its widest item.
+    int labels = 0;
+    const std::function<void(QQuickItem*)> checkLabels = [&](QQuickItem* item) {
+        if (item->objectName() == QStringLiteral("menuItemLabel")) {
+            ++labels;
+            EXPECT_FALSE(item->property("truncated").toBool()) << item->property("text").toString().toStdString();
+        }
+        for (QQuickItem* child : item->childItems()) checkLabels(child);
+    };
+    checkLabels(menuItem);
+    EXPECT_EQ(labels, 5);
+
+    // A long help text wraps inside its card.
+    QQuickItem* help = scene->item(QStringLiteral("galleryHelp"));
+    ASSERT_TRUE(help);
+    QObject* tip = nullptr;
+    ASSERT_TRUE(scene->waitUntil([&] {
+        tip = help->property("toolTip").value<QObject*>();
+        return tip && tip->property("opened").toBool();
+    }));
+    EXPECT_LE(tip->property("width").toDouble(), 320.0 + 20.0);
+    EXPECT_GT(tip->property("contentItem").value<QQuickItem*>()->property("lineCount").toInt(), 1);
+    scene->saveScreenshot(QStringLiteral("ViewKitGallery-controls"));
+
+    // The drawn track takes the click.
+    QMetaObject::invokeMethod(menu, "close");
+    scene->click(QStringLiteral("switchOff"));
+    EXPECT_TRUE(scene->find(QStringLiteral("switchOff"))->property("checked").toBool());
 }
 
 TEST(DraftWorkspaceRibbonHeader, ControlsMoveBelowTheTitleAndWrapWhenNarrow)

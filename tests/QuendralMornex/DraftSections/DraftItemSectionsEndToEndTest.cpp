@@ -38,14 +38,14 @@ const char* const cardConditions = R"json({"categoryTreeId":"0","categoryId":"18
   "itemConditions":[
     {"conditionId":"2750","conditionDescription":"Graded","conditionDescriptors":[
       {"conditionDescriptorId":"27501","conditionDescriptorName":"Professional Grader",
-       "conditionDescriptorConstraint":{"conditionDescriptorMode":"SELECTION_ONLY","conditionDescriptorUsage":"REQUIRED",
-         "itemToDescriptorCardinality":"SINGLE"},
+       "conditionDescriptorConstraint":{"mode":"SELECTION_ONLY","usage":"REQUIRED",
+         "cardinality":"SINGLE"},
        "conditionDescriptorValues":[
          {"conditionDescriptorValueId":"275010","conditionDescriptorValueName":"Professional Sports Authenticator (PSA)"},
          {"conditionDescriptorValueId":"275013","conditionDescriptorValueName":"Beckett Grading Services (BGS)"}]},
       {"conditionDescriptorId":"27502","conditionDescriptorName":"Grade",
-       "conditionDescriptorConstraint":{"conditionDescriptorMode":"SELECTION_ONLY","conditionDescriptorUsage":"REQUIRED",
-         "itemToDescriptorCardinality":"SINGLE"},
+       "conditionDescriptorConstraint":{"mode":"SELECTION_ONLY","usage":"REQUIRED",
+         "cardinality":"SINGLE"},
        "conditionDescriptorValues":[{"conditionDescriptorValueId":"275020","conditionDescriptorValueName":"10"},
          {"conditionDescriptorValueId":"275021","conditionDescriptorValueName":"9.5"}]}]},
     {"conditionId":"4000","conditionDescription":"Ungraded"}]})json";

@@ -16,6 +16,7 @@
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
+#include "QuendralWorkflowCore/DraftStorage/SavedDraftsJournal.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "support/AppStoreFixture.h"
 
@@ -71,12 +72,7 @@ struct DraftFilesStartUpTest : ::testing::Test, test_support::AppStoreFixture {
                                                            .uploadLogPath = std::nullopt}};
         return record;
     }
-    std::vector<std::string> savedTitles()
-    {
-        std::vector<std::string> titles;
-        for (const auto& d : store().drafts()->savedDrafts()) titles.push_back(d.editorSnapshot.title);
-        return titles;
-    }
+    std::vector<std::string> savedTitles() { return titlesOf(store().drafts()->savedDrafts()); }
     /// A file in a photo folder, last changed `age` before the clock's now.
     fs::path photoFile(const fs::path& folder, const std::string& name, std::chrono::seconds age)
     {
@@ -84,6 +80,12 @@ struct DraftFilesStartUpTest : ::testing::Test, test_support::AppStoreFixture {
         std::ofstream(file, std::ios::binary) << name;
         fs::last_write_time(file, std::chrono::file_clock::from_sys(now - age));
         return file;
+    }
+    static std::vector<std::string> titlesOf(const std::vector<SavedListingDraft>& drafts)
+    {
+        std::vector<std::string> titles;
+        for (const auto& d : drafts) titles.push_back(d.editorSnapshot.title);
+        return titles;
     }
     static std::set<std::string> namesIn(const fs::path& folder)
     {
@@ -260,30 +262,40 @@ TEST_F(DraftFilesStartUpTest, APhotoFolderThatIsALinkIsNeverTidied)
     for (const fs::path& file : outsideFiles) EXPECT_TRUE(fs::exists(file)) << file;
 }
 
-TEST_F(DraftFilesStartUpTest, NoPhotoIsRemovedWhileADraftFileDidNotReadOrACopyOfOneIsKeptAside)
+TEST_F(DraftFilesStartUpTest, NoPhotoIsRemovedThatAFileNotReadOrACopyKeptAsideMayName)
 {
     const auto old = std::chrono::minutes(5);
     struct Case {
         const char* name;
-        /// Prepares the folder; the photo `orphan` lies in "images" already.
-        std::function<void(DraftFilesStartUpTest&)> prepare;
+        /// Prepares the folder; `named` (a photo in "images") is named only by what does not read.
+        std::function<void(DraftFilesStartUpTest&, const std::string& named)> prepare;
+        /// Whether the photos nothing names are tidied away all the same.
+        bool tidies;
     };
     const std::vector<Case> cases = {
-        {"saved drafts that do not read",
-         [](auto& test) { files::writeAtomically(test.storage.draftsFileURL, std::string_view("[{\"id\": ")); }},
+        {"saved drafts that do not read (moved aside, so no file is left to name them)",
+         [](auto& test, const std::string& named) {
+             files::writeAtomically(test.storage.draftsFileURL, "[{\"images\": [{\"storedFilename\": \"" + named);
+         },
+         false},
         {"published drafts that do not read",
-         [](auto& test) { files::writeAtomically(test.storage.publishedDraftsFileURL, std::string_view("{")); }},
+         [](auto& test, const std::string& named) {
+             files::writeAtomically(test.storage.publishedDraftsFileURL, "{\"" + named);
+         },
+         true},
         {"a drafts file that is missing (lost or moved, its photos still its)",
-         [](auto& test) { std::filesystem::remove(test.storage.draftsFileURL); }},
+         [](auto& test, const std::string&) { std::filesystem::remove(test.storage.draftsFileURL); }, false},
         {"a copy kept aside from an earlier launch",
-         [](auto& test) {
+         [](auto& test, const std::string& named) {
              files::writeAtomically(test.storage.draftsFileURL.string() + ".damaged-20260101-101010",
-                                    std::string_view("[{\"id\": "));
-         }},
+                                    "[{\"id\": \"" + named);
+         },
+         true},
         {"a journal that does not read",
-         [](auto& test) {
-             files::writeAtomically(test.storage.savedDraftsJournalURL(), std::string_view("no journal at all\n"));
-         }},
+         [](auto& test, const std::string& named) {
+             files::writeAtomically(test.storage.savedDraftsJournalURL(), "no journal at all, " + named + "\n");
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,12 +304,84 @@ TEST_F(DraftFilesStartUpTest, NoPhotoIsRemovedWhileADraftFileDidNotReadOrACopyOf
             .ensureDirectories(SellerWorkspaceStorageCoordinator(appDirectoryURL / "seller-workspaces")
                                    .pendingWorkspacePaths(EbayEnvironment::production));
         storage.saveSavedDrafts({draft("Lamp")});
+        const std::string named = storedName();
         const std::string orphan = storedName();
+        photoFile(storage.draftImagesDirectoryURL, named, old);
         photoFile(storage.draftImagesDirectoryURL, orphan, old);
-        c.prepare(*this);
+        c.prepare(*this, named);
         reopenStore();
         waitForPhotoTidying();
-        EXPECT_TRUE(fs::exists(storage.draftImagesDirectoryURL / orphan));
+        EXPECT_TRUE(fs::exists(storage.draftImagesDirectoryURL / named));
+        EXPECT_EQ(fs::exists(storage.draftImagesDirectoryURL / orphan), !c.tidies);
+
+        // The next launch, with the copy still kept aside, tidies as well and keeps what the copy names.
+        reopenStore();
+        waitForPhotoTidying();
+        EXPECT_TRUE(fs::exists(storage.draftImagesDirectoryURL / named));
+    }
+}
+
+TEST_F(DraftFilesStartUpTest, AJournalEndingInTheStartOfAChangeIsCutBackWithoutAWord)
+{
+    // A kill inside an autosave's append: the change it was writing was never reported saved.
+    struct Case {
+        const char* name;
+        /// The torn tail, from the whole record that would have been written.
+        std::function<std::string(const std::string& record)> tail;
+    };
+    const std::vector<Case> cases = {
+        {"a header cut short", [](const std::string& record) { return record.substr(0, 27); }},
+        {"a body cut short", [](const std::string& record) { return record.substr(0, record.size() / 2); }},
+        {"no closing line break", [](const std::string& record) { return record.substr(0, record.size() - 1); }},
+    };
+    const auto old = std::chrono::minutes(5);
+    for (const bool wholeChangesBefore : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (wholeChangesBefore ? ", after whole changes" : ", alone"));
+            for (const fs::path& copy : storage.keptAsideCopies()) fs::remove(copy);
+            const std::string photo = storedName();
+            SavedListingDraft lamp = draft("Lamp", {SavedDraftImage(Uuid::random(), "a.jpg", photo, 0)});
+            storage.saveSavedDrafts({lamp});
+            photoFile(storage.draftImagesDirectoryURL, photo, old);
+            const std::string orphan = storedName();
+            photoFile(storage.draftImagesDirectoryURL, orphan, old);
+            std::string whole;
+            if (wholeChangesBefore) {
+                lamp.editorSnapshot.title = "Lamp, reported saved";
+                whole = SavedDraftsJournal::encodedRecord({}, {DraftStorageCoordinator::encodedSavedDraftFileElement(lamp)});
+            }
+            SavedListingDraft unsaved = lamp;
+            unsaved.editorSnapshot.title = "Lamp, never reported saved";
+            const std::string cut = c.tail(
+                SavedDraftsJournal::encodedRecord({}, {DraftStorageCoordinator::encodedSavedDraftFileElement(unsaved)}));
+            files::writeAtomically(storage.savedDraftsJournalURL(), whole + cut);
+            told.clear();
+
+            reopenStore();
+            waitForPhotoTidying();
+
+            EXPECT_EQ(savedTitles(), std::vector<std::string>{lamp.editorSnapshot.title});
+            EXPECT_EQ(told, std::vector<std::string>{});
+            EXPECT_EQ(storage.keptAsideCopies(), std::vector<fs::path>{});
+            EXPECT_EQ(files::exists(storage.savedDraftsJournalURL()), wholeChangesBefore);
+            if (wholeChangesBefore) {
+                EXPECT_EQ(files::readTextFile(storage.savedDraftsJournalURL()), whole);
+            }
+            EXPECT_TRUE(fs::exists(storage.draftImagesDirectoryURL / photo));
+            EXPECT_FALSE(fs::exists(storage.draftImagesDirectoryURL / orphan)) << "the tidying ran";
+
+            // The next change is appended after the whole ones, and counts.
+            ASSERT_TRUE(store().drafts()->savedDraftWithID(lamp.id));
+            ListingEditorSnapshot edited = store().drafts()->savedDraftWithID(lamp.id)->editorSnapshot;
+            edited.title = "Lamp, after the crash";
+            store().drafts()->updateSavedDraft({.draftID = lamp.id, .snapshot = edited, .savedAt = now},
+                                               [](const auto&) {});
+            ASSERT_TRUE(testing_support::processEventsUntil(
+                [&] { return !store().drafts()->files().hasPendingSavedDraftWrites(); }));
+            EXPECT_EQ(titlesOf(storage.loadSavedDrafts()), std::vector<std::string>{"Lamp, after the crash"});
+            // Into the file now, so the store leaves nothing to write over the next case's files.
+            store().drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
+        }
     }
 }
 

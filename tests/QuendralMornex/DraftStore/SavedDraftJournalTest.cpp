@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <optional>
 #include <string>
@@ -193,6 +194,39 @@ TEST_F(SavedDraftJournalTest, TheJournalGoesIntoTheFileAfterItsDelayPastItsLengt
     }
 }
 
+TEST_F(SavedDraftJournalTest, AFileOfTheSameSizeAndTimePutInPlaceIsNeverCopiedIntoTheSellersFile)
+{
+    std::vector<SavedListingDraft> own;
+    for (int i = 10; i < 30; ++i) own.push_back(draft("Seller lamp " + std::to_string(i)));
+    seed(own);
+    // Written whole once, every draft lies in the file where the next whole write copies it from.
+    retitle(own[2].id, "Seller lamp, first retitled");
+    waitForWrites();
+    store().drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
+    ASSERT_TRUE(store().drafts()->savedDraftFilePlace(own[5].id));
+    // Another seller's drafts of the very same size written over the file in
+    // place, its time put back: as a sync tool, "cp -p" or a restored backup leaves it.
+    const fs::path file = store().backings().draftsFileURL;
+    std::string other = files::readTextFile(file);
+    for (std::size_t at = other.find("Seller"); at != std::string::npos; at = other.find("Seller", at))
+        other.replace(at, 6, "Robber");
+    const fs::file_time_type modified = fs::last_write_time(file);
+    {
+        std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+        stream.write(other.data(), static_cast<std::streamsize>(other.size()));
+    }
+    fs::last_write_time(file, modified);
+
+    retitle(own[3].id, "Seller lamp, retitled");
+    waitForWrites();
+    store().drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
+
+    EXPECT_FALSE(fs::exists(journal())) << "written whole";
+    EXPECT_EQ(fileText().find("Robber"), std::string::npos) << "no byte of the other file is copied";
+    EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
+    EXPECT_EQ(stored(own[3].id).editorSnapshot.title, "Seller lamp, retitled");
+}
+
 TEST_F(SavedDraftJournalTest, StartUpReadsTheJournalAndKeepsADamagedOneAsideMended)
 {
     struct Case {
@@ -202,7 +236,6 @@ TEST_F(SavedDraftJournalTest, StartUpReadsTheJournalAndKeepsADamagedOneAsideMend
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {"a change cut short", "saved-drafts-journal 1 9000 ", "its last change was cut short and was left out"},
         {"a change with a bad checksum", "saved-drafts-journal 1 4 " + std::string(64, 'a') + "\n{}{}\n",
          "change 3 did not match its checksum and was left out"},
     };

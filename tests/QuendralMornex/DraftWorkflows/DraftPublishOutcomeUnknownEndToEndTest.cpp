@@ -7,22 +7,34 @@
 // and on disk), and publishing it again sends the same UUID, which eBay
 // refuses with error 488 naming the listing it made: the draft moves into the
 // published history with that listing, and eBay holds one listing, not two.
+//
+// Then one table of the answers a publish can meet after such a create: a
+// repeat refused while the draft is unchanged or after the seller edited it
+// (the listing is then revised to the edits), repeats whose
+// DuplicateInvocationDetails say the earlier call is still running or failed,
+// or whose item id is no number (the outcome stays unknown), and a first
+// answer that fails while naming the listing. Each row holds what eBay keeps,
+// what is archived and what the seller reads.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "QuendralDomain/Drafts/DraftPublishingDomain.h"
+#include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
@@ -34,17 +46,19 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::processEventsUntil;
 using Delivery = FakeEbayListingCreation::Delivery;
+using Repeat = FakeEbayListingCreation::Repeat;
 
 enum class Road { savedDraft, postRunDraft, bulk };
 
 constexpr const char* unknownPrefix = "The listing may already exist on eBay: ";
 
-struct DraftPublishOutcomeUnknownEndToEndTest : ::testing::TestWithParam<std::tuple<Delivery, Road>>,
-                                                test_support::DraftPublishStoreFixture {
+/// The application with a signed-in seller, against the fake eBay whose
+/// creates answer as eBay does with Item.UUID.
+struct PublishAgainHarness : test_support::DraftPublishStoreFixture {
     FakeEbayListingCreation creation{trading, listingID};
     std::unique_ptr<QuendralMornexApp> app;
 
-    ~DraftPublishOutcomeUnknownEndToEndTest() override
+    ~PublishAgainHarness() override
     {
         adoptStore(nullptr);
         app.reset();
@@ -119,6 +133,9 @@ struct DraftPublishOutcomeUnknownEndToEndTest : ::testing::TestWithParam<std::tu
         return draftFiles().loadSavedDrafts();
     }
 };
+
+struct DraftPublishOutcomeUnknownEndToEndTest : ::testing::TestWithParam<std::tuple<Delivery, Road>>,
+                                                PublishAgainHarness {};
 
 TEST_P(DraftPublishOutcomeUnknownEndToEndTest, TheSellerIsToldTheDraftStaysMarkedAndTheSecondPublishFindsTheListing)
 {
@@ -226,6 +243,133 @@ INSTANTIATE_TEST_SUITE_P(
                                          Delivery::successWithoutItemID, Delivery::successWithBlankItemID),
                        ::testing::Values(Road::savedDraft, Road::postRunDraft, Road::bulk)),
     outcomeCaseName);
+
+/// One answer a publish can meet, and what it must leave behind.
+struct RepeatCase {
+    const char* name;
+    /// How the answer to the first create, which makes the listing, arrives.
+    Delivery first;
+    /// How eBay refuses the second publish's create; none: no second publish.
+    std::optional<Repeat> repeat;
+    /// The seller edits the marked draft's title and price before publishing again.
+    bool edited;
+    enum class Ends {
+        /// Archived with the listing, which holds the archived content.
+        archived,
+        /// Kept in Saved Drafts and marked: eBay's answer does not say what it did.
+        keptMarked,
+    } ends;
+    /// What the seller reads: the start of the draft's status line, then a part of it.
+    std::string readsFrom;
+    std::string readsPart;
+};
+
+void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
+
+struct DraftPublishRepeatAnswerEndToEndTest : ::testing::TestWithParam<RepeatCase>, PublishAgainHarness {};
+
+TEST_P(DraftPublishRepeatAnswerEndToEndTest, EbayKeepsOneListingAndTheArchiveAndTheSellerSayWhatItHolds)
+{
+    const RepeatCase& c = GetParam();
+    const std::string madeTitle = "1989 Upper Deck Ken Griffey Jr. #1 Rookie PSA 10";
+    const std::string editedTitle = "1989 Upper Deck Ken Griffey Jr. #1 Star Rookie PSA 10 Gem Mint";
+    launch();
+    prepareSellerAndDraft();
+    const Uuid draftID = draft.id;
+    creation.deliverNext(c.first);
+    publishSaved(draftID);
+
+    if (c.repeat) {
+        ASSERT_TRUE(store().drafts()->savedDraftWithID(draftID)) << "kept after the first publish";
+        creation.refuseNextRepeat(*c.repeat);
+        if (c.edited) {
+            now = now + std::chrono::minutes(10);
+            const SavedListingDraft& marked = *store().drafts()->savedDraftWithID(draftID);
+            view().draftWorkingCopies()->editSavedDraftWorkingSnapshot(
+                draftID, marked.editorSnapshot, [&](ListingEditorSnapshot& snapshot) {
+                    snapshot.title = editedTitle;
+                    snapshot.listPrice = "239";
+                });
+        }
+        view().viewState().updateOperationsState(
+            [&](DraftOperationsViewState& state) { state.draftUploadStatusByDraftID.erase(draftID); });
+        publishSaved(draftID);
+    }
+
+    // What eBay holds: one listing of the draft, with the content it was given.
+    const auto listings = creation.listings();
+    ASSERT_EQ(listings.size(), 1U) << "one listing, not two";
+    const FakeEbayListingCreation::Listing& held = listings.front();
+    const bool revised = c.ends == RepeatCase::Ends::archived && c.edited;
+    EXPECT_EQ(held.title, revised ? editedTitle : madeTitle);
+    EXPECT_EQ(held.price, revised ? "239.00" : "249.50");
+    EXPECT_EQ(held.revisions, revised ? 1 : 0);
+
+    // What is archived, and the cached live row.
+    const SavedListingDraft* kept = store().drafts()->savedDraftWithID(draftID);
+    std::optional<PublishedDraftRecord> archived;
+    for (const PublishedDraftRecord& record : draftFiles().loadPublishedDrafts())
+        if (record.sourceDraftID == draftID) archived = record;
+    if (c.ends == RepeatCase::Ends::keptMarked) {
+        EXPECT_FALSE(archived) << "not counted as published";
+        ASSERT_TRUE(kept);
+        EXPECT_TRUE(kept->unconfirmedPublishAt) << "kept and marked";
+    } else {
+        EXPECT_FALSE(kept) << "archived as published";
+        ASSERT_TRUE(archived);
+        ASSERT_EQ(archived->publishEvents.size(), 1U);
+        EXPECT_EQ(archived->publishEvents.front().listingID, held.itemID);
+        EXPECT_EQ(archived->editorSnapshot.title, held.title) << "the history shows what the listing holds";
+        const auto& cached = store().sellerListings()->ebaySellerListingsByEnvironment();
+        ASSERT_TRUE(cached.contains(EbayEnvironment::production));
+        bool rowFound = false;
+        for (const EbaySellerActiveListing& row : cached.at(EbayEnvironment::production).activeListings) {
+            if (row.listingID != held.itemID) continue;
+            rowFound = true;
+            EXPECT_EQ(row.title, held.title);
+            EXPECT_TRUE(text::startsWith(row.currentPrice, held.price)) << row.currentPrice;
+        }
+        EXPECT_TRUE(rowFound);
+    }
+
+    // What the seller reads.
+    const std::string& status = operations().draftUploadStatusByDraftID.at(draftID);
+    EXPECT_EQ(status.rfind(c.readsFrom, 0), 0U) << status;
+    EXPECT_NE(status.find(c.readsPart), std::string::npos) << status;
+}
+
+std::string repeatCaseName(const ::testing::TestParamInfo<RepeatCase>& info)
+{
+    std::string name;
+    for (const char c : std::string(info.param.name))
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) name += c;
+    return name;
+}
+
+const std::string firstListingID = test_support::DraftPublishStoreFixture::listingID;
+
+INSTANTIATE_TEST_SUITE_P(
+    EachAnswer, DraftPublishRepeatAnswerEndToEndTest,
+    ::testing::Values(
+        RepeatCase{"RepeatAfterAnEdit", Delivery::dropped, Repeat::duplicateUUID, true, RepeatCase::Ends::archived,
+                   "Published listing " + firstListingID,
+                   "(listed by the earlier attempt, now revised to the draft's edits)"},
+        RepeatCase{"RepeatUnchanged", Delivery::dropped, Repeat::duplicateUUID, false, RepeatCase::Ends::archived,
+                   "Published listing " + firstListingID + " (listed by the earlier attempt) \u2022 ", ""},
+        RepeatCase{"InvocationSucceeded", Delivery::dropped, Repeat::invocationSucceeded, false,
+                   RepeatCase::Ends::archived, "Published listing " + firstListingID + " (listed by the earlier attempt)",
+                   ""},
+        RepeatCase{"InvocationInProgress", Delivery::dropped, Repeat::invocationInProgress, true,
+                   RepeatCase::Ends::keptMarked, unknownPrefix, "eBay says is still in progress"},
+        RepeatCase{"InvocationFailed", Delivery::dropped, Repeat::invocationFailed, false, RepeatCase::Ends::keptMarked,
+                   unknownPrefix, "eBay says failed"},
+        RepeatCase{"RepeatNamingNoNumber", Delivery::dropped, Repeat::duplicateUUIDNamingNoNumber, false,
+                   RepeatCase::Ends::keptMarked, unknownPrefix, "Duplicate UUID used."},
+        RepeatCase{"PartialFailureWithItemID", Delivery::partialFailureWithItemID, std::nullopt, false,
+                   RepeatCase::Ends::archived, "Published listing " + firstListingID + " \u2022 ", ""},
+        RepeatCase{"FailureWithItemID", Delivery::failureWithItemID, std::nullopt, false,
+                   RepeatCase::Ends::keptMarked, unknownPrefix, "The draft is kept and marked"}),
+    repeatCaseName);
 
 } // namespace
 } // namespace quendral

@@ -80,10 +80,10 @@ Rectangle {
     QQuickItem* holder = scene->item(QStringLiteral("removePhotoHolder"));
     const QPointF centre = holder->mapToScene(QPointF(holder->width() / 2, holder->height() / 2));
     QTest::mouseMove(scene->window(), centre.toPoint());
-    // The attached tool tip is one shared popup of the engine.
+    // The holder's help card is made once the pointer rests on it.
     QObject* toolTip = nullptr;
     EXPECT_TRUE(scene->waitUntil([&] {
-        for (QObject* candidate : scene->engine().findChildren<QObject*>()) {
+        for (QObject* candidate : holder->findChildren<QObject*>()) {
             if (candidate->inherits("QQuickToolTip") && candidate->property("visible").toBool()) toolTip = candidate;
         }
         return toolTip != nullptr;

@@ -5,16 +5,19 @@
 // the code is exchanged once and the seller's workspace is created, named
 // after the eBay user. After Save, "profile.json" and the rest of the data
 // folder hold no secret; the next launch reads the keys and the session back
-// from the keyring.
+// from the keyring. A draft saved just before signing in (its change still in
+// the journal) goes with the seller into their workspace and nowhere else.
 
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/Journeys/JourneyHarness.h"
 #include "QuendralMornex/Profile/ProfileSheet.h"
 #include "QuendralMornex/Sheets/SheetRouter.h"
@@ -22,6 +25,7 @@
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
+#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "support/FakeOpenAICompatibleProvider.h"
 
 namespace quendral {
@@ -64,8 +68,32 @@ struct FirstLaunchJourneyEndToEndTest : ::testing::Test, test_support::JourneyHa
 
 TEST_F(FirstLaunchJourneyEndToEndTest, KeyTestedSignedInAndTheWorkspaceNamedAfterTheSeller)
 {
+    const SellerWorkspaceStorageCoordinator folders(appDirectoryURL / "seller-workspaces");
+    const auto pending = folders.pendingWorkspacePaths(live);
+    SavedListingDraft lamp;
+    lamp.id = Uuid::random();
+    lamp.sourceRowID = Uuid::random();
+    lamp.sourceRunTypeName = "Draft Builder";
+    lamp.createdAt = now - std::chrono::hours(1);
+    lamp.lastSavedAt = lamp.createdAt;
+    lamp.identifiedItem = "Brass lamp";
+    lamp.editorSnapshot.title = "Brass lamp";
+    DraftStorageCoordinator{.draftsFileURL = pending.draftsFileURL,
+                            .publishedDraftsFileURL = pending.publishedDraftsFileURL,
+                            .draftImagesDirectoryURL = pending.draftImagesDirectoryURL,
+                            .publishedDraftImagesDirectoryURL = pending.publishedDraftImagesDirectoryURL}
+        .saveSavedDrafts({lamp});
     launch();
     ASSERT_FALSE(store().profile().activeProductionSellerWorkspaceID);
+    // A draft saved moments before signing in: its change waits in the journal.
+    ListingEditorSnapshot rewired = store().drafts()->savedDrafts().at(0).editorSnapshot;
+    rewired.title = "Brass lamp, rewired";
+    std::optional<SavedDraftUpdateResult> saved;
+    store().drafts()->updateSavedDraft({.draftID = lamp.id, .snapshot = rewired, .savedAt = now},
+                                       [&saved](const SavedDraftUpdateResult& result) { saved = result; });
+    ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }));
+    ASSERT_TRUE(saved->isStored());
+    ASSERT_TRUE(files::exists(store().drafts()->files().draftStorageCoordinator().savedDraftsJournalURL()));
     click(QStringLiteral("sidebarTool_profile"));
     ASSERT_TRUE(waitForItem(QStringLiteral("setupChecklistCard"))) << "the setup checklist shows";
     ASSERT_TRUE(waitUntil([&] { return sheet().hasLoadedProfile(); }));
@@ -115,6 +143,12 @@ TEST_F(FirstLaunchJourneyEndToEndTest, KeyTestedSignedInAndTheWorkspaceNamedAfte
     EXPECT_EQ(workspaces[0].displayUsername(), "vintage_finds_co");
     ASSERT_TRUE(waitForItem(QStringLiteral("sellerWorkspaceCardList")));
     screenshot(QStringLiteral("4-signed-in"), itemInAnyWindow(QStringLiteral("sellerWorkspaceCardList")));
+    // The draft saved just before went with the seller, and no copy stayed behind.
+    ASSERT_EQ(store().drafts()->savedDrafts().size(), 1u);
+    EXPECT_EQ(store().drafts()->savedDrafts()[0].editorSnapshot.title, "Brass lamp, rewired");
+    EXPECT_EQ(store().backings().draftsFileURL,
+              folders.workspacePaths(*store().profile().activeProductionSellerWorkspaceID).draftsFileURL);
+    EXPECT_FALSE(files::exists(pending.draftsFileURL));
 
     click(QStringLiteral("saveProfileButton"));
     ASSERT_TRUE(waitUntil([&] { return !view().sheets()->isPresented(SheetRouter::ProfileSheet); }, 10s));
@@ -131,6 +165,9 @@ TEST_F(FirstLaunchJourneyEndToEndTest, KeyTestedSignedInAndTheWorkspaceNamedAfte
         EbayOAuthSessionStore(secureStore).workspaceSession(*store().profile().activeProductionSellerWorkspaceID);
     ASSERT_TRUE(session);
     EXPECT_FALSE(session->refreshToken.empty());
+    ASSERT_EQ(store().drafts()->savedDrafts().size(), 1u);
+    EXPECT_EQ(store().drafts()->savedDrafts()[0].editorSnapshot.title, "Brass lamp, rewired");
+    EXPECT_FALSE(files::exists(pending.draftsFileURL));
 }
 
 } // namespace

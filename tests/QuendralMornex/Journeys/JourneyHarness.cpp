@@ -219,6 +219,21 @@ QQuickItem* JourneyHarness::itemInside(const QString& ownerName, const QString& 
     return owner ? qobject_cast<QQuickItem*>(testing_support::findObject(owner, objectName)) : nullptr;
 }
 
+int JourneyHarness::shownTextsContaining(const QString& needle)
+{
+    int count = 0;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quickWindow = qobject_cast<QQuickWindow*>(window);
+        if (!quickWindow || !quickWindow->isVisible()) continue;
+        // A sheet's window is a child of the main window's: each item counts in its own window only.
+        for (QQuickItem* item : quickWindow->findChildren<QQuickItem*>()) {
+            if (item->window() != quickWindow || !item->isVisible() || !item->inherits("QQuickText")) continue;
+            count += item->property("text").toString().contains(needle);
+        }
+    }
+    return count;
+}
+
 QQuickItem* JourneyHarness::waitForItem(const QString& objectName, std::chrono::milliseconds timeout)
 {
     QQuickItem* found = nullptr;

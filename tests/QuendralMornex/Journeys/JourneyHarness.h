@@ -79,6 +79,8 @@ public:
     static QQuickItem* itemInside(const QString& ownerName, const QString& objectName);
     /// The named object (an item, or a dialog that is no item) in any shown window, or nullptr.
     static QObject* objectInAnyWindow(const QString& objectName);
+    /// How many text items on screen, in every shown window, have a text containing `needle`.
+    static int shownTextsContaining(const QString& needle);
     /// Waits until the named item shows in some window; the item, or nullptr.
     QQuickItem* waitForItem(const QString& objectName,
                             std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));

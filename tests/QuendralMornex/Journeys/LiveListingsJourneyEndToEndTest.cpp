@@ -7,7 +7,9 @@
 // new title and price. Opened again, Fill Blank Specifics sends two of its
 // photos to the OpenAI model on loopback; the blank specifics fill and are
 // marked, and publishing sends them. No secret reached a file, and nothing
-// was written beside the data folder.
+// was written beside the data folder. A listing eBay will not hand over is
+// told once, in the editor's placeholder, and a fill without an AI key once,
+// on the editor's failure line.
 
 #include <QPointer>
 #include <QQuickItem>
@@ -333,6 +335,52 @@ TEST_F(LiveListingsJourneyEndToEndTest, SyncedListingRevisedWithTypedEditsAndIts
     EXPECT_FALSE(store().lastErrorMessage());
     quit();
     expectDataFolderClean({openAIKey});
+}
+
+TEST_F(LiveListingsJourneyEndToEndTest, ALoadFailureAndAFillWithoutAKeyAreEachToldOnceInTheEditor)
+{
+    launch();
+    signInAndRemember();
+    cacheAccountData();
+    click(QStringLiteral("sidebarItem_sellerActiveListings"));
+    click(QStringLiteral("sellerListingsHeroButton_syncListings"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !store().sellerListings()->isSyncingEbaySellerListings() && workspace().rows()->rowCount() == 450;
+        },
+        30s));
+    ASSERT_TRUE(waitUntil([&] { return !itemInAnyWindow(QStringLiteral("workspaceOverlay"))->isVisible(); }));
+
+    trading.setAnswer("GetItem", FakeEbayTrading::answer("GetItem", "Failure", "",
+                                                         {{.code = "17",
+                                                           .shortMessage = "Item not found.",
+                                                           .longMessage = "The item was not found."}}));
+    click(QStringLiteral("sellerListingsRowMenuButton_0"));
+    click(QStringLiteral("sellerListingsEditButton_0"));
+    ASSERT_TRUE(waitUntil([&] { return editor().loadingTitle() == QStringLiteral("Edit Load Failed"); }, 15s));
+    QQuickItem* placeholder = waitForItem(QStringLiteral("activeListingEditLoadingEmptyState"));
+    ASSERT_TRUE(placeholder);
+    pause(300ms);
+    const QString why = QStringLiteral("Failed to load the live listing editor: ");
+    EXPECT_TRUE(editor().loadingDescription().startsWith(why)) << editor().loadingDescription().toStdString();
+    EXPECT_EQ(shownTextsContaining(why), 1) << "told in the editor's placeholder, and nowhere else";
+    screenshot(QStringLiteral("7-load-failed"), placeholder);
+
+    // Loaded on retry; its Fill Blank Specifics, with no AI key saved, says why on the editor's failure line.
+    trading.setAnswer("GetItem", getItem(oldTitle, "249.50", "4.50"));
+    click(QStringLiteral("activeListingEditRetryButton"));
+    ASSERT_TRUE(waitUntil([&] { return editor().hasSession(); }, 15s));
+    ASSERT_TRUE(waitForItem(QStringLiteral("activeListingEditColumn")));
+    click(QStringLiteral("activeListingEditFillButton"));
+    click(QStringLiteral("fillPhotoChoiceFill"));
+    const QString noKey = QStringLiteral("Add OpenAI API Key in Profile before filling blank item specifics.");
+    ASSERT_TRUE(waitUntil([&] { return editor().failureMessage().contains(noKey); }, 15s))
+        << editor().failureMessage().toStdString();
+    pause(300ms);
+    EXPECT_EQ(shownTextsContaining(noKey), 1) << "told on the editor's failure line, and nowhere else";
+    EXPECT_EQ(openAI.requests("chat").size(), 0u);
+    screenshot(QStringLiteral("8-fill-without-key"), itemInAnyWindow(QStringLiteral("activeListingEditColumn")));
+    quit();
 }
 
 } // namespace

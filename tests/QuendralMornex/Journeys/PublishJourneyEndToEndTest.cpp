@@ -7,8 +7,17 @@
 // bulk-published; the seller presses "Stop Safely" while eBay holds the
 // second listing request. The stop waits for eBay's answer: both listings
 // eBay created are in the history, the third draft was never sent and is
-// still saved, and no draft was listed twice.
+// still saved, and no draft was listed twice. A graded card from a category
+// the application has not seen then publishes with the grader, grade and
+// certification number eBay's condition policy asks for.
+//
+// A step of its own: a live listing that ships abroad and follows the
+// seller's account exclusion list (eBay's GetItem says so and names the
+// list) opens in the listing editor with those exclusions shown; the seller
+// adds Greenland and publishes the edits, and eBay receives the whole list
+// with Greenland, so the listing keeps shipping nowhere the seller excluded.
 
+#include <QPointer>
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
@@ -24,16 +33,20 @@
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftSections/DraftItemSections.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/Journeys/JourneyHarness.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/PublishedDrafts/PublishedDraftDetail.h"
 #include "QuendralMornex/PublishedDrafts/PublishedDraftsWorkspace.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
+#include "QuendralMornex/SellerListings/ActiveListingEditor.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
+#include "support/FakeEbayPictures.h"
 #include "support/FakeEbayTrading.h"
+#include "support/ProviderTestHelpers.h"
 
 namespace quendral {
 namespace {
@@ -288,11 +301,186 @@ TEST_F(PublishJourneyEndToEndTest, OneDraftThenABulkPublishThenAStoppedOneListsE
         << "the listings cache holds each listing once";
     EXPECT_EQ(publishedHistoryAsShown(QStringLiteral("12-history-five")), pagesOf({1, 2, 3, 5, 6}));
 
+    // A graded card in a category eBay describes on the spot: the editor shows
+    // the descriptors of eBay's condition policy, and the listing carries them.
+    const std::string cards = "261328";
+    taxonomy.setItemAspects("0", cards, R"({"aspects":[{"localizedAspectName":"Sport",
+        "aspectConstraint":{"aspectRequired":true,"aspectUsage":"REQUIRED","aspectMode":"FREE_TEXT"}},
+        {"localizedAspectName":"Player/Athlete","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"FREE_TEXT"}}]})");
+    taxonomy.setConditionPolicy("EBAY_US", cards, FakeEbayTaxonomy::tradingCardConditionPolicy(cards));
+    SavedListingDraft card = makeDraftWithRealPhotos();
+    card.editorSnapshot.title = "1990 Upper Deck Card #7 PSA 10";
+    card.editorSnapshot.sku = skuOf(7);
+    card.editorSnapshot.categoryID = cards;
+    card.editorSnapshot.categoryPath = "Sports Mem, Cards & Fan Shop > Sports Trading Cards > Sports Trading Card Singles";
+    card.createdAt = card.createdAt + std::chrono::minutes(7);
+    saveDraft(card);
+    drafts[7] = draft;
+    click(QStringLiteral("sidebarItem_drafts"));
+    ASSERT_TRUE(waitUntil([&] { return savedCards() == 2; }));
+    click(QStringLiteral("savedDraftCard_0"));
+    ASSERT_TRUE(waitUntil([&] { return view().viewState().draftsState().selectedSavedDraftID == drafts[7].id; }));
+    DraftItemSections& sections = *view().draftItemSections();
+    ASSERT_TRUE(waitUntil([&] { return sections.conditionRows()->indexOfKey("grade") >= 0; }, 20s))
+        << "the grade comes from eBay's condition policy";
+    EXPECT_GE(sections.conditionRows()->indexOfKey("professionalgrader"), 0);
+    EXPECT_GE(sections.conditionRows()->indexOfKey("certificationnumber"), 0);
+    publish = waitForItem(QStringLiteral("savedDraftPublishButton"));
+    ASSERT_TRUE(publish);
+    ASSERT_TRUE(waitUntil([&] { return publish->isEnabled(); })) << "the graded card is ready to publish";
+    screenshot(QStringLiteral("13-graded-card"));
+    ASSERT_NO_FATAL_FAILURE(confirmPublish(QStringLiteral("savedDraftPublishButton"), "1 draft will be published.",
+                                           QStringLiteral("14-confirm-graded-card")));
+    ASSERT_TRUE(waitUntil([&] { return !publishRuns(); }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return savedCards() == 1; })) << "the card leaves Saved Drafts";
+    const RecordedRequest listed = trading.requests("AddFixedPriceItem").back();
+    EXPECT_EQ(FakeEbayTrading::requestElementTexts(listed, "Item/SKU"), std::vector<std::string>{skuOf(7)});
+    EXPECT_EQ(FakeEbayTrading::requestElementTexts(listed, "ConditionDescriptors/ConditionDescriptor/Name"),
+              (std::vector<std::string>{"27501", "27502", "27503"}));
+    EXPECT_EQ(FakeEbayTrading::requestElementTexts(listed, "ConditionDescriptor/Value"),
+              (std::vector<std::string>{"275010", "275020"}));
+    EXPECT_EQ(FakeEbayTrading::requestElementTexts(listed, "ConditionDescriptor/AdditionalInfo"),
+              std::vector<std::string>{"43817291"});
+    EXPECT_EQ(publishedOnDisk().at(skuOf(7)), itemIDOf(7));
+
     // The next launch reads the same history and the one draft left.
     relaunch();
-    EXPECT_EQ(store().drafts()->publishedDrafts().size(), 5U);
+    EXPECT_EQ(store().drafts()->publishedDrafts().size(), 6U);
     ASSERT_EQ(store().drafts()->savedDrafts().size(), 1U);
     EXPECT_EQ(store().drafts()->savedDrafts().front().id, drafts[4].id);
+    quit();
+    expectDataFolderClean();
+}
+
+TEST_F(PublishJourneyEndToEndTest, ARevisionOfAListingThatFollowsTheAccountExclusionListKeepsItsExclusions)
+{
+    // The listing ships worldwide under the seller's My eBay exclusion list, as GetItem reports it.
+    FakeEbayPictures pictures{ebay};
+    const Bytes jpeg = test::jpegPhoto(640, 480);
+    const Url front = pictures.add("/images/g/Front/s-l1600.jpg", "image/jpeg", std::string(jpeg.begin(), jpeg.end()));
+    trading.setAnswer(
+        "GetItem",
+        FakeEbayTrading::answer(
+            "GetItem", "Success",
+            "<Item><ItemID>" + std::string(listingID) + "</ItemID><Title>1989 Upper Deck Ken Griffey Jr. #1 Rookie "
+            "PSA 10</Title><SKU>QM-GRIFFEY-89</SKU><ListingType>FixedPriceItem</ListingType>"
+            "<ListingDuration>GTC</ListingDuration><Country>US</Country><Currency>USD</Currency>"
+            "<Location>Portland, OR</Location><PostalCode>97201</PostalCode>"
+            "<PrimaryCategory><CategoryID>183454</CategoryID><CategoryName>Sports Mem, Cards &amp; Fan Shop:"
+            "Sports Trading Cards:Trading Card Singles</CategoryName></PrimaryCategory><Quantity>1</Quantity>"
+            "<SellingStatus><CurrentPrice currencyID=\"USD\">249.50</CurrentPrice><QuantitySold>0</QuantitySold>"
+            "<ListingStatus>Active</ListingStatus></SellingStatus><ListingDetails><ViewItemURL>"
+            "https://www.ebay.com/itm/" + std::string(listingID) + "</ViewItemURL></ListingDetails>"
+            "<ConditionID>2750</ConditionID><ConditionDisplayName>Graded</ConditionDisplayName>"
+            "<ConditionDescriptors>"
+            "<ConditionDescriptor><Name>27501</Name><Value>275010</Value></ConditionDescriptor>"
+            "<ConditionDescriptor><Name>27502</Name><Value>275020</Value></ConditionDescriptor>"
+            "</ConditionDescriptors>"
+            "<ItemSpecifics><NameValueList><Name>Sport</Name><Value>Baseball</Value></NameValueList>"
+            "</ItemSpecifics>"
+            "<ShippingDetails>"
+            "<ExcludeShipToLocation>Alaska/Hawaii</ExcludeShipToLocation>"
+            "<ExcludeShipToLocation>PO Box</ExcludeShipToLocation>"
+            "<ExcludeShipToLocation>Africa</ExcludeShipToLocation>"
+            "<InternationalShippingServiceOption><ShippingService>USPSPriorityMailInternational</ShippingService>"
+            "<ShippingServiceCost currencyID=\"USD\">28.00</ShippingServiceCost>"
+            "<ShippingServicePriority>1</ShippingServicePriority><ShipToLocation>Worldwide</ShipToLocation>"
+            "</InternationalShippingServiceOption>"
+            "<SellerExcludeShipToLocationsPreference>true</SellerExcludeShipToLocationsPreference>"
+            "<ShippingServiceOptions><ShippingService>USPSGroundAdvantage</ShippingService>"
+            "<ShippingServiceCost currencyID=\"USD\">4.50</ShippingServiceCost>"
+            "<ShippingServicePriority>1</ShippingServicePriority></ShippingServiceOptions>"
+            "<ShippingType>Flat</ShippingType></ShippingDetails><ShipToLocations>Worldwide</ShipToLocations>"
+            "<ReturnPolicy><RefundOption>MoneyBack</RefundOption><ReturnsWithinOption>Days_30"
+            "</ReturnsWithinOption><ReturnsAcceptedOption>ReturnsAccepted</ReturnsAcceptedOption>"
+            "<ShippingCostPaidByOption>Buyer</ShippingCostPaidByOption></ReturnPolicy>"
+            "<Description><![CDATA[<p>Rookie card, graded PSA 10.</p>]]></Description>"
+            "<PictureDetails><PictureURL>" + front.string() + "</PictureURL></PictureDetails>"
+            "<DispatchTimeMax>2</DispatchTimeMax></Item>"));
+    trading.setAnswer("ReviseFixedPriceItem",
+                      FakeEbayTrading::answer("ReviseFixedPriceItem", "Success",
+                                              "  <ItemID>" + std::string(listingID) + "</ItemID>"));
+    launch();
+    signInAndRemember();
+    cacheAccountData();
+    useLegacyTerms();
+    account.setShippingServices("EBAY_US", R"({"shippingServices":[
+        {"description":"USPS Ground Advantage","internationalService":false,"shippingCarrier":"USPS",
+         "shippingCategory":"STANDARD","shippingCostTypes":["FLAT"],"shippingService":"USPSGroundAdvantage",
+         "packageLimits":{},"validForSellingFlow":true},
+        {"description":"USPS Priority Mail International","internationalService":true,"shippingCarrier":"USPS",
+         "shippingCategory":"EXPEDITED","shippingCostTypes":["FLAT"],"shippingService":"USPSPriorityMailInternational",
+         "packageLimits":{},"validForSellingFlow":true}]})");
+    storeCategory();
+    store().sellerListings()->seedCachedEbaySellerActiveListingSummary({.listingID = listingID,
+                                                                        .environment = EbayEnvironment::production,
+                                                                        .snapshot = makeDraft().editorSnapshot,
+                                                                        .listingURL = std::nullopt,
+                                                                        .previewImageURL = std::nullopt,
+                                                                        .observedAt = now});
+
+    // The listing opens with the exclusions in force.
+    click(QStringLiteral("sidebarItem_sellerActiveListings"));
+    click(QStringLiteral("sellerListingsRowMenuButton_0"));
+    click(QStringLiteral("sellerListingsEditButton_0"));
+    ActiveListingEditor& editor = *view().activeListingEditor();
+    ASSERT_TRUE(waitUntil([&] { return editor.hasSession(); }, 15s))
+        << view().viewState().operationsState().sellerActiveListingEditFailureMessage.value_or("");
+    ASSERT_TRUE(waitForItem(QStringLiteral("activeListingLegacyShippingCard")));
+    // The editor makes its sections as they scroll into view, and may make
+    // one anew meanwhile: the field is found again for every look.
+    const auto inExclusions = [&](const QString& name) -> QQuickItem* {
+        QQuickItem* field = itemInAnyWindow(QStringLiteral("exclusionsField"));
+        return field ? qobject_cast<QQuickItem*>(testing_support::findObject(field, name)) : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* field = itemInAnyWindow(QStringLiteral("exclusionsField"));
+        if (!field || !field->window()) return false;
+        scrollIntoView(field);
+        return field->isVisible();
+    })) << "the exclusions show";
+    EXPECT_TRUE(waitUntil([&] { return textOf(inExclusions(QStringLiteral("fieldCount"))) == "3 selected"; }))
+        << textOf(inExclusions(QStringLiteral("fieldCount")));
+    screenshot(QStringLiteral("13-listing-follows-account-exclusions"), itemInAnyWindow(QStringLiteral("exclusionsField")));
+
+    // The seller adds Greenland in the picker.
+    click(inExclusions(QStringLiteral("locationField")));
+    QPointer<QObject> popover = testing_support::findObject(itemInAnyWindow(QStringLiteral("exclusionsField")),
+                                                           QStringLiteral("locationPopover"));
+    ASSERT_TRUE(popover);
+    ASSERT_TRUE(waitUntil([&] { return popover && popover->property("opened").toBool(); }));
+    pause(100ms);
+    QPointer<QQuickItem> content = popover->property("contentItem").value<QQuickItem*>();
+    typeText(QStringLiteral("Greenland"));
+    QPointer<QQuickItem> greenland;
+    ASSERT_TRUE(waitUntil([&] {
+        greenland = content ? qobject_cast<QQuickItem*>(
+                                  testing_support::findObject(content, QStringLiteral("locationOption_GL")))
+                            : nullptr;
+        return greenland && greenland->isVisible();
+    }));
+    pause(100ms);
+    click(greenland);
+    ASSERT_TRUE(content);
+    click(qobject_cast<QQuickItem*>(testing_support::findObject(content, QStringLiteral("locationDoneButton"))));
+    ASSERT_TRUE(waitUntil([&] { return !popover || !popover->property("visible").toBool(); }));
+    EXPECT_TRUE(waitUntil([&] { return textOf(inExclusions(QStringLiteral("fieldCount"))) == "4 selected"; }))
+        << textOf(inExclusions(QStringLiteral("fieldCount")));
+    screenshot(QStringLiteral("14-greenland-added"), itemInAnyWindow(QStringLiteral("exclusionsField")));
+
+    // Published: eBay gets the whole list with Greenland, the listing's own from now on.
+    click(QStringLiteral("activeListingEditPublishButton"));
+    ASSERT_TRUE(
+        waitUntil([&] { return !view().viewState().operationsState().sellerActiveListingEditSheetContext; }, 20s))
+        << view().viewState().operationsState().sellerActiveListingEditFailureMessage.value_or("");
+    const auto revisions = trading.requests("ReviseFixedPriceItem");
+    ASSERT_EQ(revisions.size(), 1U);
+    EXPECT_EQ(FakeEbayTrading::requestElementTexts(revisions[0], "Item/ShippingDetails/ExcludeShipToLocation"),
+              (std::vector<std::string>{"Alaska/Hawaii", "PO Box", "Africa", "GL"}));
+    EXPECT_EQ(FakeEbayTrading::requestElementTexts(revisions[0],
+                                                   "Item/ShippingDetails/SellerExcludeShipToLocationsPreference"),
+              std::vector<std::string>{"false"});
+    EXPECT_FALSE(store().lastErrorMessage()) << store().lastErrorMessage().value_or("");
     quit();
     expectDataFolderClean();
 }

@@ -11,7 +11,8 @@
 // anew, and the launch after reads every file. A damaged "profile.json" on
 // launch hides no draft: the seller's workspace stays open, a draft saved
 // then joins the others, and once the profile is restored the next launch
-// shows them all.
+// shows them all. Fill Blank Specifics without an AI key says why once, on
+// the draft's status line.
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -147,21 +148,6 @@ struct TroubleJourneyEndToEndTest : ::testing::Test, test_support::JourneyHarnes
         ASSERT_TRUE(waitUntil([&] { return alertMessage().isEmpty(); }));
     }
 
-    /// Every text item on screen whose text contains `needle`, in any window.
-    static int shownTextsContaining(const QString& needle)
-    {
-        int count = 0;
-        for (QWindow* window : QGuiApplication::topLevelWindows()) {
-            auto* quickWindow = qobject_cast<QQuickWindow*>(window);
-            if (!quickWindow || !quickWindow->isVisible()) continue;
-            for (QQuickItem* item : quickWindow->findChildren<QQuickItem*>()) {
-                if (!item->isVisible() || !item->inherits("QQuickText")) continue;
-                count += item->property("text").toString().contains(needle);
-            }
-        }
-        return count;
-    }
-
     /// A Draft Builder run of one row, its draft saved for later in the window.
     void saveANewDraftThroughARun()
     {
@@ -275,7 +261,8 @@ TEST_F(TroubleJourneyEndToEndTest, TheEbayConnectionDropsDuringAPublishAndTheNex
     // eBay may have listed the draft before the connection went: the seller is told so.
     const QString unconfirmed = QStringLiteral(
         "The listing may already exist on eBay: The network connection was lost. The draft is kept and marked; "
-        "publishing it again is safe, as eBay refuses a second listing of the same draft.");
+        "publishing it again is safe, as eBay refuses a second listing of the same draft, and edits made meanwhile "
+        "reach a listing already made by a revision.");
     EXPECT_EQ(alertMessage(), unconfirmed);
     // Said in the alert, and kept on the draft's status line; nowhere else.
     QQuickItem* statusLine = waitForItem(QStringLiteral("savedDraftStatusMessage"));
@@ -311,6 +298,35 @@ TEST_F(TroubleJourneyEndToEndTest, TheEbayConnectionDropsDuringAPublishAndTheNex
     quit();
 
     expectDataFolderClean({openAIKey});
+}
+
+TEST_F(TroubleJourneyEndToEndTest, FillBlankSpecificsWithoutAKeySaysWhyOnceOnTheDraftsStatusLine)
+{
+    launch();
+    signInAndRemember();
+    cacheAccountData();
+    storeCategory();
+    saveDraft(makeDraftWithRealPhotos());
+
+    click(QStringLiteral("sidebarItem_drafts"));
+    click(QStringLiteral("savedDraftCard_0"));
+    ASSERT_TRUE(waitUntil([] { return canPress(QStringLiteral("savedDraftFillButton")); }));
+    click(QStringLiteral("savedDraftFillButton"));
+    click(QStringLiteral("fillPhotoChoiceFill"));
+    const QString why = QStringLiteral("Add OpenAI API Key in Profile before filling blank item specifics.");
+    QQuickItem* statusLine = waitForItem(QStringLiteral("savedDraftStatusMessage"));
+    ASSERT_TRUE(statusLine);
+    ASSERT_TRUE(waitUntil([&] {
+        return statusLine->property("text").toString().contains(why) &&
+               view().viewState().operationsState().fillingSavedDraftSpecificsIDs.empty();
+    })) << statusLine->property("text").toString().toStdString();
+    pause(300ms);
+    EXPECT_EQ(statusLine->property("text").toString(),
+              QStringLiteral("Fill blank specifics failed: API request failed (-1): ") + why);
+    EXPECT_EQ(shownTextsContaining(why), 1) << "told on the draft's status line, and nowhere else";
+    EXPECT_EQ(openAI.requests("chat").size(), 0u);
+    screenshot(QStringLiteral("13-fill-without-key"));
+    quit();
 }
 
 TEST_F(TroubleJourneyEndToEndTest, ADamagedSavedDraftsFileIsSetAsideAndEveryOtherFileIsStillRead)

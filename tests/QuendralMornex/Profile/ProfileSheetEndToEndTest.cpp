@@ -2,7 +2,7 @@
 // window's sheet router, its Save writes "profile.json" without a secret, the
 // secure record with them and the workspace's local state with the draft
 // defaults; and a keyring that was locked at launch keeps its secrets through
-// a Save of a profile that never saw them.
+// Saves of a profile that never saw them, which save everything else.
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -46,55 +46,22 @@ QQuickItem* findItem(QQuickItem* item, const QString& name)
     return nullptr;
 }
 
-/// A keyring the desktop may hold locked: every read and write fails then.
-class LockableKeyring : public SecureValueStore {
-public:
-    bool locked = false;
-    VolatileSecureValueStore values;
-
-    std::optional<Data> data(const std::string& key) override
-    {
-        refuseWhileLocked();
-        return values.data(key);
-    }
-    void set(const Data& value, const std::string& key) override
-    {
-        refuseWhileLocked();
-        values.set(value, key);
-    }
-    void removeValue(const std::string& key) override
-    {
-        refuseWhileLocked();
-        values.removeValue(key);
-    }
-    std::optional<std::vector<std::string>> keys() override
-    {
-        refuseWhileLocked();
-        return values.keys();
-    }
-    /// The profile secrets record as the keyring holds it, whatever the lock.
-    std::string recordText()
-    {
-        const bool wasLocked = locked;
-        locked = false;
-        auto store = std::make_shared<SingleRecordSecureValueStore>(
-            std::shared_ptr<SecureValueStore>(this, [](SecureValueStore*) {}),
-            std::string(QuendralMornexSecureStoreConfiguration::unifiedRecordKey));
-        const auto data = store->data(ProfileSecretsStore::defaultSecureStoreKey);
-        locked = wasLocked;
-        return data ? std::string(data->begin(), data->end()) : std::string();
-    }
-
-private:
-    void refuseWhileLocked() const
-    {
-        if (locked) throw std::runtime_error("The keyring is locked.");
-    }
-};
+/// The profile secrets record as the keyring holds it, whatever the lock.
+std::string recordText(test_support::LockableKeyring& keyring)
+{
+    const bool wasLocked = keyring.locked;
+    keyring.locked = false;
+    auto store = std::make_shared<SingleRecordSecureValueStore>(
+        std::shared_ptr<SecureValueStore>(&keyring, [](SecureValueStore*) {}),
+        std::string(QuendralMornexSecureStoreConfiguration::unifiedRecordKey));
+    const auto data = store->data(ProfileSecretsStore::defaultSecureStoreKey);
+    keyring.locked = wasLocked;
+    return data ? std::string(data->begin(), data->end()) : std::string();
+}
 
 struct ProfileSheetEndToEndTest : ::testing::Test, test_support::AppStoreFixture {
     LoopbackHttpServer updateSite;
-    std::shared_ptr<LockableKeyring> lockableKeyring = std::make_shared<LockableKeyring>();
+    std::shared_ptr<test_support::LockableKeyring> lockableKeyring = keyring;
     std::unique_ptr<QuendralMornexApp> app;
     std::unique_ptr<QQmlApplicationEngine> engine;
     QStringList warnings;
@@ -170,7 +137,7 @@ TEST_F(ProfileSheetEndToEndTest, SaveProfileKeepsSecretsInTheKeyringAndDraftDefa
     EXPECT_NE(profileFile.find("Ada Lovelace"), std::string::npos);
     for (const char* secret : {"sk-openai-e2e-secret", "gemini-e2e-secret", "ebay-client-e2e-secret"}) {
         EXPECT_EQ(profileFile.find(secret), std::string::npos) << secret << " in profile.json";
-        EXPECT_NE(lockableKeyring->recordText().find(secret), std::string::npos) << secret << " not in the keyring";
+        EXPECT_NE(recordText(*lockableKeyring).find(secret), std::string::npos) << secret << " not in the keyring";
     }
     const fs::path workspaceState = SellerWorkspaceStorageCoordinator(appDirectoryURL / "seller-workspaces")
                                         .pendingWorkspacePaths(EbayEnvironment::production)
@@ -192,7 +159,7 @@ TEST_F(ProfileSheetEndToEndTest, ALockedKeyringAtLaunchKeepsItsSecretsThroughASa
     ProfileSecretsStore(secureStore, nullptr, ProfileSecretsStore::defaultSecureStoreKey,
                         ProfileSecretsStore::defaultProgrammedAdditionalKeyNames())
         .persist(stored);
-    const std::string recordBefore = lockableKeyring->recordText();
+    const std::string recordBefore = recordText(*lockableKeyring);
     ASSERT_NE(recordBefore.find("sk-stored-secret"), std::string::npos);
     // A new launch reads the keyring afresh, and finds it locked.
     secureStore = std::make_shared<SingleRecordSecureValueStore>(
@@ -204,23 +171,20 @@ TEST_F(ProfileSheetEndToEndTest, ALockedKeyringAtLaunchKeepsItsSecretsThroughASa
     openProfileSheet();
     sheet().setName("Grace Hopper");
 
-    // Still locked: the Save fails in the sheet, which stays open with the edit.
-    sheet().saveProfile();
-    EXPECT_TRUE(isProfileSheetShown());
-    EXPECT_TRUE(sheet().saveFailureMessage().startsWith("Failed to save profile: "));
-    EXPECT_EQ(sheet().state().name, "Grace Hopper");
-    EXPECT_EQ(app->store()->profile().name, "");
-    EXPECT_EQ(lockableKeyring->recordText(), recordBefore);
-
-    // Unlocked by the seller: the Save goes through and the stored secrets stay as they were.
-    lockableKeyring->locked = false;
+    // Still locked: the name is saved and the sheet closes; the keyring is not written.
     sheet().saveProfile();
     ASSERT_TRUE(processEventsUntil([&] { return !isProfileSheetShown(); }));
     EXPECT_EQ(app->store()->profile().name, "Grace Hopper");
-    const std::string recordAfter = lockableKeyring->recordText();
-    for (const char* secret : {"sk-stored-secret", "ant-stored-secret", "ebay-stored-secret"}) {
-        EXPECT_NE(recordAfter.find(secret), std::string::npos) << secret << " was lost";
-    }
+    EXPECT_EQ(recordText(*lockableKeyring), recordBefore);
+
+    // Unlocked by the seller: a Save of a profile that never saw the secrets still leaves them as they were.
+    lockableKeyring->locked = false;
+    openProfileSheet();
+    sheet().setOrganization("Navy");
+    sheet().saveProfile();
+    ASSERT_TRUE(processEventsUntil([&] { return !isProfileSheetShown(); }));
+    EXPECT_EQ(app->store()->profile().organization, "Navy");
+    EXPECT_EQ(recordText(*lockableKeyring), recordBefore);
     EXPECT_EQ(fileText(appDirectoryURL / "profile.json").find("stored-secret"), std::string::npos);
 }
 

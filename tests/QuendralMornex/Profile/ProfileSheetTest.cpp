@@ -20,6 +20,7 @@
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralMornex/Updates/AppUpdateViews.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "support/AppStoreFixture.h"
@@ -389,6 +390,85 @@ TEST_F(ProfileSheetTest, AFailedSaveKeepsTheSheetOpenWithItsEditsAndTheStoredPro
     EXPECT_EQ(sheet->saveFailureMessage(), "");
     EXPECT_EQ(store().profile().name, "After");
     EXPECT_NE(fileText(profileFile).find("After"), std::string::npos);
+}
+
+TEST_F(ProfileSheetTest, AKeyringThatCouldNotBeReadKeepsEverySecretThroughASave)
+{
+    struct Case {
+        const char* name;
+        /// Whether the keyring reads again by the time the seller saves.
+        bool readsAgainBeforeSaving;
+        /// Whether the seller typed a key into the sheet that never showed the stored ones.
+        bool typesAKey;
+    };
+    const Case cases[] = {
+        {"still locked, only the name changed", false, false},
+        {"still locked, a key typed", false, true},
+        {"unlocked meanwhile, only the name changed", true, false},
+        {"unlocked meanwhile, a key typed", true, true},
+    };
+    const SellerWorkspaceID seller(EbayEnvironment::production, "seller-1");
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.name);
+        keyring->locked = false;
+        keyring->removeValue(std::string(QuendralMornexSecureStoreConfiguration::unifiedRecordKey));
+        fs::remove(appDirectoryURL / "profile.json");
+        reopenStore();
+        addTwoWorkspaces();
+        store().saveProfileToDisk();
+        StoredProfileSecrets stored = StoredProfileSecrets::empty();
+        stored.openAIAPIKey = "sk-stored";
+        stored.additionalKeys = store().profileSecretsStore().normalizedAdditionalKeys(
+            {{Uuid::random(), "Anthropic API Key", "ant-stored"}});
+        stored.ebayProductionCredentials.clientID = "client-stored";
+        stored.ebayProductionCredentials.clientSecret = "ebay-secret-stored";
+        store().profileSecretsStore().persist(stored);
+        EbayOAuthSessionState session;
+        session.accessToken = "access-stored";
+        session.refreshToken = "refresh-stored";
+        EbayOAuthSessionStore(secureStore).saveWorkspaceSession(session, seller);
+
+        // The next launch finds the keyring locked.
+        keyring->locked = true;
+        told.clear();
+        reopenStore();
+        EXPECT_EQ(store().profile().openAIAPIKey, "");
+        EXPECT_EQ(timesTold("Could not read the system keyring (The keyring is locked.)"), 1u) << testing::PrintToString(told);
+        dismissals = 0;
+        makeSheet();
+        sheet->appeared();
+        sheet->setName("Grace Hopper");
+        if (example.typesAKey) {
+            sheet->updateState([](ProfileSheetState& state) { state.openAIAPIKey = "sk-typed-unread"; });
+        }
+        keyring->locked = !example.readsAgainBeforeSaving;
+
+        sheet->saveProfile();
+
+        // The other fields are saved; the secrets are not written.
+        EXPECT_NE(fileText(appDirectoryURL / "profile.json").find("Grace Hopper"), std::string::npos);
+        EXPECT_EQ(store().profile().name, "Grace Hopper");
+        if (example.typesAKey) {
+            EXPECT_EQ(dismissals, 0) << "the sheet stays open with the key typed";
+            EXPECT_NE(sheet->saveFailureMessage().toStdString().find("keyring"), std::string::npos)
+                << sheet->saveFailureMessage().toStdString();
+            EXPECT_EQ(sheet->state().openAIAPIKey, "sk-typed-unread");
+        } else {
+            EXPECT_EQ(dismissals, 1);
+        }
+
+        // Once the keyring reads again, everything it held is there.
+        keyring->locked = false;
+        sheet.reset();
+        reopenStore();
+        EXPECT_EQ(store().profile().name, "Grace Hopper");
+        EXPECT_EQ(store().profile().openAIAPIKey, "sk-stored");
+        EXPECT_EQ(store().profileSecretsStore().load(), stored);
+        const auto kept = EbayOAuthSessionStore(secureStore).workspaceSession(seller);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->accessToken, "access-stored");
+        EXPECT_EQ(kept->refreshToken, "refresh-stored");
+    }
 }
 
 TEST_F(ProfileSheetTest, CloseSavesNothing)

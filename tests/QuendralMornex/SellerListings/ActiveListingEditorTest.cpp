@@ -93,7 +93,7 @@ TEST_F(ActiveListingEditorTest, AFailedLoadSaysWhyAndRetryLoadsTheListing)
     EXPECT_EQ(editor().loadingSystemImage(), QStringLiteral("exclamationmark.triangle"));
     EXPECT_TRUE(editor().loadingDescription().startsWith(QStringLiteral("Failed to load the live listing editor: ")))
         << editor().loadingDescription().toStdString();
-    EXPECT_EQ(store().lastErrorMessage(), editor().loadingDescription().toStdString());
+    EXPECT_FALSE(store().lastErrorMessage()) << "the placeholder tells it; the window's alert does not say it again";
     EXPECT_FALSE(session());
 
     trading.setAnswer("GetItem", FakeEbayTrading::answer("GetItem", "Success", getItemContent()));

@@ -242,7 +242,7 @@ TEST_F(DraftSpecificsFillTest, AFinishedFillReportsItsCountInTheStatusLineAndThe
     }
 }
 
-TEST_F(DraftSpecificsFillTest, AFailedFillLeavesTheWorkingCopyAndSaysWhyTwice)
+TEST_F(DraftSpecificsFillTest, AFailedFillLeavesTheWorkingCopyAndSaysWhyOnTheStatusLineAlone)
 {
     signInSellerWithKeys("");
     makeFill();
@@ -258,9 +258,7 @@ TEST_F(DraftSpecificsFillTest, AFailedFillLeavesTheWorkingCopyAndSaysWhyTwice)
 
     const std::string status = operations().draftUploadStatusByDraftID.at(lamp.id);
     EXPECT_TRUE(status.starts_with("Fill blank specifics failed: ")) << status;
-    ASSERT_TRUE(store().lastErrorMessage());
-    EXPECT_EQ(*store().lastErrorMessage(),
-              "Failed to fill blank specifics: " + status.substr(std::string("Fill blank specifics failed: ").size()));
+    EXPECT_FALSE(store().lastErrorMessage()) << "the window's alert does not say it again";
     EXPECT_FALSE(fill->hasResultAlert()) << "the last fill's alert goes when the next starts";
     EXPECT_EQ(workingCopies.at(lamp.id), lampSnapshot());
     EXPECT_FALSE(comparedWith.contains(lamp.id));

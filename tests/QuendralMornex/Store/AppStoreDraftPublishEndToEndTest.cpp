@@ -109,6 +109,56 @@ TEST_F(AppStoreDraftPublishEndToEndTest, ASavedDraftBecomesALiveListingAndMovesT
     expectNoSecretInAnyFile();
 }
 
+// A graded card in a category the stored catalog lacks: its condition policy
+// comes from eBay under eBay's names, so the grade eBay requires holds the
+// publish back by name, and once given every descriptor goes to eBay.
+TEST_F(AppStoreDraftPublishEndToEndTest, AGradedCardFromEbaysConditionPolicyNamesItsMissingGradeThenSendsItsDescriptors)
+{
+    const std::string cards = "261328";
+    taxonomy.setItemAspects("0", cards, R"({"aspects":[{"localizedAspectName":"Sport",
+        "aspectConstraint":{"aspectRequired":true,"aspectUsage":"REQUIRED","aspectMode":"FREE_TEXT"}}]})");
+    taxonomy.setConditionPolicy("EBAY_US", cards, FakeEbayTaxonomy::tradingCardConditionPolicy(cards));
+    SavedListingDraft card = makeDraft();
+    card.editorSnapshot.categoryID = cards;
+    card.editorSnapshot.categoryPath = "Sports Mem, Cards & Fan Shop > Sports Trading Cards > Sports Trading Card Singles";
+    card.editorSnapshot.recommendedFieldNames.clear();
+    card.editorSnapshot.fieldValuesByName.erase("Player/Athlete");
+    card.editorSnapshot.fieldValuesByName.erase("Grade");
+    saveDraft(card);
+
+    const std::string refusal = messageOf([&] { publish(); });
+    EXPECT_NE(refusal.find("'Grade' is required for condition 'Graded'."), std::string::npos) << refusal;
+    EXPECT_TRUE(trading.requests("AddFixedPriceItem").empty());
+
+    // The category is kept with eBay's usage, and readiness names the grade too.
+    const DraftCategoryEditMetadata metadata = store().draftCategoryEditMetadata(cards);
+    ASSERT_EQ(metadata.conditionMetadata.size(), 2U);
+    const auto& graded = metadata.conditionMetadata.at(0).conditionDescriptors;
+    ASSERT_EQ(graded.size(), 3U);
+    EXPECT_EQ(graded.at(1).descriptorName, "Grade");
+    EXPECT_EQ(graded.at(1).usage, "REQUIRED");
+    EXPECT_EQ(graded.at(1).applicableDescriptorIDs, std::vector<std::string>{"27501"});
+    EXPECT_EQ(graded.at(2).mode, "FREE_TEXT");
+    EXPECT_EQ(graded.at(2).maxLength, 30);
+    const std::optional<TradingShippingDetailsSnapshot> noDetails;
+    const auto readiness = store().sellerMarketplaceListingReadiness(
+        {.snapshot = draft.editorSnapshot, .images = draft.images, .legacyShippingDetails = noDetails},
+        store().draftReadinessEvaluatorDependencies());
+    EXPECT_TRUE(std::any_of(readiness.issues.begin(), readiness.issues.end(), [](const std::string& issue) {
+        return issue.find("'Grade' is required for condition 'Graded'.") != std::string::npos;
+    })) << text::join(readiness.issues, "\n");
+
+    // The grade given, the listing carries the three descriptors.
+    ListingEditorSnapshot withGrade = draft.editorSnapshot;
+    withGrade.fieldValuesByName["Grade"] = "9.5";
+    EXPECT_EQ(publish(withGrade, draft.images).listingID, listingID);
+    EXPECT_EQ(sent("Item/ConditionID"), std::vector<std::string>{"2750"});
+    EXPECT_EQ(sent("ConditionDescriptors/ConditionDescriptor/Name"),
+              (std::vector<std::string>{"27501", "27502", "27503"}));
+    EXPECT_EQ(sent("ConditionDescriptor/Value"), (std::vector<std::string>{"275010", "275021"}));
+    EXPECT_EQ(sent("ConditionDescriptor/AdditionalInfo"), std::vector<std::string>{"43817291"});
+}
+
 // A damaged published drafts file is set aside at launch and told once; a
 // listing published in that session starts the file anew, and the earlier
 // records lie unchanged in the copy kept beside it.

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
 #include "QuendralDomain/RunSessions/RunSetupTemplateDomain.h"
@@ -13,6 +15,8 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/QtTestSupport.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
@@ -149,19 +153,162 @@ TEST_F(AppStoreSellerWorkspacesTest, ASignInWhosePendingFilesClashIsRefusedNamin
 {
     const SellerWorkspaceID seller(EbayEnvironment::production, "seller");
     draftsOf(workspaces().pendingWorkspacePaths(EbayEnvironment::production)).saveSavedDrafts({draftTitled("Pending")});
-    draftsOf(workspaces().workspacePaths(seller)).saveSavedDrafts({draftTitled("Seller's own")});
+    writeText(workspaces().pendingWorkspacePaths(EbayEnvironment::production).rootDirectoryURL / "notes.txt", "mine");
+    writeText(workspaces().workspacePaths(seller).rootDirectoryURL / "notes.txt", "theirs");
     AppStore& appStore = store();
 
     const std::string refusal = thrownMessage([&] {
         appStore.activateSellerWorkspace({.userId = "seller", .registrationMarketplaceId = "EBAY_US"},
                                          EbayEnvironment::production);
     });
-    EXPECT_TRUE(text::contains(refusal, "drafts/saved-drafts.json")) << refusal;
+    EXPECT_TRUE(text::contains(refusal, "notes.txt")) << refusal;
     EXPECT_TRUE(text::endsWith(refusal, "Nothing was moved.")) << refusal;
     EXPECT_FALSE(appStore.profile().activeProductionSellerWorkspaceID);
     EXPECT_TRUE(appStore.sellerWorkspaces(EbayEnvironment::production).empty());
     ASSERT_EQ(appStore.drafts()->savedDrafts().size(), 1u);
     EXPECT_EQ(appStore.drafts()->savedDrafts()[0].identifiedItem, "Pending");
+    // The pending workspace stays the one its drafts are saved in.
+    EXPECT_EQ(appStore.backings().draftsFileURL,
+              workspaces().pendingWorkspacePaths(EbayEnvironment::production).draftsFileURL);
+    const SavedListingDraft& pending = appStore.drafts()->savedDrafts()[0];
+    ListingEditorSnapshot edited = pending.editorSnapshot;
+    edited.title = "Pending, edited";
+    std::optional<SavedDraftUpdateResult> answer;
+    appStore.drafts()->updateSavedDraft({.draftID = pending.id, .snapshot = edited, .savedAt = now},
+                                        [&answer](const SavedDraftUpdateResult& result) { answer = result; });
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return answer.has_value(); }));
+    EXPECT_TRUE(answer->isStored());
+}
+
+// A folder as sign-ins used to leave it: the pending workspace kept a copy
+// of the seller's drafts, older than the seller's own file. Both sets are kept.
+TEST_F(AppStoreSellerWorkspacesTest, ASignInMergesDraftsThePendingAndTheSellersWorkspaceBothHold)
+{
+    const SellerWorkspaceID seller(EbayEnvironment::production, "seller");
+    const SavedListingDraft lamp = draftTitled("Lamp");
+    SavedListingDraft lampLater = lamp;
+    lampLater.editorSnapshot.title = "Lamp, rewired";
+    lampLater.lastSavedAt = lamp.createdAt + std::chrono::hours(1);
+    SavedListingDraft clock = draftTitled("Clock");
+    clock.createdAt += std::chrono::minutes(1);
+    SavedListingDraft vase = draftTitled("Vase");
+    vase.createdAt += std::chrono::minutes(2);
+    SavedListingDraft vaseApart = vase;
+    vaseApart.editorSnapshot.title = "Vase, on its own";
+    vaseApart.lastSavedAt = vase.createdAt + std::chrono::minutes(30);
+    vase.lastSavedAt = vase.createdAt + std::chrono::hours(2);
+    vase.editorSnapshot.title = "Vase, pair";
+    draftsOf(workspaces().pendingWorkspacePaths(EbayEnvironment::production)).saveSavedDrafts({lamp, clock, vaseApart});
+    draftsOf(workspaces().workspacePaths(seller)).saveSavedDrafts({lampLater, vase});
+    AppStore& appStore = store();
+
+    EXPECT_NO_THROW(appStore.activateSellerWorkspace({.userId = "seller", .registrationMarketplaceId = "EBAY_US"},
+                                                     EbayEnvironment::production));
+    EXPECT_EQ(appStore.profile().activeProductionSellerWorkspaceID, seller);
+    const auto shown = [](const std::vector<SavedListingDraft>& drafts) {
+        std::vector<std::string> titles;
+        for (const auto& draft : drafts) titles.push_back(draft.editorSnapshot.title);
+        return titles;
+    };
+    const std::vector<std::string> expected{"Vase, pair", "Clock", "Lamp, rewired"};
+    EXPECT_EQ(shown(appStore.drafts()->savedDrafts()), expected);
+    const SavedListingDraft* merged = appStore.drafts()->savedDraftWithID(vase.id);
+    ASSERT_TRUE(merged);
+    ASSERT_EQ(merged->versionHistory.size(), 1u);
+    EXPECT_EQ(merged->versionHistory[0].snapshot.title, "Vase, on its own");
+    EXPECT_EQ(timesTold("The drafts saved before signing in were merged with this seller's drafts; 2 drafts held in "
+                        "both with different contents show their newer save and keep the other among their versions."),
+              1u);
+    EXPECT_EQ(timesTold("Nothing was moved."), 0u);
+    EXPECT_FALSE(fs::exists(workspaces().pendingWorkspacePaths(EbayEnvironment::production).rootDirectoryURL));
+    EXPECT_EQ(shown(draftsOf(workspaces().workspacePaths(seller)).loadSavedDrafts()), expected);
+    // The next sign-in of the same seller finds nothing left to merge.
+    EXPECT_NO_THROW(appStore.activateSellerWorkspace({.userId = "seller", .registrationMarketplaceId = "EBAY_US"},
+                                                     EbayEnvironment::production));
+    EXPECT_EQ(timesTold("merged with this seller's drafts"), 1u);
+}
+
+// Sign-ins and a deletion while the drafts' journal still holds changes (its
+// whole write is a minute away): each seller sees only their own drafts, in
+// the application and on disk, and no sign-in is refused.
+TEST_F(AppStoreSellerWorkspacesTest, SignInsAndDeletionsWithChangesStillInTheJournalKeepEachSellersDrafts)
+{
+    enum class Step { edit, signInS, signInT, refreshS, relaunch, deleteActive };
+    struct Row {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::string> shown;
+        std::vector<std::string> onDiskOfS;
+    };
+    using enum Step;
+    const std::vector<Row> rows = {
+        {"first sign-in", {edit, signInS}, {"edit 1"}, {"edit 1"}},
+        {"a second seller next", {edit, signInS, edit, signInT}, {}, {"edit 2"}},
+        {"a relaunch, then the same seller again", {edit, signInS, edit, relaunch, signInS}, {"edit 2"}, {"edit 2"}},
+        {"the account refresh", {edit, signInS, edit, refreshS, edit, refreshS}, {"edit 3"}, {"edit 3"}},
+        {"the active workspace deleted right after an edit", {edit, signInS, edit, deleteActive, signInS}, {}, {}},
+    };
+    const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
+    const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
+    const auto titlesOf = [](const std::vector<SavedListingDraft>& drafts) {
+        std::vector<std::string> titles;
+        for (const auto& draft : drafts) titles.push_back(draft.editorSnapshot.title);
+        return titles;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test_support::AppStoreFixture folder;
+        const SellerWorkspaceStorageCoordinator storage(folder.appDirectoryURL / "seller-workspaces");
+        const auto pendingPaths = storage.pendingWorkspacePaths(EbayEnvironment::production);
+        draftsOf(pendingPaths).saveSavedDrafts({draftTitled("Lamp")});
+        AppStore* appStore = &folder.store();
+        int edits = 0;
+        for (const Step step : row.steps) {
+            switch (step) {
+            case edit: {
+                ASSERT_FALSE(appStore->drafts()->savedDrafts().empty());
+                const SavedListingDraft& draft = appStore->drafts()->savedDrafts()[0];
+                ListingEditorSnapshot snapshot = draft.editorSnapshot;
+                snapshot.title = "edit " + std::to_string(++edits);
+                std::optional<SavedDraftUpdateResult> answer;
+                appStore->drafts()->updateSavedDraft({.draftID = draft.id, .snapshot = snapshot, .savedAt = folder.now},
+                                                     [&answer](const SavedDraftUpdateResult& result) { answer = result; });
+                ASSERT_TRUE(testing_support::processEventsUntil([&] { return answer.has_value(); }));
+                ASSERT_TRUE(answer->isStored());
+                ASSERT_TRUE(fs::exists(appStore->drafts()->files().draftStorageCoordinator().savedDraftsJournalURL()))
+                    << "the change waits in the journal";
+                break;
+            }
+            case signInS:
+            case signInT:
+                EXPECT_NO_THROW(appStore->activateSellerWorkspace(
+                    {.userId = step == signInS ? sellerS.userID : sellerT.userID, .registrationMarketplaceId = "EBAY_US"},
+                    EbayEnvironment::production));
+                break;
+            case refreshS: {
+                EbayAccountDataSnapshot snapshot;
+                snapshot.identity.userID = sellerS.userID;
+                snapshot.identity.registrationMarketplaceID = "EBAY_US";
+                snapshot.policies.marketplaceID = "EBAY_US";
+                EXPECT_NO_THROW(appStore->activateSellerWorkspace(snapshot));
+                break;
+            }
+            case relaunch: appStore = &folder.reopenStore(); break;
+            case deleteActive:
+                appStore->deleteSellerWorkspace(*appStore->profile().activeProductionSellerWorkspaceID);
+                EXPECT_FALSE(fs::exists(storage.workspacePaths(sellerS).rootDirectoryURL));
+                break;
+            }
+        }
+        EXPECT_EQ(titlesOf(appStore->drafts()->savedDrafts()), row.shown);
+        EXPECT_EQ(folder.timesTold("Nothing was moved."), 0u);
+        // On disk too, once the store has let go of every file.
+        folder.reopenStore();
+        EXPECT_EQ(titlesOf(draftsOf(storage.workspacePaths(sellerS)).loadSavedDrafts()), row.onDiskOfS);
+        EXPECT_EQ(titlesOf(draftsOf(storage.workspacePaths(sellerT)).loadSavedDrafts()), std::vector<std::string>{});
+        EXPECT_FALSE(fs::exists(pendingPaths.draftsFileURL)) << "no copy left for the next seller";
+        EXPECT_EQ(titlesOf(folder.store().drafts()->savedDrafts()), row.shown) << "after a relaunch";
+    }
 }
 
 TEST_F(AppStoreSellerWorkspacesTest, SwitchingBindsAKnownWorkspaceAndReloadsOnlyForProduction)

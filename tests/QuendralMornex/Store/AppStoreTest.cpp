@@ -491,6 +491,16 @@ TEST_F(AppStoreTest, StartUpCountsTheUsageReportsAndReadsThemWhenFirstAskedFor)
     EXPECT_EQ(again.runs()->runUsageReports().front().id, next.id);
     EXPECT_EQ(RunUsageReportingCoordinator::loadRunUsageReports(usageReportsFile()).size(), 4u);
     EXPECT_FALSE(again.lastErrorMessage());
+
+    // The report went to the journal beside the file: the next session counts and shows it.
+    EXPECT_TRUE(fs::exists(RunUsageReportingCoordinator::journalPathBeside(usageReportsFile())));
+    AppStore later(environment());
+    ASSERT_TRUE(test_support::waitForStoreJobs(later));
+    EXPECT_EQ(later.runs()->runUsageReportCount(), 4u);
+    later.requestRunUsageReports();
+    ASSERT_TRUE(test_support::waitForStoreJobs(later));
+    ASSERT_EQ(later.runs()->runUsageReports().size(), 4u);
+    EXPECT_EQ(later.runs()->runUsageReports().front().id, next.id);
 }
 
 // A usage reports file the count cannot decode is read whole at once, so it

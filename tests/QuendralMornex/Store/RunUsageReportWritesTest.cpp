@@ -207,6 +207,7 @@ TEST_F(RunUsageReportWritesTest, AReplacementRunsBetweenWritesAndLaterReportsGoO
             waitingStored = std::async(std::launch::async, [&] { return writes.store(waiting); });
             EXPECT_TRUE(eventually([&] { return writes.waitingCount() == 1; }));
             fs::remove(file);
+            fs::remove(RunUsageReportingCoordinator::journalPathBeside(file));
             return std::vector<RunUsageReport>{};
         });
     });

@@ -114,8 +114,7 @@ struct FakeEditor {
                         alert = context;
                     },
                 .finishOperation = finish(),
-                .setFailureMessage = recorder("failure"),
-                .setLastErrorMessage = recorder("lastError")};
+                .setFailureMessage = recorder("failure")};
     }
 };
 
@@ -194,7 +193,6 @@ TEST(SellerActiveListingEditWorkflow, FillOutcomes)
         OpenAIItemIdentifierError::requestFailed(400, "eBay is blocking changes to this listing.").what();
     EXPECT_EQ(failed.calls, (Calls{"failure -", "alert -", "keys 0", "begin", "fill ABC123 2",
                                    "failure Failed to infer blank item specifics: " + reason,
-                                   "lastError Failed to infer blank item specifics: " + reason,
                                    "finish failed(" + reason + ") | " + reason + " | -"}));
 }
 

@@ -191,13 +191,18 @@ TEST(EbayCategoryMetadataCoordinatorTest, ConditionPoliciesMapOnlyTheAskedCatego
         {"conditionId":"2750","conditionDescription":" Graded ","conditionHelpText":" Professionally graded ",
          "conditionDescriptors":[
            {"conditionDescriptorId":"27501","conditionDescriptorName":"Professional Grader",
-            "conditionDescriptorConstraint":{"conditionDescriptorMode":" selection_only ","conditionDescriptorUsage":"required",
-               "itemToDescriptorCardinality":"single","maxLength":"30","defaultConditionDescriptorValueId":" 275010 ",
-               "applicableConditionDescriptorIds":["27502","27502"]},
+            "conditionDescriptorConstraint":{"mode":" selection_only ","usage":"required",
+               "cardinality":"single","maxLength":"30","defaultConditionDescriptorValueId":" 275010 ",
+               "applicableToConditionDescriptorIds":["27502","27502"]},
             "conditionDescriptorValues":[
-              {"conditionDescriptorValueId":275010,"conditionDescriptorValueName":"PSA"},
-              {"additionalHelpText":[" Only help "]},
-              {"conditionDescriptorValueHelpText":"  ","additionalHelpText":["  "]}]},
+              {"conditionDescriptorValueId":275010,"conditionDescriptorValueName":"PSA",
+               "conditionDescriptorValueConstraints":[
+                 {"applicableToConditionDescriptorValueIds":["1"]},
+                 {"applicableToConditionDescriptorId":" 27502 ","applicableToConditionDescriptorValueIds":["275020"," 1 "]},
+                 {"applicableToConditionDescriptorId":"27503","applicableToConditionDescriptorValueIds":["9"]},
+                 {"applicableToConditionDescriptorId":"27502","applicableToConditionDescriptorValueIds":["275021"]}]},
+              {"conditionDescriptorValueAdditionalHelpText":[" Only help "]},
+              {"conditionDescriptorValueHelpText":"  ","conditionDescriptorValueAdditionalHelpText":["  "]}]},
            {"conditionDescriptorId":" ","conditionDescriptorName":""}]},
         {"conditionId":" ","conditionDescription":"","conditionDescriptors":[{"conditionDescriptorId":"1"}]},
         {"conditionId":"4000"}]})");
@@ -223,6 +228,10 @@ TEST(EbayCategoryMetadataCoordinatorTest, ConditionPoliciesMapOnlyTheAskedCatego
     EXPECT_EQ(descriptor.applicableDescriptorIDs, std::vector<std::string>{"27502"});
     ASSERT_EQ(descriptor.descriptorValues.size(), 2U);
     EXPECT_EQ(descriptor.descriptorValues[0].valueID, "275010");
+    // One descriptor a value goes with: the first one named, with the values of every constraint on it.
+    EXPECT_EQ(descriptor.descriptorValues[0].applicableDescriptorID, "27502");
+    EXPECT_EQ(descriptor.descriptorValues[0].applicableDescriptorValueIDs,
+              (std::vector<std::string>{"1", "275020", "275021"}));
     EXPECT_EQ(descriptor.descriptorValues[1].additionalHelpText, std::vector<std::string>{"Only help"});
     EXPECT_EQ(descriptor.descriptorValues[1].applicableDescriptorValueIDs, std::nullopt);
     EXPECT_EQ(graded.conditions[1].conditionID, "4000");

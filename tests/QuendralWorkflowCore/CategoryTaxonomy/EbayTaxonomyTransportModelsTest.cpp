@@ -124,25 +124,47 @@ TEST(EbayTaxonomyTransportModelsTest, ConditionPoliciesReadIdsStrictlyOrLenientl
     EXPECT_TRUE(fails<Conditions>(
         R"({"itemConditionPolicies":[{"itemConditions":[{"conditionDescriptors":[{"conditionDescriptorId":27501}]}]}]})"));
     EXPECT_TRUE(fails<Conditions>(R"({"itemConditionPolicies":[{"itemConditions":[{"conditionDescriptors":[
-        {"conditionDescriptorValues":[{"conditionDescriptorValueConstraint":"x"}]}]}]}]})"));
+        {"conditionDescriptorValues":[{"conditionDescriptorValueConstraints":["x"]}]}]}]}]})"));
+    EXPECT_TRUE(fails<Conditions>(R"({"itemConditionPolicies":[{"itemConditions":[{"conditionDescriptors":[
+        {"conditionDescriptorValues":[{"conditionDescriptorValueConstraints":{}}]}]}]}]})"));
 
+    // eBay's names (ItemConditionDescriptorConstraint, ItemConditionDescriptorValue).
     const auto value = decoded<Conditions>(R"({"itemConditionPolicies":[{"itemConditions":[{"conditionDescriptors":[
-        {"conditionDescriptorConstraint":{"maxLength":"30","defaultConditionDescriptorValueId":400,
-                                          "applicableConditionDescriptorIds":[401,402]},
-         "conditionDescriptorValues":[{"conditionDescriptorValueId":401,"additionalHelpText":"one",
-             "conditionDescriptorValueConstraint":{"applicableToConditionDescriptorId":" 5 ",
-                                                   "applicableToConditionDescriptorValueIds":"9"}}]}]}]}]})");
+        {"conditionDescriptorConstraint":{"mode":"SELECTION_ONLY","usage":"REQUIRED","cardinality":"SINGLE",
+                                          "maxLength":"30","defaultConditionDescriptorValueId":400,
+                                          "applicableToConditionDescriptorIds":[401,402]},
+         "conditionDescriptorValues":[{"conditionDescriptorValueId":401,
+             "conditionDescriptorValueAdditionalHelpText":"one",
+             "conditionDescriptorValueConstraints":[{"applicableToConditionDescriptorId":" 5 ",
+                                                    "applicableToConditionDescriptorValueIds":"9"},
+                                                   {"applicableToConditionDescriptorId":6}]}]}]}]}]})");
     const auto& descriptor = value.itemConditionPolicies[0].itemConditions->at(0).conditionDescriptors->at(0);
+    EXPECT_EQ(descriptor.conditionDescriptorConstraint->mode, "SELECTION_ONLY");
+    EXPECT_EQ(descriptor.conditionDescriptorConstraint->usage, "REQUIRED");
+    EXPECT_EQ(descriptor.conditionDescriptorConstraint->cardinality, "SINGLE");
     EXPECT_EQ(descriptor.conditionDescriptorConstraint->maxLength, 30);
     EXPECT_EQ(descriptor.conditionDescriptorConstraint->defaultConditionDescriptorValueId, "400");
-    EXPECT_EQ(descriptor.conditionDescriptorConstraint->applicableConditionDescriptorIds,
+    EXPECT_EQ(descriptor.conditionDescriptorConstraint->applicableToConditionDescriptorIds,
               (std::vector<std::string>{"401", "402"}));
     const auto& descriptorValue = descriptor.conditionDescriptorValues->at(0);
     EXPECT_EQ(descriptorValue.conditionDescriptorValueId, "401");
-    EXPECT_EQ(descriptorValue.additionalHelpText, std::vector<std::string>{"one"});
-    EXPECT_EQ(descriptorValue.conditionDescriptorValueConstraint->applicableToConditionDescriptorId, " 5 ");
-    EXPECT_EQ(descriptorValue.conditionDescriptorValueConstraint->applicableToConditionDescriptorValueIds,
+    EXPECT_EQ(descriptorValue.conditionDescriptorValueAdditionalHelpText, std::vector<std::string>{"one"});
+    ASSERT_EQ(descriptorValue.conditionDescriptorValueConstraints->size(), 2U);
+    EXPECT_EQ(descriptorValue.conditionDescriptorValueConstraints->at(0).applicableToConditionDescriptorId, " 5 ");
+    EXPECT_EQ(descriptorValue.conditionDescriptorValueConstraints->at(0).applicableToConditionDescriptorValueIds,
               std::vector<std::string>{"9"});
+    EXPECT_EQ(descriptorValue.conditionDescriptorValueConstraints->at(1).applicableToConditionDescriptorId, "6");
+
+    // The names eBay never sends are not read.
+    const auto unread = decoded<Conditions>(R"({"itemConditionPolicies":[{"itemConditions":[{"conditionDescriptors":[
+        {"conditionDescriptorConstraint":{"conditionDescriptorUsage":"REQUIRED","conditionDescriptorMode":"FREE_TEXT",
+                                          "itemToDescriptorCardinality":"MULTI"},
+         "conditionDescriptorValues":[{"additionalHelpText":["x"]}]}]}]}]})");
+    const auto& unreadDescriptor = unread.itemConditionPolicies[0].itemConditions->at(0).conditionDescriptors->at(0);
+    EXPECT_EQ(unreadDescriptor.conditionDescriptorConstraint->usage, std::nullopt);
+    EXPECT_EQ(unreadDescriptor.conditionDescriptorConstraint->mode, std::nullopt);
+    EXPECT_EQ(unreadDescriptor.conditionDescriptorConstraint->cardinality, std::nullopt);
+    EXPECT_TRUE(unreadDescriptor.conditionDescriptorValues->at(0).conditionDescriptorValueAdditionalHelpText.empty());
 }
 
 TEST(EbayTaxonomyTransportModelsTest, TheLenientReadingsNeverFail)

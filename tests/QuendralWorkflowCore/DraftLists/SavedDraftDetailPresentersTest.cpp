@@ -137,7 +137,8 @@ TEST(SavedDraftDetailPresentersTest, EveryActionBarControlFollowsTheDraftsState)
     // A draft whose last publish eBay never confirmed says so, after any relaunch, until a newer status stands.
     EXPECT_EQ(Presenters::actionBarStatusMessage(std::nullopt, true),
               "eBay did not confirm this draft's last publish, so the listing may already exist. Publishing it again "
-              "is safe, as eBay refuses a second listing of the same draft.");
+              "is safe, as eBay refuses a second listing of the same draft, and edits made meanwhile reach a listing "
+              "already made by a revision.");
     EXPECT_EQ(Presenters::actionBarStatusMessage("Uploading draft to eBay...", true), "Uploading draft to eBay...");
     EXPECT_EQ(Presenters::actionBarStatusMessage(std::nullopt, false), std::nullopt);
 }

@@ -514,14 +514,14 @@ TEST(DraftBulkPublishWorkflow, FailureAlertTexts)
          "error detail. 2 drafts were skipped because they are busy."},
         {0, 0, 1, 0, "1 Draft May Already Be on eBay",
          "1 selected draft may already be listed on eBay: eBay did not confirm it. It is kept in Saved Drafts and "
-         "marked; publishing it again is safe, as eBay refuses a second listing of the same draft. 1 draft was "
-         "skipped because it is busy.",
+         "marked; publishing it again is safe, as eBay refuses a second listing of the same draft, and edits made "
+         "meanwhile reach a listing already made by a revision. 1 draft was skipped because it is busy.",
          1},
         {2, 0, 0, 0, "2 Drafts Failed to Publish",
          "2 selected drafts failed during bulk publish. Check the affected draft upload logs or Run Logs for the eBay "
          "error details. 3 selected drafts may already be listed on eBay: eBay did not confirm them. They are kept "
          "in Saved Drafts and marked; publishing them again is safe, as eBay refuses a second listing of the same "
-         "draft.",
+         "draft, and edits made meanwhile reach a listing already made by a revision.",
          3},
     };
     for (const Case& c : cases) {

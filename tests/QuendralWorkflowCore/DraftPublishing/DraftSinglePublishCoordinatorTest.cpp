@@ -136,11 +136,22 @@ TEST(DraftSinglePublish, SuccessMessageOfAnUploadResult)
     EXPECT_EQ(Single::successMessage(uploaded(" 55 ")), "Published listing 1234567890 (offer  55 ).");
     EXPECT_EQ(Single::successMessage(uploaded("55", "https://www.ebay.com/itm/1234567890")),
               "Published listing 1234567890 (offer 55) \u2022 https://www.ebay.com/itm/1234567890");
+
+    // A listing an earlier, unconfirmed create made says so, and whether the edits since reached it.
+    EbayDraftUploadResult earlier = uploaded("", "https://www.ebay.com/itm/1234567890");
+    earlier.origin = EbayDraftUploadOrigin::earlierCreate;
+    EXPECT_EQ(Single::successMessage(earlier),
+              "Published listing 1234567890 (listed by the earlier attempt) \u2022 https://www.ebay.com/itm/1234567890");
+    earlier.origin = EbayDraftUploadOrigin::earlierCreateRevised;
+    earlier.listingURL.reset();
+    EXPECT_EQ(Single::successMessage(earlier),
+              "Published listing 1234567890 (listed by the earlier attempt, now revised to the draft's edits).");
 }
 
 const std::string unknown = "The listing may already exist on eBay: The network connection was lost.";
 const std::string savedAdvice =
-    "The draft is kept and marked; publishing it again is safe, as eBay refuses a second listing of the same draft.";
+    "The draft is kept and marked; publishing it again is safe, as eBay refuses a second listing of the same draft, "
+    "and edits made meanwhile reach a listing already made by a revision.";
 
 TEST(DraftSinglePublish, SavedDraftOutcomes)
 {
@@ -233,7 +244,8 @@ TEST(DraftSinglePublish, ArchivedDraftStillReportsItsSuccess)
 TEST(DraftSinglePublish, PostRunDraftOutcomes)
 {
     const std::string postRunAdvice = "The draft is kept in Saved Drafts and marked; publishing it again from there "
-                                      "is safe, as eBay refuses a second listing of the same draft.";
+                                      "is safe, as eBay refuses a second listing of the same draft, and edits made "
+                                      "meanwhile reach a listing already made by a revision.";
     struct Case {
         std::string name;
         PublishAnswer answer;

@@ -619,5 +619,43 @@ TEST(DraftStorageCoordinatorTest, AnOldPhotoFileFoundIsRemovedOnlyIfItStillIsOne
     EXPECT_TRUE(fs::exists(young));
 }
 
+TEST(DraftStorageCoordinatorTest, AWholeWriteCopiesOnlyTheBytesItsPlacesWereTakenWith)
+{
+    DraftsFolder folder;
+    const std::vector<SavedListingDraft> drafts{makeDraft("Seller lamp", createdAt), makeDraft("Seller vase", laterAt)};
+    folder.storage.saveSavedDrafts(drafts);
+    const DraftStorageCoordinator::EncodedSavedDrafts loaded = folder.storage.loadEncodedSavedDrafts();
+    ASSERT_TRUE(loaded.file);
+    std::vector<DraftStorageCoordinator::SavedDraftsFileElement> elements;
+    for (const auto& place : loaded.places) {
+        ASSERT_TRUE(place) << "a file this writer wrote is read back at its places";
+        elements.push_back({.text = {}, .place = place});
+    }
+
+    // Copied as they lie: the same drafts, and places (with their digests) in the new file.
+    const DraftStorageCoordinator::SavedDraftsFileWritten written = folder.storage.saveSavedDraftsFile(
+        elements, loaded.file);
+    EXPECT_EQ(folder.storage.loadSavedDrafts(), loaded.drafts);
+    const std::string before = DraftsFolder::read(folder.storage.draftsFileURL);
+    ASSERT_EQ(written.places.size(), 2u);
+    for (std::size_t index = 0; index < 2; ++index) {
+        EXPECT_EQ(written.places[index].digest, loaded.places[index]->digest);
+    }
+
+    // The same size and time, another seller's bytes: nothing is copied, and the file stays as it is.
+    std::string other = before;
+    for (std::size_t at = other.find("Seller"); at != std::string::npos; at = other.find("Seller", at))
+        other.replace(at, 6, "Robber");
+    const fs::file_time_type modified = fs::last_write_time(folder.storage.draftsFileURL);
+    {
+        std::fstream stream(folder.storage.draftsFileURL, std::ios::in | std::ios::out | std::ios::binary);
+        stream.write(other.data(), static_cast<std::streamsize>(other.size()));
+    }
+    fs::last_write_time(folder.storage.draftsFileURL, modified);
+    for (std::size_t index = 0; index < 2; ++index) elements[index].place = written.places[index];
+    EXPECT_THROW(folder.storage.saveSavedDraftsFile(elements, written.file), SavedDraftsFileChangedError);
+    EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFileURL), other);
+}
+
 } // namespace
 } // namespace quendral

@@ -143,45 +143,83 @@ TEST(SavedDraftsJournalTest, ADamagedChangeIsLeftOutAndNoChangeBeforeItIsLost)
         /// The journal's bytes, from the three records.
         std::function<std::string(const std::vector<std::string>&)> journal;
         std::vector<std::string> titles;
-        std::string damage;
+        /// None for a tail that is only the start of one record: no damage, only cut off.
+        std::optional<std::string> damage;
         /// The records the readable part holds.
         std::vector<int> readable;
+        /// Whether it ends in the start of one more record, cut off after the readable ones.
+        bool tornTail;
     };
     const auto flipped = [](std::string record, std::size_t fromEnd) {
         record[record.size() - fromEnd] ^= 0x20;
         return record;
     };
+    // The record's declared body length made longer than the rest of the journal.
+    const auto overlong = [](const std::string& record) {
+        const std::size_t lengthStart = std::string("saved-drafts-journal 1 ").size();
+        return record.substr(0, lengthStart) + "9" + record.substr(lengthStart);
+    };
     const std::vector<Case> cases = {
         {"the last change cut short in its body",
          [](const auto& r) { return r[0] + r[1] + r[2].substr(0, r[2].size() / 2); },
          {"Radio", "Lamp, rewired", "Vase"},
-         "its last change was cut short and was left out; every change before it was kept",
-         {0, 1}},
+         std::nullopt,
+         {0, 1},
+         true},
         {"the last change cut short in its header",
          [](const auto& r) { return r[0] + r[1] + r[2].substr(0, 30); },
          {"Radio", "Lamp, rewired", "Vase"},
-         "its last change was cut short and was left out; every change before it was kept",
-         {0, 1}},
+         std::nullopt,
+         {0, 1},
+         true},
+        {"the last change cut short in its checksum",
+         [](const auto& r) { return r[0] + r[1] + r[2].substr(0, r[2].find('\n') - 10); },
+         {"Radio", "Lamp, rewired", "Vase"},
+         std::nullopt,
+         {0, 1},
+         true},
         {"the last change without its closing line break",
          [](const auto& r) { return r[0] + r[1] + r[2].substr(0, r[2].size() - 1); },
          {"Radio", "Lamp, rewired", "Vase"},
-         "its last change was cut short and was left out; every change before it was kept",
-         {0, 1}},
+         std::nullopt,
+         {0, 1},
+         true},
+        {"the first change cut short",
+         [](const auto& r) { return r[0].substr(0, 12); },
+         {"Lamp", "Clock", "Vase"},
+         std::nullopt,
+         {},
+         true},
         {"a change in the middle that does not match its checksum",
          [&](const auto& r) { return r[0] + flipped(r[1], 40) + r[2]; },
          {"Lamp, rewired", "Clock", "Vase, blue"},
          "change 2 did not match its checksum and was left out; the other changes were kept",
-         {0, 2}},
+         {0, 2},
+         false},
+        {"a change in the middle whose length runs past the changes after it",
+         [&](const auto& r) { return r[0] + overlong(r[1]) + r[2]; },
+         {"Lamp, rewired", "Clock", "Vase"},
+         "change 2 could not be read, so it and what follows were left out; every change before it was kept",
+         {0},
+         false},
+        {"bytes at the end that start no change",
+         [](const auto& r) { return r[0] + r[1] + r[2] + std::string(40, '\0'); },
+         {"Radio", "Lamp, rewired", "Vase, blue"},
+         "change 4 could not be read, so it and what follows were left out; every change before it was kept",
+         {0, 1, 2},
+         false},
         {"a header that is no header",
          [](const auto& r) { return r[0] + "saved-drafts-journal 9 12 zz\n" + r[1] + r[2]; },
          {"Lamp, rewired", "Clock", "Vase"},
          "change 2 could not be read, so it and what follows were left out; every change before it was kept",
-         {0}},
+         {0},
+         false},
         {"a whole change whose body is not a change",
          [](const auto& r) { return r[0] + SavedDraftsJournal::encodedRecord({}, {"  {\"id\": 3}"}) + r[2]; },
          {"Lamp, rewired", "Clock", "Vase, blue"},
          "change 2 could not be read and was left out; the other changes were kept",
-         {0, 2}},
+         {0, 2},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +233,11 @@ TEST(SavedDraftsJournalTest, ADamagedChangeIsLeftOutAndNoChangeBeforeItIsLost)
         std::string readable;
         for (const int index : c.readable) readable += folder.records[static_cast<std::size_t>(index)];
         EXPECT_EQ(loaded.journal.readableRecords, readable);
+        if (c.tornTail) {
+            EXPECT_EQ(loaded.journal.tornTailAt, readable.size());
+        } else {
+            EXPECT_EQ(loaded.journal.tornTailAt, std::nullopt);
+        }
         EXPECT_EQ(titlesOf(folder.storage.loadSavedDrafts()), c.titles) << "every reader sees the same drafts";
         EXPECT_EQ(files::readTextFile(folder.journal()), bytes) << "a reader changes nothing";
 

@@ -181,13 +181,11 @@ TEST(EbayShippingServiceCatalogCoordinatorTest, TheGeteBayDetailsRequestAndItsAc
                                          {"X-EBAY-API-REQUEST-ENCODING", "xml"},
                                          {"X-EBAY-API-CALL-NAME", "GeteBayDetails"},
                                          {"X-EBAY-API-COMPATIBILITY-LEVEL", "1451"},
-                                         {"X-EBAY-API-SITEID", "3"}}));
+                                         {"X-EBAY-API-SITEID", "3"},
+                                         {"X-EBAY-API-IAF-TOKEN", "user&<token>"}}));
     EXPECT_EQ(std::string(post.body.begin(), post.body.end()),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
               "<GeteBayDetailsRequest xmlns=\"urn:ebay:apis:eBLBaseComponents\">\n"
-              "  <RequesterCredentials>\n"
-              "    <eBayAuthToken>user&amp;&lt;token&gt;</eBayAuthToken>\n"
-              "  </RequesterCredentials>\n"
               "  <DetailName>ShippingCarrierDetails</DetailName>\n"
               "  <DetailName>ShippingServiceDetails</DetailName>\n"
               "</GeteBayDetailsRequest>");

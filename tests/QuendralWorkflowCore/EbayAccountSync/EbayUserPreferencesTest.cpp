@@ -50,7 +50,7 @@ struct PreferencesHarness {
     }
 };
 
-TEST(EbayUserPreferencesTest, TheRequestCarriesTheEscapedTokenInItsBodyAndTheMarketplacesSite)
+TEST(EbayUserPreferencesTest, TheRequestCarriesTheTokenInItsHeaderAndTheMarketplacesSite)
 {
     PreferencesHarness h;
     const std::string token = "v^1.1#i&<p>'\"";
@@ -64,9 +64,6 @@ TEST(EbayUserPreferencesTest, TheRequestCarriesTheEscapedTokenInItsBodyAndTheMar
     EXPECT_EQ(sent[0].method, "POST");
     EXPECT_EQ(sent[0].body, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                             "<GetUserPreferencesRequest xmlns=\"urn:ebay:apis:eBLBaseComponents\">\n"
-                            "  <RequesterCredentials>\n"
-                            "    <eBayAuthToken>v^1.1#i&amp;&lt;p&gt;&apos;&quot;</eBayAuthToken>\n"
-                            "  </RequesterCredentials>\n"
                             "  <ShowSellerProfilePreferences>true</ShowSellerProfilePreferences>\n"
                             "  <WarningLevel>High</WarningLevel>\n"
                             "</GetUserPreferencesRequest>");
@@ -79,6 +76,7 @@ TEST(EbayUserPreferencesTest, TheRequestCarriesTheEscapedTokenInItsBodyAndTheMar
     EXPECT_EQ(header("X-EBAY-API-SITEID"), "3");
     EXPECT_EQ(header("X-EBAY-API-COMPATIBILITY-LEVEL"), "1451");
     EXPECT_EQ(header("Authorization"), "(none)");
+    EXPECT_EQ(header("X-EBAY-API-IAF-TOKEN"), token);
     ASSERT_FALSE(h.lines.empty());
     EXPECT_EQ(h.lines.front(), "Fetching eBay seller profile preferences via Trading GetUserPreferences.");
     for (const auto& line : h.lines) EXPECT_EQ(line.find("i&<p>"), std::string::npos) << line;

@@ -47,6 +47,9 @@ TEST(EbayRequestRuntimeRedactionTest, MasksEveryCredentialFormAndNothingElse)
         {R"({"refresh_token":"v^1.1#i^1#r^1#cut-off)", R"({"refresh_token":"[REDACTED]")"},
         {"x-api-key: sk-ant-123\nX-Goog-Api-Key:AIza\nAuthorization: Token zzz\nAccept: */*",
          "x-api-key: [REDACTED]\nX-Goog-Api-Key:[REDACTED]\nAuthorization: [REDACTED]\nAccept: */*"},
+        {"X-EBAY-API-IAF-TOKEN: v^1.1#i^1#p^3\nX-EBAY-API-SITEID: 0",
+         "X-EBAY-API-IAF-TOKEN: [REDACTED]\nX-EBAY-API-SITEID: 0"},
+        {R"({"X-EBAY-API-IAF-TOKEN":"v^1.1#i^1"})", R"({"X-EBAY-API-IAF-TOKEN":"[REDACTED]"})"},
         {"No credentials here: category 123, postal code 10001.",
          "No credentials here: category 123, postal code 10001."},
     };

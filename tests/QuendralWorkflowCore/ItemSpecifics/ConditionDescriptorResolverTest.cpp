@@ -86,6 +86,40 @@ TEST(ConditionDescriptorResolverTest, PrerequisiteWithoutSelectionOrTextHidesIts
     EXPECT_EQ(resolved.orderedVisibleConditionFieldNames(), (Names{"professionalgrader", "certificationnumber"}));
 }
 
+TEST(ConditionDescriptorResolverTest, DescriptorsNamingEachOtherResolveTogether)
+{
+    // eBay links the grader and the grade both ways ("given together"), the
+    // certification number to both; a descriptor waiting on one the condition
+    // lacks still shows nothing.
+    EbayCategoryConditionMetadata condition{
+        .conditionID = "2750",
+        .conditionDescription = "Graded",
+        .conditionDescriptors = {{.descriptorID = "27501",
+                                  .descriptorName = "Professional Grader",
+                                  .usage = "REQUIRED",
+                                  .applicableDescriptorIDs = {"27502"},
+                                  .descriptorValues = {descriptorValue("275010", "PSA")}},
+                                 {.descriptorID = "27502",
+                                  .descriptorName = "Grade",
+                                  .usage = "REQUIRED",
+                                  .applicableDescriptorIDs = {"27501"},
+                                  .descriptorValues = {descriptorValue("275020", "10")}},
+                                 {.descriptorID = "27503",
+                                  .descriptorName = "Certification Number",
+                                  .applicableDescriptorIDs = {"27501", "27502"}},
+                                 {.descriptorID = "9", .descriptorName = "Orphan", .applicableDescriptorIDs = {"8"}}}};
+    for (const Fields& values : {Fields{}, Fields{{"Grade", "10"}}, Fields{{"Grader", "PSA"}, {"Grade", "10"}}}) {
+        const auto resolved = Resolver::resolveFields(condition, values, {});
+        EXPECT_EQ(resolved.orderedVisibleConditionFieldNames(),
+                  (Names{"professionalgrader", "grade", "certificationnumber"}))
+            << values.size();
+        EXPECT_EQ(resolved.requiredConditionFieldNames(), (std::set<std::string>{"grade", "professionalgrader"}));
+    }
+    const auto given = Resolver::resolveFields(condition, {{"Grader", "PSA"}, {"Grade", "10"}}, {});
+    EXPECT_EQ(given.fields.at(0).selectedValues.at(0).valueID, "275010");
+    EXPECT_EQ(given.fields.at(1).selectedValues.at(0).valueID, "275020");
+}
+
 TEST(ConditionDescriptorResolverTest, GraderSelectionFiltersTheGrades)
 {
     const auto resolved = Resolver::resolveFields(gradedCardCondition(),

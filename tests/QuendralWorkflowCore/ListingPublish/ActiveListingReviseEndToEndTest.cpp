@@ -415,18 +415,32 @@ TEST(ActiveListingReviseEndToEndTest, ARevisedTitleLeavesTheSellersShipToExclusi
 
     const auto detail = journey.load();
     ASSERT_TRUE(detail.legacyShippingDetails);
+    EXPECT_EQ(detail.legacyShippingDetails->excludeShipToLocations,
+              (std::vector<std::string>{"Alaska/Hawaii", "PO Box", "Africa"}))
+        << "the editor shows the exclusions in force";
     ListingEditorSnapshot edited = detail.snapshot;
     edited.title = "Vintage Pyrex Mixing Bowl Set of 3";
     journey.revise(detail, edited, *detail.legacyShippingDetails);
 
+    // The seller adds Greenland: the listing gets its own list, the account's
+    // exclusions with it, since any exclusion sent replaces the account list.
+    TradingShippingDetailsSnapshot withGreenland = *detail.legacyShippingDetails;
+    withGreenland.excludeShipToLocations.push_back("GL");
+    journey.revise(detail, edited, withGreenland);
+
     const auto requests = journey.trading.requests("ReviseFixedPriceItem");
-    ASSERT_EQ(requests.size(), 1U);
+    ASSERT_EQ(requests.size(), 2U);
     EXPECT_EQ(FakeEbayTrading::requestElementTexts(requests[0], "ShippingDetails/ExcludeShipToLocation"),
               (std::vector<std::string>{"Alaska/Hawaii", "PO Box", "Africa"}));
     EXPECT_EQ(
         FakeEbayTrading::requestElementTexts(requests[0], "ShippingDetails/SellerExcludeShipToLocationsPreference"),
         std::vector<std::string>{"true"});
     EXPECT_EQ(requests[0].body.find("NONE"), std::string::npos);
+    EXPECT_EQ(FakeEbayTrading::requestElementTexts(requests[1], "ShippingDetails/ExcludeShipToLocation"),
+              (std::vector<std::string>{"Alaska/Hawaii", "PO Box", "Africa", "GL"}));
+    EXPECT_EQ(
+        FakeEbayTrading::requestElementTexts(requests[1], "ShippingDetails/SellerExcludeShipToLocationsPreference"),
+        std::vector<std::string>{"false"});
 }
 
 } // namespace

@@ -113,8 +113,11 @@ TEST(EbayListingTransportCoordinatorTest, ABusinessPolicyListingSendsProfilesAnd
     EXPECT_EQ(trading.url, "https://api.test/ws/api.dll");
     EXPECT_EQ(trading.headers.at(2),
               (std::pair<std::string, std::string>{"X-EBAY-API-CALL-NAME", "AddFixedPriceItem"}));
+    // The token goes unescaped in its header; the body carries no credentials.
+    EXPECT_EQ(trading.headers.back(), (std::pair<std::string, std::string>{"X-EBAY-API-IAF-TOKEN", "tok&1"}));
     const std::string body = harness.tradingBody();
-    EXPECT_NE(body.find("<eBayAuthToken>tok&amp;1</eBayAuthToken>"), std::string::npos);
+    EXPECT_EQ(body.find("RequesterCredentials"), std::string::npos);
+    EXPECT_EQ(body.find("tok&"), std::string::npos);
     EXPECT_NE(body.find("    <Title>Bowl &amp; &lt;Lid&gt;</Title>"), std::string::npos);
     EXPECT_NE(body.find("    <StartPrice currencyID=\"USD\">49.50</StartPrice>"), std::string::npos);
     EXPECT_NE(body.find("        <ShippingProfileID>F1</ShippingProfileID>"), std::string::npos);
@@ -245,6 +248,62 @@ TEST(EbayListingTransportCoordinatorTest, TheAcknowledgementDecides)
     EXPECT_EQ(harness.publish(harness.payload()).listingURL->string(), "https://www.ebay.com/itm/77");
 }
 
+// A draft edited since a create eBay never confirmed: eBay refuses the repeat
+// and keeps the listing that create made, with its content, so the listing is
+// revised to the draft at once, with the photos this publish uploaded. An
+// unchanged draft sends no revision; a failed one names the listing.
+TEST(EbayListingTransportCoordinatorTest, ARefusedRepeatOfAnEditedDraftRevisesTheListingTheEarlierCreateMade)
+{
+    const std::string refused =
+        "<R><Ack>Failure</Ack><Errors><ShortMessage>Duplicate UUID used.</ShortMessage><ErrorCode>488</ErrorCode>"
+        "<ErrorParameters ParamID=\"1\"><Value>4503632367</Value></ErrorParameters></Errors></R>";
+    const auto callNames = [](const TransportHarness& harness) {
+        std::vector<std::string> names;
+        for (const auto& request : harness.requests)
+            for (const auto& [name, value] : request.headers)
+                if (name == "X-EBAY-API-CALL-NAME") names.push_back(value);
+        return names;
+    };
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited);
+        TransportHarness harness;
+        harness.tradingAnswer = refused;
+        // The create is refused; what follows it is answered as a revision eBay accepts.
+        harness.tradingFailure = [&] { harness.tradingAnswer = "<R><Ack>Success</Ack><ItemID>4503632367</ItemID></R>"; };
+        auto payload = harness.payload(2);
+        payload.listingUUID = "9CEBD9A6825644EC8D06C436D6CF494B";
+        payload.reviseListingMadeEarlier = edited;
+        const auto result = harness.publish(payload);
+        EXPECT_EQ(result.listingID, "4503632367");
+        EXPECT_EQ(result.listingURL->string(), "https://www.ebay.test/itm/4503632367");
+        EXPECT_EQ(result.origin,
+                  edited ? EbayDraftUploadOrigin::earlierCreateRevised : EbayDraftUploadOrigin::earlierCreate);
+        if (!edited) {
+            EXPECT_EQ(callNames(harness), std::vector<std::string>{"AddFixedPriceItem"});
+            continue;
+        }
+        EXPECT_EQ(callNames(harness), (std::vector<std::string>{"AddFixedPriceItem", "ReviseFixedPriceItem"}))
+            << "no photo is uploaded twice";
+        const std::string revision = harness.tradingBody();
+        EXPECT_NE(revision.find("    <ItemID>4503632367</ItemID>"), std::string::npos);
+        EXPECT_NE(revision.find("    <Title>Bowl &amp; &lt;Lid&gt;</Title>"), std::string::npos);
+        EXPECT_NE(revision.find("<PictureURL>https://i/1</PictureURL>"), std::string::npos) << revision;
+        EXPECT_NE(revision.find("<PictureURL>https://i/2</PictureURL>"), std::string::npos);
+        EXPECT_EQ(revision.find("<UUID>"), std::string::npos);
+    }
+
+    TransportHarness failing;
+    failing.tradingAnswer = refused; // the revision is refused as well
+    auto payload = failing.payload();
+    payload.reviseListingMadeEarlier = true;
+    const std::string message =
+        test::thrownBy<OpenAIItemIdentifierError>([&] { failing.publish(payload); }).message();
+    EXPECT_TRUE(text::startsWith(message, "eBay already holds listing 4503632367, made by an earlier publish of this "
+                                          "draft, but revising it to the draft's current content failed: "))
+        << message;
+    EXPECT_TRUE(text::endsWith(message, " The draft is kept; publishing it again retries the revision.")) << message;
+}
+
 // An answer that does not say what eBay did with a create it received used to
 // be a plain failure, and the next publish listed the item a second time.
 TEST(EbayListingTransportCoordinatorTest, EveryCreateCarriesTheDraftsUUIDAndAnUnclearAnswerIsAnUnknownOutcome)
@@ -268,6 +327,42 @@ TEST(EbayListingTransportCoordinatorTest, EveryCreateCarriesTheDraftsUUIDAndAnUn
     const std::vector<Case> cases = {
         {"listed", "<R><Ack>Success</Ack><ItemID>110</ItemID></R>", {}, Outcome::listed, "110"},
         {"a repeat eBay refuses, naming the listing", duplicate, {}, Outcome::listed, "4503632367"},
+        {"a repeat of a call eBay says succeeded",
+         "<R><Ack>Failure</Ack><DuplicateInvocationDetails><Status>Success</Status><InvocationTrackingID>4503632367"
+         "</InvocationTrackingID></DuplicateInvocationDetails></R>",
+         {},
+         Outcome::listed,
+         "4503632367"},
+        {"a repeat of a call eBay says is still running",
+         "<R><Ack>Failure</Ack><DuplicateInvocationDetails><Status>InProgress</Status><InvocationTrackingID>"
+         "4503632367</InvocationTrackingID></DuplicateInvocationDetails></R>",
+         {},
+         Outcome::unknown,
+         "AddFixedPriceItem was refused as a repeat of an earlier create that eBay says is still in progress."},
+        {"a repeat of a call eBay says failed, with error 488 naming a listing",
+         text::replacingAll(duplicate, "</Errors>",
+                            "</Errors><DuplicateInvocationDetails><Status> failure </Status>"
+                            "</DuplicateInvocationDetails>"),
+         {},
+         Outcome::unknown,
+         "AddFixedPriceItem was refused as a repeat of an earlier create that eBay says failed."},
+        {"a repeat naming an item id that is no number",
+         text::replacingAll(duplicate, "<Value>4503632367</Value>", "<Value>4503632367x</Value>"),
+         {},
+         Outcome::unknown,
+         ""},
+        {"PartialFailure naming the listing",
+         "<R><Ack>PartialFailure</Ack><Errors><ShortMessage>Some specifics dropped.</ShortMessage></Errors>"
+         "<ItemID>4503632368</ItemID></R>",
+         {},
+         Outcome::listed,
+         "4503632368"},
+        {"Failure naming a listing",
+         "<R><Ack>Failure</Ack><Errors><ShortMessage>Internal error.</ShortMessage></Errors>"
+         "<ItemID>4503632369</ItemID></R>",
+         {},
+         Outcome::unknown,
+         "AddFixedPriceItem failed: Internal error."},
         {"a repeat eBay names no listing for",
          "<R><Ack>Failure</Ack><Errors><ShortMessage>Duplicate UUID used.</ShortMessage><ErrorCode>488</ErrorCode>"
          "</Errors></R>",
@@ -453,11 +548,10 @@ TEST(EbayListingTransportCoordinatorTest, ARevisionReusesTheListingsPicturesAndD
     ASSERT_EQ(harness.requests.size(), 1U); // no upload
     EXPECT_EQ(harness.requests[0].headers.at(2),
               (std::pair<std::string, std::string>{"X-EBAY-API-CALL-NAME", "ReviseFixedPriceItem"}));
+    EXPECT_EQ(harness.requests[0].headers.back(),
+              (std::pair<std::string, std::string>{"X-EBAY-API-IAF-TOKEN", "tok&1"}));
     EXPECT_EQ(harness.tradingBody(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                                      "<ReviseFixedPriceItemRequest xmlns=\"urn:ebay:apis:eBLBaseComponents\">\n"
-                                     "  <RequesterCredentials>\n"
-                                     "    <eBayAuthToken>tok&amp;1</eBayAuthToken>\n"
-                                     "  </RequesterCredentials>\n"
                                      "  <WarningLevel>High</WarningLevel>\n"
                                      "  <Item>\n"
                                      "    <ItemID>110554459381</ItemID>\n"

@@ -27,27 +27,22 @@ std::vector<std::string> childNames(const TradingXMLNodeSnapshot& node)
 
 TEST(EbayListingTransportXMLSectionsTest, TheEnvelopeWrapsTheItemAndPutsDeletedFieldsAfterIt)
 {
+    // No RequesterCredentials: the seller's token goes in the request's header.
     EXPECT_EQ(Transport::fixedPriceItemRequestBody({.requestName = "AddFixedPriceItemRequest",
-                                                    .accessToken = "v^1&tok",
                                                     .deletedFields = {},
                                                     .itemLines = {}}),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
               "<AddFixedPriceItemRequest xmlns=\"urn:ebay:apis:eBLBaseComponents\">\n"
-              "  <RequesterCredentials>\n"
-              "    <eBayAuthToken>v^1&amp;tok</eBayAuthToken>\n"
-              "  </RequesterCredentials>\n"
               "  <WarningLevel>High</WarningLevel>\n"
               "  <Item>\n"
               "  </Item>\n"
               "</AddFixedPriceItemRequest>");
     EXPECT_EQ(Transport::fixedPriceItemRequestBody(
                   {.requestName = "ReviseFixedPriceItemRequest",
-                   .accessToken = "t",
                    .deletedFields = {"Item.ListingDetails.MinimumBestOfferPrice", "Item.SKU"},
                    .itemLines = {"    <ItemID>1</ItemID>"}}),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
               "<ReviseFixedPriceItemRequest xmlns=\"urn:ebay:apis:eBLBaseComponents\">\n"
-              "  <RequesterCredentials>\n    <eBayAuthToken>t</eBayAuthToken>\n  </RequesterCredentials>\n"
               "  <WarningLevel>High</WarningLevel>\n  <Item>\n    <ItemID>1</ItemID>\n  </Item>\n"
               "  <DeletedField>Item.ListingDetails.MinimumBestOfferPrice</DeletedField>\n"
               "  <DeletedField>Item.SKU</DeletedField>\n"
@@ -324,20 +319,46 @@ TEST(EbayListingTransportXMLSectionsTest, ExclusionsGoBackAsGetItemGaveThemUnles
     };
     const std::vector<std::string> sellersList{"Alaska/Hawaii", "PO Box", "Africa"};
     const std::vector<Case> cases = {
-        // The seller's My eBay list applies: GetItem's reader shows no exclusions of the listing's own.
+        // The seller's My eBay list applies: the editor shows it, and an edit
+        // sends the whole list as the seller left it, since any exclusion
+        // sent replaces the account list.
         {"abroad, seller's list, untouched",
          true,
          sellersList,
          "true",
-         {},
+         sellersList,
          {excluded("Alaska/Hawaii"), excluded("PO Box"), excluded("Africa"), preferenceTrue}},
         {"domestic, seller's list, untouched",
          false,
          std::vector<std::string>{"Alaska/Hawaii", "PO Box"},
          "true",
-         {},
+         {"PO Box", "Alaska/Hawaii"},
          {excluded("Alaska/Hawaii"), excluded("PO Box"), preferenceTrue}},
-        {"abroad, seller's list, one added", true, sellersList, "true", {"TD"}, {excluded("TD"), preferenceFalse}},
+        {"abroad, seller's list, one added",
+         true,
+         sellersList,
+         "true",
+         {"Alaska/Hawaii", "PO Box", "Africa", "GL"},
+         {excluded("Alaska/Hawaii"), excluded("PO Box"), excluded("Africa"), excluded("GL"), preferenceFalse}},
+        {"abroad, seller's list, one removed",
+         true,
+         sellersList,
+         "true",
+         {"Alaska/Hawaii", "Africa"},
+         {excluded("Alaska/Hawaii"), excluded("Africa"), preferenceFalse}},
+        {"abroad, seller's list, cleared", true, sellersList, "true", {}, {none, preferenceFalse}},
+        {"domestic, seller's list, one added",
+         false,
+         std::vector<std::string>{"Alaska/Hawaii", "PO Box"},
+         "true",
+         {"Alaska/Hawaii", "PO Box", "APO/FPO"},
+         {excluded("Alaska/Hawaii"), excluded("PO Box"), excluded("APO/FPO"), preferenceFalse}},
+        {"domestic, seller's list, one removed",
+         false,
+         std::vector<std::string>{"Alaska/Hawaii", "PO Box"},
+         "true",
+         {"Alaska/Hawaii"},
+         {excluded("Alaska/Hawaii"), preferenceFalse}},
         // The listing's own exclusions.
         {"abroad, own list, untouched",
          true,

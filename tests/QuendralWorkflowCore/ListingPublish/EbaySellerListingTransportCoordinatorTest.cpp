@@ -96,6 +96,10 @@ void expectTradingHeaders(const RecordedRequest& sent, std::string_view call, st
     EXPECT_EQ(sent.header("X-EBAY-API-COMPATIBILITY-LEVEL"), "1451");
     EXPECT_EQ(sent.header("X-EBAY-API-SITEID"), std::string(site));
     EXPECT_FALSE(sent.header("Authorization").has_value());
+    // The token only in its header, unescaped; the body carries no credentials.
+    EXPECT_EQ(sent.header("X-EBAY-API-IAF-TOKEN"), hostileToken);
+    EXPECT_EQ(sent.body.find("RequesterCredentials"), std::string::npos);
+    EXPECT_EQ(sent.body.find("t0ken"), std::string::npos);
 }
 
 void expectTokenNowhere(const std::vector<std::string>& lines, const std::string& errorText = {})
@@ -124,9 +128,6 @@ TEST(EbaySellerListingTransportCoordinatorTest, APageGoesOutAsTheWrittenBodyAndC
     expectTradingHeaders(sent[0], "GetMyeBaySelling", "3");
     EXPECT_EQ(sent[0].body, R"(<?xml version="1.0" encoding="utf-8"?>
 <GetMyeBaySellingRequest xmlns="urn:ebay:apis:eBLBaseComponents">
-  <RequesterCredentials>
-    <eBayAuthToken>v^1.1#i^1&amp;r&lt;SECRET&gt;t0ken</eBayAuthToken>
-  </RequesterCredentials>
   <ActiveList>
     <Include>true</Include>
     <Pagination>
@@ -291,9 +292,6 @@ TEST(EbaySellerListingTransportCoordinatorTest, SellerEventsSendTheWindowInUtcMi
     expectTradingHeaders(sent[0], "GetSellerEvents", "0");
     EXPECT_EQ(sent[0].body, R"(<?xml version="1.0" encoding="utf-8"?>
 <GetSellerEventsRequest xmlns="urn:ebay:apis:eBLBaseComponents">
-  <RequesterCredentials>
-    <eBayAuthToken>v^1.1#i^1&amp;r&lt;SECRET&gt;t0ken</eBayAuthToken>
-  </RequesterCredentials>
   <ModTimeFrom>2026-12-16T18:00:00.500Z</ModTimeFrom>
   <ModTimeTo>2026-12-16T17:00:00.123Z</ModTimeTo>
   <HideVariations>true</HideVariations>
@@ -343,9 +341,6 @@ TEST(EbaySellerListingTransportCoordinatorTest, GetItemSendsTheTrimmedEscapedIdA
     expectTradingHeaders(sent[0], "GetItem", "0");
     EXPECT_EQ(sent[0].body, R"(<?xml version="1.0" encoding="utf-8"?>
 <GetItemRequest xmlns="urn:ebay:apis:eBLBaseComponents">
-  <RequesterCredentials>
-    <eBayAuthToken>v^1.1#i^1&amp;r&lt;SECRET&gt;t0ken</eBayAuthToken>
-  </RequesterCredentials>
   <ItemID>3301&amp;</ItemID>
   <DetailLevel>ReturnAll</DetailLevel>
   <IncludeItemSpecifics>true</IncludeItemSpecifics>

@@ -221,15 +221,11 @@ struct PublishRun {
 };
 
 /// The draft's fixed UUID closes the item: a repeat of this create is refused by eBay.
-std::string expectedRequestBody(const std::string& token, const Uuid& draftID)
+/// No credentials: the token travels in the request's header.
+std::string expectedRequestBody(const Uuid& draftID)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
            "<AddFixedPriceItemRequest xmlns=\"urn:ebay:apis:eBLBaseComponents\">\n"
-           "  <RequesterCredentials>\n"
-           "    <eBayAuthToken>" +
-           token +
-           "</eBayAuthToken>\n"
-           "  </RequesterCredentials>\n"
            "  <WarningLevel>High</WarningLevel>\n"
            "  <Item>\n"
            "    <PrimaryCategory>\n"
@@ -326,7 +322,8 @@ TEST(ListingPublishEndToEndTest, ASavedDraftWithThreePhotosBecomesALiveListing)
     }
     const auto requests = run.trading.requests("AddFixedPriceItem");
     ASSERT_EQ(requests.size(), 1U);
-    EXPECT_EQ(requests[0].body, expectedRequestBody(xmlEscaped(freshToken), workspace.draft.id));
+    EXPECT_EQ(requests[0].body, expectedRequestBody(workspace.draft.id));
+    EXPECT_EQ(FakeEbayTrading::requestToken(requests[0]), freshToken);
     EXPECT_EQ(requests[0].header("X-EBAY-API-SITEID"), std::optional<std::string>("0"));
 
     // The archive: the record with its event, the copied photos, the saved draft gone.

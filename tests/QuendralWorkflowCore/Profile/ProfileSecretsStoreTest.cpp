@@ -195,6 +195,8 @@ TEST(ProfileSecretsStoreTest, PersistFromProfileKeepsDeveloperCredentialsOnly)
     profile.ebayProductionCredentials.authorizationCode = "code";
     profile.ebayProductionCredentials.state = "state";
     profile.ebayProductionCredentials.codeVerifier = "verifier";
+    UserProfile loaded;
+    fixture.store.overlaySecrets(loaded);
     fixture.store.persistFrom(profile);
 
     const auto stored = fixture.stored();
@@ -289,8 +291,10 @@ TEST(ProfileSecretsStoreTest, AnUndecodableRecordFailsAndIsLeftAsItIs)
 }
 
 // A keyring that was locked while the profile loaded: the profile holds no
-// secrets, so saving it must not erase the stored ones.
-TEST(ProfileSecretsStoreTest, SavingAProfileThatNeverReceivedTheSecretsKeepsTheStoredOnes)
+// secrets, so no save of it writes the record, even once the keyring reads
+// again: a blank would erase a stored value and a value typed would replace
+// one the user never saw.
+TEST(ProfileSecretsStoreTest, AProfileThatNeverReceivedTheSecretsIsNeverWrittenOverThem)
 {
     Fixture fixture;
     fixture.primary->setCodableValue(fullRecord(), recordKey);
@@ -302,30 +306,22 @@ TEST(ProfileSecretsStoreTest, SavingAProfileThatNeverReceivedTheSecretsKeepsTheS
     EXPECT_FALSE(fixture.store.hasLoadedSecrets());
     profile.additionalKeys = fixture.store.normalizedAdditionalKeys({});
 
-    EXPECT_THROW(fixture.store.persistFrom(profile), std::runtime_error) << "still locked: nothing written";
-    EXPECT_EQ(fixture.primary->writes, 0);
-
-    // Unlocked later: a key the user typed is saved, everything else is kept.
+    EXPECT_THROW(fixture.store.persistFrom(profile), ProfileSecretsUnreadError) << "locked";
     fixture.primary->locked = false;
     profile.additionalKeys[1].value = "goog-typed";
-    fixture.store.persistFrom(profile);
-    auto stored = fixture.stored();
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->openAIAPIKey, "sk-stored");
-    EXPECT_EQ(stored->ebayProductionCredentials, developerCredentials("app-id", "app-secret", "ru-name"));
-    EXPECT_EQ(keyValue(stored->additionalKeys, "Anthropic API Key"), "ant-stored");
-    EXPECT_EQ(keyValue(stored->additionalKeys, "Google API Key"), "goog-typed");
-    EXPECT_FALSE(fixture.store.hasLoadedSecrets());
+    EXPECT_THROW(fixture.store.persistFrom(profile), ProfileSecretsUnreadError) << "unlocked, a key typed";
+    EXPECT_EQ(fixture.primary->writes, 0);
+    EXPECT_EQ(fixture.stored(), fullRecord());
 
-    // Once the secrets reached the profile, a blank value erases.
+    // Once the secrets reached the profile, what it holds is written, and a blank value erases.
     fixture.store.overlaySecrets(profile);
     EXPECT_TRUE(fixture.store.hasLoadedSecrets());
     profile.openAIAPIKey = "";
     fixture.store.persistFrom(profile);
-    stored = fixture.stored();
+    const auto stored = fixture.stored();
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->openAIAPIKey, "");
-    EXPECT_EQ(keyValue(stored->additionalKeys, "Google API Key"), "goog-typed");
+    EXPECT_EQ(keyValue(stored->additionalKeys, "Anthropic API Key"), "ant-stored");
 }
 
 } // namespace

@@ -174,6 +174,42 @@ TEST(ProfileSheetSaveCoordinatorTest, TheFirstFailingStepStopsTheRestAndKeepsThe
     }
 }
 
+TEST(ProfileSheetSaveCoordinatorTest, SecretsNeverReadAreNeitherWrittenNorReplacedButTheRestIsSaved)
+{
+    struct Case {
+        const char* name;
+        /// The sheet's keys and credentials as the store's profile holds them, or typed anew.
+        bool typesAKey;
+    };
+    for (const Case& example : {Case{"only the name changed", false}, Case{"a key typed", true}}) {
+        SCOPED_TRACE(example.name);
+        RecordingStore store;
+        store.profile.name = "Old";
+        store.profile.additionalKeys = {{Uuid::random(), "Google API Key", ""}};
+        ProfileSheetRules::ProfileSheetEdits typed = edits();
+        if (!example.typesAKey) {
+            typed.openAIAPIKey = "";
+            typed.ebayProductionCredentials = EbayOAuthEnvironmentCredentials::empty();
+            typed.additionalKeys = store.profile.additionalKeys;
+        }
+        Dependencies dependencies = store.dependencies();
+        dependencies.secretsWereRead = [] { return false; };
+
+        const Outcome outcome = ProfileSheetSaveCoordinator::save(typed, dependencies);
+
+        EXPECT_EQ(store.steps, (std::vector<std::string>{"local state production", "local state sandbox",
+                                                         "profile.json", "publish", "rebuild"}));
+        EXPECT_EQ(store.profile.name, "Ada Lovelace");
+        EXPECT_EQ(store.profile.openAIAPIKey, "");
+        EXPECT_EQ(store.profile.ebayProductionCredentials, EbayOAuthEnvironmentCredentials::empty());
+        ASSERT_EQ(store.profile.additionalKeys.size(), 1u);
+        EXPECT_EQ(store.profile.additionalKeys.front().value, "");
+        EXPECT_EQ(outcome.failureMessage, example.typesAKey ? std::optional<std::string>(std::string(
+                                                                  ProfileSheetRules::secretsNotSavedMessage()))
+                                                            : std::nullopt);
+    }
+}
+
 TEST(ProfileSheetSaveCoordinatorTest, ACancellationIsNotAFailedSave)
 {
     RecordingStore store;

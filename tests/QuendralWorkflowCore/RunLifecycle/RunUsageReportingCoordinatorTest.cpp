@@ -193,15 +193,17 @@ TEST(RunUsageReportingCoordinatorTest, StoreReplacesSortsAndWritesTheWholeList)
     older.pricingVersion = "2026-01";
     older.estimatedCost = Decimal::parse("0.125");
 
-    std::vector<RunUsageReport> stored = storeRunUsageReport(older, {}, {.fileURL = file});
-    stored = storeRunUsageReport(newest, stored, {.fileURL = file});
-    stored = storeRunUsageReport(sameEndLaterStart, stored, {.fileURL = file});
+    // Each store folds its report into the file at once.
+    const UsageReportsFile whole{.fileURL = file, .journalFoldLength = 0};
+    std::vector<RunUsageReport> stored = storeRunUsageReport(older, {}, whole);
+    stored = storeRunUsageReport(newest, stored, whole);
+    stored = storeRunUsageReport(sameEndLaterStart, stored, whole);
     EXPECT_EQ(stored, (std::vector<RunUsageReport>{newest, sameEndLaterStart, older}));
 
     // Storing a report under a known id replaces it.
     RunUsageReport revised = older;
     revised.endedAt = at(1'773'600'000);
-    stored = storeRunUsageReport(revised, stored, {.fileURL = file});
+    stored = storeRunUsageReport(revised, stored, whole);
     EXPECT_EQ(stored, (std::vector<RunUsageReport>{revised, newest, sameEndLaterStart}));
     EXPECT_EQ(loadRunUsageReports(file), stored);
 
@@ -218,6 +220,135 @@ TEST(RunUsageReportingCoordinatorTest, StoreReplacesSortsAndWritesTheWholeList)
     EXPECT_FALSE(json[1].contains("estimatedCost"));
     EXPECT_FALSE(json[1].contains("pricingVersion"));
     EXPECT_TRUE(files::readTextFile(file).starts_with("[\n  {\n    \"billableInputTokens\""));
+}
+
+/// A file of two reports and a journal of three records stored over it: the
+/// older report revised, then two new ones, each appended on its own.
+struct UsageReportsJournalFolder {
+    test_support::ScratchFolder folder;
+    fs::path file = folder / "run-usage-reports.json";
+    fs::path journal = journalPathBeside(file);
+    RunUsageReport older = report(1'773'400'000, 1'773'300'000);
+    RunUsageReport newer = report(1'773'500'000, 1'773'499'000);
+    RunUsageReport revised = older;
+    RunUsageReport second = report(1'773'600'000, 1'773'599'000);
+    RunUsageReport third = report(1'773'700'000, 1'773'699'000);
+    std::string fileText;
+    std::vector<RunUsageReport> stored;
+
+    UsageReportsJournalFolder()
+    {
+        stored = storeRunUsageReports({older, newer}, {}, {.fileURL = file});
+        fileText = files::readTextFile(file);
+        revised.modelName = "revised";
+        revised.items.push_back(item(1, RowRunStatus::success));
+        for (const RunUsageReport& next : {revised, second, third}) {
+            stored = storeRunUsageReport(next, stored, {.fileURL = file});
+        }
+    }
+    /// Where record `number` (from 1) of the journal begins.
+    std::size_t recordStart(const std::string& text, int number) const
+    {
+        std::size_t at = 0;
+        for (int index = 1; index < number; ++index) at = text.find("\nrun-usage-reports-journal ", at) + 1;
+        return at;
+    }
+    std::vector<std::string> damagedCopies() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            if (entry.path().filename().string().find(".damaged-") != std::string::npos) {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        return names;
+    }
+};
+
+// A report stored over a loaded list costs its own worth on disk; the file
+// stays as it was, and every reader sees the list with the journal's reports.
+TEST(RunUsageReportingCoordinatorTest, AStoredReportIsAppendedToTheJournalAndReadBack)
+{
+    UsageReportsJournalFolder stored;
+    EXPECT_EQ(stored.stored, (std::vector<RunUsageReport>{stored.third, stored.second, stored.newer, stored.revised}));
+    EXPECT_EQ(files::readTextFile(stored.file), stored.fileText);
+    const std::string journal = files::readTextFile(stored.journal);
+    const std::size_t ownWorth = prettySortedArrayElement(Json(stored.revised)).size() +
+                                 prettySortedArrayElement(Json(stored.second)).size() +
+                                 prettySortedArrayElement(Json(stored.third)).size();
+    EXPECT_LT(journal.size(), ownWorth + 3 * 150) << "three records of one report each";
+    EXPECT_EQ(loadRunUsageReports(stored.file), stored.stored);
+    EXPECT_EQ(countRunUsageReports(stored.file), 4u);
+    const SettledUsageReports settled = settleRunUsageReports({.fileURL = stored.file});
+    EXPECT_EQ(settled.reports, stored.stored);
+    EXPECT_FALSE(settled.notice);
+    EXPECT_EQ(files::readTextFile(stored.journal), journal);
+}
+
+// Once the journal reaches its fold length the whole list is written: the
+// same bytes as the list written whole at once, and no journal left.
+TEST(RunUsageReportingCoordinatorTest, AFoldWritesTheFileAsAWholeWriteWould)
+{
+    UsageReportsJournalFolder stored;
+    const RunUsageReport fourth = report(1'773'800'000, 1'773'799'000);
+    const std::uintmax_t journalLength = fs::file_size(stored.journal);
+    const std::vector<RunUsageReport> folded =
+        storeRunUsageReport(fourth, stored.stored, {.fileURL = stored.file, .journalFoldLength = journalLength + 1});
+    EXPECT_FALSE(fs::exists(stored.journal));
+    const fs::path whole = stored.folder / "whole.json";
+    writeRunUsageReports({fourth, stored.third, stored.second, stored.newer, stored.revised}, whole);
+    EXPECT_EQ(files::readTextFile(stored.file), files::readTextFile(whole));
+    EXPECT_EQ(loadRunUsageReports(stored.file), folded);
+}
+
+// A kill in the middle of an append leaves its record cut short: it is
+// trimmed without a word, and the next report is appended after the others.
+TEST(RunUsageReportingCoordinatorTest, AJournalRecordCutShortIsTrimmedSilently)
+{
+    for (const std::size_t kept : {std::size_t{20}, std::size_t{200}}) {
+        SCOPED_TRACE(kept);
+        UsageReportsJournalFolder stored;
+        const std::string whole = files::readTextFile(stored.journal);
+        const std::size_t third = stored.recordStart(whole, 3);
+        files::writeAtomically(stored.journal, std::string_view(whole).substr(0, third + kept));
+
+        const SettledUsageReports settled = settleRunUsageReports({.fileURL = stored.file});
+        EXPECT_EQ(settled.reports, (std::vector<RunUsageReport>{stored.second, stored.newer, stored.revised}));
+        EXPECT_FALSE(settled.notice);
+        EXPECT_EQ(files::readTextFile(stored.journal), whole.substr(0, third));
+        EXPECT_TRUE(stored.damagedCopies().empty());
+
+        const RunUsageReport next = report(1'773'900'000, 1'773'899'000);
+        const auto after = storeRunUsageReport(next, settled.reports, {.fileURL = stored.file});
+        EXPECT_EQ(loadRunUsageReports(stored.file), after);
+        EXPECT_EQ(after.front(), next);
+    }
+}
+
+// A record damaged before the journal's end is the seller's history gone
+// wrong: the journal is kept aside, the reports that did read go into the
+// file, and the seller is told.
+TEST(RunUsageReportingCoordinatorTest, AJournalDamagedInTheMiddleIsReportedAndKeptAside)
+{
+    UsageReportsJournalFolder stored;
+    std::string journal = files::readTextFile(stored.journal);
+    const std::size_t second = stored.recordStart(journal, 2);
+    const std::size_t body = journal.find('\n', second) + 1;
+    journal[journal.find("\"modelName\"", body) + 2] = 'M';
+    files::writeAtomically(stored.journal, journal);
+
+    const SettledUsageReports settled = settleRunUsageReports(
+        {.fileURL = stored.file, .now = [] { return *date::parseIso8601("2026-03-14T10:53:20Z"); }});
+    const std::vector<RunUsageReport> readable{stored.third, stored.newer, stored.revised};
+    EXPECT_EQ(settled.reports, readable);
+    ASSERT_TRUE(settled.notice);
+    EXPECT_NE(settled.notice->find("record 2 did not match its checksum"), std::string::npos) << *settled.notice;
+    EXPECT_NE(settled.notice->find("It was kept as run-usage-reports.journal.damaged-"), std::string::npos)
+        << *settled.notice;
+    EXPECT_FALSE(fs::exists(stored.journal));
+    ASSERT_EQ(stored.damagedCopies().size(), 1u);
+    EXPECT_EQ(files::readTextFile(stored.folder / stored.damagedCopies().front()), journal);
+    EXPECT_EQ(loadRunUsageReports(stored.file), readable);
 }
 
 TEST(RunUsageReportingCoordinatorTest, LoadReadsOlderAndEmptyFiles)

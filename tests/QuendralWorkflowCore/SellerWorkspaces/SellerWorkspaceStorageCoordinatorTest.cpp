@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Uuid.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 
 namespace quendral {
 namespace {
@@ -242,6 +244,90 @@ TEST_F(SellerWorkspaceStorageTest, AttachingRefusesConflictingFilesAndMovesNothi
     EXPECT_EQ(read(pending.lastRunSetupSnapshotFileURL), "pending setup");
     EXPECT_EQ(read(seller.draftsFileURL), "seller drafts");
     EXPECT_FALSE(fs::exists(seller.lastRunSetupSnapshotFileURL));
+}
+
+SavedListingDraft savedDraft(const std::string& title, Date savedAt)
+{
+    SavedListingDraft draft;
+    draft.id = Uuid::random();
+    draft.sourceRowID = Uuid::random();
+    draft.sourceRunTypeName = "Draft Builder";
+    draft.createdAt = fixedNow;
+    draft.lastSavedAt = savedAt;
+    draft.identifiedItem = title;
+    draft.editorSnapshot.title = title;
+    return draft;
+}
+
+DraftStorageCoordinator draftsAt(const Paths& paths)
+{
+    return {.draftsFileURL = paths.draftsFileURL,
+            .publishedDraftsFileURL = paths.publishedDraftsFileURL,
+            .draftImagesDirectoryURL = paths.draftImagesDirectoryURL,
+            .publishedDraftImagesDirectoryURL = paths.publishedDraftImagesDirectoryURL};
+}
+
+std::vector<std::string> titlesAt(const Paths& paths)
+{
+    std::vector<std::string> titles;
+    for (const auto& draft : draftsAt(paths).loadSavedDrafts()) titles.push_back(draft.editorSnapshot.title);
+    std::sort(titles.begin(), titles.end());
+    return titles;
+}
+
+// Both sides hold saved drafts, the pending ones partly in their journal: the
+// seller's file takes both, merged, and the pending folder goes.
+TEST_F(SellerWorkspaceStorageTest, AttachingMergesSavedDraftsBothSidesHold)
+{
+    const auto store = storage();
+    const Paths pending = store.pendingWorkspacePaths(EbayEnvironment::production);
+    const Paths seller = store.workspacePaths(seller_);
+    const SavedListingDraft shared = savedDraft("Lamp", fixedNow);
+    SavedListingDraft rewired = shared;
+    rewired.editorSnapshot.title = "Lamp, rewired";
+    rewired.lastSavedAt = fixedNow + std::chrono::minutes(1);
+    draftsAt(pending).saveSavedDrafts({savedDraft("Clock", fixedNow), shared});
+    draftsAt(pending).appendSavedDraftsJournal({}, {DraftStorageCoordinator::encodedSavedDraftFileElement(rewired)});
+    write(pending.draftImagesDirectoryURL / "clock.jpg", "clock photo");
+    draftsAt(seller).saveSavedDrafts({savedDraft("Vase", fixedNow), shared});
+    draftsAt(seller).appendSavedDraftsJournal({}, {DraftStorageCoordinator::encodedSavedDraftFileElement(
+                                                      savedDraft("Mirror", fixedNow))});
+
+    const auto attached = store.attachPendingWorkspace(EbayEnvironment::production, seller_);
+    ASSERT_TRUE(attached.mergedDrafts);
+    EXPECT_EQ(attached.mergedDrafts->addedDrafts, 1u);
+    EXPECT_EQ(attached.mergedDrafts->draftsKeptWithOtherVersion, 1u);
+    EXPECT_EQ(titlesAt(seller), (std::vector<std::string>{"Clock", "Lamp, rewired", "Mirror", "Vase"}));
+    EXPECT_FALSE(fs::exists(draftsAt(seller).savedDraftsJournalURL())) << "the file holds it all";
+    for (const auto& draft : draftsAt(seller).loadSavedDrafts()) {
+        if (draft.id != shared.id) continue;
+        ASSERT_EQ(draft.versionHistory.size(), 1u);
+        EXPECT_EQ(draft.versionHistory[0].snapshot.title, "Lamp") << "the seller's older copy";
+    }
+    EXPECT_EQ(read(seller.draftImagesDirectoryURL / "clock.jpg"), "clock photo");
+    EXPECT_FALSE(fs::exists(pending.rootDirectoryURL));
+}
+
+// Drafts that do not read whole on either side cannot be merged: the attach
+// is refused as for any clash, and nothing changes.
+TEST_F(SellerWorkspaceStorageTest, AttachingRefusesSavedDraftsThatDoNotRead)
+{
+    const auto store = storage();
+    const Paths pending = store.pendingWorkspacePaths(EbayEnvironment::production);
+    const Paths seller = store.workspacePaths(seller_);
+    draftsAt(pending).saveSavedDrafts({savedDraft("Clock", fixedNow)});
+    write(pending.draftImagesDirectoryURL / "clock.jpg", "clock photo");
+    write(seller.draftsFileURL, "[{\"not\": \"a draft\"}]");
+
+    try {
+        store.attachPendingWorkspace(EbayEnvironment::production, seller_);
+        FAIL() << "expected a conflict";
+    } catch (const SellerWorkspaceAttachConflictError& error) {
+        EXPECT_EQ(error.conflictingPaths(), std::vector<fs::path>{"drafts/saved-drafts.json"});
+    }
+    EXPECT_EQ(titlesAt(pending), std::vector<std::string>{"Clock"});
+    EXPECT_EQ(read(seller.draftsFileURL), "[{\"not\": \"a draft\"}]");
+    EXPECT_TRUE(fs::exists(pending.draftImagesDirectoryURL / "clock.jpg"));
 }
 
 TEST_F(SellerWorkspaceStorageTest, DeletingRemovesWholeFoldersAndToleratesMissingOnes)

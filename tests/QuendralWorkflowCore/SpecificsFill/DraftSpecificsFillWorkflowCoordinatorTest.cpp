@@ -41,7 +41,6 @@ Workflow::Dependencies fakeView(FakeView& view, std::function<ListingBlankSpecif
                 view.events.push_back(context ? "alert: " + context->message() : "alert cleared");
                 view.alert = context;
             },
-        .setLastErrorMessage = [&view](const std::string& text) { view.events.push_back("error: " + text); },
         .makeUuid = [] { return *Uuid::parse("0F4A7C1E-2B3D-4E5F-8A9B-0C1D2E3F4A5B"); },
     };
 }
@@ -85,7 +84,7 @@ TEST(DraftSpecificsFillWorkflowCoordinatorTest, SuccessAppliesTheListingAndRepor
     EXPECT_EQ(none.events[6], "status: No blank item specifics changed for Robot Head.");
 }
 
-TEST(DraftSpecificsFillWorkflowCoordinatorTest, FailureIsReportedTwiceAndLeavesTheEditorAlone)
+TEST(DraftSpecificsFillWorkflowCoordinatorTest, FailureIsToldOnceOnTheStatusLineAndLeavesTheEditorAlone)
 {
     FakeView view;
     EXPECT_TRUE(Workflow::execute(savedDraft, false, fakeView(view, []() -> ListingBlankSpecificsFillResult {
@@ -101,8 +100,6 @@ TEST(DraftSpecificsFillWorkflowCoordinatorTest, FailureIsReportedTwiceAndLeavesT
                   "fill",
                   "status: Fill blank specifics failed: API request failed (-1): Add OpenAI API Key in Profile before "
                   "filling blank item specifics.",
-                  "error: Failed to fill blank specifics: API request failed (-1): Add OpenAI API Key in Profile "
-                  "before filling blank item specifics.",
                   "idle",
               }));
     EXPECT_FALSE(view.applied);

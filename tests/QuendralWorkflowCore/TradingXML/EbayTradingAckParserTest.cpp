@@ -83,6 +83,8 @@ TEST(EbayTradingAckParserTest, ARefusedRepeatNamesTheListingTheFirstCallMade)
         std::string body;
         bool refusedAsDuplicate;
         std::string existingItemID;
+        /// How eBay says the earlier call ended.
+        std::string status = "";
     };
     const std::vector<Case> cases{
         {"error 488 as eBay sends it",
@@ -96,7 +98,10 @@ TEST(EbayTradingAckParserTest, ARefusedRepeatNamesTheListingTheFirstCallMade)
          "<Errors><ErrorCode>21916271</ErrorCode></Errors><DuplicateInvocationDetails><DuplicateInvocationID>"
          "9CEBD9A6825644EC8D06C436D6CF494B</DuplicateInvocationID><Status>Success</Status>"
          "<InvocationTrackingID>110099</InvocationTrackingID></DuplicateInvocationDetails>",
-         true, "110099"},
+         true, "110099", "Success"},
+        {"DuplicateInvocationDetails of a call still running",
+         "<DuplicateInvocationDetails><Status> InProgress </Status></DuplicateInvocationDetails>", true, "",
+         "InProgress"},
         {"another error's second parameter",
          "<Errors><ErrorCode>21919188</ErrorCode><ErrorParameters ParamID=\"1\"><Value>US</Value>"
          "</ErrorParameters></Errors>",
@@ -108,6 +113,7 @@ TEST(EbayTradingAckParserTest, ARefusedRepeatNamesTheListingTheFirstCallMade)
                                    "</AddFixedPriceItemResponse>");
         EXPECT_EQ(ack.refusedAsDuplicate, each.refusedAsDuplicate);
         EXPECT_EQ(ack.duplicateListingItemID, each.existingItemID);
+        EXPECT_EQ(ack.duplicateInvocationStatus, each.status);
         EXPECT_EQ(nlohmann::json(ack).get<EbayTradingAckResponse>(), ack);
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Http.h"
 #include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/TradingXML/EbayTradingAckParser.h"
@@ -33,11 +34,12 @@ struct TradingHarness {
     }
     Runtime::Request request(std::string callName, std::string token, std::string siteID = "0")
     {
-        std::string body = Runtime::requestEnvelope(callName, token, {"  <ItemID>110554459381</ItemID>"});
+        std::string body = Runtime::requestEnvelope(callName, {"  <ItemID>110554459381</ItemID>"});
         return {.environment = EbayEnvironment::sandbox,
                 .callName = std::move(callName),
                 .requestBody = std::move(body),
                 .siteID = std::move(siteID),
+                .userAccessToken = std::move(token),
                 .requestLogger = [this](const std::string& line) { lines.push_back(line); }};
     }
 };
@@ -51,7 +53,7 @@ std::string pageAnswer(std::string_view call, std::string_view ack,
                                    errors);
 }
 
-TEST(EbayTradingRuntimeCoordinatorTest, ACallGoesOutAsAPostWithTheTradingHeadersAndTheTokenOnlyInTheBody)
+TEST(EbayTradingRuntimeCoordinatorTest, ACallGoesOutAsAPostWithTheTradingHeadersAndTheTokenOnlyInItsOwnHeader)
 {
     TradingHarness h;
     const std::string token = "v^1.1#i^1&<p>'\"";
@@ -72,11 +74,18 @@ TEST(EbayTradingRuntimeCoordinatorTest, ACallGoesOutAsAPostWithTheTradingHeaders
     EXPECT_EQ(sent.header("X-EBAY-API-COMPATIBILITY-LEVEL"), "1451");
     EXPECT_EQ(sent.header("X-EBAY-API-SITEID"), "3");
     EXPECT_FALSE(sent.header("Authorization").has_value());
-    // The token reads back whole from the body, written there escaped and nowhere else.
-    EXPECT_EQ(FakeEbayTrading::requestToken(sent), token);
-    EXPECT_NE(sent.body.find("<eBayAuthToken>v^1.1#i^1&amp;&lt;p&gt;&apos;&quot;</eBayAuthToken>"), std::string::npos);
-    for (const auto& [name, value] : sent.headers) EXPECT_EQ(value.find("v^1.1"), std::string::npos) << name;
+    // The token travels whole in X-EBAY-API-IAF-TOKEN, and neither the body nor a log line holds it.
+    EXPECT_EQ(sent.header("X-EBAY-API-IAF-TOKEN"), token);
+    EXPECT_EQ(sent.body.find("RequesterCredentials"), std::string::npos);
+    EXPECT_EQ(sent.body.find("eBayAuthToken"), std::string::npos);
+    EXPECT_EQ(sent.body.find("v^1.1"), std::string::npos);
+    for (const auto& [name, value] : sent.headers) {
+        if (name != "X-EBAY-API-IAF-TOKEN") {
+            EXPECT_EQ(value.find("v^1.1"), std::string::npos) << name;
+        }
+    }
     EXPECT_FALSE(h.lines.empty()); // the logger reached the runner
+    for (const auto& line : h.lines) EXPECT_EQ(line.find("v^1.1"), std::string::npos) << line;
 }
 
 TEST(EbayTradingRuntimeCoordinatorTest, TheHeadersAreSetInTheirOrderAndTheBodyIsSentUnchanged)
@@ -93,7 +102,8 @@ TEST(EbayTradingRuntimeCoordinatorTest, TheHeadersAreSetInTheirOrderAndTheBodyIs
         .addresses = EbayServiceAddresses::allAt(*Url::parse("https://api.example.test/")),
     };
     const std::string body = "<?xml version=\"1.0\"?>\n<GetItemRequest>\r\n</GetItemRequest>";
-    Runtime::performXMLRequest({.callName = "GetItem", .requestBody = body, .siteID = "3"}, dependencies);
+    Runtime::performXMLRequest({.callName = "GetItem", .requestBody = body, .siteID = "3", .userAccessToken = "v^1.1#t"},
+                               dependencies);
 
     EXPECT_EQ(captured.method, "POST");
     EXPECT_EQ(captured.url, "https://api.example.test/ws/api.dll");
@@ -101,8 +111,11 @@ TEST(EbayTradingRuntimeCoordinatorTest, TheHeadersAreSetInTheirOrderAndTheBodyIs
                                {"X-EBAY-API-REQUEST-ENCODING", "xml"},
                                {"X-EBAY-API-CALL-NAME", "GetItem"},
                                {"X-EBAY-API-COMPATIBILITY-LEVEL", "1451"},
-                               {"X-EBAY-API-SITEID", "3"}};
+                               {"X-EBAY-API-SITEID", "3"},
+                               {"X-EBAY-API-IAF-TOKEN", "v^1.1#t"}};
     EXPECT_EQ(captured.headers, expected);
+    // A redirect to another origin drops it, and the runner's log lines mask it.
+    EXPECT_TRUE(isSecretHeader("x-ebay-api-iaf-token", captured));
     EXPECT_EQ(std::string(captured.body.begin(), captured.body.end()), body);
     EXPECT_EQ(captured.timeout, std::chrono::seconds(60));
     EXPECT_EQ(capturedPrefix, "eBay GetItem request failed");
@@ -210,6 +223,15 @@ TEST(EbayTradingRuntimeCoordinatorTest, TheFakeRefusesWhatEbayRefusesBeforeACall
         return Runtime::parseAckResponse(Runtime::performXMLRequest(request, h.dependencies()));
     };
     EXPECT_EQ(readAck(h.request("GetItem", "  ")).errorMessages.at(0).rfind("[931] Auth token is invalid.", 0), 0u);
+    // An OAuth token in RequesterCredentials, as Auth'n'Auth tokens travel, is refused even beside the header.
+    auto inBody = h.request("GetItem", "token");
+    inBody.requestBody = Runtime::requestEnvelope(
+        "GetItem", {"  <RequesterCredentials>", "    <eBayAuthToken>token</eBayAuthToken>", "  </RequesterCredentials>"});
+    const auto refused = readAck(inBody);
+    EXPECT_EQ(refused.ack, "Failure");
+    EXPECT_EQ(refused.errorMessages,
+              std::vector<std::string>{
+                  "[931] Auth token is invalid. Validation of the authentication token in API request failed."});
     EXPECT_EQ(
         readAck(h.request("GetUserPreferences", "token")).errorMessages.at(0).rfind("[2] Unsupported API call.", 0),
         0u);
@@ -217,8 +239,8 @@ TEST(EbayTradingRuntimeCoordinatorTest, TheFakeRefusesWhatEbayRefusesBeforeACall
     broken.requestBody = "<GetItemRequest>";
     EXPECT_EQ(readAck(broken).errorMessages.at(0).rfind("[5] XML Parse error.", 0), 0u);
     EXPECT_EQ(readAck(h.request("GetItem", "token")).ack, "Success");
-    EXPECT_EQ(h.trading.requests("GetItem").size(), 3u);
-    EXPECT_EQ(h.trading.requests().size(), 4u);
+    EXPECT_EQ(h.trading.requests("GetItem").size(), 4u);
+    EXPECT_EQ(h.trading.requests().size(), 5u);
 }
 
 TEST(EbayTradingRuntimeCoordinatorTest, TheFakeAnswersFromTheRequestWhenAskedTo)
@@ -268,13 +290,10 @@ TEST(EbayTradingRuntimeCoordinatorTest, TextServicesOfRequestBodies)
     locale::setCurrentLocale("en_US");
     date::setDefaultTimeZone("America/New_York");
 
-    EXPECT_EQ(Runtime::requestEnvelope("GetUserPreferences", "t<k>",
+    EXPECT_EQ(Runtime::requestEnvelope("GetUserPreferences",
                                        {"  <ShowSellerProfilePreferences>true</ShowSellerProfilePreferences>"}),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
               "<GetUserPreferencesRequest xmlns=\"urn:ebay:apis:eBLBaseComponents\">\n"
-              "  <RequesterCredentials>\n"
-              "    <eBayAuthToken>t&lt;k&gt;</eBayAuthToken>\n"
-              "  </RequesterCredentials>\n"
               "  <ShowSellerProfilePreferences>true</ShowSellerProfilePreferences>\n"
               "</GetUserPreferencesRequest>");
 }

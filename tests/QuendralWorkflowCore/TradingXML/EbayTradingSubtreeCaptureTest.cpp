@@ -109,21 +109,17 @@ TEST(EbayTradingSubtreeCaptureTest, ShippingServiceEntries)
     EXPECT_EQ(cleaned->shipToLocations, std::vector<std::string>{"US"});
 }
 
-TEST(EbayTradingSubtreeCaptureTest, ShippingDetailsExclusionsFollowTheSellersExcludeAllPreference)
+TEST(EbayTradingSubtreeCaptureTest, ShippingDetailsKeepTheExclusionsInForceWhateverThePreferenceSays)
 {
+    // With the preference true the listing follows the seller's account
+    // list, and GetItem names that list: the editor shows it either way.
     const TradingShippingDetailsSnapshot read{.shippingType = " Flat ",
                                               .shipToLocations = {"US", " us ", "", "Worldwide"},
-                                              .excludeShipToLocations = {"PO Box", "Alaska/Hawaii"}};
-    for (const char* preference : {"true", " 1 ", "TRUE"}) {
-        auto details = read;
-        details.preservedNode = node("ShippingDetails", "",
-                                     {node("sellerExcludeShipToLocationsPreference", preference)});
-        const auto normalized = Normalization::normalizedShippingDetailsSnapshot(details);
-        ASSERT_TRUE(normalized);
-        EXPECT_TRUE(normalized->excludeShipToLocations.empty()) << preference;
-    }
+                                              .excludeShipToLocations = {"PO Box", " alaska/hawaii ", "PO Box"}};
     for (const std::optional<TradingXMLNodeSnapshot>& preserved :
          {std::optional<TradingXMLNodeSnapshot>{},
+          std::optional{node("ShippingDetails", "", {node("sellerExcludeShipToLocationsPreference", "true")})},
+          std::optional{node("ShippingDetails", "", {node("SellerExcludeShipToLocationsPreference", " 1 ")})},
           std::optional{node("ShippingDetails", "", {node("SellerExcludeShipToLocationsPreference", "false")})}}) {
         auto details = read;
         details.preservedNode = preserved;
