@@ -30,6 +30,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
@@ -38,6 +40,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -427,5 +430,117 @@ BENCHMARK(KeystrokePostRunDraftEditor)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
+
+// --- Frames --------------------------------------------------------------------------------------------------
+
+// What a frame costs to draw where the processor draws it (Xvfb's software
+// rasteriser, as in a virtual machine or a remote desktop), beside a plain
+// Qt Quick Controls window of the same size: each with a focused field whose
+// blinking cursor draws a frame about twice a second. Run under Xvfb: on the
+// offscreen platform the software scene graph draws only what changed.
+
+const QSize frameWindowSize{1600, 1000};
+
+struct FrameCost {
+    double renderMsPerFrame = 0;
+    double uiRenderPct = 0;
+    long frames = 0;
+};
+
+FrameCost blinkingCursorCost(RealWindowHarness& window)
+{
+    window.pause(1500ms);
+    const bench::Stretch stretch = window.measureIdle(10s);
+    FrameCost cost;
+    cost.frames = stretch.frames.swapped;
+    if (cost.frames > 0) cost.renderMsPerFrame = stretch.cpu.renderMs / static_cast<double>(cost.frames);
+    cost.uiRenderPct = (stretch.cpu.uiMs + stretch.cpu.renderMs) / (stretch.wallMs / 1000.0 * 10.0);
+    return cost;
+}
+
+void reportFrameCost(benchmark::State& state, const FrameCost& cost)
+{
+    state.counters["frames"] = static_cast<double>(cost.frames);
+    state.counters["render_ms_per_frame"] = cost.renderMsPerFrame;
+    state.counters["ui_render_pct"] = cost.uiRenderPct;
+}
+
+std::optional<FrameCost>& plainWindowFrameCost()
+{
+    static std::optional<FrameCost> cost;
+    return cost;
+}
+
+void FramePlainWindow(benchmark::State& state)
+{
+    RealWindowHarness& harness = realWindow();
+    QQmlComponent component(&harness.engine());
+    component.setData(R"(
+        import QtQuick
+        import QtQuick.Controls
+        import QtQuick.Layouts
+        ApplicationWindow {
+            objectName: "plainFrameWindow"
+            width: 1600; height: 1000
+            RowLayout {
+                anchors.fill: parent; anchors.margins: 16; spacing: 16
+                Frame {
+                    Layout.preferredWidth: 260; Layout.fillHeight: true
+                    ColumnLayout {
+                        anchors.fill: parent
+                        Repeater { model: 10; Button { text: "Item " + index; Layout.fillWidth: true } }
+                    }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true; Layout.fillHeight: true
+                    TextField { objectName: "plainFrameField"; placeholderText: "Search"; Layout.fillWidth: true }
+                    Frame {
+                        Layout.fillWidth: true; Layout.fillHeight: true
+                        ListView {
+                            anchors.fill: parent; clip: true; model: 40
+                            delegate: ItemDelegate { text: "Row " + index; width: ListView.view.width }
+                        }
+                    }
+                }
+            }
+        }
+    )",
+                      QUrl(QStringLiteral("qrc:/bench/PlainFrameWindow.qml")));
+    std::unique_ptr<QObject> made(component.create());
+    auto* plain = qobject_cast<QQuickWindow*>(made.get());
+    if (!plain) throw std::runtime_error("the plain window did not load: " + component.errorString().toStdString());
+    plain->show();
+    plain->requestActivate();
+    harness.waitUntil([&] { return plain->isExposed(); }, 20s);
+    harness.focus(RealWindowHarness::item(QStringLiteral("plainFrameField")));
+    FrameCost cost;
+    for (auto _ : state) cost = blinkingCursorCost(harness);
+    plainWindowFrameCost() = cost;
+    reportFrameCost(state, cost);
+    plain->close();
+}
+BENCHMARK(FramePlainWindow)->Name("Frame/PlainWindow")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void FrameMainWindow(benchmark::State& state)
+{
+    RealWindowHarness& window = realWindow();
+    const QSize size = window.window().size();
+    window.window().resize(frameWindowSize);
+    window.showScreen(MainScreenMode::drafts);
+    QQuickItem* search = fieldInput(window, QString(), QStringLiteral("savedDraftsSearchField"),
+                                    QStringLiteral("ribbonSearchInput"));
+    window.window().requestActivate();
+    window.focus(search);
+    FrameCost cost;
+    for (auto _ : state) cost = blinkingCursorCost(window);
+    reportFrameCost(state, cost);
+    if (const auto& plain = plainWindowFrameCost(); plain && plain->renderMsPerFrame > 0) {
+        state.counters["ratio_to_plain"] = cost.renderMsPerFrame / plain->renderMsPerFrame;
+    }
+    search->setFocus(false);
+    window.window().resize(size);
+    window.waitForIdle(500ms, 15s);
+}
+BENCHMARK(FrameMainWindow)->Name("Frame/MainWindow")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

@@ -74,7 +74,8 @@ bool isControl(const QQuickItem* item)
 bool isEffect(const QQuickItem* item)
 {
     return item->inherits("QQuickShaderEffect") || item->inherits("QQuickShaderEffectSource") ||
-           isOfType(item, "DropShadow") || isOfType(item, "GaussianBlur") || isOfType(item, "CardShadow");
+           isOfType(item, "DropShadow") || isOfType(item, "GaussianBlur") || isOfType(item, "CardShadow") ||
+           isOfType(item, "SoftShadow") || isOfType(item, "RadialGlow");
 }
 
 bool isFlickableContent(const QQuickItem* item)

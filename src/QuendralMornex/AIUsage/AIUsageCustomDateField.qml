@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import QuendralMornex
 
 // A typed date of the AI usage filters ("Start" or "End"): the title over a
@@ -39,14 +38,12 @@ Column {
         width: Math.max(206, boxRow.implicitWidth + 24)
         height: boxRow.implicitHeight + 16
 
-        DropShadow {
+        SoftShadow {
             anchors.fill: boxShape
-            source: boxShape
+            cornerRadius: boxShape.radius
             radius: 8
-            samples: 17
             verticalOffset: 3
             color: AppPalette.withOpacity(AppPalette.shadow, 0.5)
-            transparentBorder: true
         }
         Rectangle {
             id: boxShape

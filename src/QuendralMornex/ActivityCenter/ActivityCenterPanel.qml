@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import QuendralMornex
 
 // The activity centre's floating panel: its header and close button, then
@@ -59,12 +58,11 @@ Item {
         }
     }
 
-    DropShadow {
+    SoftShadow {
         anchors.fill: background
-        source: background
+        cornerRadius: background.radius
         verticalOffset: 10
         radius: 16
-        samples: 33
         color: AppPalette.withOpacity(AppPalette.shadow, 0.92)
     }
     Rectangle {

@@ -9,6 +9,8 @@ Item {
     // The glows reach past a backdrop smaller than them.
     clip: true
 
+    readonly property bool drawsInSoftware: GraphicsInfo.api === GraphicsInfo.Software
+
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
@@ -17,50 +19,85 @@ Item {
         }
     }
 
-    // Each glow is painted once, at a quarter of its size, and drawn
-    // stretched: it is smooth enough to look the same, and the backdrop holds
-    // two small images and textures, not a window-sized pair painted again on
-    // every resize.
-    Canvas {
-        id: topLeadingGlow
+    // Each glow is drawn as coloured triangles whose colours run from the
+    // centre out, as a radial gradient does: the cost of a flat fill, where a
+    // painted glow is a texture read for every pixel it covers at every
+    // frame, which a machine without a GPU pays in full.
+    RadialGlow {
+        objectName: "topLeadingGlow"
         readonly property real reach: 720
-        width: reach / 4
-        height: reach / 4
-        scale: 4
-        transformOrigin: Item.TopLeft
-
-        onPaint: {
-            const context = getContext("2d")
-            context.reset()
-            const green = AppPalette.green
-            const glow = context.createRadialGradient(0, 0, 0, 0, 0, width)
-            glow.addColorStop(0, AppPalette.withOpacity(green, 0.12))
-            glow.addColorStop(0.5, AppPalette.withOpacity(green, 0.04))
-            glow.addColorStop(1, AppPalette.withOpacity(green, 0))
-            context.fillStyle = glow
-            context.fillRect(0, 0, width, height)
-        }
+        visible: !backdrop.drawsInSoftware
+        x: -reach
+        y: -reach
+        width: 2 * reach
+        height: 2 * reach
+        color: AppPalette.green
+        offsets: [0, 0.5, 1]
+        opacities: [0.12, 0.04, 0]
     }
 
-    Canvas {
-        id: bottomTrailingGlow
+    RadialGlow {
+        objectName: "bottomTrailingGlow"
         readonly property real reach: 760
-        x: backdrop.width - width
-        y: backdrop.height - height
-        width: reach / 4
-        height: reach / 4
-        scale: 4
-        transformOrigin: Item.BottomRight
+        visible: !backdrop.drawsInSoftware
+        x: backdrop.width - reach
+        y: backdrop.height - reach
+        width: 2 * reach
+        height: 2 * reach
+        color: AppPalette.forest
+        innerRadius: 80
+        offsets: [0, 1]
+        opacities: [0.08, 0]
+    }
 
-        onPaint: {
-            const context = getContext("2d")
-            context.reset()
-            const forest = AppPalette.forest
-            const glow = context.createRadialGradient(width, height, 80 / 4, width, height, width)
-            glow.addColorStop(0, AppPalette.withOpacity(forest, 0.08))
-            glow.addColorStop(1, AppPalette.withOpacity(forest, 0))
-            context.fillStyle = glow
-            context.fillRect(0, 0, width, height)
+    // The software renderer draws no custom geometry: there each glow is
+    // painted once, at a quarter of its size, and drawn stretched.
+    Loader {
+        active: backdrop.drawsInSoftware
+        anchors.fill: parent
+        sourceComponent: Item {
+            Canvas {
+                id: topLeadingGlow
+                readonly property real reach: 720
+                width: reach / 4
+                height: reach / 4
+                scale: 4
+                transformOrigin: Item.TopLeft
+
+                onPaint: {
+                    const context = getContext("2d")
+                    context.reset()
+                    const green = AppPalette.green
+                    const glow = context.createRadialGradient(0, 0, 0, 0, 0, width)
+                    glow.addColorStop(0, AppPalette.withOpacity(green, 0.12))
+                    glow.addColorStop(0.5, AppPalette.withOpacity(green, 0.04))
+                    glow.addColorStop(1, AppPalette.withOpacity(green, 0))
+                    context.fillStyle = glow
+                    context.fillRect(0, 0, width, height)
+                }
+            }
+
+            Canvas {
+                id: bottomTrailingGlow
+                readonly property real reach: 760
+                x: parent.width - width
+                y: parent.height - height
+                width: reach / 4
+                height: reach / 4
+                scale: 4
+                transformOrigin: Item.BottomRight
+
+                onPaint: {
+                    const context = getContext("2d")
+                    context.reset()
+                    const forest = AppPalette.forest
+                    const glow = context.createRadialGradient(width, height, 80 / 4, width, height, width)
+                    glow.addColorStop(0, AppPalette.withOpacity(forest, 0.08))
+                    glow.addColorStop(1, AppPalette.withOpacity(forest, 0))
+                    context.fillStyle = glow
+                    context.fillRect(0, 0, width, height)
+                }
+            }
         }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import QuendralMornex
 
 // The one card look of the application's panels: a rounded card with a
@@ -22,20 +21,18 @@ Item {
     implicitWidth: contentLayer.children.length > 0 ? contentLayer.children[0].implicitWidth : 0
     implicitHeight: contentLayer.children.length > 0 ? contentLayer.children[0].implicitHeight : 0
 
-    DropShadow {
+    SoftShadow {
         objectName: "panelCardShadow"
+        cornerRadius: fill.radius
         anchors.fill: fill
-        source: fill
         radius: card.shadowRadius
-        samples: 25
         horizontalOffset: 0
         verticalOffset: card.shadowOffsetY
         color: card.shadowColor
-        transparentBorder: true
     }
 
     // Drawn by itself, so every scene graph backend shows it; the shadow
-    // (a shader effect) lies under it.
+    // lies under it.
     Rectangle {
         id: fill
         anchors.fill: parent

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import QuendralMornex
 
 // A button in one of the AppButtonStyle styles; its look for the enabled and
@@ -43,16 +42,14 @@ Button {
 
         // Primary and danger buttons cast a soft shadow while enabled (their
         // fills are opaque, so the shadow's copy of the fill does not show).
-        DropShadow {
+        SoftShadow {
             anchors.fill: fill
-            source: fill
+            cornerRadius: fill.radius
             visible: control.look.hasShadow && control.enabled
             radius: control.look.shadowRadius
-            samples: 21
             horizontalOffset: 0
             verticalOffset: control.look.shadowOffsetY
             color: control.look.shadowColor
-            transparentBorder: true
         }
 
         // The fill runs from the leading to the trailing end; it is drawn

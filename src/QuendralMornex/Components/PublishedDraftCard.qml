@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import QuendralMornex
 
 // The list card of one published draft: photo, title, price, last publish,
@@ -22,14 +21,12 @@ Item {
     implicitWidth: 320
     implicitHeight: Math.max(74, textColumn.implicitHeight) + 18
 
-    DropShadow {
+    SoftShadow {
         anchors.fill: background
-        source: background
+        cornerRadius: background.radius
         radius: 8
-        samples: 17
         verticalOffset: 3
         color: AppPalette.withOpacity(AppPalette.shadow, 0.55)
-        transparentBorder: true
     }
 
     Rectangle {

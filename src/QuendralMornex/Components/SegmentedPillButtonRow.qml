@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import QuendralMornex
 
 // A segmented choice: equally wide pills, one per option ({id, title}); the
@@ -64,14 +63,12 @@ Rectangle {
                 }
 
                 background: Item {
-                    DropShadow {
+                    SoftShadow {
                         anchors.fill: pillFill
-                        source: pillFill
+                        cornerRadius: pillFill.radius
                         radius: pill.isSelected ? 6 : 3
-                        samples: 13
                         verticalOffset: 2
                         color: pill.isSelected ? Qt.rgba(0, 0, 0, 0.1) : Qt.rgba(0, 0, 0, 0.04)
-                        transparentBorder: true
                     }
                     Rectangle {
                         id: pillFill

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import QuendralMornex
 
 // The card of one draft in the draft queue: its preview photo, title, price,
@@ -38,14 +37,12 @@ Item {
     implicitWidth: 320
     implicitHeight: Math.max(80, textColumn.implicitHeight) + 18
 
-    DropShadow {
+    SoftShadow {
         anchors.fill: background
-        source: background
+        cornerRadius: background.radius
         radius: 8
-        samples: 17
         verticalOffset: 3
         color: AppPalette.withOpacity(AppPalette.shadow, 0.55)
-        transparentBorder: true
     }
 
     Rectangle {

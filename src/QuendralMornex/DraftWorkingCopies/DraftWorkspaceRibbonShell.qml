@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import QuendralMornex
 
 // The raised panel every draft workspace pane opens with. The caller decides
@@ -16,16 +15,14 @@ Item {
     implicitHeight: stack.implicitHeight + 20
 
     // The shadow is cast by the whole decorated panel, under it.
-    DropShadow {
+    SoftShadow {
         objectName: "ribbonShellShadow"
+        cornerRadius: panelShape.radius
         anchors.fill: decoratedPanel
-        source: decoratedPanel
         radius: 8
-        samples: 17
         horizontalOffset: 0
         verticalOffset: 4
         color: AppPalette.withOpacity(AppPalette.shadow, 0.65)
-        transparentBorder: true
     }
 
     Item {
@@ -33,24 +30,13 @@ Item {
         objectName: "ribbonShellPanel"
         anchors.fill: parent
 
-        // The same two colours top to bottom, for renderers that draw no
-        // shader effects (the software one); the diagonal gradient covers it.
+        // Top to bottom: the two ends are so close in colour that a diagonal
+        // run (a shader effect over a layer at every frame) looks the same.
         Rectangle {
             id: panelShape
             objectName: "ribbonShellFill"
             anchors.fill: parent
             radius: 12
-            gradient: Gradient {
-                GradientStop { position: 0; color: AppPalette.surfaceStrong }
-                GradientStop { position: 1; color: AppPalette.surface }
-            }
-        }
-        // Top-leading to bottom-trailing, clipped to the rounded panel.
-        LinearGradient {
-            anchors.fill: parent
-            source: panelShape
-            start: Qt.point(0, 0)
-            end: Qt.point(width, height)
             gradient: Gradient {
                 GradientStop { position: 0; color: AppPalette.surfaceStrong }
                 GradientStop { position: 1; color: AppPalette.surface }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import QuendralMornex
 
 // A large landing button: the primary one on the green gradient in white,
@@ -47,16 +46,14 @@ AbstractButton {
     }
 
     background: Item {
-        DropShadow {
+        SoftShadow {
             anchors.fill: fill
-            source: fill
+            cornerRadius: fill.radius
             radius: button.isPrimary ? 12 : 8
-            samples: 25
             horizontalOffset: 0
             verticalOffset: button.isPrimary ? 7 : 4
             color: button.isPrimary ? AppPalette.withOpacity(AppPalette.green, 0.2)
                                     : AppPalette.withOpacity(AppPalette.shadow, 0.55)
-            transparentBorder: true
         }
         Rectangle {
             id: fill

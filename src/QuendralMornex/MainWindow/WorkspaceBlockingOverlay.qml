@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import QuendralMornex
 
 // The overlay that pauses the main window while a publish, a category change,
@@ -57,13 +56,12 @@ Item {
         width: Math.min(overlay.card ? overlay.card.maximumWidth : 460, overlay.width - 48)
         height: column.implicitHeight + 36
 
-        DropShadow {
+        SoftShadow {
             anchors.fill: cardBackground
-            source: cardBackground
+            cornerRadius: cardBackground.radius
             horizontalOffset: 0
             verticalOffset: 9
             radius: 16
-            samples: 33
             color: AppPalette.withOpacity(AppPalette.shadow, overlay.card ? overlay.card.shadowOpacity : 0.95)
         }
         Rectangle {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import QuendralMornex
 
 // One locked group of the fixed-count review: its number and count tags, its
@@ -18,14 +17,12 @@ Item {
     objectName: "fixedCountBuiltRow_" + groupTag
     implicitHeight: column.implicitHeight + 2 * density.sectionPadding
 
-    DropShadow {
+    SoftShadow {
         anchors.fill: background
-        source: background
+        cornerRadius: background.radius
         radius: 8
-        samples: 17
         verticalOffset: 3
         color: Qt.rgba(0, 0, 0, 0.05)
-        transparentBorder: true
     }
     Rectangle {
         id: background

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import QuendralMornex
 
 // The notice shown over a draft or listing editor while its Fill Blank
@@ -26,15 +25,13 @@ Item {
         onWheel: wheel => wheel.accepted = true
     }
 
-    DropShadow {
+    SoftShadow {
         anchors.fill: card
-        source: card
+        cornerRadius: card.radius
         radius: 10
-        samples: 21
         horizontalOffset: 0
         verticalOffset: 4
         color: Qt.rgba(0, 0, 0, 0.12)
-        transparentBorder: true
     }
 
     Rectangle {

@@ -1,0 +1,293 @@
+#include "QuendralMornex/Components/SoftShapes.h"
+
+#include <QSGGeometry>
+#include <QSGGeometryNode>
+#include <QSGVertexColorMaterial>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace quendral {
+
+namespace {
+
+struct SoftOutlinePoint {
+    qreal x = 0;
+    qreal y = 0;
+};
+
+// The rounded rectangle `distance` outside `outline` (inside for a negative
+// distance), as the same number of points whatever its size, so that two
+// outlines pair point by point into a ring.
+std::vector<SoftOutlinePoint> softOutlineAt(const QRectF& outline, qreal cornerRadius, qreal distance, int cornerSegments)
+{
+    qreal left = outline.left() - distance;
+    qreal right = outline.right() + distance;
+    qreal top = outline.top() - distance;
+    qreal bottom = outline.bottom() + distance;
+    if (right < left) left = right = outline.center().x();
+    if (bottom < top) top = bottom = outline.center().y();
+    const qreal corner =
+        std::clamp(cornerRadius + distance, qreal(0), std::min(right - left, bottom - top) / 2);
+
+    struct Corner {
+        qreal centreX, centreY, startAngle;
+    };
+    const Corner corners[] = {
+        {right - corner, top + corner, -std::numbers::pi / 2},
+        {right - corner, bottom - corner, 0},
+        {left + corner, bottom - corner, std::numbers::pi / 2},
+        {left + corner, top + corner, std::numbers::pi},
+    };
+    std::vector<SoftOutlinePoint> points;
+    points.reserve(4 * (cornerSegments + 1));
+    for (const Corner& c : corners)
+        for (int step = 0; step <= cornerSegments; ++step) {
+            const qreal angle = c.startAngle + (std::numbers::pi / 2) * step / cornerSegments;
+            points.push_back({c.centreX + corner * std::cos(angle), c.centreY + corner * std::sin(angle)});
+        }
+    return points;
+}
+
+SoftShapeVertex softVertex(const SoftOutlinePoint& point, qreal opacity)
+{
+    return {static_cast<float>(point.x), static_cast<float>(point.y), static_cast<float>(opacity)};
+}
+
+QSGNode* paintSoftTriangles(QSGNode* oldNode, const std::vector<SoftShapeVertex>& triangles, const QColor& color)
+{
+    auto* node = static_cast<QSGGeometryNode*>(oldNode);
+    if (triangles.empty() || color.alpha() == 0) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = new QSGGeometryNode;
+        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0);
+        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+        node->setGeometry(geometry);
+        node->setMaterial(new QSGVertexColorMaterial);
+        node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
+    }
+    QSGGeometry* geometry = node->geometry();
+    geometry->allocate(static_cast<int>(triangles.size()));
+    QSGGeometry::ColoredPoint2D* points = geometry->vertexDataAsColoredPoint2D();
+    const float red = static_cast<float>(color.redF());
+    const float green = static_cast<float>(color.greenF());
+    const float blue = static_cast<float>(color.blueF());
+    const float alpha = static_cast<float>(color.alphaF());
+    // The vertex colour material blends premultiplied colours.
+    const auto byte = [](float value) { return static_cast<unsigned char>(std::lround(std::clamp(value, 0.f, 1.f) * 255)); };
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        const SoftShapeVertex& v = triangles[i];
+        const float a = alpha * v.opacity;
+        points[i].set(v.x, v.y, byte(red * a), byte(green * a), byte(blue * a), byte(a));
+    }
+    node->markDirty(QSGNode::DirtyGeometry);
+    return node;
+}
+
+// Whether the value changed; the shape is drawn again only then.
+template <typename T> bool assignShapeProperty(T& member, const T& value)
+{
+    if (member == value) return false;
+    member = value;
+    return true;
+}
+
+} // namespace
+
+namespace SoftShapes {
+
+std::vector<SoftShapeVertex> roundedRectFalloff(const QRectF& outline, qreal cornerRadius,
+                                                std::vector<SoftFalloffStop> stops, int cornerSegments)
+{
+    std::vector<SoftShapeVertex> triangles;
+    if (stops.size() < 2 || outline.width() < 0 || outline.height() < 0 || cornerSegments < 1) return triangles;
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const SoftFalloffStop& a, const SoftFalloffStop& b) { return a.distance < b.distance; });
+
+    std::vector<SoftOutlinePoint> inner = softOutlineAt(outline, cornerRadius, stops.front().distance, cornerSegments);
+    const std::size_t count = inner.size();
+    triangles.reserve(count * 3 * (1 + 2 * (stops.size() - 1)));
+
+    SoftOutlinePoint centre{0, 0};
+    for (const SoftOutlinePoint& point : inner) {
+        centre.x += point.x / count;
+        centre.y += point.y / count;
+    }
+    const qreal innerOpacity = stops.front().opacity;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t next = (i + 1) % count;
+        triangles.push_back(softVertex(centre, innerOpacity));
+        triangles.push_back(softVertex(inner[i], innerOpacity));
+        triangles.push_back(softVertex(inner[next], innerOpacity));
+    }
+
+    for (std::size_t s = 1; s < stops.size(); ++s) {
+        std::vector<SoftOutlinePoint> outer = softOutlineAt(outline, cornerRadius, stops[s].distance, cornerSegments);
+        const qreal a = stops[s - 1].opacity;
+        const qreal b = stops[s].opacity;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t next = (i + 1) % count;
+            triangles.push_back(softVertex(inner[i], a));
+            triangles.push_back(softVertex(outer[i], b));
+            triangles.push_back(softVertex(outer[next], b));
+            triangles.push_back(softVertex(inner[i], a));
+            triangles.push_back(softVertex(outer[next], b));
+            triangles.push_back(softVertex(inner[next], a));
+        }
+        inner = std::move(outer);
+    }
+    return triangles;
+}
+
+std::vector<SoftFalloffStop> blurredEdgeStops(qreal blurRadius)
+{
+    const qreal radius = std::max(blurRadius, qreal(0));
+    // The deviation a Gaussian blur of this radius uses by default; its kernel
+    // ends at the radius.
+    const qreal deviation = (radius + 1) / 3.3333;
+    const qreal reach = std::min(radius, 2.5 * deviation);
+    const auto covered = [&](qreal distance) {
+        return 0.5 * std::erfc(distance / (deviation * std::numbers::sqrt2));
+    };
+    std::vector<SoftFalloffStop> stops;
+    stops.push_back({-reach, covered(-reach)});
+    for (const qreal step : {-1.5, -0.5, 0.5, 1.5}) {
+        const qreal distance = step * deviation;
+        if (std::abs(distance) < reach) stops.push_back({distance, covered(distance)});
+    }
+    stops.push_back({reach, 0});
+    return stops;
+}
+
+} // namespace SoftShapes
+
+SoftShadow::SoftShadow(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+void SoftShadow::setRadius(qreal value)
+{
+    if (assignShapeProperty(radius_, value)) {
+        update();
+        emit radiusChanged();
+    }
+}
+
+void SoftShadow::setCornerRadius(qreal value)
+{
+    if (assignShapeProperty(cornerRadius_, value)) {
+        update();
+        emit cornerRadiusChanged();
+    }
+}
+
+void SoftShadow::setColor(const QColor& value)
+{
+    if (assignShapeProperty(color_, value)) {
+        update();
+        emit colorChanged();
+    }
+}
+
+void SoftShadow::setHorizontalOffset(qreal value)
+{
+    if (assignShapeProperty(horizontalOffset_, value)) {
+        update();
+        emit horizontalOffsetChanged();
+    }
+}
+
+void SoftShadow::setVerticalOffset(qreal value)
+{
+    if (assignShapeProperty(verticalOffset_, value)) {
+        update();
+        emit verticalOffsetChanged();
+    }
+}
+
+void RadialGlow::setColor(const QColor& value)
+{
+    if (assignShapeProperty(color_, value)) {
+        update();
+        emit colorChanged();
+    }
+}
+
+void RadialGlow::setInnerRadius(qreal value)
+{
+    if (assignShapeProperty(innerRadius_, value)) {
+        update();
+        emit innerRadiusChanged();
+    }
+}
+
+void RadialGlow::setOffsets(const QList<qreal>& value)
+{
+    if (assignShapeProperty(offsets_, value)) {
+        update();
+        emit offsetsChanged();
+    }
+}
+
+void RadialGlow::setOpacities(const QList<qreal>& value)
+{
+    if (assignShapeProperty(opacities_, value)) {
+        update();
+        emit opacitiesChanged();
+    }
+}
+
+
+std::vector<SoftShapeVertex> SoftShadow::triangles() const
+{
+    const QRectF outline(horizontalOffset_, verticalOffset_, width(), height());
+    return SoftShapes::roundedRectFalloff(outline, cornerRadius_, SoftShapes::blurredEdgeStops(radius_));
+}
+
+QSGNode* SoftShadow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    return paintSoftTriangles(oldNode, triangles(), color_);
+}
+
+void SoftShadow::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) update();
+}
+
+RadialGlow::RadialGlow(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+std::vector<SoftShapeVertex> RadialGlow::triangles() const
+{
+    const qreal outerRadius = std::min(width(), height()) / 2;
+    const qreal inner = std::clamp(innerRadius_, qreal(0), outerRadius);
+    std::vector<SoftFalloffStop> stops;
+    const qsizetype count = std::min(offsets_.size(), opacities_.size());
+    for (qsizetype i = 0; i < count; ++i)
+        stops.push_back({inner + std::clamp(offsets_[i], qreal(0), qreal(1)) * (outerRadius - inner), opacities_[i]});
+    // A point with round corners of the stops' distances: circles around the
+    // centre. Enough segments that the largest glow's rim reads as round.
+    const QPointF centre(width() / 2, height() / 2);
+    return SoftShapes::roundedRectFalloff(QRectF(centre, centre), 0, std::move(stops), 16);
+}
+
+QSGNode* RadialGlow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    return paintSoftTriangles(oldNode, triangles(), color_);
+}
+
+void RadialGlow::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) update();
+}
+
+} // namespace quendral

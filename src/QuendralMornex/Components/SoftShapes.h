@@ -1,0 +1,145 @@
+#pragma once
+// Soft shadows and glows drawn as plain coloured triangles. A blurred drop
+// shadow or a glow painted into a texture costs a texture read (and, for the
+// blur, a shader of many taps) for every pixel it covers at every frame; on a
+// machine without a GPU, where every frame is drawn by the processor, those
+// reads were most of a frame. Here the falloff is laid into the vertices'
+// colours, which the rasteriser interpolates at the cost of a flat fill, and
+// only the pixels the falloff reaches are drawn.
+//
+// The scene graph's software backend draws no custom geometry: there these
+// shapes draw nothing, as the shader shadows they replace drew nothing.
+
+#include <QColor>
+#include <QList>
+#include <QQuickItem>
+#include <QRectF>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+namespace quendral {
+
+/// How opaque a soft shape is at a distance from its outline: outside it for
+/// a positive distance, inside for a negative one.
+struct SoftFalloffStop {
+    qreal distance = 0;
+    qreal opacity = 0;
+    friend bool operator==(const SoftFalloffStop&, const SoftFalloffStop&) = default;
+};
+
+struct SoftShapeVertex {
+    float x = 0;
+    float y = 0;
+    float opacity = 0;
+};
+
+namespace SoftShapes {
+
+/// Triangles (three vertices each) that fill a rounded rectangle's falloff:
+/// the area inside the first stop's outline at the first stop's opacity, then
+/// a ring between each stop's outline and the next, its opacity running
+/// linearly between the two. Stops are taken in order of distance; an outline
+/// pulled in past the rectangle's middle stops at the middle. Fewer than two
+/// stops, or a negative size, give nothing.
+std::vector<SoftShapeVertex> roundedRectFalloff(const QRectF& outline, qreal cornerRadius,
+                                                std::vector<SoftFalloffStop> stops, int cornerSegments = 8);
+
+/// The stops of a Gaussian blur of radius `blurRadius` across a straight edge,
+/// with the deviation a Gaussian blur of that radius uses: half opaque on the
+/// outline, fully clear at the blur's reach.
+std::vector<SoftFalloffStop> blurredEdgeStops(qreal blurRadius);
+
+} // namespace SoftShapes
+
+/// A rounded rectangle's soft drop shadow, filling the item (moved by the
+/// offsets), with the properties of the blurred shadow it stands for.
+class SoftShadow : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(qreal horizontalOffset READ horizontalOffset WRITE setHorizontalOffset NOTIFY horizontalOffsetChanged)
+    Q_PROPERTY(qreal verticalOffset READ verticalOffset WRITE setVerticalOffset NOTIFY verticalOffsetChanged)
+
+public:
+    explicit SoftShadow(QQuickItem* parent = nullptr);
+
+    qreal radius() const { return radius_; }
+    void setRadius(qreal radius);
+    qreal cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(qreal cornerRadius);
+    QColor color() const { return color_; }
+    void setColor(const QColor& color);
+    qreal horizontalOffset() const { return horizontalOffset_; }
+    void setHorizontalOffset(qreal offset);
+    qreal verticalOffset() const { return verticalOffset_; }
+    void setVerticalOffset(qreal offset);
+
+    std::vector<SoftShapeVertex> triangles() const;
+
+signals:
+    void radiusChanged();
+    void cornerRadiusChanged();
+    void colorChanged();
+    void horizontalOffsetChanged();
+    void verticalOffsetChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private:
+    qreal radius_ = 0;
+    qreal cornerRadius_ = 0;
+    QColor color_ = Qt::black;
+    qreal horizontalOffset_ = 0;
+    qreal verticalOffset_ = 0;
+};
+
+/// A round glow centred in the item and reaching its edge: `opacities[i]` of
+/// `color` at `offsets[i]` (0 the centre or `innerRadius`, 1 the edge), linear
+/// between them, as a canvas's radial gradient paints it.
+class RadialGlow : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(qreal innerRadius READ innerRadius WRITE setInnerRadius NOTIFY innerRadiusChanged)
+    Q_PROPERTY(QList<qreal> offsets READ offsets WRITE setOffsets NOTIFY offsetsChanged)
+    Q_PROPERTY(QList<qreal> opacities READ opacities WRITE setOpacities NOTIFY opacitiesChanged)
+
+public:
+    explicit RadialGlow(QQuickItem* parent = nullptr);
+
+    QColor color() const { return color_; }
+    void setColor(const QColor& color);
+    qreal innerRadius() const { return innerRadius_; }
+    void setInnerRadius(qreal radius);
+    QList<qreal> offsets() const { return offsets_; }
+    void setOffsets(const QList<qreal>& offsets);
+    QList<qreal> opacities() const { return opacities_; }
+    void setOpacities(const QList<qreal>& opacities);
+
+    std::vector<SoftShapeVertex> triangles() const;
+
+signals:
+    void colorChanged();
+    void innerRadiusChanged();
+    void offsetsChanged();
+    void opacitiesChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private:
+    QColor color_ = Qt::white;
+    qreal innerRadius_ = 0;
+    QList<qreal> offsets_;
+    QList<qreal> opacities_;
+};
+
+} // namespace quendral

@@ -1,0 +1,152 @@
+#include "QuendralMornex/Components/SoftShapes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace quendral {
+namespace {
+
+struct Bounds {
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+};
+
+Bounds boundsOf(const std::vector<SoftShapeVertex>& vertices, float opacity)
+{
+    Bounds bounds;
+    for (const SoftShapeVertex& v : vertices) {
+        if (std::abs(v.opacity - opacity) > 1e-6f) continue;
+        bounds.left = std::min(bounds.left, v.x);
+        bounds.top = std::min(bounds.top, v.y);
+        bounds.right = std::max(bounds.right, v.x);
+        bounds.bottom = std::max(bounds.bottom, v.y);
+    }
+    return bounds;
+}
+
+// Twice the signed area of a triangle: the rings must not fold over.
+float twiceArea(const SoftShapeVertex& a, const SoftShapeVertex& b, const SoftShapeVertex& c)
+{
+    return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+}
+
+TEST(SoftShapes, FallsOffFromTheInsideOutlineToTheOutsideOne)
+{
+    const QRectF card(10, 20, 200, 100);
+    const auto triangles = SoftShapes::roundedRectFalloff(card, 14, {{6, 0}, {-6, 1}});
+    ASSERT_FALSE(triangles.empty());
+    ASSERT_EQ(triangles.size() % 3, 0u);
+
+    // The stops are taken by distance, whatever their order: opaque inside
+    // the outline pulled in by 6, clear at the outline pushed out by 6.
+    const Bounds inner = boundsOf(triangles, 1);
+    EXPECT_FLOAT_EQ(inner.left, 16);
+    EXPECT_FLOAT_EQ(inner.top, 26);
+    EXPECT_FLOAT_EQ(inner.right, 204);
+    EXPECT_FLOAT_EQ(inner.bottom, 114);
+    const Bounds outer = boundsOf(triangles, 0);
+    EXPECT_FLOAT_EQ(outer.left, 4);
+    EXPECT_FLOAT_EQ(outer.top, 14);
+    EXPECT_FLOAT_EQ(outer.right, 216);
+    EXPECT_FLOAT_EQ(outer.bottom, 126);
+
+    // The outer outline keeps its corners round (radius 14 + 6): the corner
+    // point on the diagonal lies inside the square corner.
+    const float cornerInset = 20 * (1 - std::sqrt(0.5f));
+    EXPECT_TRUE(std::any_of(triangles.begin(), triangles.end(), [&](const SoftShapeVertex& v) {
+        return v.opacity == 0 && std::abs(v.x - (4 + cornerInset)) < 0.01f && std::abs(v.y - (14 + cornerInset)) < 0.01f;
+    }));
+
+    // Every triangle turns the same way, so no ring folds over another.
+    for (std::size_t i = 0; i < triangles.size(); i += 3)
+        EXPECT_GE(twiceArea(triangles[i], triangles[i + 1], triangles[i + 2]), -1e-3f) << "triangle " << i / 3;
+}
+
+TEST(SoftShapes, AnOutlinePulledInPastTheMiddleStopsThere)
+{
+    // A shadow's blur wider than a small pill: the inside outline meets at
+    // the middle line instead of turning inside out.
+    const auto triangles = SoftShapes::roundedRectFalloff(QRectF(0, 0, 40, 10), 5, {{-8, 1}, {8, 0}});
+    const Bounds inner = boundsOf(triangles, 1);
+    EXPECT_FLOAT_EQ(inner.top, 5);
+    EXPECT_FLOAT_EQ(inner.bottom, 5);
+    EXPECT_FLOAT_EQ(inner.left, 8);
+    EXPECT_FLOAT_EQ(inner.right, 32);
+    for (std::size_t i = 0; i < triangles.size(); i += 3)
+        EXPECT_GE(twiceArea(triangles[i], triangles[i + 1], triangles[i + 2]), -1e-3f) << "triangle " << i / 3;
+}
+
+TEST(SoftShapes, DrawsNothingWithoutAFalloff)
+{
+    EXPECT_TRUE(SoftShapes::roundedRectFalloff(QRectF(0, 0, 10, 10), 2, {{0, 1}}).empty());
+    EXPECT_TRUE(SoftShapes::roundedRectFalloff(QRectF(0, 0, -1, 10), 2, {{0, 1}, {2, 0}}).empty());
+}
+
+TEST(SoftShapes, ABlurredEdgeIsHalfCoveredOnTheOutlineAndClearAtItsReach)
+{
+    for (const qreal radius : {3.0, 8.0, 12.0, 16.0}) {
+        const auto stops = SoftShapes::blurredEdgeStops(radius);
+        ASSERT_GE(stops.size(), 2u) << radius;
+        EXPECT_GE(stops.front().opacity, 0.98) << radius;
+        EXPECT_EQ(stops.back().opacity, 0) << radius;
+        EXPECT_LE(stops.back().distance, radius) << radius;
+        EXPECT_DOUBLE_EQ(stops.front().distance, -stops.back().distance) << radius;
+        for (std::size_t i = 1; i < stops.size(); ++i) {
+            EXPECT_GT(stops[i].distance, stops[i - 1].distance) << radius;
+            EXPECT_LT(stops[i].opacity, stops[i - 1].opacity) << radius;
+        }
+        // Linear between the two stops around the outline, which lie evenly
+        // on either side of it.
+        const auto after = std::find_if(stops.begin(), stops.end(), [](const SoftFalloffStop& s) { return s.distance > 0; });
+        ASSERT_NE(after, stops.begin());
+        const SoftFalloffStop before = *(after - 1);
+        const qreal onOutline =
+            before.opacity + (after->opacity - before.opacity) * (0 - before.distance) / (after->distance - before.distance);
+        EXPECT_NEAR(onOutline, 0.5, 0.01) << radius;
+    }
+}
+
+TEST(SoftShapes, AGlowRunsFromItsCentreToItsRim)
+{
+    RadialGlow glow;
+    glow.setSize({200, 200});
+    glow.setInnerRadius(20);
+    glow.setOffsets({0, 0.5, 1});
+    glow.setOpacities({0.12, 0.04, 0});
+    const auto triangles = glow.triangles();
+    ASSERT_FALSE(triangles.empty());
+
+    // Opaque at 0.12 out to the inner radius, 0.04 halfway to the rim, clear
+    // at the rim, which is round.
+    const Bounds core = boundsOf(triangles, 0.12f);
+    EXPECT_FLOAT_EQ(core.left, 80);
+    EXPECT_FLOAT_EQ(core.right, 120);
+    const Bounds middle = boundsOf(triangles, 0.04f);
+    EXPECT_FLOAT_EQ(middle.left, 40);
+    EXPECT_FLOAT_EQ(middle.bottom, 160);
+    for (const SoftShapeVertex& v : triangles) {
+        if (v.opacity == 0) {
+            EXPECT_NEAR(std::hypot(v.x - 100, v.y - 100), 100, 0.01);
+        }
+    }
+}
+
+TEST(SoftShapes, AShadowFollowsItsItemAndOffsets)
+{
+    SoftShadow shadow;
+    shadow.setSize({120, 60});
+    shadow.setCornerRadius(12);
+    shadow.setRadius(12);
+    shadow.setVerticalOffset(7);
+    const auto triangles = shadow.triangles();
+    const auto stops = SoftShapes::blurredEdgeStops(12);
+    const Bounds outer = boundsOf(triangles, 0);
+    EXPECT_NEAR(outer.left, -stops.back().distance, 1e-4);
+    EXPECT_NEAR(outer.top, 7 - stops.back().distance, 1e-4);
+    EXPECT_NEAR(outer.bottom, 67 + stops.back().distance, 1e-4);
+}
+
+} // namespace
+} // namespace quendral
