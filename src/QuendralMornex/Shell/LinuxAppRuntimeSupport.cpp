@@ -1,10 +1,13 @@
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
 
 #include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPixmap>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QStyleHints>
 #include <QtGlobal>
 
 #include <string_view>
@@ -42,6 +45,29 @@ void prepareForWebViews()
         api != QSGRendererInterface::Metal && api != QSGRendererInterface::Direct3D11)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+bool isSoftwareRasterizer(std::string_view glRenderer)
+{
+    for (const std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (glRenderer.find(software) != std::string_view::npos) return true;
+    return false;
+}
+
+void keepCursorSteadyWhereTheProcessorDraws(QQuickWindow& window)
+{
+    // Emitted on the render thread with the window's context current.
+    QObject::connect(
+        &window, &QQuickWindow::sceneGraphInitialized, &window,
+        [] {
+            QOpenGLContext* context = QOpenGLContext::currentContext();
+            if (!context) return;
+            const auto* renderer = reinterpret_cast<const char*>(context->functions()->glGetString(GL_RENDERER));
+            if (!renderer || !isSoftwareRasterizer(renderer)) return;
+            QMetaObject::invokeMethod(
+                qGuiApp, [] { QGuiApplication::styleHints()->setCursorFlashTime(0); }, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
 }
 
 std::optional<std::string> platformThemeForLaunch(const std::optional<std::string>& themeVariable,

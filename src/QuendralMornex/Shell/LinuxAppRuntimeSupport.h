@@ -6,6 +6,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+
+class QQuickWindow;
 
 namespace quendral::LinuxAppRuntimeSupport {
 
@@ -23,6 +26,16 @@ void configureControlsStyle();
 /// (unless another API the engine draws into was chosen) in contexts shared
 /// with the engine's. Call before the application object exists.
 void prepareForWebViews();
+
+/// Whether an OpenGL renderer of this name draws with the processor (Mesa's
+/// llvmpipe and softpipe, the software rasterisers of virtual machines and
+/// remote desktops) rather than a GPU.
+bool isSoftwareRasterizer(std::string_view glRenderer);
+/// Once the window's scene graph starts, and where a software rasteriser
+/// draws it: a text cursor stops blinking in every window of the process.
+/// Each blink there costs a frame of the whole window drawn by the
+/// processor, tens of milliseconds twice a second while a field has focus.
+void keepCursorSteadyWhereTheProcessorDraws(QQuickWindow& window);
 
 /// Qt's GTK platform theme, whose file dialog chooses several photos at once
 /// (the Qt Quick dialog Qt 6.4 draws without a platform theme chooses one).

@@ -38,5 +38,8 @@ ApplicationWindow {
         updateController: mainWindow.app.updateController
     }
 
-    Component.onCompleted: requestActivate()
+    Component.onCompleted: {
+        app.watchHowWindowDraws(mainWindow)
+        requestActivate()
+    }
 }

@@ -94,6 +94,11 @@ std::filesystem::path QuendralMornexApp::settingsFile(const std::filesystem::pat
     return dataFolder / "settings.ini";
 }
 
+void QuendralMornexApp::watchHowWindowDraws(QQuickWindow* window) const
+{
+    if (window) LinuxAppRuntimeSupport::keepCursorSteadyWhereTheProcessorDraws(*window);
+}
+
 int QuendralMornexApp::exec(int argc, char** argv)
 {
     // The web views and the platform theme (the desktop's own file dialog)

@@ -18,6 +18,8 @@
 
 class QQmlComponent;
 class QQmlEngine;
+class QQuickWindow;
+Q_MOC_INCLUDE(<QQuickWindow>)
 
 namespace quendral {
 
@@ -53,6 +55,11 @@ public:
     AppStore* store() const { return store_; }
     ContentView* contentView() const { return contentView_; }
     AppUpdateController* updateController();
+
+    /// Where the main window's frames are drawn by the processor (a software
+    /// rasteriser), every frame costs a redraw of the whole window, so a
+    /// focused field's cursor stops blinking there.
+    Q_INVOKABLE void watchHowWindowDraws(QQuickWindow* window) const;
 
     /// The main window's QML.
     static QUrl mainViewURL();

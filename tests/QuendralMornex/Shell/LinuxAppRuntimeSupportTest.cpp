@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralMornex/Shell/AppRuntimeSupport.h"
 
@@ -41,6 +43,22 @@ TEST(LinuxAppRuntimeSupport, TheGtkThemeGivesTheDesktopsFileDialogWhereNothingEl
         SCOPED_TRACE(c.theme.value_or("(unset)") + " on " + c.platform.value_or("(unset)"));
         EXPECT_EQ(LinuxAppRuntimeSupport::platformThemeForLaunch(c.theme, c.platform), c.chosen);
     }
+}
+
+TEST(LinuxAppRuntimeSupport, ToldASoftwareRasterizerFromAGPUByItsRendererName)
+{
+    const std::pair<const char*, bool> renderers[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Gallium 0.4 on SWR", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (const auto& [renderer, software] : renderers)
+        EXPECT_EQ(LinuxAppRuntimeSupport::isSoftwareRasterizer(renderer), software) << renderer;
 }
 
 TEST(AppRuntimeSupport, PreparesTheProcess)
