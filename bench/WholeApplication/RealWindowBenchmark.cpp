@@ -435,26 +435,34 @@ BENCHMARK(KeystrokePostRunDraftEditor)
 
 // What a frame costs to draw where the processor draws it (Xvfb's software
 // rasteriser, as in a virtual machine or a remote desktop), beside a plain
-// Qt Quick Controls window of the same size: each with a focused field whose
-// blinking cursor draws a frame about twice a second. Run under Xvfb: on the
-// offscreen platform the software scene graph draws only what changed.
+// Qt Quick Controls window of the same size: twenty frames of each window
+// drawn whole, one every 100 ms, with a field focused. Run under Xvfb: on the
+// offscreen platform the software scene graph draws only what changed. The
+// main window's case also reads ten seconds of it idle with the field
+// focused, where a blinking cursor would draw a frame twice a second.
 
 const QSize frameWindowSize{1600, 1000};
 
 struct FrameCost {
     double renderMsPerFrame = 0;
-    double uiRenderPct = 0;
     long frames = 0;
 };
 
-FrameCost blinkingCursorCost(RealWindowHarness& window)
+FrameCost wholeFramesCost(RealWindowHarness& harness, QQuickWindow& window)
 {
-    window.pause(1500ms);
-    const bench::Stretch stretch = window.measureIdle(10s);
+    harness.pause(1500ms);
+    harness.waitForIdle(500ms, 15s);
+    const bench::ProcessorTimes before = harness.processorTimes();
+    const bench::FrameCounts framesBefore = harness.frames();
+    for (int frame = 0; frame < 20; ++frame) {
+        window.update();
+        harness.pause(100ms);
+    }
+    harness.waitForIdle(250ms, 15s);
+    const bench::ProcessorTimes used = harness.processorTimes() - before;
     FrameCost cost;
-    cost.frames = stretch.frames.swapped;
-    if (cost.frames > 0) cost.renderMsPerFrame = stretch.cpu.renderMs / static_cast<double>(cost.frames);
-    cost.uiRenderPct = (stretch.cpu.uiMs + stretch.cpu.renderMs) / (stretch.wallMs / 1000.0 * 10.0);
+    cost.frames = (harness.frames() - framesBefore).swapped;
+    if (cost.frames > 0) cost.renderMsPerFrame = used.renderMs / static_cast<double>(cost.frames);
     return cost;
 }
 
@@ -462,7 +470,6 @@ void reportFrameCost(benchmark::State& state, const FrameCost& cost)
 {
     state.counters["frames"] = static_cast<double>(cost.frames);
     state.counters["render_ms_per_frame"] = cost.renderMsPerFrame;
-    state.counters["ui_render_pct"] = cost.uiRenderPct;
 }
 
 std::optional<FrameCost>& plainWindowFrameCost()
@@ -514,7 +521,7 @@ void FramePlainWindow(benchmark::State& state)
     harness.waitUntil([&] { return plain->isExposed(); }, 20s);
     harness.focus(RealWindowHarness::item(QStringLiteral("plainFrameField")));
     FrameCost cost;
-    for (auto _ : state) cost = blinkingCursorCost(harness);
+    for (auto _ : state) cost = wholeFramesCost(harness, *plain);
     plainWindowFrameCost() = cost;
     reportFrameCost(state, cost);
     plain->close();
@@ -532,8 +539,14 @@ void FrameMainWindow(benchmark::State& state)
     window.window().requestActivate();
     window.focus(search);
     FrameCost cost;
-    for (auto _ : state) cost = blinkingCursorCost(window);
+    bench::Stretch idle;
+    for (auto _ : state) {
+        cost = wholeFramesCost(window, window.window());
+        idle = window.measureIdle(10s);
+    }
     reportFrameCost(state, cost);
+    state.counters["idle_focused_frames"] = static_cast<double>(idle.frames.swapped);
+    state.counters["idle_focused_pct"] = (idle.cpu.uiMs + idle.cpu.renderMs) / (idle.wallMs / 1000.0 * 10.0);
     if (const auto& plain = plainWindowFrameCost(); plain && plain->renderMsPerFrame > 0) {
         state.counters["ratio_to_plain"] = cost.renderMsPerFrame / plain->renderMsPerFrame;
     }

@@ -101,7 +101,7 @@ template <typename T> bool assignShapeProperty(T& member, const T& value)
 namespace SoftShapes {
 
 std::vector<SoftShapeVertex> roundedRectFalloff(const QRectF& outline, qreal cornerRadius,
-                                                std::vector<SoftFalloffStop> stops, int cornerSegments)
+                                                std::vector<SoftFalloffStop> stops, Inside inside, int cornerSegments)
 {
     std::vector<SoftShapeVertex> triangles;
     if (stops.size() < 2 || outline.width() < 0 || outline.height() < 0 || cornerSegments < 1) return triangles;
@@ -112,17 +112,19 @@ std::vector<SoftShapeVertex> roundedRectFalloff(const QRectF& outline, qreal cor
     const std::size_t count = inner.size();
     triangles.reserve(count * 3 * (1 + 2 * (stops.size() - 1)));
 
-    SoftOutlinePoint centre{0, 0};
-    for (const SoftOutlinePoint& point : inner) {
-        centre.x += point.x / count;
-        centre.y += point.y / count;
-    }
-    const qreal innerOpacity = stops.front().opacity;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t next = (i + 1) % count;
-        triangles.push_back(softVertex(centre, innerOpacity));
-        triangles.push_back(softVertex(inner[i], innerOpacity));
-        triangles.push_back(softVertex(inner[next], innerOpacity));
+    if (inside == Inside::filled) {
+        SoftOutlinePoint centre{0, 0};
+        for (const SoftOutlinePoint& point : inner) {
+            centre.x += point.x / count;
+            centre.y += point.y / count;
+        }
+        const qreal innerOpacity = stops.front().opacity;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t next = (i + 1) % count;
+            triangles.push_back(softVertex(centre, innerOpacity));
+            triangles.push_back(softVertex(inner[i], innerOpacity));
+            triangles.push_back(softVertex(inner[next], innerOpacity));
+        }
     }
 
     for (std::size_t s = 1; s < stops.size(); ++s) {
@@ -246,7 +248,8 @@ void RadialGlow::setOpacities(const QList<qreal>& value)
 std::vector<SoftShapeVertex> SoftShadow::triangles() const
 {
     const QRectF outline(horizontalOffset_, verticalOffset_, width(), height());
-    return SoftShapes::roundedRectFalloff(outline, cornerRadius_, SoftShapes::blurredEdgeStops(radius_));
+    return SoftShapes::roundedRectFalloff(outline, cornerRadius_, SoftShapes::blurredEdgeStops(radius_),
+                                         SoftShapes::Inside::open);
 }
 
 QSGNode* SoftShadow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
@@ -276,7 +279,8 @@ std::vector<SoftShapeVertex> RadialGlow::triangles() const
     // A point with round corners of the stops' distances: circles around the
     // centre. Enough segments that the largest glow's rim reads as round.
     const QPointF centre(width() / 2, height() / 2);
-    return SoftShapes::roundedRectFalloff(QRectF(centre, centre), 0, std::move(stops), 16);
+    return SoftShapes::roundedRectFalloff(QRectF(centre, centre), 0, std::move(stops), SoftShapes::Inside::filled,
+                                         16);
 }
 
 QSGNode* RadialGlow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)

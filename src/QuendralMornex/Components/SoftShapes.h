@@ -36,14 +36,19 @@ struct SoftShapeVertex {
 
 namespace SoftShapes {
 
+/// Whether the area inside the first stop's outline is drawn.
+enum class Inside { filled, open };
+
 /// Triangles (three vertices each) that fill a rounded rectangle's falloff:
 /// the area inside the first stop's outline at the first stop's opacity, then
 /// a ring between each stop's outline and the next, its opacity running
-/// linearly between the two. Stops are taken in order of distance; an outline
-/// pulled in past the rectangle's middle stops at the middle. Fewer than two
-/// stops, or a negative size, give nothing.
+/// linearly between the two; with `Inside::open`, the rings alone. Stops are
+/// taken in order of distance; an outline pulled in past the rectangle's
+/// middle stops at the middle. Fewer than two stops, or a negative size, give
+/// nothing.
 std::vector<SoftShapeVertex> roundedRectFalloff(const QRectF& outline, qreal cornerRadius,
-                                                std::vector<SoftFalloffStop> stops, int cornerSegments = 8);
+                                                std::vector<SoftFalloffStop> stops, Inside inside = Inside::filled,
+                                                int cornerSegments = 8);
 
 /// The stops of a Gaussian blur of radius `blurRadius` across a straight edge,
 /// with the deviation a Gaussian blur of that radius uses: half opaque on the
@@ -53,7 +58,9 @@ std::vector<SoftFalloffStop> blurredEdgeStops(qreal blurRadius);
 } // namespace SoftShapes
 
 /// A rounded rectangle's soft drop shadow, filling the item (moved by the
-/// offsets), with the properties of the blurred shadow it stands for.
+/// offsets), with the properties of the blurred shadow it stands for. It draws
+/// its falloff alone and not the flat middle, which the card it lies under
+/// covers: that middle was as large again as the card, drawn at every frame.
 class SoftShadow : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT

@@ -146,6 +146,13 @@ TEST(SoftShapes, AShadowFollowsItsItemAndOffsets)
     EXPECT_NEAR(outer.left, -stops.back().distance, 1e-4);
     EXPECT_NEAR(outer.top, 7 - stops.back().distance, 1e-4);
     EXPECT_NEAR(outer.bottom, 67 + stops.back().distance, 1e-4);
+
+    // Only the falloff is drawn: the middle, under the card, is left open.
+    const float reach = static_cast<float>(stops.back().distance);
+    for (const SoftShapeVertex& v : triangles) {
+        const bool deepInside = v.x > reach + 1 && v.x < 120 - reach - 1 && v.y > 7 + reach + 1 && v.y < 67 - reach - 1;
+        EXPECT_FALSE(deepInside) << v.x << ", " << v.y;
+    }
 }
 
 } // namespace
