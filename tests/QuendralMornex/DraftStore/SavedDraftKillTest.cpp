@@ -19,7 +19,6 @@
 #include <vector>
 
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,8 +28,8 @@
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "support/AppStoreFixture.h"
+#include "support/ChildTestProcess.h"
 
-extern char** environ;
 
 namespace quendral {
 namespace {
@@ -114,43 +113,22 @@ struct KillTrialOutcome {
 KillTrialOutcome runKillTrial(const fs::path& appDirectory, long long firstEdit, int reports)
 {
     KillTrialOutcome outcome;
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return outcome;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
-    environment.push_back(std::string(killTrialFolderVariable) + "=" + appDirectory.string());
-    environment.push_back(std::string(killTrialFirstEditVariable) + "=" + std::to_string(firstEdit));
-    std::vector<char*> environmentPointers;
-    for (auto& variable : environment) environmentPointers.push_back(variable.data());
-    environmentPointers.push_back(nullptr);
-    std::string program = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=SavedDraftKillTrial.EditsUntilKilled";
-    char* arguments[] = {program.data(), filter.data(), nullptr};
-
-    pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, arguments,
-                                      environmentPointers.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    if (spawned != 0) {
-        ::close(pipeEnds[0]);
-        return outcome;
-    }
+    const test_support::ChildTestProcess started = test_support::startChildTest(
+        "SavedDraftKillTrial.EditsUntilKilled",
+        {std::string(killTrialFolderVariable) + "=" + appDirectory.string(),
+         std::string(killTrialFirstEditVariable) + "=" + std::to_string(firstEdit)});
+    if (started.pid == 0) return outcome;
+    const pid_t child = started.pid;
+    const int output = started.output;
 
     std::string buffer;
     int seen = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (seen < reports && std::chrono::steady_clock::now() < deadline) {
-        pollfd readable{.fd = pipeEnds[0], .events = POLLIN, .revents = 0};
+        pollfd readable{.fd = output, .events = POLLIN, .revents = 0};
         if (::poll(&readable, 1, 200) <= 0) continue;
         char chunk[4096];
-        const ssize_t got = ::read(pipeEnds[0], chunk, sizeof chunk);
+        const ssize_t got = ::read(output, chunk, sizeof chunk);
         if (got <= 0) break;
         buffer.append(chunk, static_cast<std::size_t>(got));
         for (std::size_t end = buffer.find('\n'); end != std::string::npos; end = buffer.find('\n')) {
@@ -168,7 +146,7 @@ KillTrialOutcome runKillTrial(const fs::path& appDirectory, long long firstEdit,
     outcome.killed = ::kill(child, SIGKILL) == 0;
     int status = 0;
     ::waitpid(child, &status, 0);
-    ::close(pipeEnds[0]);
+    ::close(output);
     return outcome;
 }
 

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,8 +29,8 @@
 #include "QuendralMornex/Shell/DataFolderWindowActivation.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "support/AppStoreFixture.h"
+#include "support/ChildTestProcess.h"
 
-extern char** environ;
 
 namespace quendral {
 namespace {
@@ -103,30 +102,13 @@ struct SecondCopy {
 
 SecondCopy startSecondCopy(const fs::path& dataFolder, bool holds)
 {
-    SecondCopy copy;
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return copy;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
-    environment.push_back(std::string(secondCopyFolderVariable) + "=" + dataFolder.string());
+    std::vector<std::string> environment{std::string(secondCopyFolderVariable) + "=" + dataFolder.string()};
     if (holds) environment.push_back(std::string(secondCopyHoldVariable) + "=1");
-    std::vector<char*> environmentPointers;
-    for (auto& variable : environment) environmentPointers.push_back(variable.data());
-    environmentPointers.push_back(nullptr);
-    std::string program = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=DataFolderSecondCopy.OpensTheStore";
-    char* arguments[] = {program.data(), filter.data(), nullptr};
-    const int spawned =
-        ::posix_spawn(&copy.pid, program.c_str(), &actions, nullptr, arguments, environmentPointers.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    copy.output = pipeEnds[0];
-    if (spawned != 0) copy.pid = 0;
+    const test_support::ChildTestProcess child =
+        test_support::startChildTest("DataFolderSecondCopy.OpensTheStore", environment);
+    SecondCopy copy;
+    copy.pid = child.pid;
+    copy.output = child.output;
     return copy;
 }
 
