@@ -149,6 +149,21 @@ void SellerListingsWorkspace::ensureRows() const
         self->announced_->resultsBadge = resultsBadge();
     }
     if (!self->rows_.filteredListingIDs().empty()) self->reconcileSellerActiveListingSelection();
+    emit self->rowsMadeChanged();
+}
+
+void SellerListingsWorkspace::prepareRows()
+{
+    if (rowsMade_) return;
+    SellerListingsStore* listings = store_.sellerListings();
+    if (!listings->holdsEbaySellerListings()) {
+        // Made once the worker's read is held; a read that fails leaves the rows to their first need.
+        connect(listings, &SellerListingsStore::ebaySellerListingsHeld, this, &SellerListingsWorkspace::prepareRows,
+                Qt::SingleShotConnection);
+        listings->readEbaySellerListingsAhead();
+        return;
+    }
+    ensureRows();
 }
 
 void SellerListingsWorkspace::makeRows()

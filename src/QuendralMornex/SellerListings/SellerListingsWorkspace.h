@@ -46,6 +46,8 @@ class SellerListingsWorkspace : public QObject {
 
     /// The rows shown, in table order.
     Q_PROPERTY(quendral::SellerListingsFilterProxy* rows READ rows CONSTANT)
+    /// Whether the rows are made (their first need, or `prepareRows`).
+    Q_PROPERTY(bool rowsMade READ rowsMade NOTIFY rowsMadeChanged)
 
     // Each group of properties has its own signal, sent only when one of its
     // values moved: a search key re-reads the badge and the section, not the
@@ -92,6 +94,10 @@ public:
 
     SellerListingsFilterProxy* rows();
     const SellerListingsModel& listingsModel() const;
+    bool rowsMade() const { return rowsMade_; }
+    /// Makes the rows ahead of the workspace's first show, the cached
+    /// listings read on a worker first when start-up left them in their file.
+    Q_INVOKABLE void prepareRows();
 
     /// The cached listings of the workspace's environment, in stored order.
     const std::vector<EbaySellerActiveListing>& allSellerActiveListings() const;
@@ -170,6 +176,7 @@ public:
     EbayEnvironment resolvedEnvironment() const;
 
 signals:
+    void rowsMadeChanged();
     /// Anything the workspace shows may have moved; the groups' own signals follow only those that did.
     void changed();
     void heroChanged();

@@ -18,6 +18,7 @@
 #include "QuendralMornex/Profile/ProfileSheet.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "support/AppStoreFixture.h"
@@ -120,6 +121,10 @@ TEST_F(MainWindowSceneTest, AScreenNotShownAtLaunchIsMadeWholeWhenItFirstShowsAn
     const auto madeView = [&](const char* screen) {
         return scene->item(QString::fromLatin1(screen))->property("view").value<QObject*>();
     };
+    // Shown before the window made them ahead.
+    QObject* preparation = scene->find(QStringLiteral("hiddenScreensPreparation"));
+    ASSERT_TRUE(preparation);
+    preparation->setProperty("running", false);
     for (const auto& screen : screens) EXPECT_EQ(madeView(screen.screen), nullptr) << screen.screen;
 
     std::vector<QObject*> made;
@@ -142,6 +147,45 @@ TEST_F(MainWindowSceneTest, AScreenNotShownAtLaunchIsMadeWholeWhenItFirstShowsAn
         EXPECT_FALSE(shows(QString::fromLatin1(screens[index].screen)));
         scene->click(QString::fromLatin1(screens[index].sidebarItem));
         EXPECT_EQ(madeView(screens[index].screen), made[index]) << "shown again, the screen is the one made before";
+    }
+}
+
+// A second after launch the screens not on screen are made ahead, hidden,
+// one after another, the live listings' rows read and made before their view;
+// a click then shows the view made ahead, whole.
+TEST_F(MainWindowSceneTest, TheScreensNotShownAreMadeAheadWhileHiddenAfterLaunch)
+{
+    const struct {
+        const char* sidebarItem;
+        const char* screen;
+        const char* part;
+    } screens[] = {
+        {"sidebarItem_drafts", "savedDraftsWorkspace", "savedDraftsListRibbon"},
+        {"sidebarItem_publishedHistory", "publishedDraftsWorkspace", "publishedListRibbon"},
+        {"sidebarItem_runUsage", "aiUsageWorkspace", "aiUsageFilterBar"},
+        {"sidebarItem_sellerActiveListings", "sellerListingsWorkspace", "sellerListingsCard"},
+    };
+    ASSERT_TRUE(scene->waitUntil(
+        [&] { return scene->item(QStringLiteral("sellerListingsWorkspace"))->property("made").toBool(); },
+        std::chrono::milliseconds(20'000)));
+    EXPECT_TRUE(store().sellerListings()->holdsEbaySellerListings());
+    std::vector<QObject*> made;
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.screen);
+        EXPECT_FALSE(shows(QString::fromLatin1(screen.screen)));
+        made.push_back(scene->item(QString::fromLatin1(screen.screen))->property("view").value<QObject*>());
+        EXPECT_NE(made.back(), nullptr);
+    }
+    EXPECT_TRUE(shows(QStringLiteral("workflowSetupLanding")));
+    for (std::size_t index = 0; index < std::size(screens); ++index) {
+        SCOPED_TRACE(screens[index].screen);
+        scene->click(QString::fromLatin1(screens[index].sidebarItem));
+        ASSERT_TRUE(shows(QString::fromLatin1(screens[index].screen)));
+        EXPECT_EQ(scene->item(QString::fromLatin1(screens[index].screen))->property("view").value<QObject*>(),
+                  made[index]);
+        QQuickItem* part = scene->item(QString::fromLatin1(screens[index].part));
+        ASSERT_TRUE(part);
+        EXPECT_TRUE(part->isVisible());
     }
 }
 
