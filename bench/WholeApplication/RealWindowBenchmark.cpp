@@ -148,27 +148,14 @@ void showScreen(RealWindowHarness& window, MainScreenMode mode)
     window.showScreen(mode);
 }
 
-/// The first click on `mode` in the sidebar, until `shownItem` shows and the
-/// window is still. The window makes its hidden screens ahead a while after
-/// launch; the click comes once `slotName` says its screen is made, as a
-/// seller's comes seconds after the window showed, or after 30 s regardless
-/// ("made_ahead" 0).
-void reportFirstShow(benchmark::State& state, MainScreenMode mode, const QString& slotName, const QString& shownItem,
-                     const char* caseName)
+/// The first click on `mode` in the sidebar, until `shownItem` shows and the window is still.
+void reportFirstShow(benchmark::State& state, MainScreenMode mode, const QString& shownItem, const char* caseName)
 {
     RealWindowHarness& window = realWindow();
     if (screensShown().contains(mode)) {
         state.SkipWithError("the screen showed before: run the FirstShow cases first, in a process of their own");
         return;
     }
-    const bool madeAhead = window.waitUntil(
-        [&] {
-            QQuickItem* slot = RealWindowHarness::item(slotName);
-            return slot && slot->property("made").toBool();
-        },
-        30s);
-    state.counters["made_ahead"] = madeAhead ? 1 : 0;
-    state.counters["made_ahead_at_ms"] = madeAhead ? window.millisecondsSinceLaunch() : 0;
     window.waitForIdle(500ms, 30s);
     UIThreadStallMeter meter;
     bench::Stretch shown;
@@ -197,23 +184,19 @@ void reportFirstShow(benchmark::State& state, MainScreenMode mode, const QString
 
 void FirstShowSavedDrafts(benchmark::State& state)
 {
-    reportFirstShow(state, MainScreenMode::drafts, QStringLiteral("savedDraftsWorkspace"),
-                    QStringLiteral("savedDraftCard_1"), "FirstShow/SavedDrafts");
+    reportFirstShow(state, MainScreenMode::drafts, QStringLiteral("savedDraftCard_1"), "FirstShow/SavedDrafts");
 }
 BENCHMARK(FirstShowSavedDrafts)->Name("FirstShow/SavedDrafts")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void FirstShowPublished(benchmark::State& state)
 {
-    reportFirstShow(state, MainScreenMode::publishedHistory, QStringLiteral("publishedDraftsWorkspace"),
-                    QStringLiteral("publishedCard_0"),
-                    "FirstShow/Published");
+    reportFirstShow(state, MainScreenMode::publishedHistory, QStringLiteral("publishedCard_0"), "FirstShow/Published");
 }
 BENCHMARK(FirstShowPublished)->Name("FirstShow/Published")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void FirstShowLiveListings(benchmark::State& state)
 {
-    reportFirstShow(state, MainScreenMode::sellerActiveListings, QStringLiteral("sellerListingsWorkspace"),
-                    QStringLiteral("sellerListingsTable"),
+    reportFirstShow(state, MainScreenMode::sellerActiveListings, QStringLiteral("sellerListingsTable"),
                     "FirstShow/LiveListings");
 }
 BENCHMARK(FirstShowLiveListings)
@@ -224,8 +207,7 @@ BENCHMARK(FirstShowLiveListings)
 
 void FirstShowAIUsage(benchmark::State& state)
 {
-    reportFirstShow(state, MainScreenMode::runUsage, QStringLiteral("aiUsageWorkspace"),
-                    QStringLiteral("aiUsageHistoryTable"), "FirstShow/AIUsage");
+    reportFirstShow(state, MainScreenMode::runUsage, QStringLiteral("aiUsageHistoryTable"), "FirstShow/AIUsage");
 }
 BENCHMARK(FirstShowAIUsage)->Name("FirstShow/AIUsage")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -424,7 +424,8 @@ void ScaleSessionMemory(benchmark::State& state)
 {
     RealWindowHarness& window = scaleWindow();
     const double dataBytes = static_cast<double>(bytesUnder(scaleAppDirectory()));
-    for (auto _ : state) window.waitForIdle(1000ms, 30s);
+    // A focused field's blinking cursor keeps the window from coming to rest: a short wait, not for rest.
+    for (auto _ : state) window.pause(1s);
     // The launch's peak, or the peak since (the bare parse's left out).
     const double peakKB = std::max(launchPeakKilobytes(), statusKilobytes("VmHWM"));
     const double presentKB = statusKilobytes("VmRSS");

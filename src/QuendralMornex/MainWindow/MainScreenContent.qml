@@ -35,39 +35,23 @@ Item {
         density: content.density
     }
 
-    // The other screens are made after launch (MainScreenSlot): a launch
-    // builds and draws only the workspace on screen, and a second after it
-    // the others are made ahead while hidden, one at a time in the order a
-    // seller most often goes to them, so that no first show makes a screen
-    // in one long turn.
-    property bool preparesScreens: false
-    Timer {
-        objectName: "hiddenScreensPreparation"
-        interval: 1000
-        running: true
-        onTriggered: content.preparesScreens = true
-    }
+    // The other screens are made when they first show (MainScreenSlot), in
+    // steps across frames: a launch builds and draws only the workspace on
+    // screen.
 
     // --- Live eBay listings workspace (SellerListings/) ---
     // Until it first shows, the rows of the cached listings (tens of
     // thousands) are never made either: the view takes its workspace then.
     readonly property bool showsSellerListings: contentView
                                                 ? contentView.mainScreenMode === ContentView.SellerActiveListings : false
-    // Made ahead last, once its rows are: the cached listings read on a
-    // worker, then their rows made, before its view is.
+    // Its rows, tens of thousands, are read on a worker and made before its view is.
     readonly property SellerListingsWorkspace sellerListings: contentView ? contentView.sellerListingsWorkspace : null
-    Connections {
-        target: aiUsageSlot
-        function onMadeChanged() {
-            if (aiUsageSlot.made && content.sellerListings)
-                content.sellerListings.prepareRows()
-        }
-    }
     MainScreenSlot {
         objectName: "sellerListingsWorkspace"
         anchors.fill: parent
         shows: content.showsSellerListings
-        prepares: aiUsageSlot.made && content.sellerListings !== null && content.sellerListings.rowsMade
+        inputsReady: content.sellerListings === null || content.sellerListings.rowsMade
+        onWantedChanged: if (wanted && content.sellerListings) content.sellerListings.prepareRows()
         screenSource: Qt.resolvedUrl("../SellerListings/SellerListingsWorkspaceView.qml")
         screenProperties: ({
             workspace: content.contentView ? content.contentView.sellerListingsWorkspace : null,
@@ -79,11 +63,9 @@ Item {
     readonly property bool showsPublishedHistory: contentView !== null
                                                   && contentView.mainScreenMode === ContentView.PublishedHistory
     MainScreenSlot {
-        id: publishedSlot
         objectName: "publishedDraftsWorkspace"
         anchors.fill: parent
         shows: content.showsPublishedHistory
-        prepares: savedDraftsSlot.made
         screenSource: Qt.resolvedUrl("../PublishedDrafts/PublishedDraftsWorkspaceView.qml")
         screenProperties: ({
             workspace: content.contentView ? content.contentView.publishedDrafts : null,
@@ -94,11 +76,9 @@ Item {
     // --- AI usage (AIUsage/) ---
     readonly property bool showsAIUsage: contentView !== null && contentView.mainScreenMode === ContentView.RunUsage
     MainScreenSlot {
-        id: aiUsageSlot
         objectName: "aiUsageWorkspace"
         anchors.fill: parent
         shows: content.showsAIUsage
-        prepares: publishedSlot.made
         screenSource: Qt.resolvedUrl("../AIUsage/AIUsageWorkspaceView.qml")
         screenProperties: ({
             workspace: content.contentView ? content.contentView.aiUsage : null,
@@ -109,11 +89,9 @@ Item {
     // --- Saved drafts workspace (SavedDrafts/) ---
     readonly property bool showsSavedDrafts: contentView !== null && contentView.mainScreenMode === ContentView.Drafts
     MainScreenSlot {
-        id: savedDraftsSlot
         objectName: "savedDraftsWorkspace"
         anchors.fill: parent
         shows: content.showsSavedDrafts
-        prepares: content.preparesScreens
         screenSource: Qt.resolvedUrl("../SavedDrafts/SavedDraftsWorkspaceView.qml")
         screenProperties: ({contentView: content.contentView, density: content.density})
     }

@@ -1,14 +1,14 @@
 import QtQuick
 import QuendralMornex
 
-// One main screen that is not on screen at launch. Until the window has
-// drawn, the window neither builds nor draws its thousands of items; once
-// `prepares` is set, its view is made ahead while it is hidden, in steps
-// between frames (an asynchronous Loader: the engine makes a few
-// milliseconds of it at a time), so that its first show only reveals it. A
-// show that comes before the view is made ahead makes the rest of it in
-// that turn (so no frame shows it half made and nothing in it takes a click
-// before it is complete). Once made, the view is kept.
+// One main screen that is not on screen at launch. Until it first shows, the
+// window neither builds nor draws its thousands of items, nor holds what they
+// read. Its first show makes its view in steps between frames (an
+// asynchronous Loader: the engine makes a few milliseconds of it at a time,
+// so no turn of the UI thread is long), once what the view reads is ready
+// (`inputsReady`), and the screen stays hidden until the view is whole: no
+// frame shows it half made and nothing in it takes a click before it is
+// complete. Once made, the view is kept.
 Item {
     id: slot
 
@@ -18,38 +18,30 @@ Item {
     /// made, not before the window's first frame), and what it is made with.
     property url screenSource
     property var screenProperties: ({})
-    /// Makes the view ahead, while it is hidden.
-    property bool prepares: false
+    /// Whether what the view reads as it is made is held.
+    property bool inputsReady: true
     /// The view once made, else null.
     readonly property alias view: loader.item
-    /// Whether the view is made, ahead or for its first show.
+    /// Whether the view is made.
     readonly property bool made: loader.status === Loader.Ready
+    /// The screen has been asked for once.
+    property bool wanted: false
     property bool started: false
+    readonly property bool canStart: wanted && inputsReady
 
-    function make(ahead) {
-        if (started) {
-            // Setting a loading Loader synchronous completes what is left of it at once.
-            if (!ahead && loader.status === Loader.Loading)
-                loader.asynchronous = false
+    visible: shows && made
+    onShowsChanged: if (shows) wanted = true
+    onCanStartChanged: {
+        if (!canStart || started)
             return
-        }
         started = true
-        loader.asynchronous = ahead
         loader.setSource(slot.screenSource, slot.screenProperties)
     }
-
-    visible: shows
-    onShowsChanged: if (shows) make(false)
-    onPreparesChanged: if (prepares) make(true)
-    Component.onCompleted: {
-        if (shows)
-            make(false)
-        else if (prepares)
-            make(true)
-    }
+    Component.onCompleted: if (shows) wanted = true
 
     Loader {
         id: loader
         anchors.fill: parent
+        asynchronous: true
     }
 }

@@ -21,6 +21,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -191,9 +193,9 @@ private:
     /// New rows from the store's snapshot, filtered again; reconciles when the rows shown moved.
     void rebuildRows();
     /// Makes the rows the first time they are needed.
-    void ensureRows() const;
+    void ensureRows(std::shared_ptr<const SellerActiveListingsPaneIndex> index = nullptr) const;
     /// The rows from the store's snapshot, filtered; nothing reconciled.
-    void makeRows();
+    void makeRows(std::shared_ptr<const SellerActiveListingsPaneIndex> index = nullptr);
     void refilterRows();
     void reconcileAfterRowsMoved();
     void observeOperationsState(const DraftOperationsViewState& previous);
@@ -208,6 +210,10 @@ private:
     SellerListingsFilterProxy rows_{model_};
     /// Until the first need, the snapshot's rows are not made at all.
     mutable bool rowsMade_ = false;
+    /// The rows' index is being made on a worker (`prepareRows`).
+    bool preparingRows_ = false;
+    /// Moves with every change of the listings the rows are made from, so that an index made meanwhile is dropped.
+    std::uint64_t listingsGeneration_ = 0;
 
     struct ObservedProfile {
         bool isDeveloperModeEnabled = false;
