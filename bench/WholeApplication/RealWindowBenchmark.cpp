@@ -6,6 +6,12 @@
 // threads. Run it under Xvfb (xvfb-run -a -s "-screen 0 1600x1000x24"), or on
 // the offscreen platform, where the scene graph draws on the UI thread.
 //
+// - FirstShow/<screen>: the first click on each main screen not on screen at
+//   launch, run before anything else shows it (these cases come first):
+//   "max_ui_stall_ms", the longest stretch the UI thread spends without
+//   turning its event loop from the click until the window is still, at
+//   most 50 ms; "ui_ms" all of its work, "to_last_frame_ms" when the
+//   screen stopped changing.
 // - Idle/<screen>: ten seconds with nothing changing on each main screen and
 //   with a sheet open. Target: no frame drawn (frames, syncs), and the UI and
 //   render threads' processor time together at most 1 % of one core
@@ -24,6 +30,16 @@
 //   delivery walk. With QT_LOGGING_RULES="quendral.bench.keys=true;
 //   qt.qml.gc.*=true" each key's start is logged beside the QML engine's
 //   collections, so the key a collection lands in can be told.
+// - Keystroke/<search>Emptied: both searches typed until nothing matches
+//   ("no. 43219": the last key leaves no row) and erased again, so that the
+//   list empties and refills; every key held to the same goals, the emptying
+//   and refilling keys reported on their own ("emptying_key_ms",
+//   "refilling_key_ms").
+// - IdleFocused/SavedDraftEditor: ten seconds of the saved draft editor with
+//   its title field focused and its cursor blinking: the UI and render
+//   threads' share of one core ("ui_render_pct"), at most 5 %.
+// Every goal is checked (GoalChecks.h): the label names a figure that
+// missed, and the program exits non-zero.
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +55,7 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -55,13 +72,17 @@
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"
+#include "../UIThreadStallMeter.h"
+#include "GoalChecks.h"
 #include "RealWindowHarness.h"
 
 namespace {
 
 using namespace quendral;
 using namespace std::chrono_literals;
+using bench::GoalChecks;
 using bench::RealWindowHarness;
+using bench::UIThreadStallMeter;
 
 Q_LOGGING_CATEGORY(benchmarkKeys, "quendral.bench.keys", QtWarningMsg)
 
@@ -115,9 +136,87 @@ QQuickItem* fieldInput(RealWindowHarness& window, const QString& ownerName, cons
     return input;
 }
 
+// --- First show ----------------------------------------------------------------------------------------------
+
+/// The screens each case of this program has put on screen, so that a first show is told from a later one.
+std::set<MainScreenMode>& screensShown()
+{
+    static std::set<MainScreenMode> shown;
+    return shown;
+}
+
+void showScreen(RealWindowHarness& window, MainScreenMode mode)
+{
+    screensShown().insert(mode);
+    window.showScreen(mode);
+}
+
+/// The first click on `mode` in the sidebar, until `shownItem` shows and the window is still.
+void reportFirstShow(benchmark::State& state, MainScreenMode mode, const QString& shownItem, const char* caseName)
+{
+    RealWindowHarness& window = realWindow();
+    if (screensShown().contains(mode)) {
+        state.SkipWithError("the screen showed before: run the FirstShow cases first, in a process of their own");
+        return;
+    }
+    window.waitForIdle(500ms, 30s);
+    UIThreadStallMeter meter;
+    bench::Stretch shown;
+    for (auto _ : state) {
+        meter.start();
+        shown = window.measure(
+            [&] {
+                showScreen(window, mode);
+                if (!window.waitForItem(shownItem, 30s)) {
+                    throw std::runtime_error(shownItem.toStdString() + " never showed");
+                }
+            },
+            250ms, 30s);
+        meter.stop();
+    }
+    state.counters["ui_ms"] = shown.cpu.uiMs;
+    state.counters["render_ms"] = shown.cpu.renderMs;
+    state.counters["to_last_frame_ms"] = shown.toLastFrameMs;
+    state.counters["frames"] = static_cast<double>(shown.frames.swapped);
+    state.counters["max_ui_stall_ms"] = meter.longestCPUMs();
+    state.counters["max_turn_wall_ms"] = meter.longestWallMs();
+    GoalChecks goals(state, caseName);
+    goals.check("max_ui_stall_ms", meter.longestCPUMs(), 50);
+    goals.label("");
+}
+
+void FirstShowSavedDrafts(benchmark::State& state)
+{
+    reportFirstShow(state, MainScreenMode::drafts, QStringLiteral("savedDraftCard_1"), "FirstShow/SavedDrafts");
+}
+BENCHMARK(FirstShowSavedDrafts)->Name("FirstShow/SavedDrafts")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void FirstShowPublished(benchmark::State& state)
+{
+    reportFirstShow(state, MainScreenMode::publishedHistory, QStringLiteral("publishedCard_0"), "FirstShow/Published");
+}
+BENCHMARK(FirstShowPublished)->Name("FirstShow/Published")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void FirstShowLiveListings(benchmark::State& state)
+{
+    reportFirstShow(state, MainScreenMode::sellerActiveListings, QStringLiteral("sellerListingsTable"),
+                    "FirstShow/LiveListings");
+}
+BENCHMARK(FirstShowLiveListings)
+    ->Name("FirstShow/LiveListings")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+void FirstShowAIUsage(benchmark::State& state)
+{
+    reportFirstShow(state, MainScreenMode::runUsage, QStringLiteral("aiUsageHistoryTable"), "FirstShow/AIUsage");
+}
+BENCHMARK(FirstShowAIUsage)->Name("FirstShow/AIUsage")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 // --- Idle ----------------------------------------------------------------------------------------------------
 
-void reportIdle(benchmark::State& state, RealWindowHarness& window)
+void reportIdle(benchmark::State& state, RealWindowHarness& window, const char* caseName)
 {
     window.waitForIdle(1000ms, 15s);
     bench::Stretch idle;
@@ -130,54 +229,59 @@ void reportIdle(benchmark::State& state, RealWindowHarness& window)
     state.counters["render_ms"] = idle.cpu.renderMs;
     state.counters["process_ms"] = idle.cpu.processMs;
     state.counters["ui_render_pct"] = (idle.cpu.uiMs + idle.cpu.renderMs) / (seconds * 10.0);
+    std::string label;
     if (idle.frames.swapped + idle.frames.synced > 0) {
         std::string running;
         for (const std::string& animation : RealWindowHarness::runningAnimations()) running += animation + "; ";
-        state.SetLabel(running.empty() ? "no animation runs" : "running: " + running);
+        label = running.empty() ? "no animation runs" : "running: " + running;
     }
+    GoalChecks goals(state, caseName);
+    goals.check("ui_render_pct", (idle.cpu.uiMs + idle.cpu.renderMs) / (seconds * 10.0), 1);
+    goals.check("frames_and_syncs", static_cast<double>(idle.frames.swapped + idle.frames.synced), 0);
+    goals.label(label);
 }
 
 void IdleDraftBuilder(benchmark::State& state)
 {
     RealWindowHarness& window = realWindow();
-    window.showScreen(MainScreenMode::draftBuilder);
-    reportIdle(state, window);
+    showScreen(window, MainScreenMode::draftBuilder);
+    reportIdle(state, window, "Idle/DraftBuilder");
 }
 BENCHMARK(IdleDraftBuilder)->Name("Idle/DraftBuilder")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void IdleSavedDrafts(benchmark::State& state)
 {
     RealWindowHarness& window = realWindow();
-    window.showScreen(MainScreenMode::drafts);
+    showScreen(window, MainScreenMode::drafts);
     // A draft open in the editor, as a seller keeps one.
     window.click(requireItem(window, QStringLiteral("savedDraftCard_2")));
     requireItem(window, QStringLiteral("itemTitleField"));
-    reportIdle(state, window);
+    reportIdle(state, window, "Idle/SavedDrafts");
 }
 BENCHMARK(IdleSavedDrafts)->Name("Idle/SavedDrafts")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void IdlePublished(benchmark::State& state)
 {
     RealWindowHarness& window = realWindow();
-    window.showScreen(MainScreenMode::publishedHistory);
-    reportIdle(state, window);
+    showScreen(window, MainScreenMode::publishedHistory);
+    reportIdle(state, window, "Idle/Published");
 }
 BENCHMARK(IdlePublished)->Name("Idle/Published")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void IdleLiveListings(benchmark::State& state)
 {
     RealWindowHarness& window = realWindow();
-    window.showScreen(MainScreenMode::sellerActiveListings);
+    showScreen(window, MainScreenMode::sellerActiveListings);
     requireItem(window, QStringLiteral("sellerListingsTable"));
-    reportIdle(state, window);
+    reportIdle(state, window, "Idle/LiveListings");
 }
 BENCHMARK(IdleLiveListings)->Name("Idle/LiveListings")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void IdleAIUsage(benchmark::State& state)
 {
     RealWindowHarness& window = realWindow();
-    window.showScreen(MainScreenMode::runUsage);
-    reportIdle(state, window);
+    showScreen(window, MainScreenMode::runUsage);
+    reportIdle(state, window, "Idle/AIUsage");
 }
 BENCHMARK(IdleAIUsage)->Name("Idle/AIUsage")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -202,7 +306,7 @@ void showFastIDResults(RealWindowHarness& window)
         results.emplace(row.id, result);
         rows.push_back(std::move(row));
     }
-    window.showScreen(MainScreenMode::fastID);
+    showScreen(window, MainScreenMode::fastID);
     store.photoLibrary()->setRows(rows);
     store.photoLibrary()->setRowRunResultsByRowID(results);
     window.view().viewState().updateDraftsState([](DraftsViewState& drafts) {
@@ -216,22 +320,54 @@ void IdleFastIDResults(benchmark::State& state)
 {
     RealWindowHarness& window = realWindow();
     showFastIDResults(window);
-    reportIdle(state, window);
+    reportIdle(state, window, "Idle/FastIDResults");
 }
 BENCHMARK(IdleFastIDResults)->Name("Idle/FastIDResults")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void IdleProfileSheet(benchmark::State& state)
 {
     RealWindowHarness& window = realWindow();
-    window.showScreen(MainScreenMode::drafts);
+    showScreen(window, MainScreenMode::drafts);
     window.click(requireItem(window, QStringLiteral("sidebarTool_profile")));
     window.waitUntil([] { return QGuiApplication::topLevelWindows().size() > 1 && QGuiApplication::focusWindow(); });
     window.pause(500ms);
-    reportIdle(state, window);
+    reportIdle(state, window, "Idle/ProfileSheet");
     window.pressKey(Qt::Key_Escape);
     window.waitForIdle(500ms, 10s);
 }
 BENCHMARK(IdleProfileSheet)->Name("Idle/ProfileSheet")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+/// The saved draft editor with its title focused, the cursor blinking as the
+/// platform blinks it: the window draws twice a flash period, and that is all.
+void IdleFocusedSavedDraftEditor(benchmark::State& state)
+{
+    RealWindowHarness& window = realWindow();
+    showScreen(window, MainScreenMode::drafts);
+    window.click(requireItem(window, QStringLiteral("savedDraftCard_2")));
+    QQuickItem* title = fieldInput(window, {}, QStringLiteral("itemTitleField"), QStringLiteral("fieldText"));
+    window.click(title);
+    window.waitUntil([&] { return title->hasActiveFocus(); }, 5s);
+    if (!title->hasActiveFocus()) window.focus(title);
+    window.pause(1s);
+    bench::Stretch idle;
+    for (auto _ : state) idle = window.measureIdle(10s);
+    const double seconds = idle.wallMs / 1000.0;
+    state.counters["frames"] = static_cast<double>(idle.frames.swapped);
+    state.counters["ui_ms"] = idle.cpu.uiMs;
+    state.counters["render_ms"] = idle.cpu.renderMs;
+    state.counters["process_ms"] = idle.cpu.processMs;
+    state.counters["ui_render_pct"] = (idle.cpu.uiMs + idle.cpu.renderMs) / (seconds * 10.0);
+    state.counters["process_pct"] = idle.cpu.processMs / (seconds * 10.0);
+    state.counters["cursor_flash_ms"] = QGuiApplication::styleHints()->cursorFlashTime();
+    GoalChecks goals(state, "IdleFocused/SavedDraftEditor");
+    goals.check("ui_render_pct", (idle.cpu.uiMs + idle.cpu.renderMs) / (seconds * 10.0), 5);
+    goals.label(title->hasActiveFocus() ? "" : "the title lost its focus");
+}
+BENCHMARK(IdleFocusedSavedDraftEditor)
+    ->Name("IdleFocused/SavedDraftEditor")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // --- Keystrokes ----------------------------------------------------------------------------------------------
 
@@ -246,9 +382,10 @@ void countItems(QQuickItem* item, bool shown, int& items, int& shownItems)
 }
 
 /// Types `typed` a key at a time, then presses backspace `erased` times, each
-/// key measured on its own, and reports the UI thread's work per key.
-void typeAndReport(benchmark::State& state, RealWindowHarness& window, QQuickItem* input, const QString& typed,
-                   int erased)
+/// key measured on its own, and reports the UI thread's work per key, held
+/// to its goals; each key's UI-thread milliseconds, in the order typed.
+std::vector<double> typeAndReport(benchmark::State& state, RealWindowHarness& window, QQuickItem* input,
+                                  const QString& typed, int erased, const char* caseName)
 {
     // A steady cursor: its blink is a change on screen, and would keep the
     // window from coming to rest between keys.
@@ -301,14 +438,18 @@ void typeAndReport(benchmark::State& state, RealWindowHarness& window, QQuickIte
     // Each key's UI-thread milliseconds, in the order typed: the largest says which key it was.
     std::string perKey = "ui_ms by key:";
     for (const double value : ui) perKey += " " + QString::number(value, 'f', 1).toStdString();
-    state.SetLabel(perKey);
     // A screen that does not come to rest once the typing is done says what keeps it drawing.
     if (!window.waitForIdle(500ms, 3s)) {
         std::string running;
         for (const std::string& animation : RealWindowHarness::runningAnimations()) running += animation + "; ";
-        state.SetLabel(perKey + "; not idle after typing; running: " + running);
+        perKey += "; not idle after typing; running: " + running;
     }
+    GoalChecks goals(state, caseName);
+    goals.check("ui_median_ms", bench::median(ui), 8);
+    goals.check("ui_max_ms", bench::largest(ui), 16);
+    goals.label(perKey);
     hints.setCursorFlashTime(flashTime);
+    return ui;
 }
 
 const QString editorKeys = QStringLiteral(" brass lamp");
@@ -316,11 +457,11 @@ const QString editorKeys = QStringLiteral(" brass lamp");
 void KeystrokeSavedDraftEditor(benchmark::State& state)
 {
     RealWindowHarness& window = realWindow();
-    window.showScreen(MainScreenMode::drafts);
+    showScreen(window, MainScreenMode::drafts);
     window.click(requireItem(window, QStringLiteral("savedDraftCard_1")));
     QQuickItem* title = fieldInput(window, {}, QStringLiteral("itemTitleField"), QStringLiteral("fieldText"));
     title->setProperty("cursorPosition", title->property("length"));
-    typeAndReport(state, window, title, editorKeys, 4);
+    typeAndReport(state, window, title, editorKeys, 4, "Keystroke/SavedDraftEditor");
     state.counters["drafts"] = static_cast<double>(window.store().drafts()->savedDrafts().size());
     // The autosave stores the edits before the next benchmark.
     window.waitUntil([&] { return !window.store().drafts()->files().hasPendingSavedDraftWrites(); }, 30s);
@@ -336,10 +477,10 @@ BENCHMARK(KeystrokeSavedDraftEditor)
 void KeystrokeSavedDraftsSearch(benchmark::State& state)
 {
     RealWindowHarness& window = realWindow();
-    window.showScreen(MainScreenMode::drafts);
+    showScreen(window, MainScreenMode::drafts);
     QQuickItem* search = fieldInput(window, QString(), QStringLiteral("savedDraftsSearchField"),
                                     QStringLiteral("ribbonSearchInput"));
-    typeAndReport(state, window, search, QStringLiteral("no. 4321"), 8);
+    typeAndReport(state, window, search, QStringLiteral("no. 4321"), 8, "Keystroke/SavedDraftsSearch");
 }
 BENCHMARK(KeystrokeSavedDraftsSearch)
     ->Name("Keystroke/SavedDraftsSearch")
@@ -347,14 +488,41 @@ BENCHMARK(KeystrokeSavedDraftsSearch)
     ->Iterations(1)
     ->UseRealTime();
 
+/// A search typed until nothing matches and erased again: "no. 4321" leaves
+/// one row, the "9" after it none (the list and, in Saved Drafts, the editor
+/// beside it turn to their empty states), the first backspace brings the row
+/// back.
+void typeEmptyingSearch(benchmark::State& state, RealWindowHarness& window, QQuickItem* search, const char* caseName)
+{
+    const QString typed = QStringLiteral("no. 43219");
+    const std::vector<double> ui = typeAndReport(state, window, search, typed, typed.size(), caseName);
+    if (ui.size() < static_cast<std::size_t>(typed.size()) + 1) return;
+    state.counters["emptying_key_ms"] = ui[typed.size() - 1];
+    state.counters["refilling_key_ms"] = ui[typed.size()];
+}
+
+void KeystrokeSavedDraftsSearchEmptied(benchmark::State& state)
+{
+    RealWindowHarness& window = realWindow();
+    showScreen(window, MainScreenMode::drafts);
+    QQuickItem* search = fieldInput(window, QString(), QStringLiteral("savedDraftsSearchField"),
+                                    QStringLiteral("ribbonSearchInput"));
+    typeEmptyingSearch(state, window, search, "Keystroke/SavedDraftsSearchEmptied");
+}
+BENCHMARK(KeystrokeSavedDraftsSearchEmptied)
+    ->Name("Keystroke/SavedDraftsSearchEmptied")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
 void KeystrokeLiveListingsSearch(benchmark::State& state)
 {
     RealWindowHarness& window = realWindow();
-    window.showScreen(MainScreenMode::sellerActiveListings);
+    showScreen(window, MainScreenMode::sellerActiveListings);
     requireItem(window, QStringLiteral("sellerListingsTable"));
     QQuickItem* search = fieldInput(window, QString(), QStringLiteral("sellerListingsSearchField"),
                                     QStringLiteral("ribbonSearchInput"));
-    typeAndReport(state, window, search, QStringLiteral("no. 4321"), 8);
+    typeAndReport(state, window, search, QStringLiteral("no. 4321"), 8, "Keystroke/LiveListingsSearch");
 }
 BENCHMARK(KeystrokeLiveListingsSearch)
     ->Name("Keystroke/LiveListingsSearch")
@@ -362,10 +530,25 @@ BENCHMARK(KeystrokeLiveListingsSearch)
     ->Iterations(1)
     ->UseRealTime();
 
+void KeystrokeLiveListingsSearchEmptied(benchmark::State& state)
+{
+    RealWindowHarness& window = realWindow();
+    showScreen(window, MainScreenMode::sellerActiveListings);
+    requireItem(window, QStringLiteral("sellerListingsTable"));
+    QQuickItem* search = fieldInput(window, QString(), QStringLiteral("sellerListingsSearchField"),
+                                    QStringLiteral("ribbonSearchInput"));
+    typeEmptyingSearch(state, window, search, "Keystroke/LiveListingsSearchEmptied");
+}
+BENCHMARK(KeystrokeLiveListingsSearchEmptied)
+    ->Name("Keystroke/LiveListingsSearchEmptied")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
 void KeystrokeLiveListingEditor(benchmark::State& state)
 {
     RealWindowHarness& window = realWindow();
-    window.showScreen(MainScreenMode::sellerActiveListings);
+    showScreen(window, MainScreenMode::sellerActiveListings);
     requireItem(window, QStringLiteral("sellerListingsTable"));
     // The listing as eBay's GetItem gave it, opened in the editor sheet.
     const EbaySellerActiveListing listing = window.store()
@@ -386,7 +569,7 @@ void KeystrokeLiveListingEditor(benchmark::State& state)
     QQuickItem* title = fieldInput(window, QStringLiteral("activeListingTitleCard"), QStringLiteral("itemTitleField"),
                                    QStringLiteral("fieldText"));
     title->setProperty("cursorPosition", title->property("length"));
-    typeAndReport(state, window, title, editorKeys, 4);
+    typeAndReport(state, window, title, editorKeys, 4, "Keystroke/LiveListingEditor");
     window.view().viewState().updateOperationsState([](DraftOperationsViewState& operations) {
         operations.sellerActiveListingEditSheetContext.reset();
         operations.sellerActiveListingEditSession.reset();
@@ -405,7 +588,7 @@ BENCHMARK(KeystrokeLiveListingEditor)
 void runDraftBuilder(RealWindowHarness& window, int rowCount)
 {
     AppStore& store = window.store();
-    window.showScreen(MainScreenMode::draftBuilder);
+    showScreen(window, MainScreenMode::draftBuilder);
     store.runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
     store.runs()->setRunCoordinators(bench::instantDraftBuilderRunCoordinators());
     store.photoLibrary()->setRows(bench::onePhotoRows(rowCount));
@@ -423,7 +606,7 @@ void KeystrokePostRunDraftEditor(benchmark::State& state)
     window.click(requireItem(window, QStringLiteral("postRunListingCard_1"), 60s));
     QQuickItem* title = fieldInput(window, {}, QStringLiteral("itemTitleField"), QStringLiteral("fieldText"));
     title->setProperty("cursorPosition", title->property("length"));
-    typeAndReport(state, window, title, editorKeys, 4);
+    typeAndReport(state, window, title, editorKeys, 4, "Keystroke/PostRunDraftEditor");
 }
 BENCHMARK(KeystrokePostRunDraftEditor)
     ->Name("Keystroke/PostRunDraftEditor")

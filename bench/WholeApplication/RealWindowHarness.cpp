@@ -269,6 +269,13 @@ std::optional<double> RealWindowHarness::waitForFirstFrame(std::chrono::millisec
 
 double RealWindowHarness::millisecondsSinceLaunch() const { return millisecondsBetween(launchedAt_, Clock::now()); }
 
+std::optional<double> RealWindowHarness::lastFrameSinceLaunch() const
+{
+    const Clock::time_point lastSwap{Clock::duration(counters_->lastSwap.load())};
+    if (lastSwap < launchedAt_) return std::nullopt;
+    return millisecondsBetween(launchedAt_, lastSwap);
+}
+
 QuendralMornexApp& RealWindowHarness::app() const { return *app_; }
 AppStore& RealWindowHarness::store() const { return *app_->store(); }
 ContentView& RealWindowHarness::view() const { return *app_->contentView(); }

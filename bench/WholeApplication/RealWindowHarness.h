@@ -132,6 +132,10 @@ public:
     std::optional<double> waitForFirstFrame(std::chrono::milliseconds timeout = std::chrono::seconds(60));
     /// Wall time from the start of launch() to now.
     double millisecondsSinceLaunch() const;
+    /// Wall time from the start of launch() to the last frame any window
+    /// showed since, or nothing before the first: once the window has come
+    /// to rest, when it last changed.
+    std::optional<double> lastFrameSinceLaunch() const;
     /// The phases of the last launch().
     const LaunchPhases& launchPhases() const { return phases_; }
 

@@ -9,30 +9,40 @@
 //   QUENDRAL_SCALE_ROOT=<folder> (kept between runs; a folder of the process's own unless given)
 //
 //   1. QuendralWholeApplicationBenchmarks --benchmark_filter=Scale/LayOut
-//   2. QuendralWholeApplicationBenchmarks --benchmark_filter='Scale/(Launch|Keystroke|Run)'
+//   2. QuendralWholeApplicationBenchmarks --benchmark_filter='Scale/(Launch|Keystroke|SessionMemory|Run)'
 //      (or 'Scale/(Launch|ShowLiveListings)': the first show of Live Listings)
 //
 // The folder is laid out by a process of its own, so that neither the launch
 // nor the peak memory carry what laying it out cost.
 //
 // - Scale/Launch: "usable_ms" from the process's start to the main window's
-//   first frame (the web engine, the store, QML and the first frame
-//   included), beside "bare_parse_ms", a plain nlohmann/json parse of every
-//   JSON file of the same folder in the same run; target "launch_ratio" =
-//   usable / (bare parse + 1 s) at most 1.0, and an empty folder usable in
-//   under 1 s. "max_ui_stall_ms": the longest the UI thread went without
-//   turning its event loop once the window showed, until the usage reports
-//   are counted (their list is read when the AI Usage screen first shows)
-//   and the window is idle; target at most 100 ms. "memory_ratio":
-//   the peak resident size over the bytes of the folder; target at most 2.
+//   last change once launched: the last frame any window showed before the
+//   application came to rest with what start-up left to workers in (the
+//   usage reports counted), so that a window that first draws blank and
+//   fills in later is usable only then ("first_frame_ms" beside it). Beside
+//   it "bare_parse_ms", a plain nlohmann/json parse of every JSON file of the
+//   same folder in the same run; target "launch_ratio" = usable / (bare
+//   parse + 1 s) at most 1.0, and an empty folder usable in under 1 s.
+//   "max_ui_stall_ms": the longest the UI thread went without turning its
+//   event loop from the window's exposure (mapped, maybe still blank:
+//   "blank_after_map_ms" until its first frame) until it came to rest;
+//   target at most 100 ms. "memory_ratio": the peak resident size over the
+//   bytes of the folder; target at most 2.
 // - Scale/Keystroke: the saved draft editor's title typed into, each key's
 //   UI-thread processor time; it must not grow with the data.
+// - Scale/SessionMemory: after Scale/Keystroke (Saved Drafts shown, a draft
+//   edited and autosaved), the peak and present resident size over the
+//   folder's bytes ("session_memory_ratio" at most 2), not only at launch;
+//   the peak of the launch or of anything since, the bare parse's left out.
 // - Scale/Run: a 50-row Draft Builder run through the real store and
 //   workflow, an instant row in place of the provider and eBay calls, from
 //   its start until its post-run queue shows and the window is idle;
 //   "max_ui_stall_ms" target at most 50 ms (and "max_ui_stall_at_ms", when
-//   it began, beside "run_ended_at_ms"); "ui_ms_per_row" must not grow
-//   with the data.
+//   it began, beside "run_ended_at_ms"); the longest wall-clock turn
+//   ("max_turn_wall_ms"), the UI thread waiting on drawing included, at
+//   most 100 ms; "ui_ms_per_row" must not grow with the data.
+// Every goal is checked (GoalChecks.h): the label names a figure that
+// missed, and the program exits non-zero.
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +50,7 @@
 #include <QQuickItem>
 #include <QStyleHints>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -51,6 +62,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -64,12 +76,14 @@
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"
+#include "GoalChecks.h"
 #include "RealWindowHarness.h"
 
 namespace {
 
 using namespace quendral;
 using namespace std::chrono_literals;
+using bench::GoalChecks;
 using bench::RealWindowHarness;
 using bench::UIThreadStallMeter;
 namespace fs = std::filesystem;
@@ -178,6 +192,23 @@ void reportStalls(benchmark::State& state, const UIThreadStallMeter& meter)
     state.counters["stalls_over_100ms"] = meter.over100();
 }
 
+/// The peak resident size Scale/Launch read, before its bare parse.
+double& launchPeakKilobytes()
+{
+    static double peak = 0;
+    return peak;
+}
+
+/// The bare parse holds a whole folder's JSON trees (gigabytes at 20,000
+/// drafts), which are not the application's: their memory goes back, and the
+/// kernel's peak starts again from what the application holds, so that a
+/// later reading of the peak is the session's.
+void forgetBareParsePeak()
+{
+    ::malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 // --- Laying out ----------------------------------------------------------------------------------------------
 
 void ScaleLayOut(benchmark::State& state)
@@ -212,6 +243,7 @@ void ScaleLaunch(benchmark::State& state)
     const double dataBytes = static_cast<double>(bytesUnder(appDirectory));
     UIThreadStallMeter meter;
     double usable = 0;
+    double firstFrameUsable = 0;
     double launch = 0;
     double beforeLaunch = 0;
     double uiCPUBeforeLaunch = 0;
@@ -222,27 +254,34 @@ void ScaleLaunch(benchmark::State& state)
                                            return bench::largeWorkspaceBenchmarkBase + std::chrono::hours(24 * 30);
                                        }});
         RealWindowHarness& window = *scaleWindowSlot();
+        // From the window's exposure on (it may stand blank until its first
+        // frame), until what start-up left to workers is in (the usage
+        // reports counted) and the window has come to rest.
+        meter.start();
         const std::optional<double> firstFrame = window.waitForFirstFrame();
         if (!firstFrame) {
             state.SkipWithError("the main window never drew");
             return;
         }
-        usable = millisecondsSinceProcessStart() - (window.millisecondsSinceLaunch() - *firstFrame);
-        launch = *firstFrame;
-        beforeLaunch = usable - launch;
-        // From the first frame on, until what start-up left to workers is in
-        // (the usage reports counted) and the window has come to rest.
-        meter.start();
         const bool hasReports = scaleDrafts() > 0;
         window.waitUntil([&] { return !hasReports || window.store().runs()->runUsageReportCount() > 0; }, 120s);
         window.waitForIdle(1000ms, 30s);
+        const double lastChange = window.lastFrameSinceLaunch().value_or(*firstFrame);
+        const double sinceProcessStart = millisecondsSinceProcessStart() - window.millisecondsSinceLaunch();
+        beforeLaunch = sinceProcessStart;
+        usable = sinceProcessStart + lastChange;
+        firstFrameUsable = sinceProcessStart + *firstFrame;
+        launch = *firstFrame;
         window.pause(2s);
         meter.stop();
     }
     const double peakKB = statusKilobytes("VmHWM");
+    launchPeakKilobytes() = peakKB;
     const double bareParse = bareParseMilliseconds(appDirectory);
+    forgetBareParsePeak();
     state.counters["drafts"] = static_cast<double>(scaleWindow().store().drafts()->savedDrafts().size());
     state.counters["usable_ms"] = usable;
+    state.counters["first_frame_ms"] = firstFrameUsable;
     state.counters["launch_to_frame_ms"] = launch;
     // Where the wall time went: the process up to the application object,
     // then the store and the main view's backends (the main window's types
@@ -255,6 +294,7 @@ void ScaleLaunch(benchmark::State& state)
     state.counters["phase_qml_ms"] = phases.windowLoadedMs - phases.appMs;
     state.counters["phase_expose_ms"] = phases.exposedMs - phases.windowLoadedMs;
     state.counters["phase_first_frame_ms"] = launch - phases.exposedMs;
+    state.counters["blank_after_map_ms"] = launch - phases.exposedMs;
     state.counters["ui_cpu_to_exposed_ms"] = phases.uiCPUToExposedMs;
     state.counters["ui_cpu_store_and_view_ms"] = phases.uiCPUToAppMs - uiCPUBeforeLaunch;
     state.counters["ui_cpu_qml_ms"] = phases.uiCPUToWindowLoadedMs - phases.uiCPUToAppMs;
@@ -264,6 +304,12 @@ void ScaleLaunch(benchmark::State& state)
     state.counters["data_mb"] = dataBytes / 1e6;
     state.counters["peak_rss_mb"] = peakKB * 1024.0 / 1e6;
     state.counters["memory_ratio"] = dataBytes > 0 ? peakKB * 1024.0 / dataBytes : 0;
+    GoalChecks goals(state, "Scale/Launch");
+    goals.check("usable_over_bare_parse_plus_1s", usable / (bareParse + 1000.0), 1.0);
+    if (scaleDrafts() == 0) goals.check("empty_usable_ms", usable, 1000);
+    goals.check("max_ui_stall_ms", meter.longestCPUMs(), 100);
+    if (dataBytes > 0) goals.check("peak_rss_over_data", peakKB * 1024.0 / dataBytes, 2.0);
+    goals.label("");
 }
 BENCHMARK(ScaleLaunch)->Name("Scale/Launch")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -302,6 +348,9 @@ void ScaleShowLiveListings(benchmark::State& state)
     state.counters["ui_ms"] = shown.cpu.uiMs;
     state.counters["to_last_frame_ms"] = shown.toLastFrameMs;
     reportStalls(state, meter);
+    GoalChecks goals(state, "Scale/ShowLiveListings");
+    goals.check("max_ui_stall_ms", meter.longestCPUMs(), 50);
+    goals.label("");
 }
 BENCHMARK(ScaleShowLiveListings)
     ->Name("Scale/ShowLiveListings")
@@ -318,9 +367,15 @@ void ScaleKeystroke(benchmark::State& state)
         state.SkipWithError("no saved draft to type into");
         return;
     }
+    // Saved Drafts' first show at this scale, held to the same goal as every screen's.
+    window.waitForIdle(500ms, 10s);
+    UIThreadStallMeter firstShow;
+    firstShow.start();
     window.showScreen(MainScreenMode::drafts);
     QQuickItem* card = window.waitForItem(QStringLiteral("savedDraftCard_1"), 20s);
     if (!card) throw std::runtime_error("no saved draft card shows");
+    window.waitForIdle(250ms, 10s);
+    firstShow.stop();
     window.click(card);
     QQuickItem* input = nullptr;
     window.waitUntil(
@@ -350,11 +405,43 @@ void ScaleKeystroke(benchmark::State& state)
     state.counters["keys"] = static_cast<double>(ui.size());
     state.counters["ui_median_ms"] = bench::median(ui);
     state.counters["ui_max_ms"] = bench::largest(ui);
+    state.counters["first_show_max_ui_stall_ms"] = firstShow.longestCPUMs();
+    GoalChecks goals(state, "Scale/Keystroke");
+    goals.check("ui_median_ms", bench::median(ui), 8);
+    goals.check("ui_max_ms", bench::largest(ui), 16);
+    goals.check("first_show_max_ui_stall_ms", firstShow.longestCPUMs(), 50);
+    goals.label("");
     // The autosave stores the edits before the run.
     window.waitUntil([&] { return !window.store().drafts()->files().hasPendingSavedDraftWrites(); }, 60s);
     window.waitForIdle(500ms, 10s);
 }
 BENCHMARK(ScaleKeystroke)->Name("Scale/Keystroke")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// --- Memory over a session ----------------------------------------------------------------------------------
+
+/// After Scale/Keystroke: Saved Drafts has shown and a draft was edited and saved.
+void ScaleSessionMemory(benchmark::State& state)
+{
+    RealWindowHarness& window = scaleWindow();
+    const double dataBytes = static_cast<double>(bytesUnder(scaleAppDirectory()));
+    // A focused field's blinking cursor keeps the window from coming to rest: a short wait, not for rest.
+    for (auto _ : state) window.pause(1s);
+    // The launch's peak, or the peak since (the bare parse's left out).
+    const double peakKB = std::max(launchPeakKilobytes(), statusKilobytes("VmHWM"));
+    const double presentKB = statusKilobytes("VmRSS");
+    state.counters["data_mb"] = dataBytes / 1e6;
+    state.counters["session_peak_rss_mb"] = peakKB * 1024.0 / 1e6;
+    state.counters["session_rss_mb"] = presentKB * 1024.0 / 1e6;
+    state.counters["session_memory_ratio"] = dataBytes > 0 ? peakKB * 1024.0 / dataBytes : 0;
+    GoalChecks goals(state, "Scale/SessionMemory");
+    if (dataBytes > 0) goals.check("session_peak_rss_over_data", peakKB * 1024.0 / dataBytes, 2.0);
+    goals.label(RealWindowHarness::item(QStringLiteral("savedDraftCard_1")) ? "" : "Saved Drafts never showed: run Scale/Keystroke first");
+}
+BENCHMARK(ScaleSessionMemory)
+    ->Name("Scale/SessionMemory")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // --- A run ---------------------------------------------------------------------------------------------------
 
@@ -393,6 +480,10 @@ void ScaleRun(benchmark::State& state)
     reportStalls(state, meter);
     state.counters["run_wall_ms"] = wallMs;
     state.counters["ui_ms_per_row"] = uiMs / rowCount;
+    GoalChecks goals(state, "Scale/Run");
+    goals.check("max_ui_stall_ms", meter.longestCPUMs(), 50);
+    goals.check("max_turn_wall_ms", meter.longestWallMs(), 100);
+    goals.label("");
     // The last scenario quits, as the seller does, while the application object is whole.
     delete scaleWindowSlot();
     scaleWindowSlot() = nullptr;

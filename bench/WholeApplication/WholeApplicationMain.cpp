@@ -1,11 +1,13 @@
 // The whole application's benchmarks share one application object, made as
 // main makes it before the first benchmark and deleted as main deletes it
 // after the last, so that the web engine shuts down while the process is whole.
+// It exits non-zero when any case missed a goal it checks.
 
 #include <benchmark/benchmark.h>
 
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "GoalChecks.h"
 #include "RealWindowHarness.h"
 
 Q_IMPORT_QML_PLUGIN(QuendralMornexPlugin)
@@ -18,5 +20,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     quendral::bench::RealWindowHarness::shutDownApplication();
-    return 0;
+    // A goal missed fails the run, not only its figure.
+    return quendral::bench::reportMissedGoals();
 }

@@ -35,18 +35,23 @@ Item {
         density: content.density
     }
 
-    // The other screens are made when they first show (MainScreenSlot): a
-    // launch builds and draws only the workspace on screen.
+    // The other screens are made when they first show (MainScreenSlot), in
+    // steps across frames: a launch builds and draws only the workspace on
+    // screen.
 
     // --- Live eBay listings workspace (SellerListings/) ---
     // Until it first shows, the rows of the cached listings (tens of
     // thousands) are never made either: the view takes its workspace then.
     readonly property bool showsSellerListings: contentView
                                                 ? contentView.mainScreenMode === ContentView.SellerActiveListings : false
+    // Its rows, tens of thousands, are read on a worker and made before its view is.
+    readonly property SellerListingsWorkspace sellerListings: contentView ? contentView.sellerListingsWorkspace : null
     MainScreenSlot {
         objectName: "sellerListingsWorkspace"
         anchors.fill: parent
         shows: content.showsSellerListings
+        inputsReady: content.sellerListings === null || content.sellerListings.rowsMade
+        onWantedChanged: if (wanted && content.sellerListings) content.sellerListings.prepareRows()
         screenSource: Qt.resolvedUrl("../SellerListings/SellerListingsWorkspaceView.qml")
         screenProperties: ({
             workspace: content.contentView ? content.contentView.sellerListingsWorkspace : null,

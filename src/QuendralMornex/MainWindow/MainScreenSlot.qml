@@ -1,31 +1,47 @@
 import QtQuick
 import QuendralMornex
 
-// One main screen that is not on screen at launch: its view is made the
-// first time it shows, whole, in the same turn as the switch to it (so no
+// One main screen that is not on screen at launch. Until it first shows, the
+// window neither builds nor draws its thousands of items, nor holds what they
+// read. Its first show makes its view in steps between frames (an
+// asynchronous Loader: the engine makes a few milliseconds of it at a time,
+// so no turn of the UI thread is long), once what the view reads is ready
+// (`inputsReady`), and the screen stays hidden until the view is whole: no
 // frame shows it half made and nothing in it takes a click before it is
-// complete), and kept from then on, as if it had been made at launch. Until
-// then the window neither builds nor draws its thousands of items.
+// complete. Once made, the view is kept.
 Item {
     id: slot
 
     /// Whether the screen is the one on screen.
     property bool shows: false
-    /// The screen's view, by its file (its types are loaded when it first
-    /// shows, not before the window's first frame), and what it is made with.
+    /// The screen's view, by its file (its types are loaded when it is first
+    /// made, not before the window's first frame), and what it is made with.
     property url screenSource
     property var screenProperties: ({})
+    /// Whether what the view reads as it is made is held.
+    property bool inputsReady: true
     /// The view once made, else null.
     readonly property alias view: loader.item
-    property bool shownOnce: false
+    /// Whether the view is made.
+    readonly property bool made: loader.status === Loader.Ready
+    /// The screen has been asked for once.
+    property bool wanted: false
+    property bool started: false
+    readonly property bool canStart: wanted && inputsReady
 
-    visible: shows
-    onShowsChanged: if (shows) shownOnce = true
-    onShownOnceChanged: loader.setSource(slot.screenSource, slot.screenProperties)
-    Component.onCompleted: if (shows) shownOnce = true
+    visible: shows && made
+    onShowsChanged: if (shows) wanted = true
+    onCanStartChanged: {
+        if (!canStart || started)
+            return
+        started = true
+        loader.setSource(slot.screenSource, slot.screenProperties)
+    }
+    Component.onCompleted: if (shows) wanted = true
 
     Loader {
         id: loader
         anchors.fill: parent
+        asynchronous: true
     }
 }

@@ -41,7 +41,7 @@ SavedDraftActionBar::SavedDraftActionBar(MainViewState& viewState, AppStore& sto
 
 Presenters::ActionBarState SavedDraftActionBar::state() const
 {
-    const SavedListingDraft* draft = detail_.shownDraft();
+    const SavedListingDraft* draft = detail_.editorDraft();
     if (!draft) return {};
     const DraftOperationsViewState& operations = viewState_.operationsState();
     const bool isLegacy = detail_.liveSnapshot().publishStructureMode == EbayDraftPublishStructureMode::legacyTrading;
@@ -101,7 +101,7 @@ SavedDraftActionBar::Shown SavedDraftActionBar::shown() const
               .controls = controls_,
               .selectedProvider = selectedProvider(),
               .statusMessage = statusMessage()};
-    if (const SavedListingDraft* draft = detail_.shownDraft()) {
+    if (const SavedListingDraft* draft = detail_.editorDraft()) {
         SavedDraftAutosave::Badge badge = autosave_.savedDraftAutosaveBadgeConfiguration(
             *draft, workingCopies_.hasPendingSavedDraftChanges(*draft));
         now.autosaveBadgeText = std::move(badge.text);
@@ -116,7 +116,7 @@ SavedDraftActionBar::Shown SavedDraftActionBar::shown() const
 SavedDraftActionBar::RestorableVersionsKey SavedDraftActionBar::restorableVersionsKey() const
 {
     RestorableVersionsKey key;
-    const SavedListingDraft* draft = detail_.shownDraft();
+    const SavedListingDraft* draft = detail_.editorDraft();
     if (!draft) return key;
     key.localeID = locale::currentLocale();
     for (const SavedDraftVersion* version : SavedDraftEditStatusCoordinator::restorableVersionsIn(
@@ -131,7 +131,7 @@ void SavedDraftActionBar::updateRestorableVersions() const
     RestorableVersionsKey key = restorableVersionsKey();
     if (restorableVersionsKey_ == key) return;
     QVariantList versions;
-    const SavedListingDraft* draft = detail_.shownDraft();
+    const SavedListingDraft* draft = detail_.editorDraft();
     if (draft) {
         for (const SavedDraftVersion* version : SavedDraftEditStatusCoordinator::restorableVersionsIn(
                  *draft, SavedDraftEditStatusCoordinator::restorableVersionMenuCount)) {
@@ -145,11 +145,11 @@ void SavedDraftActionBar::updateRestorableVersions() const
     restorableVersionsKey_ = std::move(key);
 }
 
-bool SavedDraftActionBar::hasDraft() const { return detail_.shownDraft() != nullptr; }
+bool SavedDraftActionBar::hasDraft() const { return detail_.editorDraft() != nullptr; }
 
 QString SavedDraftActionBar::autosaveBadgeText() const
 {
-    const SavedListingDraft* draft = detail_.shownDraft();
+    const SavedListingDraft* draft = detail_.editorDraft();
     return draft ? autosave_
                        .savedDraftAutosaveBadgeConfiguration(*draft, workingCopies_.hasPendingSavedDraftChanges(*draft))
                        .text
@@ -158,7 +158,7 @@ QString SavedDraftActionBar::autosaveBadgeText() const
 
 QString SavedDraftActionBar::autosaveBadgeSymbol() const
 {
-    const SavedListingDraft* draft = detail_.shownDraft();
+    const SavedListingDraft* draft = detail_.editorDraft();
     return draft ? autosave_
                        .savedDraftAutosaveBadgeConfiguration(*draft, workingCopies_.hasPendingSavedDraftChanges(*draft))
                        .systemImage
@@ -167,7 +167,7 @@ QString SavedDraftActionBar::autosaveBadgeSymbol() const
 
 QColor SavedDraftActionBar::autosaveBadgeTint() const
 {
-    const SavedListingDraft* draft = detail_.shownDraft();
+    const SavedListingDraft* draft = detail_.editorDraft();
     return draft ? autosave_
                        .savedDraftAutosaveBadgeConfiguration(*draft, workingCopies_.hasPendingSavedDraftChanges(*draft))
                        .tint
@@ -185,7 +185,7 @@ QStringList SavedDraftActionBar::readinessIssues() const
 
 QString SavedDraftActionBar::displayTitle() const
 {
-    const SavedListingDraft* draft = detail_.shownDraft();
+    const SavedListingDraft* draft = detail_.editorDraft();
     return draft ? QString::fromStdString(Presenters::displayTitle(detail_.liveSnapshot().title, draft->identifiedItem))
                  : QString();
 }
@@ -199,7 +199,7 @@ QVariantList SavedDraftActionBar::restorableVersions() const
 
 QString SavedDraftActionBar::selectedProvider() const
 {
-    const auto& id = detail_.shownDraftID();
+    const auto& id = detail_.editorDraftID();
     if (!id || !wiring_.draftEditorLLMProvider) return {};
     const std::string_view raw = rawValue(wiring_.draftEditorLLMProvider(*id));
     return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
@@ -207,23 +207,23 @@ QString SavedDraftActionBar::selectedProvider() const
 
 QString SavedDraftActionBar::autosaveDetailText() const
 {
-    const SavedListingDraft* draft = detail_.shownDraft();
+    const SavedListingDraft* draft = detail_.editorDraft();
     return draft && wiring_.autosaveDetail ? wiring_.autosaveDetail(*draft).first : QString();
 }
 
 QColor SavedDraftActionBar::autosaveDetailTint() const
 {
-    const SavedListingDraft* draft = detail_.shownDraft();
+    const SavedListingDraft* draft = detail_.editorDraft();
     return draft && wiring_.autosaveDetail ? wiring_.autosaveDetail(*draft).second : QColor();
 }
 
 QString SavedDraftActionBar::statusMessage() const
 {
-    const auto& id = detail_.shownDraftID();
+    const auto& id = detail_.editorDraftID();
     if (!id) return {};
     const auto& statuses = viewState_.operationsState().draftUploadStatusByDraftID;
     const auto found = statuses.find(*id);
-    const SavedListingDraft* draft = detail_.shownDraft();
+    const SavedListingDraft* draft = detail_.editorDraft();
     const auto message = Presenters::actionBarStatusMessage(
         found == statuses.end() ? std::nullopt : std::optional<std::string>(found->second),
         draft && draft->unconfirmedPublishAt.has_value());
@@ -234,14 +234,14 @@ QString SavedDraftActionBar::statusMessage() const
 
 void SavedDraftActionBar::publish()
 {
-    const auto& id = detail_.shownDraftID();
+    const auto& id = detail_.editorDraftID();
     if (!id || !controls_.publishEnabled || !wiring_.presentPublishConfirmation) return;
     wiring_.presentPublishConfirmation(*id);
 }
 
 void SavedDraftActionBar::convertToBusinessPolicies()
 {
-    const SavedListingDraft* stored = detail_.shownDraft();
+    const SavedListingDraft* stored = detail_.editorDraft();
     if (!stored || !controls_.convertEnabled) return;
     const SavedListingDraft draft = *stored;
     const auto converted = Presenters::businessPolicySnapshot(
@@ -258,7 +258,7 @@ void SavedDraftActionBar::convertToBusinessPolicies()
 
 void SavedDraftActionBar::restoreVersion(const QString& versionID)
 {
-    const auto& id = detail_.shownDraftID();
+    const auto& id = detail_.editorDraftID();
     const auto version = Uuid::parse(versionID.toStdString());
     if (!id || !version || !controls_.restoreEnabled) return;
     const Uuid draftID = *id;
@@ -278,7 +278,7 @@ void SavedDraftActionBar::restoreVersion(const QString& versionID)
 
 void SavedDraftActionBar::chooseProvider(const QString& provider)
 {
-    const auto& id = detail_.shownDraftID();
+    const auto& id = detail_.editorDraftID();
     const auto chosen = llmProviderFromRawValue(provider.toStdString());
     if (!id || !chosen || !controls_.providerMenuEnabled || !wiring_.setDraftEditorLLMProvider) return;
     wiring_.setDraftEditorLLMProvider(*chosen, *id);
@@ -287,7 +287,7 @@ void SavedDraftActionBar::chooseProvider(const QString& provider)
 
 void SavedDraftActionBar::fillBlankSpecifics()
 {
-    const SavedListingDraft* draft = detail_.shownDraft();
+    const SavedListingDraft* draft = detail_.editorDraft();
     if (!draft || !controls_.fillEnabled) return;
     DraftFillPhotoSelectionContext context;
     context.target = DraftFillPhotoSelectionTarget::savedDraft(draft->id);
@@ -308,7 +308,7 @@ void SavedDraftActionBar::fillBlankSpecifics()
 
 void SavedDraftActionBar::openUploadLog()
 {
-    const auto& id = detail_.shownDraftID();
+    const auto& id = detail_.editorDraftID();
     if (!id || !controls_.showsOpenUploadLog || !controls_.openUploadLogEnabled) return;
     const auto& logPaths = store_.drafts()->latestDraftUploadLogPathByDraftID();
     const auto logPath = logPaths.find(*id);

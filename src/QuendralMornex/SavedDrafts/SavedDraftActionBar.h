@@ -1,5 +1,5 @@
 #pragma once
-// The edit action bar of the saved draft shown: its autosave badge and line,
+// The edit action bar of the saved draft the editor holds: its autosave badge and line,
 // readiness summary and title, and the draft's actions (publish, convert a
 // legacy Trading draft to business policies, restore an earlier version, the
 // AI provider, Fill Blank Specifics, the last upload's log) with the rules

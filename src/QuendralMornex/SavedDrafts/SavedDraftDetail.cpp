@@ -29,15 +29,20 @@ const SavedListingDraft* SavedDraftDetail::shownDraft() const
     return shownDraftID_ ? store_.drafts()->savedDraftWithID(*shownDraftID_) : nullptr;
 }
 
+const SavedListingDraft* SavedDraftDetail::editorDraft() const
+{
+    return openedDraftID_ ? store_.drafts()->savedDraftWithID(*openedDraftID_) : nullptr;
+}
+
 ListingEditorSnapshot SavedDraftDetail::liveSnapshot() const
 {
-    const SavedListingDraft* draft = shownDraft();
+    const SavedListingDraft* draft = editorDraft();
     return draft ? workingCopies_.savedDraftSnapshot(draft->id, draft->editorSnapshot) : ListingEditorSnapshot{};
 }
 
 std::vector<SavedDraftImage> SavedDraftDetail::liveImages() const
 {
-    const SavedListingDraft* draft = shownDraft();
+    const SavedListingDraft* draft = editorDraft();
     return draft ? workingCopies_.savedDraftImages(*draft) : std::vector<SavedDraftImage>{};
 }
 
@@ -53,20 +58,24 @@ void SavedDraftDetail::refresh()
 {
     const DraftsViewState& drafts = viewState_.draftsState();
     shownDraftID_ = Presenters::shownDraftID(drafts.selectedSavedDraftID, *drafts.filteredSavedDraftsCache);
-    const SavedListingDraft* draft = shownDraft();
-    if (!draft) shownDraftID_.reset();
-    readiness_ = draft ? liveReadiness(*draft) : SavedDraftListingReadiness{};
+    if (!shownDraft()) shownDraftID_.reset();
 
+    // With nothing to show, the editor keeps the draft it holds while the
+    // store has it: the pane hides it behind the empty state, and the key
+    // that lists the draft again shows it as it was.
     const QString marketplace = marketplaceID();
-    if (shownDraftID_ != openedDraftID_ || (shownDraftID_ && marketplace != openedMarketplaceID_)) {
-        openedDraftID_ = shownDraftID_;
+    const std::optional<Uuid> held = shownDraftID_ ? shownDraftID_ : editorDraft() ? openedDraftID_ : std::nullopt;
+    if (held != openedDraftID_ || (held && marketplace != openedMarketplaceID_)) {
+        openedDraftID_ = held;
         openedMarketplaceID_ = marketplace;
-        if (shownDraftID_) {
-            if (wiring_.openSections) wiring_.openSections(*shownDraftID_, marketplace);
+        if (held) {
+            if (wiring_.openSections) wiring_.openSections(*held, marketplace);
         } else if (wiring_.closeSections) {
             wiring_.closeSections();
         }
     }
+    const SavedListingDraft* draft = editorDraft();
+    readiness_ = draft ? liveReadiness(*draft) : SavedDraftListingReadiness{};
     if (wiring_.setCategoryActionDisabled) wiring_.setCategoryActionDisabled(isCategoryActionDisabled());
     Shown now{.draftID = shownDraftID_,
               .emptyTitle = emptyTitle(),
@@ -103,10 +112,10 @@ QString SavedDraftDetail::marketplaceID() const
 
 bool SavedDraftDetail::isCategoryActionDisabled() const
 {
-    if (!shownDraftID_) return false;
+    if (!openedDraftID_) return false;
     const DraftOperationsViewState& operations = viewState_.operationsState();
-    return operations.changingSavedDraftCategoryIDs.contains(*shownDraftID_) ||
-           operations.uploadingSavedDraftIDs.contains(*shownDraftID_);
+    return operations.changingSavedDraftCategoryIDs.contains(*openedDraftID_) ||
+           operations.uploadingSavedDraftIDs.contains(*openedDraftID_);
 }
 
 } // namespace quendral

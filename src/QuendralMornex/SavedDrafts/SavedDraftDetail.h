@@ -5,9 +5,13 @@
 // state when there is nothing to show, the Fill Blank Specifics progress and
 // result alert, and the draft editor sections it opens for the draft shown.
 //
-// It keeps nothing of its own: every value is read from the main view's
-// state and the store whenever they change. The action bar, readiness card
-// and photo gallery follow the draft it shows (`refreshed`).
+// It keeps nothing of its own but which draft the editor holds: every value
+// is read from the main view's state and the store whenever they change. The
+// action bar, readiness card, photo gallery and editor sections follow the
+// draft the editor holds (`refreshed`): the one shown, or while the filters
+// hide every draft, the one shown last, so that a search key that empties
+// the list and the key that brings the draft back do not tear the editor
+// down and make it again beneath the empty state.
 
 #include <QObject>
 #include <QString>
@@ -60,11 +64,15 @@ public:
     /// The stored draft shown; null when the filtered list is empty.
     const SavedListingDraft* shownDraft() const;
     const std::optional<Uuid>& shownDraftID() const { return shownDraftID_; }
-    /// The working snapshot of the draft shown (without the marketplace stamp).
+    /// The stored draft the editor holds: the one shown, else the one shown
+    /// last while the store still has it (hidden behind the empty state).
+    const SavedListingDraft* editorDraft() const;
+    const std::optional<Uuid>& editorDraftID() const { return openedDraftID_; }
+    /// The working snapshot of the draft the editor holds (without the marketplace stamp).
     ListingEditorSnapshot liveSnapshot() const;
-    /// The working photo list of the draft shown.
+    /// The working photo list of the draft the editor holds.
     std::vector<SavedDraftImage> liveImages() const;
-    /// Its readiness as currently edited, the list's own answer.
+    /// The readiness of the draft the editor holds as currently edited, the list's own answer.
     const SavedDraftListingReadiness& readiness() const { return readiness_; }
 
     bool hasDraft() const { return shownDraftID_.has_value(); }
@@ -105,7 +113,7 @@ private:
     DraftWorkingCopies& workingCopies_;
     Wiring wiring_;
     std::optional<Uuid> shownDraftID_;
-    /// What the sections were last opened with.
+    /// What the sections were last opened with: the draft the editor holds.
     std::optional<Uuid> openedDraftID_;
     QString openedMarketplaceID_;
     SavedDraftListingReadiness readiness_;

@@ -58,11 +58,11 @@ void SavedDraftPhotoSource::follow(DraftPhotoGallery& gallery)
         });
 }
 
-std::optional<Uuid> SavedDraftPhotoSource::draftID() const { return detail_.shownDraftID(); }
+std::optional<Uuid> SavedDraftPhotoSource::draftID() const { return detail_.editorDraftID(); }
 
 std::optional<std::vector<SavedDraftImage>> SavedDraftPhotoSource::photos() const
 {
-    if (!detail_.shownDraftID()) return std::nullopt;
+    if (!detail_.editorDraftID()) return std::nullopt;
     return detail_.liveImages();
 }
 
@@ -70,7 +70,7 @@ std::filesystem::path SavedDraftPhotoSource::photoFolder() const { return store_
 
 std::optional<Uuid> SavedDraftPhotoSource::chosenPreviewID() const
 {
-    const std::optional<Uuid>& draftID = detail_.shownDraftID();
+    const std::optional<Uuid>& draftID = detail_.editorDraftID();
     if (!draftID) return std::nullopt;
     const auto& choices = viewState_.draftsState().selectedPreviewImageIDByDraftID;
     const auto found = choices.find(*draftID);
@@ -79,7 +79,7 @@ std::optional<Uuid> SavedDraftPhotoSource::chosenPreviewID() const
 
 bool SavedDraftPhotoSource::isDropTargeted() const
 {
-    const std::optional<Uuid>& draftID = detail_.shownDraftID();
+    const std::optional<Uuid>& draftID = detail_.editorDraftID();
     return draftID && viewState_.shellState().savedDraftPhotoDropTargetDraftID == draftID;
 }
 
@@ -91,13 +91,13 @@ std::optional<PhotoViewerContext> SavedDraftPhotoSource::viewerContext(const std
 
 std::optional<DraftPhotoDeletionSource> SavedDraftPhotoSource::deletionSource() const
 {
-    const std::optional<Uuid>& draftID = detail_.shownDraftID();
+    const std::optional<Uuid>& draftID = detail_.editorDraftID();
     return draftID ? std::optional(DraftPhotoDeletionSource::savedDraft(*draftID)) : std::nullopt;
 }
 
 void SavedDraftPhotoSource::choosePreview(const Uuid& imageID)
 {
-    const std::optional<Uuid> draftID = detail_.shownDraftID();
+    const std::optional<Uuid> draftID = detail_.editorDraftID();
     if (!draftID) return;
     viewState_.updateDraftsState(
         [&](DraftsViewState& state) { state.selectedPreviewImageIDByDraftID.insert_or_assign(*draftID, imageID); });
@@ -105,7 +105,7 @@ void SavedDraftPhotoSource::choosePreview(const Uuid& imageID)
 
 void SavedDraftPhotoSource::viewerOpened(const Uuid& previewID)
 {
-    const std::optional<Uuid> draftID = detail_.shownDraftID();
+    const std::optional<Uuid> draftID = detail_.editorDraftID();
     if (!draftID) return;
     // Opening the viewer makes a default preview the draft's explicit choice.
     viewState_.updateDraftsState(
@@ -114,14 +114,14 @@ void SavedDraftPhotoSource::viewerOpened(const Uuid& previewID)
 
 void SavedDraftPhotoSource::importPhotos()
 {
-    const std::optional<Uuid> draftID = detail_.shownDraftID();
+    const std::optional<Uuid> draftID = detail_.editorDraftID();
     if (!draftID) return;
     viewState_.updateShellState([&](ShellViewState& state) { state.savedDraftPhotoImportTarget = *draftID; });
 }
 
 bool SavedDraftPhotoSource::dropFiles(const QList<QUrl>&, const std::vector<std::filesystem::path>& files)
 {
-    const std::optional<Uuid> draftID = detail_.shownDraftID();
+    const std::optional<Uuid> draftID = detail_.editorDraftID();
     if (!draftID) return false;
     const std::vector<std::filesystem::path> images = DroppedFileResolver::normalizedDroppedImageFileURLs(
         files, savedDraftInvalidDropMessage, store_);
@@ -133,7 +133,7 @@ bool SavedDraftPhotoSource::dropFiles(const QList<QUrl>&, const std::vector<std:
 
 void SavedDraftPhotoSource::setDropTargeted(bool targeted)
 {
-    const std::optional<Uuid> draftID = detail_.shownDraftID();
+    const std::optional<Uuid> draftID = detail_.editorDraftID();
     if (!draftID) return;
     viewState_.updateShellState([&](ShellViewState& state) {
         if (targeted) {
@@ -146,7 +146,7 @@ void SavedDraftPhotoSource::setDropTargeted(bool targeted)
 
 void SavedDraftPhotoSource::beginPhotoDrag(const Uuid& imageID)
 {
-    const std::optional<Uuid>& draftID = detail_.shownDraftID();
+    const std::optional<Uuid>& draftID = detail_.editorDraftID();
     if (!draftID) return;
     dragState_.beginSavedDraftImageDrag(QString::fromStdString(draftID->uuidString()),
                                         QString::fromStdString(imageID.uuidString()));
@@ -154,7 +154,7 @@ void SavedDraftPhotoSource::beginPhotoDrag(const Uuid& imageID)
 
 void SavedDraftPhotoSource::reorderPhoto(const Uuid& moving, const std::optional<Uuid>& before)
 {
-    const SavedListingDraft* draft = detail_.shownDraft();
+    const SavedListingDraft* draft = detail_.editorDraft();
     if (!draft) return;
     const Uuid draftID = draft->id;
     const SavedDraftImageWorkspaceUpdateResult result = SavedDraftImageWorkspaceCoordinator::reorderImage(
@@ -165,7 +165,7 @@ void SavedDraftPhotoSource::reorderPhoto(const Uuid& moving, const std::optional
 
 void SavedDraftPhotoSource::rotatePhotoClockwise(const Uuid& imageID)
 {
-    const SavedListingDraft* draft = detail_.shownDraft();
+    const SavedListingDraft* draft = detail_.editorDraft();
     if (!draft) return;
     const Uuid draftID = draft->id;
     const SavedDraftImageWorkspaceUpdateResult result = SavedDraftImageWorkspaceCoordinator::rotateImage(

@@ -84,10 +84,11 @@ QHash<int, QByteArray> SellerListingsModel::roleNames() const
 }
 
 void SellerListingsModel::resetListings(const std::vector<EbaySellerActiveListing>& listings,
-                                        const Formatting& formatting)
+                                        const Formatting& formatting,
+                                        std::shared_ptr<const SellerActiveListingsPaneIndex> index)
 {
     beginResetModel();
-    index_ = std::make_shared<const SellerActiveListingsPaneIndex>(listings);
+    index_ = index ? std::move(index) : std::make_shared<const SellerActiveListingsPaneIndex>(listings);
     formatting_ = formatting;
     texts_.assign(listings.size(), std::nullopt);
     canViewOnEbay_.assign(listings.size(), -1);

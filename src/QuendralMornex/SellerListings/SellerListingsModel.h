@@ -71,7 +71,9 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     /// Replaces every row in one reset; rows keep the snapshot's order.
-    void resetListings(const std::vector<EbaySellerActiveListing>& listings, const Formatting& formatting);
+    /// `index`, when given, was made from these same listings (on a worker): it is taken as it is.
+    void resetListings(const std::vector<EbaySellerActiveListing>& listings, const Formatting& formatting,
+                       std::shared_ptr<const SellerActiveListingsPaneIndex> index = nullptr);
     const std::vector<EbaySellerActiveListing>& listings() const { return index_->listings(); }
     const SellerActiveListingsPaneIndex& paneIndex() const { return *index_; }
     /// Worked out on first use.

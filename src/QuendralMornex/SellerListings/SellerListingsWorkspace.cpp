@@ -1,5 +1,6 @@
 #include "QuendralMornex/SellerListings/SellerListingsWorkspace.h"
 
+#include <QPointer>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -67,6 +68,7 @@ SellerListingsWorkspace::SellerListingsWorkspace(MainViewState& viewState, AppSt
 {
     SellerListingsStore* listings = store_.sellerListings();
     connect(listings, &SellerListingsStore::ebaySellerListingsByEnvironmentChanged, this, [this] {
+        ++listingsGeneration_;
         if (rowsMade_) {
             rebuildRows();
         } else {
@@ -136,28 +138,67 @@ const std::vector<std::string>& SellerListingsWorkspace::filteredListingIDs() co
     return rows_.filteredListingIDs();
 }
 
-void SellerListingsWorkspace::ensureRows() const
+void SellerListingsWorkspace::ensureRows(std::shared_ptr<const SellerActiveListingsPaneIndex> index) const
 {
     if (rowsMade_) return;
     // Made on first need only. The selection follows the rows now shown; the
     // open editor answers to the cache, which did not change here.
     auto* self = const_cast<SellerListingsWorkspace*>(this);
-    self->makeRows();
+    self->makeRows(std::move(index));
     // Whoever needed the rows reads the section and badge they give now.
     if (self->announced_) {
         self->announced_->section = sectionKind();
         self->announced_->resultsBadge = resultsBadge();
     }
     if (!self->rows_.filteredListingIDs().empty()) self->reconcileSellerActiveListingSelection();
+    emit self->rowsMadeChanged();
 }
 
-void SellerListingsWorkspace::makeRows()
+void SellerListingsWorkspace::prepareRows()
+{
+    if (rowsMade_ || preparingRows_) return;
+    SellerListingsStore* listings = store_.sellerListings();
+    if (!listings->holdsEbaySellerListings()) {
+        // Made once the worker's read is held; a read that fails leaves the rows to their first need.
+        connect(listings, &SellerListingsStore::ebaySellerListingsHeld, this, &SellerListingsWorkspace::prepareRows,
+                Qt::SingleShotConnection);
+        listings->readEbaySellerListingsAhead();
+        return;
+    }
+    // The index (search texts, prices, collated title and label ranks) is
+    // most of the rows' making for tens of thousands of listings: it is made
+    // on a worker from a copy, and the rows from it here.
+    preparingRows_ = true;
+    const std::uint64_t generation = listingsGeneration_;
+    QPointer<SellerListingsWorkspace> self(this);
+    store_.jobs().start(
+        [copy = allSellerActiveListings()](const AsyncJobs::Context&) mutable {
+            return std::make_shared<const SellerActiveListingsPaneIndex>(std::move(copy));
+        },
+        [self, generation](std::shared_ptr<const SellerActiveListingsPaneIndex> index) {
+            if (!self) return;
+            self->preparingRows_ = false;
+            if (self->rowsMade_) return;
+            // Listings that moved meanwhile make their rows at their first need.
+            if (self->listingsGeneration_ != generation) return self->ensureRows();
+            self->ensureRows(std::move(index));
+        },
+        [self](const std::exception_ptr&) {
+            if (!self) return;
+            self->preparingRows_ = false;
+            self->ensureRows();
+        });
+}
+
+void SellerListingsWorkspace::makeRows(std::shared_ptr<const SellerActiveListingsPaneIndex> index)
 {
     rowsMade_ = true;
     const std::optional<EbayMarketplace> marketplace = store_.activeSellerMarketplace(resolvedEnvironment());
-    model_.resetListings(allSellerActiveListings(), {.marketplaceID = marketplace ? marketplace->id : std::string(),
-                                                     .currentLocale = locale::currentLocale(),
-                                                     .now = store_.now()});
+    model_.resetListings(allSellerActiveListings(),
+                         {.marketplaceID = marketplace ? marketplace->id : std::string(),
+                          .currentLocale = locale::currentLocale(),
+                          .now = store_.now()},
+                         std::move(index));
     model_.setSelectedListingID(viewState_.operationsState().selectedSellerActiveListingID);
     rows_.refilter(viewState_.operationsState().sellerActiveListingsPaneState, store_.now());
 }
@@ -190,6 +231,7 @@ void SellerListingsWorkspace::observeOperationsState(const DraftOperationsViewSt
     if (current.selectedSellerActiveListingID != previous.selectedSellerActiveListingID)
         model_.setSelectedListingID(current.selectedSellerActiveListingID);
     const bool environmentMoved = current.sellerListingsEnvironment != previous.sellerListingsEnvironment;
+    if (environmentMoved) ++listingsGeneration_;
     if (!rowsMade_) {
         // The first need of the rows makes them from the state as it then stands.
     } else if (environmentMoved) {

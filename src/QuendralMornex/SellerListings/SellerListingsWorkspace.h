@@ -21,6 +21,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +48,8 @@ class SellerListingsWorkspace : public QObject {
 
     /// The rows shown, in table order.
     Q_PROPERTY(quendral::SellerListingsFilterProxy* rows READ rows CONSTANT)
+    /// Whether the rows are made (their first need, or `prepareRows`).
+    Q_PROPERTY(bool rowsMade READ rowsMade NOTIFY rowsMadeChanged)
 
     // Each group of properties has its own signal, sent only when one of its
     // values moved: a search key re-reads the badge and the section, not the
@@ -92,6 +96,10 @@ public:
 
     SellerListingsFilterProxy* rows();
     const SellerListingsModel& listingsModel() const;
+    bool rowsMade() const { return rowsMade_; }
+    /// Makes the rows ahead of the workspace's first show, the cached
+    /// listings read on a worker first when start-up left them in their file.
+    Q_INVOKABLE void prepareRows();
 
     /// The cached listings of the workspace's environment, in stored order.
     const std::vector<EbaySellerActiveListing>& allSellerActiveListings() const;
@@ -170,6 +178,7 @@ public:
     EbayEnvironment resolvedEnvironment() const;
 
 signals:
+    void rowsMadeChanged();
     /// Anything the workspace shows may have moved; the groups' own signals follow only those that did.
     void changed();
     void heroChanged();
@@ -184,9 +193,9 @@ private:
     /// New rows from the store's snapshot, filtered again; reconciles when the rows shown moved.
     void rebuildRows();
     /// Makes the rows the first time they are needed.
-    void ensureRows() const;
+    void ensureRows(std::shared_ptr<const SellerActiveListingsPaneIndex> index = nullptr) const;
     /// The rows from the store's snapshot, filtered; nothing reconciled.
-    void makeRows();
+    void makeRows(std::shared_ptr<const SellerActiveListingsPaneIndex> index = nullptr);
     void refilterRows();
     void reconcileAfterRowsMoved();
     void observeOperationsState(const DraftOperationsViewState& previous);
@@ -201,6 +210,10 @@ private:
     SellerListingsFilterProxy rows_{model_};
     /// Until the first need, the snapshot's rows are not made at all.
     mutable bool rowsMade_ = false;
+    /// The rows' index is being made on a worker (`prepareRows`).
+    bool preparingRows_ = false;
+    /// Moves with every change of the listings the rows are made from, so that an index made meanwhile is dropped.
+    std::uint64_t listingsGeneration_ = 0;
 
     struct ObservedProfile {
         bool isDeveloperModeEnabled = false;

@@ -1,5 +1,6 @@
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <utility>
@@ -45,6 +46,8 @@ void SellerListingsStore::readUnreadListings() const
 {
     ebaySellerListingsByEnvironment_ = std::exchange(unreadListings_, {})();
     activeListings_->adoptUnreadListings(productionRows(ebaySellerListingsByEnvironment_));
+    auto* held = const_cast<SellerListingsStore*>(this);
+    QTimer::singleShot(0, held, [held] { emit held->ebaySellerListingsHeld(); });
     auto summary = summaryOf(ebaySellerListingsByEnvironment_);
     if (summary == ebaySellerListingsSummary_) return;
     // The file changed since start-up read it: what was shown of it follows,
@@ -74,8 +77,31 @@ void SellerListingsStore::readEbaySellerListingsWhenFirstNeeded(std::function<Eb
         return productionRows(ebaySellerListingsByEnvironment_);
     });
     activeListings_->readListingsOnFirstUse([this] { ebaySellerListingsByEnvironment(); });
+    ++unreadListingsGeneration_;
     ebaySellerListingsSummary_ = summary;
     emit ebaySellerListingsByEnvironmentChanged();
+}
+
+void SellerListingsStore::readEbaySellerListingsAhead()
+{
+    if (!unreadListings_ || readingAhead_) return;
+    readingAhead_ = true;
+    const std::uint64_t generation = unreadListingsGeneration_;
+    QPointer<SellerListingsStore> self(this);
+    root_.jobs().start(
+        [read = unreadListings_](const AsyncJobs::Context&) { return read(); },
+        [self, generation](EbaySellerListingsByEnvironment listings) {
+            if (!self) return;
+            self->readingAhead_ = false;
+            if (!self->unreadListings_ || self->unreadListingsGeneration_ != generation) return;
+            self->unreadListings_ = [read = std::make_shared<EbaySellerListingsByEnvironment>(std::move(listings))] {
+                return std::move(*read);
+            };
+            self->readUnreadListings();
+        },
+        [self](const std::exception_ptr&) {
+            if (self) self->readingAhead_ = false;
+        });
 }
 
 void SellerListingsStore::setRefreshingEbaySellerActiveListingDetailIDs(std::set<std::string> value)

@@ -14,6 +14,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
@@ -62,6 +63,14 @@ public:
     /// are first asked for; tens of thousands of rows are not held for a
     /// screen that may never show. Announces as the setter does.
     void readEbaySellerListingsWhenFirstNeeded(std::function<EbaySellerListingsByEnvironment()> read);
+    /// Runs the read start-up left on a worker now, so that the first need
+    /// finds the listings held instead of reading them on the UI thread;
+    /// nothing when they are held already. A read the store no longer waits
+    /// for when it ends (the listings set, another workspace's read left) is
+    /// dropped; one that fails leaves the read to the first need.
+    void readEbaySellerListingsAhead();
+    /// The listings start-up left in their files are held now.
+    bool holdsEbaySellerListings() const { return !unreadListings_; }
 
     /// What the hero bar and navigation show of an environment's cached
     /// listings, known without their rows.
@@ -180,6 +189,8 @@ public:
 
 signals:
     void ebaySellerListingsByEnvironmentChanged();
+    /// The listings start-up left in their files are held now.
+    void ebaySellerListingsHeld();
     void refreshingEbaySellerActiveListingDetailIDsChanged();
     void isSyncingEbaySellerListingsChanged();
     void ebaySellerListingsSyncStatusMessageChanged();
@@ -215,6 +226,9 @@ private:
     // the read start-up left, if any, first.
     mutable EbaySellerListingsByEnvironment ebaySellerListingsByEnvironment_;
     mutable std::function<EbaySellerListingsByEnvironment()> unreadListings_;
+    /// Counts the reads start-up left, so that a read ahead knows whether its read is still the one left.
+    std::uint64_t unreadListingsGeneration_ = 0;
+    bool readingAhead_ = false;
     mutable std::map<EbayEnvironment, CachedListingsSummary> ebaySellerListingsSummary_;
     std::set<std::string> refreshingEbaySellerActiveListingDetailIDs_;
     bool isSyncingEbaySellerListings_ = false;

@@ -775,8 +775,12 @@ void WorkspaceChangeObserver::savedDraftsListAppeared()
     drain();
     // Made for thousands of drafts, the search texts cost the first letter
     // typed more than a keystroke may: they are made when the list appears,
-    // and later keystrokes only remake those of drafts that changed.
-    savedDraftSearchTexts(store_.drafts()->savedDrafts());
+    // in a turn of their own after the one that shows it (tens of
+    // milliseconds at 20,000 drafts), and later keystrokes only remake those
+    // of drafts that changed.
+    QTimer::singleShot(0, this, [this] {
+        if (!draining_) savedDraftSearchTexts(store_.drafts()->savedDrafts());
+    });
 }
 
 void WorkspaceChangeObserver::savedDraftListControlsChanged() { notice({Watcher::savedDraftsControls}); }

@@ -18,6 +18,7 @@
 #include "QuendralMornex/Profile/ProfileSheet.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "support/AppStoreFixture.h"
@@ -104,7 +105,7 @@ TEST_F(MainWindowSceneTest, SidebarReachesEveryWorkspace)
     EXPECT_EQ(view->viewState().shellState().activeRunSetupPresetID, std::nullopt);
 }
 
-TEST_F(MainWindowSceneTest, AScreenNotShownAtLaunchIsMadeWholeWhenItFirstShowsAndThenKept)
+TEST_F(MainWindowSceneTest, AScreenNotShownAtLaunchIsMadeInStepsWhenItFirstShowsShownWholeAndThenKept)
 {
     const struct {
         const char* sidebarItem;
@@ -125,22 +126,34 @@ TEST_F(MainWindowSceneTest, AScreenNotShownAtLaunchIsMadeWholeWhenItFirstShowsAn
     std::vector<QObject*> made;
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.screen);
-        // No turn of the event loop between the click and the checks: the
-        // screen is whole in the same turn that shows it.
+        // Made in steps across frames, the screen stays hidden until it is
+        // whole: whenever it shows, its deepest parts show with it.
+        QQuickItem* slot = scene->item(QString::fromLatin1(screen.screen));
+        bool shownHalfMade = false;
+        const QMetaObject::Connection watch = QObject::connect(slot, &QQuickItem::visibleChanged, slot, [&] {
+            QQuickItem* part = slot->isVisible() ? scene->item(QString::fromLatin1(screen.part)) : nullptr;
+            if (slot->isVisible() && !(part && part->isVisible())) shownHalfMade = true;
+        });
         scene->click(QString::fromLatin1(screen.sidebarItem));
-        ASSERT_TRUE(shows(QString::fromLatin1(screen.screen)));
+        ASSERT_TRUE(scene->waitUntil([&] { return shows(QString::fromLatin1(screen.screen)); }));
+        QObject::disconnect(watch);
+        EXPECT_FALSE(shownHalfMade);
         ASSERT_NE(madeView(screen.screen), nullptr);
         QQuickItem* part = scene->item(QString::fromLatin1(screen.part));
         ASSERT_TRUE(part);
         EXPECT_TRUE(part->isVisible());
         made.push_back(madeView(screen.screen));
     }
+    // The live listings were read on a worker before their rows were made.
+    EXPECT_TRUE(store().sellerListings()->holdsEbaySellerListings());
     scene->click(QStringLiteral("sidebarItem_draftBuilder"));
     scene->settle();
     for (std::size_t index = 0; index < std::size(screens); ++index) {
         SCOPED_TRACE(screens[index].screen);
         EXPECT_FALSE(shows(QString::fromLatin1(screens[index].screen)));
         scene->click(QString::fromLatin1(screens[index].sidebarItem));
+        // Made once, the screen shows again in the turn of the click.
+        EXPECT_TRUE(shows(QString::fromLatin1(screens[index].screen)));
         EXPECT_EQ(madeView(screens[index].screen), made[index]) << "shown again, the screen is the one made before";
     }
 }

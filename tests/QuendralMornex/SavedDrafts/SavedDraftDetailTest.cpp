@@ -90,6 +90,50 @@ TEST_F(SavedDraftDetailTest, ShowsTheSelectedListedDraftElseTheFirstAndSaysWhyWh
     EXPECT_FALSE(detail().isCategoryActionDisabled());
 }
 
+// A search key that hides every draft shows the empty state over the editor,
+// which keeps its draft: the key that lists that draft again changes nothing
+// beneath it. Another draft, or the held one gone from the store, opens or
+// closes the editor as a switch does.
+TEST_F(SavedDraftDetailTest, AnEmptyListHidesTheEditorWithoutClosingIt)
+{
+    const SavedListingDraft lamp = makeDraft("Brass desk lamp", 2);
+    const SavedListingDraft radio = makeDraft("Tube radio");
+    open({lamp, radio});
+    show({lamp.id, radio.id}, lamp.id);
+    ASSERT_EQ(view->draftItemSections()->draftIDText(), qs(lamp.id));
+    QSignalSpy sections(view->draftItemSections(), &DraftItemSections::changed);
+    QSignalSpy photos(&gallery(), &DraftPhotoGallery::changed);
+    QSignalSpy barChanged(&bar(), &SavedDraftActionBar::changed);
+
+    show({}, lamp.id);
+    EXPECT_FALSE(detail().hasDraft());
+    EXPECT_EQ(detail().draftIDText(), QString());
+    EXPECT_EQ(detail().emptyTitle(), "No Matching Draft");
+    EXPECT_EQ(detail().editorDraftID(), lamp.id);
+    show({lamp.id}, lamp.id);
+    EXPECT_EQ(detail().shownDraftID(), lamp.id);
+    EXPECT_EQ(view->draftItemSections()->draftIDText(), qs(lamp.id));
+    EXPECT_EQ(view->draftPricingSection()->draftIDText(), qs(lamp.id));
+    EXPECT_EQ(gallery().draftId(), qs(lamp.id));
+    EXPECT_EQ(sections.count(), 0);
+    EXPECT_EQ(photos.count(), 0);
+    EXPECT_EQ(barChanged.count(), 0);
+
+    // Hidden, then another draft listed: the editor switches to it.
+    show({}, lamp.id);
+    show({radio.id}, lamp.id);
+    EXPECT_EQ(view->draftItemSections()->draftIDText(), qs(radio.id));
+    EXPECT_EQ(bar().displayTitle(), "Tube radio");
+    // Hidden, then the held draft deleted: nothing is left open on it.
+    show({}, lamp.id);
+    store().drafts()->setSavedDrafts({});
+    EXPECT_EQ(detail().emptyTitle(), "Select a Draft");
+    EXPECT_FALSE(detail().editorDraftID().has_value());
+    EXPECT_FALSE(view->draftItemSections()->isOpen());
+    EXPECT_FALSE(bar().hasDraft());
+    EXPECT_FALSE(gallery().hasDraft());
+}
+
 // The Restore Version menu is labelled once per draft and set of versions:
 // typing in the draft shown changes the bar but not the menu's labels;
 // showing another draft labels it again.

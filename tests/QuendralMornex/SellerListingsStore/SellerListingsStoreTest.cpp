@@ -124,6 +124,41 @@ TEST_F(SellerListingsStoreTest, TheListingsOnDiskReadWhenFirstNeededAreWhatEvery
     }
 }
 
+// Read ahead on a worker, the listings are held before anything needs them:
+// the file gone since changes nothing, and no reader sees a change. Listings
+// set while the worker reads stand; its read is dropped.
+TEST_F(SellerListingsStoreTest, ListingsReadAheadAreHeldBeforeTheirFirstNeedUnlessSetMeanwhile)
+{
+    const Listings cached = cachedOnDisk();
+    {
+        SellerListingsStore& listingsStore = *launchOver(cached).sellerListings();
+        QSignalSpy changes(&listingsStore, &SellerListingsStore::ebaySellerListingsByEnvironmentChanged);
+        QSignalSpy resets(listingsStore.activeListings(), &QAbstractItemModel::modelReset);
+        QSignalSpy held(&listingsStore, &SellerListingsStore::ebaySellerListingsHeld);
+        EXPECT_FALSE(listingsStore.holdsEbaySellerListings());
+        listingsStore.readEbaySellerListingsAhead();
+        ASSERT_TRUE(held.wait(10'000));
+        EXPECT_TRUE(listingsStore.holdsEbaySellerListings());
+        std::filesystem::remove(listingsFile(EbayEnvironment::production));
+        EXPECT_EQ(listingsStore.ebaySellerListingsByEnvironment(), cached);
+        EXPECT_EQ(shownTitles(), (QStringList{"Brass lamp", "Oak shelf"}));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(changes.count(), 0);
+        EXPECT_EQ(resets.count(), 0);
+    }
+    {
+        SellerListingsStore& listingsStore = *launchOver(cached).sellerListings();
+        listingsStore.readEbaySellerListingsAhead();
+        const Listings synced{
+            {EbayEnvironment::production, listings(EbayEnvironment::production, {"Cast iron pan"})}};
+        listingsStore.setEbaySellerListingsByEnvironment(synced);
+        store().jobs().waitForWorkers();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(listingsStore.ebaySellerListingsByEnvironment(), synced);
+        EXPECT_EQ(shownTitles(), QStringList{"Cast iron pan"});
+    }
+}
+
 TEST_F(SellerListingsStoreTest, AListingsFileThatChangedOrBrokeSinceStartUpReadsAsTodayWhenFirstNeeded)
 {
     const Listings cached = cachedOnDisk();
