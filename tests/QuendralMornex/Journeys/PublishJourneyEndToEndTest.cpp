@@ -443,8 +443,13 @@ TEST_F(PublishJourneyEndToEndTest, ARevisionOfAListingThatFollowsTheAccountExclu
         << textOf(inExclusions(QStringLiteral("fieldCount")));
     screenshot(QStringLiteral("13-listing-follows-account-exclusions"), itemInAnyWindow(QStringLiteral("exclusionsField")));
 
-    // The seller adds Greenland in the picker.
-    click(inExclusions(QStringLiteral("locationField")));
+    // The seller adds Greenland in the picker. The field is clicked once it
+    // stands still in view: sections made above it meanwhile move it down.
+    QQuickItem* location = inExclusions(QStringLiteral("locationField"));
+    ASSERT_TRUE(location);
+    scrollIntoView(location);
+    testing_support::waitUntilStill(location);
+    click(location);
     QPointer<QObject> popover = testing_support::findObject(itemInAnyWindow(QStringLiteral("exclusionsField")),
                                                            QStringLiteral("locationPopover"));
     ASSERT_TRUE(popover);
