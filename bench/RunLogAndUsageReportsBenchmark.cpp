@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ProcessBytesWritten.h"
+
 namespace {
 
 using namespace quendral;
@@ -103,18 +105,6 @@ void BM_StoreUsageReportIntoFiveThousand(benchmark::State& state)
 }
 BENCHMARK(BM_StoreUsageReportIntoFiveThousand)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// The bytes this process has handed to the system to write so far.
-double bytesWrittenSoFar()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    double value = 0;
-    while (io >> key >> value) {
-        if (key == "wchar:") return value;
-    }
-    return 0;
-}
-
 /// A 50-row run's report stored into a history of 10,000 reports, each run
 /// after the one before: written whole, as before the journal (0), or
 /// appended to the journal (1). `bytes_per_report` is what the store handed
@@ -141,9 +131,9 @@ void BM_StoreRunReportIntoTenThousand(benchmark::State& state)
     for (auto _ : state) {
         run.id = Uuid::random();
         run.endedAt = date::fromUnixSeconds(1'800'000'000 + ++index);
-        const double before = bytesWrittenSoFar();
+        const double before = bench::processBytesWritten();
         stored = RunUsageReportingCoordinator::storeRunUsageReport(run, stored, target);
-        written += bytesWrittenSoFar() - before;
+        written += bench::processBytesWritten() - before;
     }
     state.counters["bytes_per_report"] = written / static_cast<double>(state.iterations());
     state.SetLabel(std::to_string(fs::file_size(file) / 1024) + " KiB file");

@@ -39,6 +39,7 @@
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "SavedDraftBenchmarkData.h"
+#include "../ProcessBytesWritten.h"
 
 namespace {
 
@@ -64,18 +65,6 @@ QCoreApplication& autosaveBenchmarkApplication()
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) static QCoreApplication application(argc, argv);
     return *QCoreApplication::instance();
-}
-
-/// The bytes this process has handed to write calls so far ("wchar").
-double autosaveBytesWritten()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    double value = 0;
-    while (io >> key >> value) {
-        if (key == "wchar:") return value;
-    }
-    return 0;
 }
 
 /// Ticks on the UI thread every millisecond and keeps the longest gap between two ticks.
@@ -139,7 +128,7 @@ AutosaveMeasure autosaveOnce(AppStore& store, int edit)
     snapshot.title += " (edit " + std::to_string(edit) + ")";
     AutosaveMeasure measure;
     bool reported = false;
-    const double bytesBefore = autosaveBytesWritten();
+    const double bytesBefore = bench::processBytesWritten();
     AutosaveStallMeter meter;
     const auto started = AutosaveClock::now();
     meter.start();
@@ -150,7 +139,7 @@ AutosaveMeasure autosaveOnce(AppStore& store, int edit)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     measure.stallMs = meter.stop();
     measure.wallMs = std::chrono::duration<double, std::milli>(AutosaveClock::now() - started).count();
-    measure.bytes = autosaveBytesWritten() - bytesBefore;
+    measure.bytes = bench::processBytesWritten() - bytesBefore;
     return measure;
 }
 
@@ -196,7 +185,7 @@ void JournalIntoFile(benchmark::State& state)
         autosaveOnce(*store, ++edit);
         if (!fs::exists(journal)) state.SkipWithError("the autosave left no journal");
         AutosaveStallMeter meter;
-        const double bytesBefore = autosaveBytesWritten();
+        const double bytesBefore = bench::processBytesWritten();
         meter.start();
         state.ResumeTiming();
         // The delay over: the whole write starts on the next turn of the event loop.
@@ -205,7 +194,7 @@ void JournalIntoFile(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         state.PauseTiming();
         stallMs = std::max(stallMs, meter.stop());
-        bytes = std::max(bytes, autosaveBytesWritten() - bytesBefore);
+        bytes = std::max(bytes, bench::processBytesWritten() - bytesBefore);
         state.ResumeTiming();
     }
     state.counters["stall_ms"] = stallMs;
