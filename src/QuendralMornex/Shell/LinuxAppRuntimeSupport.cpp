@@ -10,6 +10,8 @@
 #include <QStyleHints>
 #include <QtGlobal>
 
+#include <atomic>
+#include <memory>
 #include <string_view>
 
 namespace quendral::LinuxAppRuntimeSupport {
@@ -56,18 +58,25 @@ bool isSoftwareRasterizer(std::string_view glRenderer)
 
 void keepCursorSteadyWhereTheProcessorDraws(QQuickWindow& window)
 {
-    // Emitted on the render thread with the window's context current.
+    // The renderer's name can be asked only on the render thread, where the
+    // window's context is current as the signal is emitted; the style hint
+    // is the UI thread's, so the same signal reaches it there, queued.
+    const auto drawsInSoftware = std::make_shared<std::atomic<bool>>(false);
     QObject::connect(
         &window, &QQuickWindow::sceneGraphInitialized, &window,
-        [] {
+        [drawsInSoftware] {
             QOpenGLContext* context = QOpenGLContext::currentContext();
             if (!context) return;
             const auto* renderer = reinterpret_cast<const char*>(context->functions()->glGetString(GL_RENDERER));
-            if (!renderer || !isSoftwareRasterizer(renderer)) return;
-            QMetaObject::invokeMethod(
-                qGuiApp, [] { QGuiApplication::styleHints()->setCursorFlashTime(0); }, Qt::QueuedConnection);
+            if (renderer && isSoftwareRasterizer(renderer)) drawsInSoftware->store(true);
         },
         Qt::DirectConnection);
+    QObject::connect(
+        &window, &QQuickWindow::sceneGraphInitialized, &window,
+        [drawsInSoftware] {
+            if (drawsInSoftware->load()) QGuiApplication::styleHints()->setCursorFlashTime(0);
+        },
+        Qt::QueuedConnection);
 }
 
 std::optional<std::string> platformThemeForLaunch(const std::optional<std::string>& themeVariable,
