@@ -20,10 +20,10 @@
 #include "QuendralMornex/PhotoViewer/PricingCompsModel.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftFieldEditorRules.h"
-#include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 #include "QuendralWorkflowCore/DraftLists/PostRunDetailSectionRules.h"
 #include "QuendralWorkflowCore/DraftReadiness/StoreCategoryCoordinator.h"
+#include "QuendralWorkflowCore/LegacyShippingEditing/DraftEditorSmallControlRules.h"
 
 namespace quendral {
 
@@ -483,9 +483,8 @@ void DraftItemSections::addCustomItemSpecific()
 void DraftItemSections::editCustomItemSpecific(int row)
 {
     if (!opening_ || row < 0 || row >= customRows_.count()) return;
-    const std::string name = customRows_.field(row).title;
-    CustomItemSpecificEditorContext context(opening_->draftID, opening_->snapshot, categoryEditMetadata(), name, name,
-                                            DraftFieldInputRules::draftStoredAspectFieldValue(workingSnapshot(), name));
+    CustomItemSpecificEditorContext context = DraftEditorSmallControlRules::customItemSpecificEditContext(
+        opening_->draftID, workingSnapshot(), opening_->snapshot, customRows_.field(row).title, categoryEditMetadata());
     viewState_.updateOperationsState(
         [&](DraftOperationsViewState& state) { state.customItemSpecificEditorContext = std::move(context); });
 }
