@@ -1,6 +1,7 @@
 #include "QuendralWorkflowCore/RunLifecycle/LLMConfigurationResolver.h"
 
 #include "QuendralDomain/AIProviders/ProviderModelSelectionDomain.h"
+#include "QuendralDomain/Profile/RunSessionConfigurationProfile.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunCredentialEvaluator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunSessionPlanningCoordinator.h"
@@ -96,12 +97,9 @@ ResolvedLLMConfiguration resolve(const UserProfile& profile,
                                  const std::optional<RunSessionConfiguration>& configuration,
                                  std::optional<LLMProvider> providerOverride)
 {
-    LLMProvider provider = profile.selectedLLMProvider;
-    if (providerOverride) {
-        provider = *providerOverride;
-    } else if (configuration && configuration->llmProviderOverride) {
-        provider = *configuration->llmProviderOverride;
-    }
+    const LLMProvider provider = providerOverride ? *providerOverride
+                                 : configuration  ? effectiveLLMProvider(*configuration, profile)
+                                                  : profile.selectedLLMProvider;
     std::optional<FastIdentificationMode> mode;
     if (configuration && configuration->presetID == RunPresetID::fastItemIdentification) {
         mode = configuration->fastIdentificationMode;

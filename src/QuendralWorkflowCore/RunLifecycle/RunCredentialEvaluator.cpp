@@ -2,6 +2,7 @@
 
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
 
+#include "QuendralDomain/Profile/RunSessionConfigurationProfile.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::RunCredentialEvaluator {
@@ -32,7 +33,7 @@ std::vector<LLMProvider> configuredLLMProviders(const UserProfile& profile)
 bool hasConfiguredRunServiceCredentials(const RunSessionConfiguration& configuration, const UserProfile& profile,
                                         const PricingEnvironmentResolver& resolvePricingEnvironment)
 {
-    const LLMProvider provider = configuration.llmProviderOverride.value_or(profile.selectedLLMProvider);
+    const LLMProvider provider = effectiveLLMProvider(configuration, profile);
     const bool hasKey = hasConfiguredLLMAPIKey(provider, profile);
     if (configuration.presetID == RunPresetID::fastItemIdentification) return hasKey;
     if (!hasKey) return false;

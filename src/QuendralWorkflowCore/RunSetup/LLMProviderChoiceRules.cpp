@@ -1,5 +1,6 @@
 #include "QuendralWorkflowCore/RunSetup/LLMProviderChoiceRules.h"
 
+#include "QuendralDomain/Profile/RunSessionConfigurationProfile.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/Profile/ProfileAIProvidersRules.h"
 #include "QuendralWorkflowCore/Profile/ProfileLLMSelectionCoordinator.h"
@@ -136,14 +137,9 @@ std::vector<ProviderMenuEntry> editorLLMProviderMenuEntries(const UserProfile& p
     return providerMenuEntries(availableEditorLLMProviders(profile), selectedProvider);
 }
 
-LLMProvider effectiveLLMProvider(const UserProfile& profile, const RunSessionConfiguration& configuration)
-{
-    return configuration.llmProviderOverride.value_or(profile.selectedLLMProvider);
-}
-
 std::string runtimeLLMProviderMenuLabel(const UserProfile& profile, const RunSessionConfiguration& configuration)
 {
-    return std::string(displayName(effectiveLLMProvider(profile, configuration)));
+    return std::string(displayName(effectiveLLMProvider(configuration, profile)));
 }
 
 std::string runtimeLLMProviderMenuTitle(const UserProfile& profile, const RunSessionConfiguration& configuration)
@@ -155,7 +151,7 @@ std::vector<ProviderMenuEntry> runtimeLLMProviderMenuEntries(const UserProfile& 
                                                              const RunSessionConfiguration& configuration)
 {
     return providerMenuEntries({allLLMProviders.begin(), allLLMProviders.end()},
-                               effectiveLLMProvider(profile, configuration));
+                               effectiveLLMProvider(configuration, profile));
 }
 
 std::optional<LLMProvider> runtimeOverrideForChoice(const UserProfile& profile, LLMProvider chosen)

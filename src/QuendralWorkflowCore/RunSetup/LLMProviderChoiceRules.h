@@ -91,8 +91,6 @@ std::string editorLLMProviderMenuTitle(LLMProvider selectedProvider);
 std::vector<ProviderMenuEntry> editorLLMProviderMenuEntries(const UserProfile& profile, LLMProvider selectedProvider);
 
 // The runtime menu of the action bars, over the next run's configuration.
-/// The configuration's override, else the profile's provider.
-LLMProvider effectiveLLMProvider(const UserProfile& profile, const RunSessionConfiguration& configuration);
 /// The effective provider's display name.
 std::string runtimeLLMProviderMenuLabel(const UserProfile& profile, const RunSessionConfiguration& configuration);
 /// "AI Provider: " and that label.
