@@ -385,6 +385,12 @@ EbayOAuthEnvironmentCredentials EbayOAuthEnvironmentCredentials::merged(
     return result;
 }
 
+bool EbayOAuthEnvironmentCredentials::holdsSession() const
+{
+    return !accessToken.empty() || !refreshToken.empty() || accessTokenExpiresAt.has_value() ||
+           refreshTokenExpiresAt.has_value();
+}
+
 void to_json(Json& json, const EbayOAuthEnvironmentCredentials& value)
 {
     json = JsonWriter()

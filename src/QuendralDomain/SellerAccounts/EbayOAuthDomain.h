@@ -152,6 +152,10 @@ struct EbayOAuthEnvironmentCredentials {
     /// The developer half joined with a stored session; self's own session
     /// fields never reach the result.
     EbayOAuthEnvironmentCredentials merged(const std::optional<EbayOAuthSessionState>& session) const;
+    /// Whether any trace of a sign-in is held: a token, or even an expiry date
+    /// without its token (so that the authorization step can say what is
+    /// missing); blanks count as text.
+    bool holdsSession() const;
 
     friend bool operator==(const EbayOAuthEnvironmentCredentials&, const EbayOAuthEnvironmentCredentials&) = default;
 };

@@ -25,14 +25,6 @@ namespace {
 
 namespace Locks = AppOperationLockCoordinator;
 
-/// Whether the credentials carry any trace of a signed-in session; expiry
-/// times alone count, so that the authorization step can say what is missing.
-bool accountSyncHoldsOAuthSession(const EbayOAuthEnvironmentCredentials& credentials)
-{
-    return !credentials.accessToken.empty() || !credentials.refreshToken.empty() ||
-           credentials.accessTokenExpiresAt.has_value() || credentials.refreshTokenExpiresAt.has_value();
-}
-
 std::string accountSyncAttemptText(int attempt, int maxAttempts)
 {
     return std::to_string(attempt) + " of " + std::to_string(maxAttempts);
@@ -150,7 +142,7 @@ void EbayAccountStore::beginAccountSyncLock(AccountSyncRun& run)
             if (activeEbayAccountSyncOperationID() == lockID) setActiveEbayAccountSyncOperationID(std::nullopt);
             throw OpenAIItemIdentifierError::requestFailed(-1, message);
         };
-        if (!accountSyncHoldsOAuthSession(credentials)) {
+        if (!credentials.holdsSession()) {
             refuse("Authorize eBay OAuth before refreshing account data.",
                    "Authorize eBay OAuth for " + run.shownEnvironment + " in Profile before downloading account data.");
         }

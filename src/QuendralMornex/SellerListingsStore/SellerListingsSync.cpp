@@ -26,12 +26,6 @@ namespace {
 
 namespace ListingLocks = AppOperationLockCoordinator;
 
-bool listingsSyncHoldsOAuthSession(const EbayOAuthEnvironmentCredentials& credentials)
-{
-    return !credentials.accessToken.empty() || !credentials.refreshToken.empty() ||
-           credentials.accessTokenExpiresAt.has_value() || credentials.refreshTokenExpiresAt.has_value();
-}
-
 } // namespace
 
 /// What the steps of one listings sync share, filled in as the sync goes.
@@ -190,7 +184,7 @@ void SellerListingsStore::refuseListingsSyncWithoutSignIn(const ListingsSyncRun&
         finishListingsSyncLock(run, AppOperationStatus::failed(status), message, std::nullopt, message, true);
         throw OpenAIItemIdentifierError::requestFailed(-1, message);
     };
-    if (!listingsSyncHoldsOAuthSession(run.credentials)) {
+    if (!run.credentials.holdsSession()) {
         refuse("Authorize eBay OAuth before syncing listings.",
                "Authorize eBay OAuth for " + run.shownEnvironment + " in Profile before syncing seller listings.");
     }

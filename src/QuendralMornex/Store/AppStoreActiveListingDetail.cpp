@@ -17,7 +17,6 @@
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
 #include "QuendralWorkflowCore/EbayTransports/OpenAIItemIdentifier.h"
 #include "QuendralWorkflowCore/ListingPublish/EbayActiveListingDetailCoordinator.h"
-#include "QuendralWorkflowCore/ListingPublish/EbayListingMutationCoordinator.h"
 #include "QuendralWorkflowCore/ListingPublish/EbaySellerListingTransportCoordinator.h"
 
 namespace quendral {
@@ -48,7 +47,7 @@ EbaySellerActiveListingDetail AppStore::refreshEbaySellerActiveListingDetail(con
         });
         if (summary == listings.end()) throw OpenAIItemIdentifierError::requestFailed(-1, notCached);
         const EbayOAuthEnvironmentCredentials credentials = activeWorkspaceEbayCredentials(resolved);
-        if (!EbayListingMutationCoordinator::hasStoredUserAuthorizationToken(credentials)) {
+        if (!credentials.holdsSession()) {
             throw OpenAIItemIdentifierError::requestFailed(-1,
                                                            "Authorize eBay OAuth for " + shownEnvironment +
                                                                " in Profile before loading active listing details.");

@@ -41,13 +41,6 @@ std::optional<EbayOAuthSessionState> storedWorkspaceSession(EbayOAuthSessionStor
     return session;
 }
 
-/// Whether the credentials carry any part of a signed-in session.
-bool holdsOAuthSession(const EbayOAuthEnvironmentCredentials& credentials)
-{
-    return !credentials.accessToken.empty() || !credentials.refreshToken.empty() || credentials.accessTokenExpiresAt ||
-           credentials.refreshTokenExpiresAt;
-}
-
 } // namespace
 
 void AppStore::resolvePendingSellerWorkspace(const AsyncJobs::Context& context, EbayEnvironment environment,
@@ -64,7 +57,7 @@ void AppStore::resolvePendingSellerWorkspace(const AsyncJobs::Context& context, 
         if (!session || session->isEmpty()) return Pending{resolved, std::nullopt};
         return Pending{resolved, mergedEbayCredentialsForEditing(resolved)};
     });
-    if (!pending.credentials || !holdsOAuthSession(*pending.credentials)) return;
+    if (!pending.credentials || !pending.credentials->holdsSession()) return;
     if (pending.credentials->clientID.empty() || pending.credentials->clientSecret.empty()) return;
 
     const EbayEnvironment resolved = pending.environment;

@@ -11,7 +11,6 @@
 #include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Text.h"
-#include "QuendralWorkflowCore/ListingPublish/EbayListingMutationCoordinator.h"
 
 namespace quendral::EbayActiveListingDetailCoordinator {
 
@@ -52,7 +51,7 @@ EbaySellerActiveListingDetail refreshDetail(const Request& request, const Author
                                             const Dependencies& dependencies)
 {
     // 1-3. Authorization, made ready once.
-    if (!EbayListingMutationCoordinator::hasStoredUserAuthorizationToken(request.credentials))
+    if (!request.credentials.holdsSession())
         throw OpenAIItemIdentifierError::requestFailed(-1, authorizationPolicy.missingStoredTokenMessage);
     if (request.credentials.clientID.empty() || request.credentials.clientSecret.empty())
         throw OpenAIItemIdentifierError::requestFailed(-1, authorizationPolicy.missingClientCredentialsMessage);

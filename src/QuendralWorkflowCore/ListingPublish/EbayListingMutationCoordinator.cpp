@@ -5,12 +5,6 @@
 
 namespace quendral::EbayListingMutationCoordinator {
 
-bool hasStoredUserAuthorizationToken(const EbayOAuthEnvironmentCredentials& credentials)
-{
-    return !credentials.accessToken.empty() || !credentials.refreshToken.empty() ||
-           credentials.accessTokenExpiresAt.has_value() || credentials.refreshTokenExpiresAt.has_value();
-}
-
 AuthorizationPolicy AuthorizationPolicy::draftPublishing()
 {
     return {.missingStoredTokenMessage = "Authorize eBay OAuth for Live in Profile before uploading drafts.",
@@ -31,7 +25,7 @@ EbayOAuthEnvironmentCredentials authorizedMutationCredentials(const Authorizatio
                                                               const Dependencies& dependencies)
 {
     const auto& credentials = authorization.credentials;
-    if (!hasStoredUserAuthorizationToken(credentials))
+    if (!credentials.holdsSession())
         throw OpenAIItemIdentifierError::requestFailed(-1, authorization.authorizationPolicy.missingStoredTokenMessage);
     if (credentials.clientID.empty() || credentials.clientSecret.empty())
         throw OpenAIItemIdentifierError::requestFailed(

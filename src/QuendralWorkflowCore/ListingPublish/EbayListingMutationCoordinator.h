@@ -71,10 +71,6 @@ struct Authorization {
     CancellationToken cancellation;
 };
 
-/// Any trace of a sign-in counts, even an expiry date without its token;
-/// blanks count as text. The live listing load asks the same question.
-bool hasStoredUserAuthorizationToken(const EbayOAuthEnvironmentCredentials& credentials);
-
 /// The authorization step both entry points run first: refuses credentials
 /// with no user authorization, then credentials without client ID or secret
 /// (requestFailed(-1, the policy's text)), then returns the ready credentials.

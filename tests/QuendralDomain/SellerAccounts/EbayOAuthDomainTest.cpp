@@ -362,6 +362,36 @@ TEST(EbayOAuthEnvironmentCredentialsTest, MergedJoinsDeveloperHalfWithTheStoredS
     EXPECT_EQ(credentials.merged(scopesOnly).scopes, EbayOAuthDefaults::recommendedScopes());
 }
 
+TEST(EbayOAuthEnvironmentCredentialsTest, AnyTokenOrExpiryHoldsASession)
+{
+    using Credentials = EbayOAuthEnvironmentCredentials;
+    const struct {
+        const char* name;
+        void (*fill)(Credentials&);
+        bool holds;
+    } cases[] = {
+        {"nothing", [](Credentials&) {}, false},
+        {"developer half and sign-in state only",
+         [](Credentials& c) {
+             c.clientID = "client";
+             c.clientSecret = "secret";
+             c.authorizationCode = "code";
+             c.state = "state";
+             c.codeVerifier = "verifier";
+         },
+         false},
+        {"access token", [](Credentials& c) { c.accessToken = "access"; }, true},
+        {"blank refresh token", [](Credentials& c) { c.refreshToken = " "; }, true},
+        {"access expiry alone", [](Credentials& c) { c.accessTokenExpiresAt = date::fromUnixSeconds(5); }, true},
+        {"refresh expiry alone", [](Credentials& c) { c.refreshTokenExpiresAt = date::fromUnixSeconds(5); }, true},
+    };
+    for (const auto& item : cases) {
+        Credentials credentials;
+        item.fill(credentials);
+        EXPECT_EQ(credentials.holdsSession(), item.holds) << item.name;
+    }
+}
+
 TEST(EbayOAuthEnvironmentCredentialsTest, NineTextKeysAreRequiredAndDatesOptional)
 {
     const auto credentials = filledCredentials();

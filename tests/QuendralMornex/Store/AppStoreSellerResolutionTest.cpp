@@ -11,7 +11,6 @@
 #include "QuendralCore/SecureStorageCore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
-#include "QuendralWorkflowCore/ListingPublish/EbayListingMutationCoordinator.h"
 #include "support/AppStoreFixture.h"
 #include "support/FakeEbayService.h"
 
@@ -243,8 +242,7 @@ TEST_F(AppStoreSellerResolutionTest, TheCategoryLookUpIsOfferedExactlyWhenTheAct
     const auto fromCredentials = [this] {
         const EbayOAuthEnvironmentCredentials stored = store().activeWorkspaceEbayCredentials(
             EbayEnvironment::production);
-        return !stored.clientID.empty() && !stored.clientSecret.empty() &&
-               EbayListingMutationCoordinator::hasStoredUserAuthorizationToken(stored);
+        return !stored.clientID.empty() && !stored.clientSecret.empty() && stored.holdsSession();
     };
     struct Case {
         const char* name;
