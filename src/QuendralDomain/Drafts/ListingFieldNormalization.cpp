@@ -44,6 +44,12 @@ std::vector<std::string> orderedListingFieldNames(const std::vector<std::string>
     return ordered;
 }
 
+std::string ListingEditorSnapshot::fieldValue(std::string_view name) const
+{
+    const auto found = fieldValuesByName.find(std::string(name));
+    return found == fieldValuesByName.end() ? std::string() : found->second;
+}
+
 void to_json(nlohmann::json& json, const ListingEditorSnapshot& value)
 {
     json = JsonWriter()

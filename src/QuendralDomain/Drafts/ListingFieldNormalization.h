@@ -48,6 +48,9 @@ struct ListingEditorSnapshot {
     /// Keys already normalised with normalizedListingFieldKey, ascending, once each.
     std::vector<std::string> lockedFieldKeys{};
 
+    /// The value stored under exactly this name or key, as stored; "" when absent.
+    std::string fieldValue(std::string_view name) const;
+
     friend bool operator==(const ListingEditorSnapshot&, const ListingEditorSnapshot&) = default;
 };
 

@@ -63,8 +63,7 @@ void setSnapshotText(ListingEditorSnapshot& snapshot, SnapshotTextField field, s
 
 std::string aspectFieldValue(const ListingEditorSnapshot& snapshot, std::string_view fieldName)
 {
-    const auto found = snapshot.fieldValuesByName.find(std::string(fieldName));
-    return found == snapshot.fieldValuesByName.end() ? std::string() : found->second;
+    return snapshot.fieldValue(fieldName);
 }
 
 void setAspectFieldValue(ListingEditorSnapshot& snapshot, std::string_view fieldName, std::string_view text)

@@ -16,12 +16,6 @@ namespace {
 using WorkingRate = EbayLegacyShippingRateType;
 using EbayLegacyShippingLocationCatalog::Purpose;
 
-std::string legacyFlatFieldValue(const ListingEditorSnapshot& snapshot, std::string_view key)
-{
-    const auto found = snapshot.fieldValuesByName.find(std::string(key));
-    return found == snapshot.fieldValuesByName.end() ? std::string() : found->second;
-}
-
 std::string sanitizedLegacyAmount(std::string_view amount)
 {
     return DraftFieldInputRules::sanitizedMeasurementInput(text::trimmed(amount), 2);
@@ -80,17 +74,17 @@ Entry domesticLegacyShippingServiceEntry(const ListingEditorSnapshot& snapshot)
 {
     namespace Key = EbayDraftPublishFieldKey;
     const bool free = DraftFieldInputRules::normalizedDraftBooleanSelectionValue(
-        legacyFlatFieldValue(snapshot, Key::legacyFreeShipping));
+        snapshot.fieldValue(Key::legacyFreeShipping));
     const WorkingRate rate = free ? WorkingRate::flat
-                                  : resolvedEbayLegacyShippingRateType(
-                                        legacyFlatFieldValue(snapshot, Key::legacyShippingRateType), WorkingRate::flat);
+                                  : resolvedEbayLegacyShippingRateType(snapshot.fieldValue(Key::legacyShippingRateType),
+                                                                       WorkingRate::flat);
     Entry entry = blankServiceEntry(1);
-    entry.serviceCode = text::trimmed(legacyFlatFieldValue(snapshot, Key::legacyShippingServiceCode));
+    entry.serviceCode = text::trimmed(snapshot.fieldValue(Key::legacyShippingServiceCode));
     if (free) {
         entry.cost = "0";
         entry.freeShipping = true;
     } else if (rate == WorkingRate::flat) {
-        entry.cost = sanitizedLegacyAmount(legacyFlatFieldValue(snapshot, Key::legacyShippingCost));
+        entry.cost = sanitizedLegacyAmount(snapshot.fieldValue(Key::legacyShippingCost));
         entry.freeShipping = false;
     }
     return entry;
@@ -173,16 +167,16 @@ std::optional<Details> synchronizedLegacyShippingDetails(const ListingEditorSnap
     namespace Key = EbayDraftPublishFieldKey;
     if (mode != EbayDraftPublishStructureMode::legacyTrading) return std::nullopt;
     const bool free = DraftFieldInputRules::normalizedDraftBooleanSelectionValue(
-        legacyFlatFieldValue(snapshot, Key::legacyFreeShipping));
-    const bool calculated = !free && resolvedEbayLegacyShippingRateType(
-                                         legacyFlatFieldValue(snapshot, Key::legacyShippingRateType),
-                                         WorkingRate::flat) == WorkingRate::calculated;
+        snapshot.fieldValue(Key::legacyFreeShipping));
+    const bool calculated = !free &&
+                            resolvedEbayLegacyShippingRateType(snapshot.fieldValue(Key::legacyShippingRateType),
+                                                               WorkingRate::flat) == WorkingRate::calculated;
     return synchronizedLegacyShippingDetails(
         FlatShippingValues{
-            .shippingServiceCode = legacyFlatFieldValue(snapshot, Key::legacyShippingServiceCode),
+            .shippingServiceCode = snapshot.fieldValue(Key::legacyShippingServiceCode),
             .shippingRateTypeRaw = calculated ? "calculated" : "flat",
             .freeShipping = free,
-            .shippingCost = legacyFlatFieldValue(snapshot, Key::legacyShippingCost),
+            .shippingCost = snapshot.fieldValue(Key::legacyShippingCost),
         },
         existingDetails);
 }
@@ -213,8 +207,8 @@ Details editableLegacyShippingDetails(const ListingEditorSnapshot& snapshot, con
         storedFree == snapshot.fieldValuesByName.end() ? std::string(Key::defaultLegacyFreeShipping)
                                                        : storedFree->second);
     const WorkingRate rate = free ? WorkingRate::flat
-                                  : resolvedEbayLegacyShippingRateType(
-                                        legacyFlatFieldValue(snapshot, Key::legacyShippingRateType), WorkingRate::flat);
+                                  : resolvedEbayLegacyShippingRateType(snapshot.fieldValue(Key::legacyShippingRateType),
+                                                                       WorkingRate::flat);
     Details details;
     details.shippingType = std::string(tradingValue(rate));
     details.domesticServices.push_back(

@@ -28,12 +28,6 @@ using LocationPurpose = EbayLegacyShippingLocationCatalog::Purpose;
 constexpr std::string_view unmatchedShippingServiceIssue =
     "Shipping service must match an active eBay shipping service for the selected shipping cost type.";
 
-std::string legacyMapValue(const ListingEditorSnapshot& snapshot, std::string_view key)
-{
-    const auto found = snapshot.fieldValuesByName.find(std::string(key));
-    return found == snapshot.fieldValuesByName.end() ? std::string() : found->second;
-}
-
 /// The catalog's services with this code. Whether a service is sellable and
 /// selectable depends on the service alone, so the catalog's rules are run
 /// over these few instead of copying and judging the whole catalog per check.
@@ -148,7 +142,7 @@ std::vector<std::string> structuredLegacyInternationalShippingIssues(const Tradi
 /// A package measure the seller typed, strictly above zero.
 bool isPositivePackageMeasure(const ListingEditorSnapshot& snapshot, std::string_view key)
 {
-    const auto amount = SellerTypedAmount::amount(legacyMapValue(snapshot, key));
+    const auto amount = SellerTypedAmount::amount(snapshot.fieldValue(key));
     return amount && *amount > Decimal(0);
 }
 
@@ -167,7 +161,7 @@ std::vector<std::string> unsupportedShippingLocationIssues(std::string_view pref
 
 std::string legacyShippingMarketplaceID(const ListingEditorSnapshot& snapshot)
 {
-    std::string marketplaceID = text::trimmed(legacyMapValue(snapshot, LegacyKey::marketplaceID));
+    std::string marketplaceID = text::trimmed(snapshot.fieldValue(LegacyKey::marketplaceID));
     return marketplaceID.empty() ? LegacyKey::defaultMarketplaceID() : marketplaceID;
 }
 
@@ -234,7 +228,7 @@ std::vector<std::string> calculatedShippingPackageIssues(const ListingEditorSnap
 {
     std::vector<std::string> issues;
     const std::optional<std::string> explicitPackage = EbayTradingPackageCodeCatalog::resolvedCode(
-        legacyMapValue(snapshot, LegacyKey::packageType));
+        snapshot.fieldValue(LegacyKey::packageType));
     const std::vector<EbayShippingServiceSummary> services = calculatedShippingServices(request);
     const std::optional<std::string> package =
         explicitPackage ? explicitPackage : EbayTradingPackageCodeCatalog::automaticCalculatedPackageCode(services);

@@ -35,13 +35,6 @@ std::optional<std::string> Dependencies::defaultResolvedAspectSubmissionValue(co
 
 namespace {
 
-/// The map value of a key, a missing key read as empty.
-std::string readinessMapValue(const ListingEditorSnapshot& snapshot, std::string_view key)
-{
-    const auto found = snapshot.fieldValuesByName.find(std::string(key));
-    return found == snapshot.fieldValuesByName.end() ? std::string() : found->second;
-}
-
 std::optional<std::string> readinessOptionalMapValue(const ListingEditorSnapshot& snapshot, std::string_view key)
 {
     const auto found = snapshot.fieldValuesByName.find(std::string(key));
@@ -102,14 +95,14 @@ std::optional<Decimal> listPriceAmount(std::string_view text)
 
 OptionalDecimalFieldValue optionalDecimalFieldValue(std::string_view fieldKey, const ListingEditorSnapshot& snapshot)
 {
-    const std::string value = text::trimmed(readinessMapValue(snapshot, fieldKey));
+    const std::string value = text::trimmed(snapshot.fieldValue(fieldKey));
     if (value.empty()) return {true, std::nullopt};
     return {false, decimalAmount(value)};
 }
 
 bool isBooleanFieldEnabled(std::string_view fieldKey, const ListingEditorSnapshot& snapshot, bool defaultValue)
 {
-    const std::string value = text::trimmed(readinessMapValue(snapshot, fieldKey));
+    const std::string value = text::trimmed(snapshot.fieldValue(fieldKey));
     if (value.empty()) return defaultValue;
     const std::string word = text::keepingAlphanumerics(text::lowercased(value));
     return word == "true" || word == "yes" || word == "on" || word == "enabled" || word == "1";
@@ -132,7 +125,7 @@ std::vector<std::string> directLocationIssues(const DirectLocationRequest& reque
 {
     constexpr std::size_t postalCodeMaximumLength = 64;
     const ListingEditorSnapshot& snapshot = request.snapshot;
-    const std::string key = text::trimmed(readinessMapValue(snapshot, ReadinessKey::merchantLocationKey));
+    const std::string key = text::trimmed(snapshot.fieldValue(ReadinessKey::merchantLocationKey));
     const std::string name = text::trimmed(
         dependencies.resolvedDraftPublishFieldValue(ReadinessKey::legacyLocationName, snapshot, ""));
     const std::string postal = EbayLegacyTradingFieldSanitizer::sanitizedPostalCode(
@@ -190,7 +183,7 @@ SavedDraftListingReadiness evaluate(const Request& request, const Dependencies& 
     if (fullDraft) {
         if (request.images.empty()) issues.emplace_back("Add at least one photo.");
     } else {
-        const std::string listingType = text::trimmed(readinessMapValue(snapshot, ReadinessKey::sourceListingType));
+        const std::string listingType = text::trimmed(snapshot.fieldValue(ReadinessKey::sourceListingType));
         if (!listingType.empty() && !ReadinessKey::isSupportedFixedPriceListingType(listingType)) {
             issues.push_back("This editor can only publish fixed-price listings; eBay reports this listing as " +
                              listingType + ".");
@@ -288,7 +281,7 @@ SavedDraftListingReadiness evaluate(const Request& request, const Dependencies& 
     }
     // 13
     if (account && !account->storeCategories.empty()) {
-        const std::string storeCategory = text::trimmed(readinessMapValue(snapshot, ReadinessKey::storeCategoryID));
+        const std::string storeCategory = text::trimmed(snapshot.fieldValue(ReadinessKey::storeCategoryID));
         if (!storeCategory.empty() && resolvedStoreCategoryID(storeCategory, account->storeCategories).empty())
             issues.emplace_back("Store category must match a synced eBay store category.");
     }

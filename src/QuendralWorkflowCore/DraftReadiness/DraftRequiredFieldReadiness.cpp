@@ -65,12 +65,6 @@ bool isNeverItemSpecificKey(const std::string& normalizedName)
     return fixedFields.contains(normalizedName) || RequiredKey::normalizedKeys().contains(normalizedName);
 }
 
-std::string requiredFieldMapValue(const ListingEditorSnapshot& snapshot, std::string_view key)
-{
-    const auto found = snapshot.fieldValuesByName.find(std::string(key));
-    return found == snapshot.fieldValuesByName.end() ? std::string() : found->second;
-}
-
 } // namespace
 
 std::string coreRequiredFieldValue(std::string_view normalizedFieldName, const ListingEditorSnapshot& snapshot,
@@ -85,7 +79,7 @@ std::string coreRequiredFieldValue(std::string_view normalizedFieldName, const L
     if (is({"title", "itemtitle", "name"})) return snapshot.title;
     if (is({"description", "itemdescription", "listingdescription"})) return snapshot.description;
     if (is({"condition"})) {
-        const std::string conditionEnum = text::trimmed(requiredFieldMapValue(snapshot, RequiredKey::conditionEnum));
+        const std::string conditionEnum = text::trimmed(snapshot.fieldValue(RequiredKey::conditionEnum));
         return conditionEnum.empty() ? snapshot.condition : conditionEnum;
     }
     if (is({"category", "categoryid", "itemcategory", "categorypath"})) {
@@ -98,27 +92,27 @@ std::string coreRequiredFieldValue(std::string_view normalizedFieldName, const L
                                                            RequiredKey::defaultAvailableQuantity);
     }
     if (is({"shippingpolicy", "shippingpolicyid", "fulfillmentpolicy", "fulfillmentpolicyid"}))
-        return requiredFieldMapValue(snapshot, RequiredKey::fulfillmentPolicyID);
-    if (is({"paymentpolicy", "paymentpolicyid"})) return requiredFieldMapValue(snapshot, RequiredKey::paymentPolicyID);
-    if (is({"returnpolicy", "returnpolicyid"})) return requiredFieldMapValue(snapshot, RequiredKey::returnPolicyID);
+        return snapshot.fieldValue(RequiredKey::fulfillmentPolicyID);
+    if (is({"paymentpolicy", "paymentpolicyid"})) return snapshot.fieldValue(RequiredKey::paymentPolicyID);
+    if (is({"returnpolicy", "returnpolicyid"})) return snapshot.fieldValue(RequiredKey::returnPolicyID);
     if (is({"itemlocation", "itemlocationid", "merchantlocation", "merchantlocationkey", "location"})) {
         for (const auto key :
              {RequiredKey::merchantLocationKey, RequiredKey::legacyLocationName, RequiredKey::legacyPostalCode}) {
-            std::string value = text::trimmed(requiredFieldMapValue(snapshot, key));
+            std::string value = text::trimmed(snapshot.fieldValue(key));
             if (!value.empty()) return value;
         }
         return {};
     }
-    if (is({"storecategory", "storecategoryid"})) return requiredFieldMapValue(snapshot, RequiredKey::storeCategoryID);
-    if (is({"postalcode"})) return requiredFieldMapValue(snapshot, RequiredKey::legacyPostalCode);
-    if (is({"country"})) return requiredFieldMapValue(snapshot, RequiredKey::legacyCountry);
+    if (is({"storecategory", "storecategoryid"})) return snapshot.fieldValue(RequiredKey::storeCategoryID);
+    if (is({"postalcode"})) return snapshot.fieldValue(RequiredKey::legacyPostalCode);
+    if (is({"country"})) return snapshot.fieldValue(RequiredKey::legacyCountry);
     if (is({"dispatchtime", "dispatchtimemax", "handlingtime"}))
-        return requiredFieldMapValue(snapshot, RequiredKey::legacyDispatchTimeMax);
+        return snapshot.fieldValue(RequiredKey::legacyDispatchTimeMax);
     if (is({"shippingservice", "shippingservicecode"}))
-        return requiredFieldMapValue(snapshot, RequiredKey::legacyShippingServiceCode);
-    if (is({"returnwindow", "returnswithin"})) return requiredFieldMapValue(snapshot, RequiredKey::legacyReturnWindow);
+        return snapshot.fieldValue(RequiredKey::legacyShippingServiceCode);
+    if (is({"returnwindow", "returnswithin"})) return snapshot.fieldValue(RequiredKey::legacyReturnWindow);
     if (is({"returnshippingpayer", "returnshippingcostpayer", "shippingcostpaidby"}))
-        return requiredFieldMapValue(snapshot, RequiredKey::legacyReturnShippingCostPayer);
+        return snapshot.fieldValue(RequiredKey::legacyReturnShippingCostPayer);
     return {};
 }
 

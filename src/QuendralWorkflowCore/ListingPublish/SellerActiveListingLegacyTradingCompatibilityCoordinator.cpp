@@ -29,13 +29,6 @@ void appendIssues(std::vector<std::string>& issues, std::vector<std::string> mor
     issues.insert(issues.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
-/// The stored value of a key; the empty text when the key is absent.
-std::string fieldValue(const ListingEditorSnapshot& snapshot, std::string_view key)
-{
-    const auto found = snapshot.fieldValuesByName.find(std::string(key));
-    return found == snapshot.fieldValuesByName.end() ? std::string() : found->second;
-}
-
 std::string normalizedMarketplaceID(const ListingEditorSnapshot& snapshot)
 {
     return FieldKey::resolvedValue(snapshot.fieldValuesByName, FieldKey::marketplaceID,
@@ -62,7 +55,7 @@ bool hasCalculatedShippingPackageDetails(const ListingEditorSnapshot& snapshot)
 {
     for (const auto key : {FieldKey::packageWeightValue, FieldKey::packageDimensionLength,
                            FieldKey::packageDimensionWidth, FieldKey::packageDimensionHeight}) {
-        const std::string value = text::replacingAll(text::trimmed(fieldValue(snapshot, key)), ",", "");
+        const std::string value = text::replacingAll(text::trimmed(snapshot.fieldValue(key)), ",", "");
         if (value.empty()) return false;
         const auto number = locale::parsePosixDecimal(value);
         if (!number || !(*number > 0)) return false;
@@ -490,14 +483,14 @@ std::optional<TradingShippingDetailsSnapshot> fallbackShippingDetails(const List
                                                    FieldKey::defaultLegacyFreeShipping);
     const Rate rateType = freeShipping ? Rate::flat
                                        : resolvedEbayLegacyShippingRateType(
-                                             fieldValue(snapshot, FieldKey::legacyShippingRateType), Rate::flat);
+                                             snapshot.fieldValue(FieldKey::legacyShippingRateType), Rate::flat);
     const bool calculated = rateType == Rate::calculated;
 
     TradingShippingServiceEntry entry;
-    entry.serviceCode = fieldValue(snapshot, FieldKey::legacyShippingServiceCode);
+    entry.serviceCode = snapshot.fieldValue(FieldKey::legacyShippingServiceCode);
     entry.cost = freeShipping ? std::string("0")
                  : calculated ? std::string()
-                              : fieldValue(snapshot, FieldKey::legacyShippingCost);
+                              : snapshot.fieldValue(FieldKey::legacyShippingCost);
     entry.freeShipping = calculated ? std::nullopt : std::optional<bool>(freeShipping);
     entry.priority = 1;
     auto normalized = normalizedShippingService(entry, 1, rateType);
@@ -517,8 +510,8 @@ std::optional<TradingReturnPolicySnapshot> fallbackReturnPolicy(const ListingEdi
     TradingReturnPolicySnapshot policy;
     policy.returnsAccepted = accepted;
     if (accepted) {
-        policy.returnWindow = fieldValue(snapshot, FieldKey::legacyReturnWindow);
-        policy.returnShippingCostPayer = fieldValue(snapshot, FieldKey::legacyReturnShippingCostPayer);
+        policy.returnWindow = snapshot.fieldValue(FieldKey::legacyReturnWindow);
+        policy.returnShippingCostPayer = snapshot.fieldValue(FieldKey::legacyReturnShippingCostPayer);
     }
     return policy.normalizedTradingReturnPolicy();
 }

@@ -115,5 +115,15 @@ TEST(ListingFieldNormalizationTest, SnapshotJsonRoundTripAndDefaults)
     EXPECT_THROW(noLocked.get<ListingEditorSnapshot>(), JsonReadError);
 }
 
+TEST(ListingFieldNormalizationTest, FieldValueIsTheValueUnderTheExactNameAsStored)
+{
+    ListingEditorSnapshot snapshot;
+    snapshot.fieldValuesByName = {{"Item Color", " Teal "}, {"__ebay_sku", ""}};
+    EXPECT_EQ(snapshot.fieldValue("Item Color"), " Teal ");
+    EXPECT_EQ(snapshot.fieldValue("item color"), "") << "no other spelling of the name";
+    EXPECT_EQ(snapshot.fieldValue("__ebay_sku"), "");
+    EXPECT_EQ(snapshot.fieldValue("Missing"), "");
+}
+
 } // namespace
 } // namespace quendral
