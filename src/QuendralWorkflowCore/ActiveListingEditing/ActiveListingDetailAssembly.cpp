@@ -12,6 +12,7 @@
 #include "QuendralDomain/TradingCatalogs/EbayTradingPackageCodeCatalog.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftFieldNameLookups.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadValueRules.h"
 
 namespace quendral::ActiveListingDetailAssembly {
@@ -199,11 +200,7 @@ EbaySellerActiveListingDetail makeEbaySellerActiveListingDetail(
                                         text::trimmed(seed.descriptionHTML));
 
     if (!identifier.type.empty() && !identifier.value.empty()) {
-        const std::string identifierKey = normalizedListingFieldKey(identifier.type);
-        const bool alreadyHeld = std::any_of(fieldValues.begin(), fieldValues.end(), [&](const auto& entry) {
-            return normalizedListingFieldKey(entry.first) == identifierKey;
-        });
-        if (!alreadyHeld) {
+        if (!DraftFieldNameLookups::containsFieldKeyLike(fieldValues, normalizedListingFieldKey(identifier.type))) {
             fieldValues.emplace(identifier.type, identifier.value);
             optionalFieldNames.push_back(identifier.type);
         }

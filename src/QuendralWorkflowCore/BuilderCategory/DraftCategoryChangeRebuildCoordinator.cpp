@@ -10,6 +10,7 @@
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftFieldNameLookups.h"
 #include "QuendralWorkflowCore/ItemSpecifics/FieldValueResolutionUtilities.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunPhotoSelectionCoordinator.h"
 
@@ -136,8 +137,7 @@ void categoryChangeRebuildCarryExtras(const Request& request, CategoryChangeRebu
         target && !categoryChangeRebuildHasValue(carried, *target)) {
         if (std::string mapped = mappedFor(*target); !mapped.empty()) carried[*target] = std::move(mapped);
     }
-    if (std::none_of(fields.ordered.begin(), fields.ordered.end(),
-                     [](const std::string& name) { return rules::isIdentifierFieldName(name); })) {
+    if (!DraftFieldNameLookups::containsIdentifierFieldName(fields.ordered)) {
         const std::string fallback = rules::syntheticIdentifierFallbackFieldName(detectedValue, legacyUPC);
         std::string mapped = mappedFor(fallback);
         if (!mapped.empty() && !categoryChangeRebuildHasValue(carried, fallback)) {

@@ -12,6 +12,7 @@
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftFieldEditorRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftFieldNameLookups.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 
 namespace quendral::CustomItemSpecificRules {
@@ -22,9 +23,7 @@ bool categoryListsFieldKey(const DraftCategoryEditMetadata& metadata, const std:
 {
     for (const auto* names :
          {&metadata.requiredFieldNames, &metadata.recommendedFieldNames, &metadata.optionalFieldNames}) {
-        for (const std::string& name : *names) {
-            if (normalizedListingFieldKey(name) == key) return true;
-        }
+        if (DraftFieldNameLookups::firstFieldNameWithKey(*names, key)) return true;
     }
     return metadata.fieldMetadataByNormalizedName.contains(key);
 }

@@ -1,13 +1,12 @@
 #pragma once
-// Finding a field among names or table keys by comparison key, as the store's
-// draft and listing operations do: each lookup goes through its candidates in
-// order and stops at the first hit.
+// Finding a field among names or table keys by comparison key, so that every
+// spelling of a field's name finds it: each lookup goes through its candidates
+// in order and stops at the first hit.
 
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace quendral::DraftFieldNameLookups {
@@ -17,17 +16,10 @@ using FieldTexts = std::map<std::string, std::string>;
 /// The first name, as spelled in the list, whose key equals `key` (already a key).
 std::optional<std::string> firstFieldNameWithKey(const std::vector<std::string>& names, std::string_view key);
 
-/// The first name whose key equals the key of `name` ("CONDITION" finds "Condition").
-std::optional<std::string> firstFieldNameLike(const std::vector<std::string>& names, std::string_view name);
-
 /// Whether any of the names is a product identifier field.
 bool containsIdentifierFieldName(const std::vector<std::string>& names);
 
 /// Whether any key of the table reduces to `key` (already a key).
 bool containsFieldKeyLike(const FieldTexts& table, std::string_view key);
-
-/// The first entry of the table whose key names the same field as `fieldName`.
-std::optional<std::pair<std::string, std::string>> entryLikeFieldName(const FieldTexts& table,
-                                                                      std::string_view fieldName);
 
 } // namespace quendral::DraftFieldNameLookups

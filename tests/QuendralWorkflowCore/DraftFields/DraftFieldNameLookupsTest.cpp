@@ -13,10 +13,7 @@ TEST(DraftFieldNameLookups, NamesAreFoundByKeyAsSpelledAndTheFirstHitWins)
     EXPECT_EQ(firstFieldNameWithKey(names, "itemtype"), "Item Type");
     EXPECT_EQ(firstFieldNameWithKey(names, "isbn13"), "ISBN-13");
     EXPECT_EQ(firstFieldNameWithKey(names, "Item Type"), std::nullopt) << "the key is taken as given";
-    EXPECT_EQ(firstFieldNameLike(names, "ITEM_TYPE"), "Item Type");
-    EXPECT_EQ(firstFieldNameLike({"Size", "Condition"}, "condition"), "Condition");
-    EXPECT_EQ(firstFieldNameLike(names, "Colour"), std::nullopt);
-    EXPECT_EQ(firstFieldNameLike({"---"}, "..."), "---") << "punctuation only gives the empty key on both sides";
+    EXPECT_EQ(firstFieldNameWithKey(names, "colour"), std::nullopt);
 }
 
 TEST(DraftFieldNameLookups, IdentifierNamesAndTableKeys)
@@ -29,9 +26,7 @@ TEST(DraftFieldNameLookups, IdentifierNamesAndTableKeys)
     const FieldTexts table{{"Item Type", "Lamp"}, {"Brand", "Acme"}};
     EXPECT_TRUE(containsFieldKeyLike(table, "itemtype"));
     EXPECT_FALSE(containsFieldKeyLike(table, "colour"));
-    EXPECT_EQ(entryLikeFieldName(table, "ITEM_TYPE"), (std::pair<std::string, std::string>{"Item Type", "Lamp"}));
-    EXPECT_EQ(entryLikeFieldName(table, "Model"), std::nullopt);
-    EXPECT_EQ(entryLikeFieldName({}, "Brand"), std::nullopt);
+    EXPECT_FALSE(containsFieldKeyLike({}, "brand"));
 }
 
 } // namespace
