@@ -64,31 +64,19 @@ const IdentityKeySet& identitySpecificFieldKeys()
     return keys;
 }
 
-/// The identity keys less brand, manufacturer and the descriptive ones: a
-/// seller naming only the maker does not vouch for the exact piece.
+/// The identity keys less the maker's and the descriptive ones: a seller
+/// naming only the maker, a theme or a year does not vouch for the exact piece.
 const IdentityKeySet& sellerCorroboratingIdentityFieldKeys()
 {
-    static const IdentityKeySet keys = {
-        "model",
-        "modelnumber",
-        "mpn",
-        "manufacturerpartnumber",
-        "partnumber",
-        "character",
-        "franchise",
-        "productline",
-        "series",
-        "setname",
-        "cardname",
-        "playerathlete",
-        "team",
-        "tvshow",
-        "movie",
-        "compatiblemodel",
-        "compatibleproduct",
-        "title",
-        "productname",
-    };
+    static const IdentityKeySet keys = [] {
+        IdentityKeySet corroborating = identitySpecificFieldKeys();
+        for (const char* key :
+             {"brand", "manufacturer", "compatiblebrand", "theme", "genre", "countryoforigin", "vintage",
+              "timeperiodmanufactured", "yearmanufactured", "releaseyear", "publicationyear", "author", "artist"}) {
+            corroborating.erase(key);
+        }
+        return corroborating;
+    }();
     return keys;
 }
 
