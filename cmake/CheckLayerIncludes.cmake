@@ -11,6 +11,13 @@
 #   folderCircles   no feature folders of one layer include each other in a
 #                   circle (two features that need each other are one feature,
 #                   or the shared piece belongs to the lower one).
+#   unreachedHeaders every header of the layers below the application is
+#                   included by some file under src/ other than its own .cpp
+#                   (a rule module the application never reaches is a copy
+#                   of a rule, not the rule); the headers that may stay
+#                   unreached are listed, each with its reason, in the file
+#                   -DQUENDRAL_ALLOWED names, and an entry no longer needed
+#                   fails too, so the list stays short and true.
 #
 # The checks read lines, not C++: they rely on the house style (declarations of
 # a namespace start in the first column, "namespace {" closes with
@@ -21,6 +28,8 @@ set(_application QuendralMornex)
 set(_unity_layers QuendralFoundation QuendralCore QuendralDomain QuendralWorkflowCore)
 # Laid out in one folder per feature.
 set(_feature_layers QuendralDomain QuendralWorkflowCore QuendralMornex)
+# The layers whose headers the application must reach.
+set(_lower_layers QuendralFoundation QuendralCore QuendralDomain QuendralWorkflowCore)
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -186,6 +195,73 @@ elseif(QUENDRAL_CHECK STREQUAL "folderCircles")
                         "it belongs to (see above)")
   endif()
 
+elseif(QUENDRAL_CHECK STREQUAL "unreachedHeaders")
+  # The allowed headers, one path below src/ a line; "#" starts a comment.
+  set(_allowed "")
+  if(QUENDRAL_ALLOWED)
+    file(STRINGS ${QUENDRAL_ALLOWED} _lines)
+    foreach(_line IN LISTS _lines)
+      string(REGEX REPLACE "#.*$" "" _line "${_line}")
+      string(STRIP "${_line}" _line)
+      if(NOT _line STREQUAL "")
+        list(APPEND _allowed ${_line})
+      endif()
+    endforeach()
+  endif()
+  # Every header that a file other than its own .cpp includes: one variable
+  # each, as a list would be searched once per header.
+  file(GLOB_RECURSE _sources ${QUENDRAL_ROOT}/src/*.h ${QUENDRAL_ROOT}/src/*.cpp)
+  foreach(_file IN LISTS _sources)
+    file(RELATIVE_PATH _name ${QUENDRAL_ROOT}/src ${_file})
+    file(STRINGS ${_file} _includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Quendral[A-Za-z]+/")
+    foreach(_line IN LISTS _includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" _header "${_line}")
+      string(REGEX REPLACE "\\.h$" ".cpp" _own "${_header}")
+      if(NOT _own STREQUAL _name)
+        string(MAKE_C_IDENTIFIER "${_header}" _id)
+        set(_reached_${_id} TRUE)
+      endif()
+    endforeach()
+  endforeach()
+
+  set(_headers 0)
+  set(_unreached 0)
+  set(_stale 0)
+  set(_present "")
+  foreach(_layer IN LISTS _lower_layers)
+    file(GLOB_RECURSE _layer_headers ${QUENDRAL_ROOT}/src/${_layer}/*.h)
+    foreach(_file IN LISTS _layer_headers)
+      math(EXPR _headers "${_headers} + 1")
+      file(RELATIVE_PATH _name ${QUENDRAL_ROOT}/src ${_file})
+      list(APPEND _present ${_name})
+      string(MAKE_C_IDENTIFIER "${_name}" _id)
+      if(_reached_${_id})
+        if(_name IN_LIST _allowed)
+          message("src/${_name}: allowed to stay unreached, but src/ includes it now; take it off the list")
+          math(EXPR _stale "${_stale} + 1")
+        endif()
+      elseif(NOT _name IN_LIST _allowed)
+        message("src/${_name}: no file under src/ but its own .cpp includes it; call the rule where it "
+                "applies, delete it with its test, or allow it with its reason")
+        math(EXPR _unreached "${_unreached} + 1")
+      endif()
+    endforeach()
+  endforeach()
+  foreach(_name IN LISTS _allowed)
+    if(NOT _name IN_LIST _present)
+      message("src/${_name}: allowed to stay unreached, but there is no such header of a lower layer")
+      math(EXPR _stale "${_stale} + 1")
+    endif()
+  endforeach()
+
+  message("unreached headers: ${_headers} headers, not included ${_unreached}, allowed entries not needed ${_stale}")
+  if(_headers EQUAL 0)
+    message(FATAL_ERROR "no headers of a lower layer below ${QUENDRAL_ROOT}/src")
+  elseif(_unreached GREATER 0 OR _stale GREATER 0)
+    message(FATAL_ERROR "a header of a lower layer is unreached, or the list of allowed ones is not true (see above)")
+  endif()
+
 else()
-  message(FATAL_ERROR "unknown QUENDRAL_CHECK \"${QUENDRAL_CHECK}\" (includes, fileLocalNames, folderCircles)")
+  message(FATAL_ERROR "unknown QUENDRAL_CHECK \"${QUENDRAL_CHECK}\" (includes, fileLocalNames, folderCircles, "
+                      "unreachedHeaders)")
 endif()

@@ -1,0 +1,1 @@
+#include "QuendralDomain/Things/UsedThing.h"

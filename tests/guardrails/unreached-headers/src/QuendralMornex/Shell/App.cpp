@@ -1,0 +1,3 @@
+#include "QuendralMornex/Shell/App.h"
+
+#include "QuendralWorkflowCore/Runs/RunCoordinator.h"

@@ -1,0 +1,1 @@
+#include "QuendralWorkflowCore/Runs/AllowedUnused.h"

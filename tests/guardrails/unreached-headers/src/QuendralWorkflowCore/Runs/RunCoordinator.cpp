@@ -1,0 +1,3 @@
+#include "QuendralWorkflowCore/Runs/RunCoordinator.h"
+
+#include "QuendralWorkflowCore/Runs/AllowedButUsed.h"

@@ -1,0 +1,1 @@
+#include "QuendralFoundation/HeaderOnly.h"
