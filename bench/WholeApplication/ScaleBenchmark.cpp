@@ -34,6 +34,11 @@
 //   edited and autosaved), the peak and present resident size over the
 //   folder's bytes ("session_memory_ratio" at most 2), not only at launch;
 //   the peak of the launch or of anything since, the bare parse's left out.
+//   Beside it what the present size is made of: anonymous memory, mapped
+//   files (libraries, the software renderer's code) and shared memory, and
+//   of the anonymous part the allocator's blocks in use, so that a reading
+//   says whether a cut is to be found in what the application keeps or in
+//   what the allocator or the libraries hold beside it.
 // - Scale/Run: a 50-row Draft Builder run through the real store and
 //   workflow, an instant row in place of the provider and eBay calls, from
 //   its start until its post-run queue shows and the window is idle;
@@ -433,6 +438,11 @@ void ScaleSessionMemory(benchmark::State& state)
     state.counters["session_peak_rss_mb"] = peakKB * 1024.0 / 1e6;
     state.counters["session_rss_mb"] = presentKB * 1024.0 / 1e6;
     state.counters["session_memory_ratio"] = dataBytes > 0 ? peakKB * 1024.0 / dataBytes : 0;
+    state.counters["session_rss_anon_mb"] = statusKilobytes("RssAnon") * 1024.0 / 1e6;
+    state.counters["session_rss_file_mb"] = statusKilobytes("RssFile") * 1024.0 / 1e6;
+    state.counters["session_rss_shmem_mb"] = statusKilobytes("RssShmem") * 1024.0 / 1e6;
+    const struct mallinfo2 heap = ::mallinfo2();
+    state.counters["session_heap_in_use_mb"] = static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
     GoalChecks goals(state, "Scale/SessionMemory");
     if (dataBytes > 0) goals.check("session_peak_rss_over_data", peakKB * 1024.0 / dataBytes, 2.0);
     goals.label(RealWindowHarness::item(QStringLiteral("savedDraftCard_1")) ? "" : "Saved Drafts never showed: run Scale/Keystroke first");
