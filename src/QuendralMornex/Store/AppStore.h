@@ -1119,6 +1119,13 @@ private:
     // The local half of a saved draft publish, once eBay accepted the listing (AppStoreDraftPublish.cpp).
     struct PublishedDraftFinalization;
     void finalizePublishedDraft(const PublishedDraftFinalization& finalization);
+    // The publish operations' runs, each one operation's state and its named steps
+    // (AppStoreDraftPublish.cpp, AppStoreActiveListingPublish.cpp, AppStoreListingPayloadBindings.cpp).
+    struct SavedDraftPublishRun;
+    struct PublishedDraftArchiveRun;
+    struct ActiveListingEditsPublishRun;
+    struct LiveBusinessPolicyAccountRefreshRun;
+    struct ListingPayloadStoreBindings;
     /// Saved drafts whose AddFixedPriceItem is on its way and whose outcome no
     /// job has recorded yet (UI thread). The store closing marks them first.
     std::set<Uuid> listingCreatesInFlight_;

@@ -1,5 +1,7 @@
 // A live listing's edits sent to eBay, and the account data refresh a
-// business-policy edit needs first.
+// business-policy edit needs first. Each is a run struct and named steps: the
+// steps up to eBay's answer run on the job's worker and hop to the UI thread
+// for store state, and the top function reads as the list of steps.
 
 #include "QuendralMornex/Store/AppStore.h"
 
@@ -40,154 +42,252 @@ std::string livePublishAccountRefreshReason(const std::optional<EbayAccountDataS
     return complete ? "cached account data is older than 24 hours" : "cached account data is incomplete";
 }
 
+/// The failure a live edit throws: a stop before eBay was asked as itself
+/// (the editor's workflow tells it by its type), anything else as one
+/// request failure with the seller's explanation.
+[[noreturn]] void throwLiveEditFailure(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const CancellationError&) {
+        throw;
+    } catch (...) {
+    }
+    throw normalizedSellerActiveListingUpdateError(error);
+}
+
+/// Both refusals come after the refresh's reason is logged.
+void refuseLivePublishAccountRefreshWithoutCredentials(const EbayOAuthEnvironmentCredentials& credentials)
+{
+    if (!EbayAuthorizationCoordinator::hasRunnableUserOAuthCredentials(credentials)) {
+        throw OpenAIItemIdentifierError::requestFailed(
+            -1, "Authorize eBay OAuth before publishing live business-policy listings.");
+    }
+    if (!EbayAuthorizationCoordinator::hasRunnableApplicationCredentials(credentials)) {
+        throw OpenAIItemIdentifierError::requestFailed(
+            -1, "Missing eBay Client ID or Client Secret before publishing live business-policy listings.");
+    }
+}
+
 } // namespace
+
+/// What the steps of one live listing update share, filled in as the update goes.
+struct AppStore::ActiveListingEditsPublishRun {
+    AppStore& store;
+    const AsyncJobs::Context& context;
+    const SellerActiveListingPublishEditsRequest& request;
+    /// The environment the profile works in, and its shown name.
+    EbayEnvironment environment;
+    std::string shownEnvironment;
+    std::string listingID;
+    std::shared_ptr<RunFileLogger> log{};
+    /// Every line of the update, the request runner's included, goes through here.
+    std::function<void(const std::string&)> writeLine{};
+    std::string marketplaceID{};
+    /// The loaded and the edited listing, stamped with the seller's marketplace.
+    ListingEditorSnapshot original{};
+    ListingEditorSnapshot working{};
+    std::optional<EbaySellerActiveListingUpdateResult> result{};
+
+    static ActiveListingEditsPublishRun resolveEnvironment(AppStore& store, const AsyncJobs::Context& context,
+                                                           const SellerActiveListingPublishEditsRequest& request);
+    void openUpdateLog();
+    void finishUpdateLog();
+    void stampSellerMarketplace();
+    std::optional<EbayAccountDataSnapshot> prepareAccountData();
+    EbayListingPayloadResolver::ActiveListingUpdatePayload resolvePayload(
+        const std::optional<EbayAccountDataSnapshot>& accountData);
+    void sendRevision(const EbayListingPayloadResolver::ActiveListingUpdatePayload& payload);
+    void logFailure(const std::exception_ptr& error);
+    std::optional<std::string> updateCachedRow();
+    void logAccepted(const std::optional<std::string>& cacheFailure);
+};
 
 EbaySellerActiveListingUpdateResult AppStore::publishEbaySellerActiveListingEdits(
     const AsyncJobs::Context& context, const SellerActiveListingPublishEditsRequest& request)
 {
-    const EbayEnvironment environment = context.onUiThread([&] {
-        return EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(request.environment, profile_);
-    });
-    const std::string shownEnvironment(displayName(environment));
-    const EbaySellerActiveListing& listing = request.listing;
-    const std::string listingID = text::trimmed(listing.listingID);
+    ActiveListingEditsPublishRun run = ActiveListingEditsPublishRun::resolveEnvironment(*this, context, request);
+    run.openUpdateLog();
+    try {
+        run.stampSellerMarketplace();
+        const std::optional<EbayAccountDataSnapshot> accountData = run.prepareAccountData();
+        const EbayListingPayloadResolver::ActiveListingUpdatePayload payload = run.resolvePayload(accountData);
+        run.sendRevision(payload);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        run.logFailure(error);
+        throwLiveEditFailure(error);
+    }
 
-    const std::shared_ptr<RunFileLogger> log = makeEbayActiveListingLogger(environment_.now(), environment, listingID,
-                                                                           "update");
+    // eBay holds the revision now: nothing below fails the update.
+    const std::optional<std::string> cacheFailure = run.updateCachedRow();
+    run.logAccepted(cacheFailure);
+    return std::move(*run.result);
+}
+
+AppStore::ActiveListingEditsPublishRun AppStore::ActiveListingEditsPublishRun::resolveEnvironment(
+    AppStore& store, const AsyncJobs::Context& context, const SellerActiveListingPublishEditsRequest& request)
+{
+    const EbayEnvironment environment = context.onUiThread([&] {
+        return EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(request.environment, store.profile_);
+    });
+    return ActiveListingEditsPublishRun{.store = store,
+                                        .context = context,
+                                        .request = request,
+                                        .environment = environment,
+                                        .shownEnvironment = std::string(displayName(environment)),
+                                        .listingID = text::trimmed(request.listing.listingID)};
+}
+
+void AppStore::ActiveListingEditsPublishRun::openUpdateLog()
+{
+    log = store.makeEbayActiveListingLogger(store.environment_.now(), environment, listingID, "update");
     if (log && !listingID.empty()) {
         try {
             context.onUiThread([&] {
-                auto paths = sellerListings_->latestActiveListingUpdateLogPathByListingID();
+                auto paths = store.sellerListings_->latestActiveListingUpdateLogPathByListingID();
                 paths[text::lowercased(listingID)] = log->fileURL().string();
-                sellerListings_->setLatestActiveListingUpdateLogPathByListingID(std::move(paths));
+                store.sellerListings_->setLatestActiveListingUpdateLogPathByListingID(std::move(paths));
             });
         } catch (...) {
             log->close();
             throw;
         }
     }
-    // Every line of the update, the request runner's included, goes through here.
-    const auto writeLine = ActiveListingLogFiles::lineWriter(log, environment_.now);
-    const auto finishLog = [&] {
-        writeLine("=== eBay Active Listing Update Finished ===");
-        if (log) log->close();
-    };
+    writeLine = ActiveListingLogFiles::lineWriter(log, store.environment_.now);
     writeLine("=== eBay Active Listing Update Started ===");
     writeLine("Listing ID: " + (listingID.empty() ? std::string("(unknown)") : listingID));
     writeLine("Environment: " + shownEnvironment);
+}
 
-    std::optional<EbaySellerActiveListingUpdateResult> result;
-    ListingEditorSnapshot working;
-    try {
-        resolvePendingSellerWorkspace(context, environment, std::nullopt);
-        struct Stamped {
-            EbayMarketplace marketplace;
-            ListingEditorSnapshot original;
-            ListingEditorSnapshot working;
-        };
-        Stamped stamped = context.onUiThread([&] {
-            EbayMarketplace marketplace = requiredSellerMarketplace(environment);
-            return Stamped{marketplace,
-                           DraftSnapshotRules::snapshotApplyingSellerMarketplace(request.originalSnapshot, marketplace),
-                           DraftSnapshotRules::snapshotApplyingSellerMarketplace(request.snapshot, marketplace)};
-        });
-        working = std::move(stamped.working);
+void AppStore::ActiveListingEditsPublishRun::finishUpdateLog()
+{
+    writeLine("=== eBay Active Listing Update Finished ===");
+    if (log) log->close();
+}
 
-        refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(context, working, environment, writeLine);
-        // Read after the refresh, so a download there is seen.
-        const std::optional<EbayAccountDataSnapshot> accountData = context.onUiThread(
-            [&] { return cachedEbayAccountData(environment); });
+void AppStore::ActiveListingEditsPublishRun::stampSellerMarketplace()
+{
+    store.resolvePendingSellerWorkspace(context, environment, std::nullopt);
+    context.onUiThread([&] {
+        const EbayMarketplace marketplace = store.requiredSellerMarketplace(environment);
+        ListingEditorSnapshot stampedOriginal = DraftSnapshotRules::snapshotApplyingSellerMarketplace(
+            request.originalSnapshot, marketplace);
+        ListingEditorSnapshot stampedWorking = DraftSnapshotRules::snapshotApplyingSellerMarketplace(request.snapshot,
+                                                                                                     marketplace);
+        marketplaceID = marketplace.id;
+        original = std::move(stampedOriginal);
+        working = std::move(stampedWorking);
+    });
+}
 
-        if (working.publishStructureMode == EbayDraftPublishStructureMode::legacyTrading) {
-            ebayAccount_->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, stamped.marketplace.id,
-                                                                         {});
-            const EbayOAuthEnvironmentCredentials credentials = context.onUiThread(
-                [&] { return activeWorkspaceEbayCredentials(environment); });
-            if (EbayAuthorizationCoordinator::hasRunnableApplicationCredentials(credentials)) {
-                ebayAccount_->refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(
-                    context, environment, stamped.marketplace.id, working.categoryID, credentials, writeLine);
-            }
-        }
+std::optional<EbayAccountDataSnapshot> AppStore::ActiveListingEditsPublishRun::prepareAccountData()
+{
+    store.refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(context, working, environment, writeLine);
+    // Read after the refresh, so a download there is seen.
+    std::optional<EbayAccountDataSnapshot> accountData = context.onUiThread(
+        [&] { return store.cachedEbayAccountData(environment); });
 
-        const EbayListingPayloadResolver::ActiveListingUpdatePayload payload =
-            EbayListingPayloadResolver::resolveActiveListingUpdatePayload(
-                {.readinessDraftID = Uuid::random(),
-                 .listing = listing,
-                 .originalSnapshot = stamped.original,
-                 .snapshot = working,
-                 .originalLegacyShippingDetails = request.originalLegacyShippingDetails,
-                 .workingLegacyShippingDetails = request.workingLegacyShippingDetails,
-                 .originalLegacyReturnPolicy = request.originalLegacyReturnPolicy,
-                 .workingLegacyReturnPolicy = request.workingLegacyReturnPolicy,
-                 .images = request.images,
-                 .imageDirectory = request.imageDirectoryURL.filePath().value_or(std::filesystem::path()),
-                 .sourcePictureURLs = request.sourcePictureURLs,
-                 .environment = environment,
-                 .accountSnapshot = accountData},
-                ebayListingPayloadResolverDependencies(context));
-        const int quantitySold = std::max(listing.quantitySold.value_or(0), 0);
-        writeLine("Readiness Check: PASS");
-        writeLine("Resolved Listing Payload: title=\"" + payload.title + "\", category_id=" + payload.categoryID +
-                  ", price=" + payload.priceText + " " + payload.currency + ", requested_quantity=" +
-                  std::to_string(payload.requestedQuantity) + ", quantity_sold=" + std::to_string(quantitySold) +
-                  ", published_quantity=" + std::to_string(payload.publishedQuantity));
-        writeLine("Image Strategy: staged_files=" + std::to_string(payload.imageFileURLs.size()) +
-                  ", existing_picture_urls=" + std::to_string(payload.existingImageURLs.size()));
-
-        // Read after every step that may have refreshed the token or the account.
+    if (working.publishStructureMode == EbayDraftPublishStructureMode::legacyTrading) {
+        store.ebayAccount_->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, marketplaceID, {});
         const EbayOAuthEnvironmentCredentials credentials = context.onUiThread(
-            [&] { return activeWorkspaceEbayCredentials(environment); });
-        result = EbayListingMutationCoordinator::updateActiveListing(
-            {.environment = environment,
-             .credentials = credentials,
-             .authorizationPolicy = EbayListingMutationCoordinator::AuthorizationPolicy::activeListingUpdate(
-                 environment),
-             .requestLogger = writeLine,
-             .cancellation = context.token()},
-            {.listingID = listing.listingID, .existingViewItemURL = listing.viewItemURL, .payload = payload},
-            ebayListingMutationCoordinatorDependencies(context));
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        const std::string userFacing = sellerActiveListingUpdateFailureMessage(error);
-        const std::string raw = text::trimmed(errorDescription(error));
-        // The texts may quote an answer; the log never holds a credential.
-        if (!userFacing.empty()) writeLine("User-Facing Failure: " + sanitizedRunLogMessage(userFacing));
-        if (!raw.empty() && !text::equalsCaseInsensitive(raw, userFacing))
-            writeLine("Raw Failure: " + sanitizedRunLogMessage(raw));
-        finishLog();
-        // The editor's workflow tells a stop before eBay was asked by its type.
-        try {
-            std::rethrow_exception(error);
-        } catch (const CancellationError&) {
-            throw;
-        } catch (...) {
+            [&] { return store.activeWorkspaceEbayCredentials(environment); });
+        if (EbayAuthorizationCoordinator::hasRunnableApplicationCredentials(credentials)) {
+            store.ebayAccount_->refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(
+                context, environment, marketplaceID, working.categoryID, credentials, writeLine);
         }
-        throw normalizedSellerActiveListingUpdateError(error);
     }
+    return accountData;
+}
 
-    // eBay holds the revision now: nothing below fails the update.
-    std::optional<std::string> cacheFailure;
+EbayListingPayloadResolver::ActiveListingUpdatePayload AppStore::ActiveListingEditsPublishRun::resolvePayload(
+    const std::optional<EbayAccountDataSnapshot>& accountData)
+{
+    const EbaySellerActiveListing& listing = request.listing;
+    EbayListingPayloadResolver::ActiveListingUpdatePayload payload =
+        EbayListingPayloadResolver::resolveActiveListingUpdatePayload(
+            {.readinessDraftID = Uuid::random(),
+             .listing = listing,
+             .originalSnapshot = original,
+             .snapshot = working,
+             .originalLegacyShippingDetails = request.originalLegacyShippingDetails,
+             .workingLegacyShippingDetails = request.workingLegacyShippingDetails,
+             .originalLegacyReturnPolicy = request.originalLegacyReturnPolicy,
+             .workingLegacyReturnPolicy = request.workingLegacyReturnPolicy,
+             .images = request.images,
+             .imageDirectory = request.imageDirectoryURL.filePath().value_or(std::filesystem::path()),
+             .sourcePictureURLs = request.sourcePictureURLs,
+             .environment = environment,
+             .accountSnapshot = accountData},
+            store.ebayListingPayloadResolverDependencies(context));
+    const int quantitySold = std::max(listing.quantitySold.value_or(0), 0);
+    writeLine("Readiness Check: PASS");
+    writeLine("Resolved Listing Payload: title=\"" + payload.title + "\", category_id=" + payload.categoryID +
+              ", price=" + payload.priceText + " " + payload.currency + ", requested_quantity=" +
+              std::to_string(payload.requestedQuantity) + ", quantity_sold=" + std::to_string(quantitySold) +
+              ", published_quantity=" + std::to_string(payload.publishedQuantity));
+    writeLine("Image Strategy: staged_files=" + std::to_string(payload.imageFileURLs.size()) +
+              ", existing_picture_urls=" + std::to_string(payload.existingImageURLs.size()));
+    return payload;
+}
+
+void AppStore::ActiveListingEditsPublishRun::sendRevision(
+    const EbayListingPayloadResolver::ActiveListingUpdatePayload& payload)
+{
+    // Read after every step that may have refreshed the token or the account.
+    const EbayOAuthEnvironmentCredentials credentials = context.onUiThread(
+        [&] { return store.activeWorkspaceEbayCredentials(environment); });
+    result = EbayListingMutationCoordinator::updateActiveListing(
+        {.environment = environment,
+         .credentials = credentials,
+         .authorizationPolicy = EbayListingMutationCoordinator::AuthorizationPolicy::activeListingUpdate(environment),
+         .requestLogger = writeLine,
+         .cancellation = context.token()},
+        {.listingID = request.listing.listingID,
+         .existingViewItemURL = request.listing.viewItemURL,
+         .payload = payload},
+        store.ebayListingMutationCoordinatorDependencies(context));
+}
+
+void AppStore::ActiveListingEditsPublishRun::logFailure(const std::exception_ptr& error)
+{
+    const std::string userFacing = sellerActiveListingUpdateFailureMessage(error);
+    const std::string raw = text::trimmed(errorDescription(error));
+    // The texts may quote an answer; the log never holds a credential.
+    if (!userFacing.empty()) writeLine("User-Facing Failure: " + sanitizedRunLogMessage(userFacing));
+    if (!raw.empty() && !text::equalsCaseInsensitive(raw, userFacing))
+        writeLine("Raw Failure: " + sanitizedRunLogMessage(raw));
+    finishUpdateLog();
+}
+
+std::optional<std::string> AppStore::ActiveListingEditsPublishRun::updateCachedRow()
+{
     try {
-        cacheFailure = context.onUiThread([&]() -> std::optional<std::string> {
+        return context.onUiThread([&]() -> std::optional<std::string> {
             try {
-                sellerListings_->updateCachedEbaySellerActiveListingSummary({.listingID = listing.listingID,
-                                                                             .environment = environment,
-                                                                             .snapshot = working,
-                                                                             .currentListing = listing,
-                                                                             .listingURL = result->listingURL});
+                store.sellerListings_->updateCachedEbaySellerActiveListingSummary(
+                    {.listingID = request.listing.listingID,
+                     .environment = environment,
+                     .snapshot = working,
+                     .currentListing = request.listing,
+                     .listingURL = result->listingURL});
             } catch (...) {
                 const std::string description = errorDescription(std::current_exception());
-                setLastErrorMessage("The listing was updated on eBay, but the local listings list could not be "
-                                    "updated. Sync your listings to refresh it. Error: " +
-                                    description);
+                store.setLastErrorMessage("The listing was updated on eBay, but the local listings list could not be "
+                                          "updated. Sync your listings to refresh it. Error: " +
+                                          description);
                 return description;
             }
-            setLastErrorMessage(std::nullopt);
+            store.setLastErrorMessage(std::nullopt);
             return std::nullopt;
         });
     } catch (const CancellationError&) {
-        cacheFailure = "the app closed before the local listings list could be updated.";
+        return "the app closed before the local listings list could be updated.";
     }
+}
+
+void AppStore::ActiveListingEditsPublishRun::logAccepted(const std::optional<std::string>& cacheFailure)
+{
     writeLine("Update Succeeded: method=" +
               std::string(result->method == EbaySellerActiveListingUpdateMethod::trading ? "trading" : "inventory") +
               ", listing_url=" + (result->listingURL ? result->listingURL->string() : std::string("(none)")));
@@ -197,91 +297,118 @@ EbaySellerActiveListingUpdateResult AppStore::publishEbaySellerActiveListingEdit
     } else {
         writeLine("Cached Seller Listing Summary: updated");
     }
-    finishLog();
-    return std::move(*result);
+    finishUpdateLog();
 }
 
-void AppStore::refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(
-    const AsyncJobs::Context& context, const ListingEditorSnapshot& snapshot, EbayEnvironment environment,
-    const std::function<void(const std::string&)>& requestLogger)
-{
-    const auto log = [&requestLogger](const std::string& message) {
-        if (requestLogger) requestLogger(message);
-    };
+/// What the steps of the account data refresh before a live business-policy
+/// publish share. It has no log of its own: its lines go to the update's.
+struct AppStore::LiveBusinessPolicyAccountRefreshRun {
+    /// What the store says when the refresh is due.
     struct Due {
         std::optional<EbayAccountDataSnapshot> cached;
         std::string marketplaceID;
         std::string reason;
         EbayOAuthEnvironmentCredentials credentials;
     };
-    // Steps 1 to 4 and 6 read the store; the refusals come after the reason is logged.
-    const std::optional<Due> due = context.onUiThread([&]() -> std::optional<Due> {
-        std::optional<EbayAccountDataSnapshot> cached = cachedEbayAccountData(environment);
-        if (!SellerActiveListingBusinessPolicyRefreshCoordinator::shouldRefreshAccountData(snapshot, cached, now())) {
-            return std::nullopt;
-        }
-        const EbayMarketplace marketplace = requiredSellerMarketplace(environment);
-        std::string reason = livePublishAccountRefreshReason(cached);
-        return Due{std::move(cached), marketplace.id, std::move(reason), activeWorkspaceEbayCredentials(environment)};
-    });
+
+    AppStore& store;
+    const AsyncJobs::Context& context;
+    EbayEnvironment environment;
+    std::function<void(const std::string&)> log;
+
+    std::optional<Due> dueRefresh(const ListingEditorSnapshot& snapshot);
+    EbaySyncCoordinator::AccountDataSyncRequest syncRequest(const Due& due);
+    void storeDownloaded(const EbayAccountDataSnapshot& downloaded);
+};
+
+void AppStore::refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(
+    const AsyncJobs::Context& context, const ListingEditorSnapshot& snapshot, EbayEnvironment environment,
+    const std::function<void(const std::string&)>& requestLogger)
+{
+    LiveBusinessPolicyAccountRefreshRun run{.store = *this,
+                                            .context = context,
+                                            .environment = environment,
+                                            .log = [&requestLogger](const std::string& message) {
+                                                if (requestLogger) requestLogger(message);
+                                            }};
+    const std::optional<LiveBusinessPolicyAccountRefreshRun::Due> due = run.dueRefresh(snapshot);
     if (!due) return;
 
-    log("Refreshing eBay account data before live business-policy publish because " + due->reason + ".");
-    if (!EbayAuthorizationCoordinator::hasRunnableUserOAuthCredentials(due->credentials)) {
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, "Authorize eBay OAuth before publishing live business-policy listings.");
-    }
-    if (!EbayAuthorizationCoordinator::hasRunnableApplicationCredentials(due->credentials)) {
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, "Missing eBay Client ID or Client Secret before publishing live business-policy listings.");
-    }
+    run.log("Refreshing eBay account data before live business-policy publish because " + due->reason + ".");
+    refuseLivePublishAccountRefreshWithoutCredentials(due->credentials);
 
     try {
-        EbaySyncCoordinator::AccountDataSyncRequest request;
-        request.environment = environment;
-        request.credentials = due->credentials;
-        request.marketplaceID = due->marketplaceID;
-        request.previousSnapshot = due->cached;
-        request.ensureAuthorization = [this, &context](EbayEnvironment target,
-                                                       const EbayOAuthEnvironmentCredentials& credentials) {
-            return ensureEbayAuthorizationReadyForRun(context, target, credentials);
-        };
-        // No flag of the store stops this refresh; the job's token still
-        // reaches the waits and the requests.
-        request.checkCancelled = [] {};
-        request.progress = [&log](const EbayAccountDataSyncProgress& event) {
-            if (const auto* cooldown = std::get_if<EbayAccountDataSyncCooldown>(&event)) {
-                log("Cooling down " + std::to_string(cooldown->remainingSeconds) +
-                    "s before live publish refresh retry " + std::to_string(cooldown->nextAttempt) + " of " +
-                    std::to_string(cooldown->maxAttempts) + ". " + cooldown->reason);
-            } else {
-                const auto& started = std::get<EbayAccountDataSyncAttemptStarted>(event);
-                log("eBay account refresh before live publish attempt " + std::to_string(started.attempt) + " of " +
-                    std::to_string(started.maxAttempts) + ".");
-            }
-        };
-        request.logger = log;
-        request.sanitizeLogMessage = [](const std::string& text) { return sanitizedRunLogMessage(text); };
-
+        const EbaySyncCoordinator::AccountDataSyncRequest request = run.syncRequest(*due);
         const EbayAccountDataSnapshot downloaded = EbaySyncCoordinator::syncAccountData(
             request, ebayAccount_->ebayAccountDataSyncDependencies(context));
-
-        context.onUiThread([&] {
-            activateSellerWorkspace(downloaded);
-            // Taken after the activation, so the file goes into the seller's own workspace.
-            ebaySnapshotStore().saveAccountData(downloaded, environment);
-            auto cached = ebayAccount_->ebayAccountDataByEnvironment();
-            cached[environment] = downloaded;
-            ebayAccount_->setEbayAccountDataByEnvironment(std::move(cached));
-            reconcileProfileEbayDraftDefaultsForCachedData({environment});
-            setLastErrorMessage(std::nullopt);
-        });
+        run.storeDownloaded(downloaded);
     } catch (...) {
         throw OpenAIItemIdentifierError::requestFailed(
             -1, "eBay account data must refresh successfully before publishing a live business-policy listing. " +
                     errorDescription(std::current_exception()));
     }
-    log("Live business-policy publish account refresh succeeded.");
+    run.log("Live business-policy publish account refresh succeeded.");
+}
+
+std::optional<AppStore::LiveBusinessPolicyAccountRefreshRun::Due>
+AppStore::LiveBusinessPolicyAccountRefreshRun::dueRefresh(const ListingEditorSnapshot& snapshot)
+{
+    // Steps 1 to 4 and 6 read the store in one hop.
+    return context.onUiThread([&]() -> std::optional<Due> {
+        std::optional<EbayAccountDataSnapshot> cached = store.cachedEbayAccountData(environment);
+        if (!SellerActiveListingBusinessPolicyRefreshCoordinator::shouldRefreshAccountData(snapshot, cached,
+                                                                                           store.now())) {
+            return std::nullopt;
+        }
+        const EbayMarketplace marketplace = store.requiredSellerMarketplace(environment);
+        std::string reason = livePublishAccountRefreshReason(cached);
+        return Due{std::move(cached), marketplace.id, std::move(reason),
+                   store.activeWorkspaceEbayCredentials(environment)};
+    });
+}
+
+EbaySyncCoordinator::AccountDataSyncRequest AppStore::LiveBusinessPolicyAccountRefreshRun::syncRequest(const Due& due)
+{
+    EbaySyncCoordinator::AccountDataSyncRequest request;
+    request.environment = environment;
+    request.credentials = due.credentials;
+    request.marketplaceID = due.marketplaceID;
+    request.previousSnapshot = due.cached;
+    request.ensureAuthorization = [&store = store, &context = context](
+                                      EbayEnvironment target, const EbayOAuthEnvironmentCredentials& credentials) {
+        return store.ensureEbayAuthorizationReadyForRun(context, target, credentials);
+    };
+    // No flag of the store stops this refresh; the job's token still
+    // reaches the waits and the requests.
+    request.checkCancelled = [] {};
+    request.progress = [this](const EbayAccountDataSyncProgress& event) {
+        if (const auto* cooldown = std::get_if<EbayAccountDataSyncCooldown>(&event)) {
+            log("Cooling down " + std::to_string(cooldown->remainingSeconds) + "s before live publish refresh retry " +
+                std::to_string(cooldown->nextAttempt) + " of " + std::to_string(cooldown->maxAttempts) + ". " +
+                cooldown->reason);
+        } else {
+            const auto& started = std::get<EbayAccountDataSyncAttemptStarted>(event);
+            log("eBay account refresh before live publish attempt " + std::to_string(started.attempt) + " of " +
+                std::to_string(started.maxAttempts) + ".");
+        }
+    };
+    request.logger = log;
+    request.sanitizeLogMessage = [](const std::string& text) { return sanitizedRunLogMessage(text); };
+    return request;
+}
+
+void AppStore::LiveBusinessPolicyAccountRefreshRun::storeDownloaded(const EbayAccountDataSnapshot& downloaded)
+{
+    context.onUiThread([&] {
+        store.activateSellerWorkspace(downloaded);
+        // Taken after the activation, so the file goes into the seller's own workspace.
+        store.ebaySnapshotStore().saveAccountData(downloaded, environment);
+        auto cached = store.ebayAccount_->ebayAccountDataByEnvironment();
+        cached[environment] = downloaded;
+        store.ebayAccount_->setEbayAccountDataByEnvironment(std::move(cached));
+        store.reconcileProfileEbayDraftDefaultsForCachedData({environment});
+        store.setLastErrorMessage(std::nullopt);
+    });
 }
 
 } // namespace quendral

@@ -93,163 +93,225 @@ void AppStore::startSavedDraftPublish(SavedDraftPublishRequest request, SavedDra
                  });
 }
 
+/// What the steps of one saved draft publish share, filled in as the publish goes.
+struct AppStore::SavedDraftPublishRun {
+    AppStore& store;
+    const AsyncJobs::Context& context;
+    const SavedDraftPublishRequest& request;
+    const EbayEnvironment environment = EbayEnvironment::production;
+    std::optional<TradingShippingDetailsSnapshot> legacyShippingDetails{};
+    Date startedAt{};
+    bool changedSinceUnconfirmedPublish = false;
+    std::shared_ptr<RunFileLogger> log{};
+    std::function<void(const std::string&)> writeLine{};
+    /// The content sent, stamped with the seller's marketplace.
+    std::optional<ListingEditorSnapshot> published{};
+    std::optional<EbayAccountDataSnapshot> accountData{};
+    std::optional<EbayDraftUploadResult> result{};
+
+    void readStoredDraft();
+    void openUploadLog();
+    void finishUploadLog();
+    void stampSellerMarketplace();
+    EbayListingPayloadResolver::DraftUploadPayload resolvePayload();
+    void sendCreate(const EbayListingPayloadResolver::DraftUploadPayload& payload);
+    void forgetCreateInFlight();
+    void endCanceled();
+    void endOutcomeUnknown(const ListingCreateOutcomeUnknownError& error);
+    void endFailed(const std::exception* error);
+    void finalizeAccepted();
+};
+
 EbayDraftUploadResult AppStore::publishSavedDraftToEbay(const AsyncJobs::Context& context,
                                                         const SavedDraftPublishRequest& request)
 {
-    const EbayEnvironment environment = EbayEnvironment::production;
-    const CancellationToken& stop = request.stop;
-    stop.throwIfCancelled();
+    request.stop.throwIfCancelled();
     context.token().throwIfCancelled();
-
-    struct Opening {
-        std::optional<TradingShippingDetailsSnapshot> legacyShippingDetails;
-        Date startedAt;
-        bool changedSinceUnconfirmedPublish = false;
-    };
-    const Opening opening = context.onUiThread([&] {
-        const SavedListingDraft* stored = drafts_->savedDraftWithID(request.draftID);
-        return Opening{stored ? stored->legacyShippingDetails : std::nullopt, now(),
-                       stored && stored->changedSinceUnconfirmedPublish()};
-    });
-    const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails = opening.legacyShippingDetails;
-    const std::string payloadUUID = listingUUID(request.draftID);
-    const std::shared_ptr<RunFileLogger> log = makeEbayDraftUploadLogger(opening.startedAt, environment,
-                                                                         request.draftID);
-    const std::string logPath = log->fileURL().string();
-    const auto writeLine = OperationLogFiles::lineWriter(log, environment_.now);
-    const auto finishLog = [&] {
-        writeLine("=== eBay Draft Upload Finished ===");
-        log->close();
-    };
+    SavedDraftPublishRun run{.store = *this, .context = context, .request = request};
+    run.readStoredDraft();
+    run.openUploadLog();
 
     try {
+        run.stampSellerMarketplace();
+        const EbayListingPayloadResolver::DraftUploadPayload payload = run.resolvePayload();
+        run.sendCreate(payload);
+    } catch (const CancellationError&) {
+        run.endCanceled();
+        throw CancellationError();
+    } catch (const ListingCreateOutcomeUnknownError& error) {
+        run.endOutcomeUnknown(error);
+        throw;
+    } catch (const std::exception& error) {
+        run.endFailed(&error);
+        throw;
+    } catch (...) {
+        run.endFailed(nullptr);
+        throw;
+    }
+
+    run.finalizeAccepted();
+    return std::move(*run.result);
+}
+
+void AppStore::SavedDraftPublishRun::readStoredDraft()
+{
+    context.onUiThread([&] {
+        const SavedListingDraft* stored = store.drafts_->savedDraftWithID(request.draftID);
+        legacyShippingDetails = stored ? stored->legacyShippingDetails : std::nullopt;
+        startedAt = store.now();
+        changedSinceUnconfirmedPublish = stored && stored->changedSinceUnconfirmedPublish();
+    });
+}
+
+void AppStore::SavedDraftPublishRun::openUploadLog()
+{
+    log = store.makeEbayDraftUploadLogger(startedAt, environment, request.draftID);
+    const std::string logPath = log->fileURL().string();
+    writeLine = OperationLogFiles::lineWriter(log, store.environment_.now);
+    try {
         context.onUiThread([&] {
-            runs_->setLastRunLogFilePath(logPath);
-            auto paths = drafts_->latestDraftUploadLogPathByDraftID();
+            store.runs_->setLastRunLogFilePath(logPath);
+            auto paths = store.drafts_->latestDraftUploadLogPathByDraftID();
             paths[request.draftID] = logPath;
-            drafts_->setLatestDraftUploadLogPathByDraftID(std::move(paths));
+            store.drafts_->setLatestDraftUploadLogPathByDraftID(std::move(paths));
         });
     } catch (...) {
-        finishLog();
+        finishUploadLog();
         throw;
     }
     writeLine("=== eBay Draft Upload Started ===");
     writeLine("Draft ID: " + request.draftID.uuidString());
     writeLine("Environment: " + std::string(displayName(environment)));
+}
 
-    std::optional<EbayDraftUploadResult> result;
-    std::optional<ListingEditorSnapshot> published;
+void AppStore::SavedDraftPublishRun::finishUploadLog()
+{
+    writeLine("=== eBay Draft Upload Finished ===");
+    log->close();
+}
+
+void AppStore::SavedDraftPublishRun::stampSellerMarketplace()
+{
+    store.resolvePendingSellerWorkspace(context, environment, std::nullopt);
+    const EbayMarketplace marketplace = context.onUiThread([&] {
+        EbayMarketplace sellerMarketplace = store.requiredSellerMarketplace(environment);
+        published = DraftSnapshotRules::snapshotApplyingSellerMarketplace(request.snapshot, sellerMarketplace);
+        accountData = store.cachedEbayAccountData(environment);
+        return sellerMarketplace;
+    });
+    if (uploadNeedsShippingServiceCatalog(accountData, *published))
+        store.ebayAccount_->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, marketplace.id,
+                                                                           writeLine);
+}
+
+EbayListingPayloadResolver::DraftUploadPayload AppStore::SavedDraftPublishRun::resolvePayload()
+{
+    EbayListingPayloadResolver::DraftUploadPayload payload = EbayListingPayloadResolver::resolveDraftUploadPayload(
+        {.draftID = request.draftID,
+         .snapshot = *published,
+         .images = request.images,
+         .legacyShippingDetails = legacyShippingDetails,
+         .environment = environment,
+         .accountSnapshot = accountData ? &*accountData : nullptr},
+        store.ebayListingPayloadResolverDependencies(context));
+    // A listing an unconfirmed create made holds that create's content:
+    // when the draft was edited since, eBay's refusal of the repeat leads
+    // to a revision instead of an archive of content the listing lacks.
+    payload.reviseListingMadeEarlier = changedSinceUnconfirmedPublish;
+    writeLine("Readiness check: PASSED");
+    writeLine("Upload details: marketplace=" + payload.marketplaceID + ", sku=" + payload.sku +
+              ", category_id=" + payload.categoryID + ", quantity=" + std::to_string(payload.availableQuantity) +
+              ", images=" + std::to_string(payload.imageFileURLs.size()) + ".");
+    writeLine("Resolved condition for upload: " + payload.conditionEnum);
+    writeLine("Resolved condition ID for upload: " + payload.conditionID);
+    if (!payload.conditionDescriptors.empty())
+        writeLine("Resolved condition descriptors: " + uploadLogConditionDescriptors(payload.conditionDescriptors));
+    return payload;
+}
+
+void AppStore::SavedDraftPublishRun::sendCreate(const EbayListingPayloadResolver::DraftUploadPayload& payload)
+{
+    const CancellationToken& stop = request.stop;
+    stop.throwIfCancelled();
+    const EbayOAuthEnvironmentCredentials credentials = context.onUiThread(
+        [&] { return store.activeWorkspaceEbayCredentials(environment); });
     // A create on its way is known to the UI thread, so that closing the
     // store can mark the draft before the request is cut off.
-    const auto createWillBeSent = [&] { context.onUiThread([&] { listingCreatesInFlight_.insert(request.draftID); }); };
-    const auto forgetCreateInFlight = [&] {
-        try {
-            context.onUiThread([&] { listingCreatesInFlight_.erase(request.draftID); });
-        } catch (const CancellationError&) {
-        }
+    const auto createWillBeSent = [this] {
+        context.onUiThread([this] { store.listingCreatesInFlight_.insert(request.draftID); });
     };
+    // From here the Stop is checked up to the moment the listing request
+    // is written, never after it: a sent request is answered and recorded.
+    result = EbayListingMutationCoordinator::publishDraft(
+        {.environment = environment,
+         .credentials = credentials,
+         .authorizationPolicy = EbayListingMutationCoordinator::AuthorizationPolicy::draftPublishing(),
+         .requestLogger = writeLine,
+         .cancellation = stop},
+        payload, store.ebayListingMutationCoordinatorDependencies(context, stop, createWillBeSent));
+}
+
+void AppStore::SavedDraftPublishRun::forgetCreateInFlight()
+{
     try {
-        resolvePendingSellerWorkspace(context, environment, std::nullopt);
-        struct Seller {
-            EbayMarketplace marketplace;
-            ListingEditorSnapshot snapshot;
-            std::optional<EbayAccountDataSnapshot> accountData;
-        };
-        Seller seller = context.onUiThread([&] {
-            EbayMarketplace marketplace = requiredSellerMarketplace(environment);
-            ListingEditorSnapshot stamped = DraftSnapshotRules::snapshotApplyingSellerMarketplace(request.snapshot,
-                                                                                                  marketplace);
-            return Seller{std::move(marketplace), std::move(stamped), cachedEbayAccountData(environment)};
-        });
-        published = std::move(seller.snapshot);
-        if (uploadNeedsShippingServiceCatalog(seller.accountData, *published))
-            ebayAccount_->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, seller.marketplace.id,
-                                                                         writeLine);
-
-        EbayListingPayloadResolver::DraftUploadPayload payload =
-            EbayListingPayloadResolver::resolveDraftUploadPayload(
-                {.draftID = request.draftID,
-                 .snapshot = *published,
-                 .images = request.images,
-                 .legacyShippingDetails = legacyShippingDetails,
-                 .environment = environment,
-                 .accountSnapshot = seller.accountData ? &*seller.accountData : nullptr},
-                ebayListingPayloadResolverDependencies(context));
-        // A listing an unconfirmed create made holds that create's content:
-        // when the draft was edited since, eBay's refusal of the repeat leads
-        // to a revision instead of an archive of content the listing lacks.
-        payload.reviseListingMadeEarlier = opening.changedSinceUnconfirmedPublish;
-        writeLine("Readiness check: PASSED");
-        writeLine("Upload details: marketplace=" + payload.marketplaceID + ", sku=" + payload.sku +
-                  ", category_id=" + payload.categoryID + ", quantity=" + std::to_string(payload.availableQuantity) +
-                  ", images=" + std::to_string(payload.imageFileURLs.size()) + ".");
-        writeLine("Resolved condition for upload: " + payload.conditionEnum);
-        writeLine("Resolved condition ID for upload: " + payload.conditionID);
-        if (!payload.conditionDescriptors.empty())
-            writeLine("Resolved condition descriptors: " + uploadLogConditionDescriptors(payload.conditionDescriptors));
-
-        stop.throwIfCancelled();
-        const EbayOAuthEnvironmentCredentials credentials = context.onUiThread(
-            [&] { return activeWorkspaceEbayCredentials(environment); });
-        // From here the Stop is checked up to the moment the listing request
-        // is written, never after it: a sent request is answered and recorded.
-        result = EbayListingMutationCoordinator::publishDraft(
-            {.environment = environment,
-             .credentials = credentials,
-             .authorizationPolicy = EbayListingMutationCoordinator::AuthorizationPolicy::draftPublishing(),
-             .requestLogger = writeLine,
-             .cancellation = stop},
-            payload, ebayListingMutationCoordinatorDependencies(context, stop, createWillBeSent));
+        context.onUiThread([this] { store.listingCreatesInFlight_.erase(request.draftID); });
     } catch (const CancellationError&) {
-        forgetCreateInFlight();
-        writeLine("Result: CANCELED");
-        finishLog();
-        throw CancellationError();
-    } catch (const ListingCreateOutcomeUnknownError& error) {
-        writeLine("Result: OUTCOME UNKNOWN");
-        writeLine("Error: " + sanitizedRunLogMessage(error.what()));
-        try {
-            context.onUiThread([&] {
-                listingCreatesInFlight_.erase(request.draftID);
-                markSavedDraftPublishUnconfirmed(request.draftID);
-            });
-            writeLine("The draft is kept and marked; its next publish sends the same UUID " + payloadUUID +
-                      ", which eBay refuses if this create made the listing.");
-        } catch (const CancellationError&) {
-            // Closing the store marks the draft itself.
-        }
-        finishLog();
-        throw;
-    } catch (const std::exception& error) {
-        forgetCreateInFlight();
-        const std::string description = errorDescription(std::current_exception());
-        writeLine("Result: FAILED");
-        if (const auto status = RunSessionOperationCoordinator::requestFailedStatusCode(error))
-            writeLine("HTTP Status: " + std::to_string(*status));
-        writeLine("Error: " + sanitizedRunLogMessage(description));
-        finishLog();
-        throw;
-    } catch (...) {
-        forgetCreateInFlight();
-        writeLine("Result: FAILED");
-        writeLine("Error: " + sanitizedRunLogMessage(errorDescription(std::current_exception())));
-        finishLog();
-        throw;
     }
+}
 
+void AppStore::SavedDraftPublishRun::endCanceled()
+{
+    forgetCreateInFlight();
+    writeLine("Result: CANCELED");
+    finishUploadLog();
+}
+
+void AppStore::SavedDraftPublishRun::endOutcomeUnknown(const ListingCreateOutcomeUnknownError& error)
+{
+    writeLine("Result: OUTCOME UNKNOWN");
+    writeLine("Error: " + sanitizedRunLogMessage(error.what()));
+    try {
+        context.onUiThread([this] {
+            store.listingCreatesInFlight_.erase(request.draftID);
+            store.markSavedDraftPublishUnconfirmed(request.draftID);
+        });
+        writeLine("The draft is kept and marked; its next publish sends the same UUID " + listingUUID(request.draftID) +
+                  ", which eBay refuses if this create made the listing.");
+    } catch (const CancellationError&) {
+        // Closing the store marks the draft itself.
+    }
+    finishUploadLog();
+}
+
+void AppStore::SavedDraftPublishRun::endFailed(const std::exception* error)
+{
+    // Called while the failure is being handled: its description is the current exception's.
+    forgetCreateInFlight();
+    const std::string description = errorDescription(std::current_exception());
+    writeLine("Result: FAILED");
+    if (error != nullptr) {
+        if (const auto status = RunSessionOperationCoordinator::requestFailedStatusCode(*error))
+            writeLine("HTTP Status: " + std::to_string(*status));
+    }
+    writeLine("Error: " + sanitizedRunLogMessage(description));
+    finishUploadLog();
+}
+
+void AppStore::SavedDraftPublishRun::finalizeAccepted()
+{
     writeLine("Result: SUCCESS");
     try {
         context.onUiThread([&] {
-            listingCreatesInFlight_.erase(request.draftID);
-            finalizePublishedDraft({.draftID = request.draftID,
-                                    .snapshot = *published,
-                                    .images = request.images,
-                                    .legacyShippingDetails = legacyShippingDetails,
-                                    .environment = environment,
-                                    .startedAt = opening.startedAt,
-                                    .result = *result,
-                                    .uploadLogFile = log->fileURL(),
-                                    .writeLine = writeLine});
+            store.listingCreatesInFlight_.erase(request.draftID);
+            store.finalizePublishedDraft({.draftID = request.draftID,
+                                          .snapshot = *published,
+                                          .images = request.images,
+                                          .legacyShippingDetails = legacyShippingDetails,
+                                          .environment = environment,
+                                          .startedAt = startedAt,
+                                          .result = *result,
+                                          .uploadLogFile = log->fileURL(),
+                                          .writeLine = writeLine});
         });
     } catch (const CancellationError&) {
         // The store closed before the draft could be archived: the listing is
@@ -257,9 +319,25 @@ EbayDraftUploadResult AppStore::publishSavedDraftToEbay(const AsyncJobs::Context
         // draft, and its next publish finds the listing by its UUID.
         writeLine("WARNING: Draft published on eBay, but the app closed before it could be archived locally.");
     }
-    finishLog();
-    return std::move(*result);
+    finishUploadLog();
 }
+
+/// What the steps of the local finalisation share: the archive's outcome and
+/// the unreadable draft files it set aside on the way.
+struct AppStore::PublishedDraftArchiveRun {
+    AppStore& store;
+    const PublishedDraftFinalization& finalization;
+    const DraftStorageCoordinator storage;
+    const Date publishedAt;
+    std::optional<DraftDamagedFile> setAsidePublished{};
+    std::optional<DraftDamagedFile> setAsideSaved{};
+    std::optional<DraftStorageCoordinator::ArchiveResult> archived{};
+
+    bool archive();
+    void takeArchivedLists();
+    void seedCachedListing();
+    void reportPublished();
+};
 
 void AppStore::finalizePublishedDraft(const PublishedDraftFinalization& finalization)
 {
@@ -276,88 +354,109 @@ void AppStore::finalizePublishedDraft(const PublishedDraftFinalization& finaliza
     // them now, so that the archive adds to them instead of writing over them.
     // A file that does not read is set aside by the load.
     if (sellerFileReads_.publishedDrafts != backings_.publishedDraftsFileURL) loadPublishedDrafts();
-    const DraftStorageCoordinator storage = drafts_->files().draftStorageCoordinator();
-    const Date publishedAt = now();
-    std::optional<DraftDamagedFile> setAsidePublished;
-    std::optional<DraftDamagedFile> setAsideSaved;
-    const auto beforeWrite = [hook = drafts_->files().draftFileBeforeWrite()](const std::filesystem::path& file) {
+    PublishedDraftArchiveRun run{.store = *this,
+                                 .finalization = finalization,
+                                 .storage = drafts_->files().draftStorageCoordinator(),
+                                 .publishedAt = now()};
+    if (!run.archive()) return;
+    run.takeArchivedLists();
+    run.seedCachedListing();
+    run.reportPublished();
+}
+
+bool AppStore::PublishedDraftArchiveRun::archive()
+{
+    const auto beforeWrite = [hook = store.drafts_->files().draftFileBeforeWrite()](const std::filesystem::path& file) {
         if (hook && *hook) (*hook)(file);
     };
-    std::optional<DraftStorageCoordinator::ArchiveResult> archived;
     try {
         archived = storage.archivePublishedDraft(
-            {.savedDrafts = drafts_->savedDrafts(),
-             .publishedDrafts = drafts_->publishedDrafts(),
+            {.savedDrafts = store.drafts_->savedDrafts(),
+             .publishedDrafts = store.drafts_->publishedDrafts(),
              .draftID = finalization.draftID,
              .snapshot = finalization.snapshot,
              .images = finalization.images,
              .legacyShippingDetails = finalization.legacyShippingDetails,
              .environment = finalization.environment,
-             .result = result,
+             .result = finalization.result,
              .uploadLogPath = finalization.uploadLogFile.string(),
              .now = publishedAt,
              // A draft file that failed to load is moved aside before the archive replaces it.
              .beforeSaveSavedDrafts =
                  [&] {
-                     SellerFileReads::requireRead(sellerFileReads_.savedDrafts, storage.draftsFileURL);
-                     if (const auto& reason = drafts_->unreadableSavedDraftsReason())
+                     SellerFileReads::requireRead(store.sellerFileReads_.savedDrafts, storage.draftsFileURL);
+                     if (const auto& reason = store.drafts_->unreadableSavedDraftsReason())
                          setAsideSaved = storage.setAsideUnreadableSavedDrafts(publishedAt, *reason);
                      beforeWrite(storage.draftsFileURL);
                  },
              .beforeSavePublishedDrafts =
                  [&] {
-                     if (const auto& reason = drafts_->unreadablePublishedDraftsReason())
+                     if (const auto& reason = store.drafts_->unreadablePublishedDraftsReason())
                          setAsidePublished = storage.setAsideUnreadablePublishedDrafts(publishedAt, *reason);
                      beforeWrite(storage.publishedDraftsFileURL);
                  }});
     } catch (...) {
         const std::string description = errorDescription(std::current_exception());
-        writeLine("WARNING: Draft published on eBay, but local finalization failed: " +
-                  sanitizedRunLogMessage(description));
-        setLastErrorMessage("Draft published on eBay, but the app could not archive/remove it locally. Do not "
-                            "republish this draft until the local issue is resolved. Error: " +
-                            description);
-        return;
+        finalization.writeLine("WARNING: Draft published on eBay, but local finalization failed: " +
+                               sanitizedRunLogMessage(description));
+        store.setLastErrorMessage("Draft published on eBay, but the app could not archive/remove it locally. Do not "
+                                  "republish this draft until the local issue is resolved. Error: " +
+                                  description);
+        return false;
     }
+    return true;
+}
 
-    if (setAsideSaved) drafts_->setUnreadableSavedDraftsReason(std::nullopt);
-    if (setAsidePublished) drafts_->setUnreadablePublishedDraftsReason(std::nullopt);
+void AppStore::PublishedDraftArchiveRun::takeArchivedLists()
+{
+    DraftStore& drafts = *store.drafts_;
+    if (setAsideSaved) drafts.setUnreadableSavedDraftsReason(std::nullopt);
+    if (setAsidePublished) drafts.setUnreadablePublishedDraftsReason(std::nullopt);
     // The archived list is the current one without the draft: taking the
     // draft out keeps every other draft's kept file text.
-    drafts_->removeSavedDrafts({finalization.draftID});
-    drafts_->files().noteSavedDraftsFileWrittenWhole(archived->savedDraftsFile, archived->savedDraftPlaces);
-    drafts_->setPublishedDrafts(std::move(archived->publishedDrafts));
-    auto paths = drafts_->latestDraftUploadLogPathByDraftID();
+    drafts.removeSavedDrafts({finalization.draftID});
+    drafts.files().noteSavedDraftsFileWrittenWhole(archived->savedDraftsFile, archived->savedDraftPlaces);
+    drafts.setPublishedDrafts(std::move(archived->publishedDrafts));
+    auto paths = drafts.latestDraftUploadLogPathByDraftID();
     paths.erase(finalization.draftID);
-    drafts_->setLatestDraftUploadLogPathByDraftID(std::move(paths));
+    drafts.setLatestDraftUploadLogPathByDraftID(std::move(paths));
     DraftStorageCoordinator::deleteStoredImages(archived->removedSavedDraftImageFilenames,
                                                 storage.draftImagesDirectoryURL);
-    writeLine("Draft archived to published listings and removed from active drafts.");
+    finalization.writeLine("Draft archived to published listings and removed from active drafts.");
+}
 
+void AppStore::PublishedDraftArchiveRun::seedCachedListing()
+{
+    const EbayDraftUploadResult& result = finalization.result;
     try {
-        sellerListings_->seedCachedEbaySellerActiveListingSummary(
+        store.sellerListings_->seedCachedEbaySellerActiveListingSummary(
             {.listingID = result.listingID,
              .environment = finalization.environment,
              .snapshot = finalization.snapshot,
              .listingURL = result.listingURL,
-             .previewImageURL = publishedDraftPreviewImageURL(finalization.draftID),
+             .previewImageURL = store.publishedDraftPreviewImageURL(finalization.draftID),
              .observedAt = finalization.startedAt});
-        writeLine("Cached seller listings seeded for published draft.");
+        finalization.writeLine("Cached seller listings seeded for published draft.");
     } catch (...) {
-        writeLine("WARNING: Draft published and archived, but cached seller listings could not be seeded locally: " +
-                  sanitizedRunLogMessage(errorDescription(std::current_exception())));
+        finalization.writeLine(
+            "WARNING: Draft published and archived, but cached seller listings could not be seeded locally: " +
+            sanitizedRunLogMessage(errorDescription(std::current_exception())));
     }
+}
 
-    runs_->setLastRunSummaryMessage(
+void AppStore::PublishedDraftArchiveRun::reportPublished()
+{
+    const EbayDraftUploadResult& result = finalization.result;
+    store.runs_->setLastRunSummaryMessage(
         "Draft published: " + (result.listingURL ? result.listingURL->string() : result.listingID) +
         ". Log: " + finalization.uploadLogFile.filename().string());
     // A draft file moved aside on the way is still news for the seller.
     if (setAsidePublished) {
-        setLastErrorMessage(setAsidePublished->message());
+        store.setLastErrorMessage(setAsidePublished->message());
     } else if (setAsideSaved) {
-        setLastErrorMessage(setAsideSaved->message());
+        store.setLastErrorMessage(setAsideSaved->message());
     } else {
-        setLastErrorMessage(std::nullopt);
+        store.setLastErrorMessage(std::nullopt);
     }
 }
 

@@ -1,7 +1,8 @@
 // The payload resolver's bundle: which of the store's rules and caches
 // answers each of the resolver's 22 questions. The resolver runs on a worker;
 // what reads store state hops to the UI thread, the pure rules run where they
-// are called, and only the category refresh reaches eBay.
+// are called, and only the category refresh reaches eBay. The bundle is bound
+// in groups, the store's readings apart from the rules that read nothing.
 
 #include "QuendralMornex/Store/AppStore.h"
 
@@ -23,62 +24,17 @@
 
 namespace quendral {
 
-EbayListingPayloadResolver::Dependencies AppStore::ebayListingPayloadResolverDependencies(
-    const AsyncJobs::Context& context)
-{
-    using Resolver = EbayListingPayloadResolver::Dependencies;
-    Resolver dependencies;
+namespace {
 
-    // 1: judged in the seller's own marketplace and currency, on the UI thread in one hop.
-    dependencies.savedDraftListingReadiness =
-        [this, &context](const Uuid&, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images,
-                         EbayEnvironment environment,
-                         const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails,
-                         LegacyTradingValidationMode mode) {
-            return context.onUiThread([&] {
-                return sellerMarketplaceListingReadiness({.snapshot = snapshot,
-                                                          .images = images,
-                                                          .legacyShippingDetails = legacyShippingDetails,
-                                                          .legacyTradingValidationMode = mode,
-                                                          .environment = environment},
-                                                         draftReadinessEvaluatorDependencies());
-            });
-        };
-    // 2
-    dependencies.cachedShippingServiceCatalog = [this, &context](EbayEnvironment environment) {
-        return context.onUiThread(
-            [this, environment] { return ebayAccount_->cachedEbayShippingServiceCatalog(environment); });
-    };
-    // 3: the in-memory rules only; nothing is fetched here.
-    dependencies.cachedLegacyReturnPolicyCategoryPolicy =
-        [this, &context](EbayEnvironment environment, const std::string& marketplaceID, const std::string& categoryID) {
-            const std::string key = DraftCategoryFieldValueRules::legacyReturnPolicyMetadataCacheKey(marketplaceID,
-                                                                                                     categoryID);
-            if (key.empty()) return std::optional<EbayLegacyReturnPolicyCategoryPolicy>();
-            return context.onUiThread([this, environment, &key] {
-                const auto& byEnvironment = ebayAccount_->ebayLegacyReturnPolicyMetadataByEnvironment();
-                const auto policies = byEnvironment.find(environment);
-                if (policies == byEnvironment.end()) return std::optional<EbayLegacyReturnPolicyCategoryPolicy>();
-                const auto policy = policies->second.find(key);
-                if (policy == policies->second.end()) return std::optional<EbayLegacyReturnPolicyCategoryPolicy>();
-                return std::optional<EbayLegacyReturnPolicyCategoryPolicy>(policy->second);
-            });
-        };
-    // 4: the resolver's default reader is the store's rule.
-    // 5: the seller's marketplace, whatever the draft names.
-    dependencies.resolvedDraftMarketplaceID = [this, &context](const std::string&) {
-        return DraftCategoryFieldValueRules::resolvedDraftMarketplaceID(
-            context.onUiThread([this] { return activeSellerMarketplace(profile_.effectiveEbayEnvironment()); }));
-    };
+using PayloadResolverDependencies = EbayListingPayloadResolver::Dependencies;
+
+/// 6, 8-15: the field value rules, which read nothing of the store.
+void bindPayloadFieldValueRules(PayloadResolverDependencies& dependencies)
+{
     // 6
     dependencies.resolvedDraftInventoryLocationKey = [](const std::string& value,
                                                         const std::vector<EbayInventoryLocationSummary>& locations) {
         return DraftCategoryFieldValueRules::resolvedDraftInventoryLocationKey(value, locations);
-    };
-    // 7: the seller's marketplace currency wins over the draft's.
-    dependencies.resolvedDraftCurrencyCode = [this, &context](const std::string& text) {
-        return DraftCategoryFieldValueRules::resolvedDraftCurrencyCode(
-            text, context.onUiThread([this] { return activeSellerMarketplace(profile_.effectiveEbayEnvironment()); }));
     };
     // 8
     dependencies.resolvedDraftListingDuration = [](const std::string& text) {
@@ -96,7 +52,7 @@ EbayListingPayloadResolver::Dependencies AppStore::ebayListingPayloadResolverDep
         return DraftCategoryFieldValueRules::resolvedDraftPackageDimensionUnit(text);
     };
     // 12
-    dependencies.resolvedDraftPackageWeightAndSize = [](const Resolver::PackageTexts& texts) {
+    dependencies.resolvedDraftPackageWeightAndSize = [](const PayloadResolverDependencies::PackageTexts& texts) {
         return DraftCategoryFieldValueRules::resolvedDraftPackageWeightAndSize(texts);
     };
     // 13
@@ -117,12 +73,11 @@ EbayListingPayloadResolver::Dependencies AppStore::ebayListingPayloadResolverDep
     dependencies.normalizedDraftUploadPrice = [](const std::string& listPrice) {
         return DraftCategoryFieldValueRules::normalizedDraftUploadPrice(listPrice);
     };
-    // 16: on the worker; the resolution hops for what it needs and carries the job's token.
-    dependencies.refreshedDraftCategoryEditMetadata = [this, &context](const std::string& categoryID,
-                                                                       const std::string& categoryPath,
-                                                                       const std::string& marketplaceID) {
-        return refreshedDraftCategoryEditMetadata(context, categoryID, categoryPath, marketplaceID);
-    };
+}
+
+/// 17-20, 22: the condition, item specifics, SKU and file rules, which read nothing of the store.
+void bindPayloadConditionAndFileRules(PayloadResolverDependencies& dependencies)
+{
     // 17-20
     dependencies.resolvedDraftUploadConditionSelection = [](const ListingEditorSnapshot& snapshot,
                                                             const DraftCategoryEditMetadata& metadata) {
@@ -145,17 +100,106 @@ EbayListingPayloadResolver::Dependencies AppStore::ebayListingPayloadResolverDep
     dependencies.resolvedDraftUploadSKU = [](const ListingEditorSnapshot& snapshot, const Uuid&) {
         return DraftCategoryFieldValueRules::resolvedDraftUploadSKU(snapshot);
     };
-    // 21: only a plain file name inside the draft photo folder becomes a path.
-    dependencies.draftImageURL = [this, &context](const SavedDraftImage& image) {
-        const std::filesystem::path folder = context.onUiThread([this] { return backings_.draftImagesDirectoryURL; });
-        return DraftCategoryFieldValueRules::draftImageURL(folder, image);
-    };
     // 22
     dependencies.fileExists = [](const std::filesystem::path& file) {
         std::error_code error;
         return std::filesystem::exists(file, error);
     };
+}
+
+} // namespace
+
+/// The bindings that read the store, each hopping to the UI thread for what it reads.
+struct AppStore::ListingPayloadStoreBindings {
+    /// 1-3: the readiness judgement and the cached catalogs.
+    static void bindReadinessAndCatalogs(AppStore& store, const AsyncJobs::Context& context,
+                                         PayloadResolverDependencies& dependencies);
+    /// 4-5, 7, 16, 21: the seller's marketplace, the category refresh and the photo folder.
+    static void bindMarketplaceCategoryAndPhotos(AppStore& store, const AsyncJobs::Context& context,
+                                                 PayloadResolverDependencies& dependencies);
+};
+
+EbayListingPayloadResolver::Dependencies AppStore::ebayListingPayloadResolverDependencies(
+    const AsyncJobs::Context& context)
+{
+    PayloadResolverDependencies dependencies;
+    ListingPayloadStoreBindings::bindReadinessAndCatalogs(*this, context, dependencies);
+    ListingPayloadStoreBindings::bindMarketplaceCategoryAndPhotos(*this, context, dependencies);
+    bindPayloadFieldValueRules(dependencies);
+    bindPayloadConditionAndFileRules(dependencies);
     return dependencies;
+}
+
+void AppStore::ListingPayloadStoreBindings::bindReadinessAndCatalogs(AppStore& store, const AsyncJobs::Context& context,
+                                                                     PayloadResolverDependencies& dependencies)
+{
+    AppStore* const self = &store;
+    // 1: judged in the seller's own marketplace and currency, on the UI thread in one hop.
+    dependencies.savedDraftListingReadiness =
+        [self, &context](const Uuid&, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images,
+                         EbayEnvironment environment,
+                         const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails,
+                         LegacyTradingValidationMode mode) {
+            return context.onUiThread([&] {
+                return self->sellerMarketplaceListingReadiness({.snapshot = snapshot,
+                                                                .images = images,
+                                                                .legacyShippingDetails = legacyShippingDetails,
+                                                                .legacyTradingValidationMode = mode,
+                                                                .environment = environment},
+                                                               self->draftReadinessEvaluatorDependencies());
+            });
+        };
+    // 2
+    dependencies.cachedShippingServiceCatalog = [self, &context](EbayEnvironment environment) {
+        return context.onUiThread(
+            [self, environment] { return self->ebayAccount_->cachedEbayShippingServiceCatalog(environment); });
+    };
+    // 3: the in-memory rules only; nothing is fetched here.
+    dependencies.cachedLegacyReturnPolicyCategoryPolicy =
+        [self, &context](EbayEnvironment environment, const std::string& marketplaceID, const std::string& categoryID) {
+            const std::string key = DraftCategoryFieldValueRules::legacyReturnPolicyMetadataCacheKey(marketplaceID,
+                                                                                                     categoryID);
+            if (key.empty()) return std::optional<EbayLegacyReturnPolicyCategoryPolicy>();
+            return context.onUiThread([self, environment, &key] {
+                const auto& byEnvironment = self->ebayAccount_->ebayLegacyReturnPolicyMetadataByEnvironment();
+                const auto policies = byEnvironment.find(environment);
+                if (policies == byEnvironment.end()) return std::optional<EbayLegacyReturnPolicyCategoryPolicy>();
+                const auto policy = policies->second.find(key);
+                if (policy == policies->second.end()) return std::optional<EbayLegacyReturnPolicyCategoryPolicy>();
+                return std::optional<EbayLegacyReturnPolicyCategoryPolicy>(policy->second);
+            });
+        };
+}
+
+void AppStore::ListingPayloadStoreBindings::bindMarketplaceCategoryAndPhotos(AppStore& store,
+                                                                             const AsyncJobs::Context& context,
+                                                                             PayloadResolverDependencies& dependencies)
+{
+    AppStore* const self = &store;
+    // 4: the resolver's default reader is the store's rule.
+    // 5: the seller's marketplace, whatever the draft names.
+    dependencies.resolvedDraftMarketplaceID = [self, &context](const std::string&) {
+        return DraftCategoryFieldValueRules::resolvedDraftMarketplaceID(context.onUiThread(
+            [self] { return self->activeSellerMarketplace(self->profile_.effectiveEbayEnvironment()); }));
+    };
+    // 7: the seller's marketplace currency wins over the draft's.
+    dependencies.resolvedDraftCurrencyCode = [self, &context](const std::string& text) {
+        return DraftCategoryFieldValueRules::resolvedDraftCurrencyCode(text, context.onUiThread([self] {
+            return self->activeSellerMarketplace(self->profile_.effectiveEbayEnvironment());
+        }));
+    };
+    // 16: on the worker; the resolution hops for what it needs and carries the job's token.
+    dependencies.refreshedDraftCategoryEditMetadata = [self, &context](const std::string& categoryID,
+                                                                       const std::string& categoryPath,
+                                                                       const std::string& marketplaceID) {
+        return self->refreshedDraftCategoryEditMetadata(context, categoryID, categoryPath, marketplaceID);
+    };
+    // 21: only a plain file name inside the draft photo folder becomes a path.
+    dependencies.draftImageURL = [self, &context](const SavedDraftImage& image) {
+        const std::filesystem::path folder = context.onUiThread(
+            [self] { return self->backings_.draftImagesDirectoryURL; });
+        return DraftCategoryFieldValueRules::draftImageURL(folder, image);
+    };
 }
 
 } // namespace quendral

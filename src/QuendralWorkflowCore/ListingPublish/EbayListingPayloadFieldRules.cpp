@@ -163,6 +163,28 @@ ResolvedListingLocation resolvedListingLocation(const ListingLocationRequest& re
     return result;
 }
 
+void resolveBusinessPolicyIDs(ListingPayloadFields& payload, const BusinessPolicyIDsRequest& request,
+                              const Dependencies& dependencies)
+{
+    static const std::vector<EbayPolicySummary> noPolicies;
+    const EbayAccountDataSnapshot* account = request.account;
+    const auto policyID = [&](std::string_view key,
+                              std::vector<EbayPolicySummary> EbayBusinessPoliciesSnapshot::*kind) {
+        const auto& policies = account != nullptr ? account->policies.*kind : noPolicies;
+        const std::string fallback = request.blankMeansFirstPolicy && !policies.empty() ? policies.front().policyID
+                                                                                        : std::string();
+        return dependencies.resolvedDraftPolicyID(
+            dependencies.resolvedDraftPublishFieldValue(key, request.snapshot, fallback), policies);
+    };
+    namespace Key = EbayDraftPublishFieldKey;
+    payload.fulfillmentPolicyID = policyID(Key::fulfillmentPolicyID,
+                                           &EbayBusinessPoliciesSnapshot::fulfillmentPolicies);
+    payload.paymentPolicyID = policyID(Key::paymentPolicyID, &EbayBusinessPoliciesSnapshot::paymentPolicies);
+    payload.returnPolicyID = policyID(Key::returnPolicyID, &EbayBusinessPoliciesSnapshot::returnPolicies);
+    if (payload.fulfillmentPolicyID.empty() || payload.paymentPolicyID.empty() || payload.returnPolicyID.empty())
+        refusePayload(request.missingPolicyMessage);
+}
+
 LegacyTradingTerms resolvedLegacyTradingTerms(const LegacyTradingTermsRequest& request,
                                               const Dependencies& dependencies)
 {

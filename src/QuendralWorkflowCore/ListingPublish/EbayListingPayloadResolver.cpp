@@ -1,3 +1,8 @@
+// The draft upload resolution: a saved draft checked in a fixed order and
+// turned into the content of a new listing, each group of fields one named
+// step over a run that fills the payload in, so the order of checks (and of
+// the dependencies' calls) reads from the top function.
+
 #include "QuendralWorkflowCore/ListingPublish/EbayListingPayloadResolver.h"
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
@@ -17,100 +22,117 @@ namespace {
     throw OpenAIItemIdentifierError::requestFailed(-1, std::move(message));
 }
 
-std::string firstPolicyID(const EbayAccountDataSnapshot* account,
-                          std::vector<EbayPolicySummary> EbayBusinessPoliciesSnapshot::*kind)
+/// What the steps of one draft upload resolution share; the payload fills in as they go.
+struct DraftUploadRun {
+    const DraftUploadRequest& request;
+    const Dependencies& dependencies;
+    /// Null when nothing is synced.
+    const EbayAccountDataSnapshot* account = nullptr;
+    DraftUploadPayload payload{};
+    bool legacy = false;
+    std::string defaultCountry{};
+
+    std::string field(std::string_view key, std::string_view fallback) const
+    {
+        return dependencies.resolvedDraftPublishFieldValue(key, request.snapshot, fallback);
+    }
+};
+
+/// 1. Readiness, with every rule of a first publish.
+void checkDraftUploadReadiness(const DraftUploadRun& run)
 {
-    if (account == nullptr || (account->policies.*kind).empty()) return "";
-    return (account->policies.*kind).front().policyID;
-}
-
-} // namespace
-
-DraftUploadPayload resolveDraftUploadPayload(const DraftUploadRequest& request, const Dependencies& dependencies)
-{
-    namespace Key = EbayDraftPublishFieldKey;
-    const ListingEditorSnapshot& snapshot = request.snapshot;
-    const EbayAccountDataSnapshot* account = request.accountSnapshot;
-    const auto field = [&](std::string_view key, std::string_view fallback) {
-        return dependencies.resolvedDraftPublishFieldValue(key, snapshot, fallback);
-    };
-
-    // 1. Readiness, with every rule of a first publish.
-    const auto readiness = dependencies.savedDraftListingReadiness(request.draftID, snapshot, request.images,
-                                                                   request.environment, request.legacyShippingDetails,
-                                                                   LegacyTradingValidationMode::fullDraft);
+    const auto& request = run.request;
+    const auto readiness = run.dependencies.savedDraftListingReadiness(
+        request.draftID, request.snapshot, request.images, request.environment, request.legacyShippingDetails,
+        LegacyTradingValidationMode::fullDraft);
     if (!readiness.issues.empty())
         refuseDraftUpload(readinessFailureMessage("Draft is not ready to list on eBay.", readiness));
+}
 
-    DraftUploadPayload payload;
-    // 2. A seller who has not opted in to business policies lists in legacy mode.
-    payload.publishStructureMode = account != nullptr && !account->sellerProfileOptedIn
-                                       ? EbayDraftPublishStructureMode::legacyTrading
-                                       : snapshot.publishStructureMode;
-    const bool legacy = payload.publishStructureMode == EbayDraftPublishStructureMode::legacyTrading;
-    // 3-5.
+/// 2-5. The structure the listing takes and the marketplace it lists in.
+void resolveDraftUploadStructureAndMarketplace(DraftUploadRun& run)
+{
+    namespace Key = EbayDraftPublishFieldKey;
+    const EbayAccountDataSnapshot* account = run.account;
+    // A seller who has not opted in to business policies lists in legacy mode.
+    run.payload.publishStructureMode = account != nullptr && !account->sellerProfileOptedIn
+                                           ? EbayDraftPublishStructureMode::legacyTrading
+                                           : run.request.snapshot.publishStructureMode;
+    run.legacy = run.payload.publishStructureMode == EbayDraftPublishStructureMode::legacyTrading;
     const std::string marketplaceFallback = account != nullptr ? account->policies.marketplaceID
                                                                : Key::defaultMarketplaceID();
-    payload.marketplaceID = dependencies.resolvedDraftMarketplaceID(field(Key::marketplaceID, marketplaceFallback));
-    const std::string defaultCountry = EbayCountryResolver::defaultCountryCode(std::nullopt, payload.marketplaceID);
+    run.payload.marketplaceID = run.dependencies.resolvedDraftMarketplaceID(
+        run.field(Key::marketplaceID, marketplaceFallback));
+    run.defaultCountry = EbayCountryResolver::defaultCountryCode(std::nullopt, run.payload.marketplaceID);
+}
+
+/// 6. Legacy Trading: the item carries its own location, shipping and returns.
+void resolveDraftUploadLegacyTradingTerms(DraftUploadRun& run)
+{
+    DraftUploadPayload& payload = run.payload;
+    const auto terms = resolvedLegacyTradingTerms({.snapshot = run.request.snapshot,
+                                                   .defaultCountryCode = run.defaultCountry,
+                                                   .subject = "Legacy Trading drafts"},
+                                                  run.dependencies);
+    applyLegacyTradingTerms(payload, terms);
+
+    payload.legacyShippingDetails = resolvedDraftLegacyShippingDetails(
+        {.source = run.request.legacyShippingDetails,
+         .shippingRateType = payload.shippingRateType,
+         .shippingServiceCode = payload.shippingServiceCode,
+         .shippingCostText = payload.shippingCostText,
+         .freeShipping = payload.freeShipping});
+}
+
+/// 7. Business policies: an inventory location and the three policy ids.
+void resolveDraftUploadBusinessPolicyTerms(DraftUploadRun& run)
+{
+    namespace Key = EbayDraftPublishFieldKey;
+    const EbayAccountDataSnapshot* account = run.account;
+    DraftUploadPayload& payload = run.payload;
     static const std::vector<EbayInventoryLocationSummary> noInventoryLocations;
     const auto& inventoryLocations = account != nullptr ? account->inventoryLocations : noInventoryLocations;
+    const auto location = resolvedListingLocation(
+        {.snapshot = run.request.snapshot,
+         .inventoryLocations = inventoryLocations,
+         .defaultInventoryLocationKey = inventoryLocations.empty() ? ""
+                                                                   : inventoryLocations.front().merchantLocationKey,
+         .defaultCountryCode = run.defaultCountry,
+         .missingLocationMessage = "Item location or postal code is required before publishing.",
+         .missingCountryMessage = "Country is required before publishing."},
+        run.dependencies);
+    applyListingLocation(payload, location);
+    resolveBusinessPolicyIDs(payload,
+                             {.snapshot = run.request.snapshot,
+                              .account = account,
+                              .blankMeansFirstPolicy = true,
+                              .missingPolicyMessage = "Missing one or more business policy IDs. Sync eBay Account "
+                                                      "data and set fulfillment, payment, and return policy IDs."},
+                             run.dependencies);
+    payload.shippingRateType = std::string(Key::defaultLegacyShippingRateType);
+}
 
-    if (legacy) {
-        // 6. Legacy Trading: the item carries its own location, shipping and returns.
-        const auto terms = resolvedLegacyTradingTerms(
-            {.snapshot = snapshot, .defaultCountryCode = defaultCountry, .subject = "Legacy Trading drafts"},
-            dependencies);
-        applyLegacyTradingTerms(payload, terms);
+/// 8-9.
+void resolveDraftUploadDurationAndCurrency(DraftUploadRun& run)
+{
+    namespace Key = EbayDraftPublishFieldKey;
+    run.payload.listingDuration = run.dependencies.resolvedDraftListingDuration(
+        run.field(Key::listingDuration, Key::defaultListingDuration));
+    run.payload.currency = run.dependencies.resolvedDraftCurrencyCode(run.field(Key::currency, Key::defaultCurrency));
+}
 
-        payload.legacyShippingDetails = resolvedDraftLegacyShippingDetails(
-            {.source = request.legacyShippingDetails,
-             .shippingRateType = payload.shippingRateType,
-             .shippingServiceCode = payload.shippingServiceCode,
-             .shippingCostText = payload.shippingCostText,
-             .freeShipping = payload.freeShipping});
-    } else {
-        // 7. Business policies: an inventory location and the three policy ids.
-        const auto location = resolvedListingLocation(
-            {.snapshot = snapshot,
-             .inventoryLocations = inventoryLocations,
-             .defaultInventoryLocationKey = inventoryLocations.empty() ? ""
-                                                                       : inventoryLocations.front().merchantLocationKey,
-             .defaultCountryCode = defaultCountry,
-             .missingLocationMessage = "Item location or postal code is required before publishing.",
-             .missingCountryMessage = "Country is required before publishing."},
-            dependencies);
-        payload.merchantLocationKey = location.merchantLocationKey;
-        payload.locationName = location.locationName;
-        payload.postalCode = location.postalCode;
-        payload.country = location.country;
-
-        static const std::vector<EbayPolicySummary> noPolicies;
-        const auto policyID = [&](std::string_view key,
-                                  std::vector<EbayPolicySummary> EbayBusinessPoliciesSnapshot::*kind) {
-            return dependencies.resolvedDraftPolicyID(field(key, firstPolicyID(account, kind)),
-                                                      account != nullptr ? account->policies.*kind : noPolicies);
-        };
-        payload.fulfillmentPolicyID = policyID(Key::fulfillmentPolicyID,
-                                               &EbayBusinessPoliciesSnapshot::fulfillmentPolicies);
-        payload.paymentPolicyID = policyID(Key::paymentPolicyID, &EbayBusinessPoliciesSnapshot::paymentPolicies);
-        payload.returnPolicyID = policyID(Key::returnPolicyID, &EbayBusinessPoliciesSnapshot::returnPolicies);
-        if (payload.fulfillmentPolicyID.empty() || payload.paymentPolicyID.empty() || payload.returnPolicyID.empty())
-            refuseDraftUpload("Missing one or more business policy IDs. Sync eBay Account data and set fulfillment, "
-                              "payment, and return policy IDs.");
-        payload.shippingRateType = std::string(Key::defaultLegacyShippingRateType);
-    }
-
-    // 8-9.
-    payload.listingDuration = dependencies.resolvedDraftListingDuration(
-        field(Key::listingDuration, Key::defaultListingDuration));
-    payload.currency = dependencies.resolvedDraftCurrencyCode(field(Key::currency, Key::defaultCurrency));
-
-    // 10. Package type, chosen for calculated shipping when the seller named none.
-    const std::string packageTypeText = field(Key::packageType, "");
-    const auto shippingCatalog = dependencies.cachedShippingServiceCatalog(request.environment);
+/// 10-13. The package, with a package type chosen for calculated shipping
+/// when the seller named none.
+void resolveDraftUploadPackage(DraftUploadRun& run)
+{
+    namespace Key = EbayDraftPublishFieldKey;
+    const Dependencies& dependencies = run.dependencies;
+    DraftUploadPayload& payload = run.payload;
+    const std::string packageTypeText = run.field(Key::packageType, "");
+    const auto shippingCatalog = dependencies.cachedShippingServiceCatalog(run.request.environment);
     std::optional<std::string> packageType = dependencies.resolvedDraftPackageType(packageTypeText);
-    if (!packageType && legacy && calculatedShippingIsEnabled(payload.shippingRateType, payload.legacyShippingDetails))
+    if (!packageType && run.legacy &&
+        calculatedShippingIsEnabled(payload.shippingRateType, payload.legacyShippingDetails))
         packageType = EbayTradingPackageCodeCatalog::automaticCalculatedPackageCode(
             calculatedShippingServices({.shippingRateType = payload.shippingRateType,
                                         .shippingServiceCode = payload.shippingServiceCode,
@@ -118,74 +140,112 @@ DraftUploadPayload resolveDraftUploadPayload(const DraftUploadRequest& request, 
                                         .catalog = shippingCatalog,
                                         .marketplaceID = payload.marketplaceID}));
 
-    // 11-13. Package.
     const std::string weightUnit = dependencies.resolvedDraftPackageWeightUnit(
-        field(Key::packageWeightUnit, Key::defaultPackageWeightUnit));
+        run.field(Key::packageWeightUnit, Key::defaultPackageWeightUnit));
     const std::string dimensionUnit = dependencies.resolvedDraftPackageDimensionUnit(
-        field(Key::packageDimensionUnit, Key::defaultPackageDimensionUnit));
+        run.field(Key::packageDimensionUnit, Key::defaultPackageDimensionUnit));
     payload.packageWeightAndSize = dependencies.resolvedDraftPackageWeightAndSize(
         {.packageType = packageType,
-         .weight = field(Key::packageWeightValue, ""),
+         .weight = run.field(Key::packageWeightValue, ""),
          .weightUnit = weightUnit,
-         .length = field(Key::packageDimensionLength, ""),
-         .width = field(Key::packageDimensionWidth, ""),
-         .height = field(Key::packageDimensionHeight, ""),
+         .length = run.field(Key::packageDimensionLength, ""),
+         .width = run.field(Key::packageDimensionWidth, ""),
+         .height = run.field(Key::packageDimensionHeight, ""),
          .dimensionUnit = dimensionUnit});
     validateCalculatedShippingPackageIfNeeded({.publishStructureMode = payload.publishStructureMode,
                                                .shippingRateType = payload.shippingRateType,
                                                .legacyShippingDetails = payload.legacyShippingDetails,
                                                .packageWeightAndSize = payload.packageWeightAndSize});
+}
 
-    // 14-16.
+/// 14-16.
+void resolveDraftUploadQuantityTitleAndCategory(DraftUploadRun& run)
+{
+    namespace Key = EbayDraftPublishFieldKey;
+    DraftUploadPayload& payload = run.payload;
     payload.availableQuantity = resolvedAvailableQuantity(
-        field(Key::availableQuantity, Key::defaultAvailableQuantity), false,
+        run.field(Key::availableQuantity, Key::defaultAvailableQuantity), false,
         "Available quantity must be a whole number greater than zero.");
-    payload.title = text::graphemePrefix(text::trimmed(snapshot.title), 80);
+    payload.title = text::graphemePrefix(text::trimmed(run.request.snapshot.title), 80);
     if (payload.title.empty()) refuseDraftUpload("Title is required before uploading to eBay.");
-    payload.categoryID = text::trimmed(snapshot.categoryID);
+    payload.categoryID = text::trimmed(run.request.snapshot.categoryID);
     if (payload.categoryID.empty()) refuseDraftUpload("Category ID is required before uploading to eBay.");
+}
 
-    // 17. The only wait: the category's metadata.
-    const DraftCategoryEditMetadata metadata = dependencies.refreshedDraftCategoryEditMetadata(
-        payload.categoryID, snapshot.categoryPath, payload.marketplaceID);
-
-    // 18-22. Description, price, Best Offer and condition.
-    payload.description = resolvedDescription(snapshot.description);
-    const auto offerAndCondition = resolvedOfferAndCondition(
-        snapshot, metadata, dependencies, "A valid eBay condition is required before uploading to eBay.");
-    applyOfferAndCondition(payload, offerAndCondition);
-
-    // 23.
-    payload.sku = dependencies.resolvedDraftUploadSKU(snapshot, request.draftID);
-    payload.listingUUID = listingUUID(request.draftID);
-
-    // 24. Photos. A stored name from the drafts file becomes a location only
-    // when it is one plain file name inside the draft photo folder; anything
-    // else could point the upload at any readable file.
-    for (const auto& image : request.images) {
-        auto location = dependencies.draftImageURL(image);
+/// 24. Photos. A stored name from the drafts file becomes a location only
+/// when it is one plain file name inside the draft photo folder; anything
+/// else could point the upload at any readable file.
+void resolveDraftUploadPhotos(DraftUploadRun& run)
+{
+    for (const auto& image : run.request.images) {
+        auto location = run.dependencies.draftImageURL(image);
         if (!location)
             refuseDraftUpload("The stored file name of photo " + image.originalFilename +
                               " is not a plain file name inside the draft photo folder, so nothing was uploaded.");
-        payload.imageFileURLs.push_back(std::move(*location));
+        run.payload.imageFileURLs.push_back(std::move(*location));
     }
-    if (payload.imageFileURLs.empty()) refuseDraftUpload("At least one draft photo is required for eBay upload.");
+    if (run.payload.imageFileURLs.empty()) refuseDraftUpload("At least one draft photo is required for eBay upload.");
+}
 
-    // 25-26.
-    payload.aspectsByFieldName = dependencies.draftUploadAspectValues(
+/// 25-26. The item specifics the condition does not control, and the store category.
+void resolveDraftUploadAspectsAndStoreCategory(DraftUploadRun& run, const DraftCategoryEditMetadata& metadata,
+                                               const OfferAndCondition& offerAndCondition)
+{
+    namespace Key = EbayDraftPublishFieldKey;
+    const ListingEditorSnapshot& snapshot = run.request.snapshot;
+    run.payload.aspectsByFieldName = run.dependencies.draftUploadAspectValues(
         snapshot, metadata, offerAndCondition.selection.controlledAspectFieldNames);
     const auto storeCategory = snapshot.fieldValuesByName.find(std::string(Key::storeCategoryID));
-    payload.storeCategoryID = DraftReadinessEvaluator::resolvedStoreCategoryID(
+    run.payload.storeCategoryID = DraftReadinessEvaluator::resolvedStoreCategoryID(
         storeCategory == snapshot.fieldValuesByName.end() ? std::string_view()
                                                           : std::string_view(storeCategory->second),
-        account != nullptr ? account->storeCategories : std::vector<EbayStoreCategorySummary>{});
+        run.account != nullptr ? run.account->storeCategories : std::vector<EbayStoreCategorySummary>{});
+}
 
-    // 27.
-    payload.mappingReferenceID = snapshot.ebayMappingReferenceID;
-    payload.identifierType = snapshot.identifierType;
-    payload.identifierValue = snapshot.identifierValue;
-    payload.format = std::string(Key::defaultFormat);
-    return payload;
+/// 27.
+void resolveDraftUploadIdentifiers(DraftUploadRun& run)
+{
+    const ListingEditorSnapshot& snapshot = run.request.snapshot;
+    run.payload.mappingReferenceID = snapshot.ebayMappingReferenceID;
+    run.payload.identifierType = snapshot.identifierType;
+    run.payload.identifierValue = snapshot.identifierValue;
+    run.payload.format = std::string(EbayDraftPublishFieldKey::defaultFormat);
+}
+
+} // namespace
+
+DraftUploadPayload resolveDraftUploadPayload(const DraftUploadRequest& request, const Dependencies& dependencies)
+{
+    DraftUploadRun run{.request = request, .dependencies = dependencies, .account = request.accountSnapshot};
+    checkDraftUploadReadiness(run);
+    resolveDraftUploadStructureAndMarketplace(run);
+    if (run.legacy) {
+        resolveDraftUploadLegacyTradingTerms(run);
+    } else {
+        resolveDraftUploadBusinessPolicyTerms(run);
+    }
+    resolveDraftUploadDurationAndCurrency(run);
+    resolveDraftUploadPackage(run);
+    resolveDraftUploadQuantityTitleAndCategory(run);
+
+    // 17. The only wait: the category's metadata.
+    const DraftCategoryEditMetadata metadata = dependencies.refreshedDraftCategoryEditMetadata(
+        run.payload.categoryID, request.snapshot.categoryPath, run.payload.marketplaceID);
+
+    // 18-22. Description, price, Best Offer and condition.
+    run.payload.description = resolvedDescription(request.snapshot.description);
+    const auto offerAndCondition = resolvedOfferAndCondition(
+        request.snapshot, metadata, dependencies, "A valid eBay condition is required before uploading to eBay.");
+    applyOfferAndCondition(run.payload, offerAndCondition);
+
+    // 23.
+    run.payload.sku = dependencies.resolvedDraftUploadSKU(request.snapshot, request.draftID);
+    run.payload.listingUUID = listingUUID(request.draftID);
+
+    resolveDraftUploadPhotos(run);
+    resolveDraftUploadAspectsAndStoreCategory(run, metadata, offerAndCondition);
+    resolveDraftUploadIdentifiers(run);
+    return std::move(run.payload);
 }
 
 } // namespace quendral::EbayListingPayloadResolver

@@ -285,6 +285,29 @@ struct ListingLocationRequest {
 };
 ResolvedListingLocation resolvedListingLocation(const ListingLocationRequest& request,
                                                 const Dependencies& dependencies);
+/// Copies the location into either payload.
+inline void applyListingLocation(ListingPayloadFields& payload, const ResolvedListingLocation& location)
+{
+    payload.merchantLocationKey = location.merchantLocationKey;
+    payload.locationName = location.locationName;
+    payload.postalCode = location.postalCode;
+    payload.country = location.country;
+}
+
+struct BusinessPolicyIDsRequest {
+    const ListingEditorSnapshot& snapshot;
+    /// The cached account data; null when nothing is synced, and then no kind has policies.
+    const EbayAccountDataSnapshot* account = nullptr;
+    /// Whether a blank field stands for the account's first policy of its
+    /// kind (a new listing) or for none (a live edit keeps what it names).
+    bool blankMeansFirstPolicy = false;
+    std::string missingPolicyMessage;
+};
+/// The fulfillment, payment and return policy ids the fields name, in that
+/// order, each resolved against the account's policies of its kind, into
+/// `payload`; refuses with `missingPolicyMessage` when any is blank.
+void resolveBusinessPolicyIDs(ListingPayloadFields& payload, const BusinessPolicyIDsRequest& request,
+                              const Dependencies& dependencies);
 
 /// A legacy Trading listing's own location, handling time, shipping and returns.
 struct LegacyTradingTerms {

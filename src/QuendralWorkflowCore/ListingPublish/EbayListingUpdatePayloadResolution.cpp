@@ -1,3 +1,8 @@
+// The live listing update resolution: a live listing's edits checked in a
+// fixed order and turned into the content of a revision, each group of
+// fields one named step over a run that fills the payload in, so the order of
+// checks (and of the dependencies' calls) reads from the top function.
+
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyShippingDomain.h"
@@ -49,6 +54,213 @@ void applyResolvedShippingDetails(LegacyTradingTerms& terms, const TradingShippi
     }
 }
 
+/// What the steps of one live edit resolution share; the payload fills in as they go.
+struct LiveEditRun {
+    const ActiveListingUpdatePayloadRequest& request;
+    const Dependencies& dependencies;
+    ActiveListingUpdatePayload payload{};
+    bool legacy = false;
+
+    std::string field(std::string_view key, std::string_view fallback) const
+    {
+        return dependencies.resolvedDraftPublishFieldValue(key, request.snapshot, fallback);
+    }
+};
+
+/// 1-5. Only fixed-price listings, in the structure the seller can revise in,
+/// passing the live-base readiness rules, in the marketplace they list in.
+void checkLiveEditListingAndReadiness(LiveEditRun& run)
+{
+    namespace Key = EbayDraftPublishFieldKey;
+    const ActiveListingUpdatePayloadRequest& request = run.request;
+    const ListingEditorSnapshot& snapshot = request.snapshot;
+    const auto& account = request.accountSnapshot;
+    if (const auto listingType = storedLiveEditFieldValue(snapshot, Key::sourceListingType);
+        listingType && !listingType->empty() && !Key::isSupportedFixedPriceListingType(*listingType))
+        refuseLiveEdit("This editor can only publish fixed-price listings; eBay reports this listing as " +
+                       *listingType + ".");
+
+    // A seller who has not opted in to business policies revises in legacy mode.
+    run.payload.publishStructureMode = account && !account->sellerProfileOptedIn
+                                           ? EbayDraftPublishStructureMode::legacyTrading
+                                           : snapshot.publishStructureMode;
+    run.legacy = run.payload.publishStructureMode == EbayDraftPublishStructureMode::legacyTrading;
+
+    // The live-base readiness rules, on the snapshot with its own mode.
+    const auto readiness = run.dependencies.savedDraftListingReadiness(
+        request.readinessDraftID, snapshot, request.images, request.environment, request.workingLegacyShippingDetails,
+        LegacyTradingValidationMode::liveBase);
+    if (!readiness.issues.empty()) refuseLiveEdit(readinessFailureMessage(liveEditReadinessPrefix, readiness));
+
+    run.payload.marketplaceID = run.dependencies.resolvedDraftMarketplaceID(
+        run.field(Key::marketplaceID, account ? account->policies.marketplaceID : Key::defaultMarketplaceID()));
+}
+
+/// 6a. The item carries its own location, shipping and returns; the edited
+/// shipping and returns must be ones eBay takes for this listing.
+void resolveLiveEditLegacyTradingTerms(LiveEditRun& run)
+{
+    const ActiveListingUpdatePayloadRequest& request = run.request;
+    const ListingEditorSnapshot& snapshot = request.snapshot;
+    ActiveListingUpdatePayload& payload = run.payload;
+    LegacyTradingTerms terms = resolvedLegacyTradingTerms(
+        {.snapshot = snapshot, .defaultCountryCode = "", .subject = "Legacy Trading live edits"}, run.dependencies);
+
+    const auto compatibility = SellerActiveListingLegacyTradingCompatibilityCoordinator::resolve(
+        {.originalSnapshot = request.originalSnapshot.value_or(snapshot),
+         .workingSnapshot = snapshot,
+         .originalLegacyShippingDetails = request.originalLegacyShippingDetails,
+         .workingLegacyShippingDetails = request.workingLegacyShippingDetails,
+         .shippingCatalog = run.dependencies.cachedShippingServiceCatalog(request.environment),
+         .marketplaceID = payload.marketplaceID,
+         .originalLegacyReturnPolicy = request.originalLegacyReturnPolicy,
+         .workingLegacyReturnPolicy = request.workingLegacyReturnPolicy,
+         .returnPolicyCategoryPolicy = run.dependencies.cachedLegacyReturnPolicyCategoryPolicy(
+             request.environment, payload.marketplaceID, snapshot.categoryID)});
+    if (!compatibility.issues.empty())
+        refuseLiveEdit(readinessFailureMessage(liveEditReadinessPrefix,
+                                               SavedDraftListingReadiness{.issues = compatibility.issues}));
+    if (compatibility.legacyShippingDetails) applyResolvedShippingDetails(terms, *compatibility.legacyShippingDetails);
+    if (const auto& policy = compatibility.legacyReturnPolicy) {
+        terms.returnsAccepted = policy->returnsAccepted == true;
+        terms.returnWindow = terms.returnsAccepted ? text::trimmed(policy->returnWindow) : std::string();
+        terms.returnShippingCostPayer = terms.returnsAccepted ? text::trimmed(policy->returnShippingCostPayer)
+                                                              : std::string();
+    }
+    applyLegacyTradingTerms(payload, terms);
+    payload.legacyShippingDetails = compatibility.legacyShippingDetails;
+    payload.legacyReturnPolicy = compatibility.legacyReturnPolicy;
+}
+
+/// 6b. Business policies: the listing keeps a location and all three policies.
+void resolveLiveEditBusinessPolicyTerms(LiveEditRun& run)
+{
+    const auto& account = run.request.accountSnapshot;
+    ActiveListingUpdatePayload& payload = run.payload;
+    static const std::vector<EbayInventoryLocationSummary> noInventoryLocations;
+    const auto location = resolvedListingLocation(
+        {.snapshot = run.request.snapshot,
+         .inventoryLocations = account ? account->inventoryLocations : noInventoryLocations,
+         .defaultInventoryLocationKey = "",
+         .defaultCountryCode = "",
+         .missingLocationMessage = "The live listing must retain an item location or postal code.",
+         .missingCountryMessage = "The live listing must retain its country."},
+        run.dependencies);
+    applyListingLocation(payload, location);
+    resolveBusinessPolicyIDs(payload,
+                             {.snapshot = run.request.snapshot,
+                              .account = account ? &*account : nullptr,
+                              .blankMeansFirstPolicy = false,
+                              .missingPolicyMessage = "Missing one or more business policy IDs. Sync eBay Account "
+                                                      "data and verify fulfillment, payment, and return policies."},
+                             run.dependencies);
+}
+
+/// 7-10. The currency, blank fields taking the live listing's, and the
+/// package, with a package chosen for calculated shipping when the seller named none.
+void resolveLiveEditCurrencyAndPackage(LiveEditRun& run)
+{
+    namespace Key = EbayDraftPublishFieldKey;
+    const Dependencies& dependencies = run.dependencies;
+    ActiveListingUpdatePayload& payload = run.payload;
+    const std::string listingCurrency = text::trimmed(run.request.listing.currency);
+    payload.currency = dependencies.resolvedDraftCurrencyCode(
+        run.field(Key::currency, listingCurrency.empty() ? std::string(Key::defaultCurrency) : listingCurrency));
+
+    const auto shippingCatalog = dependencies.cachedShippingServiceCatalog(run.request.environment);
+    std::optional<std::string> packageType = dependencies.resolvedDraftPackageType(run.field(Key::packageType, ""));
+    if (!packageType && run.legacy &&
+        calculatedShippingIsEnabled(payload.shippingRateType, payload.legacyShippingDetails))
+        packageType = EbayTradingPackageCodeCatalog::automaticCalculatedPackageCode(
+            calculatedShippingServices({.shippingRateType = payload.shippingRateType,
+                                        .shippingServiceCode = payload.shippingServiceCode,
+                                        .legacyShippingDetails = payload.legacyShippingDetails,
+                                        .catalog = shippingCatalog,
+                                        .marketplaceID = payload.marketplaceID}));
+    payload.packageWeightAndSize = dependencies.resolvedDraftPackageWeightAndSize(
+        {.packageType = packageType,
+         .weight = run.field(Key::packageWeightValue, ""),
+         .weightUnit = run.field(Key::packageWeightUnit, Key::defaultPackageWeightUnit),
+         .length = run.field(Key::packageDimensionLength, ""),
+         .width = run.field(Key::packageDimensionWidth, ""),
+         .height = run.field(Key::packageDimensionHeight, ""),
+         .dimensionUnit = run.field(Key::packageDimensionUnit, Key::defaultPackageDimensionUnit)});
+    validateCalculatedShippingPackageIfNeeded({.publishStructureMode = payload.publishStructureMode,
+                                               .shippingRateType = payload.shippingRateType,
+                                               .legacyShippingDetails = payload.legacyShippingDetails,
+                                               .packageWeightAndSize = payload.packageWeightAndSize});
+}
+
+/// 11-13. A live listing may be revised down to 0 units; a changed category
+/// is accepted, and everything after follows it.
+void resolveLiveEditQuantityTitleAndCategory(LiveEditRun& run)
+{
+    namespace Key = EbayDraftPublishFieldKey;
+    const EbaySellerActiveListing& listing = run.request.listing;
+    ActiveListingUpdatePayload& payload = run.payload;
+    const std::string listingQuantity = listing.quantityAvailable ? std::to_string(*listing.quantityAvailable)
+                                                                  : std::string(Key::defaultAvailableQuantity);
+    payload.requestedQuantity = resolvedAvailableQuantity(run.field(Key::availableQuantity, listingQuantity), true,
+                                                          "Quantity must be a whole number zero or greater.");
+    const std::optional<std::int64_t> quantitySold = listing.quantitySold
+                                                         ? std::optional<std::int64_t>(*listing.quantitySold)
+                                                         : std::nullopt;
+    payload.publishedQuantity = run.dependencies.normalizedSellerActiveListingUpdateQuantityToPublish(
+        payload.requestedQuantity, quantitySold);
+
+    payload.title = text::graphemePrefix(text::trimmed(run.request.snapshot.title), 80);
+    if (payload.title.empty()) refuseLiveEdit("Title is required before publishing edits.");
+    payload.categoryID = text::trimmed(run.request.snapshot.categoryID);
+    if (payload.categoryID.empty()) refuseLiveEdit("Category ID is required before publishing edits.");
+}
+
+/// 20. Pictures. A stored name becomes a file only as one plain name inside
+/// the edit's photo folder; a name that is not one counts as a missing
+/// photo, so nothing outside that folder is ever uploaded.
+void resolveLiveEditPictures(LiveEditRun& run)
+{
+    ActiveListingUpdatePayload& payload = run.payload;
+    for (const auto& address : run.request.sourcePictureURLs)
+        if (std::string trimmedAddress = text::trimmed(address.string()); !trimmedAddress.empty())
+            payload.existingImageURLs.push_back(std::move(trimmedAddress));
+    std::optional<std::string> missingPhoto;
+    for (const auto& image : run.request.images) {
+        const auto file = storedImageFilePath(run.request.imageDirectory, image.storedFilename);
+        if (file) {
+            payload.imageFileURLs.push_back(*file);
+            if (!missingPhoto && payload.existingImageURLs.empty() && !run.dependencies.fileExists(*file))
+                missingPhoto = file->filename().string();
+        } else if (!missingPhoto) {
+            missingPhoto = image.storedFilename;
+        }
+    }
+    if (payload.existingImageURLs.empty() && missingPhoto)
+        refuseLiveEdit("Missing staged listing photo " + *missingPhoto + ". Reopen the listing and try again.");
+}
+
+/// 21-24. Item specifics, store category, duration, format and identifiers.
+void resolveLiveEditAspectsAndIdentifiers(LiveEditRun& run, const DraftCategoryEditMetadata& metadata,
+                                          const OfferAndCondition& offerAndCondition)
+{
+    namespace Key = EbayDraftPublishFieldKey;
+    const ListingEditorSnapshot& snapshot = run.request.snapshot;
+    const auto& account = run.request.accountSnapshot;
+    ActiveListingUpdatePayload& payload = run.payload;
+    payload.aspectsByFieldName = run.dependencies.draftUploadAspectValues(
+        snapshot, metadata, offerAndCondition.selection.controlledAspectFieldNames);
+    payload.storeCategoryID = DraftReadinessEvaluator::resolvedStoreCategoryID(
+        storedLiveEditFieldValue(snapshot, Key::storeCategoryID).value_or(""),
+        account ? account->storeCategories : std::vector<EbayStoreCategorySummary>{});
+    payload.listingDuration = run.dependencies.resolvedDraftListingDuration(
+        run.field(Key::listingDuration, Key::defaultListingDuration));
+    payload.format = std::string(Key::defaultFormat);
+
+    payload.sku = snapshot.sku;
+    payload.mappingReferenceID = snapshot.ebayMappingReferenceID;
+    payload.identifierType = snapshot.identifierType;
+    payload.identifierValue = snapshot.identifierValue;
+}
+
 } // namespace
 
 std::string resolvedActiveListingDescription(const std::optional<ListingEditorSnapshot>& originalSnapshot,
@@ -66,190 +278,29 @@ std::string resolvedActiveListingDescription(const std::optional<ListingEditorSn
 ActiveListingUpdatePayload resolveActiveListingUpdatePayload(const ActiveListingUpdatePayloadRequest& request,
                                                              const Dependencies& dependencies)
 {
-    namespace Key = EbayDraftPublishFieldKey;
-    const ListingEditorSnapshot& snapshot = request.snapshot;
-    const auto& account = request.accountSnapshot;
-    const auto field = [&](std::string_view key, std::string_view fallback) {
-        return dependencies.resolvedDraftPublishFieldValue(key, snapshot, fallback);
-    };
-
-    // 1. Only fixed-price listings can be revised here.
-    if (const auto listingType = storedLiveEditFieldValue(snapshot, Key::sourceListingType);
-        listingType && !listingType->empty() && !Key::isSupportedFixedPriceListingType(*listingType))
-        refuseLiveEdit("This editor can only publish fixed-price listings; eBay reports this listing as " +
-                       *listingType + ".");
-
-    ActiveListingUpdatePayload payload;
-    // 2. A seller who has not opted in to business policies revises in legacy mode.
-    payload.publishStructureMode = account && !account->sellerProfileOptedIn
-                                       ? EbayDraftPublishStructureMode::legacyTrading
-                                       : snapshot.publishStructureMode;
-    const bool legacy = payload.publishStructureMode == EbayDraftPublishStructureMode::legacyTrading;
-
-    // 3. The live-base readiness rules, on the snapshot with its own mode.
-    const auto readiness = dependencies.savedDraftListingReadiness(
-        request.readinessDraftID, snapshot, request.images, request.environment, request.workingLegacyShippingDetails,
-        LegacyTradingValidationMode::liveBase);
-    if (!readiness.issues.empty()) refuseLiveEdit(readinessFailureMessage(liveEditReadinessPrefix, readiness));
-
-    // 4-5.
-    static const std::vector<EbayInventoryLocationSummary> noInventoryLocations;
-    const auto& inventoryLocations = account ? account->inventoryLocations : noInventoryLocations;
-    payload.marketplaceID = dependencies.resolvedDraftMarketplaceID(
-        field(Key::marketplaceID, account ? account->policies.marketplaceID : Key::defaultMarketplaceID()));
-
-    if (legacy) {
-        // 6a. The item carries its own location, shipping and returns.
-        LegacyTradingTerms terms = resolvedLegacyTradingTerms(
-            {.snapshot = snapshot, .defaultCountryCode = "", .subject = "Legacy Trading live edits"}, dependencies);
-
-        // The edited shipping and returns must be ones eBay takes for this listing.
-        const auto compatibility = SellerActiveListingLegacyTradingCompatibilityCoordinator::resolve(
-            {.originalSnapshot = request.originalSnapshot.value_or(snapshot),
-             .workingSnapshot = snapshot,
-             .originalLegacyShippingDetails = request.originalLegacyShippingDetails,
-             .workingLegacyShippingDetails = request.workingLegacyShippingDetails,
-             .shippingCatalog = dependencies.cachedShippingServiceCatalog(request.environment),
-             .marketplaceID = payload.marketplaceID,
-             .originalLegacyReturnPolicy = request.originalLegacyReturnPolicy,
-             .workingLegacyReturnPolicy = request.workingLegacyReturnPolicy,
-             .returnPolicyCategoryPolicy = dependencies.cachedLegacyReturnPolicyCategoryPolicy(
-                 request.environment, payload.marketplaceID, snapshot.categoryID)});
-        if (!compatibility.issues.empty())
-            refuseLiveEdit(readinessFailureMessage(liveEditReadinessPrefix,
-                                                   SavedDraftListingReadiness{.issues = compatibility.issues}));
-        if (compatibility.legacyShippingDetails)
-            applyResolvedShippingDetails(terms, *compatibility.legacyShippingDetails);
-        if (const auto& policy = compatibility.legacyReturnPolicy) {
-            terms.returnsAccepted = policy->returnsAccepted == true;
-            terms.returnWindow = terms.returnsAccepted ? text::trimmed(policy->returnWindow) : std::string();
-            terms.returnShippingCostPayer = terms.returnsAccepted ? text::trimmed(policy->returnShippingCostPayer)
-                                                                  : std::string();
-        }
-        applyLegacyTradingTerms(payload, terms);
-        payload.legacyShippingDetails = compatibility.legacyShippingDetails;
-        payload.legacyReturnPolicy = compatibility.legacyReturnPolicy;
+    LiveEditRun run{.request = request, .dependencies = dependencies};
+    checkLiveEditListingAndReadiness(run);
+    if (run.legacy) {
+        resolveLiveEditLegacyTradingTerms(run);
     } else {
-        // 6b. Business policies: the listing keeps a location and all three policies.
-        const auto location = resolvedListingLocation(
-            {.snapshot = snapshot,
-             .inventoryLocations = inventoryLocations,
-             .defaultInventoryLocationKey = "",
-             .defaultCountryCode = "",
-             .missingLocationMessage = "The live listing must retain an item location or postal code.",
-             .missingCountryMessage = "The live listing must retain its country."},
-            dependencies);
-        payload.merchantLocationKey = location.merchantLocationKey;
-        payload.locationName = location.locationName;
-        payload.postalCode = location.postalCode;
-        payload.country = location.country;
-
-        static const std::vector<EbayPolicySummary> noPolicies;
-        const auto policyID = [&](std::string_view key,
-                                  std::vector<EbayPolicySummary> EbayBusinessPoliciesSnapshot::*kind) {
-            return dependencies.resolvedDraftPolicyID(field(key, ""), account ? account->policies.*kind : noPolicies);
-        };
-        payload.fulfillmentPolicyID = policyID(Key::fulfillmentPolicyID,
-                                               &EbayBusinessPoliciesSnapshot::fulfillmentPolicies);
-        payload.paymentPolicyID = policyID(Key::paymentPolicyID, &EbayBusinessPoliciesSnapshot::paymentPolicies);
-        payload.returnPolicyID = policyID(Key::returnPolicyID, &EbayBusinessPoliciesSnapshot::returnPolicies);
-        if (payload.fulfillmentPolicyID.empty() || payload.paymentPolicyID.empty() || payload.returnPolicyID.empty())
-            refuseLiveEdit("Missing one or more business policy IDs. Sync eBay Account data and verify fulfillment, "
-                           "payment, and return policies.");
+        resolveLiveEditBusinessPolicyTerms(run);
     }
-
-    // 7. Blank fields take the live listing's currency.
-    const std::string listingCurrency = text::trimmed(request.listing.currency);
-    payload.currency = dependencies.resolvedDraftCurrencyCode(
-        field(Key::currency, listingCurrency.empty() ? std::string(Key::defaultCurrency) : listingCurrency));
-
-    // 8-10. Package, with a package chosen for calculated shipping when the seller named none.
-    const auto shippingCatalog = dependencies.cachedShippingServiceCatalog(request.environment);
-    std::optional<std::string> packageType = dependencies.resolvedDraftPackageType(field(Key::packageType, ""));
-    if (!packageType && legacy && calculatedShippingIsEnabled(payload.shippingRateType, payload.legacyShippingDetails))
-        packageType = EbayTradingPackageCodeCatalog::automaticCalculatedPackageCode(
-            calculatedShippingServices({.shippingRateType = payload.shippingRateType,
-                                        .shippingServiceCode = payload.shippingServiceCode,
-                                        .legacyShippingDetails = payload.legacyShippingDetails,
-                                        .catalog = shippingCatalog,
-                                        .marketplaceID = payload.marketplaceID}));
-    payload.packageWeightAndSize = dependencies.resolvedDraftPackageWeightAndSize(
-        {.packageType = packageType,
-         .weight = field(Key::packageWeightValue, ""),
-         .weightUnit = field(Key::packageWeightUnit, Key::defaultPackageWeightUnit),
-         .length = field(Key::packageDimensionLength, ""),
-         .width = field(Key::packageDimensionWidth, ""),
-         .height = field(Key::packageDimensionHeight, ""),
-         .dimensionUnit = field(Key::packageDimensionUnit, Key::defaultPackageDimensionUnit)});
-    validateCalculatedShippingPackageIfNeeded({.publishStructureMode = payload.publishStructureMode,
-                                               .shippingRateType = payload.shippingRateType,
-                                               .legacyShippingDetails = payload.legacyShippingDetails,
-                                               .packageWeightAndSize = payload.packageWeightAndSize});
-
-    // 11. A live listing may be revised down to 0 units.
-    const std::string listingQuantity = request.listing.quantityAvailable
-                                            ? std::to_string(*request.listing.quantityAvailable)
-                                            : std::string(Key::defaultAvailableQuantity);
-    payload.requestedQuantity = resolvedAvailableQuantity(field(Key::availableQuantity, listingQuantity), true,
-                                                          "Quantity must be a whole number zero or greater.");
-    const std::optional<std::int64_t> quantitySold = request.listing.quantitySold
-                                                         ? std::optional<std::int64_t>(*request.listing.quantitySold)
-                                                         : std::nullopt;
-    payload.publishedQuantity = dependencies.normalizedSellerActiveListingUpdateQuantityToPublish(
-        payload.requestedQuantity, quantitySold);
-
-    // 12-13. A changed category is accepted; everything after follows it.
-    payload.title = text::graphemePrefix(text::trimmed(snapshot.title), 80);
-    if (payload.title.empty()) refuseLiveEdit("Title is required before publishing edits.");
-    payload.categoryID = text::trimmed(snapshot.categoryID);
-    if (payload.categoryID.empty()) refuseLiveEdit("Category ID is required before publishing edits.");
+    resolveLiveEditCurrencyAndPackage(run);
+    resolveLiveEditQuantityTitleAndCategory(run);
 
     // 14. The only wait: the category's metadata.
     const DraftCategoryEditMetadata metadata = dependencies.refreshedDraftCategoryEditMetadata(
-        payload.categoryID, snapshot.categoryPath, payload.marketplaceID);
+        run.payload.categoryID, request.snapshot.categoryPath, run.payload.marketplaceID);
 
     // 15-19. Description, price, Best Offer, condition; the notes give way to condition descriptors.
-    payload.description = resolvedActiveListingDescription(request.originalSnapshot, snapshot);
+    run.payload.description = resolvedActiveListingDescription(request.originalSnapshot, request.snapshot);
     const auto offerAndCondition = resolvedOfferAndCondition(
-        snapshot, metadata, dependencies, "A valid eBay condition is required before publishing edits.");
-    applyOfferAndCondition(payload, offerAndCondition);
+        request.snapshot, metadata, dependencies, "A valid eBay condition is required before publishing edits.");
+    applyOfferAndCondition(run.payload, offerAndCondition);
 
-    // 20. Pictures. A stored name becomes a file only as one plain name inside
-    // the edit's photo folder; a name that is not one counts as a missing
-    // photo, so nothing outside that folder is ever uploaded.
-    for (const auto& address : request.sourcePictureURLs)
-        if (std::string trimmedAddress = text::trimmed(address.string()); !trimmedAddress.empty())
-            payload.existingImageURLs.push_back(std::move(trimmedAddress));
-    std::optional<std::string> missingPhoto;
-    for (const auto& image : request.images) {
-        const auto file = storedImageFilePath(request.imageDirectory, image.storedFilename);
-        if (file) {
-            payload.imageFileURLs.push_back(*file);
-            if (!missingPhoto && payload.existingImageURLs.empty() && !dependencies.fileExists(*file))
-                missingPhoto = file->filename().string();
-        } else if (!missingPhoto) {
-            missingPhoto = image.storedFilename;
-        }
-    }
-    if (payload.existingImageURLs.empty() && missingPhoto)
-        refuseLiveEdit("Missing staged listing photo " + *missingPhoto + ". Reopen the listing and try again.");
-
-    // 21-23.
-    payload.aspectsByFieldName = dependencies.draftUploadAspectValues(
-        snapshot, metadata, offerAndCondition.selection.controlledAspectFieldNames);
-    payload.storeCategoryID = DraftReadinessEvaluator::resolvedStoreCategoryID(
-        storedLiveEditFieldValue(snapshot, Key::storeCategoryID).value_or(""),
-        account ? account->storeCategories : std::vector<EbayStoreCategorySummary>{});
-    payload.listingDuration = dependencies.resolvedDraftListingDuration(
-        field(Key::listingDuration, Key::defaultListingDuration));
-    payload.format = std::string(Key::defaultFormat);
-
-    // 24.
-    payload.sku = snapshot.sku;
-    payload.mappingReferenceID = snapshot.ebayMappingReferenceID;
-    payload.identifierType = snapshot.identifierType;
-    payload.identifierValue = snapshot.identifierValue;
-    return payload;
+    resolveLiveEditPictures(run);
+    resolveLiveEditAspectsAndIdentifiers(run, metadata, offerAndCondition);
+    return std::move(run.payload);
 }
 
 } // namespace quendral::EbayListingPayloadResolver
