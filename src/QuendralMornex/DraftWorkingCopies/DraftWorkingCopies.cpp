@@ -159,8 +159,10 @@ SavedDraftImageWorkspaceCoordinator::Dependencies DraftWorkingCopies::savedDraft
                 const SavedListingDraft* stored = store->drafts()->savedDraftWithID(draftID);
                 return stored ? DraftStorageCoordinator::referencedImageFilenames(*stored) : std::set<std::string>{};
             },
-        .importImages = [store](const std::vector<std::filesystem::path>& files,
-                                int maxCount) { return store->importSavedDraftImages(files, maxCount); },
+        .importImages =
+            [store](const std::vector<std::filesystem::path>& files, int maxCount) {
+                return store->photoLibrary()->importSavedDraftImages(files, maxCount);
+            },
         .deleteDraftImageFiles =
             [store](const std::vector<std::string>& names) {
                 DraftStorageCoordinator::deleteStoredImages(names, store->backings().draftImagesDirectoryURL);

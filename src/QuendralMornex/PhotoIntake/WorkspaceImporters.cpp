@@ -37,7 +37,7 @@ SavedDraftImageWorkspaceCoordinator::Dependencies draftPhotoDependencies(AppStor
         return draft->images;
     };
     dependencies.importImages = [&store](const std::vector<std::filesystem::path>& sourceFiles, int maxCount) {
-        return store.importSavedDraftImages(sourceFiles, maxCount);
+        return store.photoLibrary()->importSavedDraftImages(sourceFiles, maxCount);
     };
     dependencies.deleteDraftImageFiles = [&store](const std::vector<std::string>& names) {
         DraftStorageCoordinator::deleteStoredImages(names, store.backings().draftImagesDirectoryURL);

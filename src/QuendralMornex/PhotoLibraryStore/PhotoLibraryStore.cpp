@@ -6,7 +6,7 @@
 
 namespace quendral {
 
-PhotoLibraryStore::PhotoLibraryStore(QObject* parent) : QObject(parent)
+PhotoLibraryStore::PhotoLibraryStore(PhotoLibraryStoreRoot& root, QObject* parent) : QObject(parent), root_(root)
 {
     rowsModel_ = new PhotoRowsModel(*this, this);
 }

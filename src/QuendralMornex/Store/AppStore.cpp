@@ -65,7 +65,7 @@ AppStore::AppStore(Environment environment, QObject* parent)
     : QObject(parent),
       environment_(std::move(environment)),
       dataFolderLock_(DataFolderLock::acquire(environment_.appDirectoryURL)),
-      photoLibrary_(new PhotoLibraryStore(this)),
+      photoLibrary_(new PhotoLibraryStore(*this, this)),
       runs_(new RunStore(*this, this)),
       drafts_(new DraftStore(*this, this)),
       ebayAccount_(new EbayAccountStore(*this, this)),
@@ -307,6 +307,23 @@ void AppStore::resetTransientSessionState(std::optional<RunPresetID> activePrese
     clearDirectoryContents(backings_.imageDirectoryURL);
     clearDirectoryContents(backings_.ebayActiveListingEditProductionImagesDirectoryURL);
     clearDirectoryContents(backings_.ebayActiveListingEditSandboxImagesDirectoryURL);
+}
+
+void AppStore::resetWorkspace(std::optional<RunPresetID> preserving)
+{
+    if (runs_->isRunInProgress()) return;
+    // The reset empties the lock list and the live editor's photo folders, so
+    // it must not run under a publish or sync that still owns them.
+    if (const AppOperationLock* running = firstActiveOperationLock()) {
+        setLastErrorMessage("Wait for \"" + running->title + "\" to finish before resetting the workspace.");
+        return;
+    }
+    try {
+        resetTransientSessionState(preserving);
+        setLastErrorMessage(std::nullopt);
+    } catch (...) {
+        setLastErrorMessage("Failed to reset workspace: " + errorDescription(std::current_exception()));
+    }
 }
 
 // --- Loading -----------------------------------------------------------------------

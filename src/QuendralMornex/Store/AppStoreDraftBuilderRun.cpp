@@ -173,7 +173,8 @@ DraftBuilderWorkflowCoordinator::Dependencies AppStore::draftBuilderWorkflowCoor
         runs_->aiPricingCatalog());
 
     DraftBuilderRunCoordinator::Dependencies runDependencies{
-        .rowNote = [this, &context](const Uuid& rowID) { return context.onUiThread([&] { return rowNote(rowID); }); },
+        .rowNote = [this, &context](
+                       const Uuid& rowID) { return context.onUiThread([&] { return photoLibrary_->rowNote(rowID); }); },
         .runRow =
             [rowDependencies, rowLLM, rowLog](const DraftBuilderRowCoordinator::Request& row) {
                 return DraftBuilderRowCoordinator::run(row, rowLLM, rowDependencies, rowLog);

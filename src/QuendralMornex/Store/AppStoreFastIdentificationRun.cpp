@@ -140,7 +140,8 @@ FastIdentificationWorkflowCoordinator::Dependencies AppStore::fastIdentification
         runs_->aiPricingCatalog());
 
     FastRun::Dependencies runDependencies{
-        .rowNote = [this, &context](const Uuid& rowID) { return context.onUiThread([&] { return rowNote(rowID); }); },
+        .rowNote = [this, &context](
+                       const Uuid& rowID) { return context.onUiThread([&] { return photoLibrary_->rowNote(rowID); }); },
         .runRow =
             [rowDependencies, rowLLM, rowLog, pricingConfiguration,
              browse = request.effectiveRunBrowseSearchConfiguration](const FastRun::RowRequest& row) {

@@ -25,6 +25,8 @@ bool AppStore::canStartRun() const
          .resolvePricingEnvironment = [](EbayEnvironment) { return EbayEnvironment::production; }});
 }
 
+bool AppStore::isRunInProgress() const { return runs_->isRunInProgress(); }
+
 bool AppStore::isFixedCountRowBuildActive() const
 {
     return fixedPhotoCount(runs_->activeRunConfiguration().photosPerRowOption).has_value() &&

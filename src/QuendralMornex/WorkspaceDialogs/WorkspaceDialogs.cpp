@@ -526,7 +526,7 @@ void WorkspaceDialogs::confirmDraftPhotoDeletion(const DraftPhotoDeletionContext
         std::vector<SavedDraftImage> images;
         if (const SavedListingDraft* draft = store_.drafts()->savedDraftWithID(sourceID)) images = draft->images;
         if (hooks_.removeSavedDraftWorkingImage) hooks_.removeSavedDraftWorkingImage(sourceID, context.imageID, images);
-    } else if (store_.removePhotoFromDraft(context.imageID, sourceID)) {
+    } else if (store_.photoLibrary()->removePhotoFromDraft(context.imageID, sourceID)) {
         const auto& previews = viewState_.draftsState().selectedPreviewImageIDByRowID;
         const auto preview = previews.find(sourceID);
         if (preview != previews.end() && preview->second == context.imageID) {

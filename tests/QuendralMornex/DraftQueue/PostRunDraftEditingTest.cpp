@@ -337,7 +337,7 @@ TEST_F(PostRunDraftEditingTest, SaveForLaterWritesTheEditedTitleWithTheRowsPhoto
     gallery().rotatePhotoClockwise(third);
     view->dragState()->beginListingEditorImageDrag(third);
     PhotoDropStore moves{.reorderRowImage = [this](Uuid rowID, Uuid moving, std::optional<Uuid> before) {
-        store().reorderRowImage(rowID, moving, before);
+        store().photoLibrary()->reorderRowImage(rowID, moving, before);
     }};
     ListingEditorImageDropDelegate(moves, rowID, row().images[0].id, *view->dragState()).performDrop();
     typeTitle("Brass Lamp, 1960s");

@@ -44,7 +44,6 @@ struct UnreachedDraftStoreRoot final : DraftStoreRoot {
     }
     PhotoLibraryStore* photoLibrary() const override { reached(); }
     RunStore* runs() const override { reached(); }
-    void clearSelectionsAcrossRows(const std::set<Uuid>&) override { reached(); }
 };
 
 struct DraftListModelsTest : ::testing::Test {
