@@ -1,17 +1,16 @@
 // Shaping the rows of the run workspace: making rows from the library
 // selection, reordering rows and photos, turning photos, moving photos
-// between the library and the rows, deleting rows and resetting the
-// workspace. A photo is in the library or in exactly one row; a row takes
-// photos only up to its limit and is never left empty.
+// between the library and the rows, and deleting rows. A photo is in the
+// library or in exactly one row; a row takes photos only up to its limit and
+// is never left empty.
 
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 #include <utility>
 
-#include "QuendralFoundation/ErrorDescription.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStoreRoot.h"
 #include "QuendralWorkflowCore/DraftEditing/DraftPhotoRemovalPolicy.h"
 #include "QuendralWorkflowCore/PhotoWorkspace/FixedCountRowBuildCoordinator.h"
 #include "QuendralWorkflowCore/PhotoWorkspace/ImageSelectionCoordinator.h"

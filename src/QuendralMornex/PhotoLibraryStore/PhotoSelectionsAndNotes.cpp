@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "QuendralFoundation/Text.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStoreRoot.h"
 
 namespace quendral {
 
