@@ -4,6 +4,8 @@
 
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditStatusCoordinator.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"

@@ -7,8 +7,10 @@
 #include <set>
 #include <utility>
 
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/PhotoIntake/PhotoLibraryImport.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftImageWorkspaceCoordinator.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"

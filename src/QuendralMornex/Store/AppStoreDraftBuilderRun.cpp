@@ -6,6 +6,9 @@
 // that read or change store state hop to the UI thread.
 
 #include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 
 #include "QuendralMornex/Store/AppStoreRowWiring.h"

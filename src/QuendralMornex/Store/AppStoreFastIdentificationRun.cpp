@@ -5,6 +5,9 @@
 // the UI thread, as each row asks for them.
 
 #include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 
 #include "QuendralMornex/Store/AppStoreRowWiring.h"

@@ -9,6 +9,8 @@
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingsWorkspaceCoordinator.h"
 #include "QuendralWorkflowCore/DraftLists/DraftPoolSelectionCoordinator.h"

@@ -19,6 +19,7 @@
 #include "QuendralMornex/DraftQueue/PostRunDraftEditingFixture.h"
 #include "QuendralMornex/DraftSections/DraftItemSections.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/PhotoViewer/PhotoDropDelegates.h"
 #include "QuendralMornex/PhotoViewer/PreviewAspectRatio.h"
 #include "QuendralMornex/RecordingDesktop.h"

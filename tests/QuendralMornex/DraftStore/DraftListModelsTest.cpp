@@ -13,6 +13,8 @@
 
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftStore/DraftStoreRoot.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 
 namespace quendral {
 namespace {

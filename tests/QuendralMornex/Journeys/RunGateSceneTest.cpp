@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "QuendralMornex/Journeys/SeededWorkspace.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 
 namespace quendral {
 namespace {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "support/AppStoreFixture.h"
 #include "support/ScratchFolder.h"
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
 #include "support/AppStoreFixture.h"
 

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/RunStore/RunCoordinators.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 #include "support/AppStoreFixture.h"
 

@@ -9,6 +9,8 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "support/AppStoreFixture.h"
 
 namespace quendral {

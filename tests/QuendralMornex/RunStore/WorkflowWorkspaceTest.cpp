@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "support/AppStoreFixture.h"
 #include "support/ScratchFolder.h"
 

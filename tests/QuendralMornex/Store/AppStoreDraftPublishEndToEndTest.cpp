@@ -12,6 +12,8 @@
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"

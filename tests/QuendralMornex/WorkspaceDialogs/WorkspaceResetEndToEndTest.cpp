@@ -14,6 +14,7 @@
 #include <fstream>
 #include <vector>
 
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
