@@ -74,13 +74,10 @@
 #include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
 #include "QuendralFoundation/Date.h"
-#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftStore/DraftStoreRoot.h"
-#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
-#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStoreRoot.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStoreRoot.h"
-#include "QuendralMornex/RunStore/RunStore.h"
-#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
+#include "QuendralMornex/RunStore/RunStoreRoot.h"
 #include "QuendralMornex/StoreShared/AppServiceAddresses.h"
 #include "QuendralMornex/StoreShared/AppStoreLocations.h"
 #include "QuendralMornex/StoreShared/AsyncJobs.h"
@@ -89,7 +86,18 @@
 
 namespace quendral {
 
+// The five areas. Each caller includes the area it uses, so that a change to
+// one area's header recompiles its own callers and not every user of the store.
+class PhotoLibraryStore;
+class RunStore;
+class DraftStore;
+class EbayAccountStore;
+class SellerListingsStore;
 class EbayOAuthSessionStore;
+struct EbayCategoryFieldCatalogSnapshot;
+struct DraftCategoryFieldResolution;
+struct EbaySellerActiveListingDetail;
+struct EbaySellerActiveListingUpdateResult;
 class EbaySnapshotStore;
 struct EbayCredentialTestResult;
 struct FavoriteDraftCategoryToggleResult;
@@ -198,6 +206,13 @@ class AppStore : public QObject,
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The application creates the one store.")
+    // The area properties are pointers to types declared ahead; moc's
+    // registration of them needs their full types.
+    Q_MOC_INCLUDE("QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h")
+    Q_MOC_INCLUDE("QuendralMornex/RunStore/RunStore.h")
+    Q_MOC_INCLUDE("QuendralMornex/DraftStore/DraftStore.h")
+    Q_MOC_INCLUDE("QuendralMornex/EbayAccountStore/EbayAccountStore.h")
+    Q_MOC_INCLUDE("QuendralMornex/SellerListingsStore/SellerListingsStore.h")
 
     /// Empty while there is no error.
     Q_PROPERTY(QString lastErrorMessage READ lastErrorMessageText NOTIFY lastErrorMessageChanged)
