@@ -1,3 +1,7 @@
+// The photo library's state and its setters: each announces its change, the
+// rows rebuild their id lookup, and the rows model hears first, since the row
+// views read through it.
+
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 
 #include <utility>

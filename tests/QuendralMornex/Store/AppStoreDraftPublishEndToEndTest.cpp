@@ -15,6 +15,7 @@
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
+#include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
 #include "support/ImageFixtures.h"
