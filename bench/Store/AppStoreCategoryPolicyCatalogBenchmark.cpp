@@ -18,6 +18,7 @@
 
 #include "QuendralCore/SecureStorageCore.h"
 #include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyLibrary.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryHierarchyStorageCoordinator.h"

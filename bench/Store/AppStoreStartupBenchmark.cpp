@@ -22,6 +22,8 @@
 
 #include "LargeWorkspaceBenchmarkData.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"

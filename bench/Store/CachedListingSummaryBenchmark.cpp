@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 

@@ -20,6 +20,7 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 
 namespace {

@@ -20,7 +20,9 @@
 #include <time.h>
 
 #include "../InstantDraftBuilderRun.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunCoordinators.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 
 namespace {

@@ -23,6 +23,7 @@
 
 #include "QuendralFoundation/Http.h"
 #include "QuendralFoundation/XmlEvents.h"
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
 

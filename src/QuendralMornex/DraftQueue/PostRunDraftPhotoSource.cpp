@@ -164,7 +164,7 @@ void PostRunDraftPhotoSource::beginPhotoDrag(const Uuid& imageID)
 void PostRunDraftPhotoSource::rotatePhotoClockwise(const Uuid& imageID)
 {
     if (!rowID_) return;
-    store_.rotateRowImage(*rowID_, imageID, true);
+    store_.photoLibrary()->rotateRowImage(*rowID_, imageID, true);
 }
 
 } // namespace quendral

@@ -371,7 +371,7 @@ void DraftStore::removeRowsAfterDraftSave(const std::vector<Uuid>& rowIDs)
     auto selected = root_.photoLibrary()->selectedImageIDs();
     for (const Uuid& id : removedImageIDs) selected.erase(id);
     root_.photoLibrary()->setSelectedImageIDs(std::move(selected));
-    root_.clearSelectionsAcrossRows(removedImageIDs);
+    root_.photoLibrary()->clearSelectionsAcrossRows(removedImageIDs);
 
     // The drafts hold their own copies; a name that is not a plain file name is never deleted.
     DraftStorageCoordinator::deleteStoredImages(removedFilenames, root_.backings().imageDirectoryURL);

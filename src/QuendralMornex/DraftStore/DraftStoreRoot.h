@@ -6,7 +6,6 @@
 // and hands itself over, so the drafts never include the store's root.
 
 #include <optional>
-#include <set>
 #include <string>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
@@ -14,7 +13,6 @@
 #include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
 #include "QuendralFoundation/Date.h"
-#include "QuendralFoundation/Uuid.h"
 
 namespace quendral {
 
@@ -41,8 +39,6 @@ public:
         const RunSessionConfiguration& configuration) const = 0;
     virtual PhotoLibraryStore* photoLibrary() const = 0;
     virtual RunStore* runs() const = 0;
-    /// Removes the photos from every row's selection; emptied selections go.
-    virtual void clearSelectionsAcrossRows(const std::set<Uuid>& imageIDs) = 0;
 
 protected:
     ~DraftStoreRoot() = default;

@@ -4,7 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategorySuggestionCoordinator.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"

@@ -4,7 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftImageWorkspaceCoordinator.h"
 #include "QuendralWorkflowCore/DraftWorkflows/DraftWorkflowRules.h"

@@ -7,6 +7,7 @@
 #include "QuendralFoundation/Cancellation.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftWorkflows/DraftWorkflowRules.h"
 #include "QuendralWorkflowCore/WorkspaceSync/WorkspaceChangeRules.h"

@@ -4,6 +4,8 @@
 
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditStatusCoordinator.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
@@ -159,8 +161,10 @@ SavedDraftImageWorkspaceCoordinator::Dependencies DraftWorkingCopies::savedDraft
                 const SavedListingDraft* stored = store->drafts()->savedDraftWithID(draftID);
                 return stored ? DraftStorageCoordinator::referencedImageFilenames(*stored) : std::set<std::string>{};
             },
-        .importImages = [store](const std::vector<std::filesystem::path>& files,
-                                int maxCount) { return store->importSavedDraftImages(files, maxCount); },
+        .importImages =
+            [store](const std::vector<std::filesystem::path>& files, int maxCount) {
+                return store->photoLibrary()->importSavedDraftImages(files, maxCount);
+            },
         .deleteDraftImageFiles =
             [store](const std::vector<std::string>& names) {
                 DraftStorageCoordinator::deleteStoredImages(names, store->backings().draftImagesDirectoryURL);

@@ -139,7 +139,7 @@ void RunActionBar::trigger(const QString& key)
     case ActionButton::importPhotos:
         if (wiring_.showImporter) wiring_.showImporter();
         break;
-    case ActionButton::createGroup: store_.addSelectionAsRow(); break;
+    case ActionButton::createGroup: store_.photoLibrary()->addSelectionAsRow(); break;
     case ActionButton::clearSelection: store_.photoLibrary()->setSelectedImageIDs({}); break;
     case ActionButton::reset:
         if (wiring_.confirmReset) wiring_.confirmReset();

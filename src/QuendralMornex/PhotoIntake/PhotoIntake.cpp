@@ -70,17 +70,20 @@ PhotoIntake::PhotoIntake(MainViewState& viewState, AppStore& store, MainViewDrag
     // The store's own moves: each refuses during a run and checks the group limit itself.
     dropActions_->store = {
         .isRunningRows = [this] { return store_.runs()->isRunInProgress(); },
-        .moveRow = [this](Uuid dragged, Uuid target) { store_.moveRow(dragged, target); },
+        .moveRow = [this](Uuid dragged, Uuid target) { store_.photoLibrary()->moveRow(dragged, target); },
         .moveImagesFromPool =
             [this](const std::vector<Uuid>& imageIDs, Uuid toRow, std::optional<Uuid> before) {
-                store_.moveDroppedImages(imageIDs, std::nullopt, toRow, before);
+                store_.photoLibrary()->moveDroppedImages(imageIDs, std::nullopt, toRow, before);
             },
         .moveImagesFromRow =
             [this](const PhotoDropStore::RowMove& move) {
-                store_.moveDroppedImages(move.imageIDs, move.sourceRowID, move.targetRowID, move.before);
+                store_.photoLibrary()->moveDroppedImages(move.imageIDs, move.sourceRowID, move.targetRowID,
+                                                         move.before);
             },
-        .reorderRowImage = [this](Uuid rowID, Uuid movingImageID,
-                                  std::optional<Uuid> before) { store_.reorderRowImage(rowID, movingImageID, before); },
+        .reorderRowImage =
+            [this](Uuid rowID, Uuid movingImageID, std::optional<Uuid> before) {
+                store_.photoLibrary()->reorderRowImage(rowID, movingImageID, before);
+            },
     };
     RunStore* runs = store_.runs();
     for (auto signal : {&RunStore::isRunInProgressChanged, &RunStore::activeRunConfigurationChanged,
@@ -285,7 +288,7 @@ void PhotoIntake::toggleLibrarySelection(const QString& imageID)
     if (!id) return;
     const auto& images = store_.photoLibrary()->availableImages();
     const auto image = std::find_if(images.begin(), images.end(), [&](const ImportedImage& i) { return i.id == *id; });
-    if (image != images.end()) store_.toggleSelection(*image);
+    if (image != images.end()) store_.photoLibrary()->toggleSelection(*image);
 }
 
 QString PhotoIntake::beginLibraryDrag(const QString& imageID)
@@ -315,7 +318,7 @@ bool PhotoIntake::dropOnLibrary(const QList<QUrl>& urls, const QVariantMap& imag
         const DraggedImageContext context = *dragState_.draggedImageContext;
         dragState_.draggedImageContext.reset();
         dragState_.notifyChanged();
-        return store_.moveImagesToPool(context.imageIDs, context.sourceRowID);
+        return store_.photoLibrary()->moveImagesToPool(context.imageIDs, context.sourceRowID);
     }
     // Any other drag of this window (a group's handle) is not a file drop.
     if (dragState_.isDragging()) return false;
@@ -333,7 +336,7 @@ void PhotoIntake::toggleRowPhotoSelection(const QString& rowID, const QString& i
 {
     const auto row = parsedIntakeID(rowID);
     const auto image = parsedIntakeID(imageID);
-    if (row && image) store_.toggleRowImageSelection(*row, *image);
+    if (row && image) store_.photoLibrary()->toggleRowImageSelection(*row, *image);
 }
 
 QString PhotoIntake::beginRowPhotoDrag(const QString& rowID, const QString& imageID)
@@ -373,19 +376,19 @@ void PhotoIntake::toggleRowExpansion(const QString& rowID)
 void PhotoIntake::setRowNote(const QString& rowID, const QString& note)
 {
     const auto id = parsedIntakeID(rowID);
-    if (id) store_.setRowNote(*id, note.toStdString());
+    if (id) store_.photoLibrary()->setRowNote(*id, note.toStdString());
 }
 
 void PhotoIntake::removeSelectedFromRow(const QString& rowID)
 {
     const auto id = parsedIntakeID(rowID);
-    if (id) store_.removeSelectedImagesFromRow(*id);
+    if (id) store_.photoLibrary()->removeSelectedImagesFromRow(*id);
 }
 
 void PhotoIntake::removeRow(const QString& rowID)
 {
     const auto id = parsedIntakeID(rowID);
-    if (id) store_.removeRow(*id);
+    if (id) store_.photoLibrary()->removeRow(*id);
 }
 
 // --- The fixed-count workspace -----------------------------------------------------------------

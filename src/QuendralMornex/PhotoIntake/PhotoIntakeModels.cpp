@@ -150,7 +150,7 @@ QVariant GroupRowsModel::data(const QModelIndex& index, int role) const
     case RowNumberRole: return index.row() + 1;
     case GroupTagRole: return photoIntakeText(PhotoIntakeRules::groupNumberTag(index.row() + 1));
     case PhotoCountTagRole: return photoIntakeText(PhotoIntakeRules::photoCountTag(row.images.size()));
-    case NoteRole: return photoIntakeText(store_.rowNote(row.id));
+    case NoteRole: return photoIntakeText(store_.photoLibrary()->rowNote(row.id));
     case CreatedAtTextRole: return photoIntakeText(PhotoCardTexts::importTimeText(row.createdAt));
     case HasRunActivityRole: return PhotoIntakeRules::hasRunActivity(isRunning, hasStatus, hasResult);
     case IsExpandedRole:

@@ -9,9 +9,10 @@
 #include <utility>
 
 #include "QuendralFoundation/ErrorDescription.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoImportSteps.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "QuendralMornex/Store/AppStorePhotoImportSteps.h"
 
 namespace quendral::PhotoLibraryImport {
 
@@ -24,16 +25,16 @@ namespace {
 /// because the store closed) is deleted.
 template <typename Record>
 struct PendingCopies {
-    AppStorePhotoImportSteps::CopiedPhotos<Record> copied;
+    PhotoImportSteps::CopiedPhotos<Record> copied;
     fs::path folder;
 
-    PendingCopies(AppStorePhotoImportSteps::CopiedPhotos<Record> copies, fs::path into)
+    PendingCopies(PhotoImportSteps::CopiedPhotos<Record> copies, fs::path into)
         : copied(std::move(copies)), folder(std::move(into))
     {
     }
     PendingCopies(const PendingCopies&) = delete;
     PendingCopies& operator=(const PendingCopies&) = delete;
-    ~PendingCopies() { AppStorePhotoImportSteps::deleteCopies(copied.records, folder); }
+    ~PendingCopies() { PhotoImportSteps::deleteCopies(copied.records, folder); }
 };
 
 /// Copies on a worker of the store's jobs, then `take` on the UI thread;
@@ -80,10 +81,10 @@ void importImagesInBackground(AppStore& store, const std::vector<fs::path>& file
         store,
         [fileURLs, folder, importedAt](const CancellationToken& token) {
             return new PendingCopies<ImportedImage>(
-                AppStorePhotoImportSteps::copyLibraryImages(fileURLs, folder, importedAt, token), folder);
+                PhotoImportSteps::copyLibraryImages(fileURLs, folder, importedAt, token), folder);
         },
         [](AppStore& owner, PendingCopies<ImportedImage>& pending) {
-            AppStorePhotoImportSteps::takeIntoLibrary(owner, std::move(pending.copied), pending.folder);
+            PhotoImportSteps::takeIntoLibrary(*owner.photoLibrary(), owner, std::move(pending.copied), pending.folder);
             pending.copied.records.clear();
         },
         std::move(onFinished));
@@ -92,7 +93,8 @@ void importImagesInBackground(AppStore& store, const std::vector<fs::path>& file
 void importImagesIntoRowInBackground(AppStore& store, const std::vector<fs::path>& fileURLs, const Uuid& rowID,
                                      const std::optional<Uuid>& before, std::function<void()> onFinished)
 {
-    const std::optional<std::size_t> room = AppStorePhotoImportSteps::rowImportRoom(store, rowID, fileURLs.size());
+    const std::optional<std::size_t> room = PhotoImportSteps::rowImportRoom(*store.photoLibrary(), store, rowID,
+                                                                            fileURLs.size());
     if (!room) {
         if (onFinished) onFinished();
         return;
@@ -105,11 +107,11 @@ void importImagesIntoRowInBackground(AppStore& store, const std::vector<fs::path
         store,
         [copied, folder, importedAt](const CancellationToken& token) {
             return new PendingCopies<ImportedImage>(
-                AppStorePhotoImportSteps::copyLibraryImages(copied, folder, importedAt, token), folder);
+                PhotoImportSteps::copyLibraryImages(copied, folder, importedAt, token), folder);
         },
         [pickedCount, rowID, before](AppStore& owner, PendingCopies<ImportedImage>& pending) {
-            AppStorePhotoImportSteps::takeIntoRow(owner, std::move(pending.copied), pending.folder, pickedCount, rowID,
-                                                  before);
+            PhotoImportSteps::takeIntoRow(*owner.photoLibrary(), owner, std::move(pending.copied), pending.folder,
+                                          pickedCount, rowID, before);
             pending.copied.records.clear();
         },
         std::move(onFinished));
@@ -122,8 +124,8 @@ void importSavedDraftImagesInBackground(AppStore& store, const std::vector<fs::p
     const std::size_t pickedCount = fileURLs.size();
     const auto takeFrom = [pickedCount, take](AppStore& owner, PendingCopies<SavedDraftImage>& pending) {
         take([&owner, &pending, pickedCount](int maxCountNow) {
-            std::vector<SavedDraftImage> kept = AppStorePhotoImportSteps::takeIntoSavedDraft(
-                owner, std::move(pending.copied), pickedCount, maxCountNow);
+            std::vector<SavedDraftImage> kept = PhotoImportSteps::takeIntoSavedDraft(owner, std::move(pending.copied),
+                                                                                     pickedCount, maxCountNow);
             pending.copied.records.clear();
             return kept;
         });
@@ -142,8 +144,8 @@ void importSavedDraftImagesInBackground(AppStore& store, const std::vector<fs::p
     copyThenTake<SavedDraftImage>(
         store,
         [copied, folder](const CancellationToken& token) {
-            return new PendingCopies<SavedDraftImage>(
-                AppStorePhotoImportSteps::copySavedDraftImages(copied, folder, token), folder);
+            return new PendingCopies<SavedDraftImage>(PhotoImportSteps::copySavedDraftImages(copied, folder, token),
+                                                      folder);
         },
         takeFrom, std::move(onFinished));
 }

@@ -7,8 +7,10 @@
 #include <set>
 #include <utility>
 
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/PhotoIntake/PhotoLibraryImport.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftImageWorkspaceCoordinator.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
@@ -37,7 +39,7 @@ SavedDraftImageWorkspaceCoordinator::Dependencies draftPhotoDependencies(AppStor
         return draft->images;
     };
     dependencies.importImages = [&store](const std::vector<std::filesystem::path>& sourceFiles, int maxCount) {
-        return store.importSavedDraftImages(sourceFiles, maxCount);
+        return store.photoLibrary()->importSavedDraftImages(sourceFiles, maxCount);
     };
     dependencies.deleteDraftImageFiles = [&store](const std::vector<std::string>& names) {
         DraftStorageCoordinator::deleteStoredImages(names, store.backings().draftImagesDirectoryURL);

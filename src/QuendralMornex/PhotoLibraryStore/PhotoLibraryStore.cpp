@@ -1,3 +1,7 @@
+// The photo library's state and its setters: each announces its change, the
+// rows rebuild their id lookup, and the rows model hears first, since the row
+// views read through it.
+
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 
 #include <utility>
@@ -6,7 +10,7 @@
 
 namespace quendral {
 
-PhotoLibraryStore::PhotoLibraryStore(QObject* parent) : QObject(parent)
+PhotoLibraryStore::PhotoLibraryStore(PhotoLibraryStoreRoot& root, QObject* parent) : QObject(parent), root_(root)
 {
     rowsModel_ = new PhotoRowsModel(*this, this);
 }

@@ -4,19 +4,24 @@
 // for the other preset and for the other seller workspaces. Kept in memory
 // only; the photo files lie in the workspace's "workspace-images" folder.
 //
-// State only: the store's operations (AppStore) read and change it; each
-// setter announces its change, and a list with id lookups rebuilds them.
+// Each setter announces its change, and a list with id lookups rebuilds
+// them. The area owns the operations that shape the rows too (making rows,
+// moving and turning photos, selections, notes, photo imports), reaching what
+// it needs of the store through PhotoLibraryStoreRoot; the store's other
+// operations read and change the state through the setters.
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
 #include "QuendralDomain/PhotoWorkspace/WorkflowWorkspaceStateDomain.h"
 #include "QuendralDomain/PhotoWorkspace/WorkspaceImageDomain.h"
 #include "QuendralDomain/RunSessions/RunQueueDomain.h"
@@ -27,6 +32,8 @@
 
 namespace quendral {
 
+class PhotoLibraryStoreRoot;
+
 class PhotoLibraryStore : public QObject, public PhotoRowsSource {
     Q_OBJECT
     QML_ELEMENT
@@ -35,7 +42,10 @@ class PhotoLibraryStore : public QObject, public PhotoRowsSource {
     Q_PROPERTY(quendral::PhotoRowsModel* rowsModel READ rowsModel CONSTANT)
 
 public:
-    explicit PhotoLibraryStore(QObject* parent = nullptr);
+    explicit PhotoLibraryStore(PhotoLibraryStoreRoot& root, QObject* parent = nullptr);
+
+    /// The most photos a row (and a draft listing) takes in.
+    static constexpr std::size_t maximumPhotosPerRow = 24;
 
     PhotoRowsModel* rowsModel() const { return rowsModel_; }
 
@@ -95,6 +105,63 @@ public:
     /// The element with that id, through the id lookup; null when there is none.
     const ImageRow* rowWithID(const Uuid& id) const;
 
+    // --- Row selections and notes (PhotoSelectionsAndNotes.cpp) ----------------------------
+
+    /// Selects or deselects a library photo; ends every row selection first.
+    void toggleSelection(const ImportedImage& image);
+    /// Selects or deselects a photo of one row; a selection elsewhere starts over with it.
+    void toggleRowImageSelection(const Uuid& rowID, const Uuid& imageID);
+    /// The row's note, or the empty text.
+    std::string rowNote(const Uuid& rowID) const;
+    /// A blank note removes the row's note. A changed note drops the row's run
+    /// result, since the result no longer answers what the seller asked.
+    void setRowNote(const Uuid& rowID, const std::string& note);
+
+    // --- Photo import (PhotoImport.cpp) ---------------------------------------------------
+    // Photos are copied byte for byte as "<new UUID>.<extension>"; a file that
+    // fails is told by name in the store's last error and the others still copy.
+
+    /// Copies the files into the photo library; refused while a run is in progress.
+    void importImages(const std::vector<std::filesystem::path>& fileURLs);
+    /// Copies as many files as the row has room for in front of `before` (or
+    /// at the end); true when a photo was added. The row keeps its run result.
+    bool importImagesIntoRow(const std::vector<std::filesystem::path>& fileURLs, const Uuid& rowID,
+                             const std::optional<Uuid>& before);
+    /// Copies at most `maxCount` files into the draft photo folder and returns
+    /// their records, in order, for the caller to attach to its draft.
+    std::vector<SavedDraftImage> importSavedDraftImages(const std::vector<std::filesystem::path>& fileURLs,
+                                                        int maxCount);
+
+    // --- Rows (PhotoRows.cpp) ---------------------------------------------------------------
+    // Each refuses while a run is in progress; ids that name nothing change nothing.
+
+    /// Makes a row of the selected library photos (at most a full row); false when none was made.
+    bool addSelectionAsRow();
+    void moveRow(const Uuid& draggedRowID, const Uuid& targetRowID);
+    /// Turns the photo a quarter; only the record changes, never the file.
+    void rotateRowImage(const Uuid& rowID, const Uuid& imageID, bool clockwise);
+    void reorderRowImage(const Uuid& rowID, const Uuid& movingImageID, const std::optional<Uuid>& before);
+    /// The photo drop: photos from the library (no source row) or from a row
+    /// move into the target row, in front of `before` or at the end.
+    void moveDroppedImages(const std::vector<Uuid>& draggedIDs, const std::optional<Uuid>& sourceRowID,
+                           const Uuid& targetRowID, const std::optional<Uuid>& before);
+    /// Returns the row's photos to the library; refused when the row would be left empty.
+    bool moveImagesToPool(const std::vector<Uuid>& imageIDs, const std::optional<Uuid>& sourceRowID);
+    bool removePhotoFromDraft(const Uuid& imageID, const Uuid& rowID);
+    bool removeSelectedImagesFromRow(const Uuid& rowID);
+    /// Deletes the row; its photos go back to the library, unselected.
+    void removeRow(const Uuid& rowID);
+
+    /// Where photos go in `images`: in front of the photo `before`, else `defaultIndex`.
+    static std::size_t insertionIndex(const std::vector<ImportedImage>& images, const std::optional<Uuid>& before,
+                                      std::size_t defaultIndex);
+    /// Removes the photos from every row's selection; emptied selections go.
+    void clearSelectionsAcrossRows(const std::set<Uuid>& imageIDs);
+    /// Makes the photos the only selection anywhere (none when empty).
+    void setRowSelection(const Uuid& rowID, const std::set<Uuid>& imageIDs);
+    /// Puts the library in name order.
+    void sortAvailableImages();
+
 signals:
     void availableImagesChanged();
     void rowsChanged();
@@ -112,6 +179,16 @@ signals:
     void currentWorkflowWorkspaceOwnerKeyChanged();
 
 private:
+    // The moves behind the photo drop; the drop guards them.
+    void moveImagesFromPool(const std::vector<Uuid>& imageIDs, const Uuid& toRow, const std::optional<Uuid>& before);
+    void moveImagesFromRow(const std::vector<Uuid>& imageIDs, const Uuid& sourceRowID, const Uuid& targetRowID,
+                           const std::optional<Uuid>& before);
+    void moveImagesWithinSameRow(std::size_t rowIndex, const std::set<Uuid>& movingSet,
+                                 const std::vector<ImportedImage>& moving, const std::optional<Uuid>& before);
+    /// Drops the rows' run results and queue statuses, so the next run identifies them again.
+    void invalidateRunResults(const std::vector<Uuid>& rowIDs);
+
+    PhotoLibraryStoreRoot& root_;
     std::vector<ImportedImage> availableImages_;
     std::vector<ImageRow> rows_;
     std::set<Uuid> selectedImageIDs_;

@@ -9,6 +9,7 @@
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Url.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/Profile/ProfileSectionValues.h"
 #include "QuendralMornex/Profile/ProfileSheet.h"
 #include "QuendralMornex/Store/AppStore.h"

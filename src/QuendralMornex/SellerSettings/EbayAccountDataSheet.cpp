@@ -6,6 +6,7 @@
 #include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Locale.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/SellerSettings/PolicyCardsModel.h"
 #include "QuendralMornex/SellerSettings/StoreCategoryTreeModel.h"
 #include "QuendralMornex/Sheets/SheetRouter.h"

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralWorkflowCore/OperationLocks/OperationCancellationRouting.h"
 

@@ -16,6 +16,11 @@
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/ParallelWork.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/RunUsageReportWrites.h"
 #include "QuendralMornex/StoreShared/DataFolderLock.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
@@ -65,7 +70,7 @@ AppStore::AppStore(Environment environment, QObject* parent)
     : QObject(parent),
       environment_(std::move(environment)),
       dataFolderLock_(DataFolderLock::acquire(environment_.appDirectoryURL)),
-      photoLibrary_(new PhotoLibraryStore(this)),
+      photoLibrary_(new PhotoLibraryStore(*this, this)),
       runs_(new RunStore(*this, this)),
       drafts_(new DraftStore(*this, this)),
       ebayAccount_(new EbayAccountStore(*this, this)),
@@ -307,6 +312,23 @@ void AppStore::resetTransientSessionState(std::optional<RunPresetID> activePrese
     clearDirectoryContents(backings_.imageDirectoryURL);
     clearDirectoryContents(backings_.ebayActiveListingEditProductionImagesDirectoryURL);
     clearDirectoryContents(backings_.ebayActiveListingEditSandboxImagesDirectoryURL);
+}
+
+void AppStore::resetWorkspace(std::optional<RunPresetID> preserving)
+{
+    if (runs_->isRunInProgress()) return;
+    // The reset empties the lock list and the live editor's photo folders, so
+    // it must not run under a publish or sync that still owns them.
+    if (const AppOperationLock* running = firstActiveOperationLock()) {
+        setLastErrorMessage("Wait for \"" + running->title + "\" to finish before resetting the workspace.");
+        return;
+    }
+    try {
+        resetTransientSessionState(preserving);
+        setLastErrorMessage(std::nullopt);
+    } catch (...) {
+        setLastErrorMessage("Failed to reset workspace: " + errorDescription(std::current_exception()));
+    }
 }
 
 // --- Loading -----------------------------------------------------------------------

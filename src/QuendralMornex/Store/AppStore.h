@@ -31,11 +31,12 @@
 //                                          and the cached row after a publish
 //                                          or a revision themselves
 //
-// The areas hold state and announce its changes. The drafts, runs, account
-// and listings areas own their operations too, each reaching what it needs
-// of the store through its own small interface the store implements
-// (DraftStoreRoot, RunStoreRoot, EbayAccountStoreRoot, whose share with the
-// listings is SellerListingsStoreRoot); the store's other operations, here and in the
+// The areas hold state and announce its changes. The photo library, drafts,
+// runs, account and listings areas own their operations too, each reaching
+// what it needs of the store through its own small interface the store
+// implements (PhotoLibraryStoreRoot, DraftStoreRoot, RunStoreRoot,
+// EbayAccountStoreRoot, whose share with the listings is
+// SellerListingsStoreRoot); the store's other operations, here and in the
 // AppStore*.cpp files beside this one, read and change the areas.
 // Construction prepares and loads the data folder synchronously; a failure
 // is reported in `lastErrorMessage` and the store stays usable.
@@ -73,12 +74,10 @@
 #include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
 #include "QuendralFoundation/Date.h"
-#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftStore/DraftStoreRoot.h"
-#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
-#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
-#include "QuendralMornex/RunStore/RunStore.h"
-#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStoreRoot.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStoreRoot.h"
+#include "QuendralMornex/RunStore/RunStoreRoot.h"
 #include "QuendralMornex/StoreShared/AppServiceAddresses.h"
 #include "QuendralMornex/StoreShared/AppStoreLocations.h"
 #include "QuendralMornex/StoreShared/AsyncJobs.h"
@@ -87,7 +86,18 @@
 
 namespace quendral {
 
+// The five areas. Each caller includes the area it uses, so that a change to
+// one area's header recompiles its own callers and not every user of the store.
+class PhotoLibraryStore;
+class RunStore;
+class DraftStore;
+class EbayAccountStore;
+class SellerListingsStore;
 class EbayOAuthSessionStore;
+struct EbayCategoryFieldCatalogSnapshot;
+struct DraftCategoryFieldResolution;
+struct EbaySellerActiveListingDetail;
+struct EbaySellerActiveListingUpdateResult;
 class EbaySnapshotStore;
 struct EbayCredentialTestResult;
 struct FavoriteDraftCategoryToggleResult;
@@ -188,10 +198,21 @@ namespace ListingSpecificsFillCoordinator {
 struct Dependencies;
 } // namespace ListingSpecificsFillCoordinator
 
-class AppStore : public QObject, public DraftStoreRoot, public EbayAccountStoreRoot, public RunStoreRoot {
+class AppStore : public QObject,
+                 public DraftStoreRoot,
+                 public EbayAccountStoreRoot,
+                 public PhotoLibraryStoreRoot,
+                 public RunStoreRoot {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The application creates the one store.")
+    // The area properties are pointers to types declared ahead; moc's
+    // registration of them needs their full types.
+    Q_MOC_INCLUDE("QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h")
+    Q_MOC_INCLUDE("QuendralMornex/RunStore/RunStore.h")
+    Q_MOC_INCLUDE("QuendralMornex/DraftStore/DraftStore.h")
+    Q_MOC_INCLUDE("QuendralMornex/EbayAccountStore/EbayAccountStore.h")
+    Q_MOC_INCLUDE("QuendralMornex/SellerListingsStore/SellerListingsStore.h")
 
     /// Empty while there is no error.
     Q_PROPERTY(QString lastErrorMessage READ lastErrorMessageText NOTIFY lastErrorMessageChanged)
@@ -332,6 +353,8 @@ public:
 
     /// No run in progress, a run context selected, and the keys the next run needs.
     bool canStartRun() const;
+    /// A run holds the rows (the runs area's flag).
+    bool isRunInProgress() const override;
     /// A fixed photos-per-row option and a fixed-count phase are both set.
     bool isFixedCountRowBuildActive() const;
     bool isFixedCountIntakeActive() const override;
@@ -359,24 +382,6 @@ public:
     /// policies both belong to the seller's marketplace.
     std::optional<EbayAccountDataSnapshot> cachedEbayAccountData(EbayEnvironment environment) const override;
 
-    // --- Row selections, notes and the profile's session (AppStoreRowNotes.cpp) ----------
-
-    /// Selects or deselects a library photo; ends every row selection first.
-    void toggleSelection(const ImportedImage& image);
-    /// Selects or deselects a photo of one row; a selection elsewhere starts over with it.
-    void toggleRowImageSelection(const Uuid& rowID, const Uuid& imageID);
-    // clearSelectionsAcrossRows, which the selections use too, lives with row editing (AppStoreRows.cpp).
-    /// The row's note, or the empty text.
-    std::string rowNote(const Uuid& rowID) const;
-    /// A blank note removes the row's note. A changed note drops the row's run
-    /// result, since the result no longer answers what the seller asked.
-    void setRowNote(const Uuid& rowID, const std::string& note);
-    /// Files the saved credentials' session: over a pending sign-in when one
-    /// is under way, else in the active workspace, else as pending. Throws the
-    /// secure store's error.
-    void persistWorkspaceSessionFromProfileSave(const EbayOAuthEnvironmentCredentials& credentials,
-                                                EbayEnvironment environment);
-
     // --- eBay authorization and the credential test (AppStoreEbayAuthorization.cpp) ------
     // The members that take a job's context run on a worker of `jobs()` and
     // hop to the UI thread for every read or write of store state.
@@ -393,6 +398,11 @@ public:
     EbayOAuthEnvironmentCredentials ensureEbayAuthorizationReadyForRun(
         const AsyncJobs::Context& context, EbayEnvironment environment,
         const EbayOAuthEnvironmentCredentials& credentials) override;
+    /// Files the saved credentials' session: over a pending sign-in when one
+    /// is under way, else in the active workspace, else as pending. Throws the
+    /// secure store's error.
+    void persistWorkspaceSessionFromProfileSave(const EbayOAuthEnvironmentCredentials& credentials,
+                                                EbayEnvironment environment);
     /// Developer keys into the profile and its secrets, the session where it
     /// belongs, then "profile.json". Never throws: a failure is reported in
     /// `lastErrorMessage` and what was written stays written.
@@ -783,6 +793,10 @@ public:
     /// Resets the in-memory session and empties the photo library folder and
     /// both environments' live listing edit folders; deletes "state.json".
     void resetTransientSessionState(std::optional<RunPresetID> activePresetID);
+    /// Empties the run workspace and its photo folder and starts the preset's
+    /// default setup (the current preset's when none is given). Refused while
+    /// any operation runs.
+    void resetWorkspace(std::optional<RunPresetID> preserving);
     // The loaders of the seller's files. A file that fails to read is moved
     // aside beside itself ("<name>.damaged-<stamp>") and reported as that
     // file's own failure (`noteSellerFileProblem`); the record is then empty
@@ -898,58 +912,6 @@ public:
     /// Throws FactoryResetError while an operation runs (nothing changed),
     /// else the first failing step's error (what was done stays done).
     void eraseAllLocalAppDataForFactoryReset();
-
-    /// The most photos a row (and a draft listing) takes in.
-    static constexpr std::size_t maximumPhotosPerRow = 24;
-
-    // --- Photo import (AppStorePhotoImport.cpp) ----------------------------------------
-    // Photos are copied byte for byte as "<new UUID>.<extension>"; a file that
-    // fails is told by name in `lastErrorMessage` and the others still copy.
-
-    /// Copies the files into the photo library; refused while a run is in progress.
-    void importImages(const std::vector<std::filesystem::path>& fileURLs);
-    /// Copies as many files as the row has room for in front of `before` (or
-    /// at the end); true when a photo was added. The row keeps its run result.
-    bool importImagesIntoRow(const std::vector<std::filesystem::path>& fileURLs, const Uuid& rowID,
-                             const std::optional<Uuid>& before);
-    /// Copies at most `maxCount` files into the draft photo folder and returns
-    /// their records, in order, for the caller to attach to its draft.
-    std::vector<SavedDraftImage> importSavedDraftImages(const std::vector<std::filesystem::path>& fileURLs,
-                                                        int maxCount);
-
-    // --- Rows (AppStoreRows.cpp) -------------------------------------------------------
-    // Each refuses while a run is in progress; ids that name nothing change nothing.
-
-    /// Makes a row of the selected library photos (at most a full row); false when none was made.
-    bool addSelectionAsRow();
-    void moveRow(const Uuid& draggedRowID, const Uuid& targetRowID);
-    /// Turns the photo a quarter; only the record changes, never the file.
-    void rotateRowImage(const Uuid& rowID, const Uuid& imageID, bool clockwise);
-    void reorderRowImage(const Uuid& rowID, const Uuid& movingImageID, const std::optional<Uuid>& before);
-    /// The photo drop: photos from the library (no source row) or from a row
-    /// move into the target row, in front of `before` or at the end.
-    void moveDroppedImages(const std::vector<Uuid>& draggedIDs, const std::optional<Uuid>& sourceRowID,
-                           const Uuid& targetRowID, const std::optional<Uuid>& before);
-    /// Returns the row's photos to the library; refused when the row would be left empty.
-    bool moveImagesToPool(const std::vector<Uuid>& imageIDs, const std::optional<Uuid>& sourceRowID);
-    bool removePhotoFromDraft(const Uuid& imageID, const Uuid& rowID);
-    bool removeSelectedImagesFromRow(const Uuid& rowID);
-    /// Deletes the row; its photos go back to the library, unselected.
-    void removeRow(const Uuid& rowID);
-    /// Empties the run workspace and its photo folder and starts the preset's
-    /// default setup (the current preset's when none is given). Refused while
-    /// any operation runs.
-    void resetWorkspace(std::optional<RunPresetID> preserving);
-
-    /// Where photos go in `images`: in front of the photo `before`, else `defaultIndex`.
-    static std::size_t insertionIndex(const std::vector<ImportedImage>& images, const std::optional<Uuid>& before,
-                                      std::size_t defaultIndex);
-    /// Removes the photos from every row's selection; emptied selections go.
-    void clearSelectionsAcrossRows(const std::set<Uuid>& imageIDs) override;
-    /// Makes the photos the only selection anywhere (none when empty).
-    void setRowSelection(const Uuid& rowID, const std::set<Uuid>& imageIDs);
-    /// Puts the library in name order.
-    void sortAvailableImages();
 
     // --- Run session wiring (AppStoreRunSessionWiring.cpp) ------------------------------------
 
@@ -1079,15 +1041,6 @@ signals:
     void aboutToSwitchSellerWorkspace();
 
 private:
-    // The moves behind the photo drop; the drop guards them.
-    void moveImagesFromPool(const std::vector<Uuid>& imageIDs, const Uuid& toRow, const std::optional<Uuid>& before);
-    void moveImagesFromRow(const std::vector<Uuid>& imageIDs, const Uuid& sourceRowID, const Uuid& targetRowID,
-                           const std::optional<Uuid>& before);
-    void moveImagesWithinSameRow(std::size_t rowIndex, const std::set<Uuid>& movingSet,
-                                 const std::vector<ImportedImage>& moving, const std::optional<Uuid>& before);
-    /// Drops the rows' run results and queue statuses, so the next run identifies them again.
-    void invalidateRunResults(const std::vector<Uuid>& rowIDs);
-
     // The rebuild behind both category change entries (AppStoreDraftCategoryChange.cpp).
     ListingEditorSnapshot rebuildDraftSnapshotForCategoryChange(
         const AsyncJobs::Context& context, const DraftCategoryChangeRebuildCoordinator::Request& request);

@@ -13,6 +13,8 @@
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyCatalogStorageCoordinator.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyCoordinator.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyLibrary.h"

@@ -5,6 +5,8 @@
 #include "QuendralMornex/Store/AppStore.h"
 
 #include "QuendralFoundation/Text.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogStorageCoordinator.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryHierarchyCoordinator.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryHierarchyStorageCoordinator.h"

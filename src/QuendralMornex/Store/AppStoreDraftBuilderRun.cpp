@@ -6,6 +6,9 @@
 // that read or change store state hop to the UI thread.
 
 #include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 
 #include "QuendralMornex/Store/AppStoreRowWiring.h"
@@ -173,7 +176,8 @@ DraftBuilderWorkflowCoordinator::Dependencies AppStore::draftBuilderWorkflowCoor
         runs_->aiPricingCatalog());
 
     DraftBuilderRunCoordinator::Dependencies runDependencies{
-        .rowNote = [this, &context](const Uuid& rowID) { return context.onUiThread([&] { return rowNote(rowID); }); },
+        .rowNote = [this, &context](
+                       const Uuid& rowID) { return context.onUiThread([&] { return photoLibrary_->rowNote(rowID); }); },
         .runRow =
             [rowDependencies, rowLLM, rowLog](const DraftBuilderRowCoordinator::Request& row) {
                 return DraftBuilderRowCoordinator::run(row, rowLLM, rowDependencies, rowLog);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategoryChangeCoordinator.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategoryChangeRebuildCoordinator.h"

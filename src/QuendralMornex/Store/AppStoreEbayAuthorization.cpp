@@ -1,7 +1,8 @@
 // The store's side of eBay authorization: the token closures and the wait
 // between eBay attempts, the readiness step every seller-facing eBay
-// operation takes first, where refreshed credentials are saved, and the
-// credential test.
+// operation takes first, where refreshed credentials are saved (and the
+// session the profile save files, over a pending sign-in or in the active
+// workspace), and the credential test.
 
 #include "QuendralMornex/Store/AppStore.h"
 
@@ -70,6 +71,22 @@ EbayOAuthEnvironmentCredentials AppStore::ensureEbayAuthorizationReadyForRun(
     return EbayAuthorizationCoordinator::ensureAuthorizationReadyForRun(
         {.environment = environment, .credentials = credentials, .persistCredentials = persist},
         ebayAuthorizationDependencies(context.token()));
+}
+
+void AppStore::persistWorkspaceSessionFromProfileSave(const EbayOAuthEnvironmentCredentials& credentials,
+                                                      EbayEnvironment environment)
+{
+    const EbayOAuthSessionState session = credentials.sessionState();
+    if (const auto pending = ebayOAuthSessionStore_->pendingSession(environment); pending && !pending->isEmpty()) {
+        // A sign-in is under way; its seller is not known yet.
+        ebayOAuthSessionStore_->savePendingSession(session, environment);
+        return;
+    }
+    if (const std::optional<SellerWorkspaceID> workspaceID = activeSellerWorkspaceID(environment)) {
+        ebayOAuthSessionStore_->saveWorkspaceSession(session, *workspaceID);
+        return;
+    }
+    ebayOAuthSessionStore_->savePendingSession(session, environment);
 }
 
 void AppStore::persistEbayCredentials(const EbayOAuthEnvironmentCredentials& credentials, EbayEnvironment environment)

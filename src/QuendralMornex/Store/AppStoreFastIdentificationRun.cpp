@@ -5,6 +5,9 @@
 // the UI thread, as each row asks for them.
 
 #include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 
 #include "QuendralMornex/Store/AppStoreRowWiring.h"
@@ -140,7 +143,8 @@ FastIdentificationWorkflowCoordinator::Dependencies AppStore::fastIdentification
         runs_->aiPricingCatalog());
 
     FastRun::Dependencies runDependencies{
-        .rowNote = [this, &context](const Uuid& rowID) { return context.onUiThread([&] { return rowNote(rowID); }); },
+        .rowNote = [this, &context](
+                       const Uuid& rowID) { return context.onUiThread([&] { return photoLibrary_->rowNote(rowID); }); },
         .runRow =
             [rowDependencies, rowLLM, rowLog, pricingConfiguration,
              browse = request.effectiveRunBrowseSearchConfiguration](const FastRun::RowRequest& row) {

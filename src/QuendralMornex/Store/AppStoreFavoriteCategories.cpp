@@ -3,6 +3,7 @@
 
 #include "QuendralMornex/Store/AppStore.h"
 
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategoryFavoritesCoordinator.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/RunUsageReportWrites.h"
 #include "QuendralWorkflowCore/Profile/ProfileAPIKeyTestCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "QuendralDomain/TradingCatalogs/EbayTradingPackageCodeCatalog.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingUpdateFailureMessages.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralWorkflowCore/DraftFields/DraftSnapshotIdentityRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "QuendralFoundation/ErrorDescription.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunContextFilesCoordinator.h"
 
 namespace quendral {

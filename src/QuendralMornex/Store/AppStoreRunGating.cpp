@@ -6,6 +6,9 @@
 #include "QuendralMornex/Store/AppStore.h"
 
 #include "QuendralFoundation/Text.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeRedaction.h"
 #include "QuendralWorkflowCore/RunLifecycle/LLMConfigurationResolver.h"
@@ -24,6 +27,8 @@ bool AppStore::canStartRun() const
          // Runs are always priced against production listings.
          .resolvePricingEnvironment = [](EbayEnvironment) { return EbayEnvironment::production; }});
 }
+
+bool AppStore::isRunInProgress() const { return runs_->isRunInProgress(); }
 
 bool AppStore::isFixedCountRowBuildActive() const
 {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralWorkflowCore/ProviderClients/LLMAPIKeyValidationCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/DraftBuilderRunPreparationCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/LLMConfigurationResolver.h"

@@ -9,6 +9,8 @@
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingsWorkspaceCoordinator.h"
 #include "QuendralWorkflowCore/DraftLists/DraftPoolSelectionCoordinator.h"
@@ -526,7 +528,7 @@ void WorkspaceDialogs::confirmDraftPhotoDeletion(const DraftPhotoDeletionContext
         std::vector<SavedDraftImage> images;
         if (const SavedListingDraft* draft = store_.drafts()->savedDraftWithID(sourceID)) images = draft->images;
         if (hooks_.removeSavedDraftWorkingImage) hooks_.removeSavedDraftWorkingImage(sourceID, context.imageID, images);
-    } else if (store_.removePhotoFromDraft(context.imageID, sourceID)) {
+    } else if (store_.photoLibrary()->removePhotoFromDraft(context.imageID, sourceID)) {
         const auto& previews = viewState_.draftsState().selectedPreviewImageIDByRowID;
         const auto preview = previews.find(sourceID);
         if (preview != previews.end() && preview->second == context.imageID) {

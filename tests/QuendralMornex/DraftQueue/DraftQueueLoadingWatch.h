@@ -8,6 +8,7 @@
 #include "QuendralMornex/DraftQueue/DraftQueueWorkspace.h"
 #include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
 #include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 
 namespace quendral::test_support {

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "QuendralMornex/DraftQueue/PostRunDraftEditingFixture.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 
 namespace quendral {

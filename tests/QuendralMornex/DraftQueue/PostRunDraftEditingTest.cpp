@@ -19,6 +19,7 @@
 #include "QuendralMornex/DraftQueue/PostRunDraftEditingFixture.h"
 #include "QuendralMornex/DraftSections/DraftItemSections.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/PhotoViewer/PhotoDropDelegates.h"
 #include "QuendralMornex/PhotoViewer/PreviewAspectRatio.h"
 #include "QuendralMornex/RecordingDesktop.h"
@@ -337,7 +338,7 @@ TEST_F(PostRunDraftEditingTest, SaveForLaterWritesTheEditedTitleWithTheRowsPhoto
     gallery().rotatePhotoClockwise(third);
     view->dragState()->beginListingEditorImageDrag(third);
     PhotoDropStore moves{.reorderRowImage = [this](Uuid rowID, Uuid moving, std::optional<Uuid> before) {
-        store().reorderRowImage(rowID, moving, before);
+        store().photoLibrary()->reorderRowImage(rowID, moving, before);
     }};
     ListingEditorImageDropDelegate(moves, rowID, row().images[0].id, *view->dragState()).performDrop();
     typeTitle("Brass Lamp, 1960s");

@@ -16,6 +16,7 @@
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralMornex/DraftSections/DraftPricingSection.h"
 #include "QuendralMornex/DraftSections/DraftShippingSection.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"

@@ -11,6 +11,7 @@
 
 #include "QuendralMornex/DraftSections/DraftEditorSectionsFixture.h"
 #include "QuendralMornex/DraftSections/DraftItemSections.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkingCopies/CustomItemSpecifics.h"
 
 namespace quendral::test_support {

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "QuendralMornex/DraftSections/DraftItemSectionsFixture.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
 

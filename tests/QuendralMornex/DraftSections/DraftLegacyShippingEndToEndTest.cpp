@@ -19,6 +19,7 @@
 #include "QuendralMornex/DraftWorkingCopies/DraftFieldBinding.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"

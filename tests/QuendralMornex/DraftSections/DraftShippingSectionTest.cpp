@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "QuendralMornex/DraftSections/DraftEditorSectionsFixture.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 
 namespace quendral {
 namespace {

@@ -13,6 +13,8 @@
 
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftStore/DraftStoreRoot.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 
 namespace quendral {
 namespace {
@@ -44,7 +46,6 @@ struct UnreachedDraftStoreRoot final : DraftStoreRoot {
     }
     PhotoLibraryStore* photoLibrary() const override { reached(); }
     RunStore* runs() const override { reached(); }
-    void clearSelectionsAcrossRows(const std::set<Uuid>&) override { reached(); }
 };
 
 struct DraftListModelsTest : ::testing::Test {

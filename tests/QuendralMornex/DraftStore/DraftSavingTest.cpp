@@ -13,7 +13,9 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "support/AppStoreFixture.h"
 

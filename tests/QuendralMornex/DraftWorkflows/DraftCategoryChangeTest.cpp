@@ -16,6 +16,8 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/CategoryPicker/CategoryPickerModel.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/SellerWithModelTestFixture.h"

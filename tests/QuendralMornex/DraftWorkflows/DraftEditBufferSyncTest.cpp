@@ -13,6 +13,7 @@
 
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftEditingTestFixture.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 
 namespace quendral {
 namespace {

@@ -16,11 +16,14 @@
 #include <vector>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftPublishing.h"
 #include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"

@@ -17,6 +17,7 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "support/AppStoreFixture.h"
 

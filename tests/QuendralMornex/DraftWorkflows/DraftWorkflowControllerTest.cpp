@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/Components/AppPalette.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"

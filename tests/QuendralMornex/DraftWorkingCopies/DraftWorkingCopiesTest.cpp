@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishStructureModeDomain.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftEditingTestFixture.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 
 namespace quendral {
 namespace {

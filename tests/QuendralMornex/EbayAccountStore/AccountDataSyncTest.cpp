@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySyncCoordinator.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "support/FakeEbayTaxonomy.h"

@@ -23,6 +23,7 @@
 #include "QuendralMornex/Journeys/JourneyHarness.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftAutosaveCoordinator.h"

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "QuendralMornex/Journeys/SeededWorkspace.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 
 namespace quendral {
 namespace {
@@ -120,8 +122,8 @@ TEST_P(RunGateSceneTest, TheWorkspaceTakesNoChangeAndStopShowsForTheWholeRun)
     expectLaidOut(QStringLiteral("held"));
 
     // The store refuses what the hidden buttons and drops would have done.
-    store().removeRow(rows[1].id);
-    store().moveRow(rows[0].id, rows[1].id);
+    store().photoLibrary()->removeRow(rows[1].id);
+    store().photoLibrary()->moveRow(rows[0].id, rows[1].id);
     EXPECT_EQ(store().photoLibrary()->rows(), rows);
 
     click(QStringLiteral("runAction_stop"));

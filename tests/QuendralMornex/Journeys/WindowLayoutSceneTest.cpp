@@ -27,6 +27,7 @@
 #include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
 #include "QuendralMornex/Journeys/SeededWorkspace.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "support/FakeEbayBrowseCatalog.h"
 #include "support/FakeOpenAICompatibleProvider.h"

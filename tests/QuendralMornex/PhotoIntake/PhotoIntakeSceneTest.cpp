@@ -132,13 +132,13 @@ TEST_F(PhotoIntakeSceneTest, SelectGroupDragOntoAGroupAndFromGroupToGroup)
     ASSERT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("groupRowNoteEditor_1"))->isVisible(); }));
     scene->focus(QStringLiteral("groupRowNoteField_1"));
     scene->typeText(QStringLiteral("Boxed"));
-    EXPECT_EQ(store().rowNote(library().rows()[0].id), "Boxed");
+    EXPECT_EQ(store().photoLibrary()->rowNote(library().rows()[0].id), "Boxed");
     scene->saveScreenshot(QStringLiteral("PhotoIntake-groups"));
     // Of the group's pills only "Remove Selected" has a tooltip, so only it takes hover.
     ASSERT_TRUE(scene->item(QStringLiteral("groupRowRemoveSelected_1")));
     EXPECT_TRUE(scene->item(QStringLiteral("groupRowRemoveSelected_1"))->acceptHoverEvents());
     scene->click(QStringLiteral("groupRowNoteButton_1"));
-    EXPECT_EQ(store().rowNote(library().rows()[0].id), "");
+    EXPECT_EQ(store().photoLibrary()->rowNote(library().rows()[0].id), "");
 
     // "Remove Group": its photos return to the library and the rest move up.
     scene->click(QStringLiteral("groupRowRemove_1"));

@@ -105,7 +105,7 @@ TEST_F(PhotoIntakeTest, DragsCarryTheSelectionInLibraryOrderAndDropsOnTheLibrary
     intake().endDrag();
 
     // Two photos into a group, then one of them back to the library.
-    ASSERT_TRUE(store().addSelectionAsRow());
+    ASSERT_TRUE(store().photoLibrary()->addSelectionAsRow());
     const Uuid rowID = library().rows().front().id;
     EXPECT_EQ(library().rows().front().images.size(), 3u);
     intake().beginRowPhotoDrag(text(rowID), text(b.id));

@@ -4,10 +4,22 @@
 
 #include <QSignalSpy>
 
+#include <stdexcept>
+
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStoreRoot.h"
 
 namespace quendral {
 namespace {
+
+/// The rows model never reaches the store that owns the area.
+struct UnreachedPhotoLibraryStoreRoot final : PhotoLibraryStoreRoot {
+    [[noreturn]] static void reached() { throw std::logic_error("the rows model reached the store"); }
+    bool isRunInProgress() const override { reached(); }
+    void setLastErrorMessage(std::optional<std::string>) override { reached(); }
+    Date now() const override { reached(); }
+    const SellerWorkspaceBackings& backings() const override { reached(); }
+};
 
 QString photoRowsModelText(const PhotoRowsModel& model, int row, int role)
 {
@@ -16,7 +28,8 @@ QString photoRowsModelText(const PhotoRowsModel& model, int row, int role)
 
 TEST(PhotoRowsModelTest, ARunsRowUpdateChangesThatRowAloneAndNewRowsReset)
 {
-    PhotoLibraryStore library;
+    UnreachedPhotoLibraryStoreRoot root;
+    PhotoLibraryStore library(root);
     PhotoRowsModel& model = *library.rowsModel();
     std::vector<ImageRow> rows;
     for (int index = 0; index < 3; ++index) {
@@ -70,7 +83,8 @@ TEST(PhotoRowsModelTest, OneRowMovedIsAMoveAndTheSameRowsChangedInPlaceKeepTheir
     };
     for (const auto& c : cases) EXPECT_EQ(PhotoRowsModel::singleMove(c.before, c.after), c.move);
 
-    PhotoLibraryStore library;
+    UnreachedPhotoLibraryStoreRoot root;
+    PhotoLibraryStore library(root);
     PhotoRowsModel& model = *library.rowsModel();
     const auto row = [](const Uuid& id, int photos) {
         ImageRow value{.id = id};

@@ -20,6 +20,7 @@
 #include "QuendralMornex/Profile/EbayConnection.h"
 #include "QuendralMornex/Profile/ProfileSheet.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"

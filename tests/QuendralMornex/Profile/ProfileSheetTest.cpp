@@ -13,6 +13,7 @@
 
 #include "QuendralFoundation/Json.h"
 #include "QuendralMornex/Components/AppPalette.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/Profile/EbayDraftDefaultsFrame.h"
 #include "QuendralMornex/Profile/ProfileSheet.h"

@@ -25,6 +25,7 @@
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/Journeys/JourneyHarness.h"
 #include "QuendralMornex/PhotoIntake/RunSetupInstructionsBuffer.h"
 #include "QuendralMornex/QuickSceneTesting.h"

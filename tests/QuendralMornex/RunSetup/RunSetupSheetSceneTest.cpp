@@ -13,6 +13,7 @@
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/RunSetup/RunSetupFieldControls.h"
 #include "QuendralMornex/RunSetup/RunSetupSheet.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "support/AppStoreFixture.h"
 

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/RunStore/RunCoordinators.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 #include "support/AppStoreFixture.h"
 
@@ -223,9 +225,9 @@ TEST_F(RunAllRowsTest, WhileARunPreparesItsWorkspaceTakesNoChangeAndAStopEndsItB
     ASSERT_FALSE(store().runs()->isRunningRows()) << "the run still prepares";
     EXPECT_TRUE(store().runs()->isRunInProgress());
     // What the workspace's buttons and drops would do changes nothing now.
-    store().removeRow(rows[1].id);
-    EXPECT_FALSE(store().addSelectionAsRow());
-    store().moveRow(rows[2].id, rows[0].id);
+    store().photoLibrary()->removeRow(rows[1].id);
+    EXPECT_FALSE(store().photoLibrary()->addSelectionAsRow());
+    store().photoLibrary()->moveRow(rows[2].id, rows[0].id);
     store().resetWorkspace(std::nullopt);
     EXPECT_EQ(store().photoLibrary()->rows(), rows) << "the groups the run was started with";
     EXPECT_EQ(store().photoLibrary()->availableImages().size(), 1u);

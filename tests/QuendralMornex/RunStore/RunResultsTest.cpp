@@ -9,6 +9,8 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "support/AppStoreFixture.h"
 
 namespace quendral {
@@ -45,7 +47,7 @@ TEST_F(RunResultsTest, TheDraftBuilderFileTakesTheStoresStatusesAndNotes)
     results[rows[0].id] = RowRunResult::make({.rowID = rows[0].id, .identifiedItem = "=Brass Lamp"});
     loopStatuses = {{rows[0].id, RowQueueStatus::completed}, {rows[1].id, RowQueueStatus::running}};
     store().photoLibrary()->setRowQueueStatusByRowID({{rows[0].id, RowQueueStatus::completed}});
-    store().setRowNote(rows[2].id, "Signed, on the base");
+    store().photoLibrary()->setRowNote(rows[2].id, "Signed, on the base");
 
     const std::filesystem::path file = store().runs()->writeRunResultsCSV(
         request(), RunContextDefinition{.id = "general", .displayName = "General"}, "claude-sonnet-5");
@@ -65,9 +67,9 @@ TEST_F(RunResultsTest, TheDraftBuilderFileIsWrittenOnAnotherThreadFromTheStateRe
 {
     results[rows[0].id] = RowRunResult::make({.rowID = rows[0].id, .identifiedItem = "Brass Lamp"});
     store().photoLibrary()->setRowQueueStatusByRowID({{rows[0].id, RowQueueStatus::completed}});
-    store().setRowNote(rows[1].id, "Chipped lid");
+    store().photoLibrary()->setRowNote(rows[1].id, "Chipped lid");
     const RunStore::RunResultsFileStoreState atTheEnd = store().runs()->runResultsFileStoreState();
-    store().setRowNote(rows[1].id, "Edited later");
+    store().photoLibrary()->setRowNote(rows[1].id, "Edited later");
     store().photoLibrary()->setRowQueueStatusByRowID({});
 
     std::filesystem::path file;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "support/AppStoreFixture.h"
 #include "support/ScratchFolder.h"
 
@@ -40,7 +42,7 @@ struct WorkflowWorkspaceTest : ::testing::Test, test_support::AppStoreFixture {
             paths.push_back(picked.path() / name);
             std::ofstream(paths.back()) << name;
         }
-        store().importImages(paths);
+        store().photoLibrary()->importImages(paths);
     }
     std::vector<std::string> numbered(int count)
     {
@@ -72,7 +74,7 @@ TEST_F(WorkflowWorkspaceTest, FixedCountBuildFromIntakeThroughReviewToTheRun)
     store().runs()->applyRunConfiguration(builder());
     importNamed({"kept.jpg"});
     library().setSelectedImageIDs({library().availableImages()[0].id});
-    ASSERT_TRUE(store().addSelectionAsRow());
+    ASSERT_TRUE(store().photoLibrary()->addSelectionAsRow());
     const std::set<std::string> earlierFiles = filesOnDisk();
 
     // Beginning for the active preset discards the whole workspace with its files.
@@ -151,7 +153,7 @@ TEST_F(WorkflowWorkspaceTest, BeginningForTheOtherPresetParksTheWorkspaceAndDisc
     store().runs()->applyRunConfiguration(builder(RunPhotosPerRowOption::custom));
     importNamed({"builder.jpg"});
     library().setSelectedImageIDs({library().availableImages()[0].id});
-    ASSERT_TRUE(store().addSelectionAsRow());
+    ASSERT_TRUE(store().photoLibrary()->addSelectionAsRow());
     auto notes = library().rowNotesByRowID();
     notes[library().rows()[0].id] = "note";
     library().setRowNotesByRowID(notes);

@@ -9,6 +9,8 @@
 
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/RecordingDesktop.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetailFixture.h"
 

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/SellerListings/ActiveListingEditor.h"
 #include "QuendralMornex/Shell/ContentView.h"

@@ -11,6 +11,7 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/ListingPublish/CachedSellerListingSummaryRules.h"

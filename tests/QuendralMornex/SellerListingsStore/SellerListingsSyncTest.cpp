@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "support/FakeEbaySellerListings.h"

@@ -12,6 +12,7 @@
 
 #include <chrono>
 
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/SellerSettings/EbayAccountDataSheet.h"
 #include "QuendralMornex/SellerSettings/PolicyCardsModel.h"

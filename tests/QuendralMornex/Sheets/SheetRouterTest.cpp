@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "support/AppStoreFixture.h"
 

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 #include "support/AppStoreFixture.h"

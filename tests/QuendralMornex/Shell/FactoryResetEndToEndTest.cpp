@@ -11,7 +11,9 @@
 #include <set>
 #include <string>
 
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"

@@ -25,6 +25,7 @@
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"

@@ -14,6 +14,7 @@
 #include "QuendralDomain/Drafts/ListingSpecificsFillDomain.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Store/SellerWithModelTestFixture.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyLibrary.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"

@@ -12,6 +12,7 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/ActiveListingStoreFixture.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 

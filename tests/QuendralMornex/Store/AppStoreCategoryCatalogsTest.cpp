@@ -14,6 +14,8 @@
 #include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyCatalogStorageCoordinator.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyLibrary.h"

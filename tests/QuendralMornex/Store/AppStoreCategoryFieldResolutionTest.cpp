@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogStorageCoordinator.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryHierarchyStorageCoordinator.h"

@@ -13,6 +13,8 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 #include "support/FakeEbayListingCreation.h"
 

@@ -15,6 +15,7 @@
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralWorkflowCore/ProviderClients/LLMAPIKeyValidationCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
 #include "support/AppStoreFixture.h"

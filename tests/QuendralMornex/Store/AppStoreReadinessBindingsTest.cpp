@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 

@@ -21,7 +21,9 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
 #include "support/AppStoreFixture.h"

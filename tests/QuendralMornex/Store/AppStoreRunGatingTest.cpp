@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralWorkflowCore/RunLifecycle/LLMConfigurationResolver.h"
 #include "support/AppStoreFixture.h"
 

@@ -18,6 +18,8 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"

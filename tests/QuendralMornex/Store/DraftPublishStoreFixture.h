@@ -17,6 +17,7 @@
 #include "QuendralDomain/Drafts/EbayDraftPublishStructureModeDomain.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogStorageCoordinator.h"

@@ -13,7 +13,10 @@
 
 #include "QuendralDomain/Drafts/DraftPublishingDomain.h"
 #include "QuendralMornex/DraftStore/DraftFilesTestFixture.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 
 namespace quendral {

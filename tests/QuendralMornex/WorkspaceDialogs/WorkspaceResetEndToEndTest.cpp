@@ -14,6 +14,7 @@
 #include <fstream>
 #include <vector>
 
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
@@ -81,7 +82,7 @@ TEST_F(WorkspaceResetEndToEndTest, ImportedPhotosAreGoneAfterAConfirmedReset)
     ContentView& view = *app->contentView();
     const fs::path photoFolder = appStore.backings().imageDirectoryURL;
 
-    appStore.importImages(pickedPhotos());
+    appStore.photoLibrary()->importImages(pickedPhotos());
     ASSERT_EQ(appStore.photoLibrary()->availableImages().size(), 3u);
     ASSERT_EQ(filesIn(photoFolder), 3u);
     view.viewState().updateShellState([](ShellViewState& state) { state.hasCompletedWorkflowSetup = true; });

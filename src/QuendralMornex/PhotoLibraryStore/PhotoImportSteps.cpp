@@ -1,4 +1,4 @@
-#include "QuendralMornex/Store/AppStorePhotoImportSteps.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoImportSteps.h"
 
 #include <algorithm>
 #include <exception>
@@ -11,12 +11,12 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
-#include "QuendralMornex/RunStore/RunStore.h"
-#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStoreRoot.h"
+#include "QuendralMornex/StoreShared/AppStoreLocations.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/PhotoWorkspace/FixedCountRowBuildCoordinator.h"
 
-namespace quendral::AppStorePhotoImportSteps {
+namespace quendral::PhotoImportSteps {
 
 namespace fs = std::filesystem;
 
@@ -85,7 +85,7 @@ std::optional<std::string> joinedPhotoImportMessages(const std::vector<std::stri
 
 std::string groupPhotoLimitMessage()
 {
-    return "A group can include up to " + std::to_string(AppStore::maximumPhotosPerRow) + " photos.";
+    return "A group can include up to " + std::to_string(PhotoLibraryStore::maximumPhotosPerRow) + " photos.";
 }
 
 } // namespace
@@ -121,48 +121,48 @@ void deleteCopies(const std::vector<SavedDraftImage>& records, const fs::path& f
     deleteCopiedRecords(records, folder);
 }
 
-void takeIntoLibrary(AppStore& store, CopiedPhotos<ImportedImage> copied, const fs::path& folder)
+void takeIntoLibrary(PhotoLibraryStore& library, PhotoLibraryStoreRoot& root, CopiedPhotos<ImportedImage> copied,
+                     const fs::path& folder)
 {
-    if (store.runs()->isRunInProgress() || folder != store.backings().imageDirectoryURL) {
+    if (root.isRunInProgress() || folder != root.backings().imageDirectoryURL) {
         deleteCopiedRecords(copied.records, folder);
         return;
     }
     if (!copied.records.empty()) {
-        PhotoLibraryStore& library = *store.photoLibrary();
         std::vector<ImportedImage> images = library.availableImages();
         images.insert(images.end(), std::make_move_iterator(copied.records.begin()),
                       std::make_move_iterator(copied.records.end()));
         // One change for the whole import: the library's views reset once.
         library.setAvailableImages(FixedCountRowBuildCoordinator::sortImagesByFilename(std::move(images)));
     }
-    store.setLastErrorMessage(joinedPhotoImportMessages(copied.failures));
+    root.setLastErrorMessage(joinedPhotoImportMessages(copied.failures));
 }
 
-std::optional<std::size_t> rowImportRoom(AppStore& store, const Uuid& rowID, std::size_t pickedCount)
+std::optional<std::size_t> rowImportRoom(const PhotoLibraryStore& library, PhotoLibraryStoreRoot& root,
+                                         const Uuid& rowID, std::size_t pickedCount)
 {
-    if (store.runs()->isRunInProgress() || pickedCount == 0) return std::nullopt;
-    const ImageRow* row = store.photoLibrary()->rowWithID(rowID);
+    if (root.isRunInProgress() || pickedCount == 0) return std::nullopt;
+    const ImageRow* row = library.rowWithID(rowID);
     if (!row) return std::nullopt;
-    if (row->images.size() >= AppStore::maximumPhotosPerRow) {
-        store.setLastErrorMessage(groupPhotoLimitMessage());
+    if (row->images.size() >= PhotoLibraryStore::maximumPhotosPerRow) {
+        root.setLastErrorMessage(groupPhotoLimitMessage());
         return std::nullopt;
     }
-    return std::min(pickedCount, AppStore::maximumPhotosPerRow - row->images.size());
+    return std::min(pickedCount, PhotoLibraryStore::maximumPhotosPerRow - row->images.size());
 }
 
-bool takeIntoRow(AppStore& store, CopiedPhotos<ImportedImage> copied, const fs::path& folder, std::size_t pickedCount,
-                 const Uuid& rowID, const std::optional<Uuid>& before)
+bool takeIntoRow(PhotoLibraryStore& library, PhotoLibraryStoreRoot& root, CopiedPhotos<ImportedImage> copied,
+                 const fs::path& folder, std::size_t pickedCount, const Uuid& rowID, const std::optional<Uuid>& before)
 {
-    PhotoLibraryStore& library = *store.photoLibrary();
     const auto index = library.rowIndexByID().find(rowID);
-    if (store.runs()->isRunInProgress() || folder != store.backings().imageDirectoryURL ||
+    if (root.isRunInProgress() || folder != root.backings().imageDirectoryURL ||
         index == library.rowIndexByID().end()) {
         deleteCopiedRecords(copied.records, folder);
         return false;
     }
     const std::size_t photoCount = library.rows()[index->second].images.size();
-    const std::size_t freePlaces = photoCount < AppStore::maximumPhotosPerRow
-                                       ? AppStore::maximumPhotosPerRow - photoCount
+    const std::size_t freePlaces = photoCount < PhotoLibraryStore::maximumPhotosPerRow
+                                       ? PhotoLibraryStore::maximumPhotosPerRow - photoCount
                                        : 0;
     keepFirstCopies(copied.records, freePlaces, folder);
     std::vector<std::string> messages = std::move(copied.failures);
@@ -172,7 +172,7 @@ bool takeIntoRow(AppStore& store, CopiedPhotos<ImportedImage> copied, const fs::
         messages.push_back("Only " + std::to_string(freePlaces) + " photo(s) were added. " + groupPhotoLimitMessage());
     }
     if (copied.records.empty()) {
-        store.setLastErrorMessage(joinedPhotoImportMessages(messages));
+        root.setLastErrorMessage(joinedPhotoImportMessages(messages));
         return false;
     }
 
@@ -188,19 +188,19 @@ bool takeIntoRow(AppStore& store, CopiedPhotos<ImportedImage> copied, const fs::
     for (const ImportedImage& image : copied.records) newIDs.insert(image.id);
     library.setSelectedImageIDs({});
     library.setSelectedRowImageIDsByRow({{rowID, std::move(newIDs)}});
-    store.setLastErrorMessage(joinedPhotoImportMessages(messages));
+    root.setLastErrorMessage(joinedPhotoImportMessages(messages));
     return true;
 }
 
-std::vector<SavedDraftImage> takeIntoSavedDraft(AppStore& store, CopiedPhotos<SavedDraftImage> copied,
+std::vector<SavedDraftImage> takeIntoSavedDraft(PhotoLibraryStoreRoot& root, CopiedPhotos<SavedDraftImage> copied,
                                                 std::size_t pickedCount, int maxCount)
 {
     const std::string draftLimit = "A draft listing can include up to " +
-                                   std::to_string(AppStore::maximumPhotosPerRow) + " photos.";
-    const fs::path& folder = store.backings().draftImagesDirectoryURL;
+                                   std::to_string(PhotoLibraryStore::maximumPhotosPerRow) + " photos.";
+    const fs::path& folder = root.backings().draftImagesDirectoryURL;
     if (maxCount < 1) {
         deleteCopiedRecords(copied.records, folder);
-        store.setLastErrorMessage(draftLimit);
+        root.setLastErrorMessage(draftLimit);
         return {};
     }
     if (pickedCount == 0) return {};
@@ -209,8 +209,8 @@ std::vector<SavedDraftImage> takeIntoSavedDraft(AppStore& store, CopiedPhotos<Sa
     if (pickedCount > static_cast<std::size_t>(maxCount)) {
         messages.push_back("Only " + std::to_string(maxCount) + " photo(s) were added. " + draftLimit);
     }
-    store.setLastErrorMessage(joinedPhotoImportMessages(messages));
+    root.setLastErrorMessage(joinedPhotoImportMessages(messages));
     return std::move(copied.records);
 }
 
-} // namespace quendral::AppStorePhotoImportSteps
+} // namespace quendral::PhotoImportSteps

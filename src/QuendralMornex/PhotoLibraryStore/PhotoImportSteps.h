@@ -4,8 +4,10 @@
 // UI thread, which decides in one step where the copies go (the library in
 // file-name order, a row, a saved draft) and deletes the copies that have no
 // place any more (a run started meanwhile, another seller workspace, a row
-// that went away, a row or draft that filled up). The store's own imports are
+// that went away, a row or draft that filled up). The library's own imports are
 // the two steps on one thread; the photo intake runs the copy on a worker.
+// The takes change the photo library and tell the store's last error, so they
+// are given the area and its root.
 
 #include <cstddef>
 #include <filesystem>
@@ -21,9 +23,10 @@
 
 namespace quendral {
 
-class AppStore;
+class PhotoLibraryStore;
+class PhotoLibraryStoreRoot;
 
-namespace AppStorePhotoImportSteps {
+namespace PhotoImportSteps {
 
 template <typename Record>
 struct CopiedPhotos {
@@ -50,23 +53,26 @@ void deleteCopies(const std::vector<SavedDraftImage>& records, const std::filesy
 /// Adds copies made in `folder` to the library, in name order, as one change,
 /// and tells their failures (or clears the last error). While a run is in
 /// progress, or when `folder` is no longer the library's, they are deleted instead.
-void takeIntoLibrary(AppStore& store, CopiedPhotos<ImportedImage> copied, const std::filesystem::path& folder);
+void takeIntoLibrary(PhotoLibraryStore& library, PhotoLibraryStoreRoot& root, CopiedPhotos<ImportedImage> copied,
+                     const std::filesystem::path& folder);
 
 /// How many of `pickedCount` files an import into the row copies; none while
 /// a run is in progress, for no files or no such row, and, with the limit's
 /// message, for a full row.
-std::optional<std::size_t> rowImportRoom(AppStore& store, const Uuid& rowID, std::size_t pickedCount);
+std::optional<std::size_t> rowImportRoom(const PhotoLibraryStore& library, PhotoLibraryStoreRoot& root,
+                                         const Uuid& rowID, std::size_t pickedCount);
 /// Puts copies made in `folder` of the first of `pickedCount` picked files in
 /// front of `before` in the row (at the end without it) and selects them; what
 /// no longer fits is deleted and told. True when a photo was added.
-bool takeIntoRow(AppStore& store, CopiedPhotos<ImportedImage> copied, const std::filesystem::path& folder,
-                 std::size_t pickedCount, const Uuid& rowID, const std::optional<Uuid>& before);
+bool takeIntoRow(PhotoLibraryStore& library, PhotoLibraryStoreRoot& root, CopiedPhotos<ImportedImage> copied,
+                 const std::filesystem::path& folder, std::size_t pickedCount, const Uuid& rowID,
+                 const std::optional<Uuid>& before);
 
 /// At most `maxCount` of copies made in the draft photo folder of the first of
 /// `pickedCount` picked files, in order, for the caller to attach to its
 /// draft; the others are deleted, and the limit told when files were left out.
-std::vector<SavedDraftImage> takeIntoSavedDraft(AppStore& store, CopiedPhotos<SavedDraftImage> copied,
+std::vector<SavedDraftImage> takeIntoSavedDraft(PhotoLibraryStoreRoot& root, CopiedPhotos<SavedDraftImage> copied,
                                                 std::size_t pickedCount, int maxCount);
 
-} // namespace AppStorePhotoImportSteps
+} // namespace PhotoImportSteps
 } // namespace quendral

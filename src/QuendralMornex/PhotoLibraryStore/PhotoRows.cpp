@@ -1,17 +1,16 @@
 // Shaping the rows of the run workspace: making rows from the library
 // selection, reordering rows and photos, turning photos, moving photos
-// between the library and the rows, deleting rows and resetting the
-// workspace. A photo is in the library or in exactly one row; a row takes
-// photos only up to its limit and is never left empty.
+// between the library and the rows, and deleting rows. A photo is in the
+// library or in exactly one row; a row takes photos only up to its limit and
+// is never left empty.
 
-#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 #include <utility>
 
-#include "QuendralFoundation/ErrorDescription.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStoreRoot.h"
 #include "QuendralWorkflowCore/DraftEditing/DraftPhotoRemovalPolicy.h"
 #include "QuendralWorkflowCore/PhotoWorkspace/FixedCountRowBuildCoordinator.h"
 #include "QuendralWorkflowCore/PhotoWorkspace/ImageSelectionCoordinator.h"
@@ -22,13 +21,13 @@ namespace {
 
 std::string rowFullMessage()
 {
-    return "A group can include up to " + std::to_string(AppStore::maximumPhotosPerRow) + " photos.";
+    return "A group can include up to " + std::to_string(PhotoLibraryStore::maximumPhotosPerRow) + " photos.";
 }
 
 std::string partialRowMoveMessage(std::size_t movedCount)
 {
     return "Only " + std::to_string(movedCount) + " photo(s) moved. A group can include up to " +
-           std::to_string(AppStore::maximumPhotosPerRow) + " photos.";
+           std::to_string(PhotoLibraryStore::maximumPhotosPerRow) + " photos.";
 }
 
 std::vector<Uuid> imageIDsOf(const std::vector<ImportedImage>& images)
@@ -71,8 +70,8 @@ void eraseRowEntry(std::map<Uuid, Value> map, const Uuid& rowID,
 
 // --- Shared helpers --------------------------------------------------------------------
 
-std::size_t AppStore::insertionIndex(const std::vector<ImportedImage>& images, const std::optional<Uuid>& before,
-                                     std::size_t defaultIndex)
+std::size_t PhotoLibraryStore::insertionIndex(const std::vector<ImportedImage>& images,
+                                              const std::optional<Uuid>& before, std::size_t defaultIndex)
 {
     if (!before) return defaultIndex;
     const auto found = std::find_if(images.begin(), images.end(),
@@ -80,9 +79,9 @@ std::size_t AppStore::insertionIndex(const std::vector<ImportedImage>& images, c
     return found == images.end() ? defaultIndex : static_cast<std::size_t>(found - images.begin());
 }
 
-void AppStore::clearSelectionsAcrossRows(const std::set<Uuid>& imageIDs)
+void PhotoLibraryStore::clearSelectionsAcrossRows(const std::set<Uuid>& imageIDs)
 {
-    auto selections = photoLibrary_->selectedRowImageIDsByRow();
+    auto selections = selectedRowImageIDsByRow();
     bool changed = false;
     for (auto it = selections.begin(); it != selections.end();) {
         for (const Uuid& id : imageIDs) changed = it->second.erase(id) > 0 || changed;
@@ -93,77 +92,74 @@ void AppStore::clearSelectionsAcrossRows(const std::set<Uuid>& imageIDs)
             ++it;
         }
     }
-    if (changed) photoLibrary_->setSelectedRowImageIDsByRow(std::move(selections));
+    if (changed) setSelectedRowImageIDsByRow(std::move(selections));
 }
 
-void AppStore::setRowSelection(const Uuid& rowID, const std::set<Uuid>& imageIDs)
+void PhotoLibraryStore::setRowSelection(const Uuid& rowID, const std::set<Uuid>& imageIDs)
 {
-    photoLibrary_->setSelectedImageIDs({});
+    setSelectedImageIDs({});
     std::map<Uuid, std::set<Uuid>> selections;
     if (!imageIDs.empty()) selections.emplace(rowID, imageIDs);
-    photoLibrary_->setSelectedRowImageIDsByRow(std::move(selections));
+    setSelectedRowImageIDsByRow(std::move(selections));
 }
 
-void AppStore::sortAvailableImages()
+void PhotoLibraryStore::sortAvailableImages()
 {
-    photoLibrary_->setAvailableImages(
-        FixedCountRowBuildCoordinator::sortImagesByFilename(photoLibrary_->availableImages()));
+    setAvailableImages(FixedCountRowBuildCoordinator::sortImagesByFilename(availableImages()));
 }
 
-void AppStore::invalidateRunResults(const std::vector<Uuid>& rowIDs)
+void PhotoLibraryStore::invalidateRunResults(const std::vector<Uuid>& rowIDs)
 {
     for (const Uuid& rowID : rowIDs) {
-        eraseRowEntry(photoLibrary_->rowRunResultsByRowID(), rowID, &PhotoLibraryStore::setRowRunResultsByRowID,
-                      *photoLibrary_);
-        eraseRowEntry(photoLibrary_->rowQueueStatusByRowID(), rowID, &PhotoLibraryStore::setRowQueueStatusByRowID,
-                      *photoLibrary_);
+        eraseRowEntry(rowRunResultsByRowID(), rowID, &PhotoLibraryStore::setRowRunResultsByRowID, *this);
+        eraseRowEntry(rowQueueStatusByRowID(), rowID, &PhotoLibraryStore::setRowQueueStatusByRowID, *this);
     }
 }
 
 // --- Rows ----------------------------------------------------------------------------------
 
-bool AppStore::addSelectionAsRow()
+bool PhotoLibraryStore::addSelectionAsRow()
 {
-    if (runs_->isRunInProgress()) return false;
+    if (root_.isRunInProgress()) return false;
     const std::vector<ImportedImage> selected = FixedCountRowBuildCoordinator::sortImagesByFilename(
-        imagesNamedIn(photoLibrary_->availableImages(), photoLibrary_->selectedImageIDs()));
+        imagesNamedIn(availableImages(), selectedImageIDs()));
     if (selected.empty()) return false;
 
     const std::size_t chosenCount = std::min(selected.size(), maximumPhotosPerRow);
     const std::vector<ImportedImage> chosen(selected.begin(), selected.begin() + static_cast<long>(chosenCount));
     const std::set<Uuid> chosenIDs = imageIDSetOf(chosen);
 
-    std::vector<ImportedImage> library = photoLibrary_->availableImages();
+    std::vector<ImportedImage> library = availableImages();
     eraseImagesNamedIn(library, chosenIDs);
-    photoLibrary_->setAvailableImages(std::move(library));
+    setAvailableImages(std::move(library));
 
-    std::vector<ImageRow> rows = photoLibrary_->rows();
-    rows.push_back({.id = Uuid::random(), .images = chosen, .createdAt = now()});
-    photoLibrary_->setRows(std::move(rows));
+    std::vector<ImageRow> rows = this->rows();
+    rows.push_back({.id = Uuid::random(), .images = chosen, .createdAt = root_.now()});
+    setRows(std::move(rows));
 
-    std::set<Uuid> stillSelected = photoLibrary_->selectedImageIDs();
+    std::set<Uuid> stillSelected = selectedImageIDs();
     for (const Uuid& id : chosenIDs) stillSelected.erase(id);
-    photoLibrary_->setSelectedImageIDs(std::move(stillSelected));
+    setSelectedImageIDs(std::move(stillSelected));
 
     const std::size_t leftCount = selected.size() - chosenCount;
     if (leftCount > 0) {
-        setLastErrorMessage("Only " + std::to_string(maximumPhotosPerRow) + " photos can be added to a group. " +
-                            std::to_string(leftCount) + " selected photo(s) remained in the library.");
+        root_.setLastErrorMessage("Only " + std::to_string(maximumPhotosPerRow) + " photos can be added to a group. " +
+                                  std::to_string(leftCount) + " selected photo(s) remained in the library.");
     } else {
-        setLastErrorMessage(std::nullopt);
+        root_.setLastErrorMessage(std::nullopt);
     }
     return true;
 }
 
-void AppStore::moveRow(const Uuid& draggedRowID, const Uuid& targetRowID)
+void PhotoLibraryStore::moveRow(const Uuid& draggedRowID, const Uuid& targetRowID)
 {
-    if (runs_->isRunInProgress() || draggedRowID == targetRowID) return;
-    const auto& indexByID = photoLibrary_->rowIndexByID();
+    if (root_.isRunInProgress() || draggedRowID == targetRowID) return;
+    const auto& indexByID = rowIndexByID();
     const auto dragged = indexByID.find(draggedRowID);
     const auto target = indexByID.find(targetRowID);
     if (dragged == indexByID.end() || target == indexByID.end()) return;
 
-    std::vector<ImageRow> rows = photoLibrary_->rows();
+    std::vector<ImageRow> rows = this->rows();
     const auto from = static_cast<long>(dragged->second);
     const auto to = static_cast<long>(target->second);
     if (from < to) {
@@ -171,32 +167,32 @@ void AppStore::moveRow(const Uuid& draggedRowID, const Uuid& targetRowID)
     } else {
         std::rotate(rows.begin() + to, rows.begin() + from, rows.begin() + from + 1);
     }
-    photoLibrary_->setRows(std::move(rows));
-    setLastErrorMessage(std::nullopt);
+    setRows(std::move(rows));
+    root_.setLastErrorMessage(std::nullopt);
 }
 
-void AppStore::rotateRowImage(const Uuid& rowID, const Uuid& imageID, bool clockwise)
+void PhotoLibraryStore::rotateRowImage(const Uuid& rowID, const Uuid& imageID, bool clockwise)
 {
-    if (runs_->isRunInProgress()) return;
-    const auto index = photoLibrary_->rowIndexByID().find(rowID);
-    if (index == photoLibrary_->rowIndexByID().end()) return;
-    std::vector<ImageRow> rows = photoLibrary_->rows();
+    if (root_.isRunInProgress()) return;
+    const auto index = rowIndexByID().find(rowID);
+    if (index == rowIndexByID().end()) return;
+    std::vector<ImageRow> rows = this->rows();
     auto& images = rows[index->second].images;
     const auto image = std::find_if(images.begin(), images.end(),
                                     [&](const ImportedImage& entry) { return entry.id == imageID; });
     if (image == images.end()) return;
 
     image->rotationDegrees = ImportedImage::normalizedRotation(image->rotationDegrees + (clockwise ? 90 : -90));
-    photoLibrary_->setRows(std::move(rows));
-    setLastErrorMessage(std::nullopt);
+    setRows(std::move(rows));
+    root_.setLastErrorMessage(std::nullopt);
 }
 
-void AppStore::reorderRowImage(const Uuid& rowID, const Uuid& movingImageID, const std::optional<Uuid>& before)
+void PhotoLibraryStore::reorderRowImage(const Uuid& rowID, const Uuid& movingImageID, const std::optional<Uuid>& before)
 {
-    if (runs_->isRunInProgress() || before == movingImageID) return;
-    const auto index = photoLibrary_->rowIndexByID().find(rowID);
-    if (index == photoLibrary_->rowIndexByID().end()) return;
-    std::vector<ImageRow> rows = photoLibrary_->rows();
+    if (root_.isRunInProgress() || before == movingImageID) return;
+    const auto index = rowIndexByID().find(rowID);
+    if (index == rowIndexByID().end()) return;
+    std::vector<ImageRow> rows = this->rows();
     auto& images = rows[index->second].images;
     const auto moving = std::find_if(images.begin(), images.end(),
                                      [&](const ImportedImage& entry) { return entry.id == movingImageID; });
@@ -209,14 +205,14 @@ void AppStore::reorderRowImage(const Uuid& rowID, const Uuid& movingImageID, con
     images.insert(images.begin() + static_cast<long>(at), photo);
     if (imageIDsOf(images) == formerOrder) return;
 
-    photoLibrary_->setRows(std::move(rows));
-    setLastErrorMessage(std::nullopt);
+    setRows(std::move(rows));
+    root_.setLastErrorMessage(std::nullopt);
 }
 
-void AppStore::moveDroppedImages(const std::vector<Uuid>& draggedIDs, const std::optional<Uuid>& sourceRowID,
-                                 const Uuid& targetRowID, const std::optional<Uuid>& before)
+void PhotoLibraryStore::moveDroppedImages(const std::vector<Uuid>& draggedIDs, const std::optional<Uuid>& sourceRowID,
+                                          const Uuid& targetRowID, const std::optional<Uuid>& before)
 {
-    if (runs_->isRunInProgress()) return;
+    if (root_.isRunInProgress()) return;
     std::set<Uuid> seen;
     std::vector<Uuid> imageIDs;
     for (const Uuid& id : draggedIDs) {
@@ -230,54 +226,54 @@ void AppStore::moveDroppedImages(const std::vector<Uuid>& draggedIDs, const std:
     }
 }
 
-void AppStore::moveImagesFromPool(const std::vector<Uuid>& imageIDs, const Uuid& toRow,
-                                  const std::optional<Uuid>& before)
+void PhotoLibraryStore::moveImagesFromPool(const std::vector<Uuid>& imageIDs, const Uuid& toRow,
+                                           const std::optional<Uuid>& before)
 {
-    const auto index = photoLibrary_->rowIndexByID().find(toRow);
-    if (index == photoLibrary_->rowIndexByID().end()) return;
-    const std::vector<ImportedImage> moving = imagesNamedIn(photoLibrary_->availableImages(),
+    const auto index = rowIndexByID().find(toRow);
+    if (index == rowIndexByID().end()) return;
+    const std::vector<ImportedImage> moving = imagesNamedIn(availableImages(),
                                                             std::set<Uuid>(imageIDs.begin(), imageIDs.end()));
     if (moving.empty()) return;
 
-    std::vector<ImageRow> rows = photoLibrary_->rows();
+    std::vector<ImageRow> rows = this->rows();
     auto& target = rows[index->second].images;
     if (target.size() >= maximumPhotosPerRow) {
-        setLastErrorMessage(rowFullMessage());
+        root_.setLastErrorMessage(rowFullMessage());
         return;
     }
     const std::size_t acceptedCount = std::min(moving.size(), maximumPhotosPerRow - target.size());
     const std::vector<ImportedImage> accepted(moving.begin(), moving.begin() + static_cast<long>(acceptedCount));
     const std::set<Uuid> acceptedIDs = imageIDSetOf(accepted);
 
-    std::vector<ImportedImage> library = photoLibrary_->availableImages();
+    std::vector<ImportedImage> library = availableImages();
     eraseImagesNamedIn(library, acceptedIDs);
-    photoLibrary_->setAvailableImages(std::move(library));
-    std::set<Uuid> librarySelection = photoLibrary_->selectedImageIDs();
+    setAvailableImages(std::move(library));
+    std::set<Uuid> librarySelection = selectedImageIDs();
     for (const Uuid& id : acceptedIDs) librarySelection.erase(id);
-    photoLibrary_->setSelectedImageIDs(std::move(librarySelection));
+    setSelectedImageIDs(std::move(librarySelection));
 
     target.insert(target.begin() + static_cast<long>(insertionIndex(target, before, target.size())), accepted.begin(),
                   accepted.end());
-    photoLibrary_->setRows(std::move(rows));
+    setRows(std::move(rows));
     invalidateRunResults({toRow});
     clearSelectionsAcrossRows(acceptedIDs);
     setRowSelection(toRow, acceptedIDs);
 
     if (acceptedCount < moving.size()) {
-        setLastErrorMessage(partialRowMoveMessage(acceptedCount));
+        root_.setLastErrorMessage(partialRowMoveMessage(acceptedCount));
     } else {
-        setLastErrorMessage(std::nullopt);
+        root_.setLastErrorMessage(std::nullopt);
     }
 }
 
-void AppStore::moveImagesFromRow(const std::vector<Uuid>& imageIDs, const Uuid& sourceRowID, const Uuid& targetRowID,
-                                 const std::optional<Uuid>& before)
+void PhotoLibraryStore::moveImagesFromRow(const std::vector<Uuid>& imageIDs, const Uuid& sourceRowID,
+                                          const Uuid& targetRowID, const std::optional<Uuid>& before)
 {
-    const auto& indexByID = photoLibrary_->rowIndexByID();
+    const auto& indexByID = rowIndexByID();
     const auto source = indexByID.find(sourceRowID);
     if (source == indexByID.end()) return;
     const std::set<Uuid> requested(imageIDs.begin(), imageIDs.end());
-    const std::vector<ImportedImage> moving = imagesNamedIn(photoLibrary_->rows()[source->second].images, requested);
+    const std::vector<ImportedImage> moving = imagesNamedIn(rows()[source->second].images, requested);
     if (moving.empty()) return;
     if (sourceRowID == targetRowID) {
         moveImagesWithinSameRow(source->second, requested, moving, before);
@@ -286,11 +282,11 @@ void AppStore::moveImagesFromRow(const std::vector<Uuid>& imageIDs, const Uuid& 
     const auto target = indexByID.find(targetRowID);
     if (target == indexByID.end()) return;
 
-    std::vector<ImageRow> rows = photoLibrary_->rows();
+    std::vector<ImageRow> rows = this->rows();
     std::size_t sourceIndex = source->second;
     std::size_t targetIndex = target->second;
     if (rows[targetIndex].images.size() >= maximumPhotosPerRow) {
-        setLastErrorMessage(rowFullMessage());
+        root_.setLastErrorMessage(rowFullMessage());
         return;
     }
     const std::size_t acceptedCount = std::min(moving.size(), maximumPhotosPerRow - rows[targetIndex].images.size());
@@ -307,129 +303,110 @@ void AppStore::moveImagesFromRow(const std::vector<Uuid>& imageIDs, const Uuid& 
     targetImages.insert(targetImages.begin() +
                             static_cast<long>(insertionIndex(targetImages, before, targetImages.size())),
                         accepted.begin(), accepted.end());
-    photoLibrary_->setRows(std::move(rows));
+    setRows(std::move(rows));
 
     if (sourceEmptied) {
-        eraseRowEntry(photoLibrary_->selectedRowImageIDsByRow(), sourceRowID,
-                      &PhotoLibraryStore::setSelectedRowImageIDsByRow, *photoLibrary_);
-        eraseRowEntry(photoLibrary_->rowNotesByRowID(), sourceRowID, &PhotoLibraryStore::setRowNotesByRowID,
-                      *photoLibrary_);
+        eraseRowEntry(selectedRowImageIDsByRow(), sourceRowID, &PhotoLibraryStore::setSelectedRowImageIDsByRow, *this);
+        eraseRowEntry(rowNotesByRowID(), sourceRowID, &PhotoLibraryStore::setRowNotesByRowID, *this);
     }
     invalidateRunResults({sourceRowID, targetRowID});
     clearSelectionsAcrossRows(acceptedIDs);
     setRowSelection(targetRowID, acceptedIDs);
 
     if (acceptedCount < moving.size()) {
-        setLastErrorMessage(partialRowMoveMessage(acceptedCount));
+        root_.setLastErrorMessage(partialRowMoveMessage(acceptedCount));
     } else {
-        setLastErrorMessage(std::nullopt);
+        root_.setLastErrorMessage(std::nullopt);
     }
 }
 
-void AppStore::moveImagesWithinSameRow(std::size_t rowIndex, const std::set<Uuid>& movingSet,
-                                       const std::vector<ImportedImage>& moving, const std::optional<Uuid>& before)
+void PhotoLibraryStore::moveImagesWithinSameRow(std::size_t rowIndex, const std::set<Uuid>& movingSet,
+                                                const std::vector<ImportedImage>& moving,
+                                                const std::optional<Uuid>& before)
 {
     if (before && movingSet.contains(*before)) return;
-    std::vector<ImageRow> rows = photoLibrary_->rows();
+    std::vector<ImageRow> rows = this->rows();
     const Uuid rowID = rows[rowIndex].id;
     auto& images = rows[rowIndex].images;
     eraseImagesNamedIn(images, movingSet);
     images.insert(images.begin() + static_cast<long>(insertionIndex(images, before, images.size())), moving.begin(),
                   moving.end());
-    photoLibrary_->setRows(std::move(rows));
+    setRows(std::move(rows));
     invalidateRunResults({rowID});
     clearSelectionsAcrossRows(movingSet);
     setRowSelection(rowID, movingSet);
-    setLastErrorMessage(std::nullopt);
+    root_.setLastErrorMessage(std::nullopt);
 }
 
-bool AppStore::moveImagesToPool(const std::vector<Uuid>& imageIDs, const std::optional<Uuid>& sourceRowID)
+bool PhotoLibraryStore::moveImagesToPool(const std::vector<Uuid>& imageIDs, const std::optional<Uuid>& sourceRowID)
 {
-    if (runs_->isRunInProgress() || !sourceRowID || imageIDs.empty()) return false;
-    const auto index = photoLibrary_->rowIndexByID().find(*sourceRowID);
-    if (index == photoLibrary_->rowIndexByID().end()) return false;
-    std::vector<ImageRow> rows = photoLibrary_->rows();
+    if (root_.isRunInProgress() || !sourceRowID || imageIDs.empty()) return false;
+    const auto index = rowIndexByID().find(*sourceRowID);
+    if (index == rowIndexByID().end()) return false;
+    std::vector<ImageRow> rows = this->rows();
     auto& images = rows[index->second].images;
     const std::set<Uuid> requested(imageIDs.begin(), imageIDs.end());
     const std::vector<ImportedImage> returning = imagesNamedIn(images, requested);
     if (returning.empty()) return false;
     if (!DraftPhotoRemovalPolicy::canRemovePhotos(imageIDsOf(returning), imageIDsOf(images))) {
-        setLastErrorMessage(std::string(DraftPhotoRemovalPolicy::lastPhotoErrorMessage));
+        root_.setLastErrorMessage(std::string(DraftPhotoRemovalPolicy::lastPhotoErrorMessage));
         return false;
     }
 
     eraseImagesNamedIn(images, requested);
-    photoLibrary_->setRows(std::move(rows));
+    setRows(std::move(rows));
     invalidateRunResults({*sourceRowID});
-    std::vector<ImportedImage> library = photoLibrary_->availableImages();
+    std::vector<ImportedImage> library = availableImages();
     library.insert(library.end(), returning.begin(), returning.end());
-    photoLibrary_->setAvailableImages(FixedCountRowBuildCoordinator::sortImagesByFilename(std::move(library)));
+    setAvailableImages(FixedCountRowBuildCoordinator::sortImagesByFilename(std::move(library)));
 
-    std::set<Uuid> librarySelection = photoLibrary_->selectedImageIDs();
+    std::set<Uuid> librarySelection = selectedImageIDs();
     for (const Uuid& id : requested) librarySelection.erase(id);
-    photoLibrary_->setSelectedImageIDs(std::move(librarySelection));
+    setSelectedImageIDs(std::move(librarySelection));
     clearSelectionsAcrossRows(requested);
-    setLastErrorMessage(std::nullopt);
+    root_.setLastErrorMessage(std::nullopt);
     return true;
 }
 
-bool AppStore::removePhotoFromDraft(const Uuid& imageID, const Uuid& rowID)
+bool PhotoLibraryStore::removePhotoFromDraft(const Uuid& imageID, const Uuid& rowID)
 {
-    const ImageRow* row = photoLibrary_->rowWithID(rowID);
+    const ImageRow* row = rowWithID(rowID);
     if (!row || !DraftPhotoRemovalPolicy::canRemovePhoto(imageID, imageIDsOf(row->images))) {
-        setLastErrorMessage(std::string(DraftPhotoRemovalPolicy::lastPhotoErrorMessage));
+        root_.setLastErrorMessage(std::string(DraftPhotoRemovalPolicy::lastPhotoErrorMessage));
         return false;
     }
     return moveImagesToPool({imageID}, rowID);
 }
 
-bool AppStore::removeSelectedImagesFromRow(const Uuid& rowID)
+bool PhotoLibraryStore::removeSelectedImagesFromRow(const Uuid& rowID)
 {
-    if (runs_->isRunInProgress()) return false;
+    if (root_.isRunInProgress()) return false;
     const std::vector<Uuid> selected = ImageSelectionCoordinator::orderedSelectedRowImageIDs(
-        photoLibrary_->rowWithID(rowID), photoLibrary_->selectedRowImageIDsByRow(), rowID);
+        rowWithID(rowID), selectedRowImageIDsByRow(), rowID);
     if (selected.empty()) return false;
     return moveImagesToPool(selected, rowID);
 }
 
-void AppStore::removeRow(const Uuid& rowID)
+void PhotoLibraryStore::removeRow(const Uuid& rowID)
 {
-    if (runs_->isRunInProgress()) return;
-    const ImageRow* found = photoLibrary_->rowWithID(rowID);
+    if (root_.isRunInProgress()) return;
+    const ImageRow* found = rowWithID(rowID);
     if (!found) return;
     const ImageRow removed = *found;
 
-    std::vector<ImageRow> rows = photoLibrary_->rows();
+    std::vector<ImageRow> rows = this->rows();
     std::erase_if(rows, [&](const ImageRow& row) { return row.id == rowID; });
-    photoLibrary_->setRows(std::move(rows));
-    eraseRowEntry(photoLibrary_->rowNotesByRowID(), rowID, &PhotoLibraryStore::setRowNotesByRowID, *photoLibrary_);
+    setRows(std::move(rows));
+    eraseRowEntry(rowNotesByRowID(), rowID, &PhotoLibraryStore::setRowNotesByRowID, *this);
     invalidateRunResults({rowID});
 
-    std::vector<ImportedImage> library = photoLibrary_->availableImages();
+    std::vector<ImportedImage> library = availableImages();
     library.insert(library.end(), removed.images.begin(), removed.images.end());
-    photoLibrary_->setAvailableImages(FixedCountRowBuildCoordinator::sortImagesByFilename(std::move(library)));
+    setAvailableImages(FixedCountRowBuildCoordinator::sortImagesByFilename(std::move(library)));
 
-    eraseRowEntry(photoLibrary_->selectedRowImageIDsByRow(), rowID, &PhotoLibraryStore::setSelectedRowImageIDsByRow,
-                  *photoLibrary_);
+    eraseRowEntry(selectedRowImageIDsByRow(), rowID, &PhotoLibraryStore::setSelectedRowImageIDsByRow, *this);
     clearSelectionsAcrossRows(imageIDSetOf(removed.images));
-    setLastErrorMessage(std::nullopt);
-}
-
-void AppStore::resetWorkspace(std::optional<RunPresetID> preserving)
-{
-    if (runs_->isRunInProgress()) return;
-    // The reset empties the lock list and the live editor's photo folders, so
-    // it must not run under a publish or sync that still owns them.
-    if (const AppOperationLock* running = firstActiveOperationLock()) {
-        setLastErrorMessage("Wait for \"" + running->title + "\" to finish before resetting the workspace.");
-        return;
-    }
-    try {
-        resetTransientSessionState(preserving);
-        setLastErrorMessage(std::nullopt);
-    } catch (...) {
-        setLastErrorMessage("Failed to reset workspace: " + errorDescription(std::current_exception()));
-    }
+    root_.setLastErrorMessage(std::nullopt);
 }
 
 } // namespace quendral

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "support/AppStoreFixture.h"
 #include "support/ScratchFolder.h"
 
@@ -16,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct AppStorePhotoImportTest : ::testing::Test, test_support::AppStoreFixture {
+struct PhotoImportTest : ::testing::Test, test_support::AppStoreFixture {
     test_support::ScratchFolder picked;
 
     PhotoLibraryStore& library() { return *store().photoLibrary(); }
@@ -56,11 +58,11 @@ struct AppStorePhotoImportTest : ::testing::Test, test_support::AppStoreFixture 
     std::string message() { return store().lastErrorMessage().value_or(""); }
 };
 
-TEST_F(AppStorePhotoImportTest, LibraryImportCopiesEachFileUnderItsIdAndSortsTheLibrary)
+TEST_F(PhotoImportTest, LibraryImportCopiesEachFileUnderItsIdAndSortsTheLibrary)
 {
     const fs::path folder = store().backings().imageDirectoryURL;
     store().setLastErrorMessage("old");
-    store().importImages(
+    store().photoLibrary()->importImages(
         {pickedFile("b.JPG"), pickedFile("noext"), picked.path() / "missing.jpg", pickedFile("a.png")});
 
     const auto& images = library().availableImages();
@@ -81,39 +83,39 @@ TEST_F(AppStorePhotoImportTest, LibraryImportCopiesEachFileUnderItsIdAndSortsThe
     EXPECT_EQ(message().find('\n'), std::string::npos);
     EXPECT_EQ(message().find(picked.path().string()), std::string::npos);
 
-    store().importImages({pickedFile("c.jpg")});
+    store().photoLibrary()->importImages({pickedFile("c.jpg")});
     EXPECT_EQ(message(), "");
 
     store().setLastErrorMessage("kept");
-    store().importImages({});
+    store().photoLibrary()->importImages({});
     store().runs()->setIsRunningRows(true);
-    store().importImages({pickedFile("d.jpg")});
+    store().photoLibrary()->importImages({pickedFile("d.jpg")});
     EXPECT_EQ(library().availableImages().size(), 4u);
     EXPECT_EQ(filesIn(folder), 4u);
     EXPECT_EQ(message(), "kept");
 }
 
-TEST_F(AppStorePhotoImportTest, NamesThatDifferOnlyInCaseSortByTheirIds)
+TEST_F(PhotoImportTest, NamesThatDifferOnlyInCaseSortByTheirIds)
 {
-    store().importImages({pickedFile("Photo.jpg"), pickedFile("b.jpg")});
-    store().importImages({pickedFile("photo.JPG")});
+    store().photoLibrary()->importImages({pickedFile("Photo.jpg"), pickedFile("b.jpg")});
+    store().photoLibrary()->importImages({pickedFile("photo.JPG")});
     const auto& images = library().availableImages();
     ASSERT_EQ(images.size(), 3u);
     EXPECT_EQ(images[0].originalFilename, "b.jpg");
     EXPECT_LT(images[1].id.uuidString(), images[2].id.uuidString());
 }
 
-TEST_F(AppStorePhotoImportTest, RowImportTakesWhatFitsAndSelectsOnlyTheNewPhotos)
+TEST_F(PhotoImportTest, RowImportTakesWhatFitsAndSelectsOnlyTheNewPhotos)
 {
     const fs::path folder = store().backings().imageDirectoryURL;
     const Uuid other = addRow(1);
     const Uuid rowID = addRow(22);
     library().setSelectedRowImageIDsByRow({{other, {library().rowWithID(other)->images[0].id}}});
-    store().importImages({pickedFile("lib.jpg")});
+    store().photoLibrary()->importImages({pickedFile("lib.jpg")});
     library().setSelectedImageIDs({library().availableImages()[0].id});
 
     const Uuid first = library().rowWithID(rowID)->images[0].id;
-    EXPECT_TRUE(store().importImagesIntoRow(pickedFiles("new", 5), rowID, first));
+    EXPECT_TRUE(store().photoLibrary()->importImagesIntoRow(pickedFiles("new", 5), rowID, first));
     const auto& images = library().rowWithID(rowID)->images;
     ASSERT_EQ(images.size(), 24u);
     EXPECT_EQ(images[0].originalFilename, "new1.jpg");
@@ -126,18 +128,18 @@ TEST_F(AppStorePhotoImportTest, RowImportTakesWhatFitsAndSelectsOnlyTheNewPhotos
     EXPECT_TRUE(library().rowRunResultsByRowID().contains(rowID)); // the draft keeps its result
     EXPECT_EQ(filesIn(folder), 3u);
 
-    EXPECT_FALSE(store().importImagesIntoRow({pickedFile("full.jpg")}, rowID, std::nullopt));
+    EXPECT_FALSE(store().photoLibrary()->importImagesIntoRow({pickedFile("full.jpg")}, rowID, std::nullopt));
     EXPECT_EQ(message(), "A group can include up to 24 photos.");
     EXPECT_EQ(filesIn(folder), 3u);
 
     store().setLastErrorMessage("kept");
-    EXPECT_FALSE(store().importImagesIntoRow({pickedFile("x.jpg")}, Uuid::random(), std::nullopt));
-    EXPECT_FALSE(store().importImagesIntoRow({}, other, std::nullopt));
+    EXPECT_FALSE(store().photoLibrary()->importImagesIntoRow({pickedFile("x.jpg")}, Uuid::random(), std::nullopt));
+    EXPECT_FALSE(store().photoLibrary()->importImagesIntoRow({}, other, std::nullopt));
     EXPECT_EQ(message(), "kept");
 
     // One unreadable file of three; `before` names a photo of another row, so the new ones go last.
-    EXPECT_TRUE(store().importImagesIntoRow({pickedFile("y1.jpg"), picked.path() / "gone.jpg", pickedFile("y2.jpg")},
-                                            other, first));
+    EXPECT_TRUE(store().photoLibrary()->importImagesIntoRow(
+        {pickedFile("y1.jpg"), picked.path() / "gone.jpg", pickedFile("y2.jpg")}, other, first));
     const auto& otherImages = library().rowWithID(other)->images;
     ASSERT_EQ(otherImages.size(), 3u);
     EXPECT_EQ(otherImages[1].originalFilename, "y1.jpg");
@@ -145,24 +147,24 @@ TEST_F(AppStorePhotoImportTest, RowImportTakesWhatFitsAndSelectsOnlyTheNewPhotos
     EXPECT_EQ(message().rfind("gone.jpg: ", 0), 0u) << message();
     EXPECT_EQ(message().find('\n'), std::string::npos);
 
-    EXPECT_FALSE(store().importImagesIntoRow({picked.path() / "gone.jpg"}, other, std::nullopt));
+    EXPECT_FALSE(store().photoLibrary()->importImagesIntoRow({picked.path() / "gone.jpg"}, other, std::nullopt));
     EXPECT_EQ(message().rfind("gone.jpg: ", 0), 0u);
     store().runs()->setIsRunningRows(true);
-    EXPECT_FALSE(store().importImagesIntoRow({pickedFile("z.jpg")}, other, std::nullopt));
+    EXPECT_FALSE(store().photoLibrary()->importImagesIntoRow({pickedFile("z.jpg")}, other, std::nullopt));
 }
 
-TEST_F(AppStorePhotoImportTest, DraftImportCopiesUpToTheCountIntoTheDraftPhotoFolder)
+TEST_F(PhotoImportTest, DraftImportCopiesUpToTheCountIntoTheDraftPhotoFolder)
 {
     const fs::path folder = store().backings().draftImagesDirectoryURL;
-    EXPECT_TRUE(store().importSavedDraftImages({}, 0).empty());
+    EXPECT_TRUE(store().photoLibrary()->importSavedDraftImages({}, 0).empty());
     EXPECT_EQ(message(), "A draft listing can include up to 24 photos.");
 
     store().setLastErrorMessage("kept");
-    EXPECT_TRUE(store().importSavedDraftImages({}, 3).empty());
+    EXPECT_TRUE(store().photoLibrary()->importSavedDraftImages({}, 3).empty());
     EXPECT_EQ(message(), "kept");
 
     store().runs()->setIsRunningRows(true); // a draft's photos are not the run's
-    const std::vector<SavedDraftImage> added = store().importSavedDraftImages(pickedFiles("d", 3), 2);
+    const std::vector<SavedDraftImage> added = store().photoLibrary()->importSavedDraftImages(pickedFiles("d", 3), 2);
     ASSERT_EQ(added.size(), 2u);
     EXPECT_EQ(added[0].originalFilename, "d1.jpg");
     EXPECT_EQ(added[1].originalFilename, "d2.jpg");

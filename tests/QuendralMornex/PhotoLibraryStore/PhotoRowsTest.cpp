@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "support/AppStoreFixture.h"
 
 namespace quendral {
@@ -18,7 +20,7 @@ namespace fs = std::filesystem;
 constexpr const char* keepOnePhoto =
     "A draft must keep at least one photo. Add another photo before removing this one.";
 
-struct AppStoreRowsTest : ::testing::Test, test_support::AppStoreFixture {
+struct PhotoRowsTest : ::testing::Test, test_support::AppStoreFixture {
     PhotoLibraryStore& library() { return *store().photoLibrary(); }
 
     /// Photos named as given, each with a fresh id; the names decide the library order.
@@ -96,7 +98,7 @@ struct AppStoreRowsTest : ::testing::Test, test_support::AppStoreFixture {
     std::string message() { return store().lastErrorMessage().value_or(""); }
 };
 
-TEST_F(AppStoreRowsTest, ASelectionBecomesARowOfAtMostTwentyFourPhotosInLibraryOrder)
+TEST_F(PhotoRowsTest, ASelectionBecomesARowOfAtMostTwentyFourPhotosInLibraryOrder)
 {
     std::vector<std::string> names = numbered("p", 30);
     std::reverse(names.begin(), names.end());
@@ -107,7 +109,7 @@ TEST_F(AppStoreRowsTest, ASelectionBecomesARowOfAtMostTwentyFourPhotosInLibraryO
         return ids;
     }());
 
-    ASSERT_TRUE(store().addSelectionAsRow());
+    ASSERT_TRUE(store().photoLibrary()->addSelectionAsRow());
     ASSERT_EQ(library().rows().size(), 1u);
     const ImageRow& made = library().rows().front();
     EXPECT_EQ(namesOf(made.images), numbered("p", 24));
@@ -116,22 +118,22 @@ TEST_F(AppStoreRowsTest, ASelectionBecomesARowOfAtMostTwentyFourPhotosInLibraryO
     EXPECT_EQ(library().selectedImageIDs().size(), 7u); // the six left behind and the foreign id
     EXPECT_EQ(message(), "Only 24 photos can be added to a group. 6 selected photo(s) remained in the library.");
 
-    ASSERT_TRUE(store().addSelectionAsRow());
+    ASSERT_TRUE(store().photoLibrary()->addSelectionAsRow());
     EXPECT_EQ(library().rows().size(), 2u);
     EXPECT_TRUE(library().availableImages().empty());
     EXPECT_EQ(message(), "");
 
     store().setLastErrorMessage("kept");
-    EXPECT_FALSE(store().addSelectionAsRow()); // nothing selected in the library
+    EXPECT_FALSE(store().photoLibrary()->addSelectionAsRow()); // nothing selected in the library
     EXPECT_EQ(message(), "kept");
 
     setLibrary({"a"}, true);
     store().runs()->setIsRunningRows(true);
-    EXPECT_FALSE(store().addSelectionAsRow());
+    EXPECT_FALSE(store().photoLibrary()->addSelectionAsRow());
     EXPECT_EQ(libraryNames(), std::vector<std::string>{"a"});
 }
 
-TEST_F(AppStoreRowsTest, DraggingARowOntoAnotherReordersTheRowsAndKeepsTheirState)
+TEST_F(PhotoRowsTest, DraggingARowOntoAnotherReordersTheRowsAndKeepsTheirState)
 {
     struct Case {
         int dragged;
@@ -148,8 +150,8 @@ TEST_F(AppStoreRowsTest, DraggingARowOntoAnotherReordersTheRowsAndKeepsTheirStat
         library().setRows({});
         const std::vector<Uuid> ids{addRow({"a"}), addRow({"b"}), addRow({"c"}), addRow({"d"})};
         store().runs()->setIsRunningRows(c.running);
-        store().moveRow(c.dragged < 0 ? Uuid::random() : ids[static_cast<std::size_t>(c.dragged)],
-                        ids[static_cast<std::size_t>(c.target)]);
+        store().photoLibrary()->moveRow(c.dragged < 0 ? Uuid::random() : ids[static_cast<std::size_t>(c.dragged)],
+                                        ids[static_cast<std::size_t>(c.target)]);
         std::vector<Uuid> expected;
         for (const int index : c.order) expected.push_back(ids[static_cast<std::size_t>(index)]);
         EXPECT_EQ(rowOrder(), expected) << c.dragged << " onto " << c.target;
@@ -159,49 +161,49 @@ TEST_F(AppStoreRowsTest, DraggingARowOntoAnotherReordersTheRowsAndKeepsTheirStat
     }
 }
 
-TEST_F(AppStoreRowsTest, RotatingTurnsTheRecordAQuarterWithinZeroTo359)
+TEST_F(PhotoRowsTest, RotatingTurnsTheRecordAQuarterWithinZeroTo359)
 {
     const Uuid rowID = addRow({"a", "b"});
     const Uuid photo = photoID(rowID, 0);
     store().setLastErrorMessage("old");
-    store().rotateRowImage(rowID, photo, false);
+    store().photoLibrary()->rotateRowImage(rowID, photo, false);
     EXPECT_EQ(row(rowID).images[0].rotationDegrees, 270);
     EXPECT_EQ(message(), "");
-    store().rotateRowImage(rowID, photo, true);
-    store().rotateRowImage(rowID, photo, true);
+    store().photoLibrary()->rotateRowImage(rowID, photo, true);
+    store().photoLibrary()->rotateRowImage(rowID, photo, true);
     EXPECT_EQ(row(rowID).images[0].rotationDegrees, 90);
     EXPECT_TRUE(keepsRunResult(rowID));
 
-    store().rotateRowImage(rowID, Uuid::random(), true);
-    store().rotateRowImage(Uuid::random(), photo, true);
+    store().photoLibrary()->rotateRowImage(rowID, Uuid::random(), true);
+    store().photoLibrary()->rotateRowImage(Uuid::random(), photo, true);
     store().runs()->setIsRunningRows(true);
-    store().rotateRowImage(rowID, photo, true);
+    store().photoLibrary()->rotateRowImage(rowID, photo, true);
     EXPECT_EQ(row(rowID).images[0].rotationDegrees, 90);
 }
 
-TEST_F(AppStoreRowsTest, ReorderingAPhotoPutsItBeforeAnotherOrAtTheEnd)
+TEST_F(PhotoRowsTest, ReorderingAPhotoPutsItBeforeAnotherOrAtTheEnd)
 {
     const Uuid rowID = addRow({"a", "b", "c"});
     const Uuid a = photoID(rowID, 0);
     const Uuid c = photoID(rowID, 2);
     store().setLastErrorMessage("old");
 
-    store().reorderRowImage(rowID, a, a);
-    store().reorderRowImage(rowID, c, std::nullopt); // already last: nothing changes
+    store().photoLibrary()->reorderRowImage(rowID, a, a);
+    store().photoLibrary()->reorderRowImage(rowID, c, std::nullopt); // already last: nothing changes
     EXPECT_EQ(rowNames(rowID), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(message(), "old");
 
-    store().reorderRowImage(rowID, a, std::nullopt);
+    store().photoLibrary()->reorderRowImage(rowID, a, std::nullopt);
     EXPECT_EQ(rowNames(rowID), (std::vector<std::string>{"b", "c", "a"}));
     EXPECT_EQ(message(), "");
-    store().reorderRowImage(rowID, a, photoID(rowID, 0));
+    store().photoLibrary()->reorderRowImage(rowID, a, photoID(rowID, 0));
     EXPECT_EQ(rowNames(rowID), (std::vector<std::string>{"a", "b", "c"}));
-    store().reorderRowImage(rowID, a, Uuid::random()); // a photo of no row: the end
+    store().photoLibrary()->reorderRowImage(rowID, a, Uuid::random()); // a photo of no row: the end
     EXPECT_EQ(rowNames(rowID), (std::vector<std::string>{"b", "c", "a"}));
     EXPECT_TRUE(keepsRunResult(rowID));
 }
 
-TEST_F(AppStoreRowsTest, DroppingLibraryPhotosIntoARowTakesWhatFitsInLibraryOrder)
+TEST_F(PhotoRowsTest, DroppingLibraryPhotosIntoARowTakesWhatFitsInLibraryOrder)
 {
     setLibrary({"l1", "l2", "l3", "l4", "l5", "l6"}, true);
     const Uuid other = addRow({"o1", "o2"});
@@ -211,7 +213,7 @@ TEST_F(AppStoreRowsTest, DroppingLibraryPhotosIntoARowTakesWhatFitsInLibraryOrde
                                     libraryPhotoID("l1"), libraryPhotoID("l2"), libraryPhotoID("l5"),
                                     libraryPhotoID("l4")};
 
-    store().moveDroppedImages(dropped, std::nullopt, target, photoID(target, 0));
+    store().photoLibrary()->moveDroppedImages(dropped, std::nullopt, target, photoID(target, 0));
     std::vector<std::string> expected{"l1", "l2", "l3", "l4"};
     const std::vector<std::string> rest = numbered("t", 20);
     expected.insert(expected.end(), rest.begin(), rest.end());
@@ -224,27 +226,28 @@ TEST_F(AppStoreRowsTest, DroppingLibraryPhotosIntoARowTakesWhatFitsInLibraryOrde
     EXPECT_TRUE(keepsRunResult(other));
     EXPECT_EQ(message(), "Only 4 photo(s) moved. A group can include up to 24 photos.");
 
-    store().moveDroppedImages({libraryPhotoID("l5")}, std::nullopt, target, std::nullopt);
+    store().photoLibrary()->moveDroppedImages({libraryPhotoID("l5")}, std::nullopt, target, std::nullopt);
     EXPECT_EQ(message(), "A group can include up to 24 photos.");
     EXPECT_EQ(libraryNames(), (std::vector<std::string>{"l5", "l6"}));
 
-    store().moveDroppedImages({libraryPhotoID("l6")}, std::nullopt, other, std::nullopt);
+    store().photoLibrary()->moveDroppedImages({libraryPhotoID("l6")}, std::nullopt, other, std::nullopt);
     EXPECT_EQ(rowNames(other), (std::vector<std::string>{"o1", "o2", "l6"}));
     EXPECT_EQ(message(), "");
 
     store().runs()->setIsRunningRows(true);
-    store().moveDroppedImages({libraryPhotoID("l5")}, std::nullopt, other, std::nullopt);
+    store().photoLibrary()->moveDroppedImages({libraryPhotoID("l5")}, std::nullopt, other, std::nullopt);
     EXPECT_EQ(libraryNames(), std::vector<std::string>{"l5"});
 }
 
-TEST_F(AppStoreRowsTest, MovingEveryPhotoOfARowDeletesItAndItsState)
+TEST_F(PhotoRowsTest, MovingEveryPhotoOfARowDeletesItAndItsState)
 {
     const Uuid source = addRow({"s1", "s2"});
     const Uuid between = addRow({"b1"});
     const Uuid target = addRow({"t1", "t2"});
     library().setSelectedRowImageIDsByRow({{source, {photoID(source, 1)}}});
 
-    store().moveDroppedImages({photoID(source, 1), photoID(source, 0)}, source, target, photoID(target, 1));
+    store().photoLibrary()->moveDroppedImages({photoID(source, 1), photoID(source, 0)}, source, target,
+                                              photoID(target, 1));
     EXPECT_EQ(rowOrder(), (std::vector<Uuid>{between, target}));
     EXPECT_EQ(rowNames(target), (std::vector<std::string>{"t1", "s1", "s2", "t2"}));
     for (const Uuid& gone : {source, target}) EXPECT_FALSE(keepsRunResult(gone));
@@ -256,28 +259,28 @@ TEST_F(AppStoreRowsTest, MovingEveryPhotoOfARowDeletesItAndItsState)
     // Part of a row into a nearly full row: what fits moves, the source keeps the rest.
     const Uuid full = addRow(numbered("f", 23));
     const Uuid partial = addRow({"x1", "x2", "x3"});
-    store().moveDroppedImages({photoID(partial, 2), photoID(partial, 1)}, partial, full, std::nullopt);
+    store().photoLibrary()->moveDroppedImages({photoID(partial, 2), photoID(partial, 1)}, partial, full, std::nullopt);
     EXPECT_EQ(rowNames(partial), (std::vector<std::string>{"x1", "x3"}));
     EXPECT_EQ(rowNames(full).back(), "x2");
     EXPECT_FALSE(keepsRunResult(partial));
     EXPECT_EQ(message(), "Only 1 photo(s) moved. A group can include up to 24 photos.");
-    store().moveDroppedImages({photoID(partial, 0)}, partial, full, std::nullopt);
+    store().photoLibrary()->moveDroppedImages({photoID(partial, 0)}, partial, full, std::nullopt);
     EXPECT_EQ(message(), "A group can include up to 24 photos.");
     EXPECT_EQ(rowNames(partial), (std::vector<std::string>{"x1", "x3"}));
 }
 
-TEST_F(AppStoreRowsTest, MovingPhotosWithinTheirRowAlwaysDropsItsRunResult)
+TEST_F(PhotoRowsTest, MovingPhotosWithinTheirRowAlwaysDropsItsRunResult)
 {
     const Uuid rowID = addRow({"a", "b", "c", "d"});
     const Uuid a = photoID(rowID, 0);
     const Uuid c = photoID(rowID, 2);
     store().setLastErrorMessage("old");
-    store().moveDroppedImages({c, a}, rowID, rowID, a); // before one of the moving photos
+    store().photoLibrary()->moveDroppedImages({c, a}, rowID, rowID, a); // before one of the moving photos
     EXPECT_EQ(rowNames(rowID), (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_TRUE(keepsRunResult(rowID));
     EXPECT_EQ(message(), "old");
 
-    store().moveDroppedImages({c, a}, rowID, rowID, std::nullopt);
+    store().photoLibrary()->moveDroppedImages({c, a}, rowID, rowID, std::nullopt);
     EXPECT_EQ(rowNames(rowID), (std::vector<std::string>{"b", "d", "a", "c"}));
     EXPECT_EQ(library().selectedRowImageIDsByRow().at(rowID), (std::set<Uuid>{a, c}));
     EXPECT_FALSE(keepsRunResult(rowID));
@@ -287,12 +290,12 @@ TEST_F(AppStoreRowsTest, MovingPhotosWithinTheirRowAlwaysDropsItsRunResult)
     auto results = library().rowRunResultsByRowID();
     results[rowID] = {};
     library().setRowRunResultsByRowID(results);
-    store().moveDroppedImages({a, c}, rowID, rowID, std::nullopt);
+    store().photoLibrary()->moveDroppedImages({a, c}, rowID, rowID, std::nullopt);
     EXPECT_EQ(rowNames(rowID), (std::vector<std::string>{"b", "d", "a", "c"}));
     EXPECT_FALSE(library().rowRunResultsByRowID().contains(rowID));
 }
 
-TEST_F(AppStoreRowsTest, ReturningPhotosToTheLibraryKeepsOnePhotoInTheRow)
+TEST_F(PhotoRowsTest, ReturningPhotosToTheLibraryKeepsOnePhotoInTheRow)
 {
     setLibrary({"c", "m"});
     const Uuid rowID = addRow({"z", "a", "n"});
@@ -301,36 +304,36 @@ TEST_F(AppStoreRowsTest, ReturningPhotosToTheLibraryKeepsOnePhotoInTheRow)
     const Uuid n = photoID(rowID, 2);
     library().setSelectedRowImageIDsByRow({{rowID, {z, a, n}}});
 
-    EXPECT_FALSE(store().moveImagesToPool({z, a, n}, rowID));
+    EXPECT_FALSE(store().photoLibrary()->moveImagesToPool({z, a, n}, rowID));
     EXPECT_EQ(message(), keepOnePhoto);
-    EXPECT_FALSE(store().removeSelectedImagesFromRow(rowID));
+    EXPECT_FALSE(store().photoLibrary()->removeSelectedImagesFromRow(rowID));
     EXPECT_EQ(rowNames(rowID).size(), 3u);
     EXPECT_TRUE(keepsRunResult(rowID));
 
-    EXPECT_FALSE(store().moveImagesToPool({}, rowID));
-    EXPECT_FALSE(store().moveImagesToPool({z}, std::nullopt));
-    EXPECT_FALSE(store().moveImagesToPool({Uuid::random()}, rowID));
+    EXPECT_FALSE(store().photoLibrary()->moveImagesToPool({}, rowID));
+    EXPECT_FALSE(store().photoLibrary()->moveImagesToPool({z}, std::nullopt));
+    EXPECT_FALSE(store().photoLibrary()->moveImagesToPool({Uuid::random()}, rowID));
 
-    EXPECT_TRUE(store().moveImagesToPool({n, z}, rowID));
+    EXPECT_TRUE(store().photoLibrary()->moveImagesToPool({n, z}, rowID));
     EXPECT_EQ(rowNames(rowID), std::vector<std::string>{"a"});
     EXPECT_EQ(libraryNames(), (std::vector<std::string>{"c", "m", "n", "z"}));
     EXPECT_EQ(library().selectedRowImageIDsByRow().at(rowID), std::set<Uuid>{a});
     EXPECT_FALSE(keepsRunResult(rowID));
     EXPECT_EQ(message(), "");
 
-    EXPECT_FALSE(store().removePhotoFromDraft(a, rowID));
+    EXPECT_FALSE(store().photoLibrary()->removePhotoFromDraft(a, rowID));
     EXPECT_EQ(message(), keepOnePhoto);
     store().setLastErrorMessage(std::nullopt);
-    EXPECT_FALSE(store().removePhotoFromDraft(a, Uuid::random()));
+    EXPECT_FALSE(store().photoLibrary()->removePhotoFromDraft(a, Uuid::random()));
     EXPECT_EQ(message(), keepOnePhoto);
 
     const Uuid draftRow = addRow({"d1", "d2"});
-    EXPECT_TRUE(store().removePhotoFromDraft(photoID(draftRow, 0), draftRow));
+    EXPECT_TRUE(store().photoLibrary()->removePhotoFromDraft(photoID(draftRow, 0), draftRow));
     EXPECT_EQ(rowNames(draftRow), std::vector<std::string>{"d2"});
     EXPECT_FALSE(keepsRunResult(draftRow));
 }
 
-TEST_F(AppStoreRowsTest, RemovingARowReturnsItsPhotosUnselectedInNameOrder)
+TEST_F(PhotoRowsTest, RemovingARowReturnsItsPhotosUnselectedInNameOrder)
 {
     setLibrary({"b", "y"}, true);
     const Uuid kept = addRow({"k"});
@@ -338,11 +341,11 @@ TEST_F(AppStoreRowsTest, RemovingARowReturnsItsPhotosUnselectedInNameOrder)
     library().setSelectedRowImageIDsByRow({{rowID, {photoID(rowID, 0)}}, {kept, {photoID(kept, 0)}}});
 
     store().runs()->setIsRunningRows(true);
-    store().removeRow(rowID);
+    store().photoLibrary()->removeRow(rowID);
     EXPECT_EQ(library().rows().size(), 2u);
     store().runs()->setIsRunningRows(false);
 
-    store().removeRow(rowID);
+    store().photoLibrary()->removeRow(rowID);
     EXPECT_EQ(rowOrder(), std::vector<Uuid>{kept});
     EXPECT_EQ(libraryNames(), (std::vector<std::string>{"a", "b", "y", "z"}));
     EXPECT_EQ(library().selectedImageIDs().size(), 2u); // b and y stay selected
@@ -354,7 +357,7 @@ TEST_F(AppStoreRowsTest, RemovingARowReturnsItsPhotosUnselectedInNameOrder)
     EXPECT_TRUE(keepsRunResult(kept));
 }
 
-TEST_F(AppStoreRowsTest, ResettingTheWorkspaceWaitsForRunningOperations)
+TEST_F(PhotoRowsTest, ResettingTheWorkspaceWaitsForRunningOperations)
 {
     const fs::path photo = store().backings().imageDirectoryURL / "one.jpg";
     std::ofstream(photo) << "jpeg";

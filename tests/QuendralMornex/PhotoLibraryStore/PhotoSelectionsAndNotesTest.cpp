@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
 #include "support/AppStoreFixture.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 using Selections = std::map<Uuid, std::set<Uuid>>;
 
-struct AppStoreRowNotesTest : ::testing::Test, test_support::AppStoreFixture {
+struct PhotoSelectionsAndNotesTest : ::testing::Test, test_support::AppStoreFixture {
     const Uuid rowA = Uuid::random();
     const Uuid rowB = Uuid::random();
     const Uuid photo1 = Uuid::random();
@@ -48,74 +49,74 @@ struct AppStoreRowNotesTest : ::testing::Test, test_support::AppStoreFixture {
     }
 };
 
-TEST_F(AppStoreRowNotesTest, PhotosAreSelectedInTheLibraryOrInOneRowNeverBoth)
+TEST_F(PhotoSelectionsAndNotesTest, PhotosAreSelectedInTheLibraryOrInOneRowNeverBoth)
 {
     AppStore& appStore = store();
-    appStore.toggleRowImageSelection(rowA, photo1);
-    appStore.toggleSelection(libraryPhoto(photo2));
+    appStore.photoLibrary()->toggleRowImageSelection(rowA, photo1);
+    appStore.photoLibrary()->toggleSelection(libraryPhoto(photo2));
     EXPECT_TRUE(rowSelections().empty()) << "a library pick ends the row selections";
     EXPECT_EQ(librarySelection(), (std::set<Uuid>{photo2}));
-    appStore.toggleSelection(libraryPhoto(photo2));
+    appStore.photoLibrary()->toggleSelection(libraryPhoto(photo2));
     EXPECT_TRUE(librarySelection().empty());
 
-    appStore.toggleSelection(libraryPhoto(photo3));
-    appStore.toggleRowImageSelection(rowA, photo1);
-    appStore.toggleRowImageSelection(rowA, photo2);
+    appStore.photoLibrary()->toggleSelection(libraryPhoto(photo3));
+    appStore.photoLibrary()->toggleRowImageSelection(rowA, photo1);
+    appStore.photoLibrary()->toggleRowImageSelection(rowA, photo2);
     EXPECT_TRUE(librarySelection().empty());
     EXPECT_EQ(rowSelections(), (Selections{{rowA, {photo1, photo2}}}));
 
-    appStore.toggleRowImageSelection(rowB, photo3);
+    appStore.photoLibrary()->toggleRowImageSelection(rowB, photo3);
     EXPECT_EQ(rowSelections(), (Selections{{rowB, {photo3}}})) << "another row starts over";
-    appStore.toggleRowImageSelection(rowB, photo3);
+    appStore.photoLibrary()->toggleRowImageSelection(rowB, photo3);
     EXPECT_TRUE(rowSelections().empty()) << "a row without selected photos has no entry";
 }
 
-TEST_F(AppStoreRowNotesTest, ClearingPhotosRemovesOnlyThemAndRowsLeftEmpty)
+TEST_F(PhotoSelectionsAndNotesTest, ClearingPhotosRemovesOnlyThemAndRowsLeftEmpty)
 {
     AppStore& appStore = store();
     appStore.photoLibrary()->setSelectedImageIDs({photo3});
     appStore.photoLibrary()->setSelectedRowImageIDsByRow({{rowA, {photo1}}, {rowB, {photo2, photo3}}});
-    appStore.clearSelectionsAcrossRows({photo1, photo3});
+    appStore.photoLibrary()->clearSelectionsAcrossRows({photo1, photo3});
     EXPECT_EQ(rowSelections(), (Selections{{rowB, {photo2}}}));
     EXPECT_EQ(librarySelection(), (std::set<Uuid>{photo3})) << "the library selection is not touched";
 }
 
-TEST_F(AppStoreRowNotesTest, ANoteKeepsItsSpacesABlankOneIsRemoved)
+TEST_F(PhotoSelectionsAndNotesTest, ANoteKeepsItsSpacesABlankOneIsRemoved)
 {
     AppStore& appStore = store();
-    EXPECT_EQ(appStore.rowNote(rowA), "");
-    appStore.setRowNote(rowA, "  chipped rim ");
-    EXPECT_EQ(appStore.rowNote(rowA), "  chipped rim ");
-    appStore.setRowNote(rowA, " \n\t ");
-    EXPECT_EQ(appStore.rowNote(rowA), "");
+    EXPECT_EQ(appStore.photoLibrary()->rowNote(rowA), "");
+    appStore.photoLibrary()->setRowNote(rowA, "  chipped rim ");
+    EXPECT_EQ(appStore.photoLibrary()->rowNote(rowA), "  chipped rim ");
+    appStore.photoLibrary()->setRowNote(rowA, " \n\t ");
+    EXPECT_EQ(appStore.photoLibrary()->rowNote(rowA), "");
     EXPECT_FALSE(appStore.photoLibrary()->rowNotesByRowID().contains(rowA));
 }
 
-TEST_F(AppStoreRowNotesTest, OnlyAChangedNoteDropsTheRowsRunResult)
+TEST_F(PhotoSelectionsAndNotesTest, OnlyAChangedNoteDropsTheRowsRunResult)
 {
     AppStore& appStore = store();
-    appStore.setRowNote(rowA, "chipped rim");
+    appStore.photoLibrary()->setRowNote(rowA, "chipped rim");
     giveRunResult(rowA);
     appStore.setLastErrorMessage("Earlier failure");
 
     // Retyping the same note keeps the result, and with it the draft the row would save.
-    appStore.setRowNote(rowA, "chipped rim");
+    appStore.photoLibrary()->setRowNote(rowA, "chipped rim");
     EXPECT_TRUE(hasRunResult(rowA));
     EXPECT_EQ(appStore.lastErrorMessage(), "Earlier failure");
 
-    appStore.setRowNote(rowB, "no result to drop");
+    appStore.photoLibrary()->setRowNote(rowB, "no result to drop");
     EXPECT_EQ(appStore.lastErrorMessage(), "Earlier failure") << "cleared only when a result was dropped";
 
-    appStore.setRowNote(rowA, "chipped rim, signed base");
+    appStore.photoLibrary()->setRowNote(rowA, "chipped rim, signed base");
     EXPECT_FALSE(hasRunResult(rowA));
     EXPECT_FALSE(appStore.lastErrorMessage());
 
     giveRunResult(rowA);
-    appStore.setRowNote(rowA, "");
+    appStore.photoLibrary()->setRowNote(rowA, "");
     EXPECT_FALSE(hasRunResult(rowA)) << "removing the note is a change";
 }
 
-TEST_F(AppStoreRowNotesTest, SavedCredentialsAreFiledWhereTheSellersSessionBelongs)
+TEST_F(PhotoSelectionsAndNotesTest, SavedCredentialsAreFiledWhereTheSellersSessionBelongs)
 {
     const SellerWorkspaceID seller(EbayEnvironment::production, "seller_one");
     struct Case {

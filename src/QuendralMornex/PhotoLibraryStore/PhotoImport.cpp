@@ -1,0 +1,52 @@
+// Importing photo files the seller picked or dropped: into the photo
+// library, straight into a row, or into the draft photo folder for a saved
+// draft. Files are copied as they are (never decoded); the library decides
+// only where they go and how many fit. Each is the copy and the take of
+// PhotoImportSteps on this thread; the photo intake runs the copy on
+// a worker instead.
+
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "QuendralMornex/PhotoLibraryStore/PhotoImportSteps.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStoreRoot.h"
+#include "QuendralMornex/StoreShared/AppStoreLocations.h"
+
+namespace quendral {
+
+namespace fs = std::filesystem;
+
+void PhotoLibraryStore::importImages(const std::vector<fs::path>& fileURLs)
+{
+    if (root_.isRunInProgress() || fileURLs.empty()) return;
+    const fs::path& folder = root_.backings().imageDirectoryURL;
+    PhotoImportSteps::takeIntoLibrary(*this, root_, PhotoImportSteps::copyLibraryImages(fileURLs, folder, root_.now()),
+                                      folder);
+}
+
+bool PhotoLibraryStore::importImagesIntoRow(const std::vector<fs::path>& fileURLs, const Uuid& rowID,
+                                            const std::optional<Uuid>& before)
+{
+    const std::optional<std::size_t> room = PhotoImportSteps::rowImportRoom(*this, root_, rowID, fileURLs.size());
+    if (!room) return false;
+    const fs::path& folder = root_.backings().imageDirectoryURL;
+    const std::vector<fs::path> taken(fileURLs.begin(), fileURLs.begin() + static_cast<long>(*room));
+    return PhotoImportSteps::takeIntoRow(*this, root_, PhotoImportSteps::copyLibraryImages(taken, folder, root_.now()),
+                                         folder, fileURLs.size(), rowID, before);
+}
+
+std::vector<SavedDraftImage> PhotoLibraryStore::importSavedDraftImages(const std::vector<fs::path>& fileURLs,
+                                                                       int maxCount)
+{
+    const std::size_t taken = std::min(fileURLs.size(), static_cast<std::size_t>(std::max(maxCount, 0)));
+    return PhotoImportSteps::takeIntoSavedDraft(
+        root_,
+        PhotoImportSteps::copySavedDraftImages(
+            std::vector<fs::path>(fileURLs.begin(), fileURLs.begin() + static_cast<long>(taken)),
+            root_.backings().draftImagesDirectoryURL),
+        fileURLs.size(), maxCount);
+}
+
+} // namespace quendral
