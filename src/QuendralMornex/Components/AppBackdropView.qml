@@ -12,6 +12,7 @@ Item {
     readonly property bool drawsInSoftware: GraphicsInfo.api === GraphicsInfo.Software
 
     Rectangle {
+        visible: backdrop.drawsInSoftware
         anchors.fill: parent
         gradient: Gradient {
             GradientStop { position: 0; color: AppPalette.backgroundTop }
@@ -19,35 +20,41 @@ Item {
         }
     }
 
-    // Each glow is drawn as coloured triangles whose colours run from the
-    // centre out, as a radial gradient does: the cost of a flat fill, where a
-    // painted glow is a texture read for every pixel it covers at every
-    // frame, which a machine without a GPU pays in full.
-    RadialGlow {
-        objectName: "topLeadingGlow"
-        readonly property real reach: 720
+    // The wash and its two glows as one opaque mesh, each vertex the colour
+    // the glows blended over the wash give there: the cost of a flat fill,
+    // where glows drawn over the wash were blended into every pixel they
+    // reach at every frame, which a machine without a GPU pays in full.
+    BackdropWash {
+        objectName: "backdropWash"
         visible: !backdrop.drawsInSoftware
-        x: -reach
-        y: -reach
-        width: 2 * reach
-        height: 2 * reach
-        color: AppPalette.green
-        offsets: [0, 0.5, 1]
-        opacities: [0.12, 0.04, 0]
-    }
-
-    RadialGlow {
-        objectName: "bottomTrailingGlow"
-        readonly property real reach: 760
-        visible: !backdrop.drawsInSoftware
-        x: backdrop.width - reach
-        y: backdrop.height - reach
-        width: 2 * reach
-        height: 2 * reach
-        color: AppPalette.forest
-        innerRadius: 80
-        offsets: [0, 1]
-        opacities: [0.08, 0]
+        anchors.fill: parent
+        topColor: AppPalette.backgroundTop
+        bottomColor: AppPalette.backgroundBottom
+        glows: [
+            RadialGlow {
+                objectName: "topLeadingGlow"
+                readonly property real reach: 720
+                x: -reach
+                y: -reach
+                width: 2 * reach
+                height: 2 * reach
+                color: AppPalette.green
+                offsets: [0, 0.5, 1]
+                opacities: [0.12, 0.04, 0]
+            },
+            RadialGlow {
+                objectName: "bottomTrailingGlow"
+                readonly property real reach: 760
+                x: backdrop.width - reach
+                y: backdrop.height - reach
+                width: 2 * reach
+                height: 2 * reach
+                color: AppPalette.forest
+                innerRadius: 80
+                offsets: [0, 1]
+                opacities: [0.08, 0]
+            }
+        ]
     }
 
     // The software renderer draws no custom geometry: there each glow is

@@ -5,6 +5,7 @@
 #include <QSGVertexColorMaterial>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -268,7 +269,7 @@ RadialGlow::RadialGlow(QQuickItem* parent) : QQuickItem(parent)
     setFlag(ItemHasContents);
 }
 
-std::vector<SoftShapeVertex> RadialGlow::triangles() const
+std::vector<SoftFalloffStop> RadialGlow::stops() const
 {
     const qreal outerRadius = std::min(width(), height()) / 2;
     const qreal inner = std::clamp(innerRadius_, qreal(0), outerRadius);
@@ -276,11 +277,33 @@ std::vector<SoftShapeVertex> RadialGlow::triangles() const
     const qsizetype count = std::min(offsets_.size(), opacities_.size());
     for (qsizetype i = 0; i < count; ++i)
         stops.push_back({inner + std::clamp(offsets_[i], qreal(0), qreal(1)) * (outerRadius - inner), opacities_[i]});
+    return stops;
+}
+
+std::vector<SoftShapeVertex> RadialGlow::triangles() const
+{
     // A point with round corners of the stops' distances: circles around the
     // centre. Enough segments that the largest glow's rim reads as round.
     const QPointF centre(width() / 2, height() / 2);
-    return SoftShapes::roundedRectFalloff(QRectF(centre, centre), 0, std::move(stops), SoftShapes::Inside::filled,
-                                         16);
+    return SoftShapes::roundedRectFalloff(QRectF(centre, centre), 0, stops(), SoftShapes::Inside::filled, 16);
+}
+
+qreal RadialGlow::opacityAt(const QPointF& point) const
+{
+    std::vector<SoftFalloffStop> falloff = stops();
+    if (falloff.size() < 2) return 0;
+    std::stable_sort(falloff.begin(), falloff.end(),
+                     [](const SoftFalloffStop& a, const SoftFalloffStop& b) { return a.distance < b.distance; });
+    const qreal distance = std::hypot(point.x() - width() / 2, point.y() - height() / 2);
+    if (distance <= falloff.front().distance) return falloff.front().opacity;
+    for (std::size_t s = 1; s < falloff.size(); ++s) {
+        const SoftFalloffStop& a = falloff[s - 1];
+        const SoftFalloffStop& b = falloff[s];
+        if (distance > b.distance) continue;
+        const qreal span = b.distance - a.distance;
+        return span > 0 ? a.opacity + (b.opacity - a.opacity) * (distance - a.distance) / span : b.opacity;
+    }
+    return 0;
 }
 
 QSGNode* RadialGlow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
@@ -289,6 +312,140 @@ QSGNode* RadialGlow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 }
 
 void RadialGlow::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) update();
+}
+
+BackdropWash::BackdropWash(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+void BackdropWash::setTopColor(const QColor& value)
+{
+    if (assignShapeProperty(topColor_, value)) {
+        update();
+        emit topColorChanged();
+    }
+}
+
+void BackdropWash::setBottomColor(const QColor& value)
+{
+    if (assignShapeProperty(bottomColor_, value)) {
+        update();
+        emit bottomColorChanged();
+    }
+}
+
+QQmlListProperty<RadialGlow> BackdropWash::glows()
+{
+    return {this, &glows_,
+            [](QQmlListProperty<RadialGlow>* list, RadialGlow* glow) {
+                static_cast<BackdropWash*>(list->object)->appendGlow(glow);
+            },
+            [](QQmlListProperty<RadialGlow>* list) {
+                return static_cast<QList<RadialGlow*>*>(list->data)->size();
+            },
+            [](QQmlListProperty<RadialGlow>* list, qsizetype index) {
+                return static_cast<QList<RadialGlow*>*>(list->data)->at(index);
+            },
+            nullptr};
+}
+
+void BackdropWash::appendGlow(RadialGlow* glow)
+{
+    if (!glow) return;
+    glows_.append(glow);
+    // A glow placed by a binding on the backdrop's size moves after it.
+    for (const auto changed : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
+                               &QQuickItem::heightChanged})
+        connect(glow, changed, this, &QQuickItem::update);
+    for (const auto changed : {&RadialGlow::colorChanged, &RadialGlow::innerRadiusChanged, &RadialGlow::offsetsChanged,
+                               &RadialGlow::opacitiesChanged})
+        connect(glow, changed, this, &QQuickItem::update);
+    update();
+}
+
+QColor BackdropWash::colorAt(const QPointF& point) const
+{
+    const qreal down = height() > 0 ? std::clamp(point.y() / height(), qreal(0), qreal(1)) : 0;
+    // Premultiplied, as the scene graph blends.
+    const auto premultiplied = [](const QColor& c) {
+        const qreal a = c.alphaF();
+        return std::array<qreal, 4>{c.redF() * a, c.greenF() * a, c.blueF() * a, a};
+    };
+    const auto top = premultiplied(topColor_);
+    const auto bottom = premultiplied(bottomColor_);
+    std::array<qreal, 4> colour{};
+    for (std::size_t c = 0; c < 4; ++c) colour[c] = top[c] + (bottom[c] - top[c]) * down;
+    for (const RadialGlow* glow : glows_) {
+        const qreal a = glow->color().alphaF() * glow->opacityAt(point - glow->position());
+        if (a <= 0) continue;
+        const QColor over = glow->color();
+        const std::array<qreal, 4> drawn{over.redF() * a, over.greenF() * a, over.blueF() * a, a};
+        for (std::size_t c = 0; c < 4; ++c) colour[c] = drawn[c] + colour[c] * (1 - a);
+    }
+    if (colour[3] <= 0) return QColor::fromRgbF(0, 0, 0, 0);
+    return QColor::fromRgbF(static_cast<float>(colour[0] / colour[3]), static_cast<float>(colour[1] / colour[3]),
+                            static_cast<float>(colour[2] / colour[3]), static_cast<float>(colour[3]));
+}
+
+QSGNode* BackdropWash::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    auto* node = static_cast<QSGGeometryNode*>(oldNode);
+    if (width() <= 0 || height() <= 0) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = new QSGGeometryNode;
+        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0,
+                                         QSGGeometry::UnsignedIntType);
+        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+        node->setGeometry(geometry);
+        node->setMaterial(new QSGVertexColorMaterial);
+        node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
+    }
+    // Large cells: the wash and the glows change so slowly that a 100-pixel
+    // cell stays within one step of a colour channel of them, and where the
+    // processor draws, every small triangle costs as much again as its area
+    // (a grid of 16-pixel cells cost twice the frame of this one).
+    const qreal cell = std::max(qreal(100), std::sqrt(width() * height() / 160));
+    const int columns = std::max(1, static_cast<int>(std::ceil(width() / cell)));
+    const int rows = std::max(1, static_cast<int>(std::ceil(height() / cell)));
+    QSGGeometry* geometry = node->geometry();
+    geometry->allocate((columns + 1) * (rows + 1), columns * rows * 6);
+    QSGGeometry::ColoredPoint2D* points = geometry->vertexDataAsColoredPoint2D();
+    const auto byte = [](qreal value) { return static_cast<unsigned char>(std::lround(std::clamp(value, 0.0, 1.0) * 255)); };
+    bool opaque = true;
+    for (int row = 0; row <= rows; ++row) {
+        const qreal y = std::min(height(), row * cell);
+        for (int column = 0; column <= columns; ++column) {
+            const qreal x = std::min(width(), column * cell);
+            const QColor colour = colorAt({x, y});
+            const qreal a = colour.alphaF();
+            opaque = opaque && colour.alpha() == 255;
+            points[row * (columns + 1) + column].set(static_cast<float>(x), static_cast<float>(y),
+                                                     byte(colour.redF() * a), byte(colour.greenF() * a),
+                                                     byte(colour.blueF() * a), byte(a));
+        }
+    }
+    quint32* indices = geometry->indexDataAsUInt();
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const auto corner = static_cast<quint32>(row * (columns + 1) + column);
+            const auto below = corner + static_cast<quint32>(columns + 1);
+            for (const quint32 index : {corner, corner + 1, below, below, corner + 1, below + 1}) *indices++ = index;
+        }
+    // Opaque, it is drawn with the window's other opaque fills, front to back,
+    // and nothing behind it is blended.
+    node->material()->setFlag(QSGMaterial::Blending, !opaque);
+    node->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
+    return node;
+}
+
+void BackdropWash::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size()) update();

@@ -13,6 +13,8 @@
 #include <QColor>
 #include <QList>
 #include <QQuickItem>
+#include <QPointF>
+#include <QQmlListProperty>
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
@@ -131,6 +133,9 @@ public:
     void setOpacities(const QList<qreal>& opacities);
 
     std::vector<SoftShapeVertex> triangles() const;
+    /// How opaque the glow is at `point` (in the item's coordinates), as its
+    /// triangles draw it there: nothing past the last stop.
+    qreal opacityAt(const QPointF& point) const;
 
 signals:
     void colorChanged();
@@ -143,10 +148,54 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
+    std::vector<SoftFalloffStop> stops() const;
+
     QColor color_ = Qt::white;
     qreal innerRadius_ = 0;
     QList<qreal> offsets_;
     QList<qreal> opacities_;
+};
+
+/// A backdrop: a wash from `topColor` to `bottomColor` down the item with
+/// `glows` over it (each placed in the item's coordinates, later ones over
+/// earlier ones), drawn as one mesh whose vertices carry the colour the glows
+/// blended over the wash give there. Drawn as the glows' own triangles over a
+/// gradient, every pixel they reach was blended at every frame, about half a
+/// large window's; an opaque wash is a plain fill. The glows themselves draw
+/// nothing here.
+class BackdropWash : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(QColor topColor READ topColor WRITE setTopColor NOTIFY topColorChanged)
+    Q_PROPERTY(QColor bottomColor READ bottomColor WRITE setBottomColor NOTIFY bottomColorChanged)
+    Q_PROPERTY(QQmlListProperty<quendral::RadialGlow> glows READ glows)
+
+public:
+    explicit BackdropWash(QQuickItem* parent = nullptr);
+
+    QColor topColor() const { return topColor_; }
+    void setTopColor(const QColor& color);
+    QColor bottomColor() const { return bottomColor_; }
+    void setBottomColor(const QColor& color);
+    QQmlListProperty<RadialGlow> glows();
+    void appendGlow(RadialGlow* glow);
+
+    /// The backdrop's colour at `point` (in the item's coordinates).
+    QColor colorAt(const QPointF& point) const;
+
+signals:
+    void topColorChanged();
+    void bottomColorChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private:
+    QColor topColor_ = Qt::white;
+    QColor bottomColor_ = Qt::white;
+    QList<RadialGlow*> glows_;
 };
 
 } // namespace quendral

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import QuendralMornex
 
 // A small statistic: its caption in capitals above its value, on a mint to
@@ -15,21 +14,22 @@ Item {
     implicitWidth: Math.max(labelText.implicitWidth, valueText.implicitWidth) + 20
     implicitHeight: labelText.implicitHeight + valueText.implicitHeight + 2 + 14
 
-    Rectangle {
-        id: fill
+    // The fill's diagonal run from mint to paper, painted once for the
+    // chip's size: a gradient shader over a layer of the chip's shape was a
+    // shader effect drawn at every frame.
+    Canvas {
         anchors.fill: parent
-        radius: 8
-        visible: false
-        color: "white"
-    }
-    LinearGradient {
-        anchors.fill: parent
-        source: fill
-        start: Qt.point(0, 0)
-        end: Qt.point(width, height)
-        gradient: Gradient {
-            GradientStop { position: 0; color: AppPalette.withOpacity(AppPalette.mint2, 0.96) }
-            GradientStop { position: 1; color: AppPalette.withOpacity(AppPalette.paper, 0.82) }
+
+        onPaint: {
+            const context = getContext("2d")
+            context.reset()
+            const run = context.createLinearGradient(0, 0, width, height)
+            run.addColorStop(0, AppPalette.withOpacity(AppPalette.mint2, 0.96))
+            run.addColorStop(1, AppPalette.withOpacity(AppPalette.paper, 0.82))
+            context.fillStyle = run
+            context.beginPath()
+            context.roundedRect(0, 0, width, height, 8, 8)
+            context.fill()
         }
     }
     Rectangle {

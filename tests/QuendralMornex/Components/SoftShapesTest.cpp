@@ -155,5 +155,49 @@ TEST(SoftShapes, AShadowFollowsItsItemAndOffsets)
     }
 }
 
+TEST(SoftShapes, AGlowIsAsOpaqueAtAPointAsItsTrianglesDrawIt)
+{
+    RadialGlow glow;
+    glow.setSize({200, 200});
+    glow.setInnerRadius(20);
+    glow.setOffsets({0, 0.5, 1});
+    glow.setOpacities({0.12, 0.04, 0});
+    // The core, halfway between the inner radius and the rim, the rim, past it.
+    EXPECT_DOUBLE_EQ(glow.opacityAt({100, 100}), 0.12);
+    EXPECT_DOUBLE_EQ(glow.opacityAt({110, 100}), 0.12);
+    EXPECT_NEAR(glow.opacityAt({100 + 40, 100}), 0.08, 1e-9);
+    EXPECT_NEAR(glow.opacityAt({100, 100 - 60}), 0.04, 1e-9);
+    EXPECT_NEAR(glow.opacityAt({200, 100}), 0, 1e-9);
+    EXPECT_EQ(glow.opacityAt({0, 0}), 0);
+}
+
+TEST(SoftShapes, ABackdropIsItsWashWithItsGlowsBlendedOver)
+{
+    BackdropWash wash;
+    wash.setSize({400, 200});
+    wash.setTopColor(QColor(255, 255, 255));
+    wash.setBottomColor(QColor(155, 55, 255));
+    EXPECT_EQ(wash.colorAt({10, 0}), QColor(255, 255, 255));
+    EXPECT_EQ(wash.colorAt({10, 200}), QColor(155, 55, 255));
+    EXPECT_EQ(wash.colorAt({300, 100}).rgba(), QColor(205, 155, 255).rgba());
+
+    // A glow centred on the top-left corner, as the window's: its colour at
+    // its opacity over the wash, nothing of it past its rim; opaque still.
+    RadialGlow glow;
+    glow.setPosition({-100, -100});
+    glow.setSize({200, 200});
+    glow.setColor(QColor(0, 0, 0));
+    glow.setOffsets({0, 1});
+    glow.setOpacities({0.5, 0});
+    wash.appendGlow(&glow);
+    const QColor corner = wash.colorAt({0, 0});
+    EXPECT_EQ(corner.alpha(), 255);
+    EXPECT_NEAR(corner.red(), 128, 1);
+    EXPECT_NEAR(corner.blue(), 128, 1);
+    const QColor halfway = wash.colorAt({50, 0});
+    EXPECT_NEAR(halfway.red(), 191, 1);
+    EXPECT_EQ(wash.colorAt({150, 0}), QColor(255, 255, 255));
+}
+
 } // namespace
 } // namespace quendral
