@@ -5,8 +5,9 @@ import QuendralMornex
 
 // A confirmation or alert of a sheet, drawn in the application's look: the
 // title (always shown), the message as plain text and the buttons in order,
-// {title, role} with the roles "destructive" (the danger pill), "cancel" and
-// "default". It is open while `shown`; Escape counts as the cancel button.
+// {title, role, name} with the roles "destructive" (the danger pill), "cancel"
+// and "default"; a button's object name is its `name`, or "<dialog>Button<i>"
+// without one. It is open while `shown`; Escape counts as the cancel button.
 Dialog {
     id: dialog
 
@@ -79,7 +80,7 @@ Dialog {
                 required property var modelData
                 required property int index
 
-                objectName: dialog.objectName + "Button" + index
+                objectName: modelData.name ? modelData.name : dialog.objectName + "Button" + index
                 text: modelData.title
                 pillStyle: AppButtonStyle.styleForRole(modelData.role)
                 Layout.bottomMargin: 16

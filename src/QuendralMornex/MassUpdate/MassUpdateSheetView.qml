@@ -110,65 +110,16 @@ PanelCard {
         }
     }
 
-    Dialog {
-        id: confirmation
+    AppDialog {
         objectName: "massUpdateConfirmation"
-        readonly property bool shown: view.sheet ? view.sheet.showingConfirmation : false
-
-        modal: true
-        focus: true
-        closePolicy: Popup.CloseOnEscape
-        anchors.centerIn: Overlay.overlay
         width: 460
-        padding: 20
-        onShownChanged: shown ? open() : close()
+        title: view.sheet ? view.sheet.confirmationTitle : ""
+        message: view.sheet ? view.sheet.confirmationMessage : ""
+        buttons: [{title: "Go Back", role: "cancel", name: "massUpdateGoBackButton"},
+                  {title: "Continue and Apply", role: "destructive", name: "massUpdateApplyButton"}]
+        shown: view.sheet ? view.sheet.showingConfirmation : false
+        onButtonPressed: index => index === 0 ? view.sheet.goBack() : view.sheet.continueAndApply()
         // Escape is "Go Back"; a close that follows a button changes nothing more.
-        onClosed: if (view.sheet && view.sheet.showingConfirmation) view.sheet.goBack()
-
-        background: Rectangle {
-            radius: 14
-            color: AppPalette.paper
-            border.width: 1
-            border.color: AppPalette.line
-        }
-        // One plain column: the texts wrap to the dialog's fixed width.
-        contentItem: Column {
-            spacing: 14
-
-            Text {
-                objectName: "massUpdateConfirmationTitle"
-                width: confirmation.availableWidth
-                text: view.sheet ? view.sheet.confirmationTitle : ""
-                textFormat: Text.PlainText
-                font: AppFonts.font(AppFonts.demiBold, 17)
-                color: AppPalette.ink
-                wrapMode: Text.Wrap
-            }
-            Text {
-                objectName: "massUpdateConfirmationMessage"
-                width: confirmation.availableWidth
-                text: view.sheet ? view.sheet.confirmationMessage : ""
-                textFormat: Text.PlainText
-                font: AppFonts.font(AppFonts.regular, 13)
-                color: AppPalette.mutedInk
-                wrapMode: Text.Wrap
-            }
-            Row {
-                anchors.right: parent.right
-                spacing: 10
-                PillButton {
-                    objectName: "massUpdateGoBackButton"
-                    text: "Go Back"
-                    pillStyle: AppButtonStyle.secondary
-                    onClicked: view.sheet.goBack()
-                }
-                PillButton {
-                    objectName: "massUpdateApplyButton"
-                    text: "Continue and Apply"
-                    pillStyle: AppButtonStyle.danger
-                    onClicked: view.sheet.continueAndApply()
-                }
-            }
-        }
+        onCancelled: if (view.sheet && view.sheet.showingConfirmation) view.sheet.goBack()
     }
 }

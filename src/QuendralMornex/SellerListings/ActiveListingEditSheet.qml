@@ -159,59 +159,16 @@ SheetWindow {
                 }
             }
 
-            Dialog {
-                id: alert
+            AppDialog {
                 objectName: "activeListingFillResultAlert"
-
-                readonly property bool shown: sheetWindow.editor ? sheetWindow.editor.hasFillResultAlert : false
-
-                modal: true
-                focus: true
-                closePolicy: Popup.CloseOnEscape
-                anchors.centerIn: Overlay.overlay
                 width: Math.min(420, parent ? parent.width - 48 : 420)
-                padding: 20
-
-                onShownChanged: shown ? open() : close()
-                Component.onCompleted: if (shown) open()
-                onClosed: if (sheetWindow.editor && sheetWindow.editor.hasFillResultAlert) sheetWindow.editor.dismissFillResultAlert()
-
-                background: Rectangle {
-                    radius: 14
-                    color: AppPalette.paper
-                    border.width: 1
-                    border.color: AppPalette.line
-                }
-                header: Label {
-                    objectName: "activeListingFillResultAlertTitle"
-                    text: sheetWindow.editor ? sheetWindow.editor.fillResultAlertTitle : ""
-                    textFormat: Text.PlainText
-                    font: AppFonts.font(AppFonts.demiBold, 17)
-                    color: AppPalette.ink
-                    wrapMode: Text.Wrap
-                    leftPadding: 20
-                    rightPadding: 20
-                    topPadding: 18
-                }
-                contentItem: Label {
-                    objectName: "activeListingFillResultAlertMessage"
-                    text: sheetWindow.editor ? sheetWindow.editor.fillResultAlertMessage : ""
-                    textFormat: Text.PlainText
-                    font: AppFonts.font(AppFonts.regular, 13)
-                    color: AppPalette.mutedInk
-                    wrapMode: Text.Wrap
-                }
-                footer: RowLayout {
-                    Item { Layout.fillWidth: true }
-                    PillButton {
-                        objectName: "activeListingFillResultAlertOK"
-                        text: "OK"
-                        pillStyle: AppButtonStyle.primary
-                        Layout.bottomMargin: 16
-                        Layout.rightMargin: 20
-                        onClicked: alert.close()
-                    }
-                }
+                title: sheetWindow.editor ? sheetWindow.editor.fillResultAlertTitle : ""
+                message: sheetWindow.editor ? sheetWindow.editor.fillResultAlertMessage : ""
+                buttons: [{title: "OK", role: "default", name: "activeListingFillResultAlertOK"}]
+                shown: sheetWindow.editor ? sheetWindow.editor.hasFillResultAlert : false
+                onButtonPressed: sheetWindow.editor.dismissFillResultAlert()
+                onCancelled: if (sheetWindow.editor && sheetWindow.editor.hasFillResultAlert)
+                                 sheetWindow.editor.dismissFillResultAlert()
             }
         }
     }

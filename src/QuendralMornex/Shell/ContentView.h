@@ -43,9 +43,9 @@
 #include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
 // Change observation: keeps the derived state in step with the store.
 #include "QuendralMornex/WorkspaceSync/WorkspaceChangeObserver.h"
-// Draft editing (DraftWorkingCopies/DraftWorkingCopies, SavedDraftAutosave, DraftPublishWiring): working copies,
-// autosave, publish wiring.
-#include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
+// Draft editing (DraftWorkingCopies/DraftWorkingCopies, SavedDraftAutosave; DraftWorkflows/DraftPublishWiring):
+// working copies, autosave, publish wiring.
+#include "QuendralMornex/DraftWorkflows/DraftPublishWiring.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftWorkingCopies/SavedDraftAutosave.h"
 

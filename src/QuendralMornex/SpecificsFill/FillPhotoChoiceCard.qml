@@ -247,71 +247,23 @@ Item {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: alert
         objectName: "fillPhotoChoiceAlert"
-
-        readonly property bool shown: card.choice ? card.choice.isShowingAlert : false
-
-        modal: true
-        focus: true
-        closePolicy: Popup.CloseOnEscape
-        anchors.centerIn: Overlay.overlay
         width: 420
-        padding: 20
         title: "No Photos Selected"
-
-        onShownChanged: shown ? open() : close()
+        message: card.choice ? card.choice.alertMessage : ""
+        buttons: [{title: "OK", role: "default", name: "fillPhotoChoiceAlertOK"}]
+        shown: card.choice ? card.choice.isShowingAlert : false
+        onButtonPressed: card.choice.dismissAlert()
         // Escape, like "OK", clears the message.
-        onClosed: if (card.choice && card.choice.isShowingAlert) card.choice.dismissAlert()
+        onCancelled: if (card.choice && card.choice.isShowingAlert) card.choice.dismissAlert()
 
-        background: Rectangle {
-            radius: 14
-            color: AppPalette.paper
-            border.width: 1
-            border.color: AppPalette.line
-        }
-
-        header: Label {
-            text: alert.title
-            textFormat: Text.PlainText
-            font: AppFonts.font(AppFonts.demiBold, 17)
-            color: AppPalette.ink
-            wrapMode: Text.Wrap
-            leftPadding: 20
-            rightPadding: 20
-            topPadding: 18
-        }
-
-        contentItem: Label {
-            objectName: "fillPhotoChoiceAlertMessage"
-            text: card.choice ? card.choice.alertMessage : ""
-            textFormat: Text.PlainText
-            font: AppFonts.font(AppFonts.regular, 13)
-            color: AppPalette.mutedInk
-            wrapMode: Text.Wrap
-        }
-
-        footer: RowLayout {
-            spacing: 10
-
-            Item { Layout.fillWidth: true }
-
-            PillButton {
-                objectName: "fillPhotoChoiceAlertOK"
-                text: "OK"
-                pillStyle: AppButtonStyle.primary
-                Layout.bottomMargin: 16
-                Layout.rightMargin: 20
-                onClicked: card.choice.dismissAlert()
-
-                Shortcut {
-                    sequences: ["Return", "Enter"]
-                    context: Qt.WindowShortcut
-                    enabled: alert.visible
-                    onActivated: card.choice.dismissAlert()
-                }
-            }
+        Shortcut {
+            sequences: ["Return", "Enter"]
+            context: Qt.WindowShortcut
+            enabled: alert.visible
+            onActivated: card.choice.dismissAlert()
         }
     }
 }

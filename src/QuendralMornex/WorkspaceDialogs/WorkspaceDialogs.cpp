@@ -7,7 +7,7 @@
 
 #include "QuendralDomain/RunSessions/NavigationDomain.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
-#include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
+#include "QuendralMornex/DraftWorkflows/DraftPublishWiring.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"

@@ -13,7 +13,7 @@
 
 #include "QuendralMornex/DraftSections/DraftPricingSection.h"
 #include "QuendralMornex/DraftSections/DraftShippingSection.h"
-#include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
+#include "QuendralMornex/DraftWorkflows/DraftPublishWiring.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/QtTestSupport.h"

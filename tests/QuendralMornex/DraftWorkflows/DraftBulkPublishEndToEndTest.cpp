@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "QuendralMornex/DraftStore/DraftStore.h"
-#include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
+#include "QuendralMornex/DraftWorkflows/DraftPublishWiring.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"

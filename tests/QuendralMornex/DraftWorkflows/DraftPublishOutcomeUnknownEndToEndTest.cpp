@@ -29,8 +29,8 @@
 #include "QuendralDomain/Drafts/DraftPublishingDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftWorkflows/DraftPublishWiring.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
-#include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
@@ -285,11 +285,11 @@ TEST_P(DraftPublishRepeatAnswerEndToEndTest, EbayKeepsOneListingAndTheArchiveAnd
         if (c.edited) {
             now = now + std::chrono::minutes(10);
             const SavedListingDraft& marked = *store().drafts()->savedDraftWithID(draftID);
-            view().draftWorkingCopies()->editSavedDraftWorkingSnapshot(
-                draftID, marked.editorSnapshot, [&](ListingEditorSnapshot& snapshot) {
-                    snapshot.title = editedTitle;
-                    snapshot.listPrice = "239";
-                });
+            view().draftWorkingCopies()->editSavedDraftWorkingSnapshot(draftID, marked.editorSnapshot,
+                                                                       [&](ListingEditorSnapshot& snapshot) {
+                                                                           snapshot.title = editedTitle;
+                                                                           snapshot.listPrice = "239";
+                                                                       });
         }
         view().viewState().updateOperationsState(
             [&](DraftOperationsViewState& state) { state.draftUploadStatusByDraftID.erase(draftID); });
@@ -350,25 +350,26 @@ const std::string firstListingID = test_support::DraftPublishStoreFixture::listi
 
 INSTANTIATE_TEST_SUITE_P(
     EachAnswer, DraftPublishRepeatAnswerEndToEndTest,
-    ::testing::Values(
-        RepeatCase{"RepeatAfterAnEdit", Delivery::dropped, Repeat::duplicateUUID, true, RepeatCase::Ends::archived,
-                   "Published listing " + firstListingID,
-                   "(listed by the earlier attempt, now revised to the draft's edits)"},
-        RepeatCase{"RepeatUnchanged", Delivery::dropped, Repeat::duplicateUUID, false, RepeatCase::Ends::archived,
-                   "Published listing " + firstListingID + " (listed by the earlier attempt) \u2022 ", ""},
-        RepeatCase{"InvocationSucceeded", Delivery::dropped, Repeat::invocationSucceeded, false,
-                   RepeatCase::Ends::archived, "Published listing " + firstListingID + " (listed by the earlier attempt)",
-                   ""},
-        RepeatCase{"InvocationInProgress", Delivery::dropped, Repeat::invocationInProgress, true,
-                   RepeatCase::Ends::keptMarked, unknownPrefix, "eBay says is still in progress"},
-        RepeatCase{"InvocationFailed", Delivery::dropped, Repeat::invocationFailed, false, RepeatCase::Ends::keptMarked,
-                   unknownPrefix, "eBay says failed"},
-        RepeatCase{"RepeatNamingNoNumber", Delivery::dropped, Repeat::duplicateUUIDNamingNoNumber, false,
-                   RepeatCase::Ends::keptMarked, unknownPrefix, "Duplicate UUID used."},
-        RepeatCase{"PartialFailureWithItemID", Delivery::partialFailureWithItemID, std::nullopt, false,
-                   RepeatCase::Ends::archived, "Published listing " + firstListingID + " \u2022 ", ""},
-        RepeatCase{"FailureWithItemID", Delivery::failureWithItemID, std::nullopt, false,
-                   RepeatCase::Ends::keptMarked, unknownPrefix, "The draft is kept and marked"}),
+    ::testing::Values(RepeatCase{"RepeatAfterAnEdit", Delivery::dropped, Repeat::duplicateUUID, true,
+                                 RepeatCase::Ends::archived, "Published listing " + firstListingID,
+                                 "(listed by the earlier attempt, now revised to the draft's edits)"},
+                      RepeatCase{"RepeatUnchanged", Delivery::dropped, Repeat::duplicateUUID, false,
+                                 RepeatCase::Ends::archived,
+                                 "Published listing " + firstListingID + " (listed by the earlier attempt) \u2022 ",
+                                 ""},
+                      RepeatCase{"InvocationSucceeded", Delivery::dropped, Repeat::invocationSucceeded, false,
+                                 RepeatCase::Ends::archived,
+                                 "Published listing " + firstListingID + " (listed by the earlier attempt)", ""},
+                      RepeatCase{"InvocationInProgress", Delivery::dropped, Repeat::invocationInProgress, true,
+                                 RepeatCase::Ends::keptMarked, unknownPrefix, "eBay says is still in progress"},
+                      RepeatCase{"InvocationFailed", Delivery::dropped, Repeat::invocationFailed, false,
+                                 RepeatCase::Ends::keptMarked, unknownPrefix, "eBay says failed"},
+                      RepeatCase{"RepeatNamingNoNumber", Delivery::dropped, Repeat::duplicateUUIDNamingNoNumber, false,
+                                 RepeatCase::Ends::keptMarked, unknownPrefix, "Duplicate UUID used."},
+                      RepeatCase{"PartialFailureWithItemID", Delivery::partialFailureWithItemID, std::nullopt, false,
+                                 RepeatCase::Ends::archived, "Published listing " + firstListingID + " \u2022 ", ""},
+                      RepeatCase{"FailureWithItemID", Delivery::failureWithItemID, std::nullopt, false,
+                                 RepeatCase::Ends::keptMarked, unknownPrefix, "The draft is kept and marked"}),
     repeatCaseName);
 
 } // namespace

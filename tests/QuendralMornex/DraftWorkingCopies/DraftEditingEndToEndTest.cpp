@@ -15,7 +15,7 @@
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishStructureModeDomain.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
-#include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
+#include "QuendralMornex/DraftWorkflows/DraftPublishWiring.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftWorkingCopies/SavedDraftAutosave.h"
 #include "QuendralMornex/QtTestSupport.h"

@@ -20,7 +20,7 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftPhotoGallery/DraftPhotoGallery.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
-#include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
+#include "QuendralMornex/DraftWorkflows/DraftPublishWiring.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/PhotoIntake/WorkspaceImporters.h"
 #include "QuendralMornex/QtTestSupport.h"

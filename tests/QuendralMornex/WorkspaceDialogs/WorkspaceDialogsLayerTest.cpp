@@ -1,11 +1,13 @@
 // The dialogs layer in a real scene: it loads without a QML warning, a dialog
-// opens when its flag is set, Escape cancels it and a button runs its slot.
+// opens when its flag is set, Escape cancels it and a button runs its slot,
+// and an open dialog keeps the layout rules at the window's smallest sizes.
 
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
+#include "QuendralMornex/LayoutInspection.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
@@ -93,6 +95,21 @@ TEST_F(WorkspaceDialogsLayerTest, AButtonRunsItsActionAndTheAlertClosesWithItsSt
     scene->click(ok);
     EXPECT_TRUE(scene->waitUntil([&] { return !store().lastErrorMessage(); }));
     EXPECT_TRUE(scene->waitUntil([&] { return !isOpen("errorAlert"); }));
+}
+
+TEST_F(WorkspaceDialogsLayerTest, AnOpenDialogKeepsTheLayoutRulesAtTheSmallestWindows)
+{
+    // A long message wraps: the dialog grows downwards and must stay inside the window.
+    store().setLastErrorMessage(QString("Failed to save template: disk full. ").repeated(12).trimmed().toStdString());
+    for (const QSize size : {QSize(1200, 700), QSize(1200, 820)}) {
+        SCOPED_TRACE(size.height());
+        scene = QuickScene::fromSource(
+            layerScene, {.initialProperties = {{"dialogs", QVariant::fromValue(dialogs.get())}}, .windowSize = size});
+        ASSERT_TRUE(scene->waitUntil([&] { return isOpen("errorAlert"); }));
+        scene->settle(std::chrono::milliseconds(300));
+        const QStringList faults = testing_support::layoutFaults(scene->window());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
 }
 
 } // namespace

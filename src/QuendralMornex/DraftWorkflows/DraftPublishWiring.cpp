@@ -1,4 +1,4 @@
-#include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
+#include "QuendralMornex/DraftWorkflows/DraftPublishWiring.h"
 
 #include <utility>
 #include <variant>

@@ -2,7 +2,7 @@
 // view: which confirmation opens, where the activity centre leads, and which
 // overlay a category change may close.
 
-#include "QuendralMornex/DraftWorkingCopies/DraftPublishWiring.h"
+#include "QuendralMornex/DraftWorkflows/DraftPublishWiring.h"
 
 #include <gtest/gtest.h>
 
