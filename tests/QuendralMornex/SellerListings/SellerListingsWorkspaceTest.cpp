@@ -490,6 +490,18 @@ TEST_F(SellerListingsWorkspaceTest, AFirstShowReadsAndIndexesTheListingsOnWorker
     EXPECT_TRUE(store().sellerListings()->holdsEbaySellerListings());
     EXPECT_EQ(rowIDs(), (Ids{"110003", "110001", "110002"}));
     EXPECT_EQ(operations().selectedSellerActiveListingID, "110003") << "reconciled once the rows are made";
+
+    // Listings synced while the worker reads stand, its read is dropped, and the rows are made from them.
+    state.setMainScreenMode(MainScreenMode::drafts);
+    workspace.reset();
+    reopenStore();
+    workspace = std::make_unique<SellerListingsWorkspace>(state, store(), editor);
+    state.setMainScreenMode(MainScreenMode::sellerActiveListings);
+    ASSERT_FALSE(store().sellerListings()->holdsEbaySellerListings());
+    cache({listing("110009", "Pewter jug")});
+    waitForRows();
+    EXPECT_EQ(rowIDs(), (Ids{"110009"}));
+    EXPECT_EQ(operations().selectedSellerActiveListingID, "110009");
 }
 
 TEST_F(SellerListingsWorkspaceTest, EditCancelsAndDiscardsFirstThenOpensTheSheetThenLoads)
