@@ -709,15 +709,18 @@ std::vector<std::string_view> WorkspaceChangeObserver::savedDraftSearchTexts(
     const auto current = [](const KeptSavedDraftSearchText& kept, std::uint64_t revision) {
         return revision != 0 && kept.revision == revision;
     };
-    // The places whose text is made below.
+    // The places whose text is made below, and the revisions they are made at:
+    // a place takes its revision with its text, so a text never made is never current.
     std::vector<std::size_t> stale;
+    std::vector<std::uint64_t> staleRevisions;
     const bool samePlaces = std::ranges::equal(kept, drafts, {}, &KeptSavedDraftSearchText::id, &SavedListingDraft::id);
     if (samePlaces) {
         for (std::size_t position = 0; position < drafts.size(); ++position) {
             const std::uint64_t revision = revisionAt(position);
             if (!current(kept[position], revision)) {
-                kept[position] = {drafts[position].id, revision, {}};
+                kept[position] = {drafts[position].id, 0, {}};
                 stale.push_back(position);
+                staleRevisions.push_back(revision);
             }
         }
     } else {
@@ -737,7 +740,8 @@ std::vector<std::string_view> WorkspaceChangeObserver::savedDraftSearchTexts(
                 keptPlaces.erase(found);
             } else {
                 stale.push_back(position);
-                next.push_back({draft.id, revision, {}});
+                staleRevisions.push_back(revision);
+                next.push_back({draft.id, 0, {}});
             }
         }
         kept = std::move(next);
@@ -749,7 +753,9 @@ std::vector<std::string_view> WorkspaceChangeObserver::savedDraftSearchTexts(
     parallel::forEachIndex(stale.size(),
                            parallel::workerCount((stale.size() + textsPerThreadAtLeast - 1) / textsPerThreadAtLeast),
                            [&](std::size_t index) {
-                               kept[stale[index]].text = savedDraftListSearchText(drafts[stale[index]]);
+                               KeptSavedDraftSearchText& place = kept[stale[index]];
+                               place.text = savedDraftListSearchText(drafts[stale[index]]);
+                               place.revision = staleRevisions[index];
                            });
     savedDraftSearchTextsRevision_ = storeRevision;
     std::vector<std::string_view> texts;
