@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "QuendralMornex/DraftStore/DraftStore.h"
@@ -54,18 +56,25 @@ bool PublishedDraftsWorkspace::ensureRecordCache(bool force)
 {
     const std::uint64_t revision = store_.drafts()->publishedDraftsRevision();
     const std::filesystem::path& folder = store_.backings().publishedDraftImagesDirectoryURL;
-    if (!force && cachedRevision_ == revision && cachedFolder_ == folder) return false;
+    const bool recordsCurrent = cachedRevision_ == revision && cachedFolder_ == folder;
+    if (!force && recordsCurrent) return false;
     cachedRevision_ = revision;
     cachedFolder_ = folder;
     ++recordCacheGeneration_;
     const std::vector<PublishedDraftRecord>& records = store_.drafts()->publishedDrafts();
-    entries_.clear();
-    entries_.reserve(records.size());
-    existingImagesByID_.clear();
-    for (const PublishedDraftRecord& record : records) {
-        entries_.push_back(publishedDraftListEntry(record));
-        existingImagesByID_[record.id] = PublishedDraftDetailPresenters::existingImages(record.images, folder);
+    // Looked at again for the photos on disk only, the records keep their entries.
+    if (!recordsCurrent) {
+        entries_.clear();
+        entries_.reserve(records.size());
+        for (const PublishedDraftRecord& record : records) entries_.push_back(publishedDraftListEntry(record));
     }
+    // One listing of the folder for every record's photos: thousands of
+    // records looked up photo by photo cost the screen's first show tens of
+    // milliseconds.
+    const std::unordered_set<std::string> existingNames = PublishedDraftDetailPresenters::existingFileNames(folder);
+    existingImagesByID_.clear();
+    for (const PublishedDraftRecord& record : records)
+        existingImagesByID_[record.id] = PublishedDraftDetailPresenters::existingImages(record.images, existingNames);
     return true;
 }
 

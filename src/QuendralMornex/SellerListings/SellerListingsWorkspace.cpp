@@ -74,6 +74,11 @@ SellerListingsWorkspace::SellerListingsWorkspace(MainViewState& viewState, AppSt
         } else {
             reconcileSellerActiveListingEditSheetPresentation();
         }
+        // Listings set or read here while the worker read them stand, and its read is dropped.
+        if (waitingForRead_ && store_.sellerListings()->holdsEbaySellerListings()) {
+            waitingForRead_ = false;
+            prepareRows();
+        }
         announce();
     });
     connect(listings, &SellerListingsStore::isSyncingEbaySellerListingsChanged, this,
@@ -85,7 +90,14 @@ SellerListingsWorkspace::SellerListingsWorkspace(MainViewState& viewState, AppSt
     connect(&viewState_, &MainViewState::operationsStateChanged, this,
             &SellerListingsWorkspace::observeOperationsState);
     connect(&viewState_, &MainViewState::mainScreenModeChanged, this, [this] {
-        if (viewState_.shellState().mainScreenMode == MainScreenMode::sellerActiveListings) appeared();
+        if (isOnScreen()) appeared();
+    });
+    connect(listings, &SellerListingsStore::ebaySellerListingsHeld, this, [this] {
+        if (std::exchange(waitingForRead_, false)) prepareRows();
+    });
+    // The worker's read failed: the rows are made here, read on this thread, so the screen still shows.
+    connect(listings, &SellerListingsStore::ebaySellerListingsReadAheadFailed, this, [this] {
+        if (std::exchange(waitingForRead_, false)) rowsPrepared(nullptr);
     });
 
     lastProfile_ = observedProfile();
@@ -156,12 +168,11 @@ void SellerListingsWorkspace::ensureRows(std::shared_ptr<const SellerActiveListi
 
 void SellerListingsWorkspace::prepareRows()
 {
-    if (rowsMade_ || preparingRows_) return;
+    if (rowsMade_ || preparingRows_ || waitingForRead_) return;
     SellerListingsStore* listings = store_.sellerListings();
     if (!listings->holdsEbaySellerListings()) {
-        // Made once the worker's read is held; a read that fails leaves the rows to their first need.
-        connect(listings, &SellerListingsStore::ebaySellerListingsHeld, this, &SellerListingsWorkspace::prepareRows,
-                Qt::SingleShotConnection);
+        // Made once the worker's read is held.
+        waitingForRead_ = true;
         listings->readEbaySellerListingsAhead();
         return;
     }
@@ -178,16 +189,27 @@ void SellerListingsWorkspace::prepareRows()
         [self, generation](std::shared_ptr<const SellerActiveListingsPaneIndex> index) {
             if (!self) return;
             self->preparingRows_ = false;
-            if (self->rowsMade_) return;
-            // Listings that moved meanwhile make their rows at their first need.
-            if (self->listingsGeneration_ != generation) return self->ensureRows();
-            self->ensureRows(std::move(index));
+            // Listings that moved meanwhile make their rows from what is held now.
+            self->rowsPrepared(self->listingsGeneration_ == generation ? std::move(index) : nullptr);
         },
         [self](const std::exception_ptr&) {
             if (!self) return;
             self->preparingRows_ = false;
-            self->ensureRows();
+            self->rowsPrepared(nullptr);
         });
+}
+
+void SellerListingsWorkspace::rowsPrepared(std::shared_ptr<const SellerActiveListingsPaneIndex> index)
+{
+    if (rowsMade_) return;
+    ensureRows(std::move(index));
+    // The workspace shown meanwhile reconciles now what it left for the rows.
+    if (isOnScreen()) appeared();
+}
+
+bool SellerListingsWorkspace::isOnScreen() const
+{
+    return viewState_.shellState().mainScreenMode == MainScreenMode::sellerActiveListings;
 }
 
 void SellerListingsWorkspace::makeRows(std::shared_ptr<const SellerActiveListingsPaneIndex> index)
@@ -298,7 +320,14 @@ void SellerListingsWorkspace::observeProfile()
 
 void SellerListingsWorkspace::appeared()
 {
-    ensureRows();
+    if (!rowsMade_) {
+        // Tens of thousands of listings are read and indexed on a worker
+        // first (the screen shows once its rows are made); what reads the
+        // rows is reconciled when they are.
+        reconcileSellerListingsEnvironmentSelection(true);
+        prepareRows();
+        return;
+    }
     reconcileSellerListingsEnvironmentSelection(true);
     reconcileSellerActiveListingSelection();
     reconcileSellerActiveListingEditSheetPresentation();

@@ -98,7 +98,9 @@ public:
     const SellerListingsModel& listingsModel() const;
     bool rowsMade() const { return rowsMade_; }
     /// Makes the rows ahead of the workspace's first show, the cached
-    /// listings read on a worker first when start-up left them in their file.
+    /// listings read on a worker first when start-up left them in their file
+    /// (a read that fails reads them here). The workspace coming on screen
+    /// asks for it too, and reconciles what reads the rows once they are made.
     Q_INVOKABLE void prepareRows();
 
     /// The cached listings of the workspace's environment, in stored order.
@@ -132,7 +134,8 @@ public:
     QString actionMenuListingID() const;
 
     /// The workspace came on screen: the environment (preferring the
-    /// effective one), the selection and the open editor reconciled.
+    /// effective one), the selection and the open editor reconciled; the
+    /// last two once the rows are made, when they are not yet.
     Q_INVOKABLE void appeared();
 
     // Hero actions.
@@ -196,6 +199,9 @@ private:
     void ensureRows(std::shared_ptr<const SellerActiveListingsPaneIndex> index = nullptr) const;
     /// The rows from the store's snapshot, filtered; nothing reconciled.
     void makeRows(std::shared_ptr<const SellerActiveListingsPaneIndex> index = nullptr);
+    /// The prepared rows made (from `index`, or from the listings held when none); reconciled when on screen.
+    void rowsPrepared(std::shared_ptr<const SellerActiveListingsPaneIndex> index);
+    bool isOnScreen() const;
     void refilterRows();
     void reconcileAfterRowsMoved();
     void observeOperationsState(const DraftOperationsViewState& previous);
@@ -212,6 +218,8 @@ private:
     mutable bool rowsMade_ = false;
     /// The rows' index is being made on a worker (`prepareRows`).
     bool preparingRows_ = false;
+    /// The store's worker reads the listings the rows are made from (`prepareRows`).
+    bool waitingForRead_ = false;
     /// Moves with every change of the listings the rows are made from, so that an index made meanwhile is dropped.
     std::uint64_t listingsGeneration_ = 0;
 

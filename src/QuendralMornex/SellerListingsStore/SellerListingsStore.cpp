@@ -100,7 +100,9 @@ void SellerListingsStore::readEbaySellerListingsAhead()
             self->readUnreadListings();
         },
         [self](const std::exception_ptr&) {
-            if (self) self->readingAhead_ = false;
+            if (!self) return;
+            self->readingAhead_ = false;
+            emit self->ebaySellerListingsReadAheadFailed();
         });
 }
 

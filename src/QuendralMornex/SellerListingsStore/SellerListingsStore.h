@@ -67,7 +67,7 @@ public:
     /// finds the listings held instead of reading them on the UI thread;
     /// nothing when they are held already. A read the store no longer waits
     /// for when it ends (the listings set, another workspace's read left) is
-    /// dropped; one that fails leaves the read to the first need.
+    /// dropped; one that fails leaves the read to the first need and says so.
     void readEbaySellerListingsAhead();
     /// The listings start-up left in their files are held now.
     bool holdsEbaySellerListings() const { return !unreadListings_; }
@@ -191,6 +191,8 @@ signals:
     void ebaySellerListingsByEnvironmentChanged();
     /// The listings start-up left in their files are held now.
     void ebaySellerListingsHeld();
+    /// The worker's read of `readEbaySellerListingsAhead` failed: the listings are still unread.
+    void ebaySellerListingsReadAheadFailed();
     void refreshingEbaySellerActiveListingDetailIDsChanged();
     void isSyncingEbaySellerListingsChanged();
     void ebaySellerListingsSyncStatusMessageChanged();

@@ -8,7 +8,9 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
+#include "QuendralFoundation/ParallelWork.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
@@ -707,12 +709,18 @@ std::vector<std::string_view> WorkspaceChangeObserver::savedDraftSearchTexts(
     const auto current = [](const KeptSavedDraftSearchText& kept, std::uint64_t revision) {
         return revision != 0 && kept.revision == revision;
     };
+    // The places whose text is made below, and the revisions they are made at:
+    // a place takes its revision with its text, so a text never made is never current.
+    std::vector<std::size_t> stale;
+    std::vector<std::uint64_t> staleRevisions;
     const bool samePlaces = std::ranges::equal(kept, drafts, {}, &KeptSavedDraftSearchText::id, &SavedListingDraft::id);
     if (samePlaces) {
         for (std::size_t position = 0; position < drafts.size(); ++position) {
             const std::uint64_t revision = revisionAt(position);
             if (!current(kept[position], revision)) {
-                kept[position] = {drafts[position].id, revision, savedDraftListSearchText(drafts[position])};
+                kept[position] = {drafts[position].id, 0, {}};
+                stale.push_back(position);
+                staleRevisions.push_back(revision);
             }
         }
     } else {
@@ -731,11 +739,24 @@ std::vector<std::string_view> WorkspaceChangeObserver::savedDraftSearchTexts(
                 // A twin id in the list makes its own text.
                 keptPlaces.erase(found);
             } else {
-                next.push_back({draft.id, revision, savedDraftListSearchText(draft)});
+                stale.push_back(position);
+                staleRevisions.push_back(revision);
+                next.push_back({draft.id, 0, {}});
             }
         }
         kept = std::move(next);
     }
+    // Each text is the draft's own: thousands of them (the list's first show
+    // over 20,000 drafts, tens of milliseconds on one core) are made on every
+    // core, a few (a keystroke after an edit) here.
+    constexpr std::size_t textsPerThreadAtLeast = 1'000;
+    parallel::forEachIndex(stale.size(),
+                           parallel::workerCount((stale.size() + textsPerThreadAtLeast - 1) / textsPerThreadAtLeast),
+                           [&](std::size_t index) {
+                               KeptSavedDraftSearchText& place = kept[stale[index]];
+                               place.text = savedDraftListSearchText(drafts[stale[index]]);
+                               place.revision = staleRevisions[index];
+                           });
     savedDraftSearchTextsRevision_ = storeRevision;
     std::vector<std::string_view> texts;
     texts.reserve(kept.size());

@@ -1,6 +1,7 @@
 #include "QuendralWorkflowCore/DraftLists/PublishedDraftDetailPresenters.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
@@ -137,6 +138,35 @@ std::vector<SavedDraftImage> existingImages(const std::vector<SavedDraftImage>& 
     for (const SavedDraftImage& image : images) {
         const auto file = imageFile(image, folder);
         if (file && files::exists(*file)) kept.push_back(image);
+    }
+    return kept;
+}
+
+std::unordered_set<std::string> existingFileNames(const std::filesystem::path& folder)
+{
+    std::unordered_set<std::string> names;
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    if (error) return names;
+    for (const std::filesystem::directory_iterator end; it != end; it.increment(error)) {
+        if (error) break;
+        // The listing tells a link from a file without a look of its own; only a link needs one.
+        std::error_code linkError;
+        const bool isLink = it->is_symlink(linkError);
+        if (!linkError && isLink && !files::exists(it->path())) continue;
+        names.insert(it->path().filename().string());
+    }
+    return names;
+}
+
+std::vector<SavedDraftImage> existingImages(const std::vector<SavedDraftImage>& images,
+                                            const std::unordered_set<std::string>& existingNames)
+{
+    std::vector<SavedDraftImage> kept;
+    for (const SavedDraftImage& image : images) {
+        // A refused name counts as missing, as it does when looked up one by one.
+        if (storedImageFilePath({}, image.storedFilename) && existingNames.contains(image.storedFilename))
+            kept.push_back(image);
     }
     return kept;
 }

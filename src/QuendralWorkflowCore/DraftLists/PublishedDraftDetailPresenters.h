@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
@@ -78,6 +79,13 @@ std::vector<DetailRow> listingRows(const PublishedDraftRecord& record);
 /// `folder`, in stored order; a refused name counts as a missing file.
 std::vector<SavedDraftImage> existingImages(const std::vector<SavedDraftImage>& images,
                                             const std::filesystem::path& folder);
+/// The names of a folder's entries that exist as `files::exists` finds them
+/// (a link counts when what it leads to exists), read in one listing of the
+/// folder instead of one look per photo; none when it cannot be listed.
+std::unordered_set<std::string> existingFileNames(const std::filesystem::path& folder);
+/// The same as above, with the folder's `existingFileNames` read once for many records.
+std::vector<SavedDraftImage> existingImages(const std::vector<SavedDraftImage>& images,
+                                            const std::unordered_set<std::string>& existingNames);
 /// The file of a photo `existingImages` kept; none for a refused name.
 std::optional<std::filesystem::path> imageFile(const SavedDraftImage& image, const std::filesystem::path& folder);
 

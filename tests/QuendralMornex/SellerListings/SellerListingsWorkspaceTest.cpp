@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <chrono>
@@ -118,6 +119,20 @@ struct SellerListingsWorkspaceTest : ::testing::Test, test_support::AppStoreFixt
     {
         state.updateOperationsState(
             [&id](DraftOperationsViewState& s) { s.sellerActiveListingEditSheetContext = {.id = id}; });
+    }
+    /// Until the rows the workspace makes on its workers are made.
+    void waitForRows()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!workspace->rowsMade() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(workspace->rowsMade());
+    }
+    /// The workspace comes on screen, and its rows are made.
+    void appear()
+    {
+        workspace->appeared();
+        waitForRows();
     }
     std::vector<std::string> rowIDs()
     {
@@ -387,7 +402,7 @@ TEST_F(SellerListingsWorkspaceTest, TheSelectionFollowsTheRowsShown)
     cacheFour();
     // The rows, and the selection they carry, are made when the workspace first shows.
     EXPECT_EQ(operations().selectedSellerActiveListingID, std::nullopt) << "no rows made while another screen shows";
-    workspace->appeared();
+    appear();
     EXPECT_EQ(operations().selectedSellerActiveListingID, "110004") << "the first row when nothing was selected";
     // Once made, the rows follow every new snapshot.
     cache({listing("110009", "Pewter jug", "", "7"), listing("110004", "Amber bottle", "", "9")});
@@ -409,7 +424,7 @@ TEST_F(SellerListingsWorkspaceTest, TheSelectionFollowsTheRowsShown)
     workspace->setSearchText("");
     cache({listing("AB-1", "Lamp"), listing("ab-1", "Stool")});
     workspace->selectListing("Ab-1");
-    workspace->appeared();
+    appear();
     ASSERT_EQ(workspace->filteredListingIDs().size(), 2u);
     EXPECT_EQ(operations().selectedSellerActiveListingID, workspace->filteredListingIDs().front());
 }
@@ -445,7 +460,48 @@ TEST_F(SellerListingsWorkspaceTest, TheWorkspaceAlwaysLandsOnProduction)
     EXPECT_EQ(workspace->allSellerActiveListings().size(), 1u) << "sandbox is not offered: production shows";
     state.setMainScreenMode(MainScreenMode::sellerActiveListings);
     EXPECT_EQ(operations().sellerListingsEnvironment, EbayEnvironment::production);
+    waitForRows();
     EXPECT_EQ(operations().selectedSellerActiveListingID, "110001");
+}
+
+// The listings start-up left in their file are read, then indexed, on
+// workers when the workspace first shows: the click reads and indexes nothing
+// on this thread, and the rows, with the selection they carry, are made once
+// both are done, before the screen (waiting for them) shows.
+TEST_F(SellerListingsWorkspaceTest, AFirstShowReadsAndIndexesTheListingsOnWorkersBeforeTheRowsAreMade)
+{
+    EbaySellerListingsSnapshot snapshot;
+    snapshot.environment = EbayEnvironment::production;
+    snapshot.syncedAt = now - std::chrono::hours(2);
+    snapshot.activeListings = {listing("110001", "Brass desk lamp"), listing("110002", "Walnut stool"),
+                               listing("110003", "Amber bottle")};
+    store().ebaySnapshotStore().saveSellerListings(snapshot, EbayEnvironment::production);
+    workspace.reset();
+    reopenStore();
+    workspace = std::make_unique<SellerListingsWorkspace>(state, store(), editor);
+    sortBy(SellerActiveListingsSortField::item);
+    ASSERT_FALSE(store().sellerListings()->holdsEbaySellerListings());
+
+    state.setMainScreenMode(MainScreenMode::sellerActiveListings);
+    EXPECT_FALSE(store().sellerListings()->holdsEbaySellerListings()) << "nothing read on this thread";
+    EXPECT_FALSE(workspace->rowsMade());
+    EXPECT_EQ(operations().sellerListingsEnvironment, EbayEnvironment::production);
+    waitForRows();
+    EXPECT_TRUE(store().sellerListings()->holdsEbaySellerListings());
+    EXPECT_EQ(rowIDs(), (Ids{"110003", "110001", "110002"}));
+    EXPECT_EQ(operations().selectedSellerActiveListingID, "110003") << "reconciled once the rows are made";
+
+    // Listings synced while the worker reads stand, its read is dropped, and the rows are made from them.
+    state.setMainScreenMode(MainScreenMode::drafts);
+    workspace.reset();
+    reopenStore();
+    workspace = std::make_unique<SellerListingsWorkspace>(state, store(), editor);
+    state.setMainScreenMode(MainScreenMode::sellerActiveListings);
+    ASSERT_FALSE(store().sellerListings()->holdsEbaySellerListings());
+    cache({listing("110009", "Pewter jug")});
+    waitForRows();
+    EXPECT_EQ(rowIDs(), (Ids{"110009"}));
+    EXPECT_EQ(operations().selectedSellerActiveListingID, "110009");
 }
 
 TEST_F(SellerListingsWorkspaceTest, EditCancelsAndDiscardsFirstThenOpensTheSheetThenLoads)

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "QuendralWorkflowCore/DraftLists/DraftPaneModels.h"
 #include "support/ScratchFolder.h"
@@ -164,12 +167,25 @@ TEST(PublishedDraftDetailPresentersTest, MissingAndRefusedPhotoFilesAreSkippedIn
     touch(folder / "c.jpg");
     // A name that climbs out of the folder counts as missing even when the file is there.
     touch(folder.path().parent_path() / "escape.jpg");
-    const auto kept = Presenters::existingImages({first, outside, second, third}, folder.path());
+    // A link counts by what it leads to: to a photo there, or to nothing.
+    const auto linked = photo("d.jpg"), dangling = photo("e.jpg");
+    std::filesystem::create_symlink(folder / "c.jpg", folder / "d.jpg");
+    std::filesystem::create_symlink(folder / "gone.jpg", folder / "e.jpg");
+    const std::vector<SavedDraftImage> images{first, outside, second, third, dangling, linked};
+    // Looked up photo by photo, or in one listing of the folder for many records: the same photos.
+    const std::vector<std::pair<const char*, std::vector<SavedDraftImage>>> lookups{
+        {"one by one", Presenters::existingImages(images, folder.path())},
+        {"one listing", Presenters::existingImages(images, Presenters::existingFileNames(folder.path()))}};
     std::filesystem::remove(folder.path().parent_path() / "escape.jpg");
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0], third);
-    EXPECT_EQ(kept[0].rotationDegrees, 90);
+    for (const auto& [name, kept] : lookups) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(kept.size(), 2u);
+        EXPECT_EQ(kept[0], third);
+        EXPECT_EQ(kept[0].rotationDegrees, 90);
+        EXPECT_EQ(kept[1], linked);
+    }
     EXPECT_FALSE(Presenters::imageFile(outside, folder.path()));
+    EXPECT_TRUE(Presenters::existingFileNames(folder / "no such folder").empty());
 }
 
 TEST(PublishedDraftDetailPresentersTest, ThePreviewFallsBackWithoutForgettingTheChoice)
