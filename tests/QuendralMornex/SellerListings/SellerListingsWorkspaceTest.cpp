@@ -21,6 +21,7 @@
 #include "QuendralMornex/SellerListings/SellerActiveListingEditorHost.h"
 #include "QuendralMornex/SellerListings/SellerListingsWorkspace.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
+#include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "support/AppStoreFixture.h"
 
 namespace quendral {
