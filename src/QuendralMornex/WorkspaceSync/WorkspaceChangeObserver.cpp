@@ -28,6 +28,16 @@ namespace quendral {
 
 namespace {
 
+/// The kept search texts as views, in store order; they stay valid until the texts are next made.
+template <typename Kept>
+std::vector<std::string_view> keptTextViews(const std::vector<Kept>& kept)
+{
+    std::vector<std::string_view> texts;
+    texts.reserve(kept.size());
+    for (const auto& text : kept) texts.emplace_back(text.text);
+    return texts;
+}
+
 namespace Rules = WorkspaceChangeRules;
 
 std::set<Uuid> workspaceObserverIDSet(const std::vector<Uuid>& ids) { return {ids.begin(), ids.end()}; }
@@ -690,12 +700,8 @@ std::vector<std::string_view> WorkspaceChangeObserver::savedDraftSearchTexts(
     // Nothing in the store changed since every kept text was made current:
     // the pass below would only find them so, at the cost of touching 5,000 drafts.
     const std::uint64_t storeRevision = draftStore.savedDraftsRevision();
-    if (storeRevision != 0 && storeRevision == savedDraftSearchTextsRevision_ && kept.size() == drafts.size()) {
-        std::vector<std::string_view> texts;
-        texts.reserve(kept.size());
-        for (const auto& text : kept) texts.emplace_back(text.text);
-        return texts;
-    }
+    if (storeRevision != 0 && storeRevision == savedDraftSearchTextsRevision_ && kept.size() == drafts.size())
+        return keptTextViews(kept);
     // The fingerprint taken at the last change holds every draft's revision
     // in store order, unless a change of the list still waits to be taken.
     const bool fingerprintCurrent = savedDrafts_.size() == drafts.size() &&
@@ -758,10 +764,7 @@ std::vector<std::string_view> WorkspaceChangeObserver::savedDraftSearchTexts(
                                place.revision = staleRevisions[index];
                            });
     savedDraftSearchTextsRevision_ = storeRevision;
-    std::vector<std::string_view> texts;
-    texts.reserve(kept.size());
-    for (const auto& text : kept) texts.emplace_back(text.text);
-    return texts;
+    return keptTextViews(kept);
 }
 
 SavedDraftListingReadiness WorkspaceChangeObserver::judgeSavedDraft(
