@@ -53,6 +53,10 @@ Loader {
             viewport.contentY = Math.min(room, Math.max(0, top + field.height + 8 - viewport.height))
     }
 
+    // A column lays out no child of zero width, and a part without a width of
+    // its own takes the width of what it makes: a stand-in of none would lie
+    // at the column's top, be made at once and be unmade again in its place.
+    width: item ? item.implicitWidth : 1
     visible: shown
     active: shown && (nearScreen || activeFocus)
     height: item ? item.implicitHeight : (!shown ? 0 : lastHeight >= 0 ? lastHeight : estimatedHeight)

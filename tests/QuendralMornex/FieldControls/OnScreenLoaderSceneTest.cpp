@@ -1,7 +1,8 @@
 // A long scrolling column of parts made only near what it shows: what exists
 // at the top and after a scroll, a field being edited kept while scrolled
 // away, Tab walking on through rows not made yet, and the test harness's
-// search scrolling to a row it cannot find.
+// search scrolling to a row it cannot find; parts without a width of their
+// own, as the editors' cards are, standing in their places before they are made.
 
 #include <QQuickItem>
 
@@ -51,6 +52,41 @@ Item {
 }
 )qml";
 
+// Parts that take their width from what they make, as an editor's cards do, far below the first screen.
+const QByteArray widthlessPartsSource = R"qml(
+import QtQuick
+import QtQuick.Controls
+import QuendralMornex
+
+Item {
+    property alias scroller: scroller
+    property int madeEver: 0
+    ScrollView {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: availableWidth
+        Column {
+            width: scroller.availableWidth
+            spacing: 4
+            Rectangle { width: 200; height: 900 }
+            Repeater {
+                model: 3
+                delegate: OnScreenLoader {
+                    viewport: scroller.contentItem
+                    estimatedHeight: 30
+                    sourceComponent: Rectangle {
+                        objectName: "widthlessRow"
+                        implicitWidth: 200
+                        implicitHeight: 30
+                        Component.onCompleted: madeEver += 1
+                    }
+                }
+            }
+        }
+    }
+}
+)qml";
+
 struct OnScreenLoaderSceneTest : ::testing::Test {
     std::unique_ptr<QuickScene> scene = QuickScene::fromSource(columnSource, {.windowSize = QSize(400, 300)});
 
@@ -88,6 +124,27 @@ TEST_F(OnScreenLoaderSceneTest, OnlyWhatLiesNearTheScreenIsMadeAndTheColumnKeeps
     EXPECT_LT(madeCount(), 20);
     EXPECT_EQ(flickable()->property("contentHeight").toReal(), length);
     EXPECT_EQ(part(59)->property("item").value<QQuickItem*>()->property("text").toString(), QStringLiteral("row 59"));
+}
+
+TEST(OnScreenLoaderWidthlessSceneTest, PartsWithoutAWidthOfTheirOwnStandInTheirPlaceAndAreMadeOnlyThere)
+{
+    auto scene = QuickScene::fromSource(widthlessPartsSource, {.windowSize = QSize(400, 300)});
+    scene->settle(200ms);
+    // A column lays out no item of zero width: a stand-in without one would lie at the top, be made, and be
+    // unmade again once its card had moved it to its place.
+    EXPECT_EQ(scene->root()->property("madeEver").toInt(), 0) << "parts far below the screen are made";
+    auto* flickable =
+        scene->root()->property("scroller").value<QQuickItem*>()->property("contentItem").value<QQuickItem*>();
+    EXPECT_EQ(flickable->property("contentHeight").toReal(), 900 + 3 * (30 + 4));
+
+    flickable->setProperty("contentY", flickable->property("contentHeight").toReal() - 300);
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->root()->property("madeEver").toInt() == 3; }));
+    EXPECT_EQ(scene->item(QStringLiteral("widthlessRow"))->width(), 200) << "what a part makes keeps its own width";
+    flickable->setProperty("contentY", 0);
+    scene->settle(200ms);
+    flickable->setProperty("contentY", flickable->property("contentHeight").toReal() - 300);
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->root()->property("madeEver").toInt() == 6; }))
+        << "parts unmade keep their place and are made again there";
 }
 
 TEST_F(OnScreenLoaderSceneTest, WithoutAScrollAreaEveryPartIsMade)

@@ -385,9 +385,10 @@ TEST_P(NarrowWindowSceneTest, UsageFiltersCallDetailsFastIDResultsAndLocationPic
     click(QStringLiteral("sidebarItem_sellerActiveListings"));
     QQuickItem* editor = openListingEditor(0);
     ASSERT_TRUE(editor);
-    QQuickItem* legacyCard = waitForItem(QStringLiteral("activeListingLegacyShippingCard"));
+    QPointer<QQuickItem> legacyCard = waitForItem(QStringLiteral("activeListingLegacyShippingCard"));
     ASSERT_TRUE(legacyCard);
     scrollIntoView(legacyCard);
+    ASSERT_TRUE(legacyCard) << "the card the editor opened with stays while it is scrolled to";
     const auto inEditor = [&](const QString& name) {
         return qobject_cast<QQuickItem*>(testing_support::findObject(editor->window(), name));
     };
