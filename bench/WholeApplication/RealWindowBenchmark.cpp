@@ -164,14 +164,7 @@ void reportFirstShow(benchmark::State& state, MainScreenMode mode, const QString
     bench::Stretch shown;
     for (auto _ : state) {
         meter.start();
-        shown = window.measure(
-            [&] {
-                showScreen(window, mode);
-                if (!window.waitForItem(shownItem, 30s)) {
-                    throw std::runtime_error(shownItem.toStdString() + " never showed");
-                }
-            },
-            250ms, 30s);
+        shown = window.measureShow([&] { showScreen(window, mode); }, shownItem);
         meter.stop();
     }
     state.counters["ui_ms"] = shown.cpu.uiMs;

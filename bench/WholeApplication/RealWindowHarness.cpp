@@ -519,6 +519,17 @@ bool RealWindowHarness::waitForIdle(std::chrono::milliseconds quiet, std::chrono
     }
 }
 
+Stretch RealWindowHarness::measureShow(const std::function<void()>& show, const QString& shownItem)
+{
+    using namespace std::chrono_literals;
+    return measure(
+        [&] {
+            show();
+            if (!waitForItem(shownItem, 30s)) throw std::runtime_error(shownItem.toStdString() + " never showed");
+        },
+        250ms, 30s);
+}
+
 Stretch RealWindowHarness::measure(const std::function<void()>& action, std::chrono::milliseconds quiet,
                                    std::chrono::milliseconds timeout)
 {

@@ -193,6 +193,10 @@ public:
     Stretch measure(const std::function<void()>& action,
                     std::chrono::milliseconds quiet = std::chrono::milliseconds(250),
                     std::chrono::milliseconds timeout = std::chrono::milliseconds(10'000));
+    /// Measures a screen's show as `measure` does: `show`, then the event loop
+    /// until `shownItem` exists and the application is still (30 s at most).
+    /// Throws when the item never shows.
+    Stretch measureShow(const std::function<void()>& show, const QString& shownItem);
     /// Measures `duration` of the event loop with nothing done to the application.
     Stretch measureIdle(std::chrono::milliseconds duration);
 

@@ -339,14 +339,8 @@ void ScaleShowLiveListings(benchmark::State& state)
     bench::Stretch shown;
     for (auto _ : state) {
         meter.start();
-        shown = window.measure(
-            [&] {
-                window.showScreen(MainScreenMode::sellerActiveListings);
-                if (!window.waitForItem(QStringLiteral("sellerListingsTable"), 30s)) {
-                    throw std::runtime_error("the live listings never showed");
-                }
-            },
-            250ms, 30s);
+        shown = window.measureShow([&] { window.showScreen(MainScreenMode::sellerActiveListings); },
+                                   QStringLiteral("sellerListingsTable"));
         meter.stop();
     }
     state.counters["listings"] = static_cast<double>(window.store().sellerListings()->activeListings()->rowCount());

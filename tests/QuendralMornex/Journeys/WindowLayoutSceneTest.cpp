@@ -50,6 +50,17 @@ std::string windowSizeName(const ::testing::TestParamInfo<WindowSize>& info) { r
 struct WindowLayoutSceneTest : ::testing::TestWithParam<WindowSize>, test_support::SeededWorkspace {
     WindowLayoutSceneTest() : SeededWorkspace(QStringLiteral("WindowLayout-") + QLatin1String(GetParam().name)) {}
 
+    /// Scrolls to the yes-or-no field `row` and clicks its button; false when the row has none.
+    bool clickBooleanField(QQuickItem* row)
+    {
+        scrollIntoView(row);
+        auto* button = qobject_cast<QQuickItem*>(testing_support::findObject(row, QStringLiteral("booleanFieldButton")));
+        if (!button) return false;
+        scrollIntoView(button);
+        click(button);
+        return true;
+    }
+
     void launchAtTheSize()
     {
         launch(GetParam().size);
@@ -417,12 +428,7 @@ TEST_P(NarrowWindowSceneTest, UsageFiltersCallDetailsFastIDResultsAndLocationPic
     click(QStringLiteral("ebayDraftDefaultsSectionHeader"));
     QQuickItem* shippingRow = waitForItem(QStringLiteral("internationalShippingRow"), 10s);
     ASSERT_TRUE(shippingRow) << "the draft defaults of an account without business policies offer international shipping";
-    scrollIntoView(shippingRow);
-    auto* internationalRow =
-        qobject_cast<QQuickItem*>(testing_support::findObject(shippingRow, QStringLiteral("booleanFieldButton")));
-    ASSERT_TRUE(internationalRow);
-    scrollIntoView(internationalRow);
-    click(internationalRow);
+    ASSERT_TRUE(clickBooleanField(shippingRow));
     QQuickItem* coverage = waitForItem(QStringLiteral("coveragePicker"));
     ASSERT_TRUE(coverage);
     // The sheet makes and unmakes its parts as the pickers scroll by: the picker may be gone after.
@@ -437,11 +443,7 @@ TEST_P(NarrowWindowSceneTest, UsageFiltersCallDetailsFastIDResultsAndLocationPic
     click(QStringLiteral("landingLaunchButton"));
     QQuickItem* runShipping = waitForItem(QStringLiteral("internationalShippingField"), 10s);
     ASSERT_TRUE(runShipping) << "the run setup offers international shipping";
-    scrollIntoView(runShipping);
-    auto* runInternational =
-        qobject_cast<QQuickItem*>(testing_support::findObject(runShipping, QStringLiteral("booleanFieldButton")));
-    ASSERT_TRUE(runInternational);
-    click(runInternational);
+    ASSERT_TRUE(clickBooleanField(runShipping));
     QQuickItem* runCoverage = waitForItem(QStringLiteral("internationalCoverageField"));
     ASSERT_TRUE(runCoverage);
     ASSERT_NO_FATAL_FAILURE(expectLocationPickersInside(QStringLiteral("run-setup"), runCoverage));
