@@ -12,12 +12,15 @@
 
 #include <QColor>
 #include <QList>
+#include <QMetaObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QPointF>
 #include <QQmlListProperty>
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
+#include <array>
 #include <vector>
 
 namespace quendral {
@@ -156,6 +159,76 @@ private:
     QList<qreal> opacities_;
 };
 
+class BackdropWash;
+
+/// The fill of a panel lying on its window's backdrop, drawn by the
+/// backdrop: inside the panel, `inset` in from its edges, the backdrop's mesh
+/// carries the colour `fillStart` to `fillEnd` (top to bottom of the panel)
+/// blended over it gives there, so those pixels are drawn once and not once
+/// for the backdrop and again for the panel. The panel draws its own fill in
+/// the band outside that, where its rounded corners and the shadow beneath
+/// it lie. Only for a panel with nothing but the backdrop beneath it.
+class BackdropPanelFill : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(QColor fillStart READ fillStart WRITE setFillStart NOTIFY fillStartChanged)
+    Q_PROPERTY(QColor fillEnd READ fillEnd WRITE setFillEnd NOTIFY fillEndChanged)
+    Q_PROPERTY(qreal inset READ inset WRITE setInset NOTIFY insetChanged)
+    /// Whether the backdrop draws the fill's middle now: the panel draws its
+    /// whole fill itself when it does not (no opaque backdrop in the window,
+    /// the panel or one of its parents hidden, faded, scaled or turned).
+    Q_PROPERTY(bool drawnByBackdrop READ drawnByBackdrop NOTIFY drawnByBackdropChanged)
+
+public:
+    explicit BackdropPanelFill(QQuickItem* parent = nullptr);
+    ~BackdropPanelFill() override;
+
+    bool active() const { return active_; }
+    void setActive(bool active);
+    QColor fillStart() const { return fillStart_; }
+    void setFillStart(const QColor& color);
+    QColor fillEnd() const { return fillEnd_; }
+    void setFillEnd(const QColor& color);
+    qreal inset() const { return inset_; }
+    void setInset(qreal inset);
+    bool drawnByBackdrop() const { return drawnByBackdrop_; }
+
+    /// The fill's middle in the item's coordinates.
+    QRectF middle() const;
+    /// The fill `down` of the way from the panel's top to its bottom,
+    /// premultiplied, as the scene graph interpolates a gradient.
+    std::array<qreal, 4> premultipliedFillAt(qreal down) const;
+
+    /// Looks again at where the panel lies and whether the backdrop can draw
+    /// its middle.
+    void refresh();
+
+signals:
+    void activeChanged();
+    void fillStartChanged();
+    void fillEndChanged();
+    void insetChanged();
+    void drawnByBackdropChanged();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private:
+    void watchParents();
+    void redrawBackdrop();
+
+    bool active_ = false;
+    QColor fillStart_ = Qt::transparent;
+    QColor fillEnd_ = Qt::transparent;
+    qreal inset_ = 0;
+    bool drawnByBackdrop_ = false;
+    QPointer<BackdropWash> wash_;
+    QList<QMetaObject::Connection> watched_;
+};
+
 /// A backdrop: a wash from `topColor` to `bottomColor` down the item with
 /// `glows` over it (each placed in the item's coordinates, later ones over
 /// earlier ones), drawn as one mesh whose vertices carry the colour the glows
@@ -173,6 +246,7 @@ class BackdropWash : public QQuickItem {
 
 public:
     explicit BackdropWash(QQuickItem* parent = nullptr);
+    ~BackdropWash() override;
 
     QColor topColor() const { return topColor_; }
     void setTopColor(const QColor& color);
@@ -183,6 +257,14 @@ public:
 
     /// The backdrop's colour at `point` (in the item's coordinates).
     QColor colorAt(const QPointF& point) const;
+    /// Whether the wash is opaque everywhere, so a panel's fill blended over
+    /// it is an opaque colour.
+    bool isOpaque() const { return topColor_.alpha() == 255 && bottomColor_.alpha() == 255; }
+
+    /// The window's backdrop, when it has one.
+    static BackdropWash* inWindow(const QQuickWindow* window);
+    void attachPanelFill(BackdropPanelFill* fill);
+    void detachPanelFill(BackdropPanelFill* fill);
 
 signals:
     void topColorChanged();
@@ -191,11 +273,13 @@ signals:
 protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     QColor topColor_ = Qt::white;
     QColor bottomColor_ = Qt::white;
     QList<RadialGlow*> glows_;
+    QList<QPointer<BackdropPanelFill>> panelFills_;
 };
 
 } // namespace quendral
