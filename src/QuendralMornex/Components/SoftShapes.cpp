@@ -112,12 +112,6 @@ std::array<qreal, 4> premultipliedColor(const QColor& c)
     return {c.redF() * a, c.greenF() * a, c.blueF() * a, a};
 }
 
-struct PanelMiddle {
-    QRectF rect;  // in the backdrop's coordinates
-    QRectF panel; // the whole panel, whose height the fill's gradient spans
-    const BackdropPanelFill* fill = nullptr;
-};
-
 } // namespace
 
 namespace SoftShapes {
@@ -443,6 +437,73 @@ void BackdropWash::itemChange(ItemChange change, const ItemChangeData& value)
         else ++it;
     }
     if (value.window) backdrops.insert(value.window, this);
+    // The panels of the window it left draw their whole fill again.
+    for (const QPointer<BackdropPanelFill>& fill : std::as_const(panelFills_))
+        if (fill) QMetaObject::invokeMethod(fill, &BackdropPanelFill::refresh, Qt::QueuedConnection);
+}
+
+std::vector<BackdropPatch> BackdropWash::patches() const
+{
+    // The middles of the panels lying on the backdrop, where each pixel takes
+    // the panel's fill blended over the wash. Read on the render thread while
+    // the UI thread waits for the frame, as every item's own state is.
+    std::vector<BackdropPatch> middles;
+    for (const QPointer<BackdropPanelFill>& fill : std::as_const(panelFills_)) {
+        if (!fill || !fill->drawnByBackdrop()) continue;
+        const QRectF middle = fill->mapRectToItem(this, fill->middle()).intersected(boundingRect());
+        if (middle.isEmpty()) continue;
+        middles.push_back({middle, fill->mapRectToItem(this, fill->boundingRect()), fill});
+    }
+
+    // Large cells: the wash and the glows change so slowly that a 100-pixel
+    // cell stays within one step of a colour channel of them, and where the
+    // processor draws, every small triangle costs as much again as its area
+    // (a grid of 16-pixel cells cost twice the frame of this one). A cell a
+    // panel's middle edges into is cut along that edge alone.
+    const qreal cell = std::max(qreal(100), std::sqrt(width() * height() / 160));
+    const int columns = std::max(1, static_cast<int>(std::ceil(width() / cell)));
+    const int rows = std::max(1, static_cast<int>(std::ceil(height() / cell)));
+    std::vector<BackdropPatch> patches;
+    patches.reserve(static_cast<std::size_t>(columns * rows) + 16 * middles.size());
+    std::vector<qreal> xs;
+    std::vector<qreal> ys;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const QRectF box(QPointF(column * cell, row * cell),
+                             QPointF(std::min(width(), (column + 1) * cell), std::min(height(), (row + 1) * cell)));
+            xs = {box.left(), box.right()};
+            ys = {box.top(), box.bottom()};
+            for (const BackdropPatch& middle : middles) {
+                if (!middle.rect.intersects(box)) continue;
+                for (const qreal x : {middle.rect.left(), middle.rect.right()})
+                    if (x > box.left() && x < box.right()) xs.push_back(x);
+                for (const qreal y : {middle.rect.top(), middle.rect.bottom()})
+                    if (y > box.top() && y < box.bottom()) ys.push_back(y);
+            }
+            std::sort(xs.begin(), xs.end());
+            std::sort(ys.begin(), ys.end());
+            for (std::size_t j = 0; j + 1 < ys.size(); ++j)
+                for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+                    const QRectF part(QPointF(xs[i], ys[j]), QPointF(xs[i + 1], ys[j + 1]));
+                    if (part.isEmpty()) continue;
+                    BackdropPatch patch{part, {}, nullptr};
+                    for (const BackdropPatch& middle : middles)
+                        if (middle.rect.contains(part.center())) patch = {part, middle.panel, middle.fill};
+                    patches.push_back(patch);
+                }
+        }
+    return patches;
+}
+
+std::array<qreal, 4> BackdropWash::meshColorAt(const QPointF& point, const BackdropPatch& patch) const
+{
+    const auto under = premultipliedColor(colorAt(point));
+    if (!patch.fill) return under;
+    const qreal down = patch.panel.height() > 0 ? (point.y() - patch.panel.top()) / patch.panel.height() : 0;
+    const auto over = patch.fill->premultipliedFillAt(std::clamp(down, qreal(0), qreal(1)));
+    std::array<qreal, 4> blended{};
+    for (std::size_t c = 0; c < 4; ++c) blended[c] = over[c] + under[c] * (1 - over[3]);
+    return blended;
 }
 
 QSGNode* BackdropWash::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
@@ -461,68 +522,7 @@ QSGNode* BackdropWash::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         node->setMaterial(new QSGVertexColorMaterial);
         node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
     }
-    // The middles of the panels lying on the backdrop, where each pixel takes
-    // the panel's fill blended over the wash. Read while the UI thread waits
-    // for the frame, as every item's own state is.
-    std::vector<PanelMiddle> middles;
-    for (const QPointer<BackdropPanelFill>& fill : std::as_const(panelFills_)) {
-        if (!fill || !fill->drawnByBackdrop()) continue;
-        const QRectF middle = fill->mapRectToItem(this, fill->middle()).intersected(boundingRect());
-        if (middle.isEmpty()) continue;
-        middles.push_back({middle, fill->mapRectToItem(this, fill->boundingRect()), fill});
-    }
-    const auto colourAt = [&](const QPointF& point, const PanelMiddle* middle) {
-        const auto under = premultipliedColor(colorAt(point));
-        if (!middle) return under;
-        const qreal down = middle->panel.height() > 0 ? (point.y() - middle->panel.top()) / middle->panel.height() : 0;
-        const auto over = middle->fill->premultipliedFillAt(std::clamp(down, qreal(0), qreal(1)));
-        std::array<qreal, 4> blended{};
-        for (std::size_t c = 0; c < 4; ++c) blended[c] = over[c] + under[c] * (1 - over[3]);
-        return blended;
-    };
-
-    // Large cells: the wash and the glows change so slowly that a 100-pixel
-    // cell stays within one step of a colour channel of them, and where the
-    // processor draws, every small triangle costs as much again as its area
-    // (a grid of 16-pixel cells cost twice the frame of this one). A cell a
-    // panel's middle edges into is cut along that edge alone.
-    const qreal cell = std::max(qreal(100), std::sqrt(width() * height() / 160));
-    const int columns = std::max(1, static_cast<int>(std::ceil(width() / cell)));
-    const int rows = std::max(1, static_cast<int>(std::ceil(height() / cell)));
-    struct Quad {
-        QRectF rect;
-        const PanelMiddle* middle = nullptr;
-    };
-    std::vector<Quad> quads;
-    quads.reserve(static_cast<std::size_t>(columns * rows) + 16 * middles.size());
-    std::vector<qreal> xs;
-    std::vector<qreal> ys;
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column) {
-            const QRectF box(QPointF(column * cell, row * cell),
-                             QPointF(std::min(width(), (column + 1) * cell), std::min(height(), (row + 1) * cell)));
-            xs = {box.left(), box.right()};
-            ys = {box.top(), box.bottom()};
-            for (const PanelMiddle& middle : middles) {
-                if (!middle.rect.intersects(box)) continue;
-                for (const qreal x : {middle.rect.left(), middle.rect.right()})
-                    if (x > box.left() && x < box.right()) xs.push_back(x);
-                for (const qreal y : {middle.rect.top(), middle.rect.bottom()})
-                    if (y > box.top() && y < box.bottom()) ys.push_back(y);
-            }
-            std::sort(xs.begin(), xs.end());
-            std::sort(ys.begin(), ys.end());
-            for (std::size_t j = 0; j + 1 < ys.size(); ++j)
-                for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-                    const QRectF part(QPointF(xs[i], ys[j]), QPointF(xs[i + 1], ys[j + 1]));
-                    if (part.isEmpty()) continue;
-                    const PanelMiddle* inside = nullptr;
-                    for (const PanelMiddle& middle : middles)
-                        if (middle.rect.contains(part.center())) inside = &middle;
-                    quads.push_back({part, inside});
-                }
-        }
-
+    const std::vector<BackdropPatch> quads = patches();
     QSGGeometry* geometry = node->geometry();
     geometry->allocate(static_cast<int>(quads.size() * 4), static_cast<int>(quads.size() * 6));
     QSGGeometry::ColoredPoint2D* points = geometry->vertexDataAsColoredPoint2D();
@@ -530,10 +530,10 @@ QSGNode* BackdropWash::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     const auto byte = [](qreal value) { return static_cast<unsigned char>(std::lround(std::clamp(value, 0.0, 1.0) * 255)); };
     bool opaque = true;
     quint32 vertex = 0;
-    for (const Quad& quad : quads) {
+    for (const BackdropPatch& quad : quads) {
         for (const QPointF& corner : {quad.rect.topLeft(), quad.rect.topRight(), quad.rect.bottomLeft(),
                                       quad.rect.bottomRight()}) {
-            const auto colour = colourAt(corner, quad.middle);
+            const auto colour = meshColorAt(corner, quad);
             opaque = opaque && byte(colour[3]) == 255;
             points++->set(static_cast<float>(corner.x()), static_cast<float>(corner.y()), byte(colour[0]),
                           byte(colour[1]), byte(colour[2]), byte(colour[3]));
@@ -560,12 +560,14 @@ BackdropPanelFill::BackdropPanelFill(QQuickItem* parent) : QQuickItem(parent) {}
 BackdropPanelFill::~BackdropPanelFill()
 {
     for (const QMetaObject::Connection& connection : std::as_const(watched_)) disconnect(connection);
+    disconnect(washShown_);
     if (wash_) wash_->detachPanelFill(this);
 }
 
 void BackdropPanelFill::setActive(bool value)
 {
     if (assignShapeProperty(active_, value)) {
+        watchParents();
         refresh();
         emit activeChanged();
     }
@@ -638,10 +640,14 @@ void BackdropPanelFill::refresh()
     BackdropWash* wash = active_ ? BackdropWash::inWindow(window()) : nullptr;
     if (wash != wash_) {
         if (wash_) wash_->detachPanelFill(this);
+        disconnect(washShown_);
         wash_ = wash;
-        if (wash_) wash_->attachPanelFill(this);
+        if (wash_) {
+            wash_->attachPanelFill(this);
+            washShown_ = connect(wash_, &QQuickItem::visibleChanged, this, &BackdropPanelFill::refresh);
+        }
     }
-    bool drawn = wash_ && wash_->isVisible() && wash_->isOpaque() && isVisible() && !middle().isEmpty();
+    bool drawn = wash_ && wash_->isVisible() && isVisible() && !middle().isEmpty();
     for (QQuickItem* item = this; drawn && item; item = item->parentItem()) {
         QQmlListProperty<QQuickTransform> transforms = item->transform();
         drawn = item->opacity() == 1 && item->scale() == 1 && item->rotation() == 0 &&

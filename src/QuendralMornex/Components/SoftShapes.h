@@ -177,7 +177,7 @@ class BackdropPanelFill : public QQuickItem {
     Q_PROPERTY(QColor fillEnd READ fillEnd WRITE setFillEnd NOTIFY fillEndChanged)
     Q_PROPERTY(qreal inset READ inset WRITE setInset NOTIFY insetChanged)
     /// Whether the backdrop draws the fill's middle now: the panel draws its
-    /// whole fill itself when it does not (no opaque backdrop in the window,
+    /// whole fill itself when it does not (no backdrop shown in the window,
     /// the panel or one of its parents hidden, faded, scaled or turned).
     Q_PROPERTY(bool drawnByBackdrop READ drawnByBackdrop NOTIFY drawnByBackdropChanged)
 
@@ -227,6 +227,16 @@ private:
     bool drawnByBackdrop_ = false;
     QPointer<BackdropWash> wash_;
     QList<QMetaObject::Connection> watched_;
+    QMetaObject::Connection washShown_;
+};
+
+/// A rectangle of a backdrop's mesh, in the backdrop's coordinates, and the
+/// panel whose fill's middle it lies in, if any.
+struct BackdropPatch {
+    QRectF rect;
+    /// The whole panel, whose height its fill's gradient spans.
+    QRectF panel;
+    const BackdropPanelFill* fill = nullptr;
 };
 
 /// A backdrop: a wash from `topColor` to `bottomColor` down the item with
@@ -235,7 +245,8 @@ private:
 /// blended over the wash give there. Drawn as the glows' own triangles over a
 /// gradient, every pixel they reach was blended at every frame, about half a
 /// large window's; an opaque wash is a plain fill. The glows themselves draw
-/// nothing here.
+/// nothing here. Neither do the middles of the panels lying on it
+/// (`BackdropPanelFill`): the mesh carries them.
 class BackdropWash : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -257,9 +268,12 @@ public:
 
     /// The backdrop's colour at `point` (in the item's coordinates).
     QColor colorAt(const QPointF& point) const;
-    /// Whether the wash is opaque everywhere, so a panel's fill blended over
-    /// it is an opaque colour.
-    bool isOpaque() const { return topColor_.alpha() == 255 && bottomColor_.alpha() == 255; }
+
+    /// The rectangles the backdrop is drawn as, covering it once.
+    std::vector<BackdropPatch> patches() const;
+    /// The colour, premultiplied, the mesh carries at `point` of `patch`: the
+    /// backdrop's, with the fill of the panel it lies in blended over it.
+    std::array<qreal, 4> meshColorAt(const QPointF& point, const BackdropPatch& patch) const;
 
     /// The window's backdrop, when it has one.
     static BackdropWash* inWindow(const QQuickWindow* window);

@@ -1,9 +1,12 @@
 #include "QuendralMornex/Components/SoftShapes.h"
 
+#include <QQuickWindow>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace quendral {
@@ -197,6 +200,87 @@ TEST(SoftShapes, ABackdropIsItsWashWithItsGlowsBlendedOver)
     const QColor halfway = wash.colorAt({50, 0});
     EXPECT_NEAR(halfway.red(), 191, 1);
     EXPECT_EQ(wash.colorAt({150, 0}), QColor(255, 255, 255));
+}
+
+TEST(SoftShapes, APanelOnTheBackdropHasTheMiddleOfItsFillDrawnByTheBackdropWhileNothingFadesOrHidesIt)
+{
+    QQuickWindow window;
+    BackdropWash wash;
+    wash.setParentItem(window.contentItem());
+    wash.setSize({400, 200});
+    wash.setTopColor(QColor(255, 255, 255));
+    wash.setBottomColor(QColor(155, 55, 255));
+    QQuickItem panel;
+    panel.setParentItem(window.contentItem());
+    panel.setPosition({50, 40});
+    panel.setSize({200, 100});
+    BackdropPanelFill fill;
+    fill.setParentItem(&panel);
+    fill.setSize({200, 100});
+    fill.setFillStart(QColor(0, 0, 0, 128));
+    fill.setFillEnd(QColor(255, 255, 255, 128));
+    fill.setInset(10);
+    EXPECT_FALSE(fill.drawnByBackdrop());
+    fill.setActive(true);
+    ASSERT_TRUE(fill.drawnByBackdrop());
+
+    // The patches cover the backdrop once; those in the middle carry the fill.
+    const auto middleOf = [&](const std::vector<BackdropPatch>& patches) {
+        qreal area = 0;
+        qreal middleArea = 0;
+        QRectF middle;
+        for (const BackdropPatch& patch : patches) {
+            EXPECT_TRUE(QRectF(0, 0, 400, 200).contains(patch.rect));
+            area += patch.rect.width() * patch.rect.height();
+            if (!patch.fill) continue;
+            middleArea += patch.rect.width() * patch.rect.height();
+            middle = middle.united(patch.rect);
+        }
+        EXPECT_DOUBLE_EQ(area, 400 * 200);
+        EXPECT_DOUBLE_EQ(middleArea, middle.width() * middle.height());
+        return middle;
+    };
+    std::vector<BackdropPatch> patches = wash.patches();
+    EXPECT_EQ(middleOf(patches), QRectF(60, 50, 180, 80));
+
+    // Halfway down the panel, the fill's mid grey at its opacity over the wash.
+    const QPointF point(150, 90);
+    const auto inside = std::find_if(patches.begin(), patches.end(), [&](const BackdropPatch& patch) {
+        return patch.fill && patch.rect.contains(point);
+    });
+    ASSERT_NE(inside, patches.end());
+    const std::array<qreal, 4> drawn = wash.meshColorAt(point, *inside);
+    const QColor under = wash.colorAt(point);
+    const qreal opacity = 128.0 / 255;
+    const qreal grey = 0.5 * opacity;
+    EXPECT_NEAR(drawn[0], grey + under.redF() * (1 - opacity), 1e-6);
+    EXPECT_NEAR(drawn[1], grey + under.greenF() * (1 - opacity), 1e-6);
+    EXPECT_NEAR(drawn[2], grey + under.blueF() * (1 - opacity), 1e-6);
+    EXPECT_NEAR(drawn[3], 1, 1e-6);
+    const auto outside = std::find_if(patches.begin(), patches.end(),
+                                      [](const BackdropPatch& patch) { return patch.rect.contains(QPointF(20, 20)); });
+    ASSERT_NE(outside, patches.end());
+    EXPECT_EQ(outside->fill, nullptr);
+
+    // A move draws the middle where the panel is now.
+    panel.setX(70);
+    EXPECT_EQ(middleOf(wash.patches()), QRectF(80, 50, 180, 80));
+
+    // Faded, hidden or turned, the panel draws its whole fill itself.
+    const std::vector<std::function<void(bool)>> handsBack = {
+        [&](bool on) { panel.setOpacity(on ? 0.5 : 1); },
+        [&](bool on) { panel.setVisible(!on); },
+        [&](bool on) { panel.setRotation(on ? 3 : 0); },
+        [&](bool on) { wash.setVisible(!on); },
+        [&](bool on) { fill.setActive(!on); },
+    };
+    for (std::size_t i = 0; i < handsBack.size(); ++i) {
+        handsBack[i](true);
+        EXPECT_FALSE(fill.drawnByBackdrop()) << i;
+        EXPECT_TRUE(middleOf(wash.patches()).isEmpty()) << i;
+        handsBack[i](false);
+        EXPECT_TRUE(fill.drawnByBackdrop()) << i;
+    }
 }
 
 } // namespace
