@@ -18,7 +18,7 @@ Item {
     property real shadowOffsetY: 7
     /// Whether nothing but the window's backdrop lies beneath the card: the
     /// backdrop then draws the middle of its fill, which is drawn once rather
-    /// than over the backdrop's own pixels (see BackdropPanelFill).
+    /// than over the backdrop's own pixels (see BackdropFilledShape).
     property bool liesOnBackdrop: false
 
     // The content's own size, when its first item has one.
@@ -27,71 +27,31 @@ Item {
 
     SoftShadow {
         objectName: "panelCardShadow"
-        cornerRadius: fill.radius
-        anchors.fill: fill
+        cornerRadius: card.cornerRadius
+        anchors.fill: parent
         radius: card.shadowRadius
         horizontalOffset: 0
         verticalOffset: card.shadowOffsetY
         color: card.shadowColor
     }
 
-    // Top to bottom: the two ends are so close in colour that a diagonal run
-    // (which a plain rectangle cannot draw) would look the same.
-    Gradient {
-        id: fillGradient
-        orientation: Gradient.Vertical
-        GradientStop { position: 0; color: card.fillStart }
-        GradientStop { position: 1; color: card.fillEnd }
-    }
-
-    BackdropPanelFill {
-        id: backdropFill
-        anchors.fill: parent
-        active: card.liesOnBackdrop
-        fillStart: card.fillStart
-        fillEnd: card.fillEnd
-        // Past the rounded corners and the part of the shadow beneath the
-        // card, which the middle drawn by the backdrop leaves out.
-        inset: Math.ceil(Math.max(card.cornerRadius, card.shadowRadius + Math.abs(card.shadowOffsetY))) + 1
-    }
-
     // Drawn by itself, so every scene graph backend shows it; the shadow
     // lies under it.
-    Rectangle {
-        id: fill
-        visible: !backdropFill.drawnByBackdrop
+    BackdropFilledShape {
         anchors.fill: parent
-        radius: card.cornerRadius
-        gradient: fillGradient
-    }
-
-    // The band around the middle the backdrop draws: the whole fill, cut to
-    // each side of the band (top, bottom, leading, trailing).
-    Item {
-        id: fillBand
-        objectName: "panelCardFillBand"
-        visible: backdropFill.drawnByBackdrop
-        anchors.fill: parent
-        readonly property real inset: backdropFill.inset
-
-        Repeater {
-            model: fillBand.visible ? 4 : 0
-            Item {
-                required property int index
-                x: index === 3 ? card.width - fillBand.inset : 0
-                y: index === 0 ? 0 : index === 1 ? card.height - fillBand.inset : fillBand.inset
-                width: index < 2 ? card.width : fillBand.inset
-                height: index < 2 ? fillBand.inset : card.height - 2 * fillBand.inset
-                clip: true
-
-                Rectangle {
-                    x: -parent.x
-                    y: -parent.y
-                    width: card.width
-                    height: card.height
-                    radius: card.cornerRadius
-                    gradient: fillGradient
-                }
+        liesOnBackdrop: card.liesOnBackdrop
+        fillStart: card.fillStart
+        fillEnd: card.fillEnd
+        inset: Math.ceil(Math.max(card.cornerRadius, card.shadowRadius + Math.abs(card.shadowOffsetY))) + 1
+        fill: Rectangle {
+            radius: card.cornerRadius
+            // Top to bottom: the two ends are so close in colour that a
+            // diagonal run (which a plain rectangle cannot draw) would look
+            // the same.
+            gradient: Gradient {
+                orientation: Gradient.Vertical
+                GradientStop { position: 0; color: card.fillStart }
+                GradientStop { position: 1; color: card.fillEnd }
             }
         }
     }

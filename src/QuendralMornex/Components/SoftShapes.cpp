@@ -106,6 +106,15 @@ QHash<const QQuickWindow*, QPointer<BackdropWash>>& backdropsByWindow()
     return backdrops;
 }
 
+// How deep in the item tree a panel fill lies: one on another panel lies
+// deeper than that panel's.
+int depthOf(const QQuickItem* item)
+{
+    int depth = 0;
+    for (; item; item = item->parentItem()) ++depth;
+    return depth;
+}
+
 std::array<qreal, 4> premultipliedColor(const QColor& c)
 {
     const qreal a = c.alphaF();
@@ -414,6 +423,14 @@ void BackdropWash::attachPanelFill(BackdropPanelFill* fill)
     update();
 }
 
+void BackdropWash::refreshPanelFillsAbove(const BackdropPanelFill* fill)
+{
+    const int depth = depthOf(fill);
+    const QList<QPointer<BackdropPanelFill>> fills = panelFills_;
+    for (const QPointer<BackdropPanelFill>& other : fills)
+        if (other && other != fill && depthOf(other) > depth) other->refresh();
+}
+
 void BackdropWash::detachPanelFill(BackdropPanelFill* fill)
 {
     if (panelFills_.removeAll(fill) > 0) update();
@@ -442,18 +459,40 @@ void BackdropWash::itemChange(ItemChange change, const ItemChangeData& value)
         if (fill) QMetaObject::invokeMethod(fill, &BackdropPanelFill::refresh, Qt::QueuedConnection);
 }
 
-std::vector<BackdropPatch> BackdropWash::patches() const
+std::vector<BackdropLayer> BackdropWash::layers() const
 {
-    // The middles of the panels lying on the backdrop, where each pixel takes
-    // the panel's fill blended over the wash. Read on the render thread while
-    // the UI thread waits for the frame, as every item's own state is.
-    std::vector<BackdropPatch> middles;
+    // Read on the render thread while the UI thread waits for the frame, as
+    // every item's own state is.
+    std::vector<std::pair<int, BackdropLayer>> byDepth;
     for (const QPointer<BackdropPanelFill>& fill : std::as_const(panelFills_)) {
         if (!fill || !fill->drawnByBackdrop()) continue;
-        const QRectF middle = fill->mapRectToItem(this, fill->middle()).intersected(boundingRect());
-        if (middle.isEmpty()) continue;
-        middles.push_back({middle, fill->mapRectToItem(this, fill->boundingRect()), fill});
+        BackdropLayer layer = fill->layerIn(this);
+        layer.middle = layer.middle.intersected(boundingRect());
+        if (!layer.middle.isEmpty()) byDepth.emplace_back(depthOf(fill), layer);
     }
+    std::stable_sort(byDepth.begin(), byDepth.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<BackdropLayer> layers;
+    for (const auto& [depth, layer] : byDepth) layers.push_back(layer);
+    return layers;
+}
+
+bool BackdropWash::canDrawMiddleOf(const BackdropPanelFill* fill) const
+{
+    const BackdropLayer layer = fill->layerIn(this);
+    if (layer.middle.isEmpty()) return false;
+    const int depth = depthOf(fill);
+    for (const QPointer<BackdropPanelFill>& other : std::as_const(panelFills_)) {
+        if (!other || other == fill || depthOf(other) >= depth) continue;
+        const BackdropLayer beneath = other->layerIn(this);
+        if (beneath.panel.intersected(layer.middle).isEmpty()) continue;
+        if (!other->drawnByBackdrop() || !beneath.middle.contains(layer.middle)) return false;
+    }
+    return true;
+}
+
+std::vector<BackdropPatch> BackdropWash::patches() const
+{
+    const std::vector<BackdropLayer> middles = layers();
 
     // Large cells: the wash and the glows change so slowly that a 100-pixel
     // cell stays within one step of a colour channel of them, and where the
@@ -473,23 +512,22 @@ std::vector<BackdropPatch> BackdropWash::patches() const
                              QPointF(std::min(width(), (column + 1) * cell), std::min(height(), (row + 1) * cell)));
             xs = {box.left(), box.right()};
             ys = {box.top(), box.bottom()};
-            for (const BackdropPatch& middle : middles) {
-                if (!middle.rect.intersects(box)) continue;
-                for (const qreal x : {middle.rect.left(), middle.rect.right()})
+            for (const BackdropLayer& middle : middles) {
+                if (!middle.middle.intersects(box)) continue;
+                for (const qreal x : {middle.middle.left(), middle.middle.right()})
                     if (x > box.left() && x < box.right()) xs.push_back(x);
-                for (const qreal y : {middle.rect.top(), middle.rect.bottom()})
+                for (const qreal y : {middle.middle.top(), middle.middle.bottom()})
                     if (y > box.top() && y < box.bottom()) ys.push_back(y);
             }
             std::sort(xs.begin(), xs.end());
             std::sort(ys.begin(), ys.end());
             for (std::size_t j = 0; j + 1 < ys.size(); ++j)
                 for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-                    const QRectF part(QPointF(xs[i], ys[j]), QPointF(xs[i + 1], ys[j + 1]));
-                    if (part.isEmpty()) continue;
-                    BackdropPatch patch{part, {}, nullptr};
-                    for (const BackdropPatch& middle : middles)
-                        if (middle.rect.contains(part.center())) patch = {part, middle.panel, middle.fill};
-                    patches.push_back(patch);
+                    BackdropPatch patch{QRectF(QPointF(xs[i], ys[j]), QPointF(xs[i + 1], ys[j + 1])), {}};
+                    if (patch.rect.isEmpty()) continue;
+                    for (const BackdropLayer& middle : middles)
+                        if (middle.middle.contains(patch.rect.center())) patch.layers.push_back(middle);
+                    patches.push_back(std::move(patch));
                 }
         }
     return patches;
@@ -497,13 +535,13 @@ std::vector<BackdropPatch> BackdropWash::patches() const
 
 std::array<qreal, 4> BackdropWash::meshColorAt(const QPointF& point, const BackdropPatch& patch) const
 {
-    const auto under = premultipliedColor(colorAt(point));
-    if (!patch.fill) return under;
-    const qreal down = patch.panel.height() > 0 ? (point.y() - patch.panel.top()) / patch.panel.height() : 0;
-    const auto over = patch.fill->premultipliedFillAt(std::clamp(down, qreal(0), qreal(1)));
-    std::array<qreal, 4> blended{};
-    for (std::size_t c = 0; c < 4; ++c) blended[c] = over[c] + under[c] * (1 - over[3]);
-    return blended;
+    std::array<qreal, 4> colour = premultipliedColor(colorAt(point));
+    for (const BackdropLayer& layer : patch.layers) {
+        const qreal down = layer.panel.height() > 0 ? (point.y() - layer.panel.top()) / layer.panel.height() : 0;
+        const auto over = layer.fill->premultipliedFillAt(std::clamp(down, qreal(0), qreal(1)));
+        for (std::size_t c = 0; c < 4; ++c) colour[c] = over[c] + colour[c] * (1 - over[3]);
+    }
+    return colour;
 }
 
 QSGNode* BackdropWash::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
@@ -599,6 +637,16 @@ void BackdropPanelFill::setInset(qreal value)
 
 QRectF BackdropPanelFill::middle() const { return boundingRect().adjusted(inset_, inset_, -inset_, -inset_); }
 
+BackdropLayer BackdropPanelFill::layerIn(const QQuickItem* backdrop) const
+{
+    BackdropLayer layer{mapRectToItem(backdrop, middle()), mapRectToItem(backdrop, boundingRect()), this};
+    // A card in a scrolling list or pane shows only what its clip lets through.
+    for (const QQuickItem* item = parentItem(); item; item = item->parentItem())
+        if (item->clip()) layer.middle = layer.middle.intersected(item->mapRectToItem(backdrop, item->clipRect()));
+    if (layer.middle.isEmpty()) layer.middle = QRectF();
+    return layer;
+}
+
 std::array<qreal, 4> BackdropPanelFill::premultipliedFillAt(qreal down) const
 {
     const auto start = premultipliedColor(fillStart_);
@@ -613,6 +661,12 @@ void BackdropPanelFill::redrawBackdrop()
     if (wash_ && drawnByBackdrop_) wash_->update();
 }
 
+void BackdropPanelFill::moved()
+{
+    refresh();
+    redrawBackdrop();
+}
+
 void BackdropPanelFill::watchParents()
 {
     for (const QMetaObject::Connection& connection : std::as_const(watched_)) disconnect(connection);
@@ -624,7 +678,7 @@ void BackdropPanelFill::watchParents()
     for (QQuickItem* item = this; item; item = item->parentItem()) {
         for (const auto moved : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
                                  &QQuickItem::heightChanged})
-            watched_.append(connect(item, moved, this, &BackdropPanelFill::redrawBackdrop));
+            watched_.append(connect(item, moved, this, &BackdropPanelFill::moved));
         for (const auto changed : {&QQuickItem::visibleChanged, &QQuickItem::opacityChanged, &QQuickItem::scaleChanged,
                                    &QQuickItem::rotationChanged})
             watched_.append(connect(item, changed, this, &BackdropPanelFill::refresh));
@@ -638,6 +692,7 @@ void BackdropPanelFill::watchParents()
 void BackdropPanelFill::refresh()
 {
     BackdropWash* wash = active_ ? BackdropWash::inWindow(window()) : nullptr;
+    const QPointer<BackdropWash> before = wash_;
     if (wash != wash_) {
         if (wash_) wash_->detachPanelFill(this);
         disconnect(washShown_);
@@ -653,9 +708,14 @@ void BackdropPanelFill::refresh()
         drawn = item->opacity() == 1 && item->scale() == 1 && item->rotation() == 0 &&
                 (!transforms.count || transforms.count(&transforms) == 0);
     }
+    drawn = drawn && wash_->canDrawMiddleOf(this);
     if (drawn != drawnByBackdrop_) {
         drawnByBackdrop_ = drawn;
-        if (wash_) wash_->update();
+        if (BackdropWash* drawing = wash_ ? wash_.data() : before.data()) {
+            drawing->update();
+            // The cards lying on this panel lie on something else now.
+            drawing->refreshPanelFillsAbove(this);
+        }
         emit drawnByBackdropChanged();
     }
 }

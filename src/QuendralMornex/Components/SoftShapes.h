@@ -160,6 +160,24 @@ private:
 };
 
 class BackdropWash;
+class BackdropPanelFill;
+
+/// A panel fill whose middle the backdrop draws, in the backdrop's coordinates.
+struct BackdropLayer {
+    /// The middle, cut to what clips the panel.
+    QRectF middle;
+    /// The whole panel, whose height its fill's gradient spans.
+    QRectF panel;
+    const BackdropPanelFill* fill = nullptr;
+};
+
+/// A rectangle of a backdrop's mesh, in the backdrop's coordinates, and the
+/// panel fills whose middles it lies in, back to front.
+struct BackdropPatch {
+    QRectF rect;
+    std::vector<BackdropLayer> layers;
+};
+
 
 /// The fill of a panel lying on its window's backdrop, drawn by the
 /// backdrop: inside the panel, `inset` in from its edges, the backdrop's mesh
@@ -167,7 +185,8 @@ class BackdropWash;
 /// blended over it gives there, so those pixels are drawn once and not once
 /// for the backdrop and again for the panel. The panel draws its own fill in
 /// the band outside that, where its rounded corners and the shadow beneath
-/// it lie. Only for a panel with nothing but the backdrop beneath it.
+/// it lie. Only for a panel with nothing beneath it but the backdrop and
+/// panels whose middles the backdrop draws (a card on such a panel).
 class BackdropPanelFill : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -197,6 +216,9 @@ public:
 
     /// The fill's middle in the item's coordinates.
     QRectF middle() const;
+    /// The fill's middle and its whole panel in `backdrop`'s coordinates,
+    /// cut to what clips the panel.
+    BackdropLayer layerIn(const QQuickItem* backdrop) const;
     /// The fill `down` of the way from the panel's top to its bottom,
     /// premultiplied, as the scene graph interpolates a gradient.
     std::array<qreal, 4> premultipliedFillAt(qreal down) const;
@@ -218,6 +240,7 @@ protected:
 
 private:
     void watchParents();
+    void moved();
     void redrawBackdrop();
 
     bool active_ = false;
@@ -228,15 +251,6 @@ private:
     QPointer<BackdropWash> wash_;
     QList<QMetaObject::Connection> watched_;
     QMetaObject::Connection washShown_;
-};
-
-/// A rectangle of a backdrop's mesh, in the backdrop's coordinates, and the
-/// panel whose fill's middle it lies in, if any.
-struct BackdropPatch {
-    QRectF rect;
-    /// The whole panel, whose height its fill's gradient spans.
-    QRectF panel;
-    const BackdropPanelFill* fill = nullptr;
 };
 
 /// A backdrop: a wash from `topColor` to `bottomColor` down the item with
@@ -275,9 +289,17 @@ public:
     /// backdrop's, with the fill of the panel it lies in blended over it.
     std::array<qreal, 4> meshColorAt(const QPointF& point, const BackdropPatch& patch) const;
 
+    /// The middles of the panel fills the backdrop draws, back to front.
+    std::vector<BackdropLayer> layers() const;
+    /// Whether only the wash and middles it draws lie beneath the middle of
+    /// `fill`: one lying on another panel lies within that panel's middle.
+    bool canDrawMiddleOf(const BackdropPanelFill* fill) const;
+
     /// The window's backdrop, when it has one.
     static BackdropWash* inWindow(const QQuickWindow* window);
     void attachPanelFill(BackdropPanelFill* fill);
+    /// Looks again at the fills of the cards that may lie on `fill`'s panel.
+    void refreshPanelFillsAbove(const BackdropPanelFill* fill);
     void detachPanelFill(BackdropPanelFill* fill);
 
 signals:
