@@ -53,6 +53,7 @@
 #include <QString>
 #include <QStyleHints>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <set>
@@ -611,52 +612,76 @@ BENCHMARK(KeystrokePostRunDraftEditor)
 
 // What a frame costs to draw where the processor draws it (Xvfb's software
 // rasteriser, as in a virtual machine or a remote desktop), beside a plain
-// Qt Quick Controls window of the same size: twenty frames of each window
-// drawn whole, one every 100 ms, with a field focused. Run under Xvfb: on the
-// offscreen platform the software scene graph draws only what changed. The
-// main window's case also reads ten seconds of it idle with the field
-// focused, where a blinking cursor would draw a frame twice a second.
+// Qt Quick Controls window of the same size, with a field focused in each.
+// Run under Xvfb: on the offscreen platform the software scene graph draws
+// only what changed. Frame/PlainWindow draws twenty whole frames of the plain
+// window alone, one every 100 ms. Frame/MainWindow draws twenty of each
+// window in turn, five of the plain window then five of the main window, each
+// five after one left uncounted (the first frame after the other window's
+// meets caches that window filled), and holds the main window's to at most
+// three times the plain one's: a plain frame moves by half from one minute to
+// the next on a shared machine, which two windows measured a minute apart
+// carry whole into their ratio. It also
+// reads ten seconds of the main window idle with the field focused, where a
+// blinking cursor would draw a frame twice a second (at most 5 % of a core).
 
 const QSize frameWindowSize{1600, 1000};
 
 struct FrameCost {
-    double renderMsPerFrame = 0;
+    double renderMs = 0;
     long frames = 0;
+    double msPerFrame() const { return frames > 0 ? renderMs / static_cast<double>(frames) : 0; }
 };
 
-FrameCost wholeFramesCost(RealWindowHarness& harness, QQuickWindow& window)
+/// Counts the frames one window shows, from its render thread.
+class SwapCounter {
+public:
+    explicit SwapCounter(QQuickWindow& window)
+        : connection_(QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] { ++swapped_; },
+                                       Qt::DirectConnection))
+    {
+    }
+    ~SwapCounter() { QObject::disconnect(connection_); }
+    SwapCounter(const SwapCounter&) = delete;
+    SwapCounter& operator=(const SwapCounter&) = delete;
+    long swapped() const { return swapped_.load(); }
+
+private:
+    std::atomic<long> swapped_{0};
+    QMetaObject::Connection connection_;
+};
+
+void settleBeforeFrames(RealWindowHarness& harness)
 {
     harness.pause(1500ms);
     harness.waitForIdle(500ms, 15s);
+}
+
+/// One whole frame of `window`: its render threads' and the rasteriser's
+/// processor time until it has shown, then 100 ms on.
+FrameCost oneWholeFrame(RealWindowHarness& harness, QQuickWindow& window, const SwapCounter& swaps)
+{
+    const long swappedBefore = swaps.swapped();
     const bench::ProcessorTimes before = harness.processorTimes();
-    const bench::FrameCounts framesBefore = harness.frames();
-    for (int frame = 0; frame < 20; ++frame) {
-        window.update();
-        harness.pause(100ms);
-    }
-    harness.waitForIdle(250ms, 15s);
-    const bench::ProcessorTimes used = harness.processorTimes() - before;
-    FrameCost cost;
-    cost.frames = (harness.frames() - framesBefore).swapped;
-    if (cost.frames > 0) cost.renderMsPerFrame = used.renderMs / static_cast<double>(cost.frames);
-    return cost;
+    window.update();
+    harness.waitUntil([&] { return swaps.swapped() > swappedBefore; }, 5s);
+    harness.pause(100ms);
+    return {(harness.processorTimes() - before).renderMs, swaps.swapped() - swappedBefore};
 }
 
-void reportFrameCost(benchmark::State& state, const FrameCost& cost)
+void reportFrameCost(benchmark::State& state, const FrameCost& cost, const std::string& prefix = {})
 {
-    state.counters["frames"] = static_cast<double>(cost.frames);
-    state.counters["render_ms_per_frame"] = cost.renderMsPerFrame;
+    state.counters[prefix + "frames"] = static_cast<double>(cost.frames);
+    state.counters[prefix + "render_ms_per_frame"] = cost.msPerFrame();
 }
 
-std::optional<FrameCost>& plainWindowFrameCost()
-{
-    static std::optional<FrameCost> cost;
-    return cost;
-}
+struct PlainFrameWindow {
+    std::unique_ptr<QObject> made;
+    QQuickWindow* window = nullptr;
+};
 
-void FramePlainWindow(benchmark::State& state)
+PlainFrameWindow showPlainFrameWindow(RealWindowHarness& harness)
 {
-    RealWindowHarness& harness = realWindow();
     QQmlComponent component(&harness.engine());
     component.setData(R"(
         import QtQuick
@@ -689,18 +714,35 @@ void FramePlainWindow(benchmark::State& state)
         }
     )",
                       QUrl(QStringLiteral("qrc:/bench/PlainFrameWindow.qml")));
-    std::unique_ptr<QObject> made(component.create());
-    auto* plain = qobject_cast<QQuickWindow*>(made.get());
-    if (!plain) throw std::runtime_error("the plain window did not load: " + component.errorString().toStdString());
-    plain->show();
-    plain->requestActivate();
-    harness.waitUntil([&] { return plain->isExposed(); }, 20s);
+    PlainFrameWindow plain;
+    plain.made.reset(component.create());
+    plain.window = qobject_cast<QQuickWindow*>(plain.made.get());
+    if (!plain.window) {
+        throw std::runtime_error("the plain window did not load: " + component.errorString().toStdString());
+    }
+    plain.window->show();
+    plain.window->requestActivate();
+    harness.waitUntil([&] { return plain.window->isExposed(); }, 20s);
     harness.focus(RealWindowHarness::item(QStringLiteral("plainFrameField")));
+    return plain;
+}
+
+void FramePlainWindow(benchmark::State& state)
+{
+    RealWindowHarness& harness = realWindow();
+    PlainFrameWindow plain = showPlainFrameWindow(harness);
+    const SwapCounter swaps(*plain.window);
     FrameCost cost;
-    for (auto _ : state) cost = wholeFramesCost(harness, *plain);
-    plainWindowFrameCost() = cost;
+    for (auto _ : state) {
+        settleBeforeFrames(harness);
+        for (int frame = 0; frame < 20; ++frame) {
+            const FrameCost one = oneWholeFrame(harness, *plain.window, swaps);
+            cost.renderMs += one.renderMs;
+            cost.frames += one.frames;
+        }
+    }
     reportFrameCost(state, cost);
-    plain->close();
+    plain.window->close();
 }
 BENCHMARK(FramePlainWindow)->Name("Frame/PlainWindow")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -712,20 +754,54 @@ void FrameMainWindow(benchmark::State& state)
     window.showScreen(MainScreenMode::drafts);
     QQuickItem* search = fieldInput(window, QString(), QStringLiteral("savedDraftsSearchField"),
                                     QStringLiteral("ribbonSearchInput"));
+    PlainFrameWindow plain = showPlainFrameWindow(window);
     window.window().requestActivate();
     window.focus(search);
-    FrameCost cost;
+    const SwapCounter plainSwaps(*plain.window);
+    const SwapCounter mainSwaps(window.window());
+    FrameCost plainCost;
+    FrameCost mainCost;
+    int overlapping = 0;
     bench::Stretch idle;
     for (auto _ : state) {
-        cost = wholeFramesCost(window, window.window());
+        settleBeforeFrames(window);
+        // A frame counts only where the other window drew nothing beside it
+        // (the plain field's cursor blinks), so neither carries the other's.
+        const auto drawFive = [&](QQuickWindow& drawn, const SwapCounter& swaps, const SwapCounter& other,
+                                  FrameCost& into) {
+            oneWholeFrame(window, drawn, swaps);
+            for (int frame = 0; frame < 5; ++frame) {
+                const long otherBefore = other.swapped();
+                const FrameCost one = oneWholeFrame(window, drawn, swaps);
+                if (other.swapped() != otherBefore) {
+                    ++overlapping;
+                    continue;
+                }
+                into.renderMs += one.renderMs;
+                into.frames += one.frames;
+            }
+        };
+        for (int round = 0; round < 4; ++round) {
+            drawFive(*plain.window, plainSwaps, mainSwaps, plainCost);
+            drawFive(window.window(), mainSwaps, plainSwaps, mainCost);
+        }
+        plain.window->close();
+        window.waitForIdle(500ms, 15s);
         idle = window.measureIdle(10s);
     }
-    reportFrameCost(state, cost);
+    reportFrameCost(state, mainCost);
+    reportFrameCost(state, plainCost, "plain_");
+    state.counters["frames_left_out"] = overlapping;
+    const double idlePct = (idle.cpu.uiMs + idle.cpu.renderMs) / (idle.wallMs / 1000.0 * 10.0);
     state.counters["idle_focused_frames"] = static_cast<double>(idle.frames.swapped);
-    state.counters["idle_focused_pct"] = (idle.cpu.uiMs + idle.cpu.renderMs) / (idle.wallMs / 1000.0 * 10.0);
-    if (const auto& plain = plainWindowFrameCost(); plain && plain->renderMsPerFrame > 0) {
-        state.counters["ratio_to_plain"] = cost.renderMsPerFrame / plain->renderMsPerFrame;
+    state.counters["idle_focused_pct"] = idlePct;
+    GoalChecks goals(state, "Frame/MainWindow");
+    if (plainCost.msPerFrame() > 0) {
+        state.counters["ratio_to_plain"] = mainCost.msPerFrame() / plainCost.msPerFrame();
+        goals.check("ratio_to_plain", mainCost.msPerFrame() / plainCost.msPerFrame(), 3);
     }
+    goals.check("idle_focused_pct", idlePct, 5);
+    goals.label(mainCost.frames < 10 || plainCost.frames < 10 ? "fewer than ten frames of a window counted" : "");
     search->setFocus(false);
     window.window().resize(size);
     window.waitForIdle(500ms, 15s);

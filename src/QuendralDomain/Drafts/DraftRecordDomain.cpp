@@ -22,6 +22,89 @@ std::string draftDisplayTitle(std::string_view snapshotTitle, std::string_view i
 // ---------------------------------------------------------------------------
 // Saved drafts
 
+SavedDraftVersionSnapshot::SavedDraftVersionSnapshot() : SavedDraftVersionSnapshot(ListingEditorSnapshot{}) {}
+
+SavedDraftVersionSnapshot::SavedDraftVersionSnapshot(ListingEditorSnapshot snapshot)
+    : decoded_(std::make_shared<const ListingEditorSnapshot>(std::move(snapshot)))
+{
+}
+
+ListingEditorSnapshot SavedDraftVersionSnapshot::decoded() const
+{
+    if (decoded_) return *decoded_;
+    return Json(*this).get<ListingEditorSnapshot>();
+}
+
+bool operator==(const SavedDraftVersionSnapshot& a, const SavedDraftVersionSnapshot& b)
+{
+    // The encoded text is what a write gives the content, so equal texts are equal content.
+    if (a.isEncoded() && b.isEncoded())
+        return a.title_ == b.title_ && *a.encoded_ == *b.encoded_ && *a.description_ == *b.description_;
+    if (!a.isEncoded() && !b.isEncoded()) return *a.decoded_ == *b.decoded_;
+    return a.isEncoded() ? *b.decoded_ == a : *a.decoded_ == b;
+}
+
+bool operator==(const SavedDraftVersionSnapshot& a, const ListingEditorSnapshot& b)
+{
+    if (!a.isEncoded()) return *a.decoded_ == b;
+    return a.title_ == b.title && a.description_->size() == b.description.size() && a.decoded() == b;
+}
+
+void to_json(nlohmann::json& json, const SavedDraftVersionSnapshot& value)
+{
+    if (!value.isEncoded()) {
+        json = *value.decoded_;
+        return;
+    }
+    json = parseJson(*value.encoded_);
+    json["title"] = value.title_;
+    json["description"] = *value.description_;
+}
+
+void from_json(const nlohmann::json& json, SavedDraftVersionSnapshot& value)
+{
+    value = SavedDraftVersionSnapshot(json.get<ListingEditorSnapshot>());
+}
+
+namespace {
+
+/// `text` as held already by a version in `held`, or held from now on.
+std::shared_ptr<const std::string> sharedVersionText(std::vector<std::shared_ptr<const std::string>>& held,
+                                                     std::string text)
+{
+    const auto found =
+        std::find_if(held.begin(), held.end(), [&](const std::shared_ptr<const std::string>& kept) { return *kept == text; });
+    if (found != held.end()) return *found;
+    return held.emplace_back(std::make_shared<const std::string>(std::move(text)));
+}
+
+/// Takes the string under `key` out of `json`.
+std::string takenJsonString(Json& json, std::string_view key)
+{
+    const Json::iterator found = json.find(key);
+    std::string text = std::move(found->get_ref<std::string&>());
+    json.erase(found);
+    return text;
+}
+
+} // namespace
+
+void keepSavedDraftVersionsEncoded(SavedListingDraft& draft, nlohmann::json* writtenVersionHistory)
+{
+    std::vector<std::shared_ptr<const std::string>> descriptions;
+    std::vector<std::shared_ptr<const std::string>> rests;
+    for (std::size_t index = 0; index < draft.versionHistory.size(); ++index) {
+        SavedDraftVersionSnapshot& kept = draft.versionHistory[index].snapshot;
+        if (kept.isEncoded()) continue;
+        Json own;
+        Json& json = writtenVersionHistory ? writtenVersionHistory->at(index).at("snapshot") : (own = *kept.decoded_);
+        kept.title_ = takenJsonString(json, "title");
+        kept.description_ = sharedVersionText(descriptions, takenJsonString(json, "description"));
+        kept.encoded_ = sharedVersionText(rests, compact(json));
+        kept.decoded_.reset();
+    }
+}
+
 void to_json(nlohmann::json& json, const SavedDraftVersion& value)
 {
     json = JsonWriter()

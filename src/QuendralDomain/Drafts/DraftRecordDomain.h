@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,12 +33,47 @@ std::string draftDisplayTitle(std::string_view snapshotTitle, std::string_view i
 // ---------------------------------------------------------------------------
 // Saved drafts
 
+struct SavedListingDraft;
+
+/// The listing content of a restore point. A draft read from a file keeps its
+/// versions' content as the compact text a write would give it, since most
+/// versions are never shown: the title apart, and the description and the
+/// rest of the text each held once for the versions of the draft that share
+/// it (versions mostly differ in a field or two). It is decoded only when a
+/// version is restored, compared or merged, and written from that text as it
+/// was read.
+class SavedDraftVersionSnapshot {
+public:
+    SavedDraftVersionSnapshot();
+    SavedDraftVersionSnapshot(ListingEditorSnapshot snapshot); // NOLINT(google-explicit-constructor): a value like any other
+
+    ListingEditorSnapshot decoded() const;
+    bool isEncoded() const { return decoded_ == nullptr; }
+    /// Kept apart when encoded: the restore menu names versions by it on every refresh.
+    const std::string& title() const { return decoded_ ? decoded_->title : title_; }
+
+    /// Equal content, whichever form either side holds.
+    friend bool operator==(const SavedDraftVersionSnapshot& a, const SavedDraftVersionSnapshot& b);
+    friend bool operator==(const SavedDraftVersionSnapshot& a, const ListingEditorSnapshot& b);
+
+    friend void to_json(nlohmann::json& json, const SavedDraftVersionSnapshot& value);
+    friend void from_json(const nlohmann::json& json, SavedDraftVersionSnapshot& value);
+    friend void keepSavedDraftVersionsEncoded(SavedListingDraft& draft, nlohmann::json* writtenVersionHistory);
+
+private:
+    std::shared_ptr<const ListingEditorSnapshot> decoded_;
+    /// When not decoded: the snapshot's compact text without its "title" and "description", and those two.
+    std::shared_ptr<const std::string> encoded_;
+    std::shared_ptr<const std::string> description_;
+    std::string title_;
+};
+
 /// One earlier state of a saved draft, kept inside it as a restore point.
 struct SavedDraftVersion {
     Uuid id{};
     /// When this content had been saved.
     Date savedAt{};
-    ListingEditorSnapshot snapshot{};
+    SavedDraftVersionSnapshot snapshot{};
     std::vector<SavedDraftImage> images{};
     std::optional<TradingShippingDetailsSnapshot> legacyShippingDetails{};
 
@@ -99,6 +135,12 @@ struct SavedListingDraft {
 /// unreadable version fails the draft.
 void to_json(nlohmann::json& json, const SavedListingDraft& value);
 void from_json(const nlohmann::json& json, SavedListingDraft& value);
+
+/// Keeps the content of every version of `draft` encoded (see
+/// SavedDraftVersionSnapshot). `writtenVersionHistory`, when given, is the
+/// draft's "versionHistory" as to_json wrote it; its snapshots are taken
+/// apart and left unusable.
+void keepSavedDraftVersionsEncoded(SavedListingDraft& draft, nlohmann::json* writtenVersionHistory = nullptr);
 
 /// The most restore points a saved draft keeps.
 inline constexpr std::size_t savedDraftVersionHistoryLimit = 8;

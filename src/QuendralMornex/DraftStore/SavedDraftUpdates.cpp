@@ -137,7 +137,7 @@ SavedDraftUpdateResult DraftStore::restoreSavedDraftVersion(const Uuid& draftID,
     restored.versionHistory.erase(restored.versionHistory.begin() + (version - previous.versionHistory.begin()));
     appendSavedDraftVersion(restored, previous.editorSnapshot, previous.images, previous.legacyShippingDetails,
                             previous.lastSavedAt.value_or(previous.createdAt));
-    const ListingEditorSnapshot snapshot = savedDraftUpdateStampedSnapshot(root_, chosen.snapshot);
+    const ListingEditorSnapshot snapshot = savedDraftUpdateStampedSnapshot(root_, chosen.snapshot.decoded());
     restored.editorSnapshot = snapshot;
     restored.images = chosen.images;
     restored.legacyShippingDetails = chosen.legacyShippingDetails;

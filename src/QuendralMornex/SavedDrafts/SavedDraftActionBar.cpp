@@ -121,7 +121,7 @@ SavedDraftActionBar::RestorableVersionsKey SavedDraftActionBar::restorableVersio
     key.localeID = locale::currentLocale();
     for (const SavedDraftVersion* version : SavedDraftEditStatusCoordinator::restorableVersionsIn(
              *draft, SavedDraftEditStatusCoordinator::restorableVersionMenuCount)) {
-        key.versions.push_back({version->id, version->savedAt, version->snapshot.title});
+        key.versions.push_back({version->id, version->savedAt, version->snapshot.title()});
     }
     return key;
 }

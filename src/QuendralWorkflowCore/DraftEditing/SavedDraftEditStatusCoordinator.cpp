@@ -69,7 +69,7 @@ std::vector<SavedDraftVersion> restorableVersions(const SavedListingDraft& draft
 
 std::string restoreVersionLabel(const SavedDraftVersion& version)
 {
-    auto title = text::trimmed(version.snapshot.title);
+    auto title = text::trimmed(version.snapshot.title());
     if (title.empty()) title = "Untitled Draft";
     return abbreviatedDateShortTimeText(version.savedAt) + " - " + title;
 }

@@ -10,6 +10,7 @@
 #include <span>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -117,6 +118,21 @@ void forEachDraftRecordIndex(std::size_t count, const Work& work)
 template <class Record>
 std::string encodedDraftFileElement(const Record& record);
 
+/// The record encoded as encodedDraftFileElement does; a saved draft then
+/// keeps its versions encoded, from the values that text was printed from.
+template <class Record>
+std::string encodedDraftFileElementKeepingVersions(Record& record)
+{
+    if constexpr (!std::is_same_v<Record, SavedListingDraft>) {
+        return encodedDraftFileElement(record);
+    } else {
+        Json json(record);
+        std::string text = prettySortedArrayElement(json);
+        keepSavedDraftVersionsEncoded(record, &json.at("versionHistory"));
+        return text;
+    }
+}
+
 /// How much of a draft file is read at once: the file is read and decoded a
 /// part at a time, so it is never whole in memory beside its records, and a
 /// part holds enough drafts (hundreds) to keep every core busy.
@@ -174,9 +190,12 @@ std::vector<Record> readDraftFileRecords(const fs::path& fileURL, DraftFileEncod
             } catch (const JsonReadError& error) {
                 throw JsonReadError("record " + std::to_string(first + index + 1) + ": " + error.what());
             }
-            if (!encoded.texts) return;
+            if (!encoded.texts) {
+                if constexpr (std::is_same_v<Record, SavedListingDraft>) keepSavedDraftVersionsEncoded(record);
+                return;
+            }
             std::string& text = (*encoded.texts)[first + index];
-            text = encodedDraftFileElement(record);
+            text = encodedDraftFileElementKeepingVersions(record);
             if (!encoded.places) return;
             std::optional<SavedDraftFilePlace>& place = (*encoded.places)[first + index];
             place = placeOfEncodedElement(elements[index], offsets[index], text);
@@ -391,7 +410,7 @@ DraftStorageCoordinator::SavedDraftsJournalState replaySavedDraftsJournal(
     }
     if (encoded) {
         forEachDraftRecordIndex(toEncode.size(), [&](std::size_t index) {
-            replayedEncoded[toEncode[index]] = encodedDraftFileElement(replayed[toEncode[index]]);
+            replayedEncoded[toEncode[index]] = encodedDraftFileElementKeepingVersions(replayed[toEncode[index]]);
         });
         *encoded = std::move(replayedEncoded);
     }

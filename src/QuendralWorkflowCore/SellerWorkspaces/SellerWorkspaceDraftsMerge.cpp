@@ -15,7 +15,7 @@ bool draftsMergeHoldsContent(const SavedListingDraft& draft, const ListingEditor
                              const std::vector<SavedDraftImage>& images,
                              const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails)
 {
-    const auto same = [&](const ListingEditorSnapshot& otherSnapshot, const std::vector<SavedDraftImage>& otherImages,
+    const auto same = [&](const auto& otherSnapshot, const std::vector<SavedDraftImage>& otherImages,
                           const std::optional<TradingShippingDetailsSnapshot>& otherShipping) {
         return otherSnapshot == snapshot && otherImages == images && otherShipping == legacyShippingDetails;
     };
@@ -38,7 +38,8 @@ SavedListingDraft draftsMergeOne(const SavedListingDraft& sellers, const SavedLi
     for (const SavedDraftVersion& version : other.versionHistory) {
         const bool known = std::any_of(merged.versionHistory.begin(), merged.versionHistory.end(),
                                        [&](const SavedDraftVersion& held) { return held.id == version.id; });
-        if (!known && !draftsMergeHoldsContent(merged, version.snapshot, version.images, version.legacyShippingDetails))
+        if (!known && !draftsMergeHoldsContent(merged, version.snapshot.decoded(), version.images,
+                                                version.legacyShippingDetails))
             merged.versionHistory.push_back(version);
     }
     std::optional<Uuid> keptID;

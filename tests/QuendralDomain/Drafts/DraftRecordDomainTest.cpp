@@ -225,8 +225,8 @@ TEST(SavedDraftVersionHistoryTest, ANinthDistinctVersionPushesOutTheOldest)
         appendSavedDraftVersion(draft, snapshot, {}, std::nullopt, createdAt + std::chrono::hours(i));
     }
     ASSERT_EQ(draft.versionHistory.size(), savedDraftVersionHistoryLimit);
-    EXPECT_EQ(draft.versionHistory.front().snapshot.title, "Title 2");
-    EXPECT_EQ(draft.versionHistory.back().snapshot.title, "Title 9");
+    EXPECT_EQ(draft.versionHistory.front().snapshot.decoded().title, "Title 2");
+    EXPECT_EQ(draft.versionHistory.back().snapshot.decoded().title, "Title 9");
 
     // A history that is already too long (a hand-edited file) is cut back too.
     draft.versionHistory.insert(draft.versionHistory.begin(), draft.versionHistory.begin(),
@@ -235,8 +235,64 @@ TEST(SavedDraftVersionHistoryTest, ANinthDistinctVersionPushesOutTheOldest)
     snapshot.title = "Title 10";
     appendSavedDraftVersion(draft, snapshot, {}, std::nullopt, publishedAt);
     ASSERT_EQ(draft.versionHistory.size(), savedDraftVersionHistoryLimit);
-    EXPECT_EQ(draft.versionHistory.back().snapshot.title, "Title 10");
-    EXPECT_EQ(draft.versionHistory.front().snapshot.title, "Title 3");
+    EXPECT_EQ(draft.versionHistory.back().snapshot.decoded().title, "Title 10");
+    EXPECT_EQ(draft.versionHistory.front().snapshot.decoded().title, "Title 3");
+}
+
+// Versions kept encoded write, decode and compare exactly as the values they
+// were made from, whether encoded from the draft or from its written JSON.
+TEST(SavedDraftVersionHistoryTest, VersionsKeptEncodedAreTheSameValues)
+{
+    SavedListingDraft draft = lampDraft();
+    ListingEditorSnapshot renamed = lampSnapshot();
+    renamed.title = "Lamp";
+    renamed.fieldValuesByName["Colour"] = "Gold";
+    ListingEditorSnapshot rewritten = renamed;
+    rewritten.description = "Brass, rewired.\n\"Tested\" \u00e9";
+    appendSavedDraftVersion(draft, lampSnapshot(), lampImages(), flatShipping(), createdAt);
+    appendSavedDraftVersion(draft, renamed, {}, std::nullopt, savedAt);
+    appendSavedDraftVersion(draft, rewritten, lampImages(), std::nullopt, publishedAt);
+    ASSERT_EQ(draft.versionHistory.size(), 3u);
+    const Json written = draft;
+
+    SavedListingDraft fromDraft = draft;
+    keepSavedDraftVersionsEncoded(fromDraft);
+    SavedListingDraft fromJson = draft;
+    Json taken = written;
+    keepSavedDraftVersionsEncoded(fromJson, &taken.at("versionHistory"));
+    for (const SavedListingDraft* kept : {&fromDraft, &fromJson}) {
+        for (std::size_t index = 0; index < 3; ++index) {
+            const SavedDraftVersionSnapshot& snapshot = kept->versionHistory[index].snapshot;
+            EXPECT_TRUE(snapshot.isEncoded());
+            EXPECT_EQ(snapshot.decoded(), draft.versionHistory[index].snapshot.decoded());
+            EXPECT_TRUE(snapshot == draft.versionHistory[index].snapshot.decoded());
+            EXPECT_TRUE(draft.versionHistory[index].snapshot == snapshot);
+        }
+        EXPECT_EQ(prettySorted(Json(*kept)), prettySorted(written));
+        EXPECT_EQ(*kept, draft);
+        EXPECT_EQ(parseJson(prettySorted(Json(*kept))).get<SavedListingDraft>(), draft);
+    }
+    EXPECT_EQ(fromDraft, fromJson) << "both encoded";
+
+    // Content that differs in the description alone, the title alone or any other field is not equal.
+    SavedListingDraft other = draft;
+    ListingEditorSnapshot retitled = lampSnapshot();
+    retitled.title = "Brass Desk Lamp, boxed";
+    other.versionHistory[0].snapshot = retitled;
+    other.versionHistory[1].snapshot = rewritten;
+    other.versionHistory[2].snapshot = renamed;
+    keepSavedDraftVersionsEncoded(other);
+    EXPECT_FALSE(other.versionHistory[1].snapshot == fromDraft.versionHistory[1].snapshot);
+    EXPECT_FALSE(other.versionHistory[2].snapshot == fromDraft.versionHistory[2].snapshot);
+    EXPECT_FALSE(other.versionHistory[0].snapshot == fromDraft.versionHistory[0].snapshot);
+    EXPECT_FALSE(other.versionHistory[1].snapshot == renamed);
+    EXPECT_FALSE(other.versionHistory[0].snapshot == lampSnapshot());
+    EXPECT_NE(other, fromDraft);
+
+    // The newest kept encoded still only moves its time when saved again.
+    appendSavedDraftVersion(fromDraft, rewritten, lampImages(), std::nullopt, publishedAt + std::chrono::hours(1));
+    ASSERT_EQ(fromDraft.versionHistory.size(), 3u);
+    EXPECT_EQ(fromDraft.versionHistory.back().savedAt, publishedAt + std::chrono::hours(1));
 }
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Json.h"
 #include "QuendralMornex/DraftStore/DraftFilesTestFixture.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
@@ -92,6 +93,45 @@ TEST_F(SavedDraftUpdatesTest, ContentEqualToTheNewestVersionOnlyMovesItsTime)
     ASSERT_EQ(stored(d.id).versionHistory.size(), 1u);
     EXPECT_EQ(stored(d.id).versionHistory[0].id, d.versionHistory[0].id);
     EXPECT_EQ(stored(d.id).versionHistory[0].savedAt, now - 2 * hour);
+}
+
+// The store keeps the versions it reads encoded; a draft edited and saved,
+// and one left alone, without their versions ever shown, write every version
+// as the same value it was read as.
+TEST_F(SavedDraftUpdatesTest, VersionsNeverShownAreWrittenAsTheyWereRead)
+{
+    std::vector<SavedListingDraft> seeded;
+    for (const std::string title : {"Lamp", "Vase"}) {
+        SavedListingDraft d = draft(title, {photo(title + ".jpg")});
+        for (int v = 0; v < 4; ++v) {
+            ListingEditorSnapshot s = snapshot(title + " v" + std::to_string(v), std::to_string(v) + ".00");
+            s.description = v < 3 ? "Brass, \"rewired\".\nTested \u00e9" : "Rewritten.";
+            s.fieldValuesByName["Colour"] = v % 2 ? "Gold" : "Green";
+            std::optional<TradingShippingDetailsSnapshot> shipping;
+            if (v == 1) shipping = TradingShippingDetailsSnapshot{.shippingType = "Flat"};
+            d.versionHistory.push_back({Uuid::random(), now - 9 * hour + v * hour, s, {photo(title + ".jpg")}, shipping});
+        }
+        seeded.push_back(d);
+    }
+    seed(seeded);
+    for (const SavedListingDraft& d : seeded) {
+        for (const SavedDraftVersion& version : stored(d.id).versionHistory) EXPECT_TRUE(version.snapshot.isEncoded());
+    }
+
+    update(seeded[0].id, snapshot("Lamp, boxed"));
+    store().drafts()->files().flushSavedDraftWrites();
+    const auto versionsWritten = [](const SavedListingDraft& d) { return Json(d).at("versionHistory"); };
+    const std::vector<SavedListingDraft> written = onDisk();
+    ASSERT_EQ(written.size(), 2u);
+    for (const SavedListingDraft& d : written) {
+        const SavedListingDraft& before = d.id == seeded[0].id ? seeded[0] : seeded[1];
+        Json expected = versionsWritten(before);
+        if (d.id == seeded[0].id) expected.push_back(Json(stored(d.id).versionHistory.back()));
+        EXPECT_EQ(versionsWritten(d), expected) << d.editorSnapshot.title;
+        EXPECT_EQ(Json(stored(d.id)).at("versionHistory"), expected) << d.editorSnapshot.title;
+    }
+    EXPECT_EQ(stored(seeded[0].id).versionHistory.back().snapshot, seeded[0].editorSnapshot);
+    EXPECT_EQ(written, store().drafts()->savedDrafts());
 }
 
 TEST_F(SavedDraftUpdatesTest, TheEighthVersionPushesTheOldestOutAndOnlyItsPhotosAreDeleted)
@@ -404,10 +444,11 @@ TEST_F(SavedDraftUpdatesTest, AFlushUnderAHoldWritesAtOnce)
 
 TEST_F(SavedDraftUpdatesTest, AWritePreparedOverTurnsHoldsTheDraftsAsTheyStandWhenItStarts)
 {
-    // Drafts heavy to copy, so that the write's preparation takes several turns.
+    // Drafts heavy to copy, so that the write's preparation takes several turns
+    // (their versions share their content when copied: the snapshot alone is the weight).
     const auto heavy = [](const std::string& title) {
         ListingEditorSnapshot s = snapshot(title);
-        for (int field = 0; field < 600; ++field) {
+        for (int field = 0; field < 1200; ++field) {
             s.fieldValuesByName["Field " + std::to_string(field)] = "Value " + std::to_string(field);
         }
         return s;

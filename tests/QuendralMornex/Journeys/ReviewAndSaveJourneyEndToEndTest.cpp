@@ -205,7 +205,7 @@ TEST_F(ReviewAndSaveJourneyEndToEndTest, EditedInTheQueueSavedThenAnAutosavedSpe
     EXPECT_EQ(setNumberShown(), QStringLiteral("10698"));
     const SavedListingDraft autosaved = *onDisk(brickBox->id);
     ASSERT_EQ(autosaved.versionHistory.size(), 1u) << "the content saved from the queue is kept";
-    EXPECT_EQ(autosaved.versionHistory[0].snapshot.fieldValuesByName.at(setNumberAspect), savedNumber);
+    EXPECT_EQ(autosaved.versionHistory[0].snapshot.decoded().fieldValuesByName.at(setNumberAspect), savedNumber);
     EXPECT_EQ(autosaved.versionHistory[0].savedAt, brickBox->createdAt);
     screenshot(QStringLiteral("4-autosaved"));
 
@@ -230,7 +230,7 @@ TEST_F(ReviewAndSaveJourneyEndToEndTest, EditedInTheQueueSavedThenAnAutosavedSpe
     EXPECT_EQ(restored.editorSnapshot.listPrice, "12.50");
     EXPECT_EQ(restored.editorSnapshot.title, retitledBrickBox);
     ASSERT_EQ(restored.versionHistory.size(), 1u) << "the restored version left; the replaced content stayed";
-    EXPECT_EQ(restored.versionHistory[0].snapshot.fieldValuesByName.at(setNumberAspect), "10698");
+    EXPECT_EQ(restored.versionHistory[0].snapshot.decoded().fieldValuesByName.at(setNumberAspect), "10698");
     EXPECT_NE(restored.versionHistory[0].id, autosaved.versionHistory[0].id);
     QQuickItem* status = waitForItem(QStringLiteral("savedDraftStatusMessage"));
     ASSERT_TRUE(status);

@@ -232,7 +232,7 @@ Item {
         EXPECT_EQ(snapshot.condition, "Graded") << snapshot.title;
         EXPECT_EQ(snapshot.fieldValuesByName.at("Professional Grader"), "Beckett Grading Services (BGS)");
         EXPECT_EQ(snapshot.fieldValuesByName.at("Grade"), "9.5");
-        EXPECT_EQ(draft.versionHistory.front().snapshot.condition, "Ungraded") << "the version keeps the old content";
+        EXPECT_EQ(draft.versionHistory.front().snapshot.decoded().condition, "Ungraded") << "the version keeps the old content";
     }
 }
 

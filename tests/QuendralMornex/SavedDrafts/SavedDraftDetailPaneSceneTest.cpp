@@ -199,8 +199,9 @@ TEST_F(SavedDraftDetailPaneSceneTest, ChoosingAVersionRestoresItAndClosesTheMenu
 {
     SavedListingDraft clock = makeDraft("Mantel clock, chimes on the hour");
     SavedDraftVersion earlier{.id = Uuid::random(), .savedAt = clock.createdAt - std::chrono::hours(2)};
-    earlier.snapshot = clock.editorSnapshot;
-    earlier.snapshot.title = "Mantel clock, walnut case, Westminster chimes";
+    ListingEditorSnapshot earlierSnapshot = clock.editorSnapshot;
+    earlierSnapshot.title = "Mantel clock, walnut case, Westminster chimes";
+    earlier.snapshot = earlierSnapshot;
     earlier.images = clock.images;
     clock.versionHistory = {earlier};
     open({clock});
@@ -216,12 +217,12 @@ TEST_F(SavedDraftDetailPaneSceneTest, ChoosingAVersionRestoresItAndClosesTheMenu
     QQuickItem* option = scene->item(QStringLiteral("savedDraftRestoreVersion_0"));
     ASSERT_TRUE(option);
     EXPECT_TRUE(option->property("text").toString().endsWith(QStringLiteral(" - ") +
-                                                             QString::fromStdString(earlier.snapshot.title)));
+                                                             QString::fromStdString(earlier.snapshot.title())));
     // The title tells the versions apart: the menu is wide enough to show it whole.
     EXPECT_GE(option->width(), option->implicitWidth());
     scene->click(option);
     settle();
-    EXPECT_EQ(stored(clock.id).editorSnapshot.title, earlier.snapshot.title);
+    EXPECT_EQ(stored(clock.id).editorSnapshot.title, earlier.snapshot.title());
     EXPECT_EQ(bar().statusMessage(), QStringLiteral("Previous saved version restored."));
     // The restore replaces the menu's items; the menu still closes as after any choice.
     EXPECT_TRUE(scene->waitUntil([&] { return !menu->property("visible").toBool(); }))

@@ -217,7 +217,7 @@ TEST_F(AppStoreSellerWorkspacesTest, ASignInMergesDraftsThePendingAndTheSellersW
     const SavedListingDraft* merged = appStore.drafts()->savedDraftWithID(vase.id);
     ASSERT_TRUE(merged);
     ASSERT_EQ(merged->versionHistory.size(), 1u);
-    EXPECT_EQ(merged->versionHistory[0].snapshot.title, "Vase, on its own");
+    EXPECT_EQ(merged->versionHistory[0].snapshot.decoded().title, "Vase, on its own");
     EXPECT_EQ(timesTold("The drafts saved before signing in were merged with this seller's drafts; 2 drafts held in "
                         "both with different contents show their newer save and keep the other among their versions."),
               1u);

@@ -34,7 +34,9 @@ SavedDraftVersion version(std::string title, std::string_view savedAt)
     SavedDraftVersion v;
     v.id = Uuid::random();
     v.savedAt = at(savedAt);
-    v.snapshot.title = std::move(title);
+    ListingEditorSnapshot snapshot;
+    snapshot.title = std::move(title);
+    v.snapshot = std::move(snapshot);
     return v;
 }
 
@@ -111,7 +113,7 @@ TEST(SavedDraftEditStatusCoordinatorTest, RestorableVersionsAreTheNewestFirst)
 
     std::vector<std::string> titles;
     for (const auto& v : Status::restorableVersions(draft, Status::restorableVersionMenuCount)) {
-        titles.push_back(v.snapshot.title);
+        titles.push_back(v.snapshot.title());
     }
     EXPECT_EQ(titles, (std::vector<std::string>{"v10", "twin 1", "v9", "twin 2", "v8", "v7", "v6", "v5"}));
     EXPECT_EQ(Status::restorableVersions(draft, 20).size(), 12u);

@@ -47,7 +47,7 @@ std::vector<std::string> titles(const std::vector<SavedListingDraft>& drafts)
 std::vector<std::string> versionTitles(const SavedListingDraft& draft)
 {
     std::vector<std::string> shown;
-    for (const auto& version : draft.versionHistory) shown.push_back(version.snapshot.title);
+    for (const auto& version : draft.versionHistory) shown.push_back(version.snapshot.decoded().title);
     return shown;
 }
 
@@ -117,10 +117,10 @@ TEST(SellerWorkspaceDraftsMergeTest, AFullVersionHistoryDropsItsOldestButNeverTh
     const SavedListingDraft& merged = result.drafts[0];
     EXPECT_EQ(merged.editorSnapshot.title, "Lamp " + std::to_string(savedDraftVersionHistoryLimit));
     ASSERT_EQ(merged.versionHistory.size(), savedDraftVersionHistoryLimit);
-    EXPECT_EQ(merged.versionHistory[0].snapshot.title, "Pending lamp") << "the oldest, yet kept";
+    EXPECT_EQ(merged.versionHistory[0].snapshot.decoded().title, "Pending lamp") << "the oldest, yet kept";
     EXPECT_EQ(merged.versionHistory[0].id.uuidString(), "00000000-0000-4000-8000-000000000001");
     EXPECT_EQ(merged.versionHistory[0].savedAt, start + std::chrono::minutes(1));
-    EXPECT_EQ(merged.versionHistory[1].snapshot.title, "Lamp 1") << "the seller's oldest went";
+    EXPECT_EQ(merged.versionHistory[1].snapshot.decoded().title, "Lamp 1") << "the seller's oldest went";
     EXPECT_EQ(merged.unconfirmedPublishAt, pending.unconfirmedPublishAt) << "the listing may exist";
     EXPECT_EQ(mergedNotice(result),
               "The drafts saved before signing in were merged with this seller's drafts; 1 draft held in both with "

@@ -302,7 +302,7 @@ TEST_F(SellerWorkspaceStorageTest, AttachingMergesSavedDraftsBothSidesHold)
     for (const auto& draft : draftsAt(seller).loadSavedDrafts()) {
         if (draft.id != shared.id) continue;
         ASSERT_EQ(draft.versionHistory.size(), 1u);
-        EXPECT_EQ(draft.versionHistory[0].snapshot.title, "Lamp") << "the seller's older copy";
+        EXPECT_EQ(draft.versionHistory[0].snapshot.decoded().title, "Lamp") << "the seller's older copy";
     }
     EXPECT_EQ(read(seller.draftImagesDirectoryURL / "clock.jpg"), "clock photo");
     EXPECT_FALSE(fs::exists(pending.rootDirectoryURL));
