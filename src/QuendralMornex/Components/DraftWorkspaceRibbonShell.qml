@@ -10,6 +10,10 @@ Item {
     id: shell
 
     default property alias content: stack.data
+    /// Whether the panel lies on a panel whose fill the window's backdrop
+    /// draws, with nothing between (see BackdropFilledShape):
+    /// only where the panel beneath says so too.
+    property bool liesOnBackdrop: false
 
     implicitWidth: stack.implicitWidth + 20
     implicitHeight: stack.implicitHeight + 20
@@ -17,7 +21,7 @@ Item {
     // The shadow is cast by the whole decorated panel, under it.
     SoftShadow {
         objectName: "ribbonShellShadow"
-        cornerRadius: panelShape.radius
+        cornerRadius: 12
         anchors.fill: decoratedPanel
         radius: 8
         horizontalOffset: 0
@@ -32,14 +36,20 @@ Item {
 
         // Top to bottom: the two ends are so close in colour that a diagonal
         // run (a shader effect over a layer at every frame) looks the same.
-        Rectangle {
-            id: panelShape
+        BackdropFilledShape {
             objectName: "ribbonShellFill"
             anchors.fill: parent
-            radius: 12
-            gradient: Gradient {
-                GradientStop { position: 0; color: AppPalette.surfaceStrong }
-                GradientStop { position: 1; color: AppPalette.surface }
+            liesOnBackdrop: shell.liesOnBackdrop
+            fillStart: AppPalette.surfaceStrong
+            fillEnd: AppPalette.surface
+            // Past the corners and the shadow beneath the panel.
+            inset: 13
+            fill: Rectangle {
+                radius: 12
+                gradient: Gradient {
+                    GradientStop { position: 0; color: AppPalette.surfaceStrong }
+                    GradientStop { position: 1; color: AppPalette.surface }
+                }
             }
         }
         Rectangle {

@@ -16,6 +16,10 @@ Item {
     property color shadowColor: AppPalette.shadow
     property real shadowRadius: 12
     property real shadowOffsetY: 7
+    /// Whether nothing but the window's backdrop lies beneath the card: the
+    /// backdrop then draws the middle of its fill, which is drawn once rather
+    /// than over the backdrop's own pixels (see BackdropFilledShape).
+    property bool liesOnBackdrop: false
 
     // The content's own size, when its first item has one.
     implicitWidth: contentLayer.children.length > 0 ? contentLayer.children[0].implicitWidth : 0
@@ -23,8 +27,8 @@ Item {
 
     SoftShadow {
         objectName: "panelCardShadow"
-        cornerRadius: fill.radius
-        anchors.fill: fill
+        cornerRadius: card.cornerRadius
+        anchors.fill: parent
         radius: card.shadowRadius
         horizontalOffset: 0
         verticalOffset: card.shadowOffsetY
@@ -33,16 +37,22 @@ Item {
 
     // Drawn by itself, so every scene graph backend shows it; the shadow
     // lies under it.
-    Rectangle {
-        id: fill
+    BackdropFilledShape {
         anchors.fill: parent
-        radius: card.cornerRadius
-        // Top to bottom: the two ends are so close in colour that a diagonal
-        // run (which a plain rectangle cannot draw) would look the same.
-        gradient: Gradient {
-            orientation: Gradient.Vertical
-            GradientStop { position: 0; color: card.fillStart }
-            GradientStop { position: 1; color: card.fillEnd }
+        liesOnBackdrop: card.liesOnBackdrop
+        fillStart: card.fillStart
+        fillEnd: card.fillEnd
+        inset: Math.ceil(Math.max(card.cornerRadius, card.shadowRadius + Math.abs(card.shadowOffsetY))) + 1
+        fill: Rectangle {
+            radius: card.cornerRadius
+            // Top to bottom: the two ends are so close in colour that a
+            // diagonal run (which a plain rectangle cannot draw) would look
+            // the same.
+            gradient: Gradient {
+                orientation: Gradient.Vertical
+                GradientStop { position: 0; color: card.fillStart }
+                GradientStop { position: 1; color: card.fillEnd }
+            }
         }
     }
 

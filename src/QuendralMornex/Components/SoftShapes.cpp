@@ -1,5 +1,7 @@
 #include "QuendralMornex/Components/SoftShapes.h"
 
+#include <QHash>
+#include <QQuickWindow>
 #include <QSGGeometry>
 #include <QSGGeometryNode>
 #include <QSGVertexColorMaterial>
@@ -95,6 +97,28 @@ template <typename T> bool assignShapeProperty(T& member, const T& value)
     if (member == value) return false;
     member = value;
     return true;
+}
+
+// Each window's backdrop, for the panels lying on it to find.
+QHash<const QQuickWindow*, QPointer<BackdropWash>>& backdropsByWindow()
+{
+    static QHash<const QQuickWindow*, QPointer<BackdropWash>> backdrops;
+    return backdrops;
+}
+
+// How deep in the item tree a panel fill lies: one on another panel lies
+// deeper than that panel's.
+int depthOf(const QQuickItem* item)
+{
+    int depth = 0;
+    for (; item; item = item->parentItem()) ++depth;
+    return depth;
+}
+
+std::array<qreal, 4> premultipliedColor(const QColor& c)
+{
+    const qreal a = c.alphaF();
+    return {c.redF() * a, c.greenF() * a, c.blueF() * a, a};
 }
 
 } // namespace
@@ -371,12 +395,8 @@ QColor BackdropWash::colorAt(const QPointF& point) const
 {
     const qreal down = height() > 0 ? std::clamp(point.y() / height(), qreal(0), qreal(1)) : 0;
     // Premultiplied, as the scene graph blends.
-    const auto premultiplied = [](const QColor& c) {
-        const qreal a = c.alphaF();
-        return std::array<qreal, 4>{c.redF() * a, c.greenF() * a, c.blueF() * a, a};
-    };
-    const auto top = premultiplied(topColor_);
-    const auto bottom = premultiplied(bottomColor_);
+    const auto top = premultipliedColor(topColor_);
+    const auto bottom = premultipliedColor(bottomColor_);
     std::array<qreal, 4> colour{};
     for (std::size_t c = 0; c < 4; ++c) colour[c] = top[c] + (bottom[c] - top[c]) * down;
     for (const RadialGlow* glow : glows_) {
@@ -389,6 +409,139 @@ QColor BackdropWash::colorAt(const QPointF& point) const
     if (colour[3] <= 0) return QColor::fromRgbF(0, 0, 0, 0);
     return QColor::fromRgbF(static_cast<float>(colour[0] / colour[3]), static_cast<float>(colour[1] / colour[3]),
                             static_cast<float>(colour[2] / colour[3]), static_cast<float>(colour[3]));
+}
+
+BackdropWash* BackdropWash::inWindow(const QQuickWindow* window)
+{
+    return window ? backdropsByWindow().value(window).data() : nullptr;
+}
+
+void BackdropWash::attachPanelFill(BackdropPanelFill* fill)
+{
+    if (!fill || panelFills_.contains(fill)) return;
+    panelFills_.append(fill);
+    update();
+}
+
+void BackdropWash::refreshPanelFillsAbove(const BackdropPanelFill* fill)
+{
+    const int depth = depthOf(fill);
+    const QList<QPointer<BackdropPanelFill>> fills = panelFills_;
+    for (const QPointer<BackdropPanelFill>& other : fills)
+        if (other && other != fill && depthOf(other) > depth) other->refresh();
+}
+
+void BackdropWash::detachPanelFill(BackdropPanelFill* fill)
+{
+    if (panelFills_.removeAll(fill) > 0) update();
+}
+
+BackdropWash::~BackdropWash()
+{
+    if (auto& backdrops = backdropsByWindow(); backdrops.value(window()) == this) backdrops.remove(window());
+    // The panels draw their whole fill again.
+    for (const QPointer<BackdropPanelFill>& fill : std::as_const(panelFills_))
+        if (fill) QMetaObject::invokeMethod(fill, &BackdropPanelFill::refresh, Qt::QueuedConnection);
+}
+
+void BackdropWash::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change != ItemSceneChange) return;
+    auto& backdrops = backdropsByWindow();
+    for (auto it = backdrops.begin(); it != backdrops.end();) {
+        if (it.value() == this || !it.value()) it = backdrops.erase(it);
+        else ++it;
+    }
+    if (value.window) backdrops.insert(value.window, this);
+    // The panels of the window it left draw their whole fill again.
+    for (const QPointer<BackdropPanelFill>& fill : std::as_const(panelFills_))
+        if (fill) QMetaObject::invokeMethod(fill, &BackdropPanelFill::refresh, Qt::QueuedConnection);
+}
+
+std::vector<BackdropLayer> BackdropWash::layers() const
+{
+    // Read on the render thread while the UI thread waits for the frame, as
+    // every item's own state is.
+    std::vector<std::pair<int, BackdropLayer>> byDepth;
+    for (const QPointer<BackdropPanelFill>& fill : std::as_const(panelFills_)) {
+        if (!fill || !fill->drawnByBackdrop()) continue;
+        BackdropLayer layer = fill->layerIn(this);
+        layer.middle = layer.middle.intersected(boundingRect());
+        if (!layer.middle.isEmpty()) byDepth.emplace_back(depthOf(fill), layer);
+    }
+    std::stable_sort(byDepth.begin(), byDepth.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<BackdropLayer> layers;
+    for (const auto& [depth, layer] : byDepth) layers.push_back(layer);
+    return layers;
+}
+
+bool BackdropWash::canDrawMiddleOf(const BackdropPanelFill* fill) const
+{
+    const BackdropLayer layer = fill->layerIn(this);
+    if (layer.middle.isEmpty()) return false;
+    const int depth = depthOf(fill);
+    for (const QPointer<BackdropPanelFill>& other : std::as_const(panelFills_)) {
+        if (!other || other == fill || depthOf(other) >= depth) continue;
+        const BackdropLayer beneath = other->layerIn(this);
+        if (beneath.panel.intersected(layer.middle).isEmpty()) continue;
+        if (!other->drawnByBackdrop() || !beneath.middle.contains(layer.middle)) return false;
+    }
+    return true;
+}
+
+std::vector<BackdropPatch> BackdropWash::patches() const
+{
+    const std::vector<BackdropLayer> middles = layers();
+
+    // Large cells: the wash and the glows change so slowly that a 100-pixel
+    // cell stays within one step of a colour channel of them, and where the
+    // processor draws, every small triangle costs as much again as its area
+    // (a grid of 16-pixel cells cost twice the frame of this one). A cell a
+    // panel's middle edges into is cut along that edge alone.
+    const qreal cell = std::max(qreal(100), std::sqrt(width() * height() / 160));
+    const int columns = std::max(1, static_cast<int>(std::ceil(width() / cell)));
+    const int rows = std::max(1, static_cast<int>(std::ceil(height() / cell)));
+    std::vector<BackdropPatch> patches;
+    patches.reserve(static_cast<std::size_t>(columns * rows) + 16 * middles.size());
+    std::vector<qreal> xs;
+    std::vector<qreal> ys;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const QRectF box(QPointF(column * cell, row * cell),
+                             QPointF(std::min(width(), (column + 1) * cell), std::min(height(), (row + 1) * cell)));
+            xs = {box.left(), box.right()};
+            ys = {box.top(), box.bottom()};
+            for (const BackdropLayer& middle : middles) {
+                if (!middle.middle.intersects(box)) continue;
+                for (const qreal x : {middle.middle.left(), middle.middle.right()})
+                    if (x > box.left() && x < box.right()) xs.push_back(x);
+                for (const qreal y : {middle.middle.top(), middle.middle.bottom()})
+                    if (y > box.top() && y < box.bottom()) ys.push_back(y);
+            }
+            std::sort(xs.begin(), xs.end());
+            std::sort(ys.begin(), ys.end());
+            for (std::size_t j = 0; j + 1 < ys.size(); ++j)
+                for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+                    BackdropPatch patch{QRectF(QPointF(xs[i], ys[j]), QPointF(xs[i + 1], ys[j + 1])), {}};
+                    if (patch.rect.isEmpty()) continue;
+                    for (const BackdropLayer& middle : middles)
+                        if (middle.middle.contains(patch.rect.center())) patch.layers.push_back(middle);
+                    patches.push_back(std::move(patch));
+                }
+        }
+    return patches;
+}
+
+std::array<qreal, 4> BackdropWash::meshColorAt(const QPointF& point, const BackdropPatch& patch) const
+{
+    std::array<qreal, 4> colour = premultipliedColor(colorAt(point));
+    for (const BackdropLayer& layer : patch.layers) {
+        const qreal down = layer.panel.height() > 0 ? (point.y() - layer.panel.top()) / layer.panel.height() : 0;
+        const auto over = layer.fill->premultipliedFillAt(std::clamp(down, qreal(0), qreal(1)));
+        for (std::size_t c = 0; c < 4; ++c) colour[c] = over[c] + colour[c] * (1 - over[3]);
+    }
+    return colour;
 }
 
 QSGNode* BackdropWash::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
@@ -407,37 +560,26 @@ QSGNode* BackdropWash::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         node->setMaterial(new QSGVertexColorMaterial);
         node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
     }
-    // Large cells: the wash and the glows change so slowly that a 100-pixel
-    // cell stays within one step of a colour channel of them, and where the
-    // processor draws, every small triangle costs as much again as its area
-    // (a grid of 16-pixel cells cost twice the frame of this one).
-    const qreal cell = std::max(qreal(100), std::sqrt(width() * height() / 160));
-    const int columns = std::max(1, static_cast<int>(std::ceil(width() / cell)));
-    const int rows = std::max(1, static_cast<int>(std::ceil(height() / cell)));
+    const std::vector<BackdropPatch> quads = patches();
     QSGGeometry* geometry = node->geometry();
-    geometry->allocate((columns + 1) * (rows + 1), columns * rows * 6);
+    geometry->allocate(static_cast<int>(quads.size() * 4), static_cast<int>(quads.size() * 6));
     QSGGeometry::ColoredPoint2D* points = geometry->vertexDataAsColoredPoint2D();
+    quint32* indices = geometry->indexDataAsUInt();
     const auto byte = [](qreal value) { return static_cast<unsigned char>(std::lround(std::clamp(value, 0.0, 1.0) * 255)); };
     bool opaque = true;
-    for (int row = 0; row <= rows; ++row) {
-        const qreal y = std::min(height(), row * cell);
-        for (int column = 0; column <= columns; ++column) {
-            const qreal x = std::min(width(), column * cell);
-            const QColor colour = colorAt({x, y});
-            const qreal a = colour.alphaF();
-            opaque = opaque && colour.alpha() == 255;
-            points[row * (columns + 1) + column].set(static_cast<float>(x), static_cast<float>(y),
-                                                     byte(colour.redF() * a), byte(colour.greenF() * a),
-                                                     byte(colour.blueF() * a), byte(a));
+    quint32 vertex = 0;
+    for (const BackdropPatch& quad : quads) {
+        for (const QPointF& corner : {quad.rect.topLeft(), quad.rect.topRight(), quad.rect.bottomLeft(),
+                                      quad.rect.bottomRight()}) {
+            const auto colour = meshColorAt(corner, quad);
+            opaque = opaque && byte(colour[3]) == 255;
+            points++->set(static_cast<float>(corner.x()), static_cast<float>(corner.y()), byte(colour[0]),
+                          byte(colour[1]), byte(colour[2]), byte(colour[3]));
         }
+        for (const quint32 index : {vertex, vertex + 1, vertex + 2, vertex + 2, vertex + 1, vertex + 3})
+            *indices++ = index;
+        vertex += 4;
     }
-    quint32* indices = geometry->indexDataAsUInt();
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column) {
-            const auto corner = static_cast<quint32>(row * (columns + 1) + column);
-            const auto below = corner + static_cast<quint32>(columns + 1);
-            for (const quint32 index : {corner, corner + 1, below, below, corner + 1, below + 1}) *indices++ = index;
-        }
     // Opaque, it is drawn with the window's other opaque fills, front to back,
     // and nothing behind it is blended.
     node->material()->setFlag(QSGMaterial::Blending, !opaque);
@@ -449,6 +591,155 @@ void BackdropWash::geometryChange(const QRectF& newGeometry, const QRectF& oldGe
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size()) update();
+}
+
+BackdropPanelFill::BackdropPanelFill(QQuickItem* parent) : QQuickItem(parent) {}
+
+BackdropPanelFill::~BackdropPanelFill()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(watched_)) disconnect(connection);
+    disconnect(washShown_);
+    if (wash_) wash_->detachPanelFill(this);
+}
+
+void BackdropPanelFill::setActive(bool value)
+{
+    if (assignShapeProperty(active_, value)) {
+        watchParents();
+        refresh();
+        emit activeChanged();
+    }
+}
+
+void BackdropPanelFill::setFillStart(const QColor& value)
+{
+    if (assignShapeProperty(fillStart_, value)) {
+        redrawBackdrop();
+        emit fillStartChanged();
+    }
+}
+
+void BackdropPanelFill::setFillEnd(const QColor& value)
+{
+    if (assignShapeProperty(fillEnd_, value)) {
+        redrawBackdrop();
+        emit fillEndChanged();
+    }
+}
+
+void BackdropPanelFill::setInset(qreal value)
+{
+    if (assignShapeProperty(inset_, value)) {
+        refresh();
+        emit insetChanged();
+    }
+}
+
+QRectF BackdropPanelFill::middle() const { return boundingRect().adjusted(inset_, inset_, -inset_, -inset_); }
+
+BackdropLayer BackdropPanelFill::layerIn(const QQuickItem* backdrop) const
+{
+    BackdropLayer layer{mapRectToItem(backdrop, middle()), mapRectToItem(backdrop, boundingRect()), this};
+    // A card in a scrolling list or pane shows only what its clip lets through.
+    for (const QQuickItem* item = parentItem(); item; item = item->parentItem())
+        if (item->clip()) layer.middle = layer.middle.intersected(item->mapRectToItem(backdrop, item->clipRect()));
+    if (layer.middle.isEmpty()) layer.middle = QRectF();
+    return layer;
+}
+
+std::array<qreal, 4> BackdropPanelFill::premultipliedFillAt(qreal down) const
+{
+    const auto start = premultipliedColor(fillStart_);
+    const auto end = premultipliedColor(fillEnd_);
+    std::array<qreal, 4> colour{};
+    for (std::size_t c = 0; c < 4; ++c) colour[c] = start[c] + (end[c] - start[c]) * down;
+    return colour;
+}
+
+void BackdropPanelFill::redrawBackdrop()
+{
+    if (wash_ && drawnByBackdrop_) wash_->update();
+}
+
+void BackdropPanelFill::moved()
+{
+    refresh();
+    redrawBackdrop();
+}
+
+void BackdropPanelFill::watchParents()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(watched_)) disconnect(connection);
+    watched_.clear();
+    if (!active_) return;
+    // The backdrop draws the middle where the panel lies now: any move of the
+    // panel or of what holds it draws the backdrop again, and whatever hides,
+    // fades, scales or turns it hands the fill back to the panel.
+    for (QQuickItem* item = this; item; item = item->parentItem()) {
+        for (const auto moved : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
+                                 &QQuickItem::heightChanged})
+            watched_.append(connect(item, moved, this, &BackdropPanelFill::moved));
+        for (const auto changed : {&QQuickItem::visibleChanged, &QQuickItem::opacityChanged, &QQuickItem::scaleChanged,
+                                   &QQuickItem::rotationChanged})
+            watched_.append(connect(item, changed, this, &BackdropPanelFill::refresh));
+        watched_.append(connect(item, &QQuickItem::parentChanged, this, [this] {
+            watchParents();
+            refresh();
+        }));
+    }
+}
+
+void BackdropPanelFill::refresh()
+{
+    BackdropWash* wash = active_ ? BackdropWash::inWindow(window()) : nullptr;
+    const QPointer<BackdropWash> before = wash_;
+    if (wash != wash_) {
+        if (wash_) wash_->detachPanelFill(this);
+        disconnect(washShown_);
+        wash_ = wash;
+        if (wash_) {
+            wash_->attachPanelFill(this);
+            washShown_ = connect(wash_, &QQuickItem::visibleChanged, this, &BackdropPanelFill::refresh);
+        }
+    }
+    bool drawn = wash_ && wash_->isVisible() && isVisible() && !middle().isEmpty();
+    for (QQuickItem* item = this; drawn && item; item = item->parentItem()) {
+        QQmlListProperty<QQuickTransform> transforms = item->transform();
+        drawn = item->opacity() == 1 && item->scale() == 1 && item->rotation() == 0 &&
+                (!transforms.count || transforms.count(&transforms) == 0);
+    }
+    drawn = drawn && wash_->canDrawMiddleOf(this);
+    if (drawn != drawnByBackdrop_) {
+        drawnByBackdrop_ = drawn;
+        if (BackdropWash* drawing = wash_ ? wash_.data() : before.data()) {
+            drawing->update();
+            // The cards lying on this panel lie on something else now.
+            drawing->refreshPanelFillsAbove(this);
+        }
+        emit drawnByBackdropChanged();
+    }
+}
+
+void BackdropPanelFill::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange) {
+        watchParents();
+        // The window's backdrop may take its place in the window after the
+        // panel does.
+        QMetaObject::invokeMethod(this, &BackdropPanelFill::refresh, Qt::QueuedConnection);
+        refresh();
+    } else if (change == ItemParentHasChanged) {
+        watchParents();
+        refresh();
+    }
+}
+
+void BackdropPanelFill::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) refresh();
+    redrawBackdrop();
 }
 
 } // namespace quendral

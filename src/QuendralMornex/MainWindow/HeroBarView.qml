@@ -15,6 +15,7 @@ PanelCard {
 
     implicitHeight: row.implicitHeight + 24
     cornerRadius: 18
+    liesOnBackdrop: true
     fillEnd: AppPalette.surfaceSoft
     shadowColor: AppPalette.withOpacity(AppPalette.shadow, 0.85)
 

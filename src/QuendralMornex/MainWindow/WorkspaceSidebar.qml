@@ -16,6 +16,7 @@ PanelCard {
 
     implicitWidth: 248
     cornerRadius: 18
+    liesOnBackdrop: true
     shadowRadius: 14
     shadowOffsetY: 8
 

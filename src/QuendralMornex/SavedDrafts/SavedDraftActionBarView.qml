@@ -9,6 +9,7 @@ import QuendralMornex
 // queue's bar). Every rule is the backend's.
 DraftEditActionBarShell {
     id: bar
+    liesOnBackdrop: true
 
     namePrefix: "savedDraft"
     statusRowName: "savedDraftStatusRow"

@@ -35,6 +35,7 @@ Item {
 
         DraftWorkspaceRibbonShell {
             width: parent.width
+            liesOnBackdrop: true
             DraftWorkspaceRibbonHeader {
                 width: parent.width
                 title: "Draft Editor"
@@ -98,6 +99,7 @@ Item {
 
                     ListingSectionShell {
                         objectName: "savedDraftReadinessCard"
+                        liesOnBackdrop: true
                         visible: pane.detail ? !pane.detail.isReady : false
                         width: pane.sectionWidth
                         title: "Listing Readiness"
@@ -110,6 +112,7 @@ Item {
                     }
                     DraftPhotoGalleryView {
                         objectName: "savedDraftGallery"
+                        liesOnBackdrop: true
                         width: pane.sectionWidth
                         namePrefix: "savedDraft"
                         cardHeight: 98
@@ -121,6 +124,7 @@ Item {
                         estimatedHeight: 160
                         sourceComponent: DraftTitleSectionCard {
                             objectName: "savedDraftTitleCard"
+                            liesOnBackdrop: true
                             section: pane.contentView ? pane.contentView.draftItemSections : null
                             contentWidth: pane.sectionContentWidth
                             editorModel: fieldEditorModel
@@ -131,6 +135,7 @@ Item {
                         estimatedHeight: 220
                         sourceComponent: DraftItemCategorySectionCard {
                             objectName: "savedDraftCategoryCard"
+                            liesOnBackdrop: true
                             section: pane.contentView ? pane.contentView.draftItemSections : null
                             contentWidth: pane.sectionContentWidth
                             editorModel: fieldEditorModel
@@ -141,6 +146,7 @@ Item {
                         estimatedHeight: 160
                         sourceComponent: DraftConditionSectionCard {
                             objectName: "savedDraftConditionCard"
+                            liesOnBackdrop: true
                             section: pane.contentView ? pane.contentView.draftItemSections : null
                             contentWidth: pane.sectionContentWidth
                             editorModel: fieldEditorModel
@@ -151,6 +157,7 @@ Item {
                         estimatedHeight: 600
                         sourceComponent: DraftItemSpecificsSectionCard {
                             objectName: "savedDraftItemSpecificsCard"
+                            liesOnBackdrop: true
                             section: pane.contentView ? pane.contentView.draftItemSections : null
                             contentWidth: pane.sectionContentWidth
                             editorModel: fieldEditorModel
@@ -162,6 +169,7 @@ Item {
                         estimatedHeight: 320
                         sourceComponent: DraftDescriptionSectionCard {
                             objectName: "savedDraftDescriptionCard"
+                            liesOnBackdrop: true
                             section: pane.contentView ? pane.contentView.draftItemSections : null
                             contentWidth: pane.sectionContentWidth
                         }
@@ -171,6 +179,7 @@ Item {
                         estimatedHeight: 420
                         sourceComponent: DraftPricingSectionCard {
                             objectName: "savedDraftPricingCard"
+                            liesOnBackdrop: true
                             contentWidth: pane.sectionContentWidth
                             section: pane.contentView ? pane.contentView.draftPricingSection : null
                             editorModel: fieldEditorModel
@@ -181,6 +190,7 @@ Item {
                         estimatedHeight: 520
                         sourceComponent: DraftShippingSectionCard {
                             objectName: "savedDraftShippingCard"
+                            liesOnBackdrop: true
                             contentWidth: pane.sectionContentWidth
                             section: pane.contentView ? pane.contentView.draftShippingSection : null
                             editorModel: fieldEditorModel
@@ -191,6 +201,7 @@ Item {
                         estimatedHeight: 220
                         sourceComponent: DraftMetadataSectionCard {
                             objectName: "savedDraftMetadataCard"
+                            liesOnBackdrop: true
                             section: pane.contentView ? pane.contentView.draftItemSections : null
                             contentWidth: pane.sectionContentWidth
                         }

@@ -8,6 +8,7 @@ import QuendralMornex
 // the workspace's.
 DraftWorkspaceRibbonShell {
     id: ribbon
+    liesOnBackdrop: true
 
     property SavedDraftsWorkspace workspace
 

@@ -19,6 +19,7 @@ SplitView {
 
     PanelCard {
         objectName: "savedDraftsListPane"
+        liesOnBackdrop: true
         SplitView.minimumWidth: 300
         SplitView.preferredWidth: 340
         SplitView.maximumWidth: 470
@@ -145,6 +146,7 @@ SplitView {
 
     PanelCard {
         objectName: "savedDraftsDetailColumn"
+        liesOnBackdrop: true
         SplitView.minimumWidth: 520
         SplitView.fillWidth: true
         SplitView.fillHeight: true
