@@ -99,7 +99,6 @@ Item {
 
                     ListingSectionShell {
                         objectName: "savedDraftReadinessCard"
-                        liesOnBackdrop: true
                         visible: pane.detail ? !pane.detail.isReady : false
                         width: pane.sectionWidth
                         title: "Listing Readiness"
@@ -112,7 +111,6 @@ Item {
                     }
                     DraftPhotoGalleryView {
                         objectName: "savedDraftGallery"
-                        liesOnBackdrop: true
                         width: pane.sectionWidth
                         namePrefix: "savedDraft"
                         cardHeight: 98
@@ -124,7 +122,6 @@ Item {
                         estimatedHeight: 160
                         sourceComponent: DraftTitleSectionCard {
                             objectName: "savedDraftTitleCard"
-                            liesOnBackdrop: true
                             section: pane.contentView ? pane.contentView.draftItemSections : null
                             contentWidth: pane.sectionContentWidth
                             editorModel: fieldEditorModel
@@ -135,7 +132,6 @@ Item {
                         estimatedHeight: 220
                         sourceComponent: DraftItemCategorySectionCard {
                             objectName: "savedDraftCategoryCard"
-                            liesOnBackdrop: true
                             section: pane.contentView ? pane.contentView.draftItemSections : null
                             contentWidth: pane.sectionContentWidth
                             editorModel: fieldEditorModel
@@ -146,7 +142,6 @@ Item {
                         estimatedHeight: 160
                         sourceComponent: DraftConditionSectionCard {
                             objectName: "savedDraftConditionCard"
-                            liesOnBackdrop: true
                             section: pane.contentView ? pane.contentView.draftItemSections : null
                             contentWidth: pane.sectionContentWidth
                             editorModel: fieldEditorModel
@@ -157,7 +152,6 @@ Item {
                         estimatedHeight: 600
                         sourceComponent: DraftItemSpecificsSectionCard {
                             objectName: "savedDraftItemSpecificsCard"
-                            liesOnBackdrop: true
                             section: pane.contentView ? pane.contentView.draftItemSections : null
                             contentWidth: pane.sectionContentWidth
                             editorModel: fieldEditorModel
@@ -169,7 +163,6 @@ Item {
                         estimatedHeight: 320
                         sourceComponent: DraftDescriptionSectionCard {
                             objectName: "savedDraftDescriptionCard"
-                            liesOnBackdrop: true
                             section: pane.contentView ? pane.contentView.draftItemSections : null
                             contentWidth: pane.sectionContentWidth
                         }
@@ -179,7 +172,6 @@ Item {
                         estimatedHeight: 420
                         sourceComponent: DraftPricingSectionCard {
                             objectName: "savedDraftPricingCard"
-                            liesOnBackdrop: true
                             contentWidth: pane.sectionContentWidth
                             section: pane.contentView ? pane.contentView.draftPricingSection : null
                             editorModel: fieldEditorModel
@@ -190,7 +182,6 @@ Item {
                         estimatedHeight: 520
                         sourceComponent: DraftShippingSectionCard {
                             objectName: "savedDraftShippingCard"
-                            liesOnBackdrop: true
                             contentWidth: pane.sectionContentWidth
                             section: pane.contentView ? pane.contentView.draftShippingSection : null
                             editorModel: fieldEditorModel
@@ -201,7 +192,6 @@ Item {
                         estimatedHeight: 220
                         sourceComponent: DraftMetadataSectionCard {
                             objectName: "savedDraftMetadataCard"
-                            liesOnBackdrop: true
                             section: pane.contentView ? pane.contentView.draftItemSections : null
                             contentWidth: pane.sectionContentWidth
                         }
