@@ -8,8 +8,8 @@ import QuendralMornex
 Item {
     id: shape
 
-    /// The fill, made to the item's size.
-    property Component fill
+    /// The fill's corner radius.
+    property real radius: 0
     /// Whether nothing but the backdrop and panels whose middles it draws lie
     /// beneath the card.
     property bool liesOnBackdrop: false
@@ -20,6 +20,20 @@ Item {
     /// the border and whatever lies beneath the card there (its shadow).
     property real inset: 0
     readonly property bool drawnByBackdrop: backdropFill.drawnByBackdrop
+
+    // Top to bottom: the two ends are so close in colour that a diagonal run
+    // (which a plain rectangle cannot draw) would look the same.
+    Component {
+        id: fill
+        Rectangle {
+            radius: shape.radius
+            gradient: Gradient {
+                orientation: Gradient.Vertical
+                GradientStop { position: 0; color: shape.fillStart }
+                GradientStop { position: 1; color: shape.fillEnd }
+            }
+        }
+    }
 
     BackdropPanelFill {
         id: backdropFill
@@ -33,7 +47,7 @@ Item {
     Loader {
         anchors.fill: parent
         active: !backdropFill.drawnByBackdrop
-        sourceComponent: shape.fill
+        sourceComponent: fill
     }
 
     Repeater {
@@ -55,7 +69,7 @@ Item {
                 y: -parent.y
                 width: shape.width
                 height: shape.height
-                sourceComponent: shape.fill
+                sourceComponent: fill
             }
         }
     }

@@ -34,8 +34,6 @@ Item {
         objectName: "ribbonShellPanel"
         anchors.fill: parent
 
-        // Top to bottom: the two ends are so close in colour that a diagonal
-        // run (a shader effect over a layer at every frame) looks the same.
         BackdropFilledShape {
             objectName: "ribbonShellFill"
             anchors.fill: parent
@@ -44,13 +42,7 @@ Item {
             fillEnd: AppPalette.surface
             // Past the corners and the shadow beneath the panel.
             inset: 13
-            fill: Rectangle {
-                radius: 12
-                gradient: Gradient {
-                    GradientStop { position: 0; color: AppPalette.surfaceStrong }
-                    GradientStop { position: 1; color: AppPalette.surface }
-                }
-            }
+            radius: 12
         }
         Rectangle {
             objectName: "ribbonShellBorder"

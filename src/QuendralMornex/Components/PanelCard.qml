@@ -43,17 +43,7 @@ Item {
         fillStart: card.fillStart
         fillEnd: card.fillEnd
         inset: Math.ceil(Math.max(card.cornerRadius, card.shadowRadius + Math.abs(card.shadowOffsetY))) + 1
-        fill: Rectangle {
-            radius: card.cornerRadius
-            // Top to bottom: the two ends are so close in colour that a
-            // diagonal run (which a plain rectangle cannot draw) would look
-            // the same.
-            gradient: Gradient {
-                orientation: Gradient.Vertical
-                GradientStop { position: 0; color: card.fillStart }
-                GradientStop { position: 1; color: card.fillEnd }
-            }
-        }
+        radius: card.cornerRadius
     }
 
     Item {

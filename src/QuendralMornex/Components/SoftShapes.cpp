@@ -423,6 +423,12 @@ void BackdropWash::attachPanelFill(BackdropPanelFill* fill)
     update();
 }
 
+void BackdropWash::refreshPanelFillsOnNextTurn()
+{
+    for (const QPointer<BackdropPanelFill>& fill : std::as_const(panelFills_))
+        if (fill) QMetaObject::invokeMethod(fill, &BackdropPanelFill::refresh, Qt::QueuedConnection);
+}
+
 void BackdropWash::refreshPanelFillsAbove(const BackdropPanelFill* fill)
 {
     const int depth = depthOf(fill);
@@ -440,8 +446,7 @@ BackdropWash::~BackdropWash()
 {
     if (auto& backdrops = backdropsByWindow(); backdrops.value(window()) == this) backdrops.remove(window());
     // The panels draw their whole fill again.
-    for (const QPointer<BackdropPanelFill>& fill : std::as_const(panelFills_))
-        if (fill) QMetaObject::invokeMethod(fill, &BackdropPanelFill::refresh, Qt::QueuedConnection);
+    refreshPanelFillsOnNextTurn();
 }
 
 void BackdropWash::itemChange(ItemChange change, const ItemChangeData& value)
@@ -455,8 +460,7 @@ void BackdropWash::itemChange(ItemChange change, const ItemChangeData& value)
     }
     if (value.window) backdrops.insert(value.window, this);
     // The panels of the window it left draw their whole fill again.
-    for (const QPointer<BackdropPanelFill>& fill : std::as_const(panelFills_))
-        if (fill) QMetaObject::invokeMethod(fill, &BackdropPanelFill::refresh, Qt::QueuedConnection);
+    refreshPanelFillsOnNextTurn();
 }
 
 std::vector<BackdropLayer> BackdropWash::layers() const

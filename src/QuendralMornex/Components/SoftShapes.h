@@ -301,6 +301,10 @@ public:
     /// Looks again at the fills of the cards that may lie on `fill`'s panel.
     void refreshPanelFillsAbove(const BackdropPanelFill* fill);
     void detachPanelFill(BackdropPanelFill* fill);
+    /// Once this turn of the event loop is over, every panel looks again at
+    /// whether this backdrop draws its middle: while the backdrop is being
+    /// destroyed or moved between windows, a panel must not reach it.
+    void refreshPanelFillsOnNextTurn();
 
 signals:
     void topColorChanged();
