@@ -165,6 +165,7 @@ QGuiApplication& RealWindowHarness::application()
     static char* argv[] = {name, nullptr};
     // As main: the web views are set up for before the application object exists.
     LinuxAppRuntimeSupport::prepareForWebViews();
+    LinuxAppRuntimeSupport::configureTextureAtlas();
     auto* made = new QGuiApplication(argc, argv);
     LinuxAppRuntimeSupport::configureControlsStyle();
     uiThreadID();

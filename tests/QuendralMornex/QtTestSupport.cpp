@@ -60,6 +60,7 @@ public:
     {
         if (QCoreApplication::instance()) return;
         LinuxAppRuntimeSupport::prepareForWebViews();
+        LinuxAppRuntimeSupport::configureTextureAtlas();
         static int argc = 1;
         static char name[] = "QuendralMornexTests";
         static char* argv[] = {name, nullptr};

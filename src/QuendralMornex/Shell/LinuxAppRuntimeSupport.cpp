@@ -49,6 +49,14 @@ void prepareForWebViews()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
+void configureTextureAtlas()
+{
+    // An image too large for the atlas gets a texture of its own, so a
+    // smaller atlas changes no pixel.
+    for (const char* variable : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"})
+        if (!qEnvironmentVariableIsSet(variable)) qputenv(variable, QByteArray::number(textureAtlasSide));
+}
+
 bool isSoftwareRasterizer(std::string_view glRenderer)
 {
     for (const std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})

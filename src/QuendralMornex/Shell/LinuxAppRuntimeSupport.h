@@ -26,6 +26,14 @@ void configureControlsStyle();
 /// (unless another API the engine draws into was chosen) in contexts shared
 /// with the engine's. Call before the application object exists.
 void prepareForWebViews();
+/// The side of the scene graph's atlas for small images (the controls'
+/// indicators), where Qt makes it the window's size rounded up to powers of
+/// two: 2048 × 1024 at the opening size, 8 MB a software rasteriser holds in
+/// memory for a few kilobytes of images.
+inline constexpr int textureAtlasSide = 512;
+/// Sets QSG_ATLAS_WIDTH and QSG_ATLAS_HEIGHT to `textureAtlasSide`, each
+/// unless the environment names it; call before the first window exists.
+void configureTextureAtlas();
 
 /// Whether an OpenGL renderer of this name draws with the processor (Mesa's
 /// llvmpipe and softpipe, the software rasterisers of virtual machines and

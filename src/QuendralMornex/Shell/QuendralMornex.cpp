@@ -104,6 +104,7 @@ int QuendralMornexApp::exec(int argc, char** argv)
     // The web views and the platform theme (the desktop's own file dialog)
     // must be set up before the application object exists.
     LinuxAppRuntimeSupport::prepareForWebViews();
+    LinuxAppRuntimeSupport::configureTextureAtlas();
     LinuxAppRuntimeSupport::configurePlatformTheme();
     auto application = std::make_unique<QGuiApplication>(argc, argv);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 
 #include "QuendralCore/PlatformBridge.h"
@@ -59,6 +60,22 @@ TEST(LinuxAppRuntimeSupport, ToldASoftwareRasterizerFromAGPUByItsRendererName)
     };
     for (const auto& [renderer, software] : renderers)
         EXPECT_EQ(LinuxAppRuntimeSupport::isSoftwareRasterizer(renderer), software) << renderer;
+}
+
+TEST(LinuxAppRuntimeSupport, TheTextureAtlasIsSizedForTheIconsUnlessTheEnvironmentSizesIt)
+{
+    const auto saved = [](const char* name) {
+        return qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
+    };
+    const std::optional<QByteArray> width = saved("QSG_ATLAS_WIDTH");
+    const std::optional<QByteArray> height = saved("QSG_ATLAS_HEIGHT");
+    qputenv("QSG_ATLAS_WIDTH", "1024");
+    qunsetenv("QSG_ATLAS_HEIGHT");
+    LinuxAppRuntimeSupport::configureTextureAtlas();
+    EXPECT_EQ(qgetenv("QSG_ATLAS_WIDTH"), "1024");
+    EXPECT_EQ(qgetenv("QSG_ATLAS_HEIGHT"), QByteArray::number(LinuxAppRuntimeSupport::textureAtlasSide));
+    for (const auto& [name, value] : {std::pair{"QSG_ATLAS_WIDTH", width}, std::pair{"QSG_ATLAS_HEIGHT", height}})
+        value ? qputenv(name, *value) : qunsetenv(name);
 }
 
 TEST(AppRuntimeSupport, PreparesTheProcess)
