@@ -53,6 +53,17 @@ std::vector<SoftOutlinePoint> softOutlineAt(const QRectF& outline, qreal cornerR
     return points;
 }
 
+// Whether `point` lies within the rounded rectangle, its outline included.
+bool withinRoundedRect(const SoftOutlinePoint& point, const QRectF& rect, qreal cornerRadius)
+{
+    const qreal corner = std::clamp(cornerRadius, qreal(0), std::min(rect.width(), rect.height()) / 2);
+    const qreal slack = 1e-6;
+    const qreal dx = std::max({rect.left() + corner - point.x, point.x - (rect.right() - corner), qreal(0)});
+    const qreal dy = std::max({rect.top() + corner - point.y, point.y - (rect.bottom() - corner), qreal(0)});
+    return point.x >= rect.left() - slack && point.x <= rect.right() + slack && point.y >= rect.top() - slack &&
+           point.y <= rect.bottom() + slack && std::hypot(dx, dy) <= corner + slack;
+}
+
 SoftShapeVertex softVertex(const SoftOutlinePoint& point, qreal opacity)
 {
     return {static_cast<float>(point.x), static_cast<float>(point.y), static_cast<float>(opacity)};
@@ -170,6 +181,35 @@ std::vector<SoftShapeVertex> roundedRectFalloff(const QRectF& outline, qreal cor
     return triangles;
 }
 
+std::vector<SoftShapeVertex> roundedRectOutside(const QRectF& layer, qreal layerRadius, const QRectF& card,
+                                                qreal cardRadius, int cornerSegments)
+{
+    std::vector<SoftShapeVertex> triangles;
+    if (layer.width() < 0 || layer.height() < 0 || card.width() < 0 || card.height() < 0 || cornerSegments < 1)
+        return triangles;
+    const std::vector<SoftOutlinePoint> inner = softOutlineAt(card, cardRadius, 0, cornerSegments);
+    std::vector<SoftOutlinePoint> outer = softOutlineAt(layer, layerRadius, 0, cornerSegments);
+    for (std::size_t i = 0; i < outer.size(); ++i)
+        if (withinRoundedRect(outer[i], card, cardRadius)) outer[i] = inner[i];
+    const auto twiceArea = [](const SoftOutlinePoint& a, const SoftOutlinePoint& b, const SoftOutlinePoint& c) {
+        return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    };
+    const std::size_t count = inner.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t next = (i + 1) % count;
+        // Where the layer runs along the card's outline the quad has no
+        // area: nothing for the rasteriser to set up.
+        for (const auto& [a, b, c] : {std::array{inner[i], outer[i], outer[next]},
+                                      std::array{inner[i], outer[next], inner[next]}}) {
+            if (std::abs(twiceArea(a, b, c)) < 1e-6) continue;
+            triangles.push_back(softVertex(a, 1));
+            triangles.push_back(softVertex(b, 1));
+            triangles.push_back(softVertex(c, 1));
+        }
+    }
+    return triangles;
+}
+
 std::vector<SoftFalloffStop> blurredEdgeStops(qreal blurRadius)
 {
     const qreal radius = std::max(blurRadius, qreal(0));
@@ -191,6 +231,61 @@ std::vector<SoftFalloffStop> blurredEdgeStops(qreal blurRadius)
 }
 
 } // namespace SoftShapes
+
+CardShadowLayer::CardShadowLayer(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+void CardShadowLayer::setCornerRadius(qreal value)
+{
+    if (assignShapeProperty(cornerRadius_, value)) {
+        update();
+        emit cornerRadiusChanged();
+    }
+}
+
+void CardShadowLayer::setSpread(qreal value)
+{
+    if (assignShapeProperty(spread_, value)) {
+        update();
+        emit spreadChanged();
+    }
+}
+
+void CardShadowLayer::setVerticalOffset(qreal value)
+{
+    if (assignShapeProperty(verticalOffset_, value)) {
+        update();
+        emit verticalOffsetChanged();
+    }
+}
+
+void CardShadowLayer::setColor(const QColor& value)
+{
+    if (assignShapeProperty(color_, value)) {
+        update();
+        emit colorChanged();
+    }
+}
+
+std::vector<SoftShapeVertex> CardShadowLayer::triangles() const
+{
+    const QRectF card = boundingRect();
+    const QRectF layer = card.adjusted(-spread_, verticalOffset_ - spread_, spread_, verticalOffset_ + spread_);
+    return SoftShapes::roundedRectOutside(layer, cornerRadius_ + spread_, card, cornerRadius_);
+}
+
+QSGNode* CardShadowLayer::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    return paintSoftTriangles(oldNode, triangles(), color_);
+}
+
+void CardShadowLayer::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) update();
+}
 
 SoftShadow::SoftShadow(QQuickItem* parent) : QQuickItem(parent)
 {

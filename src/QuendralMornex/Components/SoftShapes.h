@@ -60,7 +60,62 @@ std::vector<SoftShapeVertex> roundedRectFalloff(const QRectF& outline, qreal cor
 /// outline, fully clear at the blur's reach.
 std::vector<SoftFalloffStop> blurredEdgeStops(qreal blurRadius);
 
+/// Triangles (three vertices each, fully opaque) of the rounded rectangle
+/// `layer` where it lies outside the rounded rectangle `card`, for a layer
+/// drawn beneath a card whose own fill stands for the layer within it: each
+/// point of the layer's outline is paired with the card's at the same place
+/// of the outline, and one lying within the card is taken in to the card's,
+/// so nothing is drawn where the layer lies under the card. A negative size
+/// gives nothing.
+std::vector<SoftShapeVertex> roundedRectOutside(const QRectF& layer, qreal layerRadius, const QRectF& card,
+                                                qreal cardRadius, int cornerSegments = 8);
+
 } // namespace SoftShapes
+
+/// One flat layer of a card's shadow: the card's rounded rectangle (the item)
+/// grown by `spread` on every side and moved down by `verticalOffset`, drawn
+/// only where it shows past the card. The card's fill stands for the layer
+/// within it, drawn in the colour it gives over the layer, so those pixels
+/// are drawn once and not once for each layer and again for the card.
+class CardShadowLayer : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
+    Q_PROPERTY(qreal spread READ spread WRITE setSpread NOTIFY spreadChanged)
+    Q_PROPERTY(qreal verticalOffset READ verticalOffset WRITE setVerticalOffset NOTIFY verticalOffsetChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+
+public:
+    explicit CardShadowLayer(QQuickItem* parent = nullptr);
+
+    qreal cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(qreal cornerRadius);
+    qreal spread() const { return spread_; }
+    void setSpread(qreal spread);
+    qreal verticalOffset() const { return verticalOffset_; }
+    void setVerticalOffset(qreal offset);
+    QColor color() const { return color_; }
+    void setColor(const QColor& color);
+
+    std::vector<SoftShapeVertex> triangles() const;
+
+signals:
+    void cornerRadiusChanged();
+    void spreadChanged();
+    void verticalOffsetChanged();
+    void colorChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private:
+    qreal cornerRadius_ = 0;
+    qreal spread_ = 0;
+    qreal verticalOffset_ = 0;
+    QColor color_ = Qt::black;
+};
 
 /// A rounded rectangle's soft drop shadow, filling the item (moved by the
 /// offsets), with the properties of the blurred shadow it stands for. It draws

@@ -160,6 +160,66 @@ TEST(SoftShapes, AShadowFollowsItsItemAndOffsets)
     }
 }
 
+// Whether a point lies within a rounded rectangle, as the scene graph fills it.
+bool withinRounded(qreal x, qreal y, const QRectF& rect, qreal radius)
+{
+    if (!rect.contains(x, y)) return false;
+    const qreal dx = std::max({rect.left() + radius - x, x - (rect.right() - radius), qreal(0)});
+    const qreal dy = std::max({rect.top() + radius - y, y - (rect.bottom() - radius), qreal(0)});
+    return std::hypot(dx, dy) <= radius;
+}
+
+TEST(SoftShapes, ACardShadowLayerIsDrawnOnlyWhereItShowsPastTheCard)
+{
+    struct Case {
+        qreal spread, offset;
+    };
+    for (const Case c : {Case{1, 3}, Case{0, 3}, Case{2, 0}}) {
+        CardShadowLayer layer;
+        layer.setSize({120, 60});
+        layer.setCornerRadius(12);
+        layer.setSpread(c.spread);
+        layer.setVerticalOffset(c.offset);
+        const std::vector<SoftShapeVertex> triangles = layer.triangles();
+        ASSERT_FALSE(triangles.empty()) << c.spread << " " << c.offset;
+        ASSERT_EQ(triangles.size() % 3, 0u);
+
+        // What the layer shows past the card, counted on a fine grid, is what
+        // the triangles cover: none of them lies under the card or over another.
+        const QRectF card(0, 0, 120, 60);
+        const QRectF shown = card.adjusted(-c.spread, c.offset - c.spread, c.spread, c.offset + c.spread);
+        qreal expected = 0;
+        const qreal step = 0.05;
+        for (qreal y = -5; y < 70; y += step)
+            for (qreal x = -5; x < 125; x += step)
+                if (withinRounded(x, y, shown, 12 + c.spread) && !withinRounded(x, y, card, 12)) expected += step * step;
+        qreal drawn = 0;
+        for (std::size_t i = 0; i < triangles.size(); i += 3) {
+            const float area = twiceArea(triangles[i], triangles[i + 1], triangles[i + 2]) / 2;
+            drawn += std::abs(area);
+            EXPECT_GT(std::abs(area), 0) << "a triangle without area";
+            for (std::size_t k = 0; k < 3; ++k) {
+                const SoftShapeVertex& v = triangles[i + k];
+                EXPECT_FLOAT_EQ(v.opacity, 1);
+                EXPECT_FALSE(withinRounded(v.x, v.y, card.adjusted(0.5, 0.5, -0.5, -0.5), 11.5)) << v.x << ", " << v.y;
+            }
+        }
+        EXPECT_NEAR(drawn, expected, 0.04 * expected + 2) << c.spread << " " << c.offset;
+        const Bounds bounds = boundsOf(triangles, 1);
+        EXPECT_NEAR(bounds.left, -c.spread, 1e-4);
+        EXPECT_NEAR(bounds.right, 120 + c.spread, 1e-4);
+        EXPECT_NEAR(bounds.bottom, 60 + c.offset + c.spread, 1e-4);
+        EXPECT_GE(bounds.top, std::min(qreal(0), c.offset - c.spread) - 1e-4);
+    }
+
+    // Nothing past the card, nothing to draw; nor for a negative size.
+    CardShadowLayer flush;
+    flush.setSize({120, 60});
+    flush.setCornerRadius(12);
+    EXPECT_TRUE(flush.triangles().empty());
+    EXPECT_TRUE(SoftShapes::roundedRectOutside(QRectF(0, 0, -1, 10), 2, QRectF(0, 0, 10, 10), 2).empty());
+}
+
 TEST(SoftShapes, AGlowIsAsOpaqueAtAPointAsItsTrianglesDrawIt)
 {
     RadialGlow glow;
