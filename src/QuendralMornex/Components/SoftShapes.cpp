@@ -210,6 +210,58 @@ std::vector<SoftShapeVertex> roundedRectOutside(const QRectF& layer, qreal layer
     return triangles;
 }
 
+std::vector<SoftColoredVertex> roundedRectBand(const QRectF& outline, qreal cornerRadius, const QRectF& middle,
+                                               const std::function<std::array<float, 4>(qreal y)>& colorAt,
+                                               int cornerSegments)
+{
+    std::vector<SoftColoredVertex> triangles;
+    if (outline.width() < 0 || outline.height() < 0 || middle.isEmpty() || cornerSegments < 1) return triangles;
+    const qreal corner = std::clamp(cornerRadius, qreal(0), std::min(outline.width(), outline.height()) / 2);
+    // Each corner's arc is fanned from the middle's corner, which must see
+    // the whole arc: it lies past the arc's centre.
+    if (middle.left() < outline.left() + corner || middle.right() > outline.right() - corner ||
+        middle.top() < outline.top() + corner || middle.bottom() > outline.bottom() - corner)
+        return triangles;
+
+    // Solid to half a pixel inside the outline, clear half a pixel outside it.
+    const std::vector<SoftOutlinePoint> solid = softOutlineAt(outline, corner, -0.5, cornerSegments);
+    const std::vector<SoftOutlinePoint> clear = softOutlineAt(outline, corner, 0.5, cornerSegments);
+    const std::array<SoftOutlinePoint, 4> middleCorners{{{middle.right(), middle.top()},
+                                                         {middle.right(), middle.bottom()},
+                                                         {middle.left(), middle.bottom()},
+                                                         {middle.left(), middle.top()}}};
+    const auto coloured = [&](const SoftOutlinePoint& point) {
+        return SoftColoredVertex{static_cast<float>(point.x), static_cast<float>(point.y), colorAt(point.y)};
+    };
+    const auto cleared = [](const SoftOutlinePoint& point) {
+        return SoftColoredVertex{static_cast<float>(point.x), static_cast<float>(point.y), {0, 0, 0, 0}};
+    };
+    const auto add = [&](SoftColoredVertex a, SoftColoredVertex b, SoftColoredVertex c) {
+        triangles.push_back(a);
+        triangles.push_back(b);
+        triangles.push_back(c);
+    };
+    const std::size_t perCorner = static_cast<std::size_t>(cornerSegments) + 1;
+    const std::size_t count = solid.size();
+    triangles.reserve(3 * (4 * (perCorner + 1) + 2 * count));
+    for (std::size_t k = 0; k < 4; ++k) {
+        const SoftColoredVertex centre = coloured(middleCorners[k]);
+        const std::size_t first = k * perCorner;
+        for (std::size_t j = first; j + 1 < first + perCorner; ++j) add(centre, coloured(solid[j]), coloured(solid[j + 1]));
+        // The straight edge to the next corner, as one quad.
+        const std::size_t last = first + perCorner - 1;
+        const std::size_t nextFirst = ((k + 1) % 4) * perCorner;
+        add(centre, coloured(solid[last]), coloured(solid[nextFirst]));
+        add(centre, coloured(solid[nextFirst]), coloured(middleCorners[(k + 1) % 4]));
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t next = (i + 1) % count;
+        add(coloured(solid[i]), cleared(clear[i]), cleared(clear[next]));
+        add(coloured(solid[i]), cleared(clear[next]), coloured(solid[next]));
+    }
+    return triangles;
+}
+
 std::vector<SoftFalloffStop> blurredEdgeStops(qreal blurRadius)
 {
     const qreal radius = std::max(blurRadius, qreal(0));
@@ -692,7 +744,10 @@ void BackdropWash::geometryChange(const QRectF& newGeometry, const QRectF& oldGe
     if (newGeometry.size() != oldGeometry.size()) update();
 }
 
-BackdropPanelFill::BackdropPanelFill(QQuickItem* parent) : QQuickItem(parent) {}
+BackdropPanelFill::BackdropPanelFill(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
 
 BackdropPanelFill::~BackdropPanelFill()
 {
@@ -710,9 +765,19 @@ void BackdropPanelFill::setActive(bool value)
     }
 }
 
+void BackdropPanelFill::setRadius(qreal value)
+{
+    if (assignShapeProperty(radius_, value)) {
+        refresh();
+        update();
+        emit radiusChanged();
+    }
+}
+
 void BackdropPanelFill::setFillStart(const QColor& value)
 {
     if (assignShapeProperty(fillStart_, value)) {
+        update();
         redrawBackdrop();
         emit fillStartChanged();
     }
@@ -721,6 +786,7 @@ void BackdropPanelFill::setFillStart(const QColor& value)
 void BackdropPanelFill::setFillEnd(const QColor& value)
 {
     if (assignShapeProperty(fillEnd_, value)) {
+        update();
         redrawBackdrop();
         emit fillEndChanged();
     }
@@ -730,6 +796,7 @@ void BackdropPanelFill::setInset(qreal value)
 {
     if (assignShapeProperty(inset_, value)) {
         refresh();
+        update();
         emit insetChanged();
     }
 }
@@ -753,6 +820,44 @@ std::array<qreal, 4> BackdropPanelFill::premultipliedFillAt(qreal down) const
     std::array<qreal, 4> colour{};
     for (std::size_t c = 0; c < 4; ++c) colour[c] = start[c] + (end[c] - start[c]) * down;
     return colour;
+}
+
+std::vector<SoftColoredVertex> BackdropPanelFill::bandTriangles() const
+{
+    const qreal h = height();
+    return SoftShapes::roundedRectBand(boundingRect(), radius_, middle(), [&](qreal y) {
+        const auto colour = premultipliedFillAt(h > 0 ? std::clamp(y / h, qreal(0), qreal(1)) : 0);
+        return std::array<float, 4>{static_cast<float>(colour[0]), static_cast<float>(colour[1]),
+                                    static_cast<float>(colour[2]), static_cast<float>(colour[3])};
+    });
+}
+
+QSGNode* BackdropPanelFill::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    auto* node = static_cast<QSGGeometryNode*>(oldNode);
+    // While the backdrop does not draw the middle, the panel draws its
+    // whole fill itself (BackdropFilledShape).
+    const std::vector<SoftColoredVertex> band = drawnByBackdrop_ ? bandTriangles() : std::vector<SoftColoredVertex>{};
+    if (band.empty()) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = new QSGGeometryNode;
+        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0);
+        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+        node->setGeometry(geometry);
+        node->setMaterial(new QSGVertexColorMaterial);
+        node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
+    }
+    QSGGeometry* geometry = node->geometry();
+    geometry->allocate(static_cast<int>(band.size()));
+    QSGGeometry::ColoredPoint2D* points = geometry->vertexDataAsColoredPoint2D();
+    const auto byte = [](float value) { return static_cast<unsigned char>(std::lround(std::clamp(value, 0.f, 1.f) * 255)); };
+    for (const SoftColoredVertex& v : band)
+        points++->set(v.x, v.y, byte(v.color[0]), byte(v.color[1]), byte(v.color[2]), byte(v.color[3]));
+    node->markDirty(QSGNode::DirtyGeometry);
+    return node;
 }
 
 void BackdropPanelFill::redrawBackdrop()
@@ -801,7 +906,9 @@ void BackdropPanelFill::refresh()
             washShown_ = connect(wash_, &QQuickItem::visibleChanged, this, &BackdropPanelFill::refresh);
         }
     }
-    bool drawn = wash_ && wash_->isVisible() && isVisible() && !middle().isEmpty();
+    // The band fans each rounded corner from the middle's corner.
+    const qreal corner = std::clamp(radius_, qreal(0), std::min(width(), height()) / 2);
+    bool drawn = wash_ && wash_->isVisible() && isVisible() && !middle().isEmpty() && inset_ >= corner;
     for (QQuickItem* item = this; drawn && item; item = item->parentItem()) {
         QQmlListProperty<QQuickTransform> transforms = item->transform();
         drawn = item->opacity() == 1 && item->scale() == 1 && item->rotation() == 0 &&
@@ -810,6 +917,7 @@ void BackdropPanelFill::refresh()
     drawn = drawn && wash_->canDrawMiddleOf(this);
     if (drawn != drawnByBackdrop_) {
         drawnByBackdrop_ = drawn;
+        update();
         if (BackdropWash* drawing = wash_ ? wash_.data() : before.data()) {
             drawing->update();
             // The cards lying on this panel lie on something else now.
@@ -837,7 +945,10 @@ void BackdropPanelFill::itemChange(ItemChange change, const ItemChangeData& valu
 void BackdropPanelFill::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size()) refresh();
+    if (newGeometry.size() != oldGeometry.size()) {
+        refresh();
+        update();
+    }
     redrawBackdrop();
 }
 

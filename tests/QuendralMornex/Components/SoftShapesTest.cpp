@@ -220,6 +220,87 @@ TEST(SoftShapes, ACardShadowLayerIsDrawnOnlyWhereItShowsPastTheCard)
     EXPECT_TRUE(SoftShapes::roundedRectOutside(QRectF(0, 0, -1, 10), 2, QRectF(0, 0, 10, 10), 2).empty());
 }
 
+TEST(SoftShapes, APanelsBandIsItsFillAroundTheMiddleWithASmoothedEdge)
+{
+    const QRectF outline(0, 0, 200, 100);
+    const QRectF middle(20, 20, 160, 60);
+    const auto colorAt = [](qreal y) {
+        const float down = static_cast<float>(y / 100);
+        return std::array<float, 4>{down * 0.5f, 0, 0.5f, 0.5f + down * 0.25f};
+    };
+    const std::vector<SoftColoredVertex> band = SoftShapes::roundedRectBand(outline, 14, middle, colorAt);
+    ASSERT_FALSE(band.empty());
+    ASSERT_EQ(band.size() % 3, 0u);
+
+    // The triangles cover the fill grown by the half pixel of its fringe,
+    // less the middle, once: none folds over another or reaches the middle.
+    qreal expected = 0;
+    const qreal step = 0.05;
+    for (qreal y = -2; y < 102; y += step)
+        for (qreal x = -2; x < 202; x += step)
+            if (withinRounded(x, y, outline.adjusted(-0.5, -0.5, 0.5, 0.5), 14.5) && !middle.contains(x, y))
+                expected += step * step;
+    qreal drawn = 0;
+    for (std::size_t i = 0; i < band.size(); i += 3) {
+        const auto corner = [&](std::size_t k) { return SoftShapeVertex{band[i + k].x, band[i + k].y, 0}; };
+        const float area = twiceArea(corner(0), corner(1), corner(2)) / 2;
+        EXPECT_GT(std::abs(area), 0) << "a triangle without area";
+        drawn += std::abs(area);
+    }
+    EXPECT_NEAR(drawn, expected, 0.01 * expected);
+
+    // Each vertex is the fill's colour at its height; the fringe's outer rim
+    // is clear, a pixel wide about the outline.
+    int clear = 0;
+    for (const SoftColoredVertex& v : band) {
+        EXPECT_FALSE(middle.adjusted(0.01, 0.01, -0.01, -0.01).contains(v.x, v.y)) << v.x << ", " << v.y;
+        if (v.color[3] == 0) {
+            ++clear;
+            EXPECT_TRUE(withinRounded(v.x, v.y, outline.adjusted(-0.51, -0.51, 0.51, 0.51), 14.51)) << v.x << ", " << v.y;
+            EXPECT_FALSE(withinRounded(v.x, v.y, outline.adjusted(-0.49, -0.49, 0.49, 0.49), 14.49)) << v.x << ", " << v.y;
+            continue;
+        }
+        const auto want = colorAt(v.y);
+        for (std::size_t c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(v.color[c], want[c]) << v.x << ", " << v.y;
+    }
+    EXPECT_GT(clear, 0);
+
+    // A middle reaching into a rounded corner cannot be fanned from; none at
+    // all, nor a negative size, gives nothing either.
+    EXPECT_TRUE(SoftShapes::roundedRectBand(outline, 14, QRectF(10, 10, 180, 80), colorAt).empty());
+    EXPECT_TRUE(SoftShapes::roundedRectBand(outline, 14, QRectF(), colorAt).empty());
+    EXPECT_TRUE(SoftShapes::roundedRectBand(QRectF(0, 0, -5, 10), 0, middle, colorAt).empty());
+}
+
+TEST(SoftShapes, APanelDrawsItsBandOnlyWhileTheBackdropDrawsItsMiddle)
+{
+    QQuickWindow window;
+    BackdropWash wash;
+    wash.setParentItem(window.contentItem());
+    wash.setSize({400, 200});
+    BackdropPanelFill fill;
+    fill.setParentItem(window.contentItem());
+    fill.setPosition({50, 40});
+    fill.setSize({200, 100});
+    fill.setFillStart(QColor(0, 0, 0, 128));
+    fill.setFillEnd(QColor(255, 255, 255, 128));
+    fill.setRadius(14);
+    fill.setActive(true);
+
+    // The middle reaching into the rounded corners is left to the panel.
+    fill.setInset(10);
+    EXPECT_FALSE(fill.drawnByBackdrop());
+    fill.setInset(20);
+    ASSERT_TRUE(fill.drawnByBackdrop());
+    const std::vector<SoftColoredVertex> band = fill.bandTriangles();
+    ASSERT_FALSE(band.empty());
+    for (const SoftColoredVertex& v : band) {
+        if (v.color[3] == 0) continue;
+        const auto want = fill.premultipliedFillAt(std::clamp(v.y / 100.0, 0.0, 1.0));
+        for (std::size_t c = 0; c < 4; ++c) EXPECT_NEAR(v.color[c], want[c], 1e-6);
+    }
+}
+
 TEST(SoftShapes, AGlowIsAsOpaqueAtAPointAsItsTrianglesDrawIt)
 {
     RadialGlow glow;
