@@ -187,25 +187,38 @@ std::vector<SoftShapeVertex> roundedRectOutside(const QRectF& layer, qreal layer
     std::vector<SoftShapeVertex> triangles;
     if (layer.width() < 0 || layer.height() < 0 || card.width() < 0 || card.height() < 0 || cornerSegments < 1)
         return triangles;
-    const std::vector<SoftOutlinePoint> inner = softOutlineAt(card, cardRadius, 0, cornerSegments);
-    std::vector<SoftOutlinePoint> outer = softOutlineAt(layer, layerRadius, 0, cornerSegments);
-    for (std::size_t i = 0; i < outer.size(); ++i)
-        if (withinRoundedRect(outer[i], card, cardRadius)) outer[i] = inner[i];
+    // From under the card's smoothed edge, half a pixel inside its outline,
+    // so that edge shows the layer through it as it did; solid to half a
+    // pixel inside the layer's outline, clear half a pixel outside it.
+    const std::vector<SoftOutlinePoint> inner = softOutlineAt(card, cardRadius, -0.5, cornerSegments);
+    std::vector<SoftOutlinePoint> solid = softOutlineAt(layer, layerRadius, -0.5, cornerSegments);
+    std::vector<SoftOutlinePoint> clear = softOutlineAt(layer, layerRadius, 0.5, cornerSegments);
+    const QRectF under = card.adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal underRadius = std::max(cardRadius - 0.5, qreal(0));
+    for (std::size_t i = 0; i < solid.size(); ++i) {
+        if (withinRoundedRect(solid[i], under, underRadius)) solid[i] = inner[i];
+        if (withinRoundedRect(clear[i], under, underRadius)) clear[i] = inner[i];
+    }
     const auto twiceArea = [](const SoftOutlinePoint& a, const SoftOutlinePoint& b, const SoftOutlinePoint& c) {
         return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    };
+    struct Corner {
+        SoftOutlinePoint point;
+        qreal opacity;
+    };
+    const auto add = [&](const Corner& a, const Corner& b, const Corner& c) {
+        // Where the layer runs along the card's outline the quad has no
+        // area: nothing for the rasteriser to set up.
+        if (std::abs(twiceArea(a.point, b.point, c.point)) < 1e-6) return;
+        for (const Corner& corner : {a, b, c}) triangles.push_back(softVertex(corner.point, corner.opacity));
     };
     const std::size_t count = inner.size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t next = (i + 1) % count;
-        // Where the layer runs along the card's outline the quad has no
-        // area: nothing for the rasteriser to set up.
-        for (const auto& [a, b, c] : {std::array{inner[i], outer[i], outer[next]},
-                                      std::array{inner[i], outer[next], inner[next]}}) {
-            if (std::abs(twiceArea(a, b, c)) < 1e-6) continue;
-            triangles.push_back(softVertex(a, 1));
-            triangles.push_back(softVertex(b, 1));
-            triangles.push_back(softVertex(c, 1));
-        }
+        add({inner[i], 1}, {solid[i], 1}, {solid[next], 1});
+        add({inner[i], 1}, {solid[next], 1}, {inner[next], 1});
+        add({solid[i], 1}, {clear[i], 0}, {clear[next], 0});
+        add({solid[i], 1}, {clear[next], 0}, {solid[next], 1});
     }
     return triangles;
 }

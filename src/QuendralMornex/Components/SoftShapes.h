@@ -68,13 +68,14 @@ std::vector<SoftShapeVertex> roundedRectFalloff(const QRectF& outline, qreal cor
 /// outline, fully clear at the blur's reach.
 std::vector<SoftFalloffStop> blurredEdgeStops(qreal blurRadius);
 
-/// Triangles (three vertices each, fully opaque) of the rounded rectangle
-/// `layer` where it lies outside the rounded rectangle `card`, for a layer
-/// drawn beneath a card whose own fill stands for the layer within it: each
-/// point of the layer's outline is paired with the card's at the same place
-/// of the outline, and one lying within the card is taken in to the card's,
-/// so nothing is drawn where the layer lies under the card. A negative size
-/// gives nothing.
+/// Triangles (three vertices each) of the rounded rectangle `layer` where it
+/// lies outside the rounded rectangle `card`, for a layer drawn beneath a
+/// card whose own fill stands for the layer within it: from under the card's
+/// smoothed edge out to the layer's, which fades to clear over a pixel as the
+/// scene graph smooths a rectangle's edge. Each point of the layer's outline
+/// is paired with the card's at the same place of the outline, and one lying
+/// under the card is taken in to the card's, so nothing is drawn where the
+/// layer lies under the card. A negative size gives nothing.
 std::vector<SoftShapeVertex> roundedRectOutside(const QRectF& layer, qreal layerRadius, const QRectF& card,
                                                 qreal cardRadius, int cornerSegments = 8);
 

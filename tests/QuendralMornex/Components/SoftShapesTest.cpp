@@ -184,15 +184,19 @@ TEST(SoftShapes, ACardShadowLayerIsDrawnOnlyWhereItShowsPastTheCard)
         ASSERT_FALSE(triangles.empty()) << c.spread << " " << c.offset;
         ASSERT_EQ(triangles.size() % 3, 0u);
 
-        // What the layer shows past the card, counted on a fine grid, is what
-        // the triangles cover: none of them lies under the card or over another.
+        // What the layer shows past the card (from under the card's smoothed
+        // edge to the layer's), counted on a fine grid, is what the triangles
+        // cover: none of them lies deeper under the card or over another.
         const QRectF card(0, 0, 120, 60);
-        const QRectF shown = card.adjusted(-c.spread, c.offset - c.spread, c.spread, c.offset + c.spread);
+        const QRectF shown = card.adjusted(-c.spread - 0.5, c.offset - c.spread - 0.5, c.spread + 0.5,
+                                           c.offset + c.spread + 0.5);
+        const QRectF under = card.adjusted(0.5, 0.5, -0.5, -0.5);
         qreal expected = 0;
         const qreal step = 0.05;
         for (qreal y = -5; y < 70; y += step)
             for (qreal x = -5; x < 125; x += step)
-                if (withinRounded(x, y, shown, 12 + c.spread) && !withinRounded(x, y, card, 12)) expected += step * step;
+                if (withinRounded(x, y, shown, 12.5 + c.spread) && !withinRounded(x, y, under, 11.5))
+                    expected += step * step;
         qreal drawn = 0;
         for (std::size_t i = 0; i < triangles.size(); i += 3) {
             const float area = twiceArea(triangles[i], triangles[i + 1], triangles[i + 2]) / 2;
@@ -200,23 +204,32 @@ TEST(SoftShapes, ACardShadowLayerIsDrawnOnlyWhereItShowsPastTheCard)
             EXPECT_GT(std::abs(area), 0) << "a triangle without area";
             for (std::size_t k = 0; k < 3; ++k) {
                 const SoftShapeVertex& v = triangles[i + k];
-                EXPECT_FLOAT_EQ(v.opacity, 1);
-                EXPECT_FALSE(withinRounded(v.x, v.y, card.adjusted(0.5, 0.5, -0.5, -0.5), 11.5)) << v.x << ", " << v.y;
+                EXPECT_TRUE(v.opacity == 0 || v.opacity == 1) << v.opacity;
+                EXPECT_FALSE(withinRounded(v.x, v.y, card.adjusted(1, 1, -1, -1), 11)) << v.x << ", " << v.y;
             }
         }
         EXPECT_NEAR(drawn, expected, 0.04 * expected + 2) << c.spread << " " << c.offset;
-        const Bounds bounds = boundsOf(triangles, 1);
-        EXPECT_NEAR(bounds.left, -c.spread, 1e-4);
-        EXPECT_NEAR(bounds.right, 120 + c.spread, 1e-4);
-        EXPECT_NEAR(bounds.bottom, 60 + c.offset + c.spread, 1e-4);
-        EXPECT_GE(bounds.top, std::min(qreal(0), c.offset - c.spread) - 1e-4);
+        // Solid to half a pixel inside the layer's outline, clear half a pixel past it.
+        const Bounds solid = boundsOf(triangles, 1);
+        EXPECT_NEAR(solid.left, -c.spread + 0.5, 1e-4);
+        EXPECT_NEAR(solid.right, 120 + c.spread - 0.5, 1e-4);
+        EXPECT_NEAR(solid.bottom, 60 + c.offset + c.spread - 0.5, 1e-4);
+        const Bounds clear = boundsOf(triangles, 0);
+        EXPECT_NEAR(clear.left, -c.spread - 0.5, 1e-4);
+        EXPECT_NEAR(clear.right, 120 + c.spread + 0.5, 1e-4);
+        EXPECT_NEAR(clear.bottom, 60 + c.offset + c.spread + 0.5, 1e-4);
+        EXPECT_GE(clear.top, std::min(qreal(0), c.offset - c.spread) - 0.5 - 1e-4);
     }
 
-    // Nothing past the card, nothing to draw; nor for a negative size.
+    // A layer flush with the card shows only its smoothed edge, within half a
+    // pixel of the outline; a negative size draws nothing.
     CardShadowLayer flush;
     flush.setSize({120, 60});
     flush.setCornerRadius(12);
-    EXPECT_TRUE(flush.triangles().empty());
+    for (const SoftShapeVertex& v : flush.triangles()) {
+        EXPECT_TRUE(withinRounded(v.x, v.y, QRectF(-0.6, -0.6, 121.2, 61.2), 12.6)) << v.x << ", " << v.y;
+        EXPECT_FALSE(withinRounded(v.x, v.y, QRectF(0.6, 0.6, 118.8, 58.8), 11.4)) << v.x << ", " << v.y;
+    }
     EXPECT_TRUE(SoftShapes::roundedRectOutside(QRectF(0, 0, -1, 10), 2, QRectF(0, 0, 10, 10), 2).empty());
 }
 
