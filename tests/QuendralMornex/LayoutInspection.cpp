@@ -75,6 +75,7 @@ bool isEffect(const QQuickItem* item)
 {
     return item->inherits("QQuickShaderEffect") || item->inherits("QQuickShaderEffectSource") ||
            isOfType(item, "DropShadow") || isOfType(item, "GaussianBlur") || isOfType(item, "CardShadow") ||
+           isOfType(item, "CoveredCardShadow") || isOfType(item, "CardShadowLayer") ||
            isOfType(item, "SoftShadow") || isOfType(item, "RadialGlow");
 }
 

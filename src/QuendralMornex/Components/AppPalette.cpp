@@ -34,6 +34,17 @@ QColor AppPalette::surfaceSoft() { return atOpacity(soft(), 0.72); }
 QColor AppPalette::stroke() { return atOpacity(line(), 0.92); }
 QColor AppPalette::shadow() { return atOpacity(srgb(5, 18, 14), 0.1); }
 
+QColor AppPalette::blendedOver(const QColor& top, const QColor& bottom)
+{
+    const float topAlpha = top.alphaF();
+    const float bottomAlpha = bottom.alphaF() * (1 - topAlpha);
+    const float alpha = topAlpha + bottomAlpha;
+    if (alpha <= 0) return QColor::fromRgbF(0, 0, 0, 0);
+    const auto channel = [&](float over, float under) { return (over * topAlpha + under * bottomAlpha) / alpha; };
+    return QColor::fromRgbF(channel(top.redF(), bottom.redF()), channel(top.greenF(), bottom.greenF()),
+                            channel(top.blueF(), bottom.blueF()), alpha);
+}
+
 QColor AppPalette::atOpacity(const QColor& color, qreal opacity)
 {
     QColor result = color;

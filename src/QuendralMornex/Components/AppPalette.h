@@ -81,6 +81,10 @@ public:
     /// The colour with its opacity multiplied by `opacity`.
     static QColor atOpacity(const QColor& color, qreal opacity);
     Q_INVOKABLE QColor withOpacity(const QColor& color, qreal opacity) const { return atOpacity(color, opacity); }
+    /// `top` blended over `bottom`, as the scene graph blends one layer over
+    /// another: what the two show over anything beneath them.
+    static QColor blendedOver(const QColor& top, const QColor& bottom);
+    Q_INVOKABLE QColor over(const QColor& top, const QColor& bottom) const { return blendedOver(top, bottom); }
 };
 
 } // namespace quendral

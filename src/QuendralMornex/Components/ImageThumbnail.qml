@@ -28,6 +28,10 @@ Item {
         rotationDegrees: thumbnail.rotationDegrees
         contentMode: thumbnail.contentMode
         cornerRadius: thumbnail.cornerRadius
+        // With no photo it paints nothing, yet its clear texture would still
+        // be drawn over the whole frame at every frame; faded out it is left
+        // out of the frame, and still asks for its photo while shown.
+        opacity: loadState === LinuxImageThumbnail.Loaded ? 1 : 0
     }
 
     Rectangle {

@@ -53,6 +53,17 @@ std::vector<SoftOutlinePoint> softOutlineAt(const QRectF& outline, qreal cornerR
     return points;
 }
 
+// Whether `point` lies within the rounded rectangle, its outline included.
+bool withinRoundedRect(const SoftOutlinePoint& point, const QRectF& rect, qreal cornerRadius)
+{
+    const qreal corner = std::clamp(cornerRadius, qreal(0), std::min(rect.width(), rect.height()) / 2);
+    const qreal slack = 1e-6;
+    const qreal dx = std::max({rect.left() + corner - point.x, point.x - (rect.right() - corner), qreal(0)});
+    const qreal dy = std::max({rect.top() + corner - point.y, point.y - (rect.bottom() - corner), qreal(0)});
+    return point.x >= rect.left() - slack && point.x <= rect.right() + slack && point.y >= rect.top() - slack &&
+           point.y <= rect.bottom() + slack && std::hypot(dx, dy) <= corner + slack;
+}
+
 SoftShapeVertex softVertex(const SoftOutlinePoint& point, qreal opacity)
 {
     return {static_cast<float>(point.x), static_cast<float>(point.y), static_cast<float>(opacity)};
@@ -170,6 +181,100 @@ std::vector<SoftShapeVertex> roundedRectFalloff(const QRectF& outline, qreal cor
     return triangles;
 }
 
+std::vector<SoftShapeVertex> roundedRectOutside(const QRectF& layer, qreal layerRadius, const QRectF& card,
+                                                qreal cardRadius, int cornerSegments)
+{
+    std::vector<SoftShapeVertex> triangles;
+    if (layer.width() < 0 || layer.height() < 0 || card.width() < 0 || card.height() < 0 || cornerSegments < 1)
+        return triangles;
+    // From under the card's smoothed edge, half a pixel inside its outline,
+    // so that edge shows the layer through it as it did; solid to half a
+    // pixel inside the layer's outline, clear half a pixel outside it.
+    const std::vector<SoftOutlinePoint> inner = softOutlineAt(card, cardRadius, -0.5, cornerSegments);
+    std::vector<SoftOutlinePoint> solid = softOutlineAt(layer, layerRadius, -0.5, cornerSegments);
+    std::vector<SoftOutlinePoint> clear = softOutlineAt(layer, layerRadius, 0.5, cornerSegments);
+    const QRectF under = card.adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal underRadius = std::max(cardRadius - 0.5, qreal(0));
+    for (std::size_t i = 0; i < solid.size(); ++i) {
+        if (withinRoundedRect(solid[i], under, underRadius)) solid[i] = inner[i];
+        if (withinRoundedRect(clear[i], under, underRadius)) clear[i] = inner[i];
+    }
+    const auto twiceArea = [](const SoftOutlinePoint& a, const SoftOutlinePoint& b, const SoftOutlinePoint& c) {
+        return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    };
+    struct Corner {
+        SoftOutlinePoint point;
+        qreal opacity;
+    };
+    const auto add = [&](const Corner& a, const Corner& b, const Corner& c) {
+        // Where the layer runs along the card's outline the quad has no
+        // area: nothing for the rasteriser to set up.
+        if (std::abs(twiceArea(a.point, b.point, c.point)) < 1e-6) return;
+        for (const Corner& corner : {a, b, c}) triangles.push_back(softVertex(corner.point, corner.opacity));
+    };
+    const std::size_t count = inner.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t next = (i + 1) % count;
+        add({inner[i], 1}, {solid[i], 1}, {solid[next], 1});
+        add({inner[i], 1}, {solid[next], 1}, {inner[next], 1});
+        add({solid[i], 1}, {clear[i], 0}, {clear[next], 0});
+        add({solid[i], 1}, {clear[next], 0}, {solid[next], 1});
+    }
+    return triangles;
+}
+
+std::vector<SoftColoredVertex> roundedRectBand(const QRectF& outline, qreal cornerRadius, const QRectF& middle,
+                                               const std::function<std::array<float, 4>(qreal y)>& colorAt,
+                                               int cornerSegments)
+{
+    std::vector<SoftColoredVertex> triangles;
+    if (outline.width() < 0 || outline.height() < 0 || middle.isEmpty() || cornerSegments < 1) return triangles;
+    const qreal corner = std::clamp(cornerRadius, qreal(0), std::min(outline.width(), outline.height()) / 2);
+    // Each corner's arc is fanned from the middle's corner, which must see
+    // the whole arc: it lies past the arc's centre.
+    if (middle.left() < outline.left() + corner || middle.right() > outline.right() - corner ||
+        middle.top() < outline.top() + corner || middle.bottom() > outline.bottom() - corner)
+        return triangles;
+
+    // Solid to half a pixel inside the outline, clear half a pixel outside it.
+    const std::vector<SoftOutlinePoint> solid = softOutlineAt(outline, corner, -0.5, cornerSegments);
+    const std::vector<SoftOutlinePoint> clear = softOutlineAt(outline, corner, 0.5, cornerSegments);
+    const std::array<SoftOutlinePoint, 4> middleCorners{{{middle.right(), middle.top()},
+                                                         {middle.right(), middle.bottom()},
+                                                         {middle.left(), middle.bottom()},
+                                                         {middle.left(), middle.top()}}};
+    const auto coloured = [&](const SoftOutlinePoint& point) {
+        return SoftColoredVertex{static_cast<float>(point.x), static_cast<float>(point.y), colorAt(point.y)};
+    };
+    const auto cleared = [](const SoftOutlinePoint& point) {
+        return SoftColoredVertex{static_cast<float>(point.x), static_cast<float>(point.y), {0, 0, 0, 0}};
+    };
+    const auto add = [&](SoftColoredVertex a, SoftColoredVertex b, SoftColoredVertex c) {
+        triangles.push_back(a);
+        triangles.push_back(b);
+        triangles.push_back(c);
+    };
+    const std::size_t perCorner = static_cast<std::size_t>(cornerSegments) + 1;
+    const std::size_t count = solid.size();
+    triangles.reserve(3 * (4 * (perCorner + 1) + 2 * count));
+    for (std::size_t k = 0; k < 4; ++k) {
+        const SoftColoredVertex centre = coloured(middleCorners[k]);
+        const std::size_t first = k * perCorner;
+        for (std::size_t j = first; j + 1 < first + perCorner; ++j) add(centre, coloured(solid[j]), coloured(solid[j + 1]));
+        // The straight edge to the next corner, as one quad.
+        const std::size_t last = first + perCorner - 1;
+        const std::size_t nextFirst = ((k + 1) % 4) * perCorner;
+        add(centre, coloured(solid[last]), coloured(solid[nextFirst]));
+        add(centre, coloured(solid[nextFirst]), coloured(middleCorners[(k + 1) % 4]));
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t next = (i + 1) % count;
+        add(coloured(solid[i]), cleared(clear[i]), cleared(clear[next]));
+        add(coloured(solid[i]), cleared(clear[next]), coloured(solid[next]));
+    }
+    return triangles;
+}
+
 std::vector<SoftFalloffStop> blurredEdgeStops(qreal blurRadius)
 {
     const qreal radius = std::max(blurRadius, qreal(0));
@@ -191,6 +296,61 @@ std::vector<SoftFalloffStop> blurredEdgeStops(qreal blurRadius)
 }
 
 } // namespace SoftShapes
+
+CardShadowLayer::CardShadowLayer(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+void CardShadowLayer::setCornerRadius(qreal value)
+{
+    if (assignShapeProperty(cornerRadius_, value)) {
+        update();
+        emit cornerRadiusChanged();
+    }
+}
+
+void CardShadowLayer::setSpread(qreal value)
+{
+    if (assignShapeProperty(spread_, value)) {
+        update();
+        emit spreadChanged();
+    }
+}
+
+void CardShadowLayer::setVerticalOffset(qreal value)
+{
+    if (assignShapeProperty(verticalOffset_, value)) {
+        update();
+        emit verticalOffsetChanged();
+    }
+}
+
+void CardShadowLayer::setColor(const QColor& value)
+{
+    if (assignShapeProperty(color_, value)) {
+        update();
+        emit colorChanged();
+    }
+}
+
+std::vector<SoftShapeVertex> CardShadowLayer::triangles() const
+{
+    const QRectF card = boundingRect();
+    const QRectF layer = card.adjusted(-spread_, verticalOffset_ - spread_, spread_, verticalOffset_ + spread_);
+    return SoftShapes::roundedRectOutside(layer, cornerRadius_ + spread_, card, cornerRadius_);
+}
+
+QSGNode* CardShadowLayer::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    return paintSoftTriangles(oldNode, triangles(), color_);
+}
+
+void CardShadowLayer::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) update();
+}
 
 SoftShadow::SoftShadow(QQuickItem* parent) : QQuickItem(parent)
 {
@@ -597,7 +757,10 @@ void BackdropWash::geometryChange(const QRectF& newGeometry, const QRectF& oldGe
     if (newGeometry.size() != oldGeometry.size()) update();
 }
 
-BackdropPanelFill::BackdropPanelFill(QQuickItem* parent) : QQuickItem(parent) {}
+BackdropPanelFill::BackdropPanelFill(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
 
 BackdropPanelFill::~BackdropPanelFill()
 {
@@ -615,9 +778,19 @@ void BackdropPanelFill::setActive(bool value)
     }
 }
 
+void BackdropPanelFill::setRadius(qreal value)
+{
+    if (assignShapeProperty(radius_, value)) {
+        refresh();
+        update();
+        emit radiusChanged();
+    }
+}
+
 void BackdropPanelFill::setFillStart(const QColor& value)
 {
     if (assignShapeProperty(fillStart_, value)) {
+        update();
         redrawBackdrop();
         emit fillStartChanged();
     }
@@ -626,6 +799,7 @@ void BackdropPanelFill::setFillStart(const QColor& value)
 void BackdropPanelFill::setFillEnd(const QColor& value)
 {
     if (assignShapeProperty(fillEnd_, value)) {
+        update();
         redrawBackdrop();
         emit fillEndChanged();
     }
@@ -635,6 +809,7 @@ void BackdropPanelFill::setInset(qreal value)
 {
     if (assignShapeProperty(inset_, value)) {
         refresh();
+        update();
         emit insetChanged();
     }
 }
@@ -658,6 +833,44 @@ std::array<qreal, 4> BackdropPanelFill::premultipliedFillAt(qreal down) const
     std::array<qreal, 4> colour{};
     for (std::size_t c = 0; c < 4; ++c) colour[c] = start[c] + (end[c] - start[c]) * down;
     return colour;
+}
+
+std::vector<SoftColoredVertex> BackdropPanelFill::bandTriangles() const
+{
+    const qreal h = height();
+    return SoftShapes::roundedRectBand(boundingRect(), radius_, middle(), [&](qreal y) {
+        const auto colour = premultipliedFillAt(h > 0 ? std::clamp(y / h, qreal(0), qreal(1)) : 0);
+        return std::array<float, 4>{static_cast<float>(colour[0]), static_cast<float>(colour[1]),
+                                    static_cast<float>(colour[2]), static_cast<float>(colour[3])};
+    });
+}
+
+QSGNode* BackdropPanelFill::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    auto* node = static_cast<QSGGeometryNode*>(oldNode);
+    // While the backdrop does not draw the middle, the panel draws its
+    // whole fill itself (BackdropFilledShape).
+    const std::vector<SoftColoredVertex> band = drawnByBackdrop_ ? bandTriangles() : std::vector<SoftColoredVertex>{};
+    if (band.empty()) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = new QSGGeometryNode;
+        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0);
+        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+        node->setGeometry(geometry);
+        node->setMaterial(new QSGVertexColorMaterial);
+        node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
+    }
+    QSGGeometry* geometry = node->geometry();
+    geometry->allocate(static_cast<int>(band.size()));
+    QSGGeometry::ColoredPoint2D* points = geometry->vertexDataAsColoredPoint2D();
+    const auto byte = [](float value) { return static_cast<unsigned char>(std::lround(std::clamp(value, 0.f, 1.f) * 255)); };
+    for (const SoftColoredVertex& v : band)
+        points++->set(v.x, v.y, byte(v.color[0]), byte(v.color[1]), byte(v.color[2]), byte(v.color[3]));
+    node->markDirty(QSGNode::DirtyGeometry);
+    return node;
 }
 
 void BackdropPanelFill::redrawBackdrop()
@@ -706,7 +919,9 @@ void BackdropPanelFill::refresh()
             washShown_ = connect(wash_, &QQuickItem::visibleChanged, this, &BackdropPanelFill::refresh);
         }
     }
-    bool drawn = wash_ && wash_->isVisible() && isVisible() && !middle().isEmpty();
+    // The band fans each rounded corner from the middle's corner.
+    const qreal corner = std::clamp(radius_, qreal(0), std::min(width(), height()) / 2);
+    bool drawn = wash_ && wash_->isVisible() && isVisible() && !middle().isEmpty() && inset_ >= corner;
     for (QQuickItem* item = this; drawn && item; item = item->parentItem()) {
         QQmlListProperty<QQuickTransform> transforms = item->transform();
         drawn = item->opacity() == 1 && item->scale() == 1 && item->rotation() == 0 &&
@@ -715,6 +930,7 @@ void BackdropPanelFill::refresh()
     drawn = drawn && wash_->canDrawMiddleOf(this);
     if (drawn != drawnByBackdrop_) {
         drawnByBackdrop_ = drawn;
+        update();
         if (BackdropWash* drawing = wash_ ? wash_.data() : before.data()) {
             drawing->update();
             // The cards lying on this panel lie on something else now.
@@ -742,7 +958,10 @@ void BackdropPanelFill::itemChange(ItemChange change, const ItemChangeData& valu
 void BackdropPanelFill::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size()) refresh();
+    if (newGeometry.size() != oldGeometry.size()) {
+        refresh();
+        update();
+    }
     redrawBackdrop();
 }
 

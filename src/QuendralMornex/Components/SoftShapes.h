@@ -21,6 +21,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace quendral {
@@ -37,6 +38,13 @@ struct SoftShapeVertex {
     float x = 0;
     float y = 0;
     float opacity = 0;
+};
+
+/// A vertex with its own colour, premultiplied.
+struct SoftColoredVertex {
+    float x = 0;
+    float y = 0;
+    std::array<float, 4> color{};
 };
 
 namespace SoftShapes {
@@ -60,7 +68,73 @@ std::vector<SoftShapeVertex> roundedRectFalloff(const QRectF& outline, qreal cor
 /// outline, fully clear at the blur's reach.
 std::vector<SoftFalloffStop> blurredEdgeStops(qreal blurRadius);
 
+/// Triangles (three vertices each) of the rounded rectangle `layer` where it
+/// lies outside the rounded rectangle `card`, for a layer drawn beneath a
+/// card whose own fill stands for the layer within it: from under the card's
+/// smoothed edge out to the layer's, which fades to clear over a pixel as the
+/// scene graph smooths a rectangle's edge. Each point of the layer's outline
+/// is paired with the card's at the same place of the outline, and one lying
+/// under the card is taken in to the card's, so nothing is drawn where the
+/// layer lies under the card. A negative size gives nothing.
+std::vector<SoftShapeVertex> roundedRectOutside(const QRectF& layer, qreal layerRadius, const QRectF& card,
+                                                qreal cardRadius, int cornerSegments = 8);
+
+/// Triangles (three vertices each) of the band of a rounded rectangle's fill
+/// between its outline and the rectangle `middle` inside it, each vertex the
+/// colour `colorAt` gives at its height; past the outline, a one-pixel
+/// fringe fades to clear, as the scene graph smooths a rectangle's edge. The
+/// middle must lie within the outline past its rounded corners; a fill
+/// without room for that, or with a negative size, gives nothing.
+std::vector<SoftColoredVertex> roundedRectBand(const QRectF& outline, qreal cornerRadius, const QRectF& middle,
+                                               const std::function<std::array<float, 4>(qreal y)>& colorAt,
+                                               int cornerSegments = 8);
+
 } // namespace SoftShapes
+
+/// One flat layer of a card's shadow: the card's rounded rectangle (the item)
+/// grown by `spread` on every side and moved down by `verticalOffset`, drawn
+/// only where it shows past the card. The card's fill stands for the layer
+/// within it, drawn in the colour it gives over the layer, so those pixels
+/// are drawn once and not once for each layer and again for the card.
+class CardShadowLayer : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
+    Q_PROPERTY(qreal spread READ spread WRITE setSpread NOTIFY spreadChanged)
+    Q_PROPERTY(qreal verticalOffset READ verticalOffset WRITE setVerticalOffset NOTIFY verticalOffsetChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+
+public:
+    explicit CardShadowLayer(QQuickItem* parent = nullptr);
+
+    qreal cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(qreal cornerRadius);
+    qreal spread() const { return spread_; }
+    void setSpread(qreal spread);
+    qreal verticalOffset() const { return verticalOffset_; }
+    void setVerticalOffset(qreal offset);
+    QColor color() const { return color_; }
+    void setColor(const QColor& color);
+
+    std::vector<SoftShapeVertex> triangles() const;
+
+signals:
+    void cornerRadiusChanged();
+    void spreadChanged();
+    void verticalOffsetChanged();
+    void colorChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private:
+    qreal cornerRadius_ = 0;
+    qreal spread_ = 0;
+    qreal verticalOffset_ = 0;
+    QColor color_ = Qt::black;
+};
 
 /// A rounded rectangle's soft drop shadow, filling the item (moved by the
 /// offsets), with the properties of the blurred shadow it stands for. It draws
@@ -184,14 +258,16 @@ struct BackdropPatch {
 /// carries the colour `fillStart` to `fillEnd` (top to bottom of the panel)
 /// blended over it gives there, so those pixels are drawn once and not once
 /// for the backdrop and again for the panel. The panel draws its own fill in
-/// the band outside that, where its rounded corners and the shadow beneath
-/// it lie. Only for a panel with nothing beneath it but the backdrop and
-/// panels whose middles the backdrop draws (a card on such a panel).
+/// the band outside that, where its rounded corners (`radius`) and the
+/// shadow beneath it lie, as one band of coloured triangles. Only for a panel
+/// with nothing beneath it but the backdrop and panels whose middles the
+/// backdrop draws (a card on such a panel).
 class BackdropPanelFill : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
 
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
     Q_PROPERTY(QColor fillStart READ fillStart WRITE setFillStart NOTIFY fillStartChanged)
     Q_PROPERTY(QColor fillEnd READ fillEnd WRITE setFillEnd NOTIFY fillEndChanged)
     Q_PROPERTY(qreal inset READ inset WRITE setInset NOTIFY insetChanged)
@@ -206,6 +282,8 @@ public:
 
     bool active() const { return active_; }
     void setActive(bool active);
+    qreal radius() const { return radius_; }
+    void setRadius(qreal radius);
     QColor fillStart() const { return fillStart_; }
     void setFillStart(const QColor& color);
     QColor fillEnd() const { return fillEnd_; }
@@ -222,6 +300,9 @@ public:
     /// The fill `down` of the way from the panel's top to its bottom,
     /// premultiplied, as the scene graph interpolates a gradient.
     std::array<qreal, 4> premultipliedFillAt(qreal down) const;
+    /// The band the panel draws around the middle while the backdrop draws
+    /// that, in the item's coordinates.
+    std::vector<SoftColoredVertex> bandTriangles() const;
 
     /// Looks again at where the panel lies and whether the backdrop can draw
     /// its middle.
@@ -229,12 +310,14 @@ public:
 
 signals:
     void activeChanged();
+    void radiusChanged();
     void fillStartChanged();
     void fillEndChanged();
     void insetChanged();
     void drawnByBackdropChanged();
 
 protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
@@ -244,6 +327,7 @@ private:
     void redrawBackdrop();
 
     bool active_ = false;
+    qreal radius_ = 0;
     QColor fillStart_ = Qt::transparent;
     QColor fillEnd_ = Qt::transparent;
     qreal inset_ = 0;

@@ -34,7 +34,8 @@ Item {
 
     // Not a blurred drop shadow: that is a layer and a shader effect in every
     // card, made again for each card a search brings back into the list.
-    CardShadow {
+    CoveredCardShadow {
+        id: shadow
         anchors.fill: background
         radius: background.radius
     }
@@ -46,8 +47,10 @@ Item {
         radius: 12
         gradient: Gradient {
             orientation: Gradient.Vertical
-            GradientStop { position: 0; color: AppPalette.surfaceStrong }
-            GradientStop { position: 1; color: AppPalette.surfaceSoft }
+            // The card's colours over its shadow's layers, which are not
+            // drawn beneath it.
+            GradientStop { position: 0; color: shadow.seenOver(AppPalette.surfaceStrong) }
+            GradientStop { position: 1; color: shadow.seenOver(AppPalette.surfaceSoft) }
         }
         border.width: card.isSelected ? 2 : 1
         border.color: card.isSelected ? AppPalette.accent : AppPalette.stroke

@@ -45,6 +45,29 @@ TEST(AppPalette, NamedColours)
     EXPECT_NEAR(P::atOpacity(P::stroke(), 0.65).alphaF(), 0.92 * 0.65, 0.005);
 }
 
+TEST(AppPalette, ALayerBlendedOverAnotherIsWhatTheTwoShowOverAnything)
+{
+    const QColor top = P::atOpacity(QColor(200, 100, 50), 0.5);
+    const QColor bottom = P::atOpacity(QColor(0, 0, 200), 0.5);
+    // Over a white page: the top's half over the bottom's half over white.
+    const auto onWhite = [](const QColor& c) {
+        return QColor::fromRgbF(c.redF() * c.alphaF() + (1 - c.alphaF()), c.greenF() * c.alphaF() + (1 - c.alphaF()),
+                                c.blueF() * c.alphaF() + (1 - c.alphaF()));
+    };
+    const QColor both = P::blendedOver(top, bottom);
+    EXPECT_NEAR(both.alphaF(), 0.75, 1e-4);
+    const QColor seen = onWhite(both);
+    const QColor underFirst = onWhite(bottom);
+    const qreal a = top.alphaF();
+    EXPECT_NEAR(seen.redF(), top.redF() * a + underFirst.redF() * (1 - a), 1e-4);
+    EXPECT_NEAR(seen.greenF(), top.greenF() * a + underFirst.greenF() * (1 - a), 1e-4);
+    EXPECT_NEAR(seen.blueF(), top.blueF() * a + underFirst.blueF() * (1 - a), 1e-4);
+    // An opaque top hides what lies beneath; a clear one shows it as it is.
+    EXPECT_EQ(P::blendedOver(QColor(1, 2, 3), bottom).rgba(), QColor(1, 2, 3).rgba());
+    EXPECT_EQ(P::blendedOver(Qt::transparent, bottom).rgba(), bottom.rgba());
+    EXPECT_EQ(P::blendedOver(Qt::transparent, Qt::transparent).alpha(), 0);
+}
+
 TEST(AppButtonStyle, LooksByStyleAndState)
 {
     // Ghost and note draw alike.

@@ -200,6 +200,7 @@ TEST_F(ImageThumbnailViewTest, LoadsFailsAndFollowsItsFile)
     ASSERT_TRUE(item);
     ASSERT_TRUE(processEventsUntil([&] { return item->loadState() == LinuxImageThumbnail::Loaded; }));
     EXPECT_EQ(item->loadedImage()->size(), QSize(120, 80));
+    EXPECT_EQ(item->opacity(), 1);
 
     // Rounded corners are wiped by the thumbnail itself; the middle keeps the photo.
     view.root()->setProperty("width", 120.0);
@@ -242,6 +243,8 @@ TEST_F(ImageThumbnailViewTest, LoadsFailsAndFollowsItsFile)
     // A new file: loading under a spinner, then that file's thumbnail.
     view.root()->setProperty("imageURL", second);
     EXPECT_EQ(item->loadState(), LinuxImageThumbnail::Loading);
+    // With nothing to paint it is left out of the frame, and still loads.
+    EXPECT_EQ(item->opacity(), 0);
     // The spinner of the first load lingers, hidden by its loader, until its
     // deferred deletion runs, so the one shown is looked for among them all.
     const auto spinnerShown = [&] {
@@ -275,6 +278,7 @@ TEST_F(ImageThumbnailViewTest, LoadsFailsAndFollowsItsFile)
     ASSERT_TRUE(processEventsUntil([&] { return item->loadState() == LinuxImageThumbnail::Failed; }));
     ASSERT_TRUE(view.find(QStringLiteral("failureSymbol")));
     EXPECT_TRUE(view.find(QStringLiteral("failureSymbol"))->property("visible").toBool());
+    EXPECT_EQ(item->opacity(), 0);
     const QObject* spinner = view.find(QStringLiteral("loadingIndicator"));
     EXPECT_TRUE(!spinner || !spinner->property("visible").toBool());
     EXPECT_TRUE(view.problems().isEmpty()) << view.problems().join('\n').toStdString();

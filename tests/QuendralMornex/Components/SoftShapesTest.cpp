@@ -160,6 +160,160 @@ TEST(SoftShapes, AShadowFollowsItsItemAndOffsets)
     }
 }
 
+// Whether a point lies within a rounded rectangle, as the scene graph fills it.
+bool withinRounded(qreal x, qreal y, const QRectF& rect, qreal radius)
+{
+    if (!rect.contains(x, y)) return false;
+    const qreal dx = std::max({rect.left() + radius - x, x - (rect.right() - radius), qreal(0)});
+    const qreal dy = std::max({rect.top() + radius - y, y - (rect.bottom() - radius), qreal(0)});
+    return std::hypot(dx, dy) <= radius;
+}
+
+TEST(SoftShapes, ACardShadowLayerIsDrawnOnlyWhereItShowsPastTheCard)
+{
+    struct Case {
+        qreal spread, offset;
+    };
+    for (const Case c : {Case{1, 3}, Case{0, 3}, Case{2, 0}}) {
+        CardShadowLayer layer;
+        layer.setSize({120, 60});
+        layer.setCornerRadius(12);
+        layer.setSpread(c.spread);
+        layer.setVerticalOffset(c.offset);
+        const std::vector<SoftShapeVertex> triangles = layer.triangles();
+        ASSERT_FALSE(triangles.empty()) << c.spread << " " << c.offset;
+        ASSERT_EQ(triangles.size() % 3, 0u);
+
+        // What the layer shows past the card (from under the card's smoothed
+        // edge to the layer's), counted on a fine grid, is what the triangles
+        // cover: none of them lies deeper under the card or over another.
+        const QRectF card(0, 0, 120, 60);
+        const QRectF shown = card.adjusted(-c.spread - 0.5, c.offset - c.spread - 0.5, c.spread + 0.5,
+                                           c.offset + c.spread + 0.5);
+        const QRectF under = card.adjusted(0.5, 0.5, -0.5, -0.5);
+        qreal expected = 0;
+        const qreal step = 0.05;
+        for (qreal y = -5; y < 70; y += step)
+            for (qreal x = -5; x < 125; x += step)
+                if (withinRounded(x, y, shown, 12.5 + c.spread) && !withinRounded(x, y, under, 11.5))
+                    expected += step * step;
+        qreal drawn = 0;
+        for (std::size_t i = 0; i < triangles.size(); i += 3) {
+            const float area = twiceArea(triangles[i], triangles[i + 1], triangles[i + 2]) / 2;
+            drawn += std::abs(area);
+            EXPECT_GT(std::abs(area), 0) << "a triangle without area";
+            for (std::size_t k = 0; k < 3; ++k) {
+                const SoftShapeVertex& v = triangles[i + k];
+                EXPECT_TRUE(v.opacity == 0 || v.opacity == 1) << v.opacity;
+                EXPECT_FALSE(withinRounded(v.x, v.y, card.adjusted(1, 1, -1, -1), 11)) << v.x << ", " << v.y;
+            }
+        }
+        EXPECT_NEAR(drawn, expected, 0.04 * expected + 2) << c.spread << " " << c.offset;
+        // Solid to half a pixel inside the layer's outline, clear half a pixel past it.
+        const Bounds solid = boundsOf(triangles, 1);
+        EXPECT_NEAR(solid.left, -c.spread + 0.5, 1e-4);
+        EXPECT_NEAR(solid.right, 120 + c.spread - 0.5, 1e-4);
+        EXPECT_NEAR(solid.bottom, 60 + c.offset + c.spread - 0.5, 1e-4);
+        const Bounds clear = boundsOf(triangles, 0);
+        EXPECT_NEAR(clear.left, -c.spread - 0.5, 1e-4);
+        EXPECT_NEAR(clear.right, 120 + c.spread + 0.5, 1e-4);
+        EXPECT_NEAR(clear.bottom, 60 + c.offset + c.spread + 0.5, 1e-4);
+        EXPECT_GE(clear.top, std::min(qreal(0), c.offset - c.spread) - 0.5 - 1e-4);
+    }
+
+    // A layer flush with the card shows only its smoothed edge, within half a
+    // pixel of the outline; a negative size draws nothing.
+    CardShadowLayer flush;
+    flush.setSize({120, 60});
+    flush.setCornerRadius(12);
+    for (const SoftShapeVertex& v : flush.triangles()) {
+        EXPECT_TRUE(withinRounded(v.x, v.y, QRectF(-0.6, -0.6, 121.2, 61.2), 12.6)) << v.x << ", " << v.y;
+        EXPECT_FALSE(withinRounded(v.x, v.y, QRectF(0.6, 0.6, 118.8, 58.8), 11.4)) << v.x << ", " << v.y;
+    }
+    EXPECT_TRUE(SoftShapes::roundedRectOutside(QRectF(0, 0, -1, 10), 2, QRectF(0, 0, 10, 10), 2).empty());
+}
+
+TEST(SoftShapes, APanelsBandIsItsFillAroundTheMiddleWithASmoothedEdge)
+{
+    const QRectF outline(0, 0, 200, 100);
+    const QRectF middle(20, 20, 160, 60);
+    const auto colorAt = [](qreal y) {
+        const float down = static_cast<float>(y / 100);
+        return std::array<float, 4>{down * 0.5f, 0, 0.5f, 0.5f + down * 0.25f};
+    };
+    const std::vector<SoftColoredVertex> band = SoftShapes::roundedRectBand(outline, 14, middle, colorAt);
+    ASSERT_FALSE(band.empty());
+    ASSERT_EQ(band.size() % 3, 0u);
+
+    // The triangles cover the fill grown by the half pixel of its fringe,
+    // less the middle, once: none folds over another or reaches the middle.
+    qreal expected = 0;
+    const qreal step = 0.05;
+    for (qreal y = -2; y < 102; y += step)
+        for (qreal x = -2; x < 202; x += step)
+            if (withinRounded(x, y, outline.adjusted(-0.5, -0.5, 0.5, 0.5), 14.5) && !middle.contains(x, y))
+                expected += step * step;
+    qreal drawn = 0;
+    for (std::size_t i = 0; i < band.size(); i += 3) {
+        const auto corner = [&](std::size_t k) { return SoftShapeVertex{band[i + k].x, band[i + k].y, 0}; };
+        const float area = twiceArea(corner(0), corner(1), corner(2)) / 2;
+        EXPECT_GT(std::abs(area), 0) << "a triangle without area";
+        drawn += std::abs(area);
+    }
+    EXPECT_NEAR(drawn, expected, 0.01 * expected);
+
+    // Each vertex is the fill's colour at its height; the fringe's outer rim
+    // is clear, a pixel wide about the outline.
+    int clear = 0;
+    for (const SoftColoredVertex& v : band) {
+        EXPECT_FALSE(middle.adjusted(0.01, 0.01, -0.01, -0.01).contains(v.x, v.y)) << v.x << ", " << v.y;
+        if (v.color[3] == 0) {
+            ++clear;
+            EXPECT_TRUE(withinRounded(v.x, v.y, outline.adjusted(-0.51, -0.51, 0.51, 0.51), 14.51)) << v.x << ", " << v.y;
+            EXPECT_FALSE(withinRounded(v.x, v.y, outline.adjusted(-0.49, -0.49, 0.49, 0.49), 14.49)) << v.x << ", " << v.y;
+            continue;
+        }
+        const auto want = colorAt(v.y);
+        for (std::size_t c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(v.color[c], want[c]) << v.x << ", " << v.y;
+    }
+    EXPECT_GT(clear, 0);
+
+    // A middle reaching into a rounded corner cannot be fanned from; none at
+    // all, nor a negative size, gives nothing either.
+    EXPECT_TRUE(SoftShapes::roundedRectBand(outline, 14, QRectF(10, 10, 180, 80), colorAt).empty());
+    EXPECT_TRUE(SoftShapes::roundedRectBand(outline, 14, QRectF(), colorAt).empty());
+    EXPECT_TRUE(SoftShapes::roundedRectBand(QRectF(0, 0, -5, 10), 0, middle, colorAt).empty());
+}
+
+TEST(SoftShapes, APanelDrawsItsBandOnlyWhileTheBackdropDrawsItsMiddle)
+{
+    QQuickWindow window;
+    BackdropWash wash;
+    wash.setParentItem(window.contentItem());
+    wash.setSize({400, 200});
+    BackdropPanelFill fill;
+    fill.setParentItem(window.contentItem());
+    fill.setPosition({50, 40});
+    fill.setSize({200, 100});
+    fill.setFillStart(QColor(0, 0, 0, 128));
+    fill.setFillEnd(QColor(255, 255, 255, 128));
+    fill.setRadius(14);
+    fill.setActive(true);
+
+    // The middle reaching into the rounded corners is left to the panel.
+    fill.setInset(10);
+    EXPECT_FALSE(fill.drawnByBackdrop());
+    fill.setInset(20);
+    ASSERT_TRUE(fill.drawnByBackdrop());
+    const std::vector<SoftColoredVertex> band = fill.bandTriangles();
+    ASSERT_FALSE(band.empty());
+    for (const SoftColoredVertex& v : band) {
+        if (v.color[3] == 0) continue;
+        const auto want = fill.premultipliedFillAt(std::clamp(v.y / 100.0, 0.0, 1.0));
+        for (std::size_t c = 0; c < 4; ++c) EXPECT_NEAR(v.color[c], want[c], 1e-6);
+    }
+}
+
 TEST(SoftShapes, AGlowIsAsOpaqueAtAPointAsItsTrianglesDrawIt)
 {
     RadialGlow glow;
