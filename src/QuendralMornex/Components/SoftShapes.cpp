@@ -5,6 +5,7 @@
 #include <QSGGeometry>
 #include <QSGGeometryNode>
 #include <QSGVertexColorMaterial>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -69,21 +70,33 @@ SoftShapeVertex softVertex(const SoftOutlinePoint& point, qreal opacity)
     return {static_cast<float>(point.x), static_cast<float>(point.y), static_cast<float>(opacity)};
 }
 
+// A colour channel of a vertex, 0 to 1, as its byte.
+template <typename Real> unsigned char colorByte(Real value)
+{
+    return static_cast<unsigned char>(std::lround(std::clamp(value, Real(0), Real(1)) * 255));
+}
+
+// The node of triangles whose vertices carry their colours, premultiplied
+// (as the vertex colour material blends them): `oldNode` kept, or made.
+QSGGeometryNode* vertexColoredNode(QSGNode* oldNode, QSGGeometry::Type indexType = QSGGeometry::UnsignedShortType)
+{
+    if (oldNode) return static_cast<QSGGeometryNode*>(oldNode);
+    auto* node = new QSGGeometryNode;
+    auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0, indexType);
+    geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+    node->setGeometry(geometry);
+    node->setMaterial(new QSGVertexColorMaterial);
+    node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
+    return node;
+}
+
 QSGNode* paintSoftTriangles(QSGNode* oldNode, const std::vector<SoftShapeVertex>& triangles, const QColor& color)
 {
-    auto* node = static_cast<QSGGeometryNode*>(oldNode);
     if (triangles.empty() || color.alpha() == 0) {
-        delete node;
+        delete oldNode;
         return nullptr;
     }
-    if (!node) {
-        node = new QSGGeometryNode;
-        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0);
-        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
-        node->setGeometry(geometry);
-        node->setMaterial(new QSGVertexColorMaterial);
-        node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
-    }
+    QSGGeometryNode* node = vertexColoredNode(oldNode);
     QSGGeometry* geometry = node->geometry();
     geometry->allocate(static_cast<int>(triangles.size()));
     QSGGeometry::ColoredPoint2D* points = geometry->vertexDataAsColoredPoint2D();
@@ -91,12 +104,10 @@ QSGNode* paintSoftTriangles(QSGNode* oldNode, const std::vector<SoftShapeVertex>
     const float green = static_cast<float>(color.greenF());
     const float blue = static_cast<float>(color.blueF());
     const float alpha = static_cast<float>(color.alphaF());
-    // The vertex colour material blends premultiplied colours.
-    const auto byte = [](float value) { return static_cast<unsigned char>(std::lround(std::clamp(value, 0.f, 1.f) * 255)); };
     for (std::size_t i = 0; i < triangles.size(); ++i) {
         const SoftShapeVertex& v = triangles[i];
         const float a = alpha * v.opacity;
-        points[i].set(v.x, v.y, byte(red * a), byte(green * a), byte(blue * a), byte(a));
+        points[i].set(v.x, v.y, colorByte(red * a), colorByte(green * a), colorByte(blue * a), colorByte(a));
     }
     node->markDirty(QSGNode::DirtyGeometry);
     return node;
@@ -586,7 +597,7 @@ void BackdropWash::attachPanelFill(BackdropPanelFill* fill)
 void BackdropWash::refreshPanelFillsOnNextTurn()
 {
     for (const QPointer<BackdropPanelFill>& fill : std::as_const(panelFills_))
-        if (fill) QMetaObject::invokeMethod(fill, &BackdropPanelFill::refresh, Qt::QueuedConnection);
+        if (fill) fill->refreshOnNextTurn();
 }
 
 void BackdropWash::refreshPanelFillsAbove(const BackdropPanelFill* fill)
@@ -710,35 +721,25 @@ std::array<qreal, 4> BackdropWash::meshColorAt(const QPointF& point, const Backd
 
 QSGNode* BackdropWash::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 {
-    auto* node = static_cast<QSGGeometryNode*>(oldNode);
     if (width() <= 0 || height() <= 0) {
-        delete node;
+        delete oldNode;
         return nullptr;
     }
-    if (!node) {
-        node = new QSGGeometryNode;
-        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0,
-                                         QSGGeometry::UnsignedIntType);
-        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
-        node->setGeometry(geometry);
-        node->setMaterial(new QSGVertexColorMaterial);
-        node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
-    }
+    QSGGeometryNode* node = vertexColoredNode(oldNode, QSGGeometry::UnsignedIntType);
     const std::vector<BackdropPatch> quads = patches();
     QSGGeometry* geometry = node->geometry();
     geometry->allocate(static_cast<int>(quads.size() * 4), static_cast<int>(quads.size() * 6));
     QSGGeometry::ColoredPoint2D* points = geometry->vertexDataAsColoredPoint2D();
     quint32* indices = geometry->indexDataAsUInt();
-    const auto byte = [](qreal value) { return static_cast<unsigned char>(std::lround(std::clamp(value, 0.0, 1.0) * 255)); };
     bool opaque = true;
     quint32 vertex = 0;
     for (const BackdropPatch& quad : quads) {
         for (const QPointF& corner : {quad.rect.topLeft(), quad.rect.topRight(), quad.rect.bottomLeft(),
                                       quad.rect.bottomRight()}) {
             const auto colour = meshColorAt(corner, quad);
-            opaque = opaque && byte(colour[3]) == 255;
-            points++->set(static_cast<float>(corner.x()), static_cast<float>(corner.y()), byte(colour[0]),
-                          byte(colour[1]), byte(colour[2]), byte(colour[3]));
+            opaque = opaque && colorByte(colour[3]) == 255;
+            points++->set(static_cast<float>(corner.x()), static_cast<float>(corner.y()), colorByte(colour[0]),
+                          colorByte(colour[1]), colorByte(colour[2]), colorByte(colour[3]));
         }
         for (const quint32 index : {vertex, vertex + 1, vertex + 2, vertex + 2, vertex + 1, vertex + 3})
             *indices++ = index;
@@ -847,28 +848,20 @@ std::vector<SoftColoredVertex> BackdropPanelFill::bandTriangles() const
 
 QSGNode* BackdropPanelFill::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 {
-    auto* node = static_cast<QSGGeometryNode*>(oldNode);
     // While the backdrop does not draw the middle, the panel draws its
     // whole fill itself (BackdropFilledShape).
     const std::vector<SoftColoredVertex> band = drawnByBackdrop_ ? bandTriangles() : std::vector<SoftColoredVertex>{};
     if (band.empty()) {
-        delete node;
+        delete oldNode;
         return nullptr;
     }
-    if (!node) {
-        node = new QSGGeometryNode;
-        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0);
-        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
-        node->setGeometry(geometry);
-        node->setMaterial(new QSGVertexColorMaterial);
-        node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
-    }
+    QSGGeometryNode* node = vertexColoredNode(oldNode);
     QSGGeometry* geometry = node->geometry();
     geometry->allocate(static_cast<int>(band.size()));
     QSGGeometry::ColoredPoint2D* points = geometry->vertexDataAsColoredPoint2D();
-    const auto byte = [](float value) { return static_cast<unsigned char>(std::lround(std::clamp(value, 0.f, 1.f) * 255)); };
     for (const SoftColoredVertex& v : band)
-        points++->set(v.x, v.y, byte(v.color[0]), byte(v.color[1]), byte(v.color[2]), byte(v.color[3]));
+        points++->set(v.x, v.y, colorByte(v.color[0]), colorByte(v.color[1]), colorByte(v.color[2]),
+                      colorByte(v.color[3]));
     node->markDirty(QSGNode::DirtyGeometry);
     return node;
 }
@@ -940,6 +933,8 @@ void BackdropPanelFill::refresh()
     }
 }
 
+void BackdropPanelFill::refreshOnNextTurn() { QTimer::singleShot(0, this, &BackdropPanelFill::refresh); }
+
 void BackdropPanelFill::itemChange(ItemChange change, const ItemChangeData& value)
 {
     QQuickItem::itemChange(change, value);
@@ -947,7 +942,7 @@ void BackdropPanelFill::itemChange(ItemChange change, const ItemChangeData& valu
         watchParents();
         // The window's backdrop may take its place in the window after the
         // panel does.
-        QMetaObject::invokeMethod(this, &BackdropPanelFill::refresh, Qt::QueuedConnection);
+        refreshOnNextTurn();
         refresh();
     } else if (change == ItemParentHasChanged) {
         watchParents();

@@ -307,6 +307,10 @@ public:
     /// Looks again at where the panel lies and whether the backdrop can draw
     /// its middle.
     void refresh();
+    /// The same once this turn of the UI thread's event loop is over (a
+    /// deferral on this thread, not a hop to another): dropped if the panel
+    /// goes first.
+    void refreshOnNextTurn();
 
 signals:
     void activeChanged();
