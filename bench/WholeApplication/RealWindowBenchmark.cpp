@@ -45,6 +45,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -54,6 +55,7 @@
 #include <QStyleHints>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <map>
 #include <set>
@@ -76,6 +78,7 @@
 #include "../UIThreadStallMeter.h"
 #include "GoalChecks.h"
 #include "RealWindowHarness.h"
+#include "ShadedPixels.h"
 
 namespace {
 
@@ -763,28 +766,45 @@ void FrameMainWindow(benchmark::State& state)
     FrameCost mainCost;
     int overlapping = 0;
     bench::Stretch idle;
+    // Each window's frames' counts of shaded pixels, where the GL renderer keeps them.
+    bench::ShadedPixelCounter plainCounter(*plain.window);
+    bench::ShadedPixelCounter mainCounter(window.window());
+    std::vector<double> plainShaded;
+    std::vector<double> mainShaded;
+    // A steady cursor in both fields, so that every frame of a window shades the same pixels.
+    QStyleHints& hints = *QGuiApplication::styleHints();
+    const int flashTime = hints.cursorFlashTime();
+    hints.setCursorFlashTime(0);
     for (auto _ : state) {
         settleBeforeFrames(window);
+        // QUENDRAL_FRAME_SCREENSHOT=<file.png>: the main window as its frames draw it, to hold a change's pixels against.
+        if (const char* screenshot = std::getenv("QUENDRAL_FRAME_SCREENSHOT"); screenshot && *screenshot) {
+            window.window().grabWindow().save(QString::fromLocal8Bit(screenshot));
+        }
         // A frame counts only where the other window drew nothing beside it
         // (the plain field's cursor blinks), so neither carries the other's.
         const auto drawFive = [&](QQuickWindow& drawn, const SwapCounter& swaps, const SwapCounter& other,
-                                  FrameCost& into) {
+                                  FrameCost& into, bench::ShadedPixelCounter& counter, std::vector<double>& shadedInto) {
             oneWholeFrame(window, drawn, swaps);
+            counter.takeCounts();
             for (int frame = 0; frame < 5; ++frame) {
                 const long otherBefore = other.swapped();
                 const FrameCost one = oneWholeFrame(window, drawn, swaps);
+                const std::vector<double> counts = counter.takeCounts();
                 if (other.swapped() != otherBefore) {
                     ++overlapping;
                     continue;
                 }
                 into.renderMs += one.renderMs;
                 into.frames += one.frames;
+                shadedInto.insert(shadedInto.end(), counts.begin(), counts.end());
             }
         };
         for (int round = 0; round < 4; ++round) {
-            drawFive(*plain.window, plainSwaps, mainSwaps, plainCost);
-            drawFive(window.window(), mainSwaps, plainSwaps, mainCost);
+            drawFive(*plain.window, plainSwaps, mainSwaps, plainCost, plainCounter, plainShaded);
+            drawFive(window.window(), mainSwaps, plainSwaps, mainCost, mainCounter, mainShaded);
         }
+        hints.setCursorFlashTime(flashTime);
         plain.window->close();
         window.waitForIdle(500ms, 15s);
         idle = window.measureIdle(10s);
@@ -801,7 +821,20 @@ void FrameMainWindow(benchmark::State& state)
         goals.check("ratio_to_plain", mainCost.msPerFrame() / plainCost.msPerFrame(), 3);
     }
     goals.check("idle_focused_pct", idlePct, 5);
-    goals.label(mainCost.frames < 10 || plainCost.frames < 10 ? "fewer than ten frames of a window counted" : "");
+    // The shaded pixels, the same in every run, beside the time, which moves.
+    const double plainPixels = bench::median(plainShaded);
+    const double mainPixels = bench::median(mainShaded);
+    std::string label =
+        mainCost.frames < 10 || plainCost.frames < 10 ? "fewer than ten frames of a window counted" : "";
+    if (plainPixels > 0 && mainPixels > 0) {
+        state.counters["shaded_pixels"] = mainPixels;
+        state.counters["plain_shaded_pixels"] = plainPixels;
+        state.counters["shaded_pixel_ratio_to_plain"] = mainPixels / plainPixels;
+        goals.check("shaded_pixel_ratio_to_plain", mainPixels / plainPixels, 2.5);
+    } else if (label.empty()) {
+        label = "no shaded-pixel count: OpenGL with pipeline statistics (llvmpipe under Xvfb) gives one";
+    }
+    goals.label(label);
     search->setFocus(false);
     window.window().resize(size);
     window.waitForIdle(500ms, 15s);
@@ -809,3 +842,4 @@ void FrameMainWindow(benchmark::State& state)
 BENCHMARK(FrameMainWindow)->Name("Frame/MainWindow")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
+

@@ -31,7 +31,9 @@
 // - Scale/Keystroke: the saved draft editor's title typed into, each key's
 //   UI-thread processor time; it must not grow with the data.
 // - Scale/SessionMemory: after Scale/Keystroke (Saved Drafts shown, a draft
-//   edited and autosaved), the peak and present resident size over the
+//   edited and autosaved) and every other main screen shown in turn (AI
+//   Usage with its reports, Live eBay Listings with their rows), the peak
+//   and present resident size over the
 //   folder's bytes ("session_memory_ratio" at most 2), not only at launch;
 //   the peak of the launch or of anything since, the bare parse's left out.
 //   Beside it what the present size is made of: anonymous memory, mapped
@@ -418,13 +420,42 @@ BENCHMARK(ScaleKeystroke)->Name("Scale/Keystroke")->Unit(benchmark::kMillisecond
 
 // --- Memory over a session ----------------------------------------------------------------------------------
 
-/// After Scale/Keystroke: Saved Drafts has shown and a draft was edited and saved.
+std::string screenName(MainScreenMode mode)
+{
+    switch (mode) {
+    case MainScreenMode::draftBuilder: return "draft_builder";
+    case MainScreenMode::fastID: return "fast_id";
+    case MainScreenMode::runUsage: return "ai_usage";
+    case MainScreenMode::drafts: return "saved_drafts";
+    case MainScreenMode::publishedHistory: return "published_history";
+    case MainScreenMode::sellerActiveListings: return "live_listings";
+    }
+    return "screen";
+}
+
+/// After Scale/Keystroke: Saved Drafts has shown and a draft was edited and
+/// saved; then every other main screen shows in turn, each with what it reads
+/// when first shown (the usage reports, the cached listings' rows) in.
 void ScaleSessionMemory(benchmark::State& state)
 {
     RealWindowHarness& window = scaleWindow();
     const double dataBytes = static_cast<double>(bytesUnder(scaleAppDirectory()));
-    // A focused field's blinking cursor keeps the window from coming to rest: a short wait, not for rest.
-    for (auto _ : state) window.pause(1s);
+    for (auto _ : state) {
+        for (const MainScreenMode mode : allMainScreenModes) {
+            window.showScreen(mode);
+            if (mode == MainScreenMode::runUsage) {
+                window.waitUntil([&] { return window.store().runs()->runUsageReportsLoaded(); }, 60s);
+            } else if (mode == MainScreenMode::sellerActiveListings) {
+                window.waitForItem(QStringLiteral("sellerListingsTable"), 60s);
+            }
+            // A focused field's blinking cursor keeps the window from coming to rest: a bounded wait.
+            window.waitForIdle(500ms, 10s);
+            // What each screen's first show brought the peak to, in the order shown.
+            state.counters["peak_after_" + screenName(mode) + "_mb"] = statusKilobytes("VmHWM") * 1024.0 / 1e6;
+        }
+        window.showScreen(MainScreenMode::drafts);
+        window.pause(1s);
+    }
     // The launch's peak, or the peak since (the bare parse's left out).
     const double peakKB = std::max(launchPeakKilobytes(), statusKilobytes("VmHWM"));
     const double presentKB = statusKilobytes("VmRSS");
