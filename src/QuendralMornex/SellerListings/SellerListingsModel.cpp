@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <numeric>
+
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingsWorkspaceCoordinator.h"
 
@@ -83,27 +86,32 @@ QHash<int, QByteArray> SellerListingsModel::roleNames() const
             {canViewOnEbayRole, "canViewOnEbay"}};
 }
 
-void SellerListingsModel::resetListings(const std::vector<EbaySellerActiveListing>& listings,
+void SellerListingsModel::resetListings(std::shared_ptr<const std::vector<EbaySellerActiveListing>> listings,
                                         const Formatting& formatting,
                                         std::shared_ptr<const SellerActiveListingsPaneIndex> index)
 {
     beginResetModel();
-    index_ = index ? std::move(index) : std::make_shared<const SellerActiveListingsPaneIndex>(listings);
+    index_ = index ? std::move(index) : std::make_shared<const SellerActiveListingsPaneIndex>(std::move(listings));
     formatting_ = formatting;
-    texts_.assign(listings.size(), std::nullopt);
-    canViewOnEbay_.assign(listings.size(), -1);
-    rowByID_.clear();
-    rowByID_.reserve(listings.size());
-    for (std::size_t row = 0; row < listings.size(); ++row) rowByID_.emplace(listings[row].listingID, row);
+    const std::vector<EbaySellerActiveListing>& rows = this->listings();
+    texts_.clear();
+    texts_.resize(rows.size());
+    canViewOnEbay_.assign(rows.size(), -1);
+    rowsByID_.resize(rows.size());
+    std::iota(rowsByID_.begin(), rowsByID_.end(), std::uint32_t{0});
+    // The first row of an id a snapshot holds twice is the one found, as before.
+    std::stable_sort(rowsByID_.begin(), rowsByID_.end(), [&rows](std::uint32_t a, std::uint32_t b) {
+        return rows[a].listingID < rows[b].listingID;
+    });
     endResetModel();
 }
 
 const SellerListingsWorkspaceRules::RowTexts& SellerListingsModel::rowTexts(std::size_t row) const
 {
-    std::optional<SellerListingsWorkspaceRules::RowTexts>& texts = texts_[row];
+    std::unique_ptr<const SellerListingsWorkspaceRules::RowTexts>& texts = texts_[row];
     if (!texts) {
-        texts = SellerListingsWorkspaceRules::rowTexts(listings()[row], formatting_.marketplaceID,
-                                                       formatting_.currentLocale, formatting_.now);
+        texts = std::make_unique<const SellerListingsWorkspaceRules::RowTexts>(SellerListingsWorkspaceRules::rowTexts(
+            listings()[row], formatting_.marketplaceID, formatting_.currentLocale, formatting_.now));
     }
     return *texts;
 }
@@ -124,9 +132,11 @@ bool SellerListingsModel::canViewOnEbay(std::size_t row) const
 
 std::optional<std::size_t> SellerListingsModel::rowOf(const std::string& listingID) const
 {
-    const auto found = rowByID_.find(listingID);
-    if (found == rowByID_.end()) return std::nullopt;
-    return found->second;
+    const std::vector<EbaySellerActiveListing>& rows = listings();
+    const auto found = std::lower_bound(rowsByID_.begin(), rowsByID_.end(), listingID,
+                                        [&rows](std::uint32_t row, const std::string& id) { return rows[row].listingID < id; });
+    if (found == rowsByID_.end() || rows[*found].listingID != listingID) return std::nullopt;
+    return *found;
 }
 
 void SellerListingsModel::setSelectedListingID(const std::optional<std::string>& listingID)

@@ -17,11 +17,11 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "QuendralDomain/SellerListings/EbaySellerListingsDomain.h"
@@ -70,9 +70,11 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    /// Replaces every row in one reset; rows keep the snapshot's order.
-    /// `index`, when given, was made from these same listings (on a worker): it is taken as it is.
-    void resetListings(const std::vector<EbaySellerActiveListing>& listings, const Formatting& formatting,
+    /// Replaces every row in one reset; rows keep the snapshot's order. The
+    /// listings are shared with their owner, not copied. `index`, when given,
+    /// was made from these same listings (on a worker): it is taken as it is.
+    void resetListings(std::shared_ptr<const std::vector<EbaySellerActiveListing>> listings,
+                       const Formatting& formatting,
                        std::shared_ptr<const SellerActiveListingsPaneIndex> index = nullptr);
     const std::vector<EbaySellerActiveListing>& listings() const { return index_->listings(); }
     const SellerActiveListingsPaneIndex& paneIndex() const { return *index_; }
@@ -94,11 +96,13 @@ private:
     bool canViewOnEbay(std::size_t row) const;
 
     Formatting formatting_;
-    // Filled in as rows are drawn.
-    mutable std::vector<std::optional<SellerListingsWorkspaceRules::RowTexts>> texts_;
+    // Filled in as rows are drawn: a few dozen of tens of thousands, so a
+    // row not drawn holds a pointer's room.
+    mutable std::vector<std::unique_ptr<const SellerListingsWorkspaceRules::RowTexts>> texts_;
     /// Per row: not yet known (-1), no item page (0), an item page (1).
     mutable std::vector<signed char> canViewOnEbay_;
-    std::unordered_map<std::string, std::size_t> rowByID_;
+    /// The rows in the order of their ids, for looking one up.
+    std::vector<std::uint32_t> rowsByID_;
     std::optional<std::string> selectedListingID_;
     std::set<std::string> refreshingTrimmedIDs_;
 };

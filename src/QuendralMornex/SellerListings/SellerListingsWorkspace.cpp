@@ -178,13 +178,15 @@ void SellerListingsWorkspace::prepareRows()
     }
     // The index (search texts, prices, collated title and label ranks) is
     // most of the rows' making for tens of thousands of listings: it is made
-    // on a worker from a copy, and the rows from it here.
+    // on a worker over the listings shared with the store, which stay as
+    // they are while it holds them, and the rows from it here.
     preparingRows_ = true;
     const std::uint64_t generation = listingsGeneration_;
     QPointer<SellerListingsWorkspace> self(this);
     store_.jobs().start(
-        [copy = allSellerActiveListings()](const AsyncJobs::Context&) mutable {
-            return std::make_shared<const SellerActiveListingsPaneIndex>(std::move(copy));
+        [shared = store_.sellerListings()->sharedActiveListings(resolvedEnvironment())](
+            const AsyncJobs::Context&) mutable {
+            return std::make_shared<const SellerActiveListingsPaneIndex>(std::move(shared));
         },
         [self, generation](std::shared_ptr<const SellerActiveListingsPaneIndex> index) {
             if (!self) return;
@@ -216,7 +218,7 @@ void SellerListingsWorkspace::makeRows(std::shared_ptr<const SellerActiveListing
 {
     rowsMade_ = true;
     const std::optional<EbayMarketplace> marketplace = store_.activeSellerMarketplace(resolvedEnvironment());
-    model_.resetListings(allSellerActiveListings(),
+    model_.resetListings(store_.sellerListings()->sharedActiveListings(resolvedEnvironment()),
                          {.marketplaceID = marketplace ? marketplace->id : std::string(),
                           .currentLocale = locale::currentLocale(),
                           .now = store_.now()},

@@ -9,7 +9,10 @@
 namespace quendral {
 
 SellerListingsStore::SellerListingsStore(SellerListingsStoreRoot& root, QObject* parent)
-    : QObject(parent), root_(root), activeListings_(new SellerActiveListingsModel(this))
+    : QObject(parent),
+      root_(root),
+      ebaySellerListingsByEnvironment_(std::make_shared<const EbaySellerListingsByEnvironment>()),
+      activeListings_(new SellerActiveListingsModel(this))
 {
 }
 
@@ -39,16 +42,27 @@ const std::vector<EbaySellerActiveListing>& productionRows(
 const SellerListingsStore::EbaySellerListingsByEnvironment& SellerListingsStore::ebaySellerListingsByEnvironment() const
 {
     if (unreadListings_) readUnreadListings();
-    return ebaySellerListingsByEnvironment_;
+    return *ebaySellerListingsByEnvironment_;
+}
+
+std::shared_ptr<const std::vector<EbaySellerActiveListing>> SellerListingsStore::sharedActiveListings(
+    EbayEnvironment environment) const
+{
+    const EbaySellerListingsByEnvironment& listings = ebaySellerListingsByEnvironment();
+    const auto found = listings.find(environment);
+    if (found == listings.end()) return std::make_shared<const std::vector<EbaySellerActiveListing>>();
+    // Held as long as the whole map it lies in.
+    return {ebaySellerListingsByEnvironment_, &found->second.activeListings};
 }
 
 void SellerListingsStore::readUnreadListings() const
 {
-    ebaySellerListingsByEnvironment_ = std::exchange(unreadListings_, {})();
-    activeListings_->adoptUnreadListings(productionRows(ebaySellerListingsByEnvironment_));
+    ebaySellerListingsByEnvironment_ =
+        std::make_shared<const EbaySellerListingsByEnvironment>(std::exchange(unreadListings_, {})());
+    activeListings_->adoptUnreadListings(productionRows(*ebaySellerListingsByEnvironment_));
     auto* held = const_cast<SellerListingsStore*>(this);
     QTimer::singleShot(0, held, [held] { emit held->ebaySellerListingsHeld(); });
-    auto summary = summaryOf(ebaySellerListingsByEnvironment_);
+    auto summary = summaryOf(*ebaySellerListingsByEnvironment_);
     if (summary == ebaySellerListingsSummary_) return;
     // The file changed since start-up read it: what was shown of it follows,
     // told after the read that found it, not inside it.
@@ -61,10 +75,10 @@ void SellerListingsStore::setEbaySellerListingsByEnvironment(EbaySellerListingsB
 {
     activeListings_->resetListings([&]() -> const std::vector<EbaySellerActiveListing>& {
         unreadListings_ = {};
-        ebaySellerListingsByEnvironment_ = std::move(value);
-        return productionRows(ebaySellerListingsByEnvironment_);
+        ebaySellerListingsByEnvironment_ = std::make_shared<const EbaySellerListingsByEnvironment>(std::move(value));
+        return productionRows(*ebaySellerListingsByEnvironment_);
     });
-    ebaySellerListingsSummary_ = summaryOf(ebaySellerListingsByEnvironment_);
+    ebaySellerListingsSummary_ = summaryOf(*ebaySellerListingsByEnvironment_);
     emit ebaySellerListingsByEnvironmentChanged();
 }
 
@@ -72,9 +86,9 @@ void SellerListingsStore::readEbaySellerListingsWhenFirstNeeded(std::function<Eb
 {
     const std::map<EbayEnvironment, CachedListingsSummary> summary = summaryOf(read());
     activeListings_->resetListings([&]() -> const std::vector<EbaySellerActiveListing>& {
-        ebaySellerListingsByEnvironment_ = {};
+        ebaySellerListingsByEnvironment_ = std::make_shared<const EbaySellerListingsByEnvironment>();
         unreadListings_ = std::move(read);
-        return productionRows(ebaySellerListingsByEnvironment_);
+        return productionRows(*ebaySellerListingsByEnvironment_);
     });
     activeListings_->readListingsOnFirstUse([this] { ebaySellerListingsByEnvironment(); });
     ++unreadListingsGeneration_;

@@ -56,6 +56,11 @@ public:
     /// Cached active listings of each environment; read from their files here
     /// the first time, when start-up left them there.
     const EbaySellerListingsByEnvironment& ebaySellerListingsByEnvironment() const;
+    /// The active listings of an environment (none when it has no cached
+    /// listings), shared: they stay as they are while held, however the
+    /// store's listings change meanwhile, so a worker may read them.
+    std::shared_ptr<const std::vector<EbaySellerActiveListing>> sharedActiveListings(
+        EbayEnvironment environment) const;
     /// Also resets `activeListings` once with the production listings. What
     /// it sets stands: a read start-up left for later no longer happens.
     void setEbaySellerListingsByEnvironment(EbaySellerListingsByEnvironment value);
@@ -225,8 +230,9 @@ private:
 
     SellerListingsStoreRoot& root_;
     // Every read goes through `ebaySellerListingsByEnvironment()`, which runs
-    // the read start-up left, if any, first.
-    mutable EbaySellerListingsByEnvironment ebaySellerListingsByEnvironment_;
+    // the read start-up left, if any, first. Replaced whole, never changed in
+    // place, so that listings handed out shared stay as they were.
+    mutable std::shared_ptr<const EbaySellerListingsByEnvironment> ebaySellerListingsByEnvironment_;
     mutable std::function<EbaySellerListingsByEnvironment()> unreadListings_;
     /// Counts the reads start-up left, so that a read ahead knows whether its read is still the one left.
     std::uint64_t unreadListingsGeneration_ = 0;

@@ -195,13 +195,20 @@ std::optional<Decimal> sellerActiveListingsDecimal(std::string_view text)
 }
 
 SellerActiveListingsPaneIndex::SellerActiveListingsPaneIndex(std::vector<EbaySellerActiveListing> listings)
-    : listings_(std::move(listings)), entries_(listings_.size())
+    : SellerActiveListingsPaneIndex(std::make_shared<const std::vector<EbaySellerActiveListing>>(std::move(listings)))
+{
+}
+
+SellerActiveListingsPaneIndex::SellerActiveListingsPaneIndex(
+    std::shared_ptr<const std::vector<EbaySellerActiveListing>> listings)
+    : listings_(listings ? std::move(listings) : std::make_shared<const std::vector<EbaySellerActiveListing>>()),
+      entries_(listings_->size())
 {
     std::vector<std::string> titles;
     std::vector<std::string> labels;
-    titles.reserve(listings_.size());
-    for (std::size_t index = 0; index < listings_.size(); ++index) {
-        const EbaySellerActiveListing& listing = listings_[index];
+    titles.reserve(listings_->size());
+    for (std::size_t index = 0; index < listings_->size(); ++index) {
+        const EbaySellerActiveListing& listing = (*listings_)[index];
         Entry& entry = entries_[index];
         entry.searchText = paneSearchText(listingSearchFields(listing));
         entry.price = normalizedCurrentPrice(listing);
@@ -229,14 +236,14 @@ std::vector<EbaySellerActiveListing> SellerActiveListingsPaneState::filteredList
     std::vector<EbaySellerActiveListing> rows;
     const std::vector<std::size_t> positions = filteredPositions(index, now);
     rows.reserve(positions.size());
-    for (std::size_t position : positions) rows.push_back(index.listings_[position]);
+    for (std::size_t position : positions) rows.push_back((*index.listings_)[position]);
     return rows;
 }
 
 std::vector<std::size_t> SellerActiveListingsPaneState::sortedPositions(const SellerActiveListingsPaneIndex& index,
                                                                         Date now) const
 {
-    const auto& listings = index.listings_;
+    const auto& listings = *index.listings_;
     const auto& entries = index.entries_;
     std::vector<std::size_t> positions(listings.size());
     std::iota(positions.begin(), positions.end(), std::size_t{0});
@@ -297,7 +304,7 @@ std::vector<std::size_t> SellerActiveListingsPaneState::filteredPositions(
     SellerActiveListingsTokenMatches* tokenMatches) const
 {
     const auto tokens = sellerActiveListingsNormalizedSearchTokens(searchText);
-    const auto& listings = index.listings_;
+    const auto& listings = *index.listings_;
     const auto& entries = index.entries_;
     // With kept tokens, the listings holding every one, gathered a token at
     // a time: asking for the next token may let an earlier one go.

@@ -6,6 +6,7 @@
 // keystroke costs a scan of ready-made texts and a sort by ready-made ranks.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,8 +91,11 @@ std::optional<Decimal> leadingPosixDecimal(std::string_view text);
 class SellerActiveListingsPaneIndex {
 public:
     explicit SellerActiveListingsPaneIndex(std::vector<EbaySellerActiveListing> listings);
+    /// Over listings it shares with their owner, who never changes them:
+    /// tens of thousands of listings are not held twice for their index.
+    explicit SellerActiveListingsPaneIndex(std::shared_ptr<const std::vector<EbaySellerActiveListing>> listings);
 
-    const std::vector<EbaySellerActiveListing>& listings() const { return listings_; }
+    const std::vector<EbaySellerActiveListing>& listings() const { return *listings_; }
 
 private:
     friend struct SellerActiveListingsPaneState;
@@ -104,7 +108,7 @@ private:
         std::size_t titleRank = 0;
         std::optional<std::size_t> customLabelRank;
     };
-    std::vector<EbaySellerActiveListing> listings_;
+    std::shared_ptr<const std::vector<EbaySellerActiveListing>> listings_;
     std::vector<Entry> entries_;
 };
 

@@ -98,6 +98,25 @@ TEST_F(SellerListingsStoreTest, TheActiveListingsRowsAreTheCachedProductionListi
     EXPECT_EQ(resets.count(), 3);
 }
 
+// A worker makes the listings' index over them while the UI thread may
+// replace them: what it holds stays as it was, and is the store's own.
+TEST_F(SellerListingsStoreTest, SharedListingsAreTheStoresOwnAndOutliveTheirReplacement)
+{
+    SellerListingsStore& listingsStore = *store().sellerListings();
+    listingsStore.setEbaySellerListingsByEnvironment(
+        {{EbayEnvironment::production, listings(EbayEnvironment::production, {"Brass lamp", "Oak shelf"})}});
+    const auto shared = listingsStore.sharedActiveListings(EbayEnvironment::production);
+    EXPECT_EQ(shared.get(),
+              &listingsStore.ebaySellerListingsByEnvironment().at(EbayEnvironment::production).activeListings);
+    EXPECT_TRUE(listingsStore.sharedActiveListings(EbayEnvironment::sandbox)->empty());
+
+    listingsStore.setEbaySellerListingsByEnvironment(
+        {{EbayEnvironment::production, listings(EbayEnvironment::production, {"Cast iron pan"})}});
+    ASSERT_EQ(shared->size(), 2u);
+    EXPECT_EQ(shared->at(1).title, "Oak shelf");
+    EXPECT_EQ(shownTitles(), QStringList{"Cast iron pan"});
+}
+
 TEST_F(SellerListingsStoreTest, TheListingsOnDiskReadWhenFirstNeededAreWhatEveryReaderSawWhenStartUpHeldThem)
 {
     const Listings cached = cachedOnDisk();
