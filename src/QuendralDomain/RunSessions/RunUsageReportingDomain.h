@@ -70,7 +70,7 @@ struct RunUsageReport {
     std::int64_t billableOutputTokens = 0;
     std::optional<Decimal> estimatedCost;
     std::optional<std::string> pricingVersion;
-    std::vector<RunUsageItemSummary> items;
+    RunUsageItemSummaries items;
 
     RunUsageReport() = default;
     /// A negative cache-write or cache-read count is stored as 0.

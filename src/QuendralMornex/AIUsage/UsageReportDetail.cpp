@@ -41,7 +41,7 @@ QVariant UsageItemsModel::data(const QModelIndex& index, int role) const
 {
     if (!report_ || !index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
     const auto row = static_cast<std::size_t>(index.row());
-    const RunUsageItemSummary& item = report_->items[order_[row]];
+    const RunUsageItemSummary& item = items_[order_[row]];
     if (role == ItemIDRole) return QString::fromStdString(item.itemID.uuidString());
     if (!texts_[row]) texts_[row] = RunUsagePresentation::itemRow(item, report_->provider);
     const RunUsageItemRowTexts& texts = *texts_[row];
@@ -70,6 +70,8 @@ void UsageItemsModel::setReport(const RunUsageReport* report)
 {
     beginResetModel();
     report_ = report;
+    // Unpacked once for the rows, which read them by place.
+    items_ = report ? report->items.unpacked() : std::vector<RunUsageItemSummary>{};
     order_ = report ? RunUsagePresentation::itemOrder(*report) : std::vector<std::size_t>{};
     texts_.assign(order_.size(), std::nullopt);
     endResetModel();

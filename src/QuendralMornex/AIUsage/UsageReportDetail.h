@@ -53,6 +53,7 @@ signals:
 
 private:
     const RunUsageReport* report_ = nullptr;
+    std::vector<RunUsageItemSummary> items_;
     std::vector<std::size_t> order_;
     mutable std::vector<std::optional<RunUsageItemRowTexts>> texts_;
 };

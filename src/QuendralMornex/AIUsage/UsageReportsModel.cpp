@@ -18,7 +18,9 @@ QVariant UsageReportsModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
     const auto row = static_cast<std::size_t>(index.row());
     if (role == ReportIDRole) return QString::fromStdString((*reports_)[row].id.uuidString());
-    if (!texts_[row]) texts_[row] = RunUsagePresentation::historyRow((*reports_)[row]);
+    if (!texts_[row]) {
+        texts_[row] = std::make_unique<const RunUsageHistoryRowTexts>(RunUsagePresentation::historyRow((*reports_)[row]));
+    }
     const RunUsageHistoryRowTexts& texts = *texts_[row];
     switch (role) {
     case EndedRole: return usageReportText(texts.ended);
@@ -55,7 +57,8 @@ void UsageReportsModel::setReports(const std::vector<RunUsageReport>& reports)
     facts_.clear();
     facts_.reserve(reports.size());
     for (const RunUsageReport& report : reports) facts_.push_back(AIUsageReportFacts::of(report));
-    texts_.assign(reports.size(), std::nullopt);
+    texts_.clear();
+    texts_.resize(reports.size());
     endResetModel();
 }
 

@@ -8,6 +8,7 @@
 #include <QSortFilterProxyModel>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -50,7 +51,8 @@ public:
 private:
     const std::vector<RunUsageReport>* reports_ = nullptr;
     std::vector<AIUsageReportFacts> facts_;
-    mutable std::vector<std::optional<RunUsageHistoryRowTexts>> texts_;
+    // Ten thousand reports, a few dozen drawn: a row not drawn holds a pointer's room.
+    mutable std::vector<std::unique_ptr<const RunUsageHistoryRowTexts>> texts_;
 };
 
 class UsageReportsFilterProxy : public QSortFilterProxyModel {

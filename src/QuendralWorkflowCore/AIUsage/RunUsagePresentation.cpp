@@ -71,11 +71,13 @@ std::vector<RunUsageMetadataPair> cacheMetadataPairs(const RunUsageReport& repor
 
 std::vector<std::size_t> itemOrder(const RunUsageReport& report)
 {
-    std::vector<std::size_t> order(report.items.size());
+    std::vector<int> numbers;
+    numbers.reserve(report.items.size());
+    for (const RunUsageItemSummary& item : report.items) numbers.push_back(item.itemNumber);
+    std::vector<std::size_t> order(numbers.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&report](std::size_t a, std::size_t b) {
-        return report.items[a].itemNumber < report.items[b].itemNumber;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&numbers](std::size_t a, std::size_t b) { return numbers[a] < numbers[b]; });
     return order;
 }
 

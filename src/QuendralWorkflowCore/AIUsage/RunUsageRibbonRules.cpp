@@ -50,7 +50,7 @@ std::optional<std::size_t> ReportItemSets::matchingReportPosition(std::vector<Uu
     if (rowIDs.empty() || !reports_) return std::nullopt;
     const std::vector<RunUsageReport>& reports = *reports_;
     for (std::size_t position = 0; position < reports.size(); ++position) {
-        const std::vector<RunUsageItemSummary>& items = reports[position].items;
+        const RunUsageItemSummaries& items = reports[position].items;
         // Fewer items than rows cannot cover them; items that all lie among
         // the rows cover them when, without repeats, they are as many.
         if (items.size() < rowIDs.size()) continue;

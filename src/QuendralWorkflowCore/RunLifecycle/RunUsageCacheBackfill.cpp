@@ -139,12 +139,14 @@ RunUsageReport withCacheTokens(const RunUsageReport& report, const CachedRunUsag
     RunUsageReport filled = report;
     filled.cacheWriteInputTokens = summary.totalCacheWriteInputTokens;
     filled.cacheReadInputTokens = summary.totalCacheReadInputTokens;
-    for (RunUsageItemSummary& item : filled.items) {
+    std::vector<RunUsageItemSummary> items = filled.items.unpacked();
+    for (RunUsageItemSummary& item : items) {
         const auto write = summary.cacheWriteInputTokensByGroup.find(item.itemNumber);
         item.cacheWriteInputTokens = write == summary.cacheWriteInputTokensByGroup.end() ? 0 : write->second;
         const auto read = summary.cacheReadInputTokensByGroup.find(item.itemNumber);
         item.cacheReadInputTokens = read == summary.cacheReadInputTokensByGroup.end() ? 0 : read->second;
     }
+    filled.items = items;
     return filled;
 }
 

@@ -180,6 +180,8 @@ StoredUsageReports readStoredUsageReports(const fs::path& fileURL)
                                                           std::move(journal.reports)),
                               .journal = std::move(journal.reading)};
     sortByReportOrder(stored.reports);
+    // Read one by one, the list grew by doubling: thousands of reports' room held for none.
+    stored.reports.shrink_to_fit();
     return stored;
 }
 

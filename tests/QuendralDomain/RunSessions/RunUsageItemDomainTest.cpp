@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
 #include "QuendralFoundation/Json.h"
 #include "support/RequiredKeys.h"
 
@@ -101,6 +106,70 @@ TEST(RunPricingFallbackReasonTest, StoredTextsAreExact)
     }
     EXPECT_EQ(runPricingFallbackReasonFromRawValue("LLM_SHIPPING_INCLUDED_ESTIMATE_NO_PRICED_COMPS"), std::nullopt);
     EXPECT_EQ(runPricingFallbackReasonFromRawValue(""), std::nullopt);
+}
+
+// Packed items read back as the items packed, whatever each holds and
+// whatever the one before it held (the packing leans on that one).
+TEST(RunUsageItemSummariesTest, UnpackTheItemsPacked)
+{
+    const RunUsageItemSummary first = sampleItem();
+    RunUsageItemSummary sameRun = sampleItem();
+    sameRun.itemID = Uuid::random();
+    sameRun.itemNumber = -7;
+    sameRun.itemName = "";
+    sameRun.startedAt = date::fromReferenceSeconds(-4'000'000'000.25); // before 1970, earlier than the one before
+    sameRun.endedAt = sameRun.startedAt - std::chrono::microseconds(3);
+    sameRun.billableInputTokens = std::numeric_limits<std::int64_t>::min();
+    sameRun.billableOutputTokens = std::numeric_limits<std::int64_t>::max();
+    sameRun.estimatedCost = std::nullopt;
+    RunUsageItemSummary otherRun = sampleItem();
+    otherRun.runID = Uuid::random();
+    otherRun.status = RowRunStatus::success;
+    otherRun.itemName = "Lampe en laiton \u00e9maill\u00e9 \U0001F4A1, a name well past any short text's room";
+    otherRun.estimatedCost = *Decimal::parse("-12345678901234567890.123456789");
+    otherRun.pricingVersion = "2026-07-30.local.4"; // the same as the one before had none
+    RunUsageItemSummary samePricing = otherRun;
+    samePricing.itemID = Uuid::random();
+    RunUsageItemSummary otherPricing = samePricing;
+    otherPricing.pricingVersion = "2027-01-01";
+    otherPricing.attachedImageCount = 1'000'000;
+    RunUsageItemSummary noPricing = otherPricing;
+    noPricing.pricingVersion = std::nullopt;
+    RunUsageItemSummary blank;
+
+    const std::vector<RunUsageItemSummary> items{first,        sameRun,   otherRun, samePricing,
+                                                 otherPricing, noPricing, blank,    first};
+    const RunUsageItemSummaries packed(items);
+    EXPECT_EQ(packed.size(), items.size());
+    EXPECT_EQ(packed.unpacked(), items);
+    for (std::size_t index = 0; index < items.size(); ++index) EXPECT_EQ(packed[index], items[index]) << index;
+    EXPECT_THROW(packed.at(items.size()), std::out_of_range);
+
+    RunUsageItemSummaries appended;
+    for (const RunUsageItemSummary& item : items) appended.push_back(item);
+    EXPECT_EQ(appended.unpacked(), items);
+    EXPECT_EQ(appended, packed);
+    EXPECT_TRUE(RunUsageItemSummaries().empty());
+    EXPECT_EQ(RunUsageItemSummaries().unpacked(), std::vector<RunUsageItemSummary>{});
+}
+
+TEST(RunUsageItemSummariesTest, CompareAndWriteAsTheirItems)
+{
+    RunUsageItemSummary tenths = sampleItem();
+    tenths.estimatedCost = *Decimal::parse("1.5");
+    RunUsageItemSummary hundredths = sampleItem();
+    hundredths.estimatedCost = *Decimal::parse("1.50");
+    ASSERT_EQ(tenths, hundredths);
+    EXPECT_EQ(RunUsageItemSummaries({tenths}), RunUsageItemSummaries({hundredths}));
+    RunUsageItemSummary renamed = tenths;
+    renamed.itemName += "!";
+    EXPECT_FALSE(RunUsageItemSummaries({tenths}) == RunUsageItemSummaries({renamed}));
+    EXPECT_FALSE(RunUsageItemSummaries({tenths}) == RunUsageItemSummaries({tenths, tenths}));
+
+    const std::vector<RunUsageItemSummary> items{sampleItem(), renamed};
+    const Json written = RunUsageItemSummaries(items);
+    EXPECT_EQ(written, Json(items));
+    EXPECT_EQ(written.get<RunUsageItemSummaries>().unpacked(), items);
 }
 
 } // namespace

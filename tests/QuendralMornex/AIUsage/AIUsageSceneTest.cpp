@@ -35,8 +35,10 @@ struct AIUsageSceneTest : ::testing::Test, test_support::AppStoreFixture {
         for (int i = 0; i < 3; ++i) items.push_back(Uuid::random());
         RunUsageReport fastID = usageReport({.endedAt = daysAgo(1), .itemIDs = items, .cacheRead = 400});
         fastID.contextName = "Vintage cameras";
-        fastID.items[1].status = RowRunStatus::failed;
-        fastID.items[1].itemName = "A camera body with a long name that will not fit in the item column of the table";
+        std::vector<RunUsageItemSummary> fastIDItems = fastID.items.unpacked();
+        fastIDItems[1].status = RowRunStatus::failed;
+        fastIDItems[1].itemName = "A camera body with a long name that will not fit in the item column of the table";
+        fastID.items = fastIDItems;
         store().storeRunUsageReport(fastID);
         store().storeRunUsageReport(usageReport({.runTypeID = "test-api-key",
                                                  .area = AIUsageArea::profile,

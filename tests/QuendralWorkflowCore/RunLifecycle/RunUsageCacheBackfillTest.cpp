@@ -107,7 +107,9 @@ TEST(RunUsageCacheBackfillTest, FillsOnlyRunReportsWithoutAnyCacheCounts)
     RunUsageReport counted = runReport(RunPresetID::fastItemIdentification, {1});
     counted.cacheReadInputTokens = 2;
     RunUsageReport itemCounted = runReport(RunPresetID::fastItemIdentification, {1});
-    itemCounted.items[0].cacheWriteInputTokens = 1;
+    std::vector<RunUsageItemSummary> countedItems = itemCounted.items.unpacked();
+    countedItems[0].cacheWriteInputTokens = 1;
+    itemCounted.items = countedItems;
     std::vector<RunUsageReport> reports = {blank, standalone, counted, itemCounted};
 
     int reads = 0;
