@@ -15,6 +15,10 @@ Item {
     property color accent: AppPalette.accent
     property bool fillWidth: true
     default property alias content: contentColumn.data
+    /// Whether the card lies on a panel whose fill the window's backdrop
+    /// draws, with nothing between (see BackdropFilledShape): only where
+    /// the panel beneath says so too.
+    property bool liesOnBackdrop: false
 
     Accessible.name: title
     Accessible.description: subtitle
@@ -22,14 +26,19 @@ Item {
     implicitWidth: stack.implicitWidth + 2 * FieldEditorRules.sectionShellPadding
     implicitHeight: stack.implicitHeight + 2 * FieldEditorRules.sectionShellPadding
 
+    BackdropFilledShape {
+        anchors.fill: parent
+        liesOnBackdrop: shell.liesOnBackdrop
+        fillStart: AppPalette.withOpacity(AppPalette.paper, 0.96)
+        fillEnd: AppPalette.surfaceSoft
+        inset: 11
+        radius: 10
+    }
     Rectangle {
+        objectName: "sectionCardStroke"
         anchors.fill: parent
         radius: 10
-        gradient: Gradient {
-            orientation: Gradient.Vertical
-            GradientStop { position: 0; color: AppPalette.withOpacity(AppPalette.paper, 0.96) }
-            GradientStop { position: 1; color: AppPalette.surfaceSoft }
-        }
+        color: "transparent"
         border.width: 1
         border.color: AppPalette.withOpacity(shell.accent, 0.22)
     }

@@ -99,6 +99,7 @@ Item {
 
                     ListingSectionShell {
                         objectName: "savedDraftReadinessCard"
+                        liesOnBackdrop: true
                         visible: pane.detail ? !pane.detail.isReady : false
                         width: pane.sectionWidth
                         title: "Listing Readiness"
@@ -111,6 +112,7 @@ Item {
                     }
                     DraftPhotoGalleryView {
                         objectName: "savedDraftGallery"
+                        liesOnBackdrop: true
                         width: pane.sectionWidth
                         namePrefix: "savedDraft"
                         cardHeight: 98
@@ -122,6 +124,7 @@ Item {
                         estimatedHeight: 160
                         sourceComponent: DraftTitleSectionCard {
                             objectName: "savedDraftTitleCard"
+                            liesOnBackdrop: true
                             section: pane.contentView ? pane.contentView.draftItemSections : null
                             contentWidth: pane.sectionContentWidth
                             editorModel: fieldEditorModel
@@ -132,6 +135,7 @@ Item {
                         estimatedHeight: 220
                         sourceComponent: DraftItemCategorySectionCard {
                             objectName: "savedDraftCategoryCard"
+                            liesOnBackdrop: true
                             section: pane.contentView ? pane.contentView.draftItemSections : null
                             contentWidth: pane.sectionContentWidth
                             editorModel: fieldEditorModel
@@ -142,6 +146,7 @@ Item {
                         estimatedHeight: 160
                         sourceComponent: DraftConditionSectionCard {
                             objectName: "savedDraftConditionCard"
+                            liesOnBackdrop: true
                             section: pane.contentView ? pane.contentView.draftItemSections : null
                             contentWidth: pane.sectionContentWidth
                             editorModel: fieldEditorModel
@@ -152,6 +157,7 @@ Item {
                         estimatedHeight: 600
                         sourceComponent: DraftItemSpecificsSectionCard {
                             objectName: "savedDraftItemSpecificsCard"
+                            liesOnBackdrop: true
                             section: pane.contentView ? pane.contentView.draftItemSections : null
                             contentWidth: pane.sectionContentWidth
                             editorModel: fieldEditorModel
@@ -163,6 +169,7 @@ Item {
                         estimatedHeight: 320
                         sourceComponent: DraftDescriptionSectionCard {
                             objectName: "savedDraftDescriptionCard"
+                            liesOnBackdrop: true
                             section: pane.contentView ? pane.contentView.draftItemSections : null
                             contentWidth: pane.sectionContentWidth
                         }
@@ -172,6 +179,7 @@ Item {
                         estimatedHeight: 420
                         sourceComponent: DraftPricingSectionCard {
                             objectName: "savedDraftPricingCard"
+                            liesOnBackdrop: true
                             contentWidth: pane.sectionContentWidth
                             section: pane.contentView ? pane.contentView.draftPricingSection : null
                             editorModel: fieldEditorModel
@@ -182,6 +190,7 @@ Item {
                         estimatedHeight: 520
                         sourceComponent: DraftShippingSectionCard {
                             objectName: "savedDraftShippingCard"
+                            liesOnBackdrop: true
                             contentWidth: pane.sectionContentWidth
                             section: pane.contentView ? pane.contentView.draftShippingSection : null
                             editorModel: fieldEditorModel
@@ -192,6 +201,7 @@ Item {
                         estimatedHeight: 220
                         sourceComponent: DraftMetadataSectionCard {
                             objectName: "savedDraftMetadataCard"
+                            liesOnBackdrop: true
                             section: pane.contentView ? pane.contentView.draftItemSections : null
                             contentWidth: pane.sectionContentWidth
                         }
