@@ -624,7 +624,10 @@ BENCHMARK(KeystrokePostRunDraftEditor)
 // meets caches that window filled), and holds the main window's to at most
 // three times the plain one's: a plain frame moves by half from one minute to
 // the next on a shared machine, which two windows measured a minute apart
-// carry whole into their ratio. It also
+// carry whole into their ratio. Beside the time, which moves, it counts the
+// pixels the renderer shades in each window's frames, which do not
+// (ShadedPixels.h), and holds the main window's to at most two and a half
+// times the plain one's. It also
 // reads ten seconds of the main window idle with the field focused, where a
 // blinking cursor would draw a frame twice a second (at most 5 % of a core).
 
