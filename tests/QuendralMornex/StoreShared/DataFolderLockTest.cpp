@@ -18,8 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -63,40 +61,11 @@ TEST(DataFolderSecondCopy, OpensTheStore)
     if (std::getenv(secondCopyHoldVariable)) std::this_thread::sleep_for(std::chrono::seconds(60));
 }
 
-struct SecondCopy {
-    pid_t pid = 0;
-    int output = -1;
-
-    std::string buffer;
-
-    /// The child's next line of its own, within a minute, while this
-    /// process's events go on; none when it ended first.
+/// The child, read as this process's events go on: the parent's window may be asked forward.
+struct SecondCopy : test_support::ChildTestProcess {
     std::optional<std::string> nextLine()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (std::size_t end = buffer.find('\n'); end != std::string::npos; end = buffer.find('\n')) {
-                const std::string line = buffer.substr(0, end);
-                buffer.erase(0, end + 1);
-                if (line.starts_with(secondCopyLine)) return line.substr(std::string_view(secondCopyLine).size());
-            }
-            QCoreApplication::processEvents();
-            pollfd readable{.fd = output, .events = POLLIN, .revents = 0};
-            if (::poll(&readable, 1, 20) <= 0) continue;
-            char chunk[4096];
-            const ssize_t got = ::read(output, chunk, sizeof chunk);
-            if (got <= 0) return std::nullopt;
-            buffer.append(chunk, static_cast<std::size_t>(got));
-        }
-        return std::nullopt;
-    }
-    /// Waits for the child to end; its exit status, -1 when killed.
-    int wait()
-    {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ::close(output);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return ChildTestProcess::nextLine(secondCopyLine, [] { QCoreApplication::processEvents(); });
     }
 };
 
@@ -104,12 +73,7 @@ SecondCopy startSecondCopy(const fs::path& dataFolder, bool holds)
 {
     std::vector<std::string> environment{std::string(secondCopyFolderVariable) + "=" + dataFolder.string()};
     if (holds) environment.push_back(std::string(secondCopyHoldVariable) + "=1");
-    const test_support::ChildTestProcess child =
-        test_support::startChildTest("DataFolderSecondCopy.OpensTheStore", environment);
-    SecondCopy copy;
-    copy.pid = child.pid;
-    copy.output = child.output;
-    return copy;
+    return {test_support::startChildTest("DataFolderSecondCopy.OpensTheStore", environment)};
 }
 
 /// Every entry under `folder`, with its size, time and contents.
