@@ -1,8 +1,11 @@
 #include "support/ChildTestProcess.h"
 
+#include <chrono>
 #include <filesystem>
 
+#include <poll.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -38,6 +41,35 @@ ChildTestProcess startChildTest(const std::string& gtestFilter, const std::vecto
     }
     child.output = pipeEnds[0];
     return child;
+}
+
+std::optional<std::string> ChildTestProcess::nextLine(std::string_view prefix, const std::function<void()>& meanwhile)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (std::size_t end = unread.find('\n'); end != std::string::npos; end = unread.find('\n')) {
+            const std::string line = unread.substr(0, end);
+            unread.erase(0, end + 1);
+            if (line.starts_with(prefix)) return line.substr(prefix.size());
+        }
+        if (meanwhile) meanwhile();
+        pollfd readable{.fd = output, .events = POLLIN, .revents = 0};
+        if (::poll(&readable, 1, 20) <= 0) continue;
+        char chunk[4096];
+        const ssize_t got = ::read(output, chunk, sizeof chunk);
+        if (got <= 0) return std::nullopt;
+        unread.append(chunk, static_cast<std::size_t>(got));
+    }
+    return std::nullopt;
+}
+
+int ChildTestProcess::wait()
+{
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(output);
+    output = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace quendral::test_support

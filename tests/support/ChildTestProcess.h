@@ -3,7 +3,10 @@
 // standard output piped back: for tests that must kill a process or run a
 // second one on the same data folder.
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/types.h>
@@ -15,6 +18,17 @@ struct ChildTestProcess {
     pid_t pid = 0;
     /// The read end of its standard output; -1 when it could not be started.
     int output = -1;
+    /// What it wrote after its last line read.
+    std::string unread;
+
+    /// Its next line of output that begins with `prefix`, the prefix cut
+    /// away, within a minute, with `meanwhile` run between reads (the
+    /// caller's own events, which the child may wait on); none when it ended
+    /// first.
+    std::optional<std::string> nextLine(std::string_view prefix, const std::function<void()>& meanwhile = {});
+    /// Waits for it to end and closes its output; its exit status, -1 when a
+    /// signal ended it.
+    int wait();
 };
 
 /// Starts this program again running only the test `gtestFilter` names,
