@@ -981,11 +981,11 @@ public:
     /// listing. Every error is logged and rethrown unchanged.
     ListingBlankSpecificsFillResult fillBlankEbaySellerActiveListingSpecifics(
         const AsyncJobs::Context& context, const SellerActiveListingFillSpecificsRequest& request);
-    /// Throws requestFailed(-1, "Draft not found.") for an unknown draft, before anything else.
+    /// Throws checkRefused("Draft not found.") for an unknown draft, before anything else.
     ListingBlankSpecificsFillResult fillBlankSavedDraftSpecifics(const AsyncJobs::Context& context,
                                                                  const SavedDraftSpecificsFillRequest& request);
-    /// Throws requestFailed(-1, "Draft group not found.") for an unknown row
-    /// or a row without a run result, before anything else.
+    /// Throws checkRefused("Draft group not found.") for an unknown row or a
+    /// row without a run result, before anything else.
     ListingBlankSpecificsFillResult fillBlankPostRunDraftSpecifics(const AsyncJobs::Context& context,
                                                                    const PostRunDraftSpecificsFillRequest& request);
 

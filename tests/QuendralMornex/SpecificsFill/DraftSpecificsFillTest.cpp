@@ -258,7 +258,9 @@ TEST_F(DraftSpecificsFillTest, AFailedFillLeavesTheWorkingCopyAndSaysWhyOnTheSta
     ASSERT_TRUE(waitForIdle());
 
     const std::string status = operations().draftUploadStatusByDraftID.at(lamp.id);
-    EXPECT_TRUE(status.starts_with("Fill blank specifics failed: ")) << status;
+    EXPECT_EQ(status, "Fill blank specifics failed: Add OpenAI API Key in Profile before filling blank item "
+                      "specifics.")
+        << "the check's own sentence, with no transport prefix";
     EXPECT_FALSE(store().lastErrorMessage()) << "the window's alert does not say it again";
     EXPECT_FALSE(fill->hasResultAlert()) << "the last fill's alert goes when the next starts";
     EXPECT_EQ(workingCopies.at(lamp.id), lampSnapshot());
