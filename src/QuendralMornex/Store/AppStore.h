@@ -186,6 +186,7 @@ struct EbayDraftUploadResult;
 // Draft rebuild on category change (AppStoreDraftCategoryChange.cpp)
 struct SavedDraftCategoryChangeRequest;
 struct PostRunDraftCategoryChangeRequest;
+struct DraftCategoryRebuildResult;
 namespace DraftCategoryChangeRebuildCoordinator {
 struct Request;
 } // namespace DraftCategoryChangeRebuildCoordinator
@@ -955,18 +956,19 @@ public:
     // Each runs inside the caller's job, on a worker of `jobs()`, and hops to the
     // UI thread for the store's state (the profile and the run's additional
     // instructions are read once the field resolution has answered). The
-    // rebuilt snapshot is returned, never saved; a model call that used tokens
-    // adds a usage report. A photo whose stored name is not a plain file name
-    // is not sent.
+    // rebuilt snapshot is returned, never saved, with the number of the
+    // seller's item specifics it kept as custom ones; a model call that used
+    // tokens adds a usage report. A photo whose stored name is not a plain
+    // file name is not sent.
 
     /// Throws requestFailed(-1, "Draft not found.") for an unknown draft, and
     /// the rebuild's own category errors.
-    ListingEditorSnapshot rebuildSavedDraftSnapshotForCategoryChange(const AsyncJobs::Context& context,
-                                                                     const SavedDraftCategoryChangeRequest& request);
+    DraftCategoryRebuildResult rebuildSavedDraftSnapshotForCategoryChange(
+        const AsyncJobs::Context& context, const SavedDraftCategoryChangeRequest& request);
     /// Throws requestFailed(-1, "Draft group not found.") for an unknown row
     /// or a row without a run result. Sends every photo of the row.
-    ListingEditorSnapshot rebuildPostRunSnapshotForCategoryChange(const AsyncJobs::Context& context,
-                                                                  const PostRunDraftCategoryChangeRequest& request);
+    DraftCategoryRebuildResult rebuildPostRunSnapshotForCategoryChange(
+        const AsyncJobs::Context& context, const PostRunDraftCategoryChangeRequest& request);
 
     // --- Fill Blank Specifics (AppStoreSpecificsFill.cpp) -------------------------------
     // Each runs inside the caller's job, on a worker of `jobs()`, and hops to the
@@ -1042,7 +1044,7 @@ signals:
 
 private:
     // The rebuild behind both category change entries (AppStoreDraftCategoryChange.cpp).
-    ListingEditorSnapshot rebuildDraftSnapshotForCategoryChange(
+    DraftCategoryRebuildResult rebuildDraftSnapshotForCategoryChange(
         const AsyncJobs::Context& context, const DraftCategoryChangeRebuildCoordinator::Request& request);
 
     // "run-usage-reports.json": every change goes through one writer, which
