@@ -611,8 +611,10 @@ public:
     /// The first photo of the newest published record of the draft, when that record has photos.
     std::optional<Url> publishedDraftPreviewImageURL(const Uuid& sourceDraftID) const;
     /// Marks the saved draft: a create of it was sent and eBay never confirmed
-    /// what it did (kept from the first time; written like any draft change).
-    void markSavedDraftPublishUnconfirmed(const Uuid& draftID);
+    /// what it did, with the digest of the content it sent
+    /// (savedDraftPublishContentDigest). The first mark is kept; it is
+    /// written like any draft change.
+    void markSavedDraftPublishUnconfirmed(const Uuid& draftID, const std::string& sentContentDigest);
 
     // --- Favourite categories (AppStoreFavoriteCategories.cpp) ---------------------------
 
@@ -1082,8 +1084,9 @@ private:
     struct LiveBusinessPolicyAccountRefreshRun;
     struct ListingPayloadStoreBindings;
     /// Saved drafts whose AddFixedPriceItem is on its way and whose outcome no
-    /// job has recorded yet (UI thread). The store closing marks them first.
-    std::set<Uuid> listingCreatesInFlight_;
+    /// job has recorded yet, with the digest of the content it sends (UI
+    /// thread). The store closing marks them first.
+    std::map<Uuid, std::string> listingCreatesInFlight_;
     void markListingCreatesInFlightUnconfirmed();
 
     /// The start-up sequence. A damaged file of the seller's is set aside and
