@@ -140,7 +140,8 @@ TEST_F(DraftCategoryChangeTest, TheSellersItemSpecificsStayAsCustomOnesWhateverT
     const Values typed = {{"Brand", "Acme"}, {"Color", "Green"}, {"Model", "M-35"}, {"Type", "Standard"}};
     struct Case {
         const char* name;
-        /// eBay out of reach: every request for the category's fields drops.
+        /// eBay out of reach: the connection drops on the requests for the
+        /// category's fields (a category the fake eBay does not know besides).
         bool offline;
         bool postRunDraft;
         EbayCategoryOption category;
@@ -150,10 +151,9 @@ TEST_F(DraftCategoryChangeTest, TheSellersItemSpecificsStayAsCustomOnesWhateverT
         std::vector<std::string> customFields;
         std::string status;
     };
-    const std::string offlineStatus =
-        "Category updated to Toys & Hobbies > Lamps. Review specifics and save the draft. "
-        "4 item specifics the new category does not list were kept as custom item "
-        "specifics.";
+    const std::string offlineStatus = "Category updated to Toys & Hobbies > Lamps. Review specifics and save the "
+                                      "draft. 4 item specifics the new category does not list were kept as custom "
+                                      "item specifics.";
     const std::vector<Case> cases = {
         // Brand and Color carry over; eBay's Type takes only its own values, so
         // the photos fill it; Model, which the category does not list, stays.
