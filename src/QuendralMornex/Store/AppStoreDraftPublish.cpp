@@ -105,6 +105,8 @@ struct AppStore::SavedDraftPublishRun {
     const EbayEnvironment environment = EbayEnvironment::production;
     std::optional<TradingShippingDetailsSnapshot> legacyShippingDetails{};
     Date startedAt{};
+    /// savedDraftPublishContentDigest of what this publish sends.
+    std::string sentContentDigest{};
     bool changedSinceUnconfirmedPublish = false;
     std::shared_ptr<RunFileLogger> log{};
     std::function<void(const std::string&)> writeLine{};
@@ -163,7 +165,8 @@ void AppStore::SavedDraftPublishRun::readStoredDraft()
         const SavedListingDraft* stored = store.drafts_->savedDraftWithID(request.draftID);
         legacyShippingDetails = stored ? stored->legacyShippingDetails : std::nullopt;
         startedAt = store.now();
-        changedSinceUnconfirmedPublish = stored && stored->changedSinceUnconfirmedPublish();
+        sentContentDigest = savedDraftPublishContentDigest(request.snapshot, request.images, legacyShippingDetails);
+        changedSinceUnconfirmedPublish = stored && stored->changedSinceUnconfirmedPublish(sentContentDigest);
     });
 }
 
@@ -242,7 +245,8 @@ void AppStore::SavedDraftPublishRun::sendCreate(const EbayListingPayloadResolver
     // A create on its way is known to the UI thread, so that closing the
     // store can mark the draft before the request is cut off.
     const auto createWillBeSent = [this] {
-        context.onUiThread([this] { store.listingCreatesInFlight_.insert(request.draftID); });
+        context.onUiThread(
+            [this] { store.listingCreatesInFlight_.insert_or_assign(request.draftID, sentContentDigest); });
     };
     // From here the Stop is checked up to the moment the listing request
     // is written, never after it: a sent request is answered and recorded.
@@ -277,7 +281,7 @@ void AppStore::SavedDraftPublishRun::endOutcomeUnknown(const ListingCreateOutcom
     try {
         context.onUiThread([this] {
             store.listingCreatesInFlight_.erase(request.draftID);
-            store.markSavedDraftPublishUnconfirmed(request.draftID);
+            store.markSavedDraftPublishUnconfirmed(request.draftID, sentContentDigest);
         });
         writeLine("The draft is kept and marked; its next publish sends the same UUID " + listingUUID(request.draftID) +
                   ", which eBay refuses if this create made the listing.");
@@ -464,7 +468,7 @@ void AppStore::PublishedDraftArchiveRun::reportPublished()
     }
 }
 
-void AppStore::markSavedDraftPublishUnconfirmed(const Uuid& draftID)
+void AppStore::markSavedDraftPublishUnconfirmed(const Uuid& draftID, const std::string& sentContentDigest)
 {
     const auto found = drafts_->savedDraftIndexByID().find(draftID);
     if (found == drafts_->savedDraftIndexByID().end()) return;
@@ -473,6 +477,7 @@ void AppStore::markSavedDraftPublishUnconfirmed(const Uuid& draftID)
     if (stored.unconfirmedPublishAt) return;
     SavedListingDraft marked = stored;
     marked.unconfirmedPublishAt = now();
+    marked.unconfirmedPublishContentDigest = sentContentDigest;
     drafts_->replaceSavedDraft(found->second, std::move(marked));
     drafts_->files().saveSavedDraftsToDisk({.undo =
                                                 [this, draftID] {
@@ -480,6 +485,7 @@ void AppStore::markSavedDraftPublishUnconfirmed(const Uuid& draftID)
                                                     if (at == drafts_->savedDraftIndexByID().end()) return;
                                                     SavedListingDraft unmarked = drafts_->savedDrafts()[at->second];
                                                     unmarked.unconfirmedPublishAt.reset();
+                                                    unmarked.unconfirmedPublishContentDigest.clear();
                                                     drafts_->replaceSavedDraft(at->second, std::move(unmarked));
                                                 },
                                             .afterWrite = {},
@@ -488,7 +494,8 @@ void AppStore::markSavedDraftPublishUnconfirmed(const Uuid& draftID)
 
 void AppStore::markListingCreatesInFlightUnconfirmed()
 {
-    for (const Uuid& draftID : std::exchange(listingCreatesInFlight_, {})) markSavedDraftPublishUnconfirmed(draftID);
+    for (const auto& [draftID, sentContentDigest] : std::exchange(listingCreatesInFlight_, {}))
+        markSavedDraftPublishUnconfirmed(draftID, sentContentDigest);
 }
 
 std::optional<Url> AppStore::publishedDraftPreviewImageURL(const Uuid& sourceDraftID) const
