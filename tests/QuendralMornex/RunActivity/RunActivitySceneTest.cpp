@@ -108,6 +108,11 @@ TEST_F(RunActivitySceneTest, EachOverlayShowsItsCardAndItsStop)
     ASSERT_TRUE(scene->waitUntil([&] { return card->overlayValue() == OverlayCard::DraftPublishOverlay; }));
     EXPECT_EQ(scene->item(QStringLiteral("blockingOverlayCancelButton"))->property("text").toString(),
               QStringLiteral("Stop Safely"));
+    // The application's own indicator turns beside the title, not Qt's grey one.
+    QQuickItem* progress = scene->item(QStringLiteral("blockingOverlayProgress"));
+    ASSERT_TRUE(progress);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_TRUE(progress->property("running").toBool());
     scene->settle(100ms);
     scene->saveScreenshot(QStringLiteral("RunActivity-overlay-publish"));
     contentView().viewState().updateOperationsState(
