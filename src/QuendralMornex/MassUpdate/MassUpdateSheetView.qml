@@ -80,7 +80,8 @@ PanelCard {
                 Layout.fillWidth: true
                 visible: view.applying
                 spacing: 8
-                BusyIndicator {
+                AppBusyIndicator {
+                    objectName: "massUpdateProgress"
                     running: view.applying
                     Layout.preferredWidth: 16
                     Layout.preferredHeight: 16

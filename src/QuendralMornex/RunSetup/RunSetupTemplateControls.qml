@@ -21,7 +21,14 @@ Row {
         text: "Use Template"
         symbol: "bookmark"
         pillStyle: AppButtonStyle.secondary
-        onClicked: menu.popup(useTemplateButton, 0, useTemplateButton.height + 4)
+        // Below the button when the menu fits there, else above it: a menu
+        // pushed back into the window would lie over the button it came from.
+        onClicked: {
+            const window = useTemplateButton.Window.window
+            const bottom = useTemplateButton.mapToItem(null, 0, useTemplateButton.height).y
+            const fitsBelow = !window || bottom + 4 + menu.implicitHeight + menu.margins <= window.height
+            menu.popup(useTemplateButton, 0, fitsBelow ? useTemplateButton.height + 4 : -menu.implicitHeight - 4)
+        }
 
         AppMenu {
             id: menu
