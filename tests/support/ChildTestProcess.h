@@ -3,6 +3,7 @@
 // standard output piped back: for tests that must kill a process or run a
 // second one on the same data folder.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,5 +35,25 @@ struct ChildTestProcess {
 /// Starts this program again running only the test `gtestFilter` names,
 /// with this process's environment and `extraEnvironment` ("NAME=value").
 ChildTestProcess startChildTest(const std::string& gtestFilter, const std::vector<std::string>& extraEnvironment);
+
+/// The lines a child of a kill trial prints: just before the step the trial
+/// cuts short, and once that step has ended (it then waits to be killed).
+inline constexpr const char* killTrialReadyLine = "KILL-TRIAL ready";
+inline constexpr const char* killTrialDoneLine = "KILL-TRIAL done";
+/// Prints one of those lines and flushes it.
+void printKillTrialLine(const char* line);
+/// For a child of a kill trial: waits here until it is killed.
+[[noreturn]] void waitToBeKilled();
+
+/// Starts the child test, waits for its ready line, lets `delay` pass and
+/// kills it with SIGKILL, then reaps it. None when the child could not be
+/// started, never got ready or had ended before the kill; otherwise whether
+/// it had printed its done line by then.
+std::optional<bool> killChildTestAfter(const std::string& gtestFilter, const std::vector<std::string>& extraEnvironment,
+                                       std::chrono::microseconds delay);
+/// How long the child test takes from its ready line to its done line (it is
+/// killed after); none when it did not get there.
+std::optional<std::chrono::microseconds> timeChildTestStep(const std::string& gtestFilter,
+                                                           const std::vector<std::string>& extraEnvironment);
 
 } // namespace quendral::test_support

@@ -283,6 +283,9 @@ public:
 
     /// The one way the store's operations run long work off the UI thread.
     AsyncJobs& jobs() override { return *jobs_; }
+    /// The jobs writing into the bound seller workspace; a sign-in, a switch
+    /// and a deletion settle them before the workspace changes.
+    SellerWorkspaceWrites& sellerWorkspaceWrites() override { return *sellerWorkspaceWrites_; }
 
     // --- What the store stands on -------------------------------------------------
 
@@ -879,6 +882,8 @@ public:
     /// marketplace, and the storage or secure store's error unchanged.
     void activateSellerWorkspace(const EbayIdentityUserResponse& identity, EbayEnvironment environment);
     void activateResolvedSellerWorkspace(const SellerWorkspaceSummary& summary);
+    /// Start-up: finishes each activation a crash cut short while it moved the pending workspace.
+    void finishInterruptedSellerWorkspaceActivations();
     /// Throws "That seller workspace is no longer available." for an unknown
     /// workspace. The id is taken by value: a caller's may live in a list the
     /// change rebuilds (the profile sheet's cards).
@@ -1129,6 +1134,7 @@ private:
     EbayAccountStore* ebayAccount_ = nullptr;
     SellerListingsStore* sellerListings_ = nullptr;
     std::unique_ptr<AsyncJobs> jobs_;
+    std::unique_ptr<SellerWorkspaceWrites> sellerWorkspaceWrites_;
 };
 
 } // namespace quendral
