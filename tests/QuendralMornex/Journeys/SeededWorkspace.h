@@ -46,6 +46,8 @@ public:
 
     explicit SeededWorkspace(QString screenshotPrefix) : JourneyHarness(std::move(screenshotPrefix))
     {
+        // Every screen as a seller meets it: made in steps at its first show.
+        screenMaking = testing_support::ViewMaking::inSteps;
         trading.setHandler("GetItem", [](const RecordedRequest& request) {
             const auto ids = FakeEbayTrading::requestElementTexts(request, "GetItemRequest/ItemID");
             return FakeEbayTrading::xml(getItem(!ids.empty() && ids.front() == businessListingID));
