@@ -3,8 +3,10 @@
 // modes, published records, live listings and usage reports: on every screen
 // every enabled button, field and menu lies inside the window or inside a
 // scroll area that can bring it in, no card's part reaches past its card, no
-// two controls lie over each other, every open popup lies inside the window
-// and every area that holds more than it shows keeps its scroll bar in sight.
+// two controls lie over each other, every open popup lies inside the window,
+// every area that holds more than it shows keeps its scroll bar in sight, no
+// bar shows where nothing scrolls or lies over a card's border, and every
+// menu made from a list keeps the list's order from the screen's first show.
 // The same holds for every sheet at the size it opens at, each of its lists
 // opened in turn. A screenshot of each screen at each size, and of each sheet,
 // goes into the build folder.
