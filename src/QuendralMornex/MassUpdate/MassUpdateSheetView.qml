@@ -37,13 +37,12 @@ PanelCard {
             }
         }
 
-        ScrollView {
+        OverflowScrollView {
             id: scroll
             objectName: "massUpdateScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
             enabled: !view.applying
-            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
             contentWidth: availableWidth
 
             ListingSectionShell {

@@ -34,7 +34,8 @@ Row {
             id: menu
             objectName: "runSetupUseTemplateMenu"
 
-            Instantiator {
+            ModelMenuItems {
+                targetMenu: menu
                 model: controls.shortcuts ? controls.shortcuts.menuEntries : []
                 delegate: AppMenuItem {
                     id: entry
@@ -88,8 +89,6 @@ Row {
                             controls.shortcuts.useTemplate(modelData.templateID)
                     }
                 }
-                onObjectAdded: (index, object) => menu.insertItem(index, object)
-                onObjectRemoved: (index, object) => menu.removeItem(object)
             }
         }
     }

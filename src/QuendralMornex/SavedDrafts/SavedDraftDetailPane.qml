@@ -81,14 +81,11 @@ Item {
             width: parent.width
             height: Math.max(0, parent.height - actionBar.height - parent.spacing)
 
-            ScrollView {
+            OverflowScrollView {
                 id: scroller
                 objectName: "savedDraftDetailScroll"
                 anchors.fill: parent
                 clip: true
-                // In sight whenever the pane holds more than it shows (see OverflowScrollBar).
-                ScrollBar.vertical.policy: ScrollBar.AlwaysOn
-                ScrollBar.vertical.visible: ScrollBar.vertical.size < 1
                 contentWidth: availableWidth
 
                 Column {
