@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace quendral {
 
 FileError::FileError(const fs::path& path, const std::string& reason)
-    : std::runtime_error(path.string() + ": " + reason), path_(path)
+    : std::runtime_error(path.string() + ": " + reason), path_(path), reason_(reason)
 {
 }
 
@@ -238,6 +238,16 @@ void removeLeftoverTemporaries(const fs::path& folder, const fs::path& target)
         ::unlinkat(::dirfd(directory), entry->d_name, 0);
     }
     ::closedir(directory);
+}
+
+// The process that made the file `entry` names when it is the temporary of an
+// atomic write of any file, in exactly the form temporaryPrefix() and
+// uniqueSuffix() give; nothing for any other name.
+std::optional<pid_t> anyTemporaryOwner(std::string_view entry)
+{
+    const std::size_t marker = entry.rfind(".tmp-");
+    if (entry.size() < 2 || entry.front() != '.' || marker == std::string_view::npos || marker < 2) return std::nullopt;
+    return temporaryOwner(entry, entry.substr(0, marker + 5));
 }
 
 // Like rename, but fails with EEXIST instead of replacing `to`.
@@ -677,6 +687,27 @@ std::uintmax_t appendDurably(const fs::path& path, std::span<const std::string_v
     struct stat after {};
     if (::fstat(file.get(), &after) != 0) fail(path, "cannot read its length", errno);
     return static_cast<std::uintmax_t>(after.st_size);
+}
+
+void flushFolder(const fs::path& folder) { flushFolderOf(folder / "."); }
+
+std::size_t removeLeftoverTemporariesUnder(const fs::path& root)
+{
+    std::size_t removed = 0;
+    std::error_code error;
+    const pid_t self = ::getpid();
+    // Links are not followed: only the folder's own folders are looked in.
+    fs::recursive_directory_iterator entry(root, fs::directory_options::skip_permission_denied, error);
+    for (const fs::recursive_directory_iterator end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const auto owner = anyTemporaryOwner(name);
+        if (!owner || *owner == self) continue;
+        if (*owner > 0 && (::kill(*owner, 0) == 0 || errno == EPERM)) continue;
+        std::error_code statusError;
+        if (!fs::is_regular_file(entry->symlink_status(statusError)) || statusError) continue;
+        if (::unlink(entry->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 void removeDurably(const fs::path& path)

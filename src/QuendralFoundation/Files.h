@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and atomic writes. Errors are FileError with the path and the system's reason.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,9 +21,12 @@ class FileError : public std::runtime_error {
 public:
     FileError(const std::filesystem::path& path, const std::string& reason);
     const std::filesystem::path& path() const { return path_; }
+    /// What went wrong, without the path.
+    const std::string& reason() const { return reason_; }
 
 private:
     std::filesystem::path path_;
+    std::string reason_;
 };
 
 struct FolderEntry {
@@ -188,6 +192,17 @@ std::optional<std::filesystem::path> resolvedFolderInside(const std::filesystem:
 /// write or the flush fails, the file is cut back to its length before (as
 /// far as the system allows) and FileError is thrown.
 std::uintmax_t appendDurably(const std::filesystem::path& path, std::span<const std::string_view> pieces);
+
+/// Flushes a folder's entries to disk, so that a rename into or out of it
+/// outlives a crash. Throws FileError when it cannot.
+void flushFolder(const std::filesystem::path& folder);
+
+/// At start-up, with the data folder held: removes, in `root` and every
+/// folder under it (links not followed), the temporary files that atomic
+/// writes left when their process was killed before the rename. Only names of
+/// exactly this module's temporary form, and only those whose process is
+/// gone. Answers how many went.
+std::size_t removeLeftoverTemporariesUnder(const std::filesystem::path& root);
 
 /// Removes the file and flushes its folder, so that the removal outlives a
 /// crash; nothing when there is no file. Throws FileError when it cannot go.

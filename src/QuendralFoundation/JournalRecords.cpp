@@ -99,8 +99,14 @@ Reading read(const fs::path& journal, const JournalKind& kind, const std::functi
     Reading reading;
     const std::optional<Bytes> bytes = files::readFileIfExists(journal);
     if (!bytes || bytes->empty()) return reading;
-    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    reading.length = text.size();
+    const std::string_view whole(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    reading.length = whole.size();
+    // A power cut after the journal grew and before the appended bytes
+    // reached the disk leaves zeros in their place. Every record ends in a
+    // line break, so zeros at the very end belong to no whole record: they
+    // are the torn end, whatever comes before them.
+    const std::size_t lastByte = whole.find_last_not_of('\0');
+    const std::string_view text = whole.substr(0, lastByte == std::string_view::npos ? 0 : lastByte + 1);
     const std::string name(kind.recordName);
     const auto noteDamage = [&reading](std::string reason) {
         if (!reading.damage) reading.damage = std::move(reason);
@@ -159,6 +165,7 @@ Reading read(const fs::path& journal, const JournalKind& kind, const std::functi
         }
         reading.readableRecords.append(text.substr(recordStart, recordEnd - recordStart));
     }
+    if (position == text.size() && text.size() < whole.size()) reading.tornTailAt = position;
     return reading;
 }
 

@@ -10,11 +10,12 @@
 //
 // where `kind` names the journal ("saved-drafts-journal") and the body is what
 // its owner writes. A journal that ends in only the start of one record after
-// its last whole one (a crash during an append leaves that, and the record was
-// never reported saved) is torn, not damaged: the reader gives where the tear
-// begins and says nothing. Any other record that does not read whole or does
-// not match its checksum is left out, and the reader says so; records before
-// it always count, and records after a whole but mismatched one still count.
+// its last whole one, or in zeros there (a crash during an append leaves the
+// one, a power cut the other, and the record was never reported saved), is
+// torn, not damaged: the reader gives where the tear begins and says nothing.
+// Any other record that does not read whole or does not match its checksum
+// is left out, and the reader says so; records before it always count, and
+// records after a whole but mismatched one still count.
 
 #include <cstdint>
 #include <filesystem>

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace quendral::testing_support {
@@ -414,10 +416,106 @@ QStringList hiddenOverflow(QQuickWindow* window)
     return faults;
 }
 
+QStringList barsWithNothingToScroll(QQuickWindow* window)
+{
+    QStringList faults;
+    walk(window->contentItem(), [&](QQuickItem* item) {
+        if (!isShown(item)) return false;
+        if (!item->inherits("QQuickScrollBar")) return true;
+        // The thumb's share of the track: all of it when everything fits.
+        const qreal size = item->property("size").toReal();
+        if (showsAtRest(item) && size >= 1.0) {
+            faults.append(QStringLiteral("%1 %2 shows a full-length thumb: its area holds nothing more to scroll to")
+                              .arg(describeItem(item), rectText(item->mapRectToScene(item->boundingRect()))));
+        }
+        return false;
+    });
+    return faults;
+}
+
+QStringList barsOverCardBorders(QQuickWindow* window)
+{
+    std::vector<std::pair<const QQuickItem*, QRectF>> cards;
+    std::vector<std::pair<const QQuickItem*, QRectF>> bars;
+    walk(window->contentItem(), [&](QQuickItem* item) {
+        if (!isShown(item)) return false;
+        if (item->inherits("QQuickScrollBar")) {
+            if (item->property("orientation").toInt() == Qt::Vertical && showsAtRest(item))
+                bars.emplace_back(item, shownRect(item));
+            return false;
+        }
+        if (isCard(item)) {
+            const QRectF rect = shownRect(item);
+            if (rect.width() > 0 && rect.height() > 0) cards.emplace_back(item, rect);
+        }
+        return true;
+    });
+    QStringList faults;
+    for (const auto& [bar, barRect] : bars) {
+        for (const auto& [card, cardRect] : cards) {
+            const QRectF common = barRect & cardRect;
+            if (common.width() <= layoutTolerance || common.height() <= layoutTolerance) continue;
+            // Inside the card's stroke, a bar is a part of the card (a list the card holds).
+            const QRectF inner = card->mapRectToScene(card->boundingRect()).adjusted(2, 2, -2, -2);
+            if (inside(barRect, inner)) continue;
+            faults.append(QStringLiteral("%1 %2 lies over the border of %3 %4")
+                              .arg(describeItem(bar), rectText(barRect), describeItem(card), rectText(cardRect)));
+        }
+    }
+    return faults;
+}
+
+QStringList menusOutOfModelOrder(QQuickWindow* window)
+{
+    QStringList faults;
+    std::set<const QObject*> seen;
+    const auto inspect = [&](QObject* menu, const QQuickItem* owner) {
+        // The items of each Instantiator, in the order the menu lists them, by their index in its model.
+        std::map<QObject*, std::vector<std::pair<int, QString>>> listed;
+        const int count = menu->property("count").toInt();
+        for (int position = 0; position < count; ++position) {
+            QQuickItem* menuItem = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, menuItem), Q_ARG(int, position));
+            QObject* instantiator = menuItem ? menuItem->parent() : nullptr;
+            if (!instantiator || !instantiator->inherits("QQmlInstantiator")) continue;
+            const int made = instantiator->property("count").toInt();
+            for (int index = 0; index < made; ++index) {
+                QObject* object = nullptr;
+                QMetaObject::invokeMethod(instantiator, "objectAt", Q_RETURN_ARG(QObject*, object), Q_ARG(int, index));
+                if (object != menuItem) continue;
+                listed[instantiator].emplace_back(index, menuItem->property("text").toString());
+                break;
+            }
+        }
+        for (const auto& [instantiator, items] : listed) {
+            std::vector<std::pair<int, QString>> inModelOrder = items;
+            std::stable_sort(inModelOrder.begin(), inModelOrder.end(),
+                             [](const auto& one, const auto& other) { return one.first < other.first; });
+            if (inModelOrder == items) continue;
+            const auto texts = [](const std::vector<std::pair<int, QString>>& entries) {
+                QStringList out;
+                for (const auto& entry : entries) out.append(entry.second);
+                return QStringLiteral("\"%1\"").arg(out.join(QStringLiteral("\", \"")));
+            };
+            faults.append(QStringLiteral("the menu %1 of %2 lists %3 where its model holds %4")
+                              .arg(menu->objectName(), describeItem(owner), texts(items), texts(inModelOrder)));
+        }
+    };
+    walk(window->contentItem(), [&](QQuickItem* item) {
+        if (!item->isVisible()) return false;
+        // A menu belongs to the item it is declared in, open or not.
+        for (QObject* child : item->children())
+            if (child->inherits("QQuickMenu") && seen.insert(child).second) inspect(child, item);
+        return true;
+    });
+    return faults;
+}
+
 QStringList layoutFaults(QQuickWindow* window)
 {
     return unreachableControls(window) + partsPastTheirCards(window) + overlappingControls(window) +
-           popupsPastTheWindow(window) + hiddenOverflow(window);
+           popupsPastTheWindow(window) + hiddenOverflow(window) + barsWithNothingToScroll(window) +
+           barsOverCardBorders(window) + menusOutOfModelOrder(window);
 }
 
 } // namespace quendral::testing_support

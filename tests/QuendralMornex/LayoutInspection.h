@@ -3,9 +3,12 @@
 // tree: controls they cannot reach (past the window's edge, cut off by a
 // clipping parent, or past the end of what a scroll area can scroll to), a
 // card's parts that reach past the card, two controls drawn over each other,
-// an open popup that runs past the window, and a scroll area that hides
-// content without showing its scroll bar. Each fault is one line naming the
-// item by its object name (or type) and its named ancestors, with the rects.
+// an open popup that runs past the window, a scroll area that hides
+// content without showing its scroll bar, a scroll bar shown where there is
+// nothing to scroll or over a card's border, and a menu made from a model
+// that lists its items in another order than the model's. Each fault is one
+// line naming the item by its object name (or type) and its named ancestors,
+// with the rects.
 
 #include <QString>
 #include <QStringList>
@@ -40,6 +43,19 @@ QStringList popupsPastTheWindow(QQuickWindow* window);
 /// direction it scrolls, without a scroll bar for that direction that shows
 /// whether or not it is moving.
 QStringList hiddenOverflow(QQuickWindow* window);
+
+/// Every scroll bar shown at rest over content that fits its view: a
+/// full-length thumb with nothing to scroll.
+QStringList barsWithNothingToScroll(QQuickWindow* window);
+
+/// Every vertical scroll bar shown at rest that lies over a card's border:
+/// neither beside the card nor inside its edges.
+QStringList barsOverCardBorders(QQuickWindow* window);
+
+/// Every menu of a shown item, open or closed, whose items an Instantiator
+/// made and which lists them in another order than the Instantiator's model:
+/// the seller reads the menu in the order it lists its items.
+QStringList menusOutOfModelOrder(QQuickWindow* window);
 
 /// All the lists above, in one: what a layout test asserts is empty.
 QStringList layoutFaults(QQuickWindow* window);

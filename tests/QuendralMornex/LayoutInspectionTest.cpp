@@ -1,10 +1,14 @@
-// The layout inspection the window tests rely on, over a small scene whose
+// The layout inspection the window tests rely on, over small scenes whose
 // faults are known: it names each control past the window, cut off by a
 // clipping parent or past what its scroll area scrolls, each card cut off by
-// its pane, and each part past its card; and it names nothing else: a control
-// further down a scroll area, a list header above its first row, a disabled
-// control, a shadow, an eliding text.
+// its pane, and each part past its card; each scroll bar shown with nothing
+// to scroll or over a card's border; each menu made inside an asynchronous
+// Loader that lists its items out of their model's order; and it names
+// nothing else: a control further down a scroll area, a list header above its
+// first row, a disabled control, a shadow, an eliding text, a bar beside its
+// cards or inside one, a menu whose items ModelMenuItems put in.
 
+#include <QQuickItem>
 #include <QQuickWindow>
 
 #include <gtest/gtest.h>
@@ -82,7 +86,11 @@ TEST(LayoutInspectionTest, NamesEachFaultOfTheSceneAndNothingElse)
     EXPECT_TRUE(pastCards.value(0).contains(QStringLiteral("past its card card ")))
         << pastCards.join('\n').toStdString();
     EXPECT_TRUE(pastCards.value(1).startsWith(QStringLiteral("runsOn "))) << pastCards.join('\n').toStdString();
-    EXPECT_EQ(testing_support::layoutFaults(shown->window()).size(), unreachable.size() + pastCards.size());
+    // The scroll area's bar lies over the border of the card that reaches past it.
+    const QStringList barsOverBorders = testing_support::barsOverCardBorders(shown->window());
+    EXPECT_EQ(barsOverBorders.size(), 1) << barsOverBorders.join('\n').toStdString();
+    EXPECT_EQ(testing_support::layoutFaults(shown->window()).size(),
+              unreachable.size() + pastCards.size() + barsOverBorders.size());
 }
 
 constexpr const char* overlapScene = R"qml(
@@ -158,6 +166,146 @@ TEST(LayoutInspectionTest, NamesOverlapsPopupsPastTheWindowAndOverflowWithoutABa
         return out;
     };
     EXPECT_EQ(names(overflow), (QStringList{"barAsNeeded", "noBar"})) << overflow.join('\n').toStdString();
+}
+
+constexpr const char* scrollBarScene = R"qml(
+import QtQuick
+import QtQuick.Controls
+import QuendralMornex
+Item {
+    width: 400
+    height: 300
+    ListView {
+        objectName: "fitsWithABarAlwaysOn"
+        x: 0; width: 100; height: 100; model: 2
+        delegate: Rectangle { width: 100; height: 20 }
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+    }
+    ListView {
+        objectName: "fitsWithAnOverflowBar"
+        x: 110; width: 100; height: 100; model: 2
+        delegate: Rectangle { width: 100; height: 20 }
+        ScrollBar.vertical: OverflowScrollBar {}
+    }
+    ListView {
+        objectName: "overflowsWithAnOverflowBar"
+        x: 220; width: 100; height: 100; clip: true; model: 20
+        delegate: Rectangle { width: 80; height: 20 }
+        ScrollBar.vertical: OverflowScrollBar {}
+    }
+    Flickable {
+        objectName: "cardsUnderTheirBar"
+        x: 0; y: 120; width: 120; height: 100; clip: true; contentHeight: 300
+        ScrollBar.vertical: OverflowScrollBar {}
+        PanelCard { x: 2; width: 116; height: 300 }
+    }
+    Flickable {
+        objectName: "cardsBesideTheirBar"
+        x: 130; y: 120; width: 120; height: 100; clip: true; contentHeight: 300
+        ScrollBar.vertical: OverflowScrollBar { id: besideBar }
+        PanelCard { x: 2; width: 116 - besideBar.width - 4; height: 300 }
+    }
+    PanelCard {
+        x: 260; y: 120; width: 120; height: 100
+        ListView {
+            objectName: "listInsideACard"
+            anchors.fill: parent; anchors.margins: 10; clip: true; model: 20
+            delegate: Rectangle { width: 80; height: 20 }
+            ScrollBar.vertical: OverflowScrollBar {}
+        }
+    }
+}
+)qml";
+
+TEST(LayoutInspectionTest, NamesBarsWithNothingToScrollAndBarsOverACardsBorder)
+{
+    auto shown = QuickScene::fromSource(scrollBarScene, {.windowSize = {400, 300}});
+    ASSERT_TRUE(shown->window());
+    shown->settle();
+
+    const QStringList idle = testing_support::barsWithNothingToScroll(shown->window());
+    ASSERT_EQ(idle.size(), 1) << idle.join('\n').toStdString();
+    EXPECT_TRUE(idle.front().contains(QStringLiteral("in fitsWithABarAlwaysOn"))) << idle.front().toStdString();
+
+    const QStringList overBorders = testing_support::barsOverCardBorders(shown->window());
+    ASSERT_EQ(overBorders.size(), 1) << overBorders.join('\n').toStdString();
+    EXPECT_TRUE(overBorders.front().contains(QStringLiteral("in cardsUnderTheirBar")))
+        << overBorders.front().toStdString();
+}
+
+// Two menus made as a screen's first show makes them: inside an asynchronous
+// Loader, in steps between frames, where an Instantiator hands its objects
+// over out of order.
+constexpr const char* menuOrderScene = R"qml(
+import QtQuick
+import QtQuick.Controls
+import QuendralMornex
+Window {
+    width: 400
+    height: 300
+    Loader {
+        objectName: "screen"
+        anchors.fill: parent
+        asynchronous: true
+        sourceComponent: Item {
+            id: screenRoot
+            readonly property var options: ["Zero", "One", "Two", "Three", "Four", "Five"]
+            Button {
+                objectName: "atTheirIndex"
+                AppMenu {
+                    id: plain
+                    objectName: "insertedAtTheirIndex"
+                    Instantiator {
+                        model: screenRoot.options
+                        delegate: AppMenuItem { required property string modelData; text: modelData }
+                        onObjectAdded: (index, object) => plain.insertItem(index, object)
+                        onObjectRemoved: (index, object) => plain.removeItem(object)
+                    }
+                }
+            }
+            Button {
+                objectName: "inOrder"
+                y: 40
+                AppMenu {
+                    id: mended
+                    objectName: "putInByModelMenuItems"
+                    AppMenuItem { text: "All" }
+                    AppMenuSeparator {}
+                    ModelMenuItems {
+                        targetMenu: mended
+                        leadingItemCount: 2
+                        model: screenRoot.options
+                        delegate: AppMenuItem { required property string modelData; text: modelData }
+                    }
+                }
+            }
+        }
+    }
+}
+)qml";
+
+TEST(LayoutInspectionTest, NamesAMenuMadeOutOfItsModelsOrderAndModelMenuItemsKeepsIt)
+{
+    auto shown = QuickScene::fromSource(menuOrderScene, {.windowSize = {400, 300}, .making = testing_support::ViewMaking::inSteps});
+    ASSERT_TRUE(shown->window());
+    QObject* loader = shown->find(QStringLiteral("screen"));
+    ASSERT_TRUE(loader);
+    ASSERT_TRUE(shown->waitUntil([&] { return loader->property("status").toInt() == 1; })) << "the screen is made";
+    shown->settle();
+
+    const QStringList faults = testing_support::menusOutOfModelOrder(shown->window());
+    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+    EXPECT_TRUE(faults.front().contains(QStringLiteral("insertedAtTheirIndex"))) << faults.front().toStdString();
+
+    QObject* mended = shown->find(QStringLiteral("putInByModelMenuItems"));
+    ASSERT_TRUE(mended);
+    QStringList texts;
+    for (int index = 0; index < mended->property("count").toInt(); ++index) {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(mended, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, index));
+        texts.append(item ? item->property("text").toString() : QString());
+    }
+    EXPECT_EQ(texts, (QStringList{"All", "", "Zero", "One", "Two", "Three", "Four", "Five"}));
 }
 
 } // namespace

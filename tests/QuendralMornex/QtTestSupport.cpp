@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QSettings>
 #include <QThread>
@@ -167,10 +168,27 @@ void collectUnmadeParts(QQuickItem* item, std::vector<QQuickItem*>& parts)
     for (QQuickItem* child : item->childItems()) collectUnmadeParts(child, parts);
 }
 
+/// Runs the event loop until the window's engine has made everything it is making in steps (an
+/// asynchronous Loader's item, a part scrolled near): a part half made stands in the scene unsized.
+void waitUntilMade(const QQuickItem* root)
+{
+    if (!root) return;
+    QQmlEngine* engine = qmlEngine(root);
+    if (!engine && root->window()) engine = qmlEngine(root->window());
+    for (const QQuickItem* child : root->childItems()) {
+        if (engine) break;
+        engine = qmlEngine(child);
+    }
+    QQmlIncubationController* controller = engine ? engine->incubationController() : nullptr;
+    if (!controller) return;
+    processEventsUntil([&] { return controller->incubatingObjectCount() == 0; }, std::chrono::milliseconds(3000));
+}
+
 } // namespace
 
 bool visitEachScrolledToPart(QQuickItem* root, const std::function<bool()>& visit)
 {
+    waitUntilMade(root);
     if (visit()) return true;
     if (!root) return false;
     std::vector<QPointer<QQuickItem>> tried;
@@ -195,6 +213,8 @@ bool visitEachScrolledToPart(QQuickItem* root, const std::function<bool()>& visi
         area->setProperty("contentY", std::clamp(top - 40.0, 0.0, room));
         processEventsUntil([&] { return !part || part->property("item").value<QObject*>(); },
                            std::chrono::milliseconds(1000));
+        // Parts the scroll brought near are made too, each in its own steps.
+        waitUntilMade(root);
         processEventsFor(std::chrono::milliseconds(20));
         if (visit()) return true;
     }
@@ -215,19 +235,21 @@ QObject* findObject(QObject* root, const QString& objectName)
     return found;
 }
 
-LoadedView::LoadedView(const QString& file, const QVariantMap& initialProperties)
+LoadedView::LoadedView(const QString& file, const QVariantMap& initialProperties, ViewMaking making)
 {
-    create(QUrl(QStringLiteral("qrc:/QuendralMornex/") + file), nullptr, initialProperties);
+    create(QUrl(QStringLiteral("qrc:/QuendralMornex/") + file), nullptr, initialProperties, making);
 }
 
-std::unique_ptr<LoadedView> LoadedView::fromSource(const QByteArray& qml, const QVariantMap& initialProperties)
+std::unique_ptr<LoadedView> LoadedView::fromSource(const QByteArray& qml, const QVariantMap& initialProperties,
+                                                   ViewMaking making)
 {
     std::unique_ptr<LoadedView> view(new LoadedView());
-    view->create(QUrl(QStringLiteral("qrc:/QuendralMornexTests/Inline.qml")), &qml, initialProperties);
+    view->create(QUrl(QStringLiteral("qrc:/QuendralMornexTests/Inline.qml")), &qml, initialProperties, making);
     return view;
 }
 
-void LoadedView::create(const QUrl& url, const QByteArray* source, const QVariantMap& initialProperties)
+void LoadedView::create(const QUrl& url, const QByteArray* source, const QVariantMap& initialProperties,
+                        ViewMaking making)
 {
     engine_ = std::make_unique<QQmlEngine>();
     QuendralMornexApp::prepareEngine(*engine_);
@@ -246,8 +268,18 @@ void LoadedView::create(const QUrl& url, const QByteArray* source, const QVarian
         ADD_FAILURE() << name << " did not load: " << problems_.join('\n').toStdString();
         return;
     }
-    root_ = component.createWithInitialProperties(initialProperties);
+    root_ = component.beginCreate(engine_->rootContext());
     if (!root_) {
+        for (const auto& error : component.errors()) problems_ << error.toString();
+        ADD_FAILURE() << name << " was not created: " << problems_.join('\n').toStdString();
+        return;
+    }
+    auto* rootWindow = qobject_cast<QQuickWindow*>(root_);
+    if (making == ViewMaking::inSteps && rootWindow && !engine_->incubationController())
+        engine_->setIncubationController(rootWindow->incubationController());
+    component.setInitialProperties(root_, initialProperties);
+    component.completeCreate();
+    if (component.isError()) {
         for (const auto& error : component.errors()) problems_ << error.toString();
         ADD_FAILURE() << name << " was not created: " << problems_.join('\n').toStdString();
         return;

@@ -59,14 +59,24 @@ QObject* findMadeObject(QObject* root, const QString& objectName);
 /// when it never does. True when `visit` did.
 bool visitEachScrolledToPart(QQuickItem* root, const std::function<bool()>& visit);
 
+/// How a view made from QML makes what its asynchronous Loaders load. In
+/// steps, a window root lends the engine its incubation controller before
+/// anything in it completes, as it does in the application (whose engine is a
+/// QQmlApplicationEngine): the Loaders' items and what they make (an
+/// Instantiator's menu items among them) then come in steps between frames,
+/// as a seller meets them. At once, everything is made as it is asked for.
+enum class ViewMaking { atOnce, inSteps };
+
 /// A QML view of the application module, created in its own engine and, for
 /// visual items, placed in a shown offscreen window.
 class LoadedView {
 public:
     /// `file` is the path inside the module, feature folder first ("Components/RowTag.qml").
-    explicit LoadedView(const QString& file, const QVariantMap& initialProperties = {});
+    explicit LoadedView(const QString& file, const QVariantMap& initialProperties = {},
+                        ViewMaking making = ViewMaking::atOnce);
     /// QML text that uses the module's types (it imports QuendralMornex itself).
-    static std::unique_ptr<LoadedView> fromSource(const QByteArray& qml, const QVariantMap& initialProperties = {});
+    static std::unique_ptr<LoadedView> fromSource(const QByteArray& qml, const QVariantMap& initialProperties = {},
+                                                  ViewMaking making = ViewMaking::atOnce);
     ~LoadedView();
 
     QObject* root() const { return root_; }
@@ -78,7 +88,7 @@ public:
 
 private:
     LoadedView() = default;
-    void create(const QUrl& url, const QByteArray* source, const QVariantMap& initialProperties);
+    void create(const QUrl& url, const QByteArray* source, const QVariantMap& initialProperties, ViewMaking making);
 
     std::unique_ptr<QQmlEngine> engine_;
     std::unique_ptr<QQuickWindow> window_;

@@ -26,7 +26,7 @@ std::filesystem::path screenshotFolder() { return std::filesystem::path(QUENDRAL
 std::unique_ptr<QuickScene> QuickScene::load(const QString& file, const Options& options)
 {
     std::unique_ptr<QuickScene> scene(new QuickScene());
-    scene->view_ = std::make_unique<LoadedView>(file, options.initialProperties);
+    scene->view_ = std::make_unique<LoadedView>(file, options.initialProperties, options.making);
     scene->prepareWindow(options);
     return scene;
 }
@@ -34,7 +34,7 @@ std::unique_ptr<QuickScene> QuickScene::load(const QString& file, const Options&
 std::unique_ptr<QuickScene> QuickScene::fromSource(const QByteArray& qml, const Options& options)
 {
     std::unique_ptr<QuickScene> scene(new QuickScene());
-    scene->view_ = LoadedView::fromSource(qml, options.initialProperties);
+    scene->view_ = LoadedView::fromSource(qml, options.initialProperties, options.making);
     scene->prepareWindow(options);
     return scene;
 }

@@ -30,6 +30,8 @@ struct QuickSceneOptions {
     /// The window's size; an item root without its own size fills it. An
     /// invalid size leaves a window root at the size it opens at.
     QSize windowSize{800, 600};
+    /// How a window root makes what its asynchronous Loaders load (see ViewMaking).
+    ViewMaking making = ViewMaking::atOnce;
 };
 
 class QuickScene {

@@ -148,6 +148,10 @@ public:
     /// object's own) until it is given null again; the caller keeps it alive.
     void adoptStore(AppStore* store) { adoptedStore_ = store; }
 
+    /// Closes the store, as quitting would; the next `store()` or
+    /// `reopenStore()` opens one again.
+    void closeStore() { store_.reset(); }
+
     /// Closes the store and opens a new one on the same folder and keyring,
     /// with a fresh single-record store over it, as a second launch would.
     AppStore& reopenStore()

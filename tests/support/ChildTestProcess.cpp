@@ -1,8 +1,14 @@
 #include "support/ChildTestProcess.h"
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <thread>
 
+#include <poll.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -38,6 +44,124 @@ ChildTestProcess startChildTest(const std::string& gtestFilter, const std::vecto
     }
     child.output = pipeEnds[0];
     return child;
+}
+
+std::optional<std::string> ChildTestProcess::nextLine(std::string_view prefix, const std::function<void()>& meanwhile)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (std::size_t end = unread.find('\n'); end != std::string::npos; end = unread.find('\n')) {
+            const std::string line = unread.substr(0, end);
+            unread.erase(0, end + 1);
+            if (line.starts_with(prefix)) return line.substr(prefix.size());
+        }
+        if (meanwhile) meanwhile();
+        pollfd readable{.fd = output, .events = POLLIN, .revents = 0};
+        if (::poll(&readable, 1, 20) <= 0) continue;
+        char chunk[4096];
+        const ssize_t got = ::read(output, chunk, sizeof chunk);
+        if (got <= 0) return std::nullopt;
+        unread.append(chunk, static_cast<std::size_t>(got));
+    }
+    return std::nullopt;
+}
+
+int ChildTestProcess::wait()
+{
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(output);
+    output = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+namespace {
+
+/// Reads the child's output until `line` arrives (true) or it ends or the deadline passes (false).
+bool readUntilLine(int output, std::string& buffer, const std::string& line,
+                   std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        for (std::size_t end = buffer.find('\n'); end != std::string::npos; end = buffer.find('\n')) {
+            const std::string got = buffer.substr(0, end);
+            buffer.erase(0, end + 1);
+            if (got == line) return true;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd readable{.fd = output, .events = POLLIN, .revents = 0};
+        if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0) continue;
+        char chunk[4096];
+        const ssize_t got = ::read(output, chunk, sizeof chunk);
+        if (got <= 0) return false;
+        buffer.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
+/// Whether the output of a child that has ended holds `line` (it reads to its end at once).
+bool heldLine(int output, std::string& buffer, const std::string& line)
+{
+    return readUntilLine(output, buffer, line, std::chrono::steady_clock::now() + std::chrono::seconds(5));
+}
+
+void endChild(const ChildTestProcess& child)
+{
+    ::kill(child.pid, SIGKILL);
+    int status = 0;
+    ::waitpid(child.pid, &status, 0);
+    ::close(child.output);
+}
+
+} // namespace
+
+void printKillTrialLine(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+void waitToBeKilled()
+{
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+std::optional<bool> killChildTestAfter(const std::string& gtestFilter, const std::vector<std::string>& extraEnvironment,
+                                       std::chrono::microseconds delay)
+{
+    const ChildTestProcess child = startChildTest(gtestFilter, extraEnvironment);
+    if (child.pid == 0) return std::nullopt;
+    std::string buffer;
+    if (!readUntilLine(child.output, buffer, killTrialReadyLine,
+                       std::chrono::steady_clock::now() + std::chrono::seconds(60))) {
+        endChild(child);
+        return std::nullopt;
+    }
+    std::this_thread::sleep_for(delay);
+    const bool killed = ::kill(child.pid, SIGKILL) == 0;
+    int status = 0;
+    ::waitpid(child.pid, &status, 0);
+    const bool done = heldLine(child.output, buffer, killTrialDoneLine);
+    ::close(child.output);
+    if (!killed || !WIFSIGNALED(status)) return std::nullopt;
+    return done;
+}
+
+std::optional<std::chrono::microseconds> timeChildTestStep(const std::string& gtestFilter,
+                                                           const std::vector<std::string>& extraEnvironment)
+{
+    const ChildTestProcess child = startChildTest(gtestFilter, extraEnvironment);
+    if (child.pid == 0) return std::nullopt;
+    std::string buffer;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::optional<std::chrono::microseconds> took;
+    if (readUntilLine(child.output, buffer, killTrialReadyLine, deadline)) {
+        const auto ready = std::chrono::steady_clock::now();
+        if (readUntilLine(child.output, buffer, killTrialDoneLine, deadline)) {
+            took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - ready);
+        }
+    }
+    endChild(child);
+    return took;
 }
 
 } // namespace quendral::test_support

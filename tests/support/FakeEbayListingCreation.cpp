@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "QuendralFoundation/Text.h"
+#include "QuendralFoundation/XmlEvents.h"
 
 namespace quendral {
 
@@ -21,13 +22,16 @@ struct FakeEbayListingCreation::State {
 
 namespace {
 
-std::string createdListingAnswer(const std::string& itemIDElement)
+/// The seller's SKU comes back when the item has one.
+std::string createdListingAnswer(const std::string& itemIDElement, const std::string& sku)
 {
+    const std::string skuElement = sku.empty() ? std::string() : "  <SKU>" + xmlEscaped(sku) + "</SKU>\n";
     return FakeEbayTrading::answer("AddFixedPriceItem", "Success",
-                                   itemIDElement + "  <StartTime>2027-01-15T08:00:00.000Z</StartTime>\n"
-                                                   "  <EndTime>2027-02-14T08:00:00.000Z</EndTime>\n"
-                                                   "  <Fees>\n    <Fee>\n      <Name>InsertionFee</Name>\n"
-                                                   "      <Fee currencyID=\"USD\">0.0</Fee>\n    </Fee>\n  </Fees>");
+                                   itemIDElement + skuElement +
+                                       "  <StartTime>2027-01-15T08:00:00.000Z</StartTime>\n"
+                                       "  <EndTime>2027-02-14T08:00:00.000Z</EndTime>\n"
+                                       "  <Fees>\n    <Fee>\n      <Name>InsertionFee</Name>\n"
+                                       "      <Fee currencyID=\"USD\">0.0</Fee>\n    </Fee>\n  </Fees>");
 }
 
 std::string firstRequestText(const RecordedRequest& request, std::string_view path)
@@ -92,6 +96,7 @@ FakeEbayListingCreation::FakeEbayListingCreation(FakeEbayTrading& trading, std::
             }
         }
         const std::string itemID = std::to_string(state->nextItemID++);
+        const std::string sku = firstRequestText(request, "Item/SKU");
         state->listings.push_back({.itemID = itemID,
                                    .uuid = uuid,
                                    .title = firstRequestText(request, "Item/Title"),
@@ -108,9 +113,11 @@ FakeEbayListingCreation::FakeEbayListingCreation(FakeEbayTrading& trading, std::
         case Delivery::dropped: return ScriptedResponse::dropped();
         case Delivery::serverError: return htmlPage(500, "Internal Server Error");
         case Delivery::gatewayTimeoutAfterDelay: return htmlPage(504, "504 Gateway Time-out").withDelay(gatewayDelay);
-        case Delivery::successWithoutItemID: return FakeEbayTrading::xml(createdListingAnswer(""));
+        case Delivery::successWithoutItemID: return FakeEbayTrading::xml(createdListingAnswer("", sku));
         case Delivery::successWithBlankItemID:
-            return FakeEbayTrading::xml(createdListingAnswer("  <ItemID>  </ItemID>\n"));
+            return FakeEbayTrading::xml(createdListingAnswer("  <ItemID>  </ItemID>\n", sku));
+        case Delivery::successWithNonNumericItemID:
+            return FakeEbayTrading::xml(createdListingAnswer("  <ItemID>1/05544593 1</ItemID>\n", sku));
         case Delivery::partialFailureWithItemID:
             return FakeEbayTrading::xml(FakeEbayTrading::answer(
                 "AddFixedPriceItem", "PartialFailure", "  <ItemID>" + itemID + "</ItemID>",
@@ -126,7 +133,7 @@ FakeEbayListingCreation::FakeEbayListingCreation(FakeEbayTrading& trading, std::
                   .longMessage = "Internal error to the application.",
                   .severity = "Error"}}));
         }
-        return FakeEbayTrading::xml(createdListingAnswer("  <ItemID>" + itemID + "</ItemID>\n"));
+        return FakeEbayTrading::xml(createdListingAnswer("  <ItemID>" + itemID + "</ItemID>\n", sku));
     });
     trading.setHandler("ReviseFixedPriceItem", [state](const RecordedRequest& request) {
         const std::string itemID = firstRequestText(request, "Item/ItemID");

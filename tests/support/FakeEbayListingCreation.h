@@ -7,11 +7,12 @@
 // a new listing. Tests script how the answer to the next creates reaches the
 // client: eBay makes the listing, then the answer is lost (the connection
 // drops), replaced by a 500, by a 504 after a delay, eBay reports success
-// without an ItemID or with a blank one, or it answers PartialFailure or
-// Failure while naming the listing. They script the refusal of the next
-// repeats as well: DuplicateInvocationDetails telling how the earlier call
-// ended, or an item id that is no number. Each listing keeps the title and
-// price it was made with, and ReviseFixedPriceItem of it changes them.
+// without an ItemID, with a blank one or with one that is no number, or it
+// answers PartialFailure or Failure while naming the listing. They script the
+// refusal of the next repeats as well: DuplicateInvocationDetails telling how
+// the earlier call ended, or an item id that is no number. Each listing keeps
+// the title and price it was made with, and ReviseFixedPriceItem of it
+// changes them.
 //
 //   FakeEbayTrading trading(ebay);
 //   FakeEbayListingCreation creation(trading, "110554459381");
@@ -44,6 +45,8 @@ public:
         successWithoutItemID,
         /// Success, and an ItemID of blanks.
         successWithBlankItemID,
+        /// Success, and an ItemID that is no eBay item number ("1/05544593 1").
+        successWithNonNumericItemID,
         /// PartialFailure with a warning-like error block, and the ItemID.
         partialFailureWithItemID,
         /// Failure with an error block, and the ItemID all the same.

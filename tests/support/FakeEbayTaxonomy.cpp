@@ -232,25 +232,32 @@ std::string FakeEbayTaxonomy::tradingCardConditionPolicy(const std::string& cate
     const auto value = [](const char* id, const char* name) {
         return Json{{"conditionDescriptorValueId", id}, {"conditionDescriptorValueName", name}};
     };
-    const auto selection = [](const char* id, const char* name, const char* help, Json together, Json values) {
+    const auto selection = [](const char* id, const char* name, const char* help, Json together,
+                              const char* defaultValueID, Json values) {
         return Json{{"conditionDescriptorId", id},
                     {"conditionDescriptorName", name},
                     {"conditionDescriptorHelpText", help},
                     {"conditionDescriptorConstraint",
                      {{"applicableToConditionDescriptorIds", std::move(together)},
                       {"cardinality", "SINGLE"},
+                      {"defaultConditionDescriptorValueId", defaultValueID},
                       {"mode", "SELECTION_ONLY"},
                       {"usage", "REQUIRED"}}},
                     {"conditionDescriptorValues", std::move(values)}};
     };
-    Json grader = selection("27501", "Professional Grader", "Select the professional grader.", {"27502"},
+    Json grader = selection("27501", "Professional Grader", "Select the professional grader.", {"27502"}, "275010",
                             {value("275010", "Professional Sports Authenticator (PSA)"),
                              value("275011", "Beckett Collectors Club Grading (BCCG)"),
                              value("275013", "Beckett Grading Services (BGS)"),
                              value("275015", "Certified Guaranty Company (CGC)"),
                              value("275016", "Sportscard Guaranty Corporation (SGC)"), value("2750123", "Other")});
-    Json grade = selection("27502", "Grade", "Select the grade.", {"27501"},
-                           {value("275020", "10"), value("275021", "9.5"), value("275022", "9"),
+    // PSA gives no half grade above 8.5: 9.5 comes from the other graders only.
+    Json nineAndAHalf = value("275021", "9.5");
+    nineAndAHalf["conditionDescriptorValueConstraints"] = {
+        {{"applicableToConditionDescriptorId", "27501"},
+         {"applicableToConditionDescriptorValueIds", {"275011", "275013", "275015", "275016", "2750123"}}}};
+    Json grade = selection("27502", "Grade", "Select the grade.", {"27501"}, "275020",
+                           {value("275020", "10"), std::move(nineAndAHalf), value("275022", "9"),
                             value("275023", "8.5"), value("275024", "8"), value("2750219", "Authentic")});
     Json certification{{"conditionDescriptorId", "27503"},
                        {"conditionDescriptorName", "Certification Number"},
@@ -263,7 +270,7 @@ std::string FakeEbayTaxonomy::tradingCardConditionPolicy(const std::string& cate
     Json nearMint = value("400010", "Near Mint or Better");
     nearMint["conditionDescriptorValueHelpText"] = "Card has no creases, stains or scratches.";
     nearMint["conditionDescriptorValueAdditionalHelpText"] = {"Comparable to a grade of 8 or higher."};
-    Json cardCondition = selection("40001", "Card Condition", "Select ungraded condition.", Json::array(),
+    Json cardCondition = selection("40001", "Card Condition", "Select ungraded condition.", Json::array(), "400010",
                                    {nearMint, value("400011", "Excellent"), value("400012", "Very Good"),
                                     value("400013", "Poor")});
     cardCondition["conditionDescriptorConstraint"].erase("applicableToConditionDescriptorIds");

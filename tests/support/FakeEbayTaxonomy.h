@@ -60,7 +60,9 @@ public:
     /// "Graded" (2750) with Professional Grader 27501 and Grade 27502, each
     /// REQUIRED and naming the other (given together), and Certification Number
     /// 27503, free text of at most 30 characters; "Ungraded" (4000) with Card
-    /// Condition 40001, REQUIRED.
+    /// Condition 40001, REQUIRED. Each selection carries eBay's default value
+    /// (PSA 275010, grade "10" 275020, "Near Mint or Better" 400010), and the
+    /// grade 9.5 (275021) applies to every grader but PSA.
     static std::string tradingCardConditionPolicy(const std::string& categoryID);
     /// One policy object of get_return_policies for the category.
     void setReturnPolicy(const std::string& marketplaceID, const std::string& categoryID, std::string policyJson);

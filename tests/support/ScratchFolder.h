@@ -13,11 +13,13 @@ namespace quendral::test_support {
 
 class ScratchFolder {
 public:
-    ScratchFolder()
+    /// A `label` tells apart two folders of one test (each fresh one of a
+    /// test's name replaces the last).
+    explicit ScratchFolder(const std::string& label = "")
     {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = "quendral-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" +
-                           test->name();
+                           test->name() + (label.empty() ? "" : "-" + label);
         for (char& c : name) {
             if (c == '/') c = '_';
         }

@@ -36,6 +36,15 @@ OpenAIItemIdentifierError OpenAIItemIdentifierError::requestFailed(int statusCod
     return error;
 }
 
+OpenAIItemIdentifierError OpenAIItemIdentifierError::checkRefused(std::string sentence)
+{
+    OpenAIItemIdentifierError error(Kind::requestFailed, sentence);
+    error.statusCode_ = -1;
+    error.message_ = std::move(sentence);
+    error.checkRefusal_ = true;
+    return error;
+}
+
 OpenAIItemIdentifierError OpenAIItemIdentifierError::invalidResponse(std::string message)
 {
     OpenAIItemIdentifierError error(Kind::invalidResponse, "The AI provider returned an invalid response: " + message);

@@ -44,6 +44,11 @@ public:
     /// message; the description the user sees is the same as without it.
     static OpenAIItemIdentifierError requestFailed(int statusCode, std::string message,
                                                    AIProviderErrorKind providerError);
+    /// A check of this program that refused before anything was sent (a
+    /// required descriptor left blank, a missing key): a requestFailed with
+    /// status -1, so that every caller treats it as before, whose description
+    /// is the check's own sentence, with no transport prefix or code.
+    static OpenAIItemIdentifierError checkRefused(std::string sentence);
     static OpenAIItemIdentifierError invalidResponse(std::string message);
     static OpenAIItemIdentifierError missingAPIKey();
     static OpenAIItemIdentifierError missingEbayCredentials();
@@ -67,7 +72,8 @@ public:
     friend bool operator==(const OpenAIItemIdentifierError& a, const OpenAIItemIdentifierError& b)
     {
         return a.kind_ == b.kind_ && a.imageURL_ == b.imageURL_ && a.statusCode_ == b.statusCode_ &&
-               a.message_ == b.message_ && a.providerError_ == b.providerError_;
+               a.message_ == b.message_ && a.providerError_ == b.providerError_ &&
+               a.checkRefusal_ == b.checkRefusal_;
     }
 
 private:
@@ -78,6 +84,8 @@ private:
     int statusCode_ = 0;
     std::string message_;
     AIProviderErrorKind providerError_;
+    /// Made by checkRefused: no request was attempted.
+    bool checkRefusal_ = false;
     std::string description_;
 };
 

@@ -1,6 +1,7 @@
 #include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
 
 #include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/Text.h"
 
 namespace quendral {
 
@@ -22,6 +23,12 @@ std::vector<std::string> EbayCategoryHierarchySnapshot::leafCategoryPaths() cons
     paths.reserve(leafCategories.size());
     for (const auto& leaf : leafCategories) paths.push_back(leaf.categoryPath);
     return paths;
+}
+
+std::string readableCategoryPath(std::string_view path)
+{
+    if (text::contains(path, " \\ ")) return text::replacingAll(path, " \\ ", " > ");
+    return text::replacingAll(path, "\\", " > ");
 }
 
 } // namespace quendral

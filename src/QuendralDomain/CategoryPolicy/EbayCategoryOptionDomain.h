@@ -4,6 +4,7 @@
 // category chosen for an item and the leaf categories it is chosen from.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -22,6 +23,12 @@ struct EbayCategoryOption {
 /// Both keys written, both required (as text).
 void to_json(nlohmann::json& json, const EbayCategoryOption& value);
 void from_json(const nlohmann::json& json, EbayCategoryOption& value);
+
+/// A stored category path written the one way every view shows a category:
+/// " > " in place of each " \ " when the path has one, else of each
+/// backslash; nothing else changes (a path with both keeps its bare
+/// backslashes, and its spaces at either end).
+std::string readableCategoryPath(std::string_view path);
 
 /// The leaf category chosen for an item.
 struct EbayCategorySelection {

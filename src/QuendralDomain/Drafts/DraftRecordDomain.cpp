@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "QuendralFoundation/Crypto.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
 
@@ -152,9 +153,26 @@ std::string SavedListingDraft::listPaneDisplayTitle() const
     return draftDisplayTitle(editorSnapshot.title, identifiedItem);
 }
 
-bool SavedListingDraft::changedSinceUnconfirmedPublish() const
+bool SavedListingDraft::changedSinceUnconfirmedPublish(std::string_view sentContentDigest) const
 {
-    return unconfirmedPublishAt && lastSavedAt && *lastSavedAt > *unconfirmedPublishAt;
+    if (!unconfirmedPublishAt) return false;
+    // Save times are whole seconds and a save may land while the create is
+    // on its way: only the content itself tells the edits those hide.
+    if (!unconfirmedPublishContentDigest.empty()) return unconfirmedPublishContentDigest != sentContentDigest;
+    return lastSavedAt && *lastSavedAt > *unconfirmedPublishAt;
+}
+
+std::string savedDraftPublishContentDigest(const ListingEditorSnapshot& snapshot,
+                                           const std::vector<SavedDraftImage>& images,
+                                           const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails)
+{
+    // The compact text of the drafts file's own encoding: its maps are
+    // ordered, so equal content writes equal text.
+    Json content = Json::object();
+    content["snapshot"] = snapshot;
+    content["images"] = images;
+    content["legacyShippingDetails"] = legacyShippingDetails ? Json(*legacyShippingDetails) : Json(nullptr);
+    return crypto::sha256Hex(compact(content));
 }
 
 void to_json(nlohmann::json& json, const SavedListingDraft& value)
@@ -177,6 +195,8 @@ void to_json(nlohmann::json& json, const SavedListingDraft& value)
                .set("runResult", value.runResult)
                .setOptionalDate("unconfirmedPublishAt", value.unconfirmedPublishAt)
                .take();
+    if (value.unconfirmedPublishAt && !value.unconfirmedPublishContentDigest.empty())
+        json["unconfirmedPublishContentDigest"] = value.unconfirmedPublishContentDigest;
 }
 
 void from_json(const nlohmann::json& json, SavedListingDraft& value)
@@ -195,6 +215,9 @@ void from_json(const nlohmann::json& json, SavedListingDraft& value)
     value.versionHistory = r.value<std::vector<SavedDraftVersion>>("versionHistory", {});
     value.runResult = r.required<RowRunResult>("runResult");
     value.unconfirmedPublishAt = r.optionalDate("unconfirmedPublishAt");
+    value.unconfirmedPublishContentDigest = value.unconfirmedPublishAt
+                                                ? r.value<std::string>("unconfirmedPublishContentDigest", "")
+                                                : std::string();
 }
 
 void appendSavedDraftVersion(SavedListingDraft& draft, const ListingEditorSnapshot& snapshot,

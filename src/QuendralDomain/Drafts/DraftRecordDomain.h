@@ -117,24 +117,38 @@ struct SavedListingDraft {
     /// confirmed what it did: the listing may exist. Cleared only by a publish
     /// eBay confirms, which moves the draft into the published history.
     std::optional<Date> unconfirmedPublishAt;
+    /// savedDraftPublishContentDigest of what that create sent; empty for a
+    /// mark written before the digest was kept.
+    std::string unconfirmedPublishContentDigest;
 
     std::string listPaneDisplayTitle() const;
-    /// The draft is marked and its content was saved after the mark: a
-    /// listing the unconfirmed create made may not hold what the draft holds
-    /// now. A save only moves `lastSavedAt` when the content changed.
-    bool changedSinceUnconfirmedPublish() const;
+    /// The draft is marked and a publish sending content of digest
+    /// `sentContentDigest` would send other content than the unconfirmed
+    /// create did: a listing that create made does not hold it. A mark
+    /// without a digest can only tell by the save times: the content was
+    /// saved after the mark (a save only moves `lastSavedAt` when the content
+    /// changed).
+    bool changedSinceUnconfirmedPublish(std::string_view sentContentDigest) const;
 
     friend bool operator==(const SavedListingDraft&, const SavedListingDraft&) = default;
 };
 
 /// The twelve keys of every draft written, "lastSavedAt" as null when absent
 /// and "legacyShippingDetails" left out when absent; "unconfirmedPublishAt"
-/// only when set. "lastSavedAt" missing or null reads as "createdAt"; "images"
-/// and "versionHistory" as empty lists; "legacyShippingDetails" and
-/// "unconfirmedPublishAt" as absent. Every other key is required, and one
-/// unreadable version fails the draft.
+/// only when set, with "unconfirmedPublishContentDigest" when it has one.
+/// "lastSavedAt" missing or null reads as "createdAt"; "images" and
+/// "versionHistory" as empty lists; "legacyShippingDetails" and
+/// "unconfirmedPublishAt" as absent, and a missing digest as none. Every other
+/// key is required, and one unreadable version fails the draft.
 void to_json(nlohmann::json& json, const SavedListingDraft& value);
 void from_json(const nlohmann::json& json, SavedListingDraft& value);
+
+/// A digest of the listing content a publish of a saved draft sends: the
+/// snapshot, the photos in listing order and the legacy shipping details.
+/// Equal content gives equal digests, whichever launch computed them.
+std::string savedDraftPublishContentDigest(const ListingEditorSnapshot& snapshot,
+                                           const std::vector<SavedDraftImage>& images,
+                                           const std::optional<TradingShippingDetailsSnapshot>& legacyShippingDetails);
 
 /// Keeps the content of every version of `draft` encoded (see
 /// SavedDraftVersionSnapshot). `writtenVersionHistory`, when given, is the

@@ -5,8 +5,8 @@ import QuendralMornex
 // One labelled drop-down of the AI usage filter bar: the caption over a
 // secondary pill with the current value and a chevron. The menu lists an
 // optional "All" entry, a divider when there are options, and the options;
-// the chosen one carries a check mark. Choosing runs `chosen(index)`, -1
-// for the "All" entry.
+// the chosen one carries a check mark before its title. Choosing runs
+// `chosen(index)`, -1 for the "All" entry.
 Column {
     id: filter
 
@@ -80,6 +80,7 @@ Column {
             height: visible ? implicitHeight : 0
             text: filter.allTitle
             checkable: true
+            checkMarkLeads: true
             checked: filter.allChecked
             // A check mark follows the filter, not the click.
             onTriggered: filter.choose(-1, this, () => filter.allChecked)
@@ -88,7 +89,10 @@ Column {
             visible: filter.allTitle !== "" && filter.options.length > 0
             height: visible ? implicitHeight : 0
         }
-        Instantiator {
+        ModelMenuItems {
+            targetMenu: menu
+            // After the "All" entry and its divider.
+            leadingItemCount: 2
             model: filter.options
             delegate: AppMenuItem {
                 required property var modelData
@@ -96,11 +100,10 @@ Column {
                 objectName: filter.namePrefix + "Option_" + index
                 text: modelData.title
                 checkable: true
+                checkMarkLeads: true
                 checked: modelData.checked
                 onTriggered: filter.choose(index, this, () => modelData.checked)
             }
-            onObjectAdded: (index, object) => menu.insertItem(index + 2, object)
-            onObjectRemoved: (index, object) => menu.removeItem(object)
         }
     }
 }

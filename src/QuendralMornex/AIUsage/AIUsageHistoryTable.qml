@@ -13,7 +13,8 @@ Flickable {
     readonly property real tableWidth: Math.max(1490, header.implicitWidth)
 
     clip: true
-    contentWidth: tableWidth
+    // Scrolled to its end, the rows stop short of their bar, which would lie over their edges.
+    contentWidth: tableWidth + (rowsBar.visible ? rowsBar.width + 4 : 0)
     contentHeight: height
     flickableDirection: Flickable.HorizontalFlick
     boundsBehavior: Flickable.StopAtBounds

@@ -18,7 +18,7 @@ Flickable {
     contentHeight: cards.implicitHeight + 8
     flickableDirection: Flickable.VerticalFlick
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: OverflowScrollBar { objectName: "aiUsageDetailScrollBar" }
+    ScrollBar.vertical: OverflowScrollBar { id: pageBar; objectName: "aiUsageDetailScrollBar" }
 
     function accentColor(role) {
         switch (role) {
@@ -33,7 +33,8 @@ Flickable {
     ColumnLayout {
         id: cards
         x: 2
-        width: detailView.width - 4
+        // Clear of the page's bar while it shows, which would lie over the cards' edges.
+        width: detailView.width - 4 - (pageBar.visible ? pageBar.width + 2 : 0)
         spacing: 12
 
         PanelCard {

@@ -87,6 +87,7 @@ Rectangle {
                     }
                 }
                 Text {
+                    objectName: "operationProgress_" + row.operationID
                     Layout.fillWidth: true
                     visible: row.progressLine !== ""
                     text: row.progressLine

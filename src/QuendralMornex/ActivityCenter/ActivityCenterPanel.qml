@@ -16,6 +16,16 @@ Item {
                                     && activityCenter.attentionOperations.count === 0
                                     && activityCenter.recentOperations.count === 0)
 
+    // The panel floats over whatever screen is in front, and its see-through
+    // surface colours alone let the buttons beneath show through its text.
+    // It is filled as it looked when its shadow was drawn whole under it with
+    // a second copy of the panel on top: each stop laid twice over the
+    // shadow's colour, in one fill.
+    readonly property color shadowColor: AppPalette.withOpacity(AppPalette.shadow, 0.92)
+    function layeredFill(surface) {
+        return AppPalette.over(surface, AppPalette.over(surface, shadowColor))
+    }
+
     implicitWidth: 360
     implicitHeight: column.implicitHeight + 32
 
@@ -63,18 +73,19 @@ Item {
         cornerRadius: background.radius
         verticalOffset: 10
         radius: 16
-        color: AppPalette.withOpacity(AppPalette.shadow, 0.92)
+        color: panel.shadowColor
     }
     Rectangle {
         id: background
+        objectName: "activityCenterBackground"
         anchors.fill: parent
         radius: 18
         border.width: 1
         border.color: AppPalette.stroke
         gradient: Gradient {
             orientation: Gradient.Vertical
-            GradientStop { position: 0; color: AppPalette.surfaceStrong }
-            GradientStop { position: 1; color: AppPalette.surfaceSoft }
+            GradientStop { position: 0; color: panel.layeredFill(AppPalette.surfaceStrong) }
+            GradientStop { position: 1; color: panel.layeredFill(AppPalette.surfaceSoft) }
         }
     }
 

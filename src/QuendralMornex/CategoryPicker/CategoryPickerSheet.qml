@@ -142,7 +142,7 @@ Window {
                 clip: true
                 model: sheetWindow.activeRows
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+                ScrollBar.vertical: OverflowScrollBar {}
 
                 header: ColumnLayout {
                     width: rowsView.width

@@ -3,9 +3,10 @@ import QtQuick.Controls
 import QuendralMornex
 
 // One item of an AppMenu: an optional symbol, the label in the application's
-// face, and the accent check mark at its end when it is checkable and
-// checked. The row under the pointer takes a soft accent fill with rounded
-// corners; a disabled item greys its label.
+// face, and the accent check mark at its end (or before both, where
+// `checkMarkLeads`) when it is checkable and checked. The row under the
+// pointer takes a soft accent fill with rounded corners; a disabled item
+// greys its label.
 MenuItem {
     id: item
 
@@ -13,6 +14,8 @@ MenuItem {
     property string symbol
     /// The label's colour while enabled (AppPalette.danger for a destructive item).
     property color tint: AppPalette.ink
+    /// The check mark stands before the symbol and label rather than at the row's end.
+    property bool checkMarkLeads: false
     readonly property color labelColor: enabled ? tint : AppPalette.withOpacity(AppPalette.mutedInk, 0.6)
 
     topPadding: 6
@@ -31,7 +34,8 @@ MenuItem {
 
         Text {
             id: glyph
-            anchors.left: parent.left
+            anchors.left: item.checkMarkLeads && check.visible ? check.right : parent.left
+            anchors.leftMargin: item.checkMarkLeads && check.visible ? item.spacing : 0
             anchors.verticalCenter: parent.verticalCenter
             visible: item.symbol !== ""
             text: item.symbol !== "" ? AppSymbols.glyph(item.symbol) : ""
@@ -42,10 +46,11 @@ MenuItem {
         Text {
             id: label
             objectName: "menuItemLabel"
-            anchors.left: glyph.visible ? glyph.right : parent.left
-            anchors.leftMargin: glyph.visible ? item.spacing : 0
-            anchors.right: check.visible ? check.left : parent.right
-            anchors.rightMargin: check.visible ? item.spacing : 0
+            anchors.left: glyph.visible ? glyph.right
+                        : item.checkMarkLeads && check.visible ? check.right : parent.left
+            anchors.leftMargin: glyph.visible || (item.checkMarkLeads && check.visible) ? item.spacing : 0
+            anchors.right: check.visible && !item.checkMarkLeads ? check.left : parent.right
+            anchors.rightMargin: check.visible && !item.checkMarkLeads ? item.spacing : 0
             anchors.verticalCenter: parent.verticalCenter
             text: item.text
             textFormat: Text.PlainText
@@ -57,7 +62,8 @@ MenuItem {
         Text {
             id: check
             objectName: "menuItemCheckmark"
-            anchors.right: parent.right
+            anchors.left: item.checkMarkLeads ? parent.left : undefined
+            anchors.right: item.checkMarkLeads ? undefined : parent.right
             anchors.verticalCenter: parent.verticalCenter
             // Checkable items keep the mark's room, so the labels line up.
             visible: item.checkable

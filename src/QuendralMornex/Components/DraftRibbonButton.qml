@@ -24,7 +24,7 @@ PillButton {
             anchors.centerIn: parent
             spacing: 6
 
-            BusyIndicator {
+            AppBusyIndicator {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: control.inProgress
                 running: visible

@@ -16,7 +16,8 @@ DraftRibbonMenuControl {
 
     width: Math.max(118, implicitWidth)
 
-    Instantiator {
+    ModelMenuItems {
+        targetMenu: control.menu
         model: control.options
         delegate: AppMenuItem {
             required property var modelData
@@ -25,7 +26,5 @@ DraftRibbonMenuControl {
             text: modelData
             onTriggered: control.chosen(index)
         }
-        onObjectAdded: (index, object) => control.menu.insertItem(index, object)
-        onObjectRemoved: (index, object) => control.menu.removeItem(object)
     }
 }

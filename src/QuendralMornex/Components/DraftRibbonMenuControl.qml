@@ -10,7 +10,7 @@ Rectangle {
     property string title
     property string value
     default property alias menuItems: menu.contentData
-    /// For items made from a model (an Instantiator inserts them).
+    /// For items made from a model (ModelMenuItems puts them in, in order).
     readonly property alias menu: menu
 
     implicitWidth: Math.max(caption.implicitWidth, valueText.implicitWidth + 8 + chevron.implicitWidth) + 20

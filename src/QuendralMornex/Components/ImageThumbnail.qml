@@ -54,7 +54,7 @@ Item {
 
     Component {
         id: loadingIndicator
-        BusyIndicator {
+        AppBusyIndicator {
             objectName: "loadingIndicator"
             width: 20
             height: 20

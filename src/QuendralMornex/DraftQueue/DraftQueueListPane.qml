@@ -46,7 +46,7 @@ Item {
         bottomMargin: 4
         reuseItems: true
         model: pane.workspace ? pane.workspace.entries : null
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+        ScrollBar.vertical: OverflowScrollBar {}
 
         delegate: PostRunListingCard {
             required property int index

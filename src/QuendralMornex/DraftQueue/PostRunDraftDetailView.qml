@@ -46,14 +46,11 @@ Item {
 
     SavedDraftFieldEditorModel { id: fieldEditorModel }
 
-    ScrollView {
+    OverflowScrollView {
         id: scroller
         objectName: "postRunDraftDetailScroll"
         anchors.fill: parent
         clip: true
-        // In sight whenever the pane holds more than it shows (see OverflowScrollBar).
-        ScrollBar.vertical.policy: ScrollBar.AlwaysOn
-        ScrollBar.vertical.visible: ScrollBar.vertical.size < 1
         contentWidth: availableWidth
 
         Column {

@@ -17,7 +17,7 @@ ListingSectionShell {
     Row {
         spacing: 8
 
-        BusyIndicator {
+        AppBusyIndicator {
             objectName: "sectionLoadingProgress"
             anchors.verticalCenter: parent.verticalCenter
             running: placeholder.visible

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,6 +22,7 @@
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/StoreShared/AppStoreLocations.h"
+#include "QuendralMornex/StoreShared/SellerWorkspaceWrites.h"
 #include "QuendralWorkflowCore/DraftFields/DraftRunDefaultsRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftSnapshotIdentityRules.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
@@ -44,6 +47,8 @@ struct DraftSavingPlan {
     std::vector<DraftSavingRow> rows;
     DraftStorageCoordinator storage;
     fs::path imageDirectoryURL;
+    /// Held from taking the folders until the drafts are in the list.
+    std::shared_ptr<SellerWorkspaceWrites::Write> write;
 };
 
 /// A row built into a draft on the worker.
@@ -74,11 +79,13 @@ std::string joinedDraftSavingLines(const std::vector<std::string>& lines)
 /// copies made before a failure stay.
 std::vector<SavedDraftImage> copyRowPhotosIntoDraftStorage(const std::vector<ImportedImage>& images,
                                                            const fs::path& imageDirectoryURL,
-                                                           const fs::path& draftImagesDirectoryURL)
+                                                           const fs::path& draftImagesDirectoryURL,
+                                                           const std::function<void()>& beforeCopy)
 {
     std::vector<SavedDraftImage> copies;
     copies.reserve(images.size());
     for (const ImportedImage& image : images) {
+        if (beforeCopy) beforeCopy();
         const std::optional<fs::path> source = readableStoredImageFile(imageDirectoryURL, image.storedFilename);
         if (!source) {
             throw DraftStorageError(DraftStorageError::Code::missingRowSourceImage,
@@ -222,7 +229,8 @@ std::vector<Uuid> DraftStore::saveRowsAsDrafts(
                         .publishedDraftsFileURL = root_.backings().publishedDraftsFileURL,
                         .draftImagesDirectoryURL = root_.backings().draftImagesDirectoryURL,
                         .publishedDraftImagesDirectoryURL = root_.backings().publishedDraftImagesDirectoryURL},
-            .imageDirectoryURL = root_.backings().imageDirectoryURL};
+            .imageDirectoryURL = root_.backings().imageDirectoryURL,
+            .write = root_.sellerWorkspaceWrites().begin()};
         for (const Uuid& rowID : ids) {
             std::optional<SavableRunRow> savable = savableRunRow(rowID, snapshotsByRowID, defaults);
             if (!savable) continue;
@@ -248,7 +256,8 @@ std::vector<Uuid> DraftStore::saveRowsAsDrafts(
     for (const DraftSavingRow& row : plan->rows) {
         try {
             built.push_back({row, copyRowPhotosIntoDraftStorage(row.images, plan->imageDirectoryURL,
-                                                                plan->storage.draftImagesDirectoryURL)});
+                                                                plan->storage.draftImagesDirectoryURL,
+                                                                beforeRowPhotoCopy_)});
         } catch (const std::exception& error) {
             failures.push_back(draftSavingFailureLine(row.rowID, error.what()));
         }
@@ -256,7 +265,10 @@ std::vector<Uuid> DraftStore::saveRowsAsDrafts(
 
     // 3. On the UI thread: the new drafts at the front, newest first, and the
     // write queued behind every earlier change of the saved drafts, so the file
-    // never goes back to an older list.
+    // never goes back to an older list. A workspace change may run this step
+    // before the job's own hop does, so that the drafts join the list of the
+    // workspace their photos were copied into; their rows then leave as soon
+    // as the write lands, before the rows of another workspace are shown.
     struct SavedList {
         std::set<Uuid> newDraftIDs;
         std::vector<std::string> copiedFilenames;
@@ -266,7 +278,9 @@ std::vector<Uuid> DraftStore::saveRowsAsDrafts(
         /// Empty once the file holds the drafts; the write's error otherwise.
         std::future<std::optional<std::string>> written;
     };
-    std::optional<SavedList> saved = context.onUiThread([&]() -> std::optional<SavedList> {
+    bool finishedByThisJob = false;
+    std::optional<SavedList> saved;
+    const auto addDrafts = [&]() -> std::optional<SavedList> {
         if (built.empty()) {
             if (!failures.empty())
                 root_.setLastErrorMessage("Failed to save drafts:\n" + joinedDraftSavingLines(failures));
@@ -296,6 +310,7 @@ std::vector<Uuid> DraftStore::saveRowsAsDrafts(
         const auto outcome = std::make_shared<std::promise<std::optional<std::string>>>();
         list.written = outcome->get_future();
         list.setsAsideUnreadableFile = unreadableSavedDraftsReason().has_value();
+        const bool rowsLeaveWithTheWrite = !finishedByThisJob;
         files_.saveSavedDraftsToDisk(
             {.undo =
                  [this, ids = list.newDraftIDs] {
@@ -303,16 +318,30 @@ std::vector<Uuid> DraftStore::saveRowsAsDrafts(
                      std::erase_if(restored, [&](const SavedListingDraft& draft) { return ids.contains(draft.id); });
                      setSavedDrafts(std::move(restored));
                  },
-             .afterWrite = [outcome] { outcome->set_value(std::nullopt); },
-             .afterFailure = [outcome](const std::string& error) { outcome->set_value(error); }});
+             .afterWrite =
+                 [this, outcome, rowsLeaveWithTheWrite, rowIDs = list.savedRowIDs] {
+                     if (rowsLeaveWithTheWrite) removeRowsAfterDraftSave(rowIDs);
+                     outcome->set_value(std::nullopt);
+                 },
+             // The copies go before any workspace change that waits for this write goes on.
+             .afterFailure =
+                 [outcome, copied = list.copiedFilenames, folder = plan->storage.draftImagesDirectoryURL](
+                     const std::string& error) {
+                     DraftStorageCoordinator::deleteStoredImages(copied, folder);
+                     outcome->set_value(error);
+                 }});
         return list;
+    };
+    plan->write->copied([&] { saved = addDrafts(); });
+    context.onUiThread([&] {
+        finishedByThisJob = true;
+        plan->write->finishIfNeeded();
     });
     if (!saved) return {};
 
     // 4. On the worker: wait for the file. A failed write has already taken the
-    // new drafts out of the list; their photo copies go too.
+    // new drafts out of the list, and their photo copies.
     if (const std::optional<std::string> writeFailure = saved->written.get()) {
-        DraftStorageCoordinator::deleteStoredImages(saved->copiedFilenames, plan->storage.draftImagesDirectoryURL);
         context.onUiThread([&] { root_.setLastErrorMessage("Failed to persist drafts: " + *writeFailure); });
         return {};
     }

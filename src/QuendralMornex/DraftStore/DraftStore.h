@@ -259,7 +259,10 @@ public:
     /// empty while a run is in progress, when nothing was saved, or when the
     /// file could not be written, in which case the new drafts leave the list
     /// again and their photo copies are deleted, so the caller keeps the rows.
-    /// Failures are told in `lastErrorMessage`.
+    /// Failures are told in `lastErrorMessage`. A workspace change while the
+    /// photos are copied waits for the copies and adds the drafts to the
+    /// workspace they were copied into before it goes on (SellerWorkspaceWrites);
+    /// their rows then leave with the write.
     std::vector<Uuid> saveRowsAsDrafts(
         const AsyncJobs::Context& context, const std::vector<Uuid>& rowIDs,
         const std::map<Uuid, ListingEditorSnapshot>& snapshotsByRowID,
@@ -268,6 +271,9 @@ public:
     /// statuses and selections, and deletes their photo files; refused while a
     /// run is in progress.
     void removeRowsAfterDraftSave(const std::vector<Uuid>& rowIDs);
+    /// Runs on the worker before each photo a save of rows copies. For tests
+    /// that hold a copy back.
+    void setBeforeRowPhotoCopy(std::function<void()> hook) { beforeRowPhotoCopy_ = std::move(hook); }
 
     // --- Saved draft updates and version restore (SavedDraftUpdates.cpp) ---------
     // Both stamp the seller's marketplace into the snapshot, keep the content
@@ -319,6 +325,7 @@ public:
 private:
     DraftStoreRoot& root_;
     DraftFiles files_;
+    std::function<void()> beforeRowPhotoCopy_;
 
     // --- The main window's change observation: whether the published history really changed ---
 public:

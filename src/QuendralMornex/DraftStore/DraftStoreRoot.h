@@ -19,6 +19,7 @@ namespace quendral {
 class AsyncJobs;
 class PhotoLibraryStore;
 class RunStore;
+class SellerWorkspaceWrites;
 struct SellerFileReads;
 struct SellerWorkspaceBackings;
 struct UserProfile;
@@ -33,6 +34,8 @@ public:
     /// Which of the seller's files were read, and where; saves write only those.
     virtual const SellerFileReads& sellerFileReads() const = 0;
     virtual AsyncJobs& jobs() = 0;
+    /// The jobs that write into the bound workspace, which its changes settle first.
+    virtual SellerWorkspaceWrites& sellerWorkspaceWrites() = 0;
     virtual std::optional<EbayMarketplace> activeSellerMarketplace(EbayEnvironment environment) const = 0;
     virtual std::optional<EbayAccountDataSnapshot> cachedEbayAccountData(EbayEnvironment environment) const = 0;
     virtual RunSessionConfiguration normalizedRunSessionConfiguration(

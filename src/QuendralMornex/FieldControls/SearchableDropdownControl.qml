@@ -26,6 +26,8 @@ Column {
     property real verticalPadding: 10
     property real iconDimension: 20
     readonly property SearchableDropdownController controller: controller
+    /// The closed field's height, open or not: what a button beside it centres on.
+    readonly property real fieldHeight: box.height
 
     signal toggleExpansion()
     signal collapse()

@@ -231,7 +231,7 @@ ColumnLayout {
                     spacing: 4
                     model: picker.options
                     boundsBehavior: Flickable.StopAtBounds
-                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+                    ScrollBar.vertical: OverflowScrollBar {}
                     delegate: Item {
                         id: entry
                         required property int index

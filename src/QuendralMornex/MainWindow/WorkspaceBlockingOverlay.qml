@@ -89,7 +89,8 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 10
-                BusyIndicator {
+                AppBusyIndicator {
+                    objectName: "blockingOverlayProgress"
                     implicitWidth: 22
                     implicitHeight: 22
                     running: overlay.visible

@@ -173,7 +173,6 @@ std::string WorkspaceNavigation::sellerActiveListingsNavigationBadgeText() const
     const auto& summaries = store_.sellerListings()->ebaySellerListingsSummaryByEnvironment();
     const auto summary = summaries.find(environment);
     return WorkspaceNavigationRules::sellerActiveListingsNavigationBadgeText(
-        store_.activeSellerWorkspaceID(environment).has_value(),
         summary == summaries.end() ? std::nullopt : std::optional(summary->second.activeListingCount));
 }
 

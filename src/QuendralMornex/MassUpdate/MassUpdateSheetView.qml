@@ -37,13 +37,12 @@ PanelCard {
             }
         }
 
-        ScrollView {
+        OverflowScrollView {
             id: scroll
             objectName: "massUpdateScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
             enabled: !view.applying
-            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
             contentWidth: availableWidth
 
             ListingSectionShell {
@@ -80,7 +79,8 @@ PanelCard {
                 Layout.fillWidth: true
                 visible: view.applying
                 spacing: 8
-                BusyIndicator {
+                AppBusyIndicator {
+                    objectName: "massUpdateProgress"
                     running: view.applying
                     Layout.preferredWidth: 16
                     Layout.preferredHeight: 16

@@ -68,14 +68,13 @@ ColumnLayout {
                 onWritten: text => row.textWritten(text)
             }
         }
-        ToolButton {
+        AppToolButton {
             objectName: "massUpdateMenu:" + row.title
             visible: !row.choiceOnly && row.suggestions.length > 0
             enabled: row.isEnabled
             focusPolicy: Qt.NoFocus
-            text: AppSymbols.glyph("chevron.down.circle")
-            font: AppSymbols.font(14)
-            palette.buttonText: row.isEnabled ? AppPalette.accent : AppPalette.mutedInk
+            symbol: "chevron.down.circle"
+            tint: row.isEnabled ? AppPalette.accent : AppPalette.mutedInk
             onClicked: suggestionMenu.popup()
 
             AppMenu {

@@ -159,6 +159,20 @@ Column {
         model: controller.showsList && dropdown.dropdowns ? dropdown.dropdowns.options : null
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: OverflowScrollBar {}
+        // The clear entry is the list's header, and a list keeps its place
+        // when its header grows or it is shown again: the entry would open
+        // half above the list's top, or wherever the last opening left it.
+        function showTop() {
+            if (visible)
+                positionViewAtBeginning()
+        }
+        onVisibleChanged: showTop()
+        onModelChanged: showTop()
+        onHeaderItemChanged: showTop()
+        Connections {
+            target: optionList.headerItem
+            function onHeightChanged() { optionList.showTop() }
+        }
         header: Item {
             width: optionList.width - 2
             height: controller.showsClearEntry ? clearEntry.implicitHeight + optionList.spacing : 0

@@ -152,12 +152,11 @@ Item {
             }
             Item { Layout.fillWidth: true }
 
-            ToolButton {
+            AppToolButton {
                 objectName: "groupRowChevron_" + rowCard.rowNumber
                 visible: rowCard.isSingleExpandMode
-                text: AppSymbols.glyph(rowCard.isExpanded ? "chevron.down.circle.fill" : "chevron.right.circle")
-                font: AppSymbols.font(14)
-                palette.buttonText: rowCard.isExpanded ? AppPalette.accent : AppPalette.mutedInk
+                symbol: rowCard.isExpanded ? "chevron.down.circle.fill" : "chevron.right.circle"
+                tint: rowCard.isExpanded ? AppPalette.accent : AppPalette.mutedInk
                 onClicked: rowCard.intake.toggleRowExpansion(rowCard.rowID)
             }
             Text {

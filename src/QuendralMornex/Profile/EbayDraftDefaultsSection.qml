@@ -29,9 +29,10 @@ ProfileSectionCard {
             Text {
                 objectName: "ebayDraftDefaultsNote"
                 width: parent.width
-                // Our own Markdown: the only link is the sheet's account data link.
+                // Our own note: the only link is the sheet's account data link,
+                // tinted by linkColor, which only styled text takes.
                 text: card.editor ? card.editor.requirementNote : ""
-                textFormat: Text.MarkdownText
+                textFormat: Text.StyledText
                 wrapMode: Text.Wrap
                 font: AppFonts.font(AppFonts.regular, 11)
                 color: AppPalette.mutedInk

@@ -52,13 +52,12 @@ Item {
         anchors.bottomMargin: 14
         shadowRadius: 0
 
-        ScrollView {
+        OverflowScrollView {
             id: scroller
             objectName: "profileSectionsScroller"
             anchors.fill: parent
             clip: true
             contentWidth: availableWidth
-            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
 
             Column {
                 id: sections

@@ -15,7 +15,7 @@ PillButton {
     contentItem: Row {
         spacing: 6
 
-        BusyIndicator {
+        AppBusyIndicator {
             objectName: control.objectName + "Spinner"
             anchors.verticalCenter: parent.verticalCenter
             visible: control.busy
@@ -23,7 +23,6 @@ PillButton {
             running: visible
             width: 14
             height: 14
-            padding: 0
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter

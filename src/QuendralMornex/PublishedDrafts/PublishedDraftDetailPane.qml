@@ -101,15 +101,12 @@ Item {
             }
         }
 
-        ScrollView {
+        OverflowScrollView {
             id: scroller
             objectName: "publishedDetailScroll"
             width: parent.width
             height: Math.max(0, parent.height - actionBar.height - parent.spacing)
             clip: true
-            // In sight whenever the pane holds more than it shows (see OverflowScrollBar).
-            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
-            ScrollBar.vertical.visible: ScrollBar.vertical.size < 1
             contentWidth: availableWidth
 
             Column {

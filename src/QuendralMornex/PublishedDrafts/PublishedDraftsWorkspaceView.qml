@@ -58,7 +58,7 @@ SplitView {
                 bottomMargin: 4
                 reuseItems: true
                 model: workspaceView.workspace ? workspaceView.workspace.listModel : null
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+                ScrollBar.vertical: OverflowScrollBar {}
 
                 delegate: PublishedDraftCard {
                     id: cardDelegate

@@ -232,7 +232,7 @@ Item {
                             clip: true
                             model: view.sheet ? view.sheet.preview : null
                             boundsBehavior: Flickable.StopAtBounds
-                            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+                            ScrollBar.vertical: OverflowScrollBar {}
 
                             delegate: TextEdit {
                                 required property string line

@@ -27,7 +27,8 @@ RunActionBarButton {
         id: menu
         objectName: "editorProviderMenu"
 
-        Instantiator {
+        ModelMenuItems {
+            targetMenu: menu
             // The offered list (never empty) ties the entries to the profile's keys.
             model: button.choice && button.choice.availableEditorProviders.length > 0
                    ? button.choice.editorMenuEntries(button.selectedProvider) : []
@@ -44,8 +45,6 @@ RunActionBarButton {
                     button.providerSelected(provider)
                 }
             }
-            onObjectAdded: (index, object) => menu.insertItem(index, object)
-            onObjectRemoved: (index, object) => menu.removeItem(object)
         }
     }
 }

@@ -44,7 +44,7 @@ ColumnLayout {
         objectName: "categoryMetadataLoadingRow"
         visible: body.options !== null && body.options.categoryMetadataLoading
         spacing: 8
-        BusyIndicator {
+        AppBusyIndicator {
             Layout.preferredWidth: 14
             Layout.preferredHeight: 14
             running: parent.visible

@@ -28,6 +28,7 @@ AdaptiveDraftFieldLayout {
         spacing: 8
 
         SearchableDropdownControl {
+            id: dropdown
             objectName: "taxonomyDropdown"
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
@@ -50,8 +51,9 @@ AdaptiveDraftFieldLayout {
         }
         ClearFieldButton {
             objectName: "taxonomyClearButton"
+            // Centred on the field, and kept there while the list opens below it.
             Layout.alignment: Qt.AlignTop
-            Layout.topMargin: 8
+            Layout.topMargin: Math.max(0, (dropdown.fieldHeight - implicitHeight) / 2)
             visible: field.controls !== null && field.controls.taxonomyShowsClearButton(field.text)
             onClicked: {
                 field.textEdited("")

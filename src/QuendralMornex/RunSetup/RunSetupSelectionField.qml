@@ -82,8 +82,9 @@ AdaptiveDraftFieldLayout {
             }
             ClearFieldButton {
                 objectName: "selectionClearButton"
+                // Centred on the field, and kept there while the list opens below it.
                 Layout.alignment: Qt.AlignTop
-                Layout.topMargin: 8
+                Layout.topMargin: Math.max(0, (dropdown.fieldHeight - implicitHeight) / 2)
                 visible: field.showsClearButton
                 onClicked: field.cleared()
             }

@@ -75,12 +75,11 @@ Item {
         }
 
         // The form.
-        ScrollView {
+        OverflowScrollView {
             id: scroll
             objectName: "runSetupFormScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
             contentWidth: availableWidth
 
             Item {

@@ -21,13 +21,21 @@ Row {
         text: "Use Template"
         symbol: "bookmark"
         pillStyle: AppButtonStyle.secondary
-        onClicked: menu.popup(useTemplateButton, 0, useTemplateButton.height + 4)
+        // Below the button when the menu fits there, else above it: a menu
+        // pushed back into the window would lie over the button it came from.
+        onClicked: {
+            const window = useTemplateButton.Window.window
+            const bottom = useTemplateButton.mapToItem(null, 0, useTemplateButton.height).y
+            const fitsBelow = !window || bottom + 4 + menu.implicitHeight + menu.margins <= window.height
+            menu.popup(useTemplateButton, 0, fitsBelow ? useTemplateButton.height + 4 : -menu.implicitHeight - 4)
+        }
 
         AppMenu {
             id: menu
             objectName: "runSetupUseTemplateMenu"
 
-            Instantiator {
+            ModelMenuItems {
+                targetMenu: menu
                 model: controls.shortcuts ? controls.shortcuts.menuEntries : []
                 delegate: AppMenuItem {
                     id: entry
@@ -81,8 +89,6 @@ Row {
                             controls.shortcuts.useTemplate(modelData.templateID)
                     }
                 }
-                onObjectAdded: (index, object) => menu.insertItem(index, object)
-                onObjectRemoved: (index, object) => menu.removeItem(object)
             }
         }
     }

@@ -191,7 +191,7 @@ Item {
                     clip: true
                     model: view.picker ? view.picker.templates : null
                     boundsBehavior: Flickable.StopAtBounds
-                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+                    ScrollBar.vertical: OverflowScrollBar {}
                     delegate: Column {
                         id: entry
                         required property string templateID

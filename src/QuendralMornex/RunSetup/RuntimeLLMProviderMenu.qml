@@ -25,7 +25,8 @@ RunActionBarButton {
         id: menu
         objectName: "runtimeProviderMenu"
 
-        Instantiator {
+        ModelMenuItems {
+            targetMenu: menu
             model: button.choice ? button.choice.runtimeMenuEntries : []
             delegate: AppMenuItem {
                 required property var modelData
@@ -40,8 +41,6 @@ RunActionBarButton {
                     button.choice.chooseRuntimeProvider(provider)
                 }
             }
-            onObjectAdded: (index, object) => menu.insertItem(index, object)
-            onObjectRemoved: (index, object) => menu.removeItem(object)
         }
     }
 }

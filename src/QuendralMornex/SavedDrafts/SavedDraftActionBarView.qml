@@ -68,7 +68,8 @@ DraftEditActionBarShell {
                     // switch to another draft more than the rest of the bar.
                     property bool offersVersions: false
                     onClosed: offersVersions = false
-                    Instantiator {
+                    ModelMenuItems {
+                        targetMenu: restoreMenu
                         model: restoreMenu.offersVersions && bar.actionBar ? bar.actionBar.restorableVersions : []
                         delegate: AppMenuItem {
                             required property var modelData
@@ -86,8 +87,6 @@ DraftEditActionBarShell {
                                 actionBar.restoreVersion(versionID)
                             }
                         }
-                        onObjectAdded: (index, object) => restoreMenu.insertItem(index, object)
-                        onObjectRemoved: (index, object) => restoreMenu.removeItem(object)
                     }
                 }
             }

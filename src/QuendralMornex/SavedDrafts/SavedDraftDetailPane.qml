@@ -16,8 +16,9 @@ Item {
     property var density: ViewDensities.mainWindow
     readonly property SavedDraftDetail detail: contentView ? contentView.savedDraftDetail : null
     readonly property bool hasDraft: detail ? detail.hasDraft : false
-    // The cards narrow with the pane, up to the editor's width.
-    readonly property real sectionWidth: FieldEditorRules.sectionWidth(scroller.availableWidth)
+    // One width for the pane: the cards take its whole width, as the action
+    // bar above them does, however wide the window.
+    readonly property real sectionWidth: Math.max(0, scroller.availableWidth)
     readonly property real sectionContentWidth: FieldEditorRules.sectionContentWidth(sectionWidth)
 
     objectName: "savedDraftDetailPane"
@@ -80,14 +81,11 @@ Item {
             width: parent.width
             height: Math.max(0, parent.height - actionBar.height - parent.spacing)
 
-            ScrollView {
+            OverflowScrollView {
                 id: scroller
                 objectName: "savedDraftDetailScroll"
                 anchors.fill: parent
                 clip: true
-                // In sight whenever the pane holds more than it shows (see OverflowScrollBar).
-                ScrollBar.vertical.policy: ScrollBar.AlwaysOn
-                ScrollBar.vertical.visible: ScrollBar.vertical.size < 1
                 contentWidth: availableWidth
 
                 Column {

@@ -107,7 +107,7 @@ DraftWorkspaceRibbonShell {
             onClicked: ribbon.workspace.publishMarkedDrafts()
             contentItem: Row {
                 spacing: 6
-                BusyIndicator {
+                AppBusyIndicator {
                     objectName: "savedDraftsPublishProgress"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: publishButton.publishing

@@ -66,7 +66,7 @@ SplitView {
                 // its cards from the pool instead.
                 cacheBuffer: 0
                 model: workspaceView.workspace ? workspaceView.workspace.listModel : null
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+                ScrollBar.vertical: OverflowScrollBar {}
 
                 // Laid out as soon as its rows move, before the ribbon's new
                 // height (a results badge that no longer fits beside the

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 
@@ -72,7 +73,7 @@ QString ActiveListingCategorySection::draftIDText() const
 
 QString ActiveListingCategorySection::categoryPath() const
 {
-    return draftID_ ? QString::fromStdString(workingSnapshot().categoryPath) : QString();
+    return draftID_ ? QString::fromStdString(readableCategoryPath(workingSnapshot().categoryPath)) : QString();
 }
 
 QString ActiveListingCategorySection::storeCategory() const

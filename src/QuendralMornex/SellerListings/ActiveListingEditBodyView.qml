@@ -26,12 +26,11 @@ Item {
 
     SavedDraftFieldEditorModel { id: fieldEditorModel }
 
-    ScrollView {
+    OverflowScrollView {
         id: scroller
         objectName: "activeListingEditScroll"
         anchors.fill: parent
         clip: true
-        ScrollBar.vertical.policy: ScrollBar.AlwaysOn
         contentWidth: availableWidth
 
         Column {

@@ -78,8 +78,11 @@ SheetWindow {
                                 visible: sheetWindow.editor ? sheetWindow.editor.loadingShowsProgress : false
                                 spacing: 12
 
-                                BusyIndicator {
+                                AppBusyIndicator {
+                                    objectName: "activeListingEditLoadingProgress"
                                     anchors.horizontalCenter: parent.horizontalCenter
+                                    width: 32
+                                    height: 32
                                     running: progressColumn.visible
                                 }
                                 Text {

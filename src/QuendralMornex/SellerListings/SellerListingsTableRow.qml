@@ -47,7 +47,7 @@ SellerListingsTableRowItem {
                     Loader {
                         anchors.centerIn: parent
                         active: row.isRefreshing
-                        sourceComponent: BusyIndicator {
+                        sourceComponent: AppBusyIndicator {
                             objectName: "sellerListingsRowRefreshing"
                             width: 30
                             height: 30

@@ -1,5 +1,8 @@
 #include "QuendralMornex/SellerSettings/DraftDefaultsEditor.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
+
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingFieldSanitizerDomain.h"
 #include "QuendralMornex/DraftWorkingCopies/LegacyShippingOptions.h"
@@ -24,6 +27,30 @@ constexpr const char* draftDefaultsSyncMessage = "Sync eBay account data to load
 QString draftDefaultsText(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The note's Markdown read as Markdown, then written as the styled text a
+// view tints: a view tints the links of styled text in a colour of its own,
+// while Markdown's links take the platform's link colour. Every run but a
+// link is plain (escaped) text.
+QString draftDefaultsStyledNote(std::string_view markdown)
+{
+    QTextDocument document;
+    document.setMarkdown(draftDefaultsText(markdown));
+    QString styled;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin()) styled += QStringLiteral("<br>");
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QString text = fragment.fragment().text().toHtmlEscaped();
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            if (format.isAnchor() && !format.anchorHref().isEmpty()) {
+                styled += QStringLiteral("<a href=\"%1\">%2</a>").arg(format.anchorHref().toHtmlEscaped(), text);
+            } else {
+                styled += text;
+            }
+        }
+    }
+    return styled;
 }
 
 QVariantMap draftDefaultsOptionMap(std::string_view value, std::string_view label)
@@ -117,9 +144,9 @@ bool DraftDefaultsEditor::usesLegacyTrading() const { return sheet_.draftDefault
 
 QString DraftDefaultsEditor::requirementNote() const
 {
-    return draftDefaultsText(Rules::requirementNoteMarkdown(usesLegacyTrading()
-                                                                ? EbayDraftPublishStructureMode::legacyTrading
-                                                                : EbayDraftPublishStructureMode::businessPolicies));
+    return draftDefaultsStyledNote(
+        Rules::requirementNoteMarkdown(usesLegacyTrading() ? EbayDraftPublishStructureMode::legacyTrading
+                                                           : EbayDraftPublishStructureMode::businessPolicies));
 }
 
 bool DraftDefaultsEditor::internationalShippingEnabled() const

@@ -36,7 +36,8 @@ class DraftDefaultsEditor : public QObject, public RunSetupLegacyShippingService
     QML_UNCREATABLE("The main view owns the draft defaults editor.")
 
     Q_PROPERTY(bool usesLegacyTrading READ usesLegacyTrading NOTIFY changed)
-    /// The note over the rows, as Markdown; its one link opens the eBay account data sheet.
+    /// The note over the rows, read from its Markdown, as styled text; its one
+    /// link opens the eBay account data sheet.
     Q_PROPERTY(QString requirementNote READ requirementNote NOTIFY changed)
     /// Per field name ("legacyCountry"): value, label, placeholder, isLocked,
     /// lockedMessage, showsClearButton, isOn.

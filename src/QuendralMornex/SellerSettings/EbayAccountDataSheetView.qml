@@ -112,16 +112,13 @@ Item {
             }
         }
 
-        ScrollView {
+        OverflowScrollView {
             id: scroller
             objectName: "accountDataScroller"
             width: parent.width
             height: contentColumn.height - y
             clip: true
             contentWidth: availableWidth
-            // In sight whenever the pane holds more than it shows (see OverflowScrollBar).
-            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
-            ScrollBar.vertical.visible: ScrollBar.vertical.size < 1
 
             Rectangle {
                 width: scroller.availableWidth

@@ -62,7 +62,8 @@ AbstractButton {
         y: field.height
         minimumWidth: field.width
 
-        Instantiator {
+        ModelMenuItems {
+            targetMenu: menu
             model: field.options
             delegate: AppMenuItem {
                 required property var modelData
@@ -71,8 +72,6 @@ AbstractButton {
                 text: modelData.label
                 onTriggered: field.chosen(modelData.value)
             }
-            onObjectAdded: (index, object) => menu.insertItem(index, object)
-            onObjectRemoved: (index, object) => menu.removeItem(object)
         }
     }
 }

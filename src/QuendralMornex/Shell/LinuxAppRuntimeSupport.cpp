@@ -7,12 +7,18 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QSocketNotifier>
 #include <QStyleHints>
 #include <QtGlobal>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <memory>
 #include <string_view>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace quendral::LinuxAppRuntimeSupport {
 
@@ -108,6 +114,49 @@ void configurePlatformTheme()
     // chooses as it would have without one.
     if (const auto theme = platformThemeForLaunch(variable("QT_QPA_PLATFORMTHEME"), variable("QT_QPA_PLATFORM")))
         qputenv("QT_QPA_PLATFORMTHEME", QByteArray::fromStdString(*theme));
+}
+
+namespace {
+
+/// The termination signals' self-pipe: a handler may only write a byte, and
+/// the event loop reads it. Open for the process's whole life, since a
+/// signal may come at its very end.
+int terminationSignalPipe[2] = {-1, -1};
+
+void keepTerminationSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(terminationSignalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+void holdTerminationSignals()
+{
+    if (terminationSignalPipe[0] >= 0) return;
+    // Never blocks: a full pipe has a quit waiting already.
+    if (::pipe2(terminationSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction action {};
+    action.sa_handler = keepTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
+std::unique_ptr<QObject> quitOnTerminationSignals()
+{
+    if (terminationSignalPipe[0] < 0) return std::make_unique<QObject>();
+    auto notifier = std::make_unique<QSocketNotifier>(terminationSignalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [] {
+        char kept[64];
+        while (::read(terminationSignalPipe[0], kept, sizeof kept) > 0) {
+        }
+        // Once the loop has quit, a later quit asks for nothing.
+        QCoreApplication::quit();
+    });
+    return notifier;
 }
 
 } // namespace quendral::LinuxAppRuntimeSupport

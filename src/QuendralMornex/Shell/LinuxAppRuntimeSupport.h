@@ -2,8 +2,10 @@
 // This desktop's part of the launch preparation.
 
 #include <QIcon>
+#include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,5 +60,17 @@ std::optional<std::string> platformThemeForLaunch(const std::optional<std::strin
 /// Sets QT_QPA_PLATFORMTHEME for this process as platformThemeForLaunch
 /// says; call before the application object exists.
 void configurePlatformTheme();
+
+/// From now on SIGTERM, SIGINT and SIGHUP (a logout, a shutdown, `kill`,
+/// Ctrl+C in a terminal) no longer end the process at once: each is kept
+/// for the event loop, which quits on it while `quitOnTerminationSignals`'s
+/// object lives. Call once, early; a signal before it ends the process.
+void holdTerminationSignals();
+/// While the returned object lives, a held termination signal (one that came
+/// before, or any later) quits the application's event loop, as closing its
+/// last window does, so the quit saves what closing saves. Make it just
+/// before the event loop starts: a quit asked for outside the loop is lost.
+/// A signal while the quit goes on ends nothing.
+std::unique_ptr<QObject> quitOnTerminationSignals();
 
 } // namespace quendral::LinuxAppRuntimeSupport

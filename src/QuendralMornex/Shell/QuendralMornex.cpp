@@ -101,6 +101,9 @@ void QuendralMornexApp::watchHowWindowDraws(QQuickWindow* window) const
 
 int QuendralMornexApp::exec(int argc, char** argv)
 {
+    // A logout, a shutdown or `kill` quits as closing the window does, so
+    // that what the seller typed last is saved and the lock released.
+    LinuxAppRuntimeSupport::holdTerminationSignals();
     // The web views and the platform theme (the desktop's own file dialog)
     // must be set up before the application object exists.
     LinuxAppRuntimeSupport::prepareForWebViews();
@@ -128,7 +131,10 @@ int QuendralMornexApp::exec(int argc, char** argv)
         mainViewTypes.reset();
         engine->setInitialProperties({{QStringLiteral("message"), QString::fromUtf8(inUse.what())}});
         engine->load(QUrl(QStringLiteral("qrc:/QuendralMornex/Shell/DataFolderInUseWindow.qml")));
-        if (!engine->rootObjects().isEmpty()) application->exec();
+        if (!engine->rootObjects().isEmpty()) {
+            const std::unique_ptr<QObject> quitOnSignal = LinuxAppRuntimeSupport::quitOnTerminationSignals();
+            application->exec();
+        }
         engine.reset();
         AppRuntimeSupport::shutDown(std::move(application));
         return 1;
@@ -153,9 +159,11 @@ int QuendralMornexApp::exec(int argc, char** argv)
         }
     });
     int status = 1;
+    std::unique_ptr<QObject> quitOnSignal = LinuxAppRuntimeSupport::quitOnTerminationSignals();
     if (!engine->rootObjects().isEmpty()) status = application->exec();
     engine.reset();
     app.reset();
+    quitOnSignal.reset();
     AppRuntimeSupport::shutDown(std::move(application));
     return status;
 }

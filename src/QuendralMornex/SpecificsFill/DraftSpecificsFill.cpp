@@ -6,12 +6,13 @@
 #include <utility>
 
 #include "QuendralDomain/Drafts/ListingSpecificsFillDomain.h"
+#include "QuendralFoundation/Cancellation.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/DraftFillPhotoSelection.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "QuendralWorkflowCore/SpecificsFill/DraftSpecificsFillWorkflowCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/LLMConfigurationResolver.h"
 
 namespace quendral {
 
@@ -32,6 +33,9 @@ DraftSpecificsFill::DraftSpecificsFill(MainViewState& view, AppStore& store, Wir
     // The popup follows the draft on screen.
     connect(&view_, &MainViewState::shellStateChanged, this, &DraftSpecificsFill::changed);
     connect(&view_, &MainViewState::draftsStateChanged, this, &DraftSpecificsFill::changed);
+    // A failure that asked for a category or a key goes once the seller sets it.
+    connect(&view_, &MainViewState::draftsStateChanged, this, &DraftSpecificsFill::clearAnsweredFailures);
+    connect(&store_, &AppStore::profileChanged, this, &DraftSpecificsFill::clearAnsweredFailures);
 }
 
 void DraftSpecificsFill::presentDraftFillPhotoSelection(const DraftFillPhotoSelectionContext& context)
@@ -89,8 +93,8 @@ void DraftSpecificsFill::fillBlankSpecificsForSavedDraft(const SavedListingDraft
         .images = selectedImages,
         .providerOverride = wiring_.draftEditorLLMProvider ? wiring_.draftEditorLLMProvider(draft.id) : std::nullopt};
     AppStore* store = &store_;
-    start(Target::savedDraft, draft.id, Workflow::displayName(liveSnapshot, draft.identifiedItem), draft.editorSnapshot,
-          [store, request = std::move(request)](const AsyncJobs::Context& job) {
+    start(Target::savedDraft, draft.id, Workflow::displayName(liveSnapshot, draft.identifiedItem), liveSnapshot,
+          draft.editorSnapshot, [store, request = std::move(request)](const AsyncJobs::Context& job) {
               return store->fillBlankSavedDraftSpecifics(job, request);
           });
 }
@@ -108,14 +112,14 @@ void DraftSpecificsFill::fillBlankSpecificsForPostRunDraft(const ImageRow& row, 
         .selectedImageIDs = selectedImageIDs,
         .providerOverride = wiring_.draftEditorLLMProvider ? wiring_.draftEditorLLMProvider(row.id) : std::nullopt};
     AppStore* store = &store_;
-    start(Target::postRunDraft, row.id, Workflow::displayName(liveSnapshot, result.identifiedItem), fallback,
-          [store, request = std::move(request)](const AsyncJobs::Context& job) {
+    start(Target::postRunDraft, row.id, Workflow::displayName(liveSnapshot, result.identifiedItem), liveSnapshot,
+          fallback, [store, request = std::move(request)](const AsyncJobs::Context& job) {
               return store->fillBlankPostRunDraftSpecifics(job, request);
           });
 }
 
 void DraftSpecificsFill::start(Target target, const Uuid& keyID, const std::string& displayName,
-                               const ListingEditorSnapshot& fallback,
+                               const ListingEditorSnapshot& liveSnapshot, const ListingEditorSnapshot& fallback,
                                std::function<ListingBlankSpecificsFillResult(const AsyncJobs::Context& job)> run)
 {
     // One step on the UI thread: a draft already being filled is left alone,
@@ -124,6 +128,7 @@ void DraftSpecificsFill::start(Target target, const Uuid& keyID, const std::stri
     const std::set<Uuid>& running = target == Target::savedDraft ? state.fillingSavedDraftSpecificsIDs
                                                                  : state.fillingPostRunDraftSpecificsRowIDs;
     if (running.contains(keyID)) return;
+    unansweredFailures_.erase(keyID);
     setInProgress(target, keyID, true);
 
     const QPointer<DraftSpecificsFill> self(this);
@@ -133,7 +138,7 @@ void DraftSpecificsFill::start(Target target, const Uuid& keyID, const std::stri
                                                                                : Workflow::postRunDraftSuccessSuffix)};
     AppStore* store = &store_;
     store_.jobs().start(
-        [self, store, target, keyID, fallback, request = std::move(request),
+        [self, store, target, keyID, liveSnapshot, fallback, request = std::move(request),
          run = std::move(run)](const AsyncJobs::Context& job) {
             // Every closure but the fill hops to the UI thread, where the state lives.
             const auto onUi = [&job, self](const std::function<void(DraftSpecificsFill&)>& change) {
@@ -142,7 +147,20 @@ void DraftSpecificsFill::start(Target target, const Uuid& keyID, const std::stri
                 });
             };
             Workflow::Dependencies dependencies{
-                .fill = [&run, &job] { return run(job); },
+                .fill = [&]() -> ListingBlankSpecificsFillResult {
+                    try {
+                        return run(job);
+                    } catch (const CancellationError&) {
+                        throw;
+                    } catch (...) {
+                        // Noted before the workflow writes the same line.
+                        const std::string message = Workflow::failureStatusMessage(std::current_exception());
+                        onUi([&](DraftSpecificsFill& fill) {
+                            fill.noteFailure(target, keyID, liveSnapshot, fallback, message);
+                        });
+                        throw;
+                    }
+                },
                 .setInProgress =
                     [&](bool inProgress) {
                         onUi([&](DraftSpecificsFill& fill) { fill.setInProgress(target, keyID, inProgress); });
@@ -202,6 +220,50 @@ void DraftSpecificsFill::setStatusMessage(Target target, const Uuid& keyID, cons
                                                       : state.postRunDraftUploadStatusByRowID;
         statuses.insert_or_assign(keyID, message);
     });
+}
+
+void DraftSpecificsFill::noteFailure(Target target, const Uuid& keyID, const ListingEditorSnapshot& filledSnapshot,
+                                     const ListingEditorSnapshot& fallback, std::string statusMessage)
+{
+    const Workflow::FailureSubject subject = Workflow::failureSubject(filledSnapshot, providerHasKey(keyID));
+    if (subject == Workflow::FailureSubject::none) return;
+    unansweredFailures_.insert_or_assign(keyID, UnansweredFailure{.target = target,
+                                                                  .statusMessage = std::move(statusMessage),
+                                                                  .subject = subject,
+                                                                  .fallback = fallback});
+}
+
+void DraftSpecificsFill::clearAnsweredFailures()
+{
+    for (auto entry = unansweredFailures_.begin(); entry != unansweredFailures_.end();) {
+        const auto& [keyID, failure] = *entry;
+        const ListingEditorSnapshot current = wiring_.savedDraftSnapshot
+                                                  ? wiring_.savedDraftSnapshot(keyID, failure.fallback)
+                                                  : failure.fallback;
+        const bool hasKey = failure.subject == Workflow::FailureSubject::providerKey && providerHasKey(keyID);
+        if (!Workflow::failureAnswered(failure.subject, current, hasKey)) {
+            ++entry;
+            continue;
+        }
+        // Only the failure's own line goes: a later status (a category change, a save) stays.
+        const Target target = failure.target;
+        const std::string message = failure.statusMessage;
+        const Uuid id = keyID;
+        entry = unansweredFailures_.erase(entry);
+        view_.updateOperationsState([&](DraftOperationsViewState& state) {
+            auto& statuses = target == Target::savedDraft ? state.draftUploadStatusByDraftID
+                                                          : state.postRunDraftUploadStatusByRowID;
+            if (const auto status = statuses.find(id); status != statuses.end() && status->second == message)
+                statuses.erase(status);
+        });
+    }
+}
+
+bool DraftSpecificsFill::providerHasKey(const Uuid& keyID) const
+{
+    const std::optional<LLMProvider> provider = wiring_.draftEditorLLMProvider ? wiring_.draftEditorLLMProvider(keyID)
+                                                                               : std::nullopt;
+    return !store_.resolvedLLMConfiguration(std::nullopt, std::nullopt, provider).apiKey.empty();
 }
 
 void DraftSpecificsFill::noteOperationsStateChanged(const DraftOperationsViewState& previous)

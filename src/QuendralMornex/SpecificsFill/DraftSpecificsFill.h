@@ -16,6 +16,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -29,6 +30,7 @@
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/MainViewState/DraftPhotoContexts.h"
 #include "QuendralMornex/StoreShared/AsyncJobs.h"
+#include "QuendralWorkflowCore/SpecificsFill/DraftSpecificsFillWorkflowCoordinator.h"
 
 namespace quendral {
 
@@ -109,16 +111,32 @@ signals:
 
 private:
     enum class Target { savedDraft, postRunDraft };
-    /// Claims the draft and starts its job; `run` is the store's fill, on the worker.
-    void start(Target target, const Uuid& keyID, const std::string& displayName, const ListingEditorSnapshot& fallback,
+    /// Claims the draft and starts its job; `run` is the store's fill of
+    /// `liveSnapshot`, on the worker.
+    void start(Target target, const Uuid& keyID, const std::string& displayName,
+               const ListingEditorSnapshot& liveSnapshot, const ListingEditorSnapshot& fallback,
                std::function<ListingBlankSpecificsFillResult(const AsyncJobs::Context& job)> run);
     void setInProgress(Target target, const Uuid& keyID, bool inProgress);
     void setStatusMessage(Target target, const Uuid& keyID, const std::string& message);
     void noteOperationsStateChanged(const DraftOperationsViewState& previous);
 
+    /// A failure line that names something for the seller to set, until they set it.
+    struct UnansweredFailure {
+        Target target = Target::savedDraft;
+        std::string statusMessage;
+        DraftSpecificsFillWorkflowCoordinator::FailureSubject subject{};
+        ListingEditorSnapshot fallback;
+    };
+    void noteFailure(Target target, const Uuid& keyID, const ListingEditorSnapshot& filledSnapshot,
+                     const ListingEditorSnapshot& fallback, std::string statusMessage);
+    /// Clears the line of each failure whose subject the seller has set since.
+    void clearAnsweredFailures();
+    bool providerHasKey(const Uuid& keyID) const;
+
     MainViewState& view_;
     AppStore& store_;
     Wiring wiring_;
+    std::map<Uuid, UnansweredFailure> unansweredFailures_;
 };
 
 } // namespace quendral

@@ -156,7 +156,7 @@ Item {
                     readonly property int columns: Math.max(1, Math.floor((width - 12 + 8) / (92 + 8)))
                     cellWidth: Math.floor((width - 12 + 8) / columns)
                     cellHeight: 92 + 16 + 6 + mainMarkMetrics.height + 10
-                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+                    ScrollBar.vertical: OverflowScrollBar {}
 
                     FontMetrics {
                         id: mainMarkMetrics

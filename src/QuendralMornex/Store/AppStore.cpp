@@ -1,5 +1,8 @@
 #include "QuendralMornex/Store/AppStore.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
@@ -23,6 +26,7 @@
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/RunUsageReportWrites.h"
 #include "QuendralMornex/StoreShared/DataFolderLock.h"
+#include "QuendralMornex/StoreShared/SellerWorkspaceWrites.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
@@ -75,8 +79,18 @@ AppStore::AppStore(Environment environment, QObject* parent)
       drafts_(new DraftStore(*this, this)),
       ebayAccount_(new EbayAccountStore(*this, this)),
       sellerListings_(new SellerListingsStore(*this, this)),
-      jobs_(std::make_unique<AsyncJobs>())
+      jobs_(std::make_unique<AsyncJobs>()),
+      sellerWorkspaceWrites_(std::make_unique<SellerWorkspaceWrites>())
 {
+    // The UI thread waits for a save's photo copies while the workspace changes: the window shows it is busy.
+    sellerWorkspaceWrites_->setShowBusy([](bool busy) {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+        if (busy) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+        } else {
+            QGuiApplication::restoreOverrideCursor();
+        }
+    });
     locations_ = AppStoreLocations::make(environment_.appDirectoryURL,
                                          environment_.legacyAppDirectoryURL.value_or(environment_.appDirectoryURL));
     programmedAdditionalKeyNames_ = ProfileSecretsStore::defaultProgrammedAdditionalKeyNames();
@@ -115,6 +129,9 @@ void AppStore::prepareStorage()
         refreshRunContexts();
         loadProfile();
         migrateSellerWorkspaceStorageIfNeeded();
+        // What a crash cut short is finished or undone before any workspace is bound.
+        sellerWorkspaceStorageCoordinator_->finishInterruptedWorkspaceDeletions(sellerWorkspaceRegistry_);
+        finishInterruptedSellerWorkspaceActivations();
         rebuildSellerWorkspaceBackings();
         const EbaySnapshotStore snapshots = ebaySnapshotStore();
         ebayAccount_->setEbayAccountDataByEnvironment(snapshots.loadAccountDataSnapshots(everyEbayEnvironment()));
@@ -129,6 +146,11 @@ void AppStore::prepareStorage()
         loadPublishedDrafts();
         drafts_->files().takeOutSavedDraftsPublishedSinceSaved();
         drafts_->files().removeUnnamedDraftPhotos();
+        // Whole writes a kill cut short left their temporaries behind (as large
+        // as the file they were to replace); with the folder held, none is anyone's.
+        jobs_->start([folder = locations_.appDirectoryURL](
+                         const AsyncJobs::Context&) { files::removeLeftoverTemporariesUnder(folder); },
+                     [] {}, [](std::exception_ptr) {});
         // The files above decode with the allocator's own growing thresholds,
         // which keep their parts from being mapped and unmapped one by one;
         // what they leave freed goes back now, and from here on (the window's

@@ -186,6 +186,7 @@ struct EbayDraftUploadResult;
 // Draft rebuild on category change (AppStoreDraftCategoryChange.cpp)
 struct SavedDraftCategoryChangeRequest;
 struct PostRunDraftCategoryChangeRequest;
+struct DraftCategoryRebuildResult;
 namespace DraftCategoryChangeRebuildCoordinator {
 struct Request;
 } // namespace DraftCategoryChangeRebuildCoordinator
@@ -282,6 +283,9 @@ public:
 
     /// The one way the store's operations run long work off the UI thread.
     AsyncJobs& jobs() override { return *jobs_; }
+    /// The jobs writing into the bound seller workspace; a sign-in, a switch
+    /// and a deletion settle them before the workspace changes.
+    SellerWorkspaceWrites& sellerWorkspaceWrites() override { return *sellerWorkspaceWrites_; }
 
     // --- What the store stands on -------------------------------------------------
 
@@ -610,8 +614,10 @@ public:
     /// The first photo of the newest published record of the draft, when that record has photos.
     std::optional<Url> publishedDraftPreviewImageURL(const Uuid& sourceDraftID) const;
     /// Marks the saved draft: a create of it was sent and eBay never confirmed
-    /// what it did (kept from the first time; written like any draft change).
-    void markSavedDraftPublishUnconfirmed(const Uuid& draftID);
+    /// what it did, with the digest of the content it sent
+    /// (savedDraftPublishContentDigest). The first mark is kept; it is
+    /// written like any draft change.
+    void markSavedDraftPublishUnconfirmed(const Uuid& draftID, const std::string& sentContentDigest);
 
     // --- Favourite categories (AppStoreFavoriteCategories.cpp) ---------------------------
 
@@ -876,6 +882,8 @@ public:
     /// marketplace, and the storage or secure store's error unchanged.
     void activateSellerWorkspace(const EbayIdentityUserResponse& identity, EbayEnvironment environment);
     void activateResolvedSellerWorkspace(const SellerWorkspaceSummary& summary);
+    /// Start-up: finishes each activation a crash cut short while it moved the pending workspace.
+    void finishInterruptedSellerWorkspaceActivations();
     /// Throws "That seller workspace is no longer available." for an unknown
     /// workspace. The id is taken by value: a caller's may live in a list the
     /// change rebuilds (the profile sheet's cards).
@@ -955,18 +963,19 @@ public:
     // Each runs inside the caller's job, on a worker of `jobs()`, and hops to the
     // UI thread for the store's state (the profile and the run's additional
     // instructions are read once the field resolution has answered). The
-    // rebuilt snapshot is returned, never saved; a model call that used tokens
-    // adds a usage report. A photo whose stored name is not a plain file name
-    // is not sent.
+    // rebuilt snapshot is returned, never saved, with the number of the
+    // seller's item specifics it kept as custom ones; a model call that used
+    // tokens adds a usage report. A photo whose stored name is not a plain
+    // file name is not sent.
 
     /// Throws requestFailed(-1, "Draft not found.") for an unknown draft, and
     /// the rebuild's own category errors.
-    ListingEditorSnapshot rebuildSavedDraftSnapshotForCategoryChange(const AsyncJobs::Context& context,
-                                                                     const SavedDraftCategoryChangeRequest& request);
+    DraftCategoryRebuildResult rebuildSavedDraftSnapshotForCategoryChange(
+        const AsyncJobs::Context& context, const SavedDraftCategoryChangeRequest& request);
     /// Throws requestFailed(-1, "Draft group not found.") for an unknown row
     /// or a row without a run result. Sends every photo of the row.
-    ListingEditorSnapshot rebuildPostRunSnapshotForCategoryChange(const AsyncJobs::Context& context,
-                                                                  const PostRunDraftCategoryChangeRequest& request);
+    DraftCategoryRebuildResult rebuildPostRunSnapshotForCategoryChange(
+        const AsyncJobs::Context& context, const PostRunDraftCategoryChangeRequest& request);
 
     // --- Fill Blank Specifics (AppStoreSpecificsFill.cpp) -------------------------------
     // Each runs inside the caller's job, on a worker of `jobs()`, and hops to the
@@ -981,11 +990,11 @@ public:
     /// listing. Every error is logged and rethrown unchanged.
     ListingBlankSpecificsFillResult fillBlankEbaySellerActiveListingSpecifics(
         const AsyncJobs::Context& context, const SellerActiveListingFillSpecificsRequest& request);
-    /// Throws requestFailed(-1, "Draft not found.") for an unknown draft, before anything else.
+    /// Throws checkRefused("Draft not found.") for an unknown draft, before anything else.
     ListingBlankSpecificsFillResult fillBlankSavedDraftSpecifics(const AsyncJobs::Context& context,
                                                                  const SavedDraftSpecificsFillRequest& request);
-    /// Throws requestFailed(-1, "Draft group not found.") for an unknown row
-    /// or a row without a run result, before anything else.
+    /// Throws checkRefused("Draft group not found.") for an unknown row or a
+    /// row without a run result, before anything else.
     ListingBlankSpecificsFillResult fillBlankPostRunDraftSpecifics(const AsyncJobs::Context& context,
                                                                    const PostRunDraftSpecificsFillRequest& request);
 
@@ -1042,7 +1051,7 @@ signals:
 
 private:
     // The rebuild behind both category change entries (AppStoreDraftCategoryChange.cpp).
-    ListingEditorSnapshot rebuildDraftSnapshotForCategoryChange(
+    DraftCategoryRebuildResult rebuildDraftSnapshotForCategoryChange(
         const AsyncJobs::Context& context, const DraftCategoryChangeRebuildCoordinator::Request& request);
 
     // "run-usage-reports.json": every change goes through one writer, which
@@ -1080,8 +1089,9 @@ private:
     struct LiveBusinessPolicyAccountRefreshRun;
     struct ListingPayloadStoreBindings;
     /// Saved drafts whose AddFixedPriceItem is on its way and whose outcome no
-    /// job has recorded yet (UI thread). The store closing marks them first.
-    std::set<Uuid> listingCreatesInFlight_;
+    /// job has recorded yet, with the digest of the content it sends (UI
+    /// thread). The store closing marks them first.
+    std::map<Uuid, std::string> listingCreatesInFlight_;
     void markListingCreatesInFlightUnconfirmed();
 
     /// The start-up sequence. A damaged file of the seller's is set aside and
@@ -1124,6 +1134,7 @@ private:
     EbayAccountStore* ebayAccount_ = nullptr;
     SellerListingsStore* sellerListings_ = nullptr;
     std::unique_ptr<AsyncJobs> jobs_;
+    std::unique_ptr<SellerWorkspaceWrites> sellerWorkspaceWrites_;
 };
 
 } // namespace quendral

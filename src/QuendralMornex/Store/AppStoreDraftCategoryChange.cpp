@@ -19,7 +19,7 @@
 
 namespace quendral {
 
-ListingEditorSnapshot AppStore::rebuildSavedDraftSnapshotForCategoryChange(
+DraftCategoryRebuildResult AppStore::rebuildSavedDraftSnapshotForCategoryChange(
     const AsyncJobs::Context& context, const SavedDraftCategoryChangeRequest& request)
 {
     const DraftCategoryChangeRebuildCoordinator::Request rebuild = context.onUiThread([&] {
@@ -37,7 +37,7 @@ ListingEditorSnapshot AppStore::rebuildSavedDraftSnapshotForCategoryChange(
     return rebuildDraftSnapshotForCategoryChange(context, rebuild);
 }
 
-ListingEditorSnapshot AppStore::rebuildPostRunSnapshotForCategoryChange(
+DraftCategoryRebuildResult AppStore::rebuildPostRunSnapshotForCategoryChange(
     const AsyncJobs::Context& context, const PostRunDraftCategoryChangeRequest& request)
 {
     const DraftCategoryChangeRebuildCoordinator::Request rebuild = context.onUiThread([&] {
@@ -53,7 +53,7 @@ ListingEditorSnapshot AppStore::rebuildPostRunSnapshotForCategoryChange(
     return rebuildDraftSnapshotForCategoryChange(context, rebuild);
 }
 
-ListingEditorSnapshot AppStore::rebuildDraftSnapshotForCategoryChange(
+DraftCategoryRebuildResult AppStore::rebuildDraftSnapshotForCategoryChange(
     const AsyncJobs::Context& context, const DraftCategoryChangeRebuildCoordinator::Request& request)
 {
     struct StoreReadings {

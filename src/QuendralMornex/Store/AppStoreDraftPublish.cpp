@@ -11,8 +11,11 @@
 // draft edited since has that listing revised to its edits before it is
 // archived with them.
 
+#include <algorithm>
 #include <exception>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/Drafts/DraftPublishingDomain.h"
 #include "QuendralFoundation/ErrorDescription.h"
+#include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
@@ -47,6 +51,8 @@ struct AppStore::PublishedDraftFinalization {
     const EbayDraftUploadResult& result;
     const std::filesystem::path& uploadLogFile;
     const std::function<void(const std::string&)>& writeLine;
+    /// The drafts' files of the seller workspace bound when the publish began.
+    const std::optional<DraftStorageCoordinator>& beganIn;
 };
 
 namespace {
@@ -105,6 +111,8 @@ struct AppStore::SavedDraftPublishRun {
     const EbayEnvironment environment = EbayEnvironment::production;
     std::optional<TradingShippingDetailsSnapshot> legacyShippingDetails{};
     Date startedAt{};
+    /// savedDraftPublishContentDigest of what this publish sends.
+    std::string sentContentDigest{};
     bool changedSinceUnconfirmedPublish = false;
     std::shared_ptr<RunFileLogger> log{};
     std::function<void(const std::string&)> writeLine{};
@@ -112,6 +120,7 @@ struct AppStore::SavedDraftPublishRun {
     std::optional<ListingEditorSnapshot> published{};
     std::optional<EbayAccountDataSnapshot> accountData{};
     std::optional<EbayDraftUploadResult> result{};
+    std::optional<DraftStorageCoordinator> beganIn{};
 
     void readStoredDraft();
     void openUploadLog();
@@ -162,8 +171,10 @@ void AppStore::SavedDraftPublishRun::readStoredDraft()
     context.onUiThread([&] {
         const SavedListingDraft* stored = store.drafts_->savedDraftWithID(request.draftID);
         legacyShippingDetails = stored ? stored->legacyShippingDetails : std::nullopt;
+        beganIn = store.drafts_->files().draftStorageCoordinator();
         startedAt = store.now();
-        changedSinceUnconfirmedPublish = stored && stored->changedSinceUnconfirmedPublish();
+        sentContentDigest = savedDraftPublishContentDigest(request.snapshot, request.images, legacyShippingDetails);
+        changedSinceUnconfirmedPublish = stored && stored->changedSinceUnconfirmedPublish(sentContentDigest);
     });
 }
 
@@ -242,7 +253,8 @@ void AppStore::SavedDraftPublishRun::sendCreate(const EbayListingPayloadResolver
     // A create on its way is known to the UI thread, so that closing the
     // store can mark the draft before the request is cut off.
     const auto createWillBeSent = [this] {
-        context.onUiThread([this] { store.listingCreatesInFlight_.insert(request.draftID); });
+        context.onUiThread(
+            [this] { store.listingCreatesInFlight_.insert_or_assign(request.draftID, sentContentDigest); });
     };
     // From here the Stop is checked up to the moment the listing request
     // is written, never after it: a sent request is answered and recorded.
@@ -277,7 +289,7 @@ void AppStore::SavedDraftPublishRun::endOutcomeUnknown(const ListingCreateOutcom
     try {
         context.onUiThread([this] {
             store.listingCreatesInFlight_.erase(request.draftID);
-            store.markSavedDraftPublishUnconfirmed(request.draftID);
+            store.markSavedDraftPublishUnconfirmed(request.draftID, sentContentDigest);
         });
         writeLine("The draft is kept and marked; its next publish sends the same UUID " + listingUUID(request.draftID) +
                   ", which eBay refuses if this create made the listing.");
@@ -315,7 +327,8 @@ void AppStore::SavedDraftPublishRun::finalizeAccepted()
                                           .startedAt = startedAt,
                                           .result = *result,
                                           .uploadLogFile = log->fileURL(),
-                                          .writeLine = writeLine});
+                                          .writeLine = writeLine,
+                                          .beganIn = beganIn});
         });
     } catch (const CancellationError&) {
         // The store closed before the draft could be archived: the listing is
@@ -338,6 +351,14 @@ struct AppStore::PublishedDraftArchiveRun {
     std::optional<DraftStorageCoordinator::ArchiveResult> archived{};
 
     bool archive();
+    /// What the archive writes: the published draft over these lists; each
+    /// write first runs `before` and the draft files' test hook.
+    DraftStorageCoordinator::ArchiveRequest archiveRequest(std::vector<SavedListingDraft> savedDrafts,
+                                                           std::vector<PublishedDraftRecord> publishedDrafts,
+                                                           std::function<void()> beforeSaveSavedDrafts,
+                                                           std::function<void()> beforeSavePublishedDrafts) const;
+    void archiveIntoItsOwnWorkspace();
+    void warnArchiveFailed();
     void takeArchivedLists();
     void seedCachedListing();
     void reportPublished();
@@ -350,6 +371,17 @@ void AppStore::finalizePublishedDraft(const PublishedDraftFinalization& finaliza
     if (!text::trimmed(result.offerID).empty()) writeLine("Offer ID: " + result.offerID);
     writeLine("Listing ID: " + result.listingID);
     writeLine("Listing URL: " + (result.listingURL ? result.listingURL->string() : std::string("(none)")));
+
+    // The seller workspace changed while eBay had the request, and the draft
+    // is not among the drafts bound now: it is archived in the workspace it
+    // was published from, on disk, and nothing is written into this one.
+    if (finalization.beganIn && finalization.beganIn->draftsFileURL != backings_.draftsFileURL &&
+        !drafts_->savedDraftWithID(finalization.draftID)) {
+        PublishedDraftArchiveRun run{
+            .store = *this, .finalization = finalization, .storage = *finalization.beganIn, .publishedAt = now()};
+        run.archiveIntoItsOwnWorkspace();
+        return;
+    }
 
     // The archive writes both draft files itself, so every edit queued for
     // the saved drafts lands first and cannot overwrite the archive later.
@@ -368,47 +400,87 @@ void AppStore::finalizePublishedDraft(const PublishedDraftFinalization& finaliza
     run.reportPublished();
 }
 
+DraftStorageCoordinator::ArchiveRequest AppStore::PublishedDraftArchiveRun::archiveRequest(
+    std::vector<SavedListingDraft> savedDrafts, std::vector<PublishedDraftRecord> publishedDrafts,
+    std::function<void()> beforeSaveSavedDrafts, std::function<void()> beforeSavePublishedDrafts) const
+{
+    const auto hooked = [hook = store.drafts_->files().draftFileBeforeWrite()](std::function<void()> before,
+                                                                              std::filesystem::path file) {
+        return [hook, before = std::move(before), file = std::move(file)] {
+            if (before) before();
+            if (hook && *hook) (*hook)(file);
+        };
+    };
+    return {.savedDrafts = std::move(savedDrafts),
+            .publishedDrafts = std::move(publishedDrafts),
+            .draftID = finalization.draftID,
+            .snapshot = finalization.snapshot,
+            .images = finalization.images,
+            .legacyShippingDetails = finalization.legacyShippingDetails,
+            .environment = finalization.environment,
+            .result = finalization.result,
+            .uploadLogPath = finalization.uploadLogFile.string(),
+            .now = publishedAt,
+            .beforeSaveSavedDrafts = hooked(std::move(beforeSaveSavedDrafts), storage.draftsFileURL),
+            .beforeSavePublishedDrafts = hooked(std::move(beforeSavePublishedDrafts), storage.publishedDraftsFileURL)};
+}
+
 bool AppStore::PublishedDraftArchiveRun::archive()
 {
-    const auto beforeWrite = [hook = store.drafts_->files().draftFileBeforeWrite()](const std::filesystem::path& file) {
-        if (hook && *hook) (*hook)(file);
-    };
     try {
-        archived = storage.archivePublishedDraft(
-            {.savedDrafts = store.drafts_->savedDrafts(),
-             .publishedDrafts = store.drafts_->publishedDrafts(),
-             .draftID = finalization.draftID,
-             .snapshot = finalization.snapshot,
-             .images = finalization.images,
-             .legacyShippingDetails = finalization.legacyShippingDetails,
-             .environment = finalization.environment,
-             .result = finalization.result,
-             .uploadLogPath = finalization.uploadLogFile.string(),
-             .now = publishedAt,
-             // A draft file that failed to load is moved aside before the archive replaces it.
-             .beforeSaveSavedDrafts =
-                 [&] {
-                     SellerFileReads::requireRead(store.sellerFileReads_.savedDrafts, storage.draftsFileURL);
-                     if (const auto& reason = store.drafts_->unreadableSavedDraftsReason())
-                         setAsideSaved = storage.setAsideUnreadableSavedDrafts(publishedAt, *reason);
-                     beforeWrite(storage.draftsFileURL);
-                 },
-             .beforeSavePublishedDrafts =
-                 [&] {
-                     if (const auto& reason = store.drafts_->unreadablePublishedDraftsReason())
-                         setAsidePublished = storage.setAsideUnreadablePublishedDrafts(publishedAt, *reason);
-                     beforeWrite(storage.publishedDraftsFileURL);
-                 }});
+        // A draft file that failed to load is moved aside before the archive replaces it.
+        archived = storage.archivePublishedDraft(archiveRequest(
+            store.drafts_->savedDrafts(), store.drafts_->publishedDrafts(),
+            [&] {
+                SellerFileReads::requireRead(store.sellerFileReads_.savedDrafts, storage.draftsFileURL);
+                if (const auto& reason = store.drafts_->unreadableSavedDraftsReason())
+                    setAsideSaved = storage.setAsideUnreadableSavedDrafts(publishedAt, *reason);
+            },
+            [&] {
+                if (const auto& reason = store.drafts_->unreadablePublishedDraftsReason())
+                    setAsidePublished = storage.setAsideUnreadablePublishedDrafts(publishedAt, *reason);
+            }));
     } catch (...) {
-        const std::string description = errorDescription(std::current_exception());
-        finalization.writeLine("WARNING: Draft published on eBay, but local finalization failed: " +
-                               sanitizedRunLogMessage(description));
-        store.setLastErrorMessage("Draft published on eBay, but the app could not archive/remove it locally. Do not "
-                                  "republish this draft until the local issue is resolved. Error: " +
-                                  description);
+        warnArchiveFailed();
         return false;
     }
     return true;
+}
+
+void AppStore::PublishedDraftArchiveRun::warnArchiveFailed()
+{
+    const std::string description = errorDescription(std::current_exception());
+    finalization.writeLine("WARNING: Draft published on eBay, but local finalization failed: " +
+                           sanitizedRunLogMessage(description));
+    store.setLastErrorMessage("Draft published on eBay, but the app could not archive/remove it locally. Do not "
+                              "republish this draft until the local issue is resolved. Error: " +
+                              description);
+}
+
+void AppStore::PublishedDraftArchiveRun::archiveIntoItsOwnWorkspace()
+{
+    try {
+        const std::vector<SavedListingDraft> savedDrafts = storage.loadSavedDrafts();
+        const bool held = std::any_of(savedDrafts.begin(), savedDrafts.end(),
+                                      [&](const SavedListingDraft& draft) { return draft.id == finalization.draftID; });
+        if (!held) throw std::runtime_error("The draft is no longer in the seller workspace it was published from.");
+        archived = storage.archivePublishedDraft(
+            archiveRequest(savedDrafts, storage.loadPublishedDrafts(), nullptr, nullptr));
+    } catch (...) {
+        warnArchiveFailed();
+        return;
+    }
+    // The file now holds what its journal held.
+    try {
+        files::removeDurably(storage.savedDraftsJournalURL());
+    } catch (const FileError&) {
+        // Left behind, it reads over the file as the same drafts, and the
+        // next load sees the archived one was published.
+    }
+    DraftStorageCoordinator::deleteStoredImages(archived->removedSavedDraftImageFilenames,
+                                                storage.draftImagesDirectoryURL);
+    finalization.writeLine("Draft archived to published listings of the seller workspace it was published from.");
+    reportPublished();
 }
 
 void AppStore::PublishedDraftArchiveRun::takeArchivedLists()
@@ -464,7 +536,7 @@ void AppStore::PublishedDraftArchiveRun::reportPublished()
     }
 }
 
-void AppStore::markSavedDraftPublishUnconfirmed(const Uuid& draftID)
+void AppStore::markSavedDraftPublishUnconfirmed(const Uuid& draftID, const std::string& sentContentDigest)
 {
     const auto found = drafts_->savedDraftIndexByID().find(draftID);
     if (found == drafts_->savedDraftIndexByID().end()) return;
@@ -473,6 +545,7 @@ void AppStore::markSavedDraftPublishUnconfirmed(const Uuid& draftID)
     if (stored.unconfirmedPublishAt) return;
     SavedListingDraft marked = stored;
     marked.unconfirmedPublishAt = now();
+    marked.unconfirmedPublishContentDigest = sentContentDigest;
     drafts_->replaceSavedDraft(found->second, std::move(marked));
     drafts_->files().saveSavedDraftsToDisk({.undo =
                                                 [this, draftID] {
@@ -480,6 +553,7 @@ void AppStore::markSavedDraftPublishUnconfirmed(const Uuid& draftID)
                                                     if (at == drafts_->savedDraftIndexByID().end()) return;
                                                     SavedListingDraft unmarked = drafts_->savedDrafts()[at->second];
                                                     unmarked.unconfirmedPublishAt.reset();
+                                                    unmarked.unconfirmedPublishContentDigest.clear();
                                                     drafts_->replaceSavedDraft(at->second, std::move(unmarked));
                                                 },
                                             .afterWrite = {},
@@ -488,7 +562,8 @@ void AppStore::markSavedDraftPublishUnconfirmed(const Uuid& draftID)
 
 void AppStore::markListingCreatesInFlightUnconfirmed()
 {
-    for (const Uuid& draftID : std::exchange(listingCreatesInFlight_, {})) markSavedDraftPublishUnconfirmed(draftID);
+    for (const auto& [draftID, sentContentDigest] : std::exchange(listingCreatesInFlight_, {}))
+        markSavedDraftPublishUnconfirmed(draftID, sentContentDigest);
 }
 
 std::optional<Url> AppStore::publishedDraftPreviewImageURL(const Uuid& sourceDraftID) const

@@ -14,12 +14,14 @@
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/RunUsageReportWrites.h"
+#include "QuendralMornex/StoreShared/SellerWorkspaceWrites.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
@@ -85,6 +87,31 @@ SellerWorkspaceLegacyLocations legacyLocationsOf(const AppStoreLocations& l)
                     .sellerListingImagesDirectoryURL = l.legacyEbaySellerListingSandboxImagesDirectoryURL,
                     .activeListingEditImagesDirectoryURL = l.legacyEbayActiveListingEditSandboxImagesDirectoryURL},
     };
+}
+
+/// What an attach of the pending workspace did beyond moving files, told to the seller.
+std::vector<std::string> attachedPendingWorkspaceNotices(const SellerWorkspaceRegistry& registry,
+                                                         const SellerWorkspaceStorageCoordinator::AttachResult& attached)
+{
+    std::vector<std::string> notices;
+    for (const auto& returned : attached.returnedDrafts) {
+        const std::string folder = returned.workspaceFolder.filename().string();
+        std::string seller = folder;
+        for (const SellerWorkspaceSummary& summary : registry.workspaces) {
+            if (summary.workspaceID.storageUserComponent() != folder) continue;
+            const std::string username = text::trimmed(summary.username);
+            seller = username.empty() ? summary.workspaceID.userID : username;
+            break;
+        }
+        const bool one = returned.draftCount == 1;
+        notices.push_back(std::to_string(returned.draftCount) + (one ? " draft" : " drafts") +
+                          " saved before signing in " + (one ? "was a copy" : "were copies") + " of " +
+                          (one ? "a draft" : "drafts") + " in the workspace of " + seller + ": " +
+                          (one ? "it went" : "they went") +
+                          " back there, merged with that seller's drafts, and not into this seller's workspace.");
+    }
+    if (attached.mergedDrafts) notices.push_back(SellerWorkspaceDraftsMerge::mergedNotice(*attached.mergedDrafts));
+    return notices;
 }
 
 } // namespace
@@ -267,6 +294,8 @@ void AppStore::activateSellerWorkspace(const EbayIdentityUserResponse& identity,
 void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& summary)
 {
     const SellerFileProblemsGathering gathering(*this);
+    // A save still copying into the pending folder ends there before the folder moves.
+    sellerWorkspaceWrites_->settle();
     emit aboutToSwitchSellerWorkspace();
     const EbayEnvironment environment = summary.workspaceID.environment;
     const SellerWorkspaceID& id = summary.workspaceID;
@@ -281,14 +310,30 @@ void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& sum
     const auto heldDraftFiles = [&boundDrafts] {
         return std::pair(files::exists(boundDrafts.draftsFileURL), files::exists(boundDrafts.savedDraftsJournalURL()));
     };
-    if (boundDrafts.draftsFileURL == storage.pendingWorkspacePaths(environment).draftsFileURL) {
+    // So does the file of another seller bound now, into which the attach
+    // returns the pending copies of that seller's drafts.
+    const SellerWorkspaceStorageCoordinator::WorkspacePaths pending = storage.pendingWorkspacePaths(environment);
+    const bool pendingHoldsDrafts = files::exists(pending.draftsFileURL) ||
+                                    files::exists(DraftStorageCoordinator{.draftsFileURL = pending.draftsFileURL}
+                                                      .savedDraftsJournalURL());
+    const bool attachMayWriteBoundDrafts = environment == profile_.effectiveEbayEnvironment() && pendingHoldsDrafts &&
+                                           boundDrafts.draftsFileURL != storage.workspacePaths(id).draftsFileURL;
+    if (boundDrafts.draftsFileURL == pending.draftsFileURL || attachMayWriteBoundDrafts) {
         drafts_->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
         keptReads = letBoundWorkspaceFilesGo();
     }
     const auto draftFilesBefore = heldDraftFiles();
+    // Noted before anything moves: a start-up after a crash inside finishes the activation.
+    const bool movesPendingFiles = files::isDirectory(pending.rootDirectoryURL);
+    if (movesPendingFiles) storage.noteActivationUnderWay(summary);
     SellerWorkspaceStorageCoordinator::AttachResult attached;
     try {
         attached = storage.attachPendingWorkspace(environment, id);
+    } catch (const SellerWorkspaceAttachConflictError&) {
+        // Refused before anything moved: there is nothing to finish.
+        storage.endActivationUnderWay(environment);
+        if (keptReads && heldDraftFiles() == draftFilesBefore) sellerFileReads_ = *keptReads;
+        throw;
     } catch (...) {
         // Drafts still where they were stay bound there; moved ones wait for the next attach.
         if (keptReads && heldDraftFiles() == draftFilesBefore) sellerFileReads_ = *keptReads;
@@ -301,9 +346,48 @@ void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& sum
     profile.setActiveSellerWorkspaceID(id, environment);
     setProfile(std::move(profile));
     commitSellerWorkspaceChange(std::move(registry));
+    if (movesPendingFiles) storage.endActivationUnderWay(environment);
     reloadWorkspaceEbayCaches(*this);
     if (environment == profile_.effectiveEbayEnvironment()) reloadWorkspaceRecords(*this);
-    if (attached.mergedDrafts) noteSellerFileProblem(SellerWorkspaceDraftsMerge::mergedNotice(*attached.mergedDrafts));
+    for (const std::string& notice : attachedPendingWorkspaceNotices(sellerWorkspaceRegistry_, attached))
+        noteSellerFileProblem(notice);
+}
+
+void AppStore::finishInterruptedSellerWorkspaceActivations()
+{
+    const SellerWorkspaceStorageCoordinator& storage = *sellerWorkspaceStorageCoordinator_;
+    for (const EbayEnvironment environment : allEbayEnvironments) {
+        const std::optional<SellerWorkspaceSummary> summary = storage.activationUnderWay(environment);
+        if (!summary) continue;
+        // The seller signed in and a crash cut the move of their pending work
+        // short: it is finished, so the work does not stay out of sight.
+        const SellerWorkspaceID& id = summary->workspaceID;
+        try {
+            const SellerWorkspaceStorageCoordinator::AttachResult attached = storage.attachPendingWorkspace(environment,
+                                                                                                            id);
+            SellerWorkspaceRegistry registry = sellerWorkspaceRegistry_;
+            std::erase(registry.pendingMigrationEnvironments, environment);
+            const bool known = std::any_of(registry.workspaces.begin(), registry.workspaces.end(),
+                                           [&](const SellerWorkspaceSummary& entry) { return entry.workspaceID == id; });
+            if (!known) registry.upsertSellerWorkspaceSummary(*summary);
+            ebayOAuthSessionStore_->movePendingSession(environment, id);
+            UserProfile profile = profile_;
+            profile.setActiveSellerWorkspaceID(id, environment);
+            setProfile(std::move(profile));
+            SellerFileReads::requireRead(sellerFileReads_.registry, storage.registryFileURL());
+            sellerWorkspaceRegistry_ = std::move(registry);
+            refreshSellerWorkspacesByEnvironment();
+            storage.saveRegistry(sellerWorkspaceRegistry_);
+            if (!unreadableProfileReason_) saveProfileToDisk();
+            for (const std::string& notice : attachedPendingWorkspaceNotices(sellerWorkspaceRegistry_, attached))
+                noteSellerFileProblem(notice);
+        } catch (...) {
+            noteSellerFileProblem("The sign-in that was cut short could not be finished: " +
+                                  errorDescription(std::current_exception()) +
+                                  " Signing in again moves the rest of the work saved before signing in.");
+        }
+        storage.endActivationUnderWay(environment);
+    }
 }
 
 void AppStore::switchSellerWorkspace(SellerWorkspaceID workspaceID)
@@ -316,6 +400,7 @@ void AppStore::switchSellerWorkspace(SellerWorkspaceID workspaceID)
         throw OpenAIItemIdentifierError::requestFailed(-1, "That seller workspace is no longer available.");
     }
     const SellerFileProblemsGathering gathering(*this);
+    sellerWorkspaceWrites_->settle();
     emit aboutToSwitchSellerWorkspace();
     known->lastUsedAt = now();
     UserProfile profile = profile_;
@@ -334,6 +419,7 @@ void AppStore::deleteSellerWorkspace(SellerWorkspaceID workspaceID)
                                                                "\" to finish before deleting a seller workspace.");
     }
     const SellerFileProblemsGathering gathering(*this);
+    sellerWorkspaceWrites_->settle();
     if (backings_.draftsFileURL == sellerWorkspaceStorageCoordinator_->workspacePaths(workspaceID).draftsFileURL) {
         // Edits still waiting go into the workspace they were made in, and
         // nothing is written into it once its folder is gone: a whole write
@@ -346,7 +432,11 @@ void AppStore::deleteSellerWorkspace(SellerWorkspaceID workspaceID)
                   [&](const SellerWorkspaceSummary& entry) { return entry.workspaceID == workspaceID; });
     auto byOwner = photoLibrary_->workflowWorkspaceStatesByOwnerKey();
     if (byOwner.erase(workspaceID.id()) > 0) photoLibrary_->setWorkflowWorkspaceStatesByOwnerKey(std::move(byOwner));
-    sellerWorkspaceStorageCoordinator_->deleteWorkspace(workspaceID);
+    // The folder leaves its place whole, in one step, before the registry and
+    // the profile stop naming it, and goes once they are saved: a crash in
+    // between leaves the workspace whole, or gone, never part-emptied.
+    const std::optional<std::filesystem::path> setAside =
+        sellerWorkspaceStorageCoordinator_->setWorkspaceAsideForDeletion(workspaceID);
     ebayOAuthSessionStore_->clearWorkspaceSession(workspaceID);
     const EbayEnvironment environment = workspaceID.environment;
     if (profile_.activeSellerWorkspaceID(environment) == workspaceID) {
@@ -356,6 +446,7 @@ void AppStore::deleteSellerWorkspace(SellerWorkspaceID workspaceID)
         setProfile(std::move(profile));
     }
     commitSellerWorkspaceChange(std::move(registry));
+    if (setAside) SellerWorkspaceStorageCoordinator::removeWorkspaceSetAside(*setAside);
     if (environment != profile_.effectiveEbayEnvironment()) return;
     reloadWorkspaceEbayCaches(*this);
     reloadWorkspaceRecords(*this);

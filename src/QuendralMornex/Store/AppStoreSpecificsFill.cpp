@@ -58,7 +58,7 @@ AppStore::PostRunDraftInputs AppStore::postRunDraftInputs(const Uuid& rowID,
     const ImageRow* row = photoLibrary_->rowWithID(rowID);
     const auto& results = photoLibrary_->rowRunResultsByRowID();
     const auto result = results.find(rowID);
-    if (!row || result == results.end()) throw OpenAIItemIdentifierError::requestFailed(-1, "Draft group not found.");
+    if (!row || result == results.end()) throw OpenAIItemIdentifierError::checkRefused("Draft group not found.");
     PostRunDraftInputs inputs{.imageURLs = {}, .runResult = result->second, .itemName = {}};
     for (const ImportedImage& image : row->images) {
         if (selectedImageIDs && !selectedImageIDs->contains(image.id)) continue;
@@ -120,7 +120,7 @@ ListingBlankSpecificsFillResult AppStore::fillBlankSavedDraftSpecifics(const Asy
 {
     ListingSpecificsFillRequest fill = context.onUiThread([&] {
         const SavedListingDraft* draft = drafts_->savedDraftWithID(request.draftID);
-        if (!draft) throw OpenAIItemIdentifierError::requestFailed(-1, "Draft not found.");
+        if (!draft) throw OpenAIItemIdentifierError::checkRefused("Draft not found.");
         std::vector<Url> imageURLs = savedDraftPhotoFileURLs(request.images);
         return ListingSpecificsFillRequest{.snapshot = request.currentSnapshot,
                                            .imageFileURLs = std::move(imageURLs),

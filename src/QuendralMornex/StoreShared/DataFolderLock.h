@@ -4,14 +4,16 @@
 // remove the journal the other appended to: a lock file beside the folder
 // ("<folder>.lock", so that moving an older folder in and the factory reset
 // never touch it) is held for as long as a store of this process stands on
-// the folder. A lock left by a process that is gone is taken over.
+// the folder. The hold is the kernel's lock on the open file, which ends with
+// the process however it ends: a lock file that no process holds is taken
+// over, whatever it holds or is (left by a kill, another computer, a backup),
+// and only a running copy keeps another out. What the file says (the holder's
+// pid and host) is for a person looking, never read.
 
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
-
-class QLockFile;
 
 namespace quendral {
 
@@ -26,17 +28,20 @@ public:
     /// The folder's lock: the one this process holds already (every store of
     /// a process on one folder shares it), or taken now. Throws
     /// DataFolderInUseError while another living process holds it. Where no
-    /// lock file can be made at all, the folder is used unlocked.
+    /// lock file can be made or locked at all, the folder is used unlocked.
     static std::shared_ptr<const DataFolderLock> acquire(const std::filesystem::path& dataFolder);
     static std::filesystem::path lockFileURL(const std::filesystem::path& dataFolder);
 
-    explicit DataFolderLock(std::unique_ptr<QLockFile> file);
+    /// Holds the lock taken on `descriptor`, the open lock file at `file`;
+    /// -1 for none.
+    DataFolderLock(int descriptor, std::filesystem::path file);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
 private:
-    std::unique_ptr<QLockFile> file_;
+    int descriptor_ = -1;
+    std::filesystem::path file_;
 };
 
 } // namespace quendral

@@ -74,6 +74,12 @@ std::string symbolName(AppOperationKind kind)
 
 std::optional<std::string> progressLine(const AppOperationLock& lock)
 {
+    // A failure keeps the label of the last phase it reached ("Starting..."):
+    // in the failure's colour it would read as what went wrong.
+    if (lock.status.kind == AppOperationStatus::Kind::failed) {
+        if (text::isBlank(lock.status.message)) return std::nullopt;
+        return lock.status.message;
+    }
     if (!lock.progressLabel || text::isBlank(*lock.progressLabel)) return std::nullopt;
     return lock.progressLabel;
 }

@@ -24,7 +24,8 @@ std::optional<std::string> revealTitle(const AppOperationLock& lock);
 /// The symbol name of the kind's icon ("play.circle.fill", ...).
 std::string symbolName(AppOperationKind kind);
 
-/// The progress label as stored, while it holds more than spaces and line breaks.
+/// The progress label as stored, while it holds more than spaces and line
+/// breaks; for a failed operation, its failure's message instead.
 std::optional<std::string> progressLine(const AppOperationLock& lock);
 
 /// A log path that holds more than spaces and line breaks.

@@ -3,19 +3,31 @@
 #include <exception>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 namespace quendral::DraftCategoryChangeCoordinator {
 namespace {
 
-DraftCategoryChangeExecutionResult executedDraftCategoryChange(const std::function<ListingEditorSnapshot()>& rebuild,
-                                                               const char* successEnding)
+/// Values the seller typed that the new category has no field for stay on
+/// the draft; the seller is told, so that none is kept unnoticed.
+std::string keptCustomItemSpecificsSentence(int count)
+{
+    if (count <= 0) return {};
+    if (count == 1) return " 1 item specific the new category does not list was kept as a custom item specific.";
+    return " " + std::to_string(count) +
+           " item specifics the new category does not list were kept as custom item specifics.";
+}
+
+DraftCategoryChangeExecutionResult executedDraftCategoryChange(
+    const std::function<DraftCategoryRebuildResult()>& rebuild, const char* successEnding)
 {
     std::string description;
     try {
         if (!rebuild) throw std::runtime_error("Category change is not available.");
-        ListingEditorSnapshot rebuilt = rebuild();
-        const std::string message = "Category updated to " + rebuilt.categoryPath + successEnding;
-        return {.updatedSnapshot = std::move(rebuilt),
+        DraftCategoryRebuildResult rebuilt = rebuild();
+        const std::string message = "Category updated to " + rebuilt.snapshot.categoryPath + successEnding +
+                                    keptCustomItemSpecificsSentence(rebuilt.keptCustomItemSpecificCount);
+        return {.updatedSnapshot = std::move(rebuilt.snapshot),
                 .statusMessage = message,
                 .overlayStatus = AppOperationStatus::succeeded(),
                 .overlayDetail = message,
@@ -38,7 +50,7 @@ DraftCategoryChangeExecutionResult executedDraftCategoryChange(const std::functi
 DraftCategoryChangeExecutionResult applySavedDraftChange(const SavedDraftCategoryChangeRequest& request,
                                                          const SavedDependencies& dependencies)
 {
-    std::function<ListingEditorSnapshot()> rebuild;
+    std::function<DraftCategoryRebuildResult()> rebuild;
     if (dependencies.rebuildSnapshot) rebuild = [&] { return dependencies.rebuildSnapshot(request); };
     return executedDraftCategoryChange(rebuild, ". Review specifics and save the draft.");
 }
@@ -46,7 +58,7 @@ DraftCategoryChangeExecutionResult applySavedDraftChange(const SavedDraftCategor
 DraftCategoryChangeExecutionResult applyPostRunDraftChange(const PostRunDraftCategoryChangeRequest& request,
                                                            const PostRunDependencies& dependencies)
 {
-    std::function<ListingEditorSnapshot()> rebuild;
+    std::function<DraftCategoryRebuildResult()> rebuild;
     if (dependencies.rebuildSnapshot) rebuild = [&] { return dependencies.rebuildSnapshot(request); };
     return executedDraftCategoryChange(rebuild, ". Review specifics and save or publish.");
 }

@@ -41,6 +41,16 @@ struct PostRunDraftCategoryChangeRequest {
     std::string displayName{};
 };
 
+/// A draft rebuilt for the picked category.
+struct DraftCategoryRebuildResult {
+    ListingEditorSnapshot snapshot{};
+    /// The seller's item specifics the new category's fields do not name,
+    /// kept on the draft as custom item specifics.
+    int keptCustomItemSpecificCount = 0;
+
+    friend bool operator==(const DraftCategoryRebuildResult&, const DraftCategoryRebuildResult&) = default;
+};
+
 /// What the editor applies after a change.
 struct DraftCategoryChangeExecutionResult {
     /// Absent when the rebuild failed; the draft then keeps its snapshot.
@@ -61,17 +71,19 @@ namespace DraftCategoryChangeCoordinator {
 struct SavedDependencies {
     /// Rebuilds the draft for the request's category (id, snapshot, images,
     /// category and provider override are read); throws with a text for the seller.
-    std::function<ListingEditorSnapshot(const SavedDraftCategoryChangeRequest& request)> rebuildSnapshot;
+    std::function<DraftCategoryRebuildResult(const SavedDraftCategoryChangeRequest& request)> rebuildSnapshot;
 };
 
 struct PostRunDependencies {
     /// Rebuilds the run row's draft for the request's category; throws with a text for the seller.
-    std::function<ListingEditorSnapshot(const PostRunDraftCategoryChangeRequest& request)> rebuildSnapshot;
+    std::function<DraftCategoryRebuildResult(const PostRunDraftCategoryChangeRequest& request)> rebuildSnapshot;
 };
 
 /// One rebuild, no retry; never throws. Success reads "Category updated to
-/// <rebuilt path>. Review specifics and save the draft."; failure "Category
-/// update failed: <reason>".
+/// <rebuilt path>. Review specifics and save the draft.", followed, when the
+/// rebuild kept any, by " <n> item specifics the new category does not list
+/// were kept as custom item specifics." ("1 item specific ... was kept as a
+/// custom item specific."); failure "Category update failed: <reason>".
 DraftCategoryChangeExecutionResult applySavedDraftChange(const SavedDraftCategoryChangeRequest& request,
                                                          const SavedDependencies& dependencies);
 /// The same for a post-run draft; success ends ". Review specifics and save or publish.".

@@ -9,6 +9,7 @@
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldNameLookups.h"
 #include "QuendralWorkflowCore/ItemSpecifics/FieldValueResolutionUtilities.h"
@@ -159,6 +160,28 @@ void categoryChangeRebuildCarryExtras(const Request& request, CategoryChangeRebu
     }
 }
 
+/// The seller's item specifics that no field of the new category names, as
+/// they stand (trimmed): they stay on the draft as custom item specifics, the
+/// first spelling of a field key met. Publish settings, listing fields,
+/// product identifiers and condition fields are not item specifics.
+CategoryChangeFieldValues categoryChangeRebuildKeptCustomSpecifics(const ListingEditorSnapshot& old,
+                                                                   const CategoryChangeRebuildFields& fields)
+{
+    std::set<std::string> takenKeys;
+    for (const auto& name : fields.ordered) takenKeys.insert(categoryChangeRebuildKey(name));
+    CategoryChangeFieldValues kept;
+    for (const auto& [rawName, rawValue] : old.fieldValuesByName) {
+        std::string name = text::trimmed(rawName);
+        std::string value = text::trimmed(rawValue);
+        const std::string key = categoryChangeRebuildKey(name);
+        if (value.empty() || key.empty() || takenKeys.contains(key)) continue;
+        if (!CustomItemSpecificRules::isCustomItemSpecificFieldName(name, fields.editMetadata)) continue;
+        takenKeys.insert(key);
+        kept.emplace(std::move(name), std::move(value));
+    }
+    return kept;
+}
+
 /// Asks the model for the blank fields; its answers fill only blank fields
 /// the category names. Returns the model's description when it gave one.
 std::optional<std::string> categoryChangeRebuildFillFromPhotos(const Request& request, const Dependencies& dependencies,
@@ -245,7 +268,7 @@ std::optional<std::string> categoryChangeRebuildFillFromPhotos(const Request& re
 
 } // namespace
 
-ListingEditorSnapshot rebuild(const Request& request, const Dependencies& dependencies)
+DraftCategoryRebuildResult rebuild(const Request& request, const Dependencies& dependencies)
 {
     const ListingEditorSnapshot& old = request.currentSnapshot;
     const EbayCategoryOption resolvedOption = dependencies.resolveCategoryOption(request.selectedCategory);
@@ -285,6 +308,7 @@ ListingEditorSnapshot rebuild(const Request& request, const Dependencies& depend
         }
     }
     categoryChangeRebuildCarryExtras(request, fields, carried);
+    const CategoryChangeFieldValues keptCustom = categoryChangeRebuildKeptCustomSpecifics(old, fields);
 
     const std::optional<std::string> modelDescription = categoryChangeRebuildFillFromPhotos(
         request, dependencies, fields, resolution, carried);
@@ -328,6 +352,13 @@ ListingEditorSnapshot rebuild(const Request& request, const Dependencies& depend
         if (found == normalized.end()) continue;
         if (std::string value = text::trimmed(found->second); !value.empty()) fieldValues[name] = std::move(value);
     }
+    // Kept as the custom item specific sheet keeps one: its name among the
+    // optional names, its value under that name.
+    std::vector<std::string> optionalNames = fields.optional;
+    for (const auto& [name, value] : keptCustom) {
+        fieldValues.insert_or_assign(name, value);
+        optionalNames.push_back(name);
+    }
 
     ListingEditorSnapshot rebuilt;
     rebuilt.publishStructureMode = old.publishStructureMode;
@@ -346,10 +377,10 @@ ListingEditorSnapshot rebuild(const Request& request, const Dependencies& depend
     rebuilt.description = description;
     rebuilt.requiredFieldNames = fields.required;
     rebuilt.recommendedFieldNames = fields.recommended;
-    rebuilt.optionalFieldNames = rules::deduplicatedTrimmedStrings(fields.optional);
+    rebuilt.optionalFieldNames = rules::deduplicatedTrimmedStrings(optionalNames);
     rebuilt.fieldValuesByName = std::move(fieldValues);
     rebuilt.lockedFieldKeys = old.lockedFieldKeys;
-    return rebuilt;
+    return {.snapshot = std::move(rebuilt), .keptCustomItemSpecificCount = static_cast<int>(keptCustom.size())};
 }
 
 } // namespace quendral::DraftCategoryChangeRebuildCoordinator

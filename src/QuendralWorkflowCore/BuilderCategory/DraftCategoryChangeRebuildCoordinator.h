@@ -4,9 +4,12 @@
 // name, then by field key), the reserved "__ebay_" publish values, grading and
 // similar condition-support fields, the product identifier and eBay product
 // id, and the fields still blank filled from the photos by the vision model.
-// The condition and description are then settled for the new category. The
-// rebuilt snapshot is returned, never saved; the only lasting effect is the
-// usage report of a model call that used tokens.
+// An item specific the seller gave that none of the new category's fields
+// names (or every one, when the category's fields cannot be read) stays, under
+// its own name, as a custom item specific. The condition and description are
+// then settled for the new category. The rebuilt snapshot is returned, never
+// saved; the only lasting effect is the usage report of a model call that used
+// tokens.
 //
 // The model call is optional work: without a key, photos or blank fields it is
 // not made, and a failure of it is dropped without a word.
@@ -25,6 +28,7 @@
 #include "QuendralDomain/RunSessions/RunUsageReportingDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Url.h"
+#include "QuendralWorkflowCore/BuilderCategory/DraftCategoryChangeCoordinator.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogModels.h"
 #include "QuendralWorkflowCore/RunLifecycle/LLMConfigurationResolver.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
@@ -95,6 +99,6 @@ inline constexpr std::string_view usageActionName = "Change Category";
 /// Throws OpenAIItemIdentifierError::requestFailed (status -1) when the
 /// completed category has no id ("Selected category is missing a category
 /// ID.") or no path ("Selected category path is empty."); nothing else fails.
-ListingEditorSnapshot rebuild(const Request& request, const Dependencies& dependencies);
+DraftCategoryRebuildResult rebuild(const Request& request, const Dependencies& dependencies);
 
 } // namespace quendral::DraftCategoryChangeRebuildCoordinator

@@ -36,10 +36,7 @@ std::string formattedCategoryPath(std::string_view path)
 {
     const std::string trimmedPath = text::trimmed(path);
     if (trimmedPath.empty()) return "No category selected";
-    if (text::contains(trimmedPath, spacedPathSeparator)) {
-        return text::replacingAll(trimmedPath, spacedPathSeparator, " > ");
-    }
-    return text::replacingAll(trimmedPath, "\\", " > ");
+    return readableCategoryPath(trimmedPath);
 }
 
 std::vector<std::string> categoryPathSegments(std::string_view path)

@@ -56,8 +56,8 @@ inline constexpr int favoriteMessageLimit = 25;
 /// removed ("Toys & Hobbies" -> "toyshobbies").
 std::string compactForm(std::string_view text);
 
-/// The path as the seller reads it: " > " between segments, or "No category
-/// selected" for a blank path.
+/// The trimmed path as the seller reads it (readableCategoryPath), or "No
+/// category selected" for a blank path.
 std::string formattedCategoryPath(std::string_view path);
 /// The trimmed, non-empty segments: split at " \ " when the path has one,
 /// else at every backslash.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
 #include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftConditionFields/DraftConditionFieldCoordinator.h"
@@ -186,7 +187,8 @@ ItemSpecificFieldGroups groupedItemSpecificFieldNames(const ListingEditorSnapsho
 
 std::string categoryPathText(std::string_view categoryPath)
 {
-    return text::trimmed(categoryPath).empty() ? std::string("Category path unavailable") : std::string(categoryPath);
+    return text::trimmed(categoryPath).empty() ? std::string("Category path unavailable")
+                                               : readableCategoryPath(categoryPath);
 }
 
 std::string_view groupTitle(FieldRowGroup group)

@@ -70,7 +70,8 @@ ItemSpecificFieldGroups groupedItemSpecificFieldNames(const DraftFieldGroupingCo
 ItemSpecificFieldGroups groupedItemSpecificFieldNames(const ListingEditorSnapshot& snapshot,
                                                       const DraftCategoryEditMetadata& categoryEditMetadata);
 
-/// The path as stored, or "Category path unavailable" when it is blank.
+/// The path as every view writes a category (readableCategoryPath), its
+/// spaces kept, or "Category path unavailable" when it is blank.
 std::string categoryPathText(std::string_view categoryPath);
 
 /// Where a row sits.

@@ -106,7 +106,16 @@ std::optional<std::string> draftUploadConditionEnumForToken(std::string_view tok
 
 [[noreturn]] void draftUploadConditionRefuse(std::string message)
 {
-    throw OpenAIItemIdentifierError::requestFailed(-1, std::move(message));
+    throw OpenAIItemIdentifierError::checkRefused(std::move(message));
+}
+
+/// A free-text descriptor longer than eBay takes is refused, never cut: a
+/// shortened certification number would name another card.
+void draftUploadConditionRefuseLongerThan(std::string_view value, std::string_view fieldName, int maxLength)
+{
+    if (text::graphemeCount(value) <= static_cast<std::size_t>(maxLength)) return;
+    draftUploadConditionRefuse("'" + std::string(fieldName) + "' can have at most " + std::to_string(maxLength) +
+                               " characters. Shorten it and save again.");
 }
 
 std::string draftUploadConditionNotValidMessage(std::string_view rawValue, std::string_view fieldName,
@@ -178,6 +187,48 @@ std::optional<EbayCategoryConditionDescriptorMetadata> draftUploadConditionNorma
         cleaned.descriptorValues.push_back(std::move(*normalized));
     }
     return cleaned;
+}
+
+/// How loosely a condition text may name an allowed condition.
+enum class DraftUploadConditionTextMatch {
+    /// By id, description or token, also through the text in its last brackets.
+    named,
+    /// Also by a description the text contains.
+    namedOrContained,
+};
+
+std::optional<EbayCategoryConditionMetadata> draftUploadConditionMetadataMatching(
+    std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions,
+    DraftUploadConditionTextMatch match)
+{
+    const std::string trimmedValue = text::trimmed(value);
+    if (trimmedValue.empty()) return std::nullopt;
+    for (const EbayCategoryConditionMetadata& condition : conditions) {
+        for (const std::string& named :
+             {text::trimmed(condition.conditionID), text::trimmed(condition.conditionDescription)}) {
+            if (!named.empty() && text::equalsCaseInsensitive(named, trimmedValue)) return condition;
+        }
+    }
+    const std::string token = normalizedConditionEnumToken(trimmedValue);
+    if (!token.empty()) {
+        for (const EbayCategoryConditionMetadata& condition : conditions) {
+            if (normalizedConditionEnumToken(condition.conditionID) == token ||
+                normalizedConditionEnumToken(condition.conditionDescription) == token) {
+                return condition;
+            }
+        }
+    }
+    if (const auto inner = lastBracketedText(trimmedValue)) {
+        if (auto bracketed = draftUploadConditionMetadataMatching(*inner, conditions, match)) return bracketed;
+    }
+    if (match == DraftUploadConditionTextMatch::named) return std::nullopt;
+    for (const EbayCategoryConditionMetadata& condition : conditions) {
+        const std::string description = text::trimmed(condition.conditionDescription);
+        if (!description.empty() && text::localizedCaseInsensitiveContains(trimmedValue, description)) {
+            return condition;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -314,36 +365,16 @@ std::string resolvedDraftConditionEnum(const ListingEditorSnapshot& snapshot)
     return text::replacingAll(text::uppercased(storedValue), " ", "_");
 }
 
+std::optional<EbayCategoryConditionMetadata> namedDraftUploadConditionMetadata(
+    std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions)
+{
+    return draftUploadConditionMetadataMatching(value, conditions, DraftUploadConditionTextMatch::named);
+}
+
 std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadata(
     std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions)
 {
-    const std::string trimmedValue = text::trimmed(value);
-    if (trimmedValue.empty()) return std::nullopt;
-    for (const EbayCategoryConditionMetadata& condition : conditions) {
-        for (const std::string& named :
-             {text::trimmed(condition.conditionID), text::trimmed(condition.conditionDescription)}) {
-            if (!named.empty() && text::equalsCaseInsensitive(named, trimmedValue)) return condition;
-        }
-    }
-    const std::string token = normalizedConditionEnumToken(trimmedValue);
-    if (!token.empty()) {
-        for (const EbayCategoryConditionMetadata& condition : conditions) {
-            if (normalizedConditionEnumToken(condition.conditionID) == token ||
-                normalizedConditionEnumToken(condition.conditionDescription) == token) {
-                return condition;
-            }
-        }
-    }
-    if (const auto inner = lastBracketedText(trimmedValue)) {
-        if (auto bracketed = resolvedDraftUploadConditionMetadata(*inner, conditions)) return bracketed;
-    }
-    for (const EbayCategoryConditionMetadata& condition : conditions) {
-        const std::string description = text::trimmed(condition.conditionDescription);
-        if (!description.empty() && text::localizedCaseInsensitiveContains(trimmedValue, description)) {
-            return condition;
-        }
-    }
-    return std::nullopt;
+    return draftUploadConditionMetadataMatching(value, conditions, DraftUploadConditionTextMatch::namedOrContained);
 }
 
 std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadataForEnum(
@@ -380,12 +411,10 @@ std::vector<DraftUploadConditionDescriptorPayload> resolvedDraftUploadConditionD
                 if (required) draftUploadConditionRefuse(requiredMessage);
                 continue;
             }
-            std::string info = rawValue;
-            if (descriptor.maxLength && *descriptor.maxLength > 0 &&
-                text::graphemeCount(info) > static_cast<std::size_t>(*descriptor.maxLength)) {
-                info = text::graphemePrefix(info, static_cast<std::size_t>(*descriptor.maxLength));
+            if (descriptor.maxLength && *descriptor.maxLength > 0) {
+                draftUploadConditionRefuseLongerThan(rawValue, descriptor.descriptorName, *descriptor.maxLength);
             }
-            payloads.push_back({.descriptorID = descriptor.descriptorID, .valueIDs = {}, .additionalInfo = info});
+            payloads.push_back({.descriptorID = descriptor.descriptorID, .valueIDs = {}, .additionalInfo = rawValue});
             continue;
         }
         if (!field.selectedValues.empty()) {
@@ -467,9 +496,14 @@ std::optional<DraftUploadConditionSelection> resolvedTradingCardFallbackConditio
     const std::string categoryID = text::trimmed(snapshot.categoryID);
     if (!Catalog::isSupportedCategory(categoryID)) return std::nullopt;
     const std::string condition = text::trimmed(snapshot.condition);
-    const std::string cardState = derivedCategorySpecificConditionValue(condition, snapshot.fieldValuesByName,
-                                                                        categoryMetadata.conditionMetadata)
-                                      .value_or(condition);
+    // A condition the seller named is the card's state; only without one do
+    // the fields (a grade, a card condition) say whether it is graded.
+    const std::optional<EbayCategoryConditionMetadata> named = namedDraftUploadConditionMetadata(
+        condition, categoryMetadata.conditionMetadata);
+    const std::string cardState = named ? named->conditionDescription
+                                        : derivedCategorySpecificConditionValue(condition, snapshot.fieldValuesByName,
+                                                                                categoryMetadata.conditionMetadata)
+                                              .value_or(condition);
     const std::string cardToken = normalizedConditionEnumToken(cardState);
     static const std::set<std::string> controlledKeys = {"graded", "conditiontype",      "cardcondition",
                                                          "grade",  "professionalgrader", "certificationnumber"};
@@ -507,7 +541,8 @@ std::optional<DraftUploadConditionSelection> resolvedTradingCardFallbackConditio
             .controlledAspectFieldNames = controlledKeys};
         if (!certification.empty()) {
             // eBay takes at most 30 characters of a certification number.
-            selection.conditionDescriptors.push_back({"27503", {}, text::graphemePrefix(certification, 30)});
+            draftUploadConditionRefuseLongerThan(certification, "Certification Number", 30);
+            selection.conditionDescriptors.push_back({"27503", {}, certification});
         }
         return selection;
     }

@@ -108,13 +108,20 @@ std::string resolvedDraftConditionEnum(const ListingEditorSnapshot& snapshot);
 std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadata(
     std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions);
 
+/// The same without the last guess: only a condition the text names by id,
+/// description or token (also in its last brackets).
+std::optional<EbayCategoryConditionMetadata> namedDraftUploadConditionMetadata(
+    std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions);
+
 /// The first allowed condition the enum can stand for.
 std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadataForEnum(
     std::string_view conditionEnum, const std::vector<EbayCategoryConditionMetadata>& conditions);
 
-/// The descriptor payloads of the chosen condition from the draft's fields.
-/// Throws OpenAIItemIdentifierError::requestFailed (-1) naming the descriptor
-/// when a required one is blank or a text selects none of its values.
+/// The descriptor payloads of the chosen condition from what the seller typed
+/// in the draft's fields; a descriptor's default value never stands in.
+/// Throws OpenAIItemIdentifierError::checkRefused naming the descriptor when a
+/// required one is blank, a text selects none of its values or a free text is
+/// longer than the descriptor allows.
 std::vector<DraftUploadConditionDescriptorPayload> resolvedDraftUploadConditionDescriptorPayloads(
     const ListingEditorSnapshot& snapshot, const EbayCategoryConditionMetadata& selectedCondition);
 
@@ -133,8 +140,9 @@ std::vector<EbayCategoryConditionMetadata> normalizedStoredConditionMetadata(
 /// For a trading-card category of the descriptor catalog: a graded card as
 /// LIKE_NEW with its grader, grade and certification number, an ungraded card
 /// as USED_VERY_GOOD with its card condition; nothing for other categories or
-/// conditions. Throws OpenAIItemIdentifierError::requestFailed (-1) when the
-/// grader, the grade or the card condition is missing or not recognised.
+/// conditions. Throws OpenAIItemIdentifierError::checkRefused when the grader,
+/// the grade or the card condition is missing or not recognised, or the
+/// certification number is longer than eBay takes.
 std::optional<DraftUploadConditionSelection> resolvedTradingCardFallbackConditionSelection(
     const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryMetadata);
 

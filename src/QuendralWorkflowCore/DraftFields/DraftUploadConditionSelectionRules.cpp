@@ -43,6 +43,9 @@ std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadat
     if (const auto storedValue = resolvedDraftConditionEnumValue(storedEnum)) {
         if (auto matched = resolvedDraftUploadConditionMetadataForEnum(*storedValue, conditions)) return matched;
     }
+    // The condition the seller chose decides which descriptors apply: a
+    // grade left over from an earlier choice does not make a card Graded.
+    if (auto named = namedDraftUploadConditionMetadata(conditionText, conditions)) return named;
     if (const auto derived = derivedCategorySpecificConditionValue(conditionText, snapshot.fieldValuesByName,
                                                                    conditions)) {
         if (auto matched = resolvedDraftUploadConditionMetadata(*derived, conditions)) return matched;
@@ -98,8 +101,8 @@ DraftUploadConditionSelection resolvedDraftUploadConditionSelection(const Listin
         std::string label = draftUploadAllowedConditionLabel(condition);
         if (!label.empty()) labels.push_back(std::move(label));
     }
-    throw OpenAIItemIdentifierError::requestFailed(
-        -1, "Condition '" + draftEnum + "' is not valid for this category. Allowed: " + text::join(labels, ", "));
+    throw OpenAIItemIdentifierError::checkRefused(
+        "Condition '" + draftEnum + "' is not valid for this category. Allowed: " + text::join(labels, ", "));
 }
 
 void validateDraftUploadConditionSelection(const ListingEditorSnapshot& snapshot,

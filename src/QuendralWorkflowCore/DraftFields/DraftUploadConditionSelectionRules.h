@@ -18,9 +18,10 @@
 namespace quendral::DraftCategoryFieldValueRules {
 
 /// The allowed condition the draft names, trying in turn its stored enum as
-/// text, the same as an enum, the category-specific value its fields point
-/// to, its condition text, and its resolved enum; nothing when the category
-/// lists no conditions or none matches.
+/// text, the same as an enum, a condition its condition text names, the
+/// category-specific value its fields point to, its condition text loosely,
+/// and its resolved enum; nothing when the category lists no conditions or
+/// none matches.
 std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadata(
     const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryMetadata);
 
@@ -32,7 +33,7 @@ std::string resolvedDraftUploadConditionID(const ListingEditorSnapshot& snapshot
 /// payloads; otherwise the trading-card selection, when the category is one,
 /// wins over the matched condition's enum. A draft without condition text in
 /// a category that does not require one gives the empty enum. Throws
-/// OpenAIItemIdentifierError::requestFailed (-1) when the draft names a
+/// OpenAIItemIdentifierError::checkRefused when the draft names a
 /// condition the category does not allow ("Condition 'X' is not valid for
 /// this category. Allowed: New [1000], ..."), or with the descriptor and
 /// trading-card refusals.

@@ -24,7 +24,7 @@ std::optional<double> draftUploadPackageMeasure(std::string_view typed)
 
 [[noreturn]] void draftUploadPackageRefuse(std::string message)
 {
-    throw OpenAIItemIdentifierError::requestFailed(-1, std::move(message));
+    throw OpenAIItemIdentifierError::checkRefused(std::move(message));
 }
 
 } // namespace
@@ -120,7 +120,7 @@ std::map<std::string, std::vector<std::string>> draftUploadAspectValues(
             if (!metadata->allowedValues.empty()) {
                 message += " Allowed: " + listedAllowedValueNames(metadata->allowedValues);
             }
-            throw OpenAIItemIdentifierError::requestFailed(-1, std::move(message));
+            throw OpenAIItemIdentifierError::checkRefused(std::move(message));
         }
         aspects[aspectName] = std::move(values);
     }

@@ -4,7 +4,7 @@
 // allowed values, multiple values and length limits applied, the SKU, and the
 // file of each draft photo (a path; nothing is opened here). Pure. The
 // package and the item specifics refuse with a sentence for the seller
-// (OpenAIItemIdentifierError::requestFailed, -1).
+// (OpenAIItemIdentifierError::checkRefused).
 
 #include <filesystem>
 #include <map>

@@ -177,17 +177,6 @@ DescriptorValues resolvedSelectedDescriptorValues(std::string_view raw,
     return selected;
 }
 
-DescriptorValues resolvedDefaultDescriptorValues(const EbayCategoryConditionDescriptorMetadata& descriptor,
-                                                 const DescriptorValues& allowed)
-{
-    const std::string defaultID = text::trimmed(descriptor.defaultValueID);
-    if (defaultID.empty()) return {};
-    for (const DescriptorValue& value : allowed) {
-        if (text::equalsCaseInsensitive(text::trimmed(value.valueID), defaultID)) return {value};
-    }
-    return {};
-}
-
 std::string descriptorDisplayName(const std::string& descriptorName, const std::string& normalizedFieldName)
 {
     if (normalizedFieldName == "professionalgrader" || normalizedFieldName == "grader") return "Professional Grader";
@@ -300,8 +289,10 @@ ResolvedConditionDescriptorFields resolveFields(const EbayCategoryConditionMetad
             const std::string key = normalizedDescriptorFieldName(descriptor.descriptorName);
             const std::string raw = lookedUpDescriptorValue(key, lookup);
             DescriptorValues allowed = filteredDescriptorValues(descriptor.descriptorValues, selectedByDescriptor);
+            // Only what the seller's text selects: eBay's default value is
+            // a suggestion, never the seller's answer (a blank grade is a
+            // missing grade, not eBay's "10").
             DescriptorValues selected = resolvedSelectedDescriptorValues(raw, descriptor, allowed);
-            if (selected.empty()) selected = resolvedDefaultDescriptorValues(descriptor, allowed);
             std::vector<std::string> selectedIDs;
             for (const DescriptorValue& value : selected) {
                 if (!text::isBlank(value.valueID)) selectedIDs.push_back(text::trimmed(value.valueID));

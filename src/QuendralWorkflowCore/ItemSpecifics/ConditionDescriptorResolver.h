@@ -27,7 +27,8 @@ struct ResolvedConditionDescriptorField {
     std::string rawValue{};
     /// The descriptor's values that the other descriptors' selections allow.
     std::vector<EbayCategoryConditionDescriptorValueMetadata> allowedValues{};
-    /// What the text selects, else the default value, else nothing.
+    /// What the text selects, else nothing; the descriptor's default value
+    /// never stands in for the seller's.
     std::vector<EbayCategoryConditionDescriptorValueMetadata> selectedValues{};
     EbayCategoryAspectMetadata metadata{};
 

@@ -18,7 +18,7 @@ namespace {
 
 [[noreturn]] void refusePayload(std::string message)
 {
-    throw OpenAIItemIdentifierError::requestFailed(-1, std::move(message));
+    throw OpenAIItemIdentifierError::checkRefused(std::move(message));
 }
 
 /// The international rate type of stored details, none when they do not ship abroad.

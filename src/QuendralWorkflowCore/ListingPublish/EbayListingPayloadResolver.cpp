@@ -19,7 +19,7 @@ namespace {
 
 [[noreturn]] void refuseDraftUpload(std::string message)
 {
-    throw OpenAIItemIdentifierError::requestFailed(-1, std::move(message));
+    throw OpenAIItemIdentifierError::checkRefused(std::move(message));
 }
 
 /// What the steps of one draft upload resolution share; the payload fills in as they go.

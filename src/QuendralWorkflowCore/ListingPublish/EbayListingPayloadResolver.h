@@ -195,7 +195,7 @@ struct DraftUploadRequest {
 };
 
 /// Checks the draft in a fixed order and resolves it, or throws
-/// requestFailed(-1, ...) with the first problem; the dependencies' own
+/// checkRefused(...) with the first problem; the dependencies' own
 /// failures pass through unchanged.
 DraftUploadPayload resolveDraftUploadPayload(const DraftUploadRequest& request, const Dependencies& dependencies);
 
@@ -224,7 +224,7 @@ struct ActiveListingUpdatePayloadRequest {
 };
 
 /// Checks the edits in a fixed order and resolves them, or throws
-/// requestFailed(-1, ...) with the first problem; the dependencies' and the
+/// checkRefused(...) with the first problem; the dependencies' and the
 /// shared rules' own failures pass through unchanged. Edits of legacy
 /// shipping and returns must pass the live listing's compatibility check.
 ActiveListingUpdatePayload resolveActiveListingUpdatePayload(const ActiveListingUpdatePayloadRequest& request,
@@ -249,7 +249,7 @@ std::optional<std::string> normalizedNonNegativeAmount(std::string_view text);
 /// The same for an amount above 0.
 std::optional<std::string> normalizedPositiveAmount(std::string_view text);
 /// An untrimmed whole number with one optional sign, 1 or more (0 or more
-/// with `allowsZero`); otherwise throws requestFailed(-1, message).
+/// with `allowsZero`); otherwise throws checkRefused(message).
 std::int64_t resolvedAvailableQuantity(std::string_view text, bool allowsZero, std::string_view message);
 /// The trimmed description, or "Please see photos for condition details.".
 std::string resolvedDescription(std::string_view description);

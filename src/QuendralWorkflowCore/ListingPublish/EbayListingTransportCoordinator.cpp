@@ -610,6 +610,12 @@ TradingListingMutationResult parseTradingListingMutationResult(const MutationAns
     }
     if (result.listingID.empty())
         throw ListingCreateOutcomeUnknownError(std::string(answer.callName) + " response did not include an ItemID.");
+    // A success naming something that is no item id says eBay did something,
+    // not which listing it made: archiving it would leave a draft with no
+    // listing to stand on, and a fresh create could list the item twice.
+    if (!isNumericTradingItemID(result.listingID))
+        throw ListingCreateOutcomeUnknownError(std::string(answer.callName) + " response named ItemID \"" +
+                                               result.listingID + "\", which is not an eBay item number.");
     std::string address = text::trimmed(ack.viewItemURL);
     if (address.empty()) address = dependencies.itemPageBaseURL(answer.environment) + result.listingID;
     result.listingURL = Url::parse(address);

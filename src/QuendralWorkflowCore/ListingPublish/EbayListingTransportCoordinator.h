@@ -85,9 +85,10 @@ struct PublishDraftListingRequest {
 /// failures before the create is sent pass through unchanged. Once it is sent,
 /// an answer that does not say what eBay did (a dropped connection, a
 /// time-out, a 5xx status or no HTTP answer, an unreadable body, success
-/// without an ItemID, Failure naming an ItemID, a repeat eBay names no listing
-/// for or reports as still running or failed, or the store closing meanwhile)
-/// is ListingCreateOutcomeUnknownError: the listing may exist. A request that
+/// without an ItemID or with one that is not all digits, Failure naming an
+/// ItemID, a repeat eBay names no listing for or reports as still running or
+/// failed, or the store closing meanwhile) is
+/// ListingCreateOutcomeUnknownError: the listing may exist. A request that
 /// never reached eBay (no host, no connection) and eBay's refusals stay failures.
 EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& request, const Dependencies& dependencies);
 
@@ -141,9 +142,10 @@ struct MutationAnswer {
 /// PartialFailure that names a numeric ItemID; eBay's refusal of a repeated
 /// UUID as the listing it names, when the earlier call succeeded; any other
 /// failed Ack without an ItemID as requestFailed(-1, ...). An answer that
-/// cannot be read, success without an item id, a Failure naming an ItemID, a
-/// repeat naming no numeric listing, and a repeat of a call eBay reports as
-/// still running or failed are ListingCreateOutcomeUnknownError.
+/// cannot be read, success without an item id or with one that is not all
+/// digits, a Failure naming an ItemID, a repeat naming no numeric listing,
+/// and a repeat of a call eBay reports as still running or failed are
+/// ListingCreateOutcomeUnknownError.
 TradingListingMutationResult parseTradingListingMutationResult(const MutationAnswer& answer,
                                                                const Dependencies& dependencies);
 

@@ -18,7 +18,7 @@ namespace {
 
 [[noreturn]] void refuseLiveEdit(std::string message)
 {
-    throw OpenAIItemIdentifierError::requestFailed(-1, std::move(message));
+    throw OpenAIItemIdentifierError::checkRefused(std::move(message));
 }
 
 constexpr std::string_view liveEditReadinessPrefix = "Listing is not ready to update on eBay.";

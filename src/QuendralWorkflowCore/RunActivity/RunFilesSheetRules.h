@@ -64,7 +64,7 @@ std::optional<std::size_t> primarySelectedIndex(const std::vector<std::string>& 
 /// What the preview says while no file is shown.
 std::string_view previewTextWithoutFile(Kind kind, bool hasListedFiles);
 
-/// "Are you sure you want to delete 3 files?"
+/// "Are you sure you want to delete 3 files?"; "1 file?" for one.
 std::string confirmationMessage(std::size_t pendingDeleteCount);
 
 /// The logs an operation in progress still writes: the log paths of running

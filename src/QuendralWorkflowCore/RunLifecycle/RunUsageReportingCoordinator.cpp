@@ -409,10 +409,22 @@ SettledUsageReports settleRunUsageReports(const UsageReportsFile& file)
         }
         return settled;
     }
+    // The reports that read are in the file, on disk, before the journal that
+    // holds some of them goes aside: a crash between the two leaves the
+    // journal in its place, and the next settle does both again.
+    try {
+        writeUsageReportsFile(file.fileURL, settled.reports);
+    } catch (const std::exception& error) {
+        const auto* fileError = dynamic_cast<const FileError*>(&error);
+        settled.notice = "Could not read " + journalURL.filename().string() + " (" + *journal.damage +
+                         "). The reports that did read could not be written into " + file.fileURL.filename().string() +
+                         " (" + (fileError ? fileError->reason() : std::string(error.what())) +
+                         "), so it was left in place.";
+        return settled;
+    }
     std::optional<fs::path> keptAs;
     try {
         keptAs = file.now ? files::setAsideDamagedFile(journalURL, file.now()) : files::setAsideDamagedFile(journalURL);
-        writeUsageReportsFile(file.fileURL, settled.reports);
     } catch (const std::exception&) {
     }
     settled.notice = files::unreadableFileNotice(journalURL, keptAs, *journal.damage);

@@ -163,10 +163,11 @@ std::vector<RunUsageReport> loadRunUsageReports(const std::filesystem::path& fil
 /// The stored reports, as loadRunUsageReports gives them, for the one that
 /// keeps the file: a journal whose last record was cut short (a crash while a
 /// report was appended) is trimmed to the records that read, silently; one
-/// with damage elsewhere is renamed beside itself to
-/// "<name>.damaged-<yyyyMMdd-HHmmss>", the reports that did read are written
-/// into the file whole, and `notice` tells the seller. Throws the file's read
-/// or decode error (its journal is then left as it is).
+/// with damage elsewhere has the reports that did read written into the file
+/// whole, on disk, and only then is renamed beside itself to
+/// "<name>.damaged-<yyyyMMdd-HHmmss>"; `notice` tells the seller, also when
+/// that write failed (the journal then stays in its place). Throws the file's
+/// read or decode error (its journal is then left as it is).
 struct SettledUsageReports {
     std::vector<RunUsageReport> reports;
     std::optional<std::string> notice;

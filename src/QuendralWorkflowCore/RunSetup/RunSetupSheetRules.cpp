@@ -1,5 +1,6 @@
 #include "QuendralWorkflowCore/RunSetup/RunSetupSheetRules.h"
 
+#include "QuendralDomain/CategoryPolicy/EbayCategoryOptionDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftOptionLabels.h"
@@ -96,8 +97,7 @@ std::string selectedCategoryLabel(std::string_view categoryPath)
 {
     const std::string path = text::trimmed(categoryPath);
     if (path.empty()) return {};
-    return text::contains(path, " \\ ") ? text::replacingAll(path, " \\ ", " > ")
-                                        : text::replacingAll(path, "\\", " > ");
+    return readableCategoryPath(path);
 }
 
 EbayLegacyShippingRateType shippingRateType(bool freeShipping, std::string_view storedRateType)

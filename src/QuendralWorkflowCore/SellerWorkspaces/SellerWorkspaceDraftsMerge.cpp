@@ -57,7 +57,10 @@ SavedListingDraft draftsMergeOne(const SavedListingDraft& sellers, const SavedLi
                                          [&](const SavedDraftVersion& version) { return version.id != keptID; });
         history.erase(oldest);
     }
-    if (!merged.unconfirmedPublishAt) merged.unconfirmedPublishAt = other.unconfirmedPublishAt;
+    if (!merged.unconfirmedPublishAt) {
+        merged.unconfirmedPublishAt = other.unconfirmedPublishAt;
+        merged.unconfirmedPublishContentDigest = other.unconfirmedPublishContentDigest;
+    }
     return merged;
 }
 

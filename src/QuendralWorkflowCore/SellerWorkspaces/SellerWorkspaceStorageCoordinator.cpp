@@ -1,6 +1,7 @@
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 
 #include <algorithm>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -120,6 +121,12 @@ std::string SellerWorkspaceDamagedFile::message() const
 
 SellerWorkspaceAttachConflictError::SellerWorkspaceAttachConflictError(std::vector<fs::path> conflictingPaths)
     : std::runtime_error(attachConflictMessage(conflictingPaths)), conflictingPaths_(std::move(conflictingPaths))
+{
+}
+
+SellerWorkspaceAttachError::SellerWorkspaceAttachError(const std::string& reason)
+    : std::runtime_error("The work saved before signing in could not all be moved into this seller's workspace (" +
+                         reason + "). What was moved stays there, and signing in again moves the rest.")
 {
 }
 
@@ -322,15 +329,29 @@ void SellerWorkspaceStorageCoordinator::saveLocalState(const SellerWorkspaceLoca
 SellerWorkspaceStorageCoordinator::AttachResult SellerWorkspaceStorageCoordinator::attachPendingWorkspace(
     EbayEnvironment environment, const SellerWorkspaceID& workspaceID) const
 {
+    // The seller reads what failed, not the library's text with its paths.
+    try {
+        return attachPendingWorkspaceFiles(environment, workspaceID);
+    } catch (const fs::filesystem_error& error) {
+        throw SellerWorkspaceAttachError(error.code().message());
+    } catch (const FileError& error) {
+        throw SellerWorkspaceAttachError(error.reason());
+    }
+}
+
+SellerWorkspaceStorageCoordinator::AttachResult SellerWorkspaceStorageCoordinator::attachPendingWorkspaceFiles(
+    EbayEnvironment environment, const SellerWorkspaceID& workspaceID) const
+{
     const WorkspacePaths pending = pendingWorkspacePaths(environment);
     const fs::path& source = pending.rootDirectoryURL;
     const WorkspacePaths target = workspacePaths(workspaceID);
     if (!fs::is_directory(fs::symlink_status(source))) return {};
 
+    AttachResult result;
+    result.returnedDrafts = returnDraftsHeldByOtherSellers(environment, workspaceID);
     // Saved drafts on both sides are merged draft by draft: the file and its
     // journal cannot simply be moved, and refusing would keep the seller out
     // of their own workspace for as long as both stay.
-    AttachResult result;
     const std::vector<fs::path> pendingDraftFiles = heldSavedDraftFiles(pending);
     std::vector<fs::path> unmergeable;
     if (!pendingDraftFiles.empty() && !heldSavedDraftFiles(target).empty()) {
@@ -379,9 +400,178 @@ SellerWorkspaceStorageCoordinator::AttachResult SellerWorkspaceStorageCoordinato
     return result;
 }
 
+std::vector<SellerWorkspaceStorageCoordinator::ReturnedDrafts>
+SellerWorkspaceStorageCoordinator::returnDraftsHeldByOtherSellers(EbayEnvironment environment,
+                                                                  const SellerWorkspaceID& workspaceID) const
+{
+    const WorkspacePaths pending = pendingWorkspacePaths(environment);
+    if (heldSavedDraftFiles(pending).empty()) return {};
+    std::optional<std::vector<SavedListingDraft>> pendingDrafts = wholeSavedDrafts(pending);
+    // Drafts that do not read whole stay as they are; the attach deals with them.
+    if (!pendingDrafts || pendingDrafts->empty()) return {};
+
+    std::vector<fs::path> folders;
+    std::error_code error;
+    const fs::path environmentFolder = root_ / std::string(rawValue(environment));
+    for (fs::directory_iterator entry(environmentFolder, error), end; !error && entry != end; entry.increment(error)) {
+        if (fs::is_directory(entry->symlink_status()) && entry->path().filename() != workspaceID.storageUserComponent())
+            folders.push_back(entry->path());
+    }
+    std::sort(folders.begin(), folders.end());
+
+    std::vector<ReturnedDrafts> returned;
+    std::set<Uuid> returnedIDs;
+    for (const fs::path& folder : folders) {
+        const WorkspacePaths theirs = WorkspacePaths::makeWorkspacePaths(folder);
+        if (heldSavedDraftFiles(theirs).empty()) continue;
+        const std::optional<std::vector<SavedListingDraft>> theirDrafts = wholeSavedDrafts(theirs);
+        if (!theirDrafts) continue;
+        std::set<Uuid> theirIDs;
+        for (const SavedListingDraft& draft : *theirDrafts) theirIDs.insert(draft.id);
+        std::vector<SavedListingDraft> copies;
+        for (const SavedListingDraft& draft : *pendingDrafts) {
+            if (theirIDs.contains(draft.id) && returnedIDs.insert(draft.id).second) copies.push_back(draft);
+        }
+        if (copies.empty()) continue;
+        // Their photos first, then their file: a crash in between leaves the
+        // copies pending, and the next attach returns them again.
+        for (const SavedListingDraft& draft : copies) {
+            for (const std::string& name : DraftStorageCoordinator::referencedImageFilenames(draft)) {
+                const fs::path source = pending.draftImagesDirectoryURL / name;
+                const fs::path destination = theirs.draftImagesDirectoryURL / name;
+                if (!fs::is_regular_file(fs::symlink_status(source)) || fs::exists(fs::symlink_status(destination)))
+                    continue;
+                files::createDirectories(theirs.draftImagesDirectoryURL);
+                files::copyFileAtomically(source, destination);
+            }
+        }
+        const SellerWorkspaceDraftsMerge::Result merged = SellerWorkspaceDraftsMerge::mergedSavedDrafts(*theirDrafts,
+                                                                                                       copies);
+        const DraftStorageCoordinator theirStorage = workspaceDraftStorage(theirs);
+        if (!theirStorage.saveSavedDrafts(merged.drafts)) {
+            throw FileError(theirStorage.savedDraftsJournalURL(), "could not be removed after the drafts were merged");
+        }
+        returned.push_back({.workspaceFolder = folder, .draftCount = copies.size()});
+    }
+    if (returned.empty()) return returned;
+
+    // The pending workspace keeps only its own drafts, and the photos they name.
+    std::vector<SavedListingDraft> kept;
+    std::set<std::string> keptPhotos;
+    for (const SavedListingDraft& draft : *pendingDrafts) {
+        if (returnedIDs.contains(draft.id)) continue;
+        for (const std::string& name : DraftStorageCoordinator::referencedImageFilenames(draft)) keptPhotos.insert(name);
+        kept.push_back(draft);
+    }
+    const DraftStorageCoordinator pendingStorage = workspaceDraftStorage(pending);
+    if (kept.empty()) {
+        files::removeDurably(pendingStorage.savedDraftsJournalURL());
+        files::removeDurably(pendingStorage.draftsFileURL);
+    } else if (!pendingStorage.saveSavedDrafts(kept)) {
+        throw FileError(pendingStorage.savedDraftsJournalURL(), "could not be removed after the drafts were returned");
+    }
+    for (const SavedListingDraft& draft : *pendingDrafts) {
+        if (!returnedIDs.contains(draft.id)) continue;
+        for (const std::string& name : DraftStorageCoordinator::referencedImageFilenames(draft)) {
+            if (!keptPhotos.contains(name)) files::removeBestEffort(pending.draftImagesDirectoryURL / name);
+        }
+    }
+    return returned;
+}
+
+fs::path SellerWorkspaceStorageCoordinator::activationNoteURL(EbayEnvironment environment) const
+{
+    return root_ / "pending" / (std::string(rawValue(environment)) + "-activation.json");
+}
+
+void SellerWorkspaceStorageCoordinator::noteActivationUnderWay(const SellerWorkspaceSummary& summary) const
+{
+    const fs::path note = activationNoteURL(summary.workspaceID.environment);
+    files::createDirectories(note.parent_path());
+    files::writeAtomically(note, prettySorted(Json(summary)));
+}
+
+std::optional<SellerWorkspaceSummary> SellerWorkspaceStorageCoordinator::activationUnderWay(
+    EbayEnvironment environment) const
+{
+    try {
+        const auto bytes = files::readFileIfExists(activationNoteURL(environment));
+        if (!bytes) return std::nullopt;
+        SellerWorkspaceSummary summary =
+            parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))
+                .get<SellerWorkspaceSummary>();
+        if (summary.workspaceID.environment != environment) return std::nullopt;
+        return summary;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void SellerWorkspaceStorageCoordinator::endActivationUnderWay(EbayEnvironment environment) const
+{
+    try {
+        files::removeDurably(activationNoteURL(environment));
+    } catch (const FileError&) {
+        // Left behind, it only has the next start-up do again what is done.
+    }
+}
+
 void SellerWorkspaceStorageCoordinator::deleteWorkspace(const SellerWorkspaceID& workspaceID) const
 {
-    removeWorkspaceFolderIfPresent(workspacePaths(workspaceID).rootDirectoryURL);
+    if (const std::optional<fs::path> setAside = setWorkspaceAsideForDeletion(workspaceID)) fs::remove_all(*setAside);
+}
+
+std::optional<fs::path> SellerWorkspaceStorageCoordinator::setWorkspaceAsideForDeletion(
+    const SellerWorkspaceID& workspaceID) const
+{
+    const fs::path folder = workspacePaths(workspaceID).rootDirectoryURL;
+    if (!fs::exists(fs::symlink_status(folder))) return std::nullopt;
+    const fs::path deleting = root_ / "deleting" / std::string(rawValue(workspaceID.environment));
+    files::createDirectories(deleting);
+    // A folder's name never holds a dot, so the stamp reads apart from it.
+    const std::string stamped = folder.filename().string() + "." + date::format(now_(), "yyyyMMdd-HHmmss");
+    for (int attempt = 1; attempt <= 1000; ++attempt) {
+        const fs::path target = deleting / (attempt == 1 ? stamped : stamped + "-" + std::to_string(attempt));
+        if (fs::exists(fs::symlink_status(target))) continue;
+        fs::rename(folder, target);
+        files::flushFolder(folder.parent_path());
+        files::flushFolder(deleting);
+        return target;
+    }
+    throw FileError(folder, "cannot be set aside for deletion: every name is taken");
+}
+
+void SellerWorkspaceStorageCoordinator::removeWorkspaceSetAside(const fs::path& folder) { files::removeBestEffort(folder); }
+
+void SellerWorkspaceStorageCoordinator::finishInterruptedWorkspaceDeletions(const SellerWorkspaceRegistry& registry) const
+{
+    for (const EbayEnvironment environment : allEbayEnvironments) {
+        const fs::path deleting = root_ / "deleting" / std::string(rawValue(environment));
+        std::error_code error;
+        if (!fs::is_directory(fs::symlink_status(deleting, error))) continue;
+        std::vector<fs::path> leftovers;
+        for (fs::directory_iterator entry(deleting, error), end; !error && entry != end; entry.increment(error)) {
+            leftovers.push_back(entry->path());
+        }
+        std::sort(leftovers.begin(), leftovers.end());
+        for (const fs::path& leftover : leftovers) {
+            const std::string name = leftover.filename().string();
+            const std::string component = name.substr(0, name.find('.'));
+            const bool stillNamed = std::any_of(
+                registry.workspaces.begin(), registry.workspaces.end(), [&](const SellerWorkspaceSummary& summary) {
+                    return summary.workspaceID.environment == environment &&
+                           summary.workspaceID.storageUserComponent() == component;
+                });
+            const fs::path place = root_ / std::string(rawValue(environment)) / component;
+            if (stillNamed && fs::is_directory(fs::symlink_status(leftover, error)) &&
+                !fs::exists(fs::symlink_status(place, error))) {
+                files::createDirectories(place.parent_path());
+                fs::rename(leftover, place, error);
+                if (!error) continue;
+            }
+            if (!stillNamed) files::removeBestEffort(leftover);
+        }
+    }
 }
 
 void SellerWorkspaceStorageCoordinator::clearPendingWorkspace(EbayEnvironment environment) const

@@ -47,6 +47,14 @@ private:
     std::vector<std::filesystem::path> conflictingPaths_;
 };
 
+/// Moving the pending workspace into the seller's failed part-way on the
+/// disk. Its text is the seller's to read: what failed, in the system's words,
+/// and that signing in again moves the rest.
+class SellerWorkspaceAttachError : public std::runtime_error {
+public:
+    explicit SellerWorkspaceAttachError(const std::string& reason);
+};
+
 class SellerWorkspaceStorageCoordinator {
 public:
     /// The locations of one workspace, seller or pending alike.
@@ -111,14 +119,28 @@ public:
     /// saveRegistry writes the registry.
     void saveLocalState(const SellerWorkspaceLocalState& state, const WorkspacePaths& paths) const;
 
+    /// Pending drafts that another seller's workspace held by id, which went
+    /// back there instead of to the seller signing in.
+    struct ReturnedDrafts {
+        /// That seller's workspace folder.
+        std::filesystem::path workspaceFolder;
+        std::size_t draftCount = 0;
+
+        friend bool operator==(const ReturnedDrafts&, const ReturnedDrafts&) = default;
+    };
     /// What an attach did beyond moving files.
     struct AttachResult {
         /// When both workspaces held saved drafts: how they were merged.
         std::optional<SellerWorkspaceDraftsMerge::Result> mergedDrafts;
+        std::vector<ReturnedDrafts> returnedDrafts;
     };
     /// Moves everything in the environment's pending workspace into the
     /// seller's workspace and removes the pending folder. Nothing happens when
-    /// there is no pending folder. A file the seller's workspace already holds
+    /// there is no pending folder. Pending drafts that another seller's
+    /// workspace of the environment holds by id are copies of that seller's
+    /// drafts (older versions left them): they are merged into that seller's
+    /// file first (SellerWorkspaceDraftsMerge), with the photos they name
+    /// that it lacks, and leave the pending workspace (`returnedDrafts`). A file the seller's workspace already holds
     /// with the same contents is dropped from the pending side. When both hold
     /// saved drafts ("saved-drafts.json" or its journal), the seller's file is
     /// written whole with both sides' drafts merged by id
@@ -127,11 +149,38 @@ public:
     /// that do not read whole) refuses the attach with
     /// SellerWorkspaceAttachConflictError before anything moves or is written.
     /// A file-system failure part-way leaves what moved in the seller's
-    /// workspace and the rest in the pending one; attaching again finishes.
+    /// workspace and the rest in the pending one, and throws
+    /// SellerWorkspaceAttachError; attaching again finishes.
     AttachResult attachPendingWorkspace(EbayEnvironment environment, const SellerWorkspaceID& workspaceID) const;
+    /// Before an activation moves the pending workspace into the seller's:
+    /// the workspace it activates, kept beside the pending folder until the
+    /// registry and the profile name it, so that a start-up after a crash in
+    /// between finishes the activation (`activationUnderWay`).
+    void noteActivationUnderWay(const SellerWorkspaceSummary& summary) const;
+    /// The activation of the environment a crash cut short; none when none
+    /// was, or when its note does not read.
+    std::optional<SellerWorkspaceSummary> activationUnderWay(EbayEnvironment environment) const;
+    /// Once the activation is committed, or refused before it moved anything.
+    void endActivationUnderWay(EbayEnvironment environment) const;
+
     /// Removes the seller's workspace folder; a missing folder is no error.
-    /// The registry is the caller's to update.
+    /// The registry is the caller's to update. The folder leaves its place in
+    /// one step (setWorkspaceAsideForDeletion) before it is removed.
     void deleteWorkspace(const SellerWorkspaceID& workspaceID) const;
+    /// Renames the seller's workspace folder out of its place in one step,
+    /// into root / "deleting" / environment / "<folder>.<yyyyMMdd-HHmmss>",
+    /// and answers where it lies now; none when there was no folder. No
+    /// workspace reads it there: the caller commits the registry, then
+    /// removes it (removeWorkspaceSetAside).
+    std::optional<std::filesystem::path> setWorkspaceAsideForDeletion(const SellerWorkspaceID& workspaceID) const;
+    /// Removes a folder set aside for deletion; what cannot go is left for
+    /// the next start-up.
+    static void removeWorkspaceSetAside(const std::filesystem::path& folder);
+    /// At start-up: the folders deletions set aside that a crash kept. One
+    /// whose workspace `registry` still names was never deleted (the registry
+    /// was not committed): it goes back to its place when that is free. Every
+    /// other one is removed.
+    void finishInterruptedWorkspaceDeletions(const SellerWorkspaceRegistry& registry) const;
     /// Removes the environment's pending workspace folder.
     void clearPendingWorkspace(EbayEnvironment environment) const;
 
@@ -140,6 +189,10 @@ public:
     static std::optional<EbayAccountDataSnapshot> readableAccountData(const std::filesystem::path& file);
 
 private:
+    AttachResult attachPendingWorkspaceFiles(EbayEnvironment environment, const SellerWorkspaceID& workspaceID) const;
+    std::vector<ReturnedDrafts> returnDraftsHeldByOtherSellers(EbayEnvironment environment,
+                                                               const SellerWorkspaceID& workspaceID) const;
+    std::filesystem::path activationNoteURL(EbayEnvironment environment) const;
     /// Reads the file with `decode`; a missing file gives false, an
     /// unreadable one is moved aside and reported and gives false too.
     bool readWorkspaceFile(const std::filesystem::path& file,

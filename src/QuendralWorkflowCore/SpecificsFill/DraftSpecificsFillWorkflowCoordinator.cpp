@@ -51,4 +51,21 @@ std::string failureStatusMessage(const std::exception_ptr& error)
     return "Fill blank specifics failed: " + errorDescription(error);
 }
 
+FailureSubject failureSubject(const ListingEditorSnapshot& filledSnapshot, bool providerHasKey)
+{
+    if (text::isBlank(filledSnapshot.categoryID)) return FailureSubject::category;
+    if (!providerHasKey) return FailureSubject::providerKey;
+    return FailureSubject::none;
+}
+
+bool failureAnswered(FailureSubject subject, const ListingEditorSnapshot& currentSnapshot, bool providerHasKey)
+{
+    switch (subject) {
+    case FailureSubject::none: return false;
+    case FailureSubject::category: return !text::isBlank(currentSnapshot.categoryID);
+    case FailureSubject::providerKey: return providerHasKey;
+    }
+    return false;
+}
+
 } // namespace quendral::DraftSpecificsFillWorkflowCoordinator

@@ -84,6 +84,17 @@ std::string successMessage(int updatedFieldCount, std::string_view displayName, 
 /// "Fill blank specifics failed: " and the error's description.
 std::string failureStatusMessage(const std::exception_ptr& error);
 
+/// What a failed fill's message asked the seller to set, by the fill's first
+/// two checks in their order: the draft's eBay category (blank in the
+/// snapshot the fill read), then the chosen provider's key; nothing it names
+/// for any other failure (a network error, a refused request).
+enum class FailureSubject { none, category, providerKey };
+FailureSubject failureSubject(const ListingEditorSnapshot& filledSnapshot, bool providerHasKey);
+/// Whether the seller has since set what a failure named, so that its line
+/// no longer holds: a category in the draft as it stands now, or a key for
+/// the provider. A failure that named nothing stands until the next fill.
+bool failureAnswered(FailureSubject subject, const ListingEditorSnapshot& currentSnapshot, bool providerHasKey);
+
 } // namespace DraftSpecificsFillWorkflowCoordinator
 
 } // namespace quendral

@@ -81,16 +81,15 @@ Response fill(const Request& request, const Dependencies& dependencies, const Lo
 
     const std::string categoryID = text::trimmed(snapshot.categoryID);
     if (categoryID.empty()) {
-        throw OpenAIItemIdentifierError::requestFailed(-1,
-                                                       "Select a valid eBay category before filling item specifics.");
+        throw OpenAIItemIdentifierError::checkRefused("Select a valid eBay category before filling item specifics.");
     }
 
     const LLMConfiguration configuration = dependencies.resolvedLLMConfiguration(request.providerOverride);
     log("Selected LLM Provider: " + configuration.providerDisplayName);
     log("Selected Model: " + configuration.apiModelName);
     if (configuration.apiKey.empty()) {
-        throw OpenAIItemIdentifierError::requestFailed(-1, "Add " + configuration.apiKeyDisplayName +
-                                                               " in Profile before filling blank item specifics.");
+        throw OpenAIItemIdentifierError::checkRefused("Add " + configuration.apiKeyDisplayName +
+                                                      " in Profile before filling blank item specifics.");
     }
 
     std::vector<Url> fileURLs;
@@ -99,8 +98,8 @@ Response fill(const Request& request, const Dependencies& dependencies, const Lo
     }
     log("Image Count: " + std::to_string(fileURLs.size()));
     if (fileURLs.empty()) {
-        throw OpenAIItemIdentifierError::requestFailed(-1, "No listing photos are available for LLM item-specific "
-                                                           "inference.");
+        throw OpenAIItemIdentifierError::checkRefused("No listing photos are available for LLM item-specific "
+                                                      "inference.");
     }
     const SelectedPhotos photos = dependencies.selectedRunPhotos(fileURLs);
     dependencies.appendSelectedRunPhotoSummary(photos, [&](const std::string& line) { log(line); });

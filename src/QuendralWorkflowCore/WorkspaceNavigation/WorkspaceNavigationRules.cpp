@@ -57,10 +57,8 @@ std::optional<std::string> workflowNavigationBadgeText(const WorkspaceNavigation
     return std::nullopt;
 }
 
-std::string sellerActiveListingsNavigationBadgeText(bool hasActiveSellerWorkspace,
-                                                    std::optional<std::size_t> cachedActiveListingCount)
+std::string sellerActiveListingsNavigationBadgeText(std::optional<std::size_t> cachedActiveListingCount)
 {
-    if (!hasActiveSellerWorkspace) return "0";
     return std::to_string(cachedActiveListingCount.value_or(0));
 }
 

@@ -72,10 +72,10 @@ std::size_t completedRunRowCount(const std::vector<ImageRow>& rows,
 /// photos, or nothing; the first that applies.
 std::optional<std::string> workflowNavigationBadgeText(const WorkspaceNavigationState& state);
 
-/// "0" without an active seller workspace for the shown environment, however
-/// old a cached snapshot there is; else the cached active listings, "0" without a snapshot.
-std::string sellerActiveListingsNavigationBadgeText(bool hasActiveSellerWorkspace,
-                                                    std::optional<std::size_t> cachedActiveListingCount);
+/// The cached active listings of the shown environment, the very ones the
+/// live listings screen lists (whether or not a seller workspace is active);
+/// "0" without a snapshot.
+std::string sellerActiveListingsNavigationBadgeText(std::optional<std::size_t> cachedActiveListingCount);
 
 /// The last piece of the preferred category path, else "Category <id>", else
 /// the workflow's name, each followed by " Setup".

@@ -13,6 +13,7 @@ TEST(OpenAIItemIdentifierErrorTest, DescriptionsAreTheUserFacingSentences)
     const std::pair<E, std::string> cases[] = {
         {E::requestFailed(429, "Rate limit"), "API request failed (429): Rate limit"},
         {E::requestFailed(-1, "No HTTP response"), "API request failed (-1): No HTTP response"},
+        {E::checkRefused("'Grade' is required for condition 'Graded'."), "'Grade' is required for condition 'Graded'."},
         {E::invalidResponse("no JSON object"), "The AI provider returned an invalid response: no JSON object"},
         {E::missingAPIKey(), "API key is missing."},
         {E::missingEbayCredentials(),
@@ -52,6 +53,14 @@ TEST(OpenAIItemIdentifierErrorTest, RequestFailedKeepsStatusAndMessageForTheRetr
     EXPECT_EQ(OpenAIItemIdentifierError::requestFailed(500, "a"), OpenAIItemIdentifierError::requestFailed(500, "a"));
     EXPECT_FALSE(OpenAIItemIdentifierError::requestFailed(500, "a") ==
                  OpenAIItemIdentifierError::requestFailed(502, "a"));
+
+    // A check's refusal is a failure without an HTTP answer to every caller
+    // that weighs the status, but it is no failed request.
+    const auto refused = OpenAIItemIdentifierError::checkRefused("Draft not found.");
+    EXPECT_EQ(refused.kind(), OpenAIItemIdentifierError::Kind::requestFailed);
+    EXPECT_EQ(refused.statusCode(), -1);
+    EXPECT_EQ(refused.message(), "Draft not found.");
+    EXPECT_FALSE(refused == OpenAIItemIdentifierError::requestFailed(-1, "Draft not found."));
 }
 
 TEST(LLMEmptyResponseErrorTest, NormalizesDetailsAndAttemptCount)

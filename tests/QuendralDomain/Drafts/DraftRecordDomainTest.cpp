@@ -146,12 +146,67 @@ TEST(SavedListingDraftTest, AnUnconfirmedPublishIsKeptAndOlderFilesReadUnmarked)
     nulled["unconfirmedPublishAt"] = nullptr;
     EXPECT_FALSE(nulled.get<SavedListingDraft>().unconfirmedPublishAt);
 
-    // Whether a listing the unconfirmed create made may hold other content.
-    EXPECT_FALSE(lampDraft().changedSinceUnconfirmedPublish()) << "not marked";
+    // A mark of a file written before the digest was kept: the save times decide.
+    EXPECT_FALSE(lampDraft().changedSinceUnconfirmedPublish("")) << "not marked";
     marked.lastSavedAt = publishedAt;
-    EXPECT_FALSE(marked.changedSinceUnconfirmedPublish()) << "saved as the publish began";
+    EXPECT_FALSE(marked.changedSinceUnconfirmedPublish("any")) << "saved as the publish began";
     marked.lastSavedAt = publishedAt + std::chrono::minutes(3);
-    EXPECT_TRUE(marked.changedSinceUnconfirmedPublish()) << "edited since";
+    EXPECT_TRUE(marked.changedSinceUnconfirmedPublish("any")) << "edited since";
+}
+
+// Whether a listing the unconfirmed create made holds what a publish sends now
+// is told by the content that create sent, not by save times of whole seconds:
+// an edit saved in the mark's second, or while the create was on its way, is
+// an edit all the same, and an edit undone is none.
+TEST(SavedListingDraftTest, TheContentAnUnconfirmedCreateSentTellsWhetherTheDraftChanged)
+{
+    const ListingEditorSnapshot sent = lampSnapshot();
+    const std::string sentDigest = savedDraftPublishContentDigest(sent, lampImages(), flatShipping());
+    SavedListingDraft marked = lampDraft();
+    marked.unconfirmedPublishAt = publishedAt;
+    marked.unconfirmedPublishContentDigest = sentDigest;
+
+    ListingEditorSnapshot retitled = sent;
+    retitled.title = "Brass Desk Lamp, Green Shade";
+    ListingEditorSnapshot respecified = sent;
+    respecified.fieldValuesByName["Brand"] = "Acme Works";
+    std::vector<SavedDraftImage> twoPhotos = lampImages();
+    twoPhotos.push_back(SavedDraftImage(*Uuid::parse("A1B2C3D4-0000-4000-8000-0000000000F2"), "IMG_2.HEIC",
+                                        "A1B2C3D4-0000-4000-8000-0000000000E2.jpg", 90));
+    struct Case {
+        const char* name;
+        std::string nowSent;
+        bool changed;
+    };
+    const std::vector<Case> cases = {
+        {"the same content, read back from a file",
+         savedDraftPublishContentDigest(parseJson(prettySorted(Json(sent))).get<ListingEditorSnapshot>(), lampImages(),
+                                        flatShipping()),
+         false},
+        {"a title edited", savedDraftPublishContentDigest(retitled, lampImages(), flatShipping()), true},
+        {"an item specific edited", savedDraftPublishContentDigest(respecified, lampImages(), flatShipping()), true},
+        {"a photo added", savedDraftPublishContentDigest(sent, twoPhotos, flatShipping()), true},
+        {"the legacy shipping gone", savedDraftPublishContentDigest(sent, lampImages(), std::nullopt), true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        for (const Date lastSaved :
+             {publishedAt - std::chrono::minutes(1), publishedAt, publishedAt + std::chrono::seconds(1)}) {
+            marked.lastSavedAt = lastSaved;
+            EXPECT_EQ(marked.changedSinceUnconfirmedPublish(each.nowSent), each.changed) << "whatever the save times";
+        }
+    }
+
+    // Kept with the mark in the drafts file, and only with it.
+    const Json json = marked;
+    EXPECT_EQ(json.at("unconfirmedPublishContentDigest"), sentDigest);
+    EXPECT_EQ(json.get<SavedListingDraft>(), marked);
+    SavedListingDraft unmarked = marked;
+    unmarked.unconfirmedPublishAt.reset();
+    EXPECT_FALSE(Json(unmarked).contains("unconfirmedPublishContentDigest"));
+    Json olderFile = json;
+    olderFile.erase("unconfirmedPublishContentDigest");
+    EXPECT_EQ(olderFile.get<SavedListingDraft>().unconfirmedPublishContentDigest, "");
 }
 
 TEST(SavedListingDraftTest, UnreadableDrafts)

@@ -103,6 +103,31 @@ TEST_F(AIUsageSceneTest, HistoryStates)
     scene->saveScreenshot(QStringLiteral("AIUsageHistoryNoMatches"));
 }
 
+TEST_F(AIUsageSceneTest, AHistoryOfMoreRowsThanItShowsKeepsItsBarBesideTheRows)
+{
+    ContentView view(store());
+    for (int day = 1; day <= 14; ++day) store().storeRunUsageReport(usageReport({.endedAt = daysAgo(day)}));
+    auto scene = loadWorkspace(view, {900, 700});
+    auto* table = scene->item(QStringLiteral("aiUsageHistoryTable"));
+    auto* rows = scene->item(QStringLiteral("aiUsageHistoryRows"));
+    ASSERT_TRUE(table && rows);
+    ASSERT_GT(rows->property("contentHeight").toReal(), rows->height()) << "more rows than the table shows";
+    QQuickItem* bar = nullptr;
+    for (QQuickItem* child : table->childItems())
+        if (child->inherits("QQuickScrollBar") && child->property("orientation").toInt() == Qt::Vertical) bar = child;
+    ASSERT_TRUE(bar && bar->isVisible()) << "the rows' bar shows";
+
+    // Scrolled sideways to its end, the rows' edge stands left of the bar.
+    table->setProperty("contentX", table->property("contentWidth").toReal() - table->width());
+    scene->settle(std::chrono::milliseconds(100));
+    auto* row = scene->item(QStringLiteral("aiUsageHistoryRow_0"));
+    ASSERT_TRUE(row);
+    const qreal rowRight = row->mapToScene(QPointF(row->width(), 0)).x();
+    const qreal barLeft = bar->mapToScene(QPointF(0, 0)).x();
+    EXPECT_LE(rowRight, barLeft) << "the bar lies beside the rows, not over their edge";
+    scene->saveScreenshot(QStringLiteral("AIUsageHistoryScrolledToItsEnd"));
+}
+
 TEST_F(AIUsageSceneTest, ReportDetails)
 {
     ContentView view(store());

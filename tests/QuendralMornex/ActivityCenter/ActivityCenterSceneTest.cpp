@@ -3,10 +3,14 @@
 // sync and a finished publish opens the activity centre (grabbed for review),
 // dismisses the failure and closes the panel, and presses the bars' buttons.
 
+#include <QImage>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
@@ -181,6 +185,46 @@ TEST_F(ActivityCenterSceneTest, TheBellOpensThePanelOverTheMainWindow)
     ASSERT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("activityCenterSlot"))->opacity() == 1; }));
     EXPECT_EQ(scene->item(QStringLiteral("activityCenterPanel")), panel);
     EXPECT_TRUE(scene->item(name("cancel_", run))->isVisible());
+}
+
+// The panel over the darkest and the lightest screen there can be: what lies
+// beneath may tint it, but no more than the panel drawn with its shadow's
+// second copy of it did (at most about 20 of 255 at its bottom).
+TEST_F(ActivityCenterSceneTest, ThePanelReadsTheSameOverADarkAndALightScreen)
+{
+    const QByteArray overTwoGrounds = R"qml(
+import QtQuick
+import QuendralMornex
+Row {
+    Rectangle {
+        width: 400; height: 300; color: "black"
+        ActivityCenterPanel { objectName: "overBlack"; x: 20; y: 20 }
+    }
+    Rectangle {
+        width: 400; height: 300; color: "white"
+        ActivityCenterPanel { objectName: "overWhite"; x: 20; y: 20 }
+    }
+}
+)qml";
+    auto scene = QuickScene::fromSource(overTwoGrounds, {.windowSize = {800, 300}});
+    scene->settle();
+    const QImage image = scene->window()->grabWindow();
+    QQuickItem* overBlack = scene->item(QStringLiteral("overBlack"));
+    QQuickItem* overWhite = scene->item(QStringLiteral("overWhite"));
+    ASSERT_TRUE(overBlack && overWhite);
+    const qreal ratio = image.devicePixelRatio();
+    int largest = 0;
+    // Down the panel's left margin, clear of its border and rounded corners.
+    for (qreal y = 20; y < overBlack->height() - 20; y += 2) {
+        const QPointF dark = overBlack->mapToScene(QPointF(8, y)) * ratio;
+        const QPointF light = overWhite->mapToScene(QPointF(8, y)) * ratio;
+        const QColor a = image.pixelColor(dark.toPoint());
+        const QColor b = image.pixelColor(light.toPoint());
+        largest = std::max(
+            {largest, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+    }
+    EXPECT_LE(largest, 24) << "the screen beneath shows through the panel";
+    scene->saveScreenshot(QStringLiteral("activity-center-panel-over-dark-and-light"));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // No view makes one of Qt's stock menus, menu items, menu bars, tool tips,
-// switches, progress bars or combo boxes: each is drawn in Qt's own style, in
-// another face and colours, beside the application's fields. The App*
-// components of Components/ wrap them once in the application's look.
+// switches, progress bars, combo boxes, busy indicators or tool buttons: each
+// is drawn in Qt's own style, in another face and colours (the last two in
+// grey), beside the application's fields. The App* components of Components/
+// wrap them once in the application's look.
 
 #include <QDirIterator>
 #include <QFile>
@@ -16,8 +17,8 @@ namespace {
 /// outside the App* components that wrap them.
 QStringList stockControlUses()
 {
-    const QRegularExpression made(
-        QStringLiteral(R"((?:^|[\s:])(Menu|MenuItem|MenuSeparator|MenuBar|MenuBarItem|ToolTip|Switch|ProgressBar|ComboBox)\s*\{)"));
+    const QRegularExpression made(QStringLiteral(
+        R"((?:^|[\s:])(Menu|MenuItem|MenuSeparator|MenuBar|MenuBarItem|ToolTip|Switch|ProgressBar|ComboBox|BusyIndicator|ToolButton)\s*\{)"));
     const QRegularExpression attached(QStringLiteral(R"(\bToolTip\.[a-z]+\s*:)"));
     QStringList uses;
     QDirIterator entries(QStringLiteral(":/QuendralMornex/"), {QStringLiteral("*.qml")}, QDir::Files,
@@ -38,7 +39,7 @@ QStringList stockControlUses()
     return uses;
 }
 
-TEST(AppControlsUsageTest, EveryMenuTooltipSwitchAndProgressBarIsTheApplicationsOwn)
+TEST(AppControlsUsageTest, EveryMenuTooltipSwitchProgressBarSpinnerAndToolButtonIsTheApplicationsOwn)
 {
     const QStringList uses = stockControlUses();
     EXPECT_TRUE(uses.isEmpty()) << uses.join(QLatin1Char('\n')).toStdString();

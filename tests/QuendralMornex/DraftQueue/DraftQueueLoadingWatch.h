@@ -1,7 +1,8 @@
 #pragma once
 // The Draft Builder run of the draft queue's window tests, watched on screen:
 // it starts the run and waits for its end and the queue's preparation, having
-// seen the detail column say "Draft Queue Is Loading" meanwhile.
+// seen the detail column say "Draft Queue Is Loading" meanwhile, or the
+// queue's view still being made in steps then (nothing of it shows yet).
 
 #include <chrono>
 
@@ -22,9 +23,9 @@ inline bool runUntilTheQueueHasLoaded(testing_support::QuickScene& scene, Conten
     return scene.waitUntil(
         [&] {
             if (queue.detailState() == DraftQueueWorkspace::DetailState::Hydrating) {
-                QObject* empty = scene.find(QStringLiteral("postRunDetailEmptyState"));
-                sawLoading = sawLoading ||
-                             (empty && empty->property("title").toString() == QStringLiteral("Draft Queue Is Loading"));
+                QObject* empty = testing_support::findMadeObject(scene.window(), QStringLiteral("postRunDetailEmptyState"));
+                sawLoading = sawLoading || !empty ||
+                             empty->property("title").toString() == QStringLiteral("Draft Queue Is Loading");
             }
             return DraftQueueRun::runFinished(store) && !view.viewState().draftsState().isHydratingPostRunDraftPool &&
                    sawLoading;

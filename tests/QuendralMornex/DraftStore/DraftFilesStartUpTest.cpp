@@ -323,7 +323,7 @@ TEST_F(DraftFilesStartUpTest, NoPhotoIsRemovedThatAFileNotReadOrACopyKeptAsideMa
 
 TEST_F(DraftFilesStartUpTest, AJournalEndingInTheStartOfAChangeIsCutBackWithoutAWord)
 {
-    // A kill inside an autosave's append: the change it was writing was never reported saved.
+    // A kill or a power cut inside an autosave's append: the change it was writing was never reported saved.
     struct Case {
         const char* name;
         /// The torn tail, from the whole record that would have been written.
@@ -333,6 +333,10 @@ TEST_F(DraftFilesStartUpTest, AJournalEndingInTheStartOfAChangeIsCutBackWithoutA
         {"a header cut short", [](const std::string& record) { return record.substr(0, 27); }},
         {"a body cut short", [](const std::string& record) { return record.substr(0, record.size() / 2); }},
         {"no closing line break", [](const std::string& record) { return record.substr(0, record.size() - 1); }},
+        // A power cut after the file grew and before its bytes reached the disk: zeros.
+        {"a power cut's zero fill", [](const std::string&) { return std::string(4096, '\0'); }},
+        {"a body cut short, then zero fill",
+         [](const std::string& record) { return record.substr(0, record.size() / 2) + std::string(3000, '\0'); }},
     };
     const auto old = std::chrono::minutes(5);
     for (const bool wholeChangesBefore : {false, true}) {

@@ -38,6 +38,7 @@ struct UnreachedDraftStoreRoot final : DraftStoreRoot {
     const SellerWorkspaceBackings& backings() const override { reached(); }
     const SellerFileReads& sellerFileReads() const override { reached(); }
     AsyncJobs& jobs() override { reached(); }
+    SellerWorkspaceWrites& sellerWorkspaceWrites() override { reached(); }
     std::optional<EbayMarketplace> activeSellerMarketplace(EbayEnvironment) const override { reached(); }
     std::optional<EbayAccountDataSnapshot> cachedEbayAccountData(EbayEnvironment) const override { reached(); }
     RunSessionConfiguration normalizedRunSessionConfiguration(const RunSessionConfiguration&) const override

@@ -10,13 +10,16 @@
 
 #include <QCoreApplication>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/CategoryPicker/CategoryPickerModel.h"
+#include "QuendralMornex/DraftSections/DraftItemSections.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/ContentView.h"
@@ -123,6 +126,125 @@ TEST_F(DraftCategoryChangeTest, ASavedDraftIsRebuiltUnderOneLockAndASecondPickWa
     EXPECT_FALSE(view().draftsState().expandedSavedDraftDropdownFieldKey) << "its open dropdown closed";
     EXPECT_TRUE(view().draftsState().savedDraftAutosavePhaseByID.contains(lamp.id)) << "its autosave is queued";
     EXPECT_EQ(store().drafts()->savedDraftWithID(lamp.id)->editorSnapshot, lamp.editorSnapshot) << "not yet saved";
+}
+
+// A category change never drops what the seller typed: a value no field of
+// the new category names stays as a custom item specific under its own name,
+// whether the category's fields cannot be read (eBay out of reach) or they
+// load, for a saved draft and for a draft of the last run alike, and the status
+// line counts them. Before, the four values of the offline change were gone
+// without a word, and the autosave made that the draft's next restore point.
+TEST_F(DraftCategoryChangeTest, TheSellersItemSpecificsStayAsCustomOnesWhateverTheNewCategoryLists)
+{
+    using Values = std::map<std::string, std::string>;
+    const Values typed = {{"Brand", "Acme"}, {"Color", "Green"}, {"Model", "M-35"}, {"Type", "Standard"}};
+    struct Case {
+        const char* name;
+        /// eBay out of reach: the connection drops on the requests for the
+        /// category's fields (a category the fake eBay does not know besides).
+        bool offline;
+        bool postRunDraft;
+        EbayCategoryOption category;
+        /// What the draft holds after the change, and what the editor shows.
+        Values holds;
+        std::vector<std::string> suggestedFields;
+        std::vector<std::string> customFields;
+        std::string status;
+    };
+    const std::string offlineStatus = "Category updated to Toys & Hobbies > Lamps. Review specifics and save the "
+                                      "draft. 4 item specifics the new category does not list were kept as custom "
+                                      "item specifics.";
+    const std::vector<Case> cases = {
+        // Brand and Color carry over; eBay's Type takes only its own values, so
+        // the photos fill it; Model, which the category does not list, stays.
+        {"the category's fields loaded",
+         false,
+         false,
+         {"112581", "Home & Garden > Lamps"},
+         {{"Brand", "Acme"}, {"Color", "Green"}, {"Condition", "Used"}, {"Model", "M-35"}, {"Type", "Desk Lamp"}},
+         {"Brand", "Type", "Color", "Finish"},
+         {"Model"},
+         "Category updated to Home & Garden > Lamps. Review specifics and save the draft. 1 item specific the new "
+         "category does not list was kept as a custom item specific."},
+        {"offline, a saved draft",
+         true,
+         false,
+         {"261068", "Toys & Hobbies > Lamps"},
+         typed,
+         {},
+         {"Brand", "Color", "Model", "Type"},
+         offlineStatus},
+        {"offline, a draft of the last run",
+         true,
+         true,
+         {"261068", "Toys & Hobbies > Lamps"},
+         typed,
+         {},
+         {"Brand", "Color", "Model", "Type"},
+         "Category updated to Toys & Hobbies > Lamps. Review specifics and save or publish. 4 item specifics the new "
+         "category does not list were kept as custom item specifics."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.offline) {
+            for (const std::string& path :
+                 {FakeEbayTaxonomy::aspectsPath("0"), FakeEbayTaxonomy::conditionPoliciesPath("EBAY_US")})
+                ebay.enqueue("GET", path, ScriptedResponse::dropped());
+        }
+        Uuid draftID = lamp.id;
+        ListingEditorSnapshot stored = lamp.editorSnapshot;
+        if (c.postRunDraft) {
+            ImageRow row{.id = Uuid::random(), .images = {}, .createdAt = now};
+            RowRunResult result;
+            result.rowID = row.id;
+            result.status = RowRunStatus::success;
+            result.identifiedItem = "Brass desk lamp";
+            store().photoLibrary()->setRows({row});
+            store().photoLibrary()->setRowRunResultsByRowID({{row.id, result}});
+            draftID = row.id;
+            stored = {};
+        }
+        contentView->draftWorkingCopies()->editSavedDraftWorkingSnapshot(
+            draftID, stored, [&](ListingEditorSnapshot& snapshot) {
+                snapshot = lamp.editorSnapshot;
+                snapshot.fieldValuesByName = typed;
+                snapshot.description = "Solid brass, green glass shade.";
+            });
+        // Asked only where the category names a blank field.
+        if (!c.suggestedFields.empty())
+            openAI.enqueue("chat", openAI.completion(
+                                       R"({"field_values": {"Type": "desk lamp", "Finish": "", "Condition": "Used"}})"));
+        const std::size_t chatsBefore = openAI.requestCount("chat");
+
+        change().applyDraftCategorySelection(draftID, c.category);
+        waitUntilIdle();
+
+        const auto& statuses = c.postRunDraft ? operations().postRunDraftUploadStatusByRowID
+                                              : operations().draftUploadStatusByDraftID;
+        EXPECT_EQ(statuses.at(draftID), c.status);
+        const ListingEditorSnapshot holds = contentView->draftWorkingCopies()->savedDraftSnapshot(draftID, {});
+        EXPECT_EQ(holds.categoryID, c.category.categoryID);
+        Values specifics;
+        for (const auto& [name, value] : holds.fieldValuesByName)
+            if (!name.starts_with("__ebay_")) specifics.emplace(name, value);
+        EXPECT_EQ(specifics, c.holds);
+        EXPECT_EQ(openAI.requestCount("chat"), chatsBefore + (c.suggestedFields.empty() ? 0 : 1));
+
+        DraftItemSections& sections = *contentView->draftItemSections();
+        ASSERT_TRUE(sections.openDraft(QString::fromStdString(draftID.uuidString())));
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sections.isLoadingCategoryMetadata(); }));
+        const auto titles = [](DraftFieldRowsModel& rows) {
+            std::vector<std::string> names;
+            for (int i = 0; i < rows.count(); ++i) names.push_back(rows.field(i).title);
+            return names;
+        };
+        EXPECT_EQ(titles(*sections.specificRows()), c.suggestedFields);
+        EXPECT_EQ(sections.hasSuggestedFields(), !c.suggestedFields.empty());
+        EXPECT_EQ(titles(*sections.customRows()), c.customFields);
+        for (int i = 0; i < sections.customRows()->count(); ++i)
+            EXPECT_EQ(sections.customRows()->value(i).toStdString(), c.holds.at(sections.customRows()->field(i).title));
+        sections.close();
+    }
 }
 
 TEST_F(DraftCategoryChangeTest, TheDraftPickerOpensOnItsContextAndAChoiceStartsTheChangeAfterItClosed)

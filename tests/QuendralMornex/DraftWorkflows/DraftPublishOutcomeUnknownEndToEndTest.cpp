@@ -1,19 +1,21 @@
 // The application object on a scratch data folder against the fake eBay,
 // whose AddFixedPriceItem answers as eBay does with Item.UUID: eBay makes the
 // listing, and its answer never says so (the connection drops, a 500, a 504
-// after a delay, Success without an ItemID or with a blank one). For a saved
-// draft, a draft of the last run and a bulk publish alike, the seller is told
-// the listing may exist, the draft stays in Saved Drafts marked so (in memory
-// and on disk), and publishing it again sends the same UUID, which eBay
-// refuses with error 488 naming the listing it made: the draft moves into the
-// published history with that listing, and eBay holds one listing, not two.
+// after a delay, Success without an ItemID, with a blank one or with one that
+// is no number). For a saved draft, a draft of the last run and a bulk
+// publish alike, the seller is told the listing may exist, the draft stays in
+// Saved Drafts marked so (in memory and on disk), and publishing it again
+// sends the same UUID, which eBay refuses with error 488 naming the listing
+// it made: the draft moves into the published history with that listing, and
+// eBay holds one listing, not two.
 //
 // Then one table of the answers a publish can meet after such a create: a
-// repeat refused while the draft is unchanged or after the seller edited it
-// (the listing is then revised to the edits), repeats whose
-// DuplicateInvocationDetails say the earlier call is still running or failed,
-// or whose item id is no number (the outcome stays unknown), and a first
-// answer that fails while naming the listing. Each row holds what eBay keeps,
+// repeat refused while the draft is unchanged or after the seller edited it,
+// minutes later or within the second of the mark (the listing is then revised
+// to the edits), repeats whose DuplicateInvocationDetails say the earlier call
+// is still running or failed, or whose item id is no number (the outcome
+// stays unknown), a first answer that fails while naming the listing, and a
+// success naming an item id that is no number. Each row holds what eBay keeps,
 // what is archived and what the seller reads.
 
 #include <gtest/gtest.h>
@@ -230,8 +232,8 @@ TEST_P(DraftPublishOutcomeUnknownEndToEndTest, TheSellerIsToldTheDraftStaysMarke
 
 std::string outcomeCaseName(const ::testing::TestParamInfo<std::tuple<Delivery, Road>>& info)
 {
-    static const char* const deliveries[] = {"Answered",    "Dropped",          "ServerError",
-                                             "GatewayLate", "SuccessWithoutID", "BlankItemID"};
+    static const char* const deliveries[] = {"Answered",         "Dropped",     "ServerError",     "GatewayLate",
+                                             "SuccessWithoutID", "BlankItemID", "NonNumericItemID"};
     static const char* const roads[] = {"SavedDraft", "PostRunDraft", "Bulk"};
     return std::string(deliveries[static_cast<int>(std::get<0>(info.param))]) +
            roads[static_cast<int>(std::get<1>(info.param))];
@@ -240,7 +242,8 @@ std::string outcomeCaseName(const ::testing::TestParamInfo<std::tuple<Delivery, 
 INSTANTIATE_TEST_SUITE_P(
     EveryUnknownAnswerOnEveryRoad, DraftPublishOutcomeUnknownEndToEndTest,
     ::testing::Combine(::testing::Values(Delivery::dropped, Delivery::serverError, Delivery::gatewayTimeoutAfterDelay,
-                                         Delivery::successWithoutItemID, Delivery::successWithBlankItemID),
+                                         Delivery::successWithoutItemID, Delivery::successWithBlankItemID,
+                                         Delivery::successWithNonNumericItemID),
                        ::testing::Values(Road::savedDraft, Road::postRunDraft, Road::bulk)),
     outcomeCaseName);
 
@@ -251,8 +254,9 @@ struct RepeatCase {
     Delivery first;
     /// How eBay refuses the second publish's create; none: no second publish.
     std::optional<Repeat> repeat;
-    /// The seller edits the marked draft's title and price before publishing again.
-    bool edited;
+    /// Whether, and when, the seller edits the marked draft's title and price
+    /// before publishing again.
+    enum class Edit { none, minutesLater, sameSecond } edit;
     enum class Ends {
         /// Archived with the listing, which holds the archived content.
         archived,
@@ -282,8 +286,9 @@ TEST_P(DraftPublishRepeatAnswerEndToEndTest, EbayKeepsOneListingAndTheArchiveAnd
     if (c.repeat) {
         ASSERT_TRUE(store().drafts()->savedDraftWithID(draftID)) << "kept after the first publish";
         creation.refuseNextRepeat(*c.repeat);
-        if (c.edited) {
-            now = now + std::chrono::minutes(10);
+        if (c.edit != RepeatCase::Edit::none) {
+            // Save times are whole seconds: an edit in the mark's own second is an edit all the same.
+            if (c.edit == RepeatCase::Edit::minutesLater) now = now + std::chrono::minutes(10);
             const SavedListingDraft& marked = *store().drafts()->savedDraftWithID(draftID);
             view().draftWorkingCopies()->editSavedDraftWorkingSnapshot(draftID, marked.editorSnapshot,
                                                                        [&](ListingEditorSnapshot& snapshot) {
@@ -300,7 +305,7 @@ TEST_P(DraftPublishRepeatAnswerEndToEndTest, EbayKeepsOneListingAndTheArchiveAnd
     const auto listings = creation.listings();
     ASSERT_EQ(listings.size(), 1U) << "one listing, not two";
     const FakeEbayListingCreation::Listing& held = listings.front();
-    const bool revised = c.ends == RepeatCase::Ends::archived && c.edited;
+    const bool revised = c.ends == RepeatCase::Ends::archived && c.edit != RepeatCase::Edit::none;
     EXPECT_EQ(held.title, revised ? editedTitle : madeTitle);
     EXPECT_EQ(held.price, revised ? "239.00" : "249.50");
     EXPECT_EQ(held.revisions, revised ? 1 : 0);
@@ -347,29 +352,34 @@ std::string repeatCaseName(const ::testing::TestParamInfo<RepeatCase>& info)
 }
 
 const std::string firstListingID = test_support::DraftPublishStoreFixture::listingID;
+using Edit = RepeatCase::Edit;
 
 INSTANTIATE_TEST_SUITE_P(
     EachAnswer, DraftPublishRepeatAnswerEndToEndTest,
-    ::testing::Values(RepeatCase{"RepeatAfterAnEdit", Delivery::dropped, Repeat::duplicateUUID, true,
-                                 RepeatCase::Ends::archived, "Published listing " + firstListingID,
-                                 "(listed by the earlier attempt, now revised to the draft's edits)"},
-                      RepeatCase{"RepeatUnchanged", Delivery::dropped, Repeat::duplicateUUID, false,
-                                 RepeatCase::Ends::archived,
-                                 "Published listing " + firstListingID + " (listed by the earlier attempt) \u2022 ",
-                                 ""},
-                      RepeatCase{"InvocationSucceeded", Delivery::dropped, Repeat::invocationSucceeded, false,
-                                 RepeatCase::Ends::archived,
-                                 "Published listing " + firstListingID + " (listed by the earlier attempt)", ""},
-                      RepeatCase{"InvocationInProgress", Delivery::dropped, Repeat::invocationInProgress, true,
-                                 RepeatCase::Ends::keptMarked, unknownPrefix, "eBay says is still in progress"},
-                      RepeatCase{"InvocationFailed", Delivery::dropped, Repeat::invocationFailed, false,
-                                 RepeatCase::Ends::keptMarked, unknownPrefix, "eBay says failed"},
-                      RepeatCase{"RepeatNamingNoNumber", Delivery::dropped, Repeat::duplicateUUIDNamingNoNumber, false,
-                                 RepeatCase::Ends::keptMarked, unknownPrefix, "Duplicate UUID used."},
-                      RepeatCase{"PartialFailureWithItemID", Delivery::partialFailureWithItemID, std::nullopt, false,
-                                 RepeatCase::Ends::archived, "Published listing " + firstListingID + " \u2022 ", ""},
-                      RepeatCase{"FailureWithItemID", Delivery::failureWithItemID, std::nullopt, false,
-                                 RepeatCase::Ends::keptMarked, unknownPrefix, "The draft is kept and marked"}),
+    ::testing::Values(
+        RepeatCase{"RepeatAfterAnEdit", Delivery::dropped, Repeat::duplicateUUID, Edit::minutesLater,
+                   RepeatCase::Ends::archived, "Published listing " + firstListingID,
+                   "(listed by the earlier attempt, now revised to the draft's edits)"},
+        RepeatCase{"RepeatAfterAnEditInTheMarksSecond", Delivery::dropped, Repeat::duplicateUUID, Edit::sameSecond,
+                   RepeatCase::Ends::archived, "Published listing " + firstListingID,
+                   "(listed by the earlier attempt, now revised to the draft's edits)"},
+        RepeatCase{"RepeatUnchanged", Delivery::dropped, Repeat::duplicateUUID, Edit::none, RepeatCase::Ends::archived,
+                   "Published listing " + firstListingID + " (listed by the earlier attempt) \u2022 ", ""},
+        RepeatCase{"InvocationSucceeded", Delivery::dropped, Repeat::invocationSucceeded, Edit::none,
+                   RepeatCase::Ends::archived,
+                   "Published listing " + firstListingID + " (listed by the earlier attempt)", ""},
+        RepeatCase{"InvocationInProgress", Delivery::dropped, Repeat::invocationInProgress, Edit::minutesLater,
+                   RepeatCase::Ends::keptMarked, unknownPrefix, "eBay says is still in progress"},
+        RepeatCase{"InvocationFailed", Delivery::dropped, Repeat::invocationFailed, Edit::none,
+                   RepeatCase::Ends::keptMarked, unknownPrefix, "eBay says failed"},
+        RepeatCase{"RepeatNamingNoNumber", Delivery::dropped, Repeat::duplicateUUIDNamingNoNumber, Edit::none,
+                   RepeatCase::Ends::keptMarked, unknownPrefix, "Duplicate UUID used."},
+        RepeatCase{"PartialFailureWithItemID", Delivery::partialFailureWithItemID, std::nullopt, Edit::none,
+                   RepeatCase::Ends::archived, "Published listing " + firstListingID + " \u2022 ", ""},
+        RepeatCase{"FailureWithItemID", Delivery::failureWithItemID, std::nullopt, Edit::none,
+                   RepeatCase::Ends::keptMarked, unknownPrefix, "The draft is kept and marked"},
+        RepeatCase{"SuccessNamingNoNumber", Delivery::successWithNonNumericItemID, std::nullopt, Edit::none,
+                   RepeatCase::Ends::keptMarked, unknownPrefix, "which is not an eBay item number"}),
     repeatCaseName);
 
 } // namespace

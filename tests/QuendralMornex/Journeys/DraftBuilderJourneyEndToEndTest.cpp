@@ -344,7 +344,7 @@ TEST_P(DraftBuilderJourneyEndToEndTest, SixPhotosInTwoGroupsBecomeTwoDraftsInThe
         ASSERT_TRUE(waitUntil(
             [&] { return shownText(QStringLiteral("itemTitleField"), QStringLiteral("fieldText")) == title; }));
         EXPECT_EQ(shownText(QStringLiteral("categoryPathText")),
-                  QStringLiteral("Toys & Hobbies \\ Building Toys \\ LEGO Building Toys \\ LEGO Sets"));
+                  QStringLiteral("Toys & Hobbies > Building Toys > LEGO Building Toys > LEGO Sets"));
         ASSERT_TRUE(waitUntil([&] {
             return fieldRowValue(QStringLiteral("specificRow_Brand")) == QStringLiteral("LEGO");
         })) << "the specifics show";

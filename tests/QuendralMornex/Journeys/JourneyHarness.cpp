@@ -113,7 +113,9 @@ void JourneyHarness::launch(QSize windowSize)
     PlatformWorkspace::configure(desktop);
     scene_ = QuickScene::load(
         QStringLiteral("Shell/Main.qml"),
-        {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(app_.get())}}, .windowSize = windowSize});
+        {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(app_.get())}},
+         .windowSize = windowSize,
+         .making = screenMaking});
 }
 
 void JourneyHarness::quit()

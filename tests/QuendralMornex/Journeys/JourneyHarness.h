@@ -67,6 +67,9 @@ public:
     /// Stands in for the desktop while the application runs: the pages and
     /// files it opens for the seller (eBay's consent page among them).
     std::shared_ptr<testing_support::RecordingDesktop> desktop = std::make_shared<testing_support::RecordingDesktop>();
+    /// How the next launch's main window makes its screens at their first
+    /// show: in steps between frames as the application does, or at once.
+    testing_support::ViewMaking screenMaking = testing_support::ViewMaking::atOnce;
 
     QuendralMornexApp& app() { return *app_; }
     ContentView& view();

@@ -6,8 +6,10 @@
 // (one with its own shipping terms, one on business policies) that eBay's
 // GetItem answers for. It also checks what the screen shows: every control
 // reachable, no card's part past its card, no control over another, every
-// popup inside the window and every overflowing area's scroll bar in sight,
-// with a screenshot; and it opens the location pickers and lists to check.
+// popup inside the window, every overflowing area's scroll bar in sight and
+// no bar where nothing scrolls or over a card's border, every menu made from
+// a list in its list's order, with a screenshot; and it opens the location
+// pickers and lists to check.
 
 #include <QPointer>
 #include <QQuickItem>
@@ -46,6 +48,8 @@ public:
 
     explicit SeededWorkspace(QString screenshotPrefix) : JourneyHarness(std::move(screenshotPrefix))
     {
+        // Every screen as a seller meets it: made in steps at its first show.
+        screenMaking = testing_support::ViewMaking::inSteps;
         trading.setHandler("GetItem", [](const RecordedRequest& request) {
             const auto ids = FakeEbayTrading::requestElementTexts(request, "GetItemRequest/ItemID");
             return FakeEbayTrading::xml(getItem(!ids.empty() && ids.front() == businessListingID));
@@ -339,6 +343,7 @@ public:
             pause(std::chrono::milliseconds(200));
             const QStringList faults = testing_support::popupsPastTheWindow(window) +
                                        testing_support::hiddenOverflow(window) +
+                                       testing_support::barsWithNothingToScroll(window) +
                                        testing_support::overlappingControls(window);
             EXPECT_TRUE(faults.isEmpty()) << state.toStdString() << " at " << window->width() << "x"
                                           << window->height() << ":\n"
@@ -395,7 +400,8 @@ public:
                     continue;
                 pause(std::chrono::milliseconds(150));
                 const QStringList faults =
-                    testing_support::popupsPastTheWindow(window) + testing_support::hiddenOverflow(window);
+                    testing_support::popupsPastTheWindow(window) + testing_support::hiddenOverflow(window) +
+                    testing_support::barsWithNothingToScroll(window) + testing_support::menusOutOfModelOrder(window);
                 EXPECT_TRUE(faults.isEmpty()) << state.toStdString() << ", the list of " << openerName.toStdString()
                                               << ":\n"
                                               << faults.join('\n').toStdString();
@@ -433,6 +439,7 @@ public:
             pause(std::chrono::milliseconds(250));
             const QStringList faults = testing_support::popupsPastTheWindow(window) +
                                        testing_support::hiddenOverflow(window) +
+                                       testing_support::barsWithNothingToScroll(window) +
                                        testing_support::overlappingControls(window);
             EXPECT_TRUE(faults.isEmpty()) << state.toStdString() << ", the list of " << name.toStdString() << ":\n"
                                           << faults.join('\n').toStdString();

@@ -322,7 +322,7 @@ TEST_F(TroubleJourneyEndToEndTest, FillBlankSpecificsWithoutAKeySaysWhyOnceOnThe
     })) << statusLine->property("text").toString().toStdString();
     pause(300ms);
     EXPECT_EQ(statusLine->property("text").toString(),
-              QStringLiteral("Fill blank specifics failed: API request failed (-1): ") + why);
+              QStringLiteral("Fill blank specifics failed: ") + why);
     EXPECT_EQ(shownTextsContaining(why), 1) << "told on the draft's status line, and nowhere else";
     EXPECT_EQ(openAI.requests("chat").size(), 0u);
     screenshot(QStringLiteral("13-fill-without-key"));

@@ -1,10 +1,13 @@
-// The main window at its minimum size (1200 by 700) and at the size it opens
-// at, over a workspace with photos, groups, saved drafts of both publish
-// modes, published records, live listings and usage reports: on every screen
-// every enabled button, field and menu lies inside the window or inside a
-// scroll area that can bring it in, no card's part reaches past its card, no
-// two controls lie over each other, every open popup lies inside the window
-// and every area that holds more than it shows keeps its scroll bar in sight.
+// The main window at its minimum size (1200 by 700), at the size it opens at
+// (1200 by 820) and at 1440 by 900, over a workspace with photos, groups,
+// saved drafts of both publish modes, published records, live listings and
+// usage reports: on every screen every enabled button, field and menu lies
+// inside the window or inside a scroll area that can bring it in, no card's
+// part reaches past its card, no two controls lie over each other, every open
+// popup lies inside the window, every area that holds more than it shows
+// keeps its scroll bar in sight, no bar shows where nothing scrolls or lies
+// over a card's border, and every menu made from a list keeps the list's
+// order from the screen's first show.
 // The same holds for every sheet at the size it opens at, each of its lists
 // opened in turn. A screenshot of each screen at each size, and of each sheet,
 // goes into the build folder.
@@ -464,7 +467,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, NarrowWindowSceneTest,
                          windowSizeName);
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowLayoutSceneTest,
-                         ::testing::Values(WindowSize{"minimum", QSize(1200, 700)}, WindowSize{"opening", QSize()}),
+                         ::testing::Values(WindowSize{"minimum", QSize(1200, 700)}, WindowSize{"opening", QSize()},
+                                           WindowSize{"wide", QSize(1440, 900)}),
                          windowSizeName);
 
 } // namespace

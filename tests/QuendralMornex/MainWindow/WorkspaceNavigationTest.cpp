@@ -123,15 +123,19 @@ TEST_F(WorkspaceNavigationTest, AIUsageOpensWithoutASelectedReportAndToolsOpenTh
     EXPECT_TRUE(shell().showingResultsSheet);
 }
 
-TEST_F(WorkspaceNavigationTest, LiveListingsBadgeNeedsAnActiveSellerWorkspace)
+// The badge counts the listings the live listings screen lists, and the
+// screen lists the cached ones with or without an active seller workspace.
+TEST_F(WorkspaceNavigationTest, LiveListingsBadgeCountsWhatTheScreenLists)
 {
+    EXPECT_EQ(items()[5]["badgeText"].toString(), QStringLiteral("0"));
     EbaySellerListingsSnapshot snapshot;
     snapshot.environment = EbayEnvironment::production;
     snapshot.activeListings.resize(3);
     for (std::size_t i = 0; i < 3; ++i) snapshot.activeListings[i].listingID = "11000" + std::to_string(i);
     store().sellerListings()->setEbaySellerListingsByEnvironment({{EbayEnvironment::production, snapshot}});
-    EXPECT_EQ(navigation().sellerActiveListingsNavigationBadgeText(), "0");
-    EXPECT_EQ(items()[5]["badgeText"].toString(), QStringLiteral("0"));
+    ASSERT_FALSE(store().activeSellerWorkspaceID(EbayEnvironment::production));
+    EXPECT_EQ(navigation().sellerActiveListingsNavigationBadgeText(), "3");
+    EXPECT_EQ(items()[5]["badgeText"].toString(), QStringLiteral("3"));
 }
 
 TEST_F(WorkspaceNavigationTest, BadgesAndChipsFollowTheStore)

@@ -178,5 +178,30 @@ TEST_F(MassUpdateValueDropdownSceneTest, TheClearEntryAsksForAClearAndAnOptionWi
     EXPECT_EQ(viewState.draftsState().massUpdateDropdownSearchTextByFieldKey.at(countryKey.toStdString()), "Ghana");
 }
 
+// The clear entry heads the list: every opening shows it whole at the list's
+// top, whatever the list showed when it last closed.
+TEST_F(MassUpdateValueDropdownSceneTest, EveryOpeningShowsTheClearEntryWholeAtTheTop)
+{
+    const auto clearEntryTop = [&] {
+        QQuickItem* list = scene->item(part(countryKey, "options"));
+        QQuickItem* clear = scene->item(part(countryKey, "clear"));
+        return list && clear ? clear->mapToItem(list, QPointF(0, 0)).y() : -1000.0;
+    };
+    for (int opening = 0; opening < 3; ++opening) {
+        scene->click(part(countryKey, "box"));
+        ASSERT_EQ(expanded(), countryKey.toStdString());
+        scene->settle();
+        EXPECT_GE(clearEntryTop(), 0) << "opening " << opening << ": the clear entry lies under the field";
+        EXPECT_LE(clearEntryTop(), 2) << "opening " << opening;
+        if (opening == 0) scene->saveScreenshot(QStringLiteral("MassUpdateValueDropdownClearEntryShown"));
+        // Scrolled down to the last options before it closes.
+        scene->wheel(scene->item(part(countryKey, "options")), -3);
+        scene->settle();
+        scene->click(part(countryKey, "chevron"));
+        ASSERT_FALSE(expanded());
+        scene->settle();
+    }
+}
+
 } // namespace
 } // namespace quendral

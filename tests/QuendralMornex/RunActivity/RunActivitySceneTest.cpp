@@ -108,6 +108,11 @@ TEST_F(RunActivitySceneTest, EachOverlayShowsItsCardAndItsStop)
     ASSERT_TRUE(scene->waitUntil([&] { return card->overlayValue() == OverlayCard::DraftPublishOverlay; }));
     EXPECT_EQ(scene->item(QStringLiteral("blockingOverlayCancelButton"))->property("text").toString(),
               QStringLiteral("Stop Safely"));
+    // The application's own indicator turns beside the title, not Qt's grey one.
+    QQuickItem* progress = scene->item(QStringLiteral("blockingOverlayProgress"));
+    ASSERT_TRUE(progress);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_TRUE(progress->property("running").toBool());
     scene->settle(100ms);
     scene->saveScreenshot(QStringLiteral("RunActivity-overlay-publish"));
     contentView().viewState().updateOperationsState(
@@ -267,7 +272,7 @@ TEST_F(RunActivitySceneTest, ThePanelShowsItsEmptyStateThenItsThreeSections)
     const Uuid run = beginLock(AppOperationKind::identificationRun, AppOperationScope::workspace(), "Building Drafts",
                                true, "Group 2 of 3", (store().locations().logsDirectoryURL / "run-1.log").string());
     const Uuid failed = beginLock(AppOperationKind::syncEbayAccountData, AppOperationScope::accountSheet(),
-                                  "Refreshing eBay Account", true);
+                                  "Refreshing eBay Account", true, "Starting...");
     finishLock(failed, AppOperationStatus::failed("The eBay account could not be read."));
     const Uuid draft = Uuid::random();
     const Uuid published = beginLock(AppOperationKind::publishSavedDraft, AppOperationScope::savedDraft(draft),
@@ -279,6 +284,12 @@ TEST_F(RunActivitySceneTest, ThePanelShowsItsEmptyStateThenItsThreeSections)
     };
     EXPECT_EQ(scene->item(name("operationStatus_", run))->property("text").toString(), QStringLiteral("Active"));
     EXPECT_EQ(scene->item(name("operationStatus_", failed))->property("text").toString(), QStringLiteral("Failed"));
+    // In red under its title: what went wrong, not the phase the sync had reached.
+    QQuickItem* failedProgress = scene->item(name("operationProgress_", failed));
+    QQuickItem* runProgress = scene->item(name("operationProgress_", run));
+    ASSERT_TRUE(failedProgress && runProgress);
+    EXPECT_EQ(failedProgress->property("text").toString(), QStringLiteral("The eBay account could not be read."));
+    EXPECT_EQ(runProgress->property("text").toString(), QStringLiteral("Group 2 of 3"));
     EXPECT_EQ(scene->item(name("operationStatus_", published))->property("text").toString(), QStringLiteral("Done"));
     EXPECT_EQ(scene->item(name("cancel_", run))->property("text").toString(), QStringLiteral("Stop"));
     EXPECT_TRUE(scene->item(name("openLog_", run))->isVisible());

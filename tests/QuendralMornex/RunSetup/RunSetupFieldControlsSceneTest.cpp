@@ -166,6 +166,22 @@ TEST_F(RunSetupFieldControlsSceneTest, OpeningOneDropdownClosesTheOtherAndTyping
               QStringLiteral("Gemini 3.1 Pro Preview (Google)"));
 }
 
+// "Clear" beside a dropdown sits on the field's middle, closed or open.
+TEST_F(RunSetupFieldControlsSceneTest, TheClearPillStandsCentredBesideItsField)
+{
+    auto scene = load();
+    const auto middle = [](QQuickItem* item) { return item->mapToScene(QPointF(0, item->height() / 2)).y(); };
+    QQuickItem* box = part(*scene, "colorField", "searchableDropdownBox");
+    QQuickItem* clear = part(*scene, "colorField", "taxonomyClearButton");
+    ASSERT_TRUE(box && clear);
+    ASSERT_TRUE(clear->isVisible());
+    EXPECT_NEAR(middle(clear), middle(box), 0.75);
+    scene->click(part(*scene, "colorField", "searchableDropdownChevron"));
+    scene->settle();
+    EXPECT_NEAR(middle(clear), middle(box), 0.75) << "the list opening below leaves it where it was";
+    scene->saveScreenshot(QStringLiteral("RunSetupDropdownClearCentred"));
+}
+
 TEST_F(RunSetupFieldControlsSceneTest, TheSheetsTapClosesTheOpenDropdownOnlyAfterTheTapThatOpenedIt)
 {
     controls.toggleDropdown(QStringLiteral("selection|provider"));

@@ -64,6 +64,17 @@ TEST_F(RunSetupTemplateControlsSceneTest, ChoosingATemplateFromTheMenuThenSaving
     EXPECT_TRUE(visibleItem(*scene, QStringLiteral("runSetupTemplateMenuSection_Recent Templates")));
     EXPECT_FALSE(visibleItem(*scene, QStringLiteral("runSetupTemplateMenuNoTemplates")));
     scene->settle(std::chrono::milliseconds(300));
+    {
+        // The footer lies at the sheet's foot: the menu opens above the button, never over it.
+        QQuickItem* button = scene->item(QStringLiteral("runSetupUseTemplateButton"));
+        QObject* menu = scene->find(QStringLiteral("runSetupUseTemplateMenu"));
+        auto* card = menu ? menu->property("background").value<QQuickItem*>() : nullptr;
+        ASSERT_TRUE(button && card);
+        const QRectF buttonArea = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        const QRectF menuArea = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        EXPECT_FALSE(menuArea.intersects(buttonArea)) << "the menu covers its button";
+        EXPECT_LE(menuArea.bottom(), buttonArea.top()) << "no room below the footer: it opens above";
+    }
     scene->saveScreenshot(QStringLiteral("RunSetupTemplateMenuOpen"));
 
     scene->click(visibleItem(*scene, entryName));

@@ -3,13 +3,16 @@
 // own close; then, in the real application, the save sheet over the run
 // setup sheet: a name typed and "Save Template" clicked.
 
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
@@ -130,18 +133,26 @@ TEST_F(RunSetupTemplateNameSheetSceneTest, TheRenameSheetHasNoSwitchAndItsCancel
 // The real application: the run setup sheet is up and its setup is saved as a template.
 struct RunSetupTemplateSaveSheetEndToEndTest : ::testing::Test, test_support::AppStoreFixture {
     LoopbackHttpServer updateSite;
+
+    /// The application, its update check answered with no release, and its main window at 1400 by 900.
+    std::pair<std::unique_ptr<QuendralMornexApp>, std::unique_ptr<QuickScene>> launch()
+    {
+        updateSite.setFallback([](const RecordedRequest&) {
+            return ScriptedResponse::json(R"({"schemaVersion": 1, "platforms": {"linux": {"available": false}}})");
+        });
+        auto app = std::make_unique<QuendralMornexApp>(
+            environment(), testing_support::updateControllerCheckingAt(updateSite.url("/updates/latest.json")));
+        auto scene = QuickScene::load(QStringLiteral("Shell/Main.qml"),
+                                      {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(app.get())}},
+                                       .windowSize = {1400, 900}});
+        return {std::move(app), std::move(scene)};
+    }
 };
 
 TEST_F(RunSetupTemplateSaveSheetEndToEndTest, TypeANameAndSaveTheTemplateOverTheRunSetupSheet)
 {
-    updateSite.setFallback([](const RecordedRequest&) {
-        return ScriptedResponse::json(R"({"schemaVersion": 1, "platforms": {"linux": {"available": false}}})");
-    });
-    QuendralMornexApp app(environment(),
-                          testing_support::updateControllerCheckingAt(updateSite.url("/updates/latest.json")));
-    auto scene = QuickScene::load(
-        QStringLiteral("Shell/Main.qml"),
-        {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(&app)}}, .windowSize = {1400, 900}});
+    auto [launched, scene] = launch();
+    QuendralMornexApp& app = *launched;
     const ShellViewState& shell = app.contentView()->viewState().shellState();
     // Each sheet's window is its slot's item.
     const auto slotWindow = [&scene](const char* slot) {
@@ -197,6 +208,43 @@ TEST_F(RunSetupTemplateSaveSheetEndToEndTest, TypeANameAndSaveTheTemplateOverThe
     QQuickItem* banner = inWindow(runSetupWindow, "runSetupTemplateBannerText");
     ASSERT_TRUE(banner);
     EXPECT_TRUE(scene->waitUntil([&] { return banner->property("text").toString().contains("Coin Lots"); }));
+}
+
+// Escape over an open option list of the form closes the list; the next
+// Escape cancels the sheet, as it always did.
+TEST_F(RunSetupTemplateSaveSheetEndToEndTest, EscapeClosesAnOpenOptionListBeforeTheSheet)
+{
+    auto [launched, scene] = launch();
+    QuendralMornexApp& app = *launched;
+    const ShellViewState& shell = app.contentView()->viewState().shellState();
+    const auto runSetupWindow = [&scene] {
+        QObject* found = scene->find(QStringLiteral("runSetupSheetSlot"));
+        return found ? qvariant_cast<QQuickWindow*>(found->property("item")) : nullptr;
+    };
+    scene->click(QStringLiteral("landingLaunchButton"));
+    ASSERT_TRUE(scene->waitUntil([&] { return runSetupWindow() != nullptr && runSetupWindow()->isVisible(); }));
+    QQuickWindow* window = runSetupWindow();
+    window->requestActivate();
+    ASSERT_TRUE(scene->waitUntil([&] { return QGuiApplication::focusWindow() == window; }));
+    scene->settle();
+
+    // The first option list of the form, opened as the seller opens it.
+    auto* box = qobject_cast<QQuickItem*>(
+        testing_support::findObject(window->contentItem(), QStringLiteral("searchableDropdownBox")));
+    ASSERT_TRUE(box);
+    const QPointF centre = box->mapToScene(QPointF(box->width() / 2, box->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    ASSERT_TRUE(scene->waitUntil([&] { return shell.expandedRunSetupDropdownFieldName.has_value(); }));
+    scene->settle();
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(scene->waitUntil([&] { return !shell.expandedRunSetupDropdownFieldName.has_value(); }));
+    scene->settle();
+    EXPECT_EQ(shell.activeRunSetupPresetID, RunPresetID::generalItemIdentification) << "the sheet stays up";
+    EXPECT_EQ(runSetupWindow(), window);
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(scene->waitUntil([&] { return !shell.activeRunSetupPresetID.has_value(); }));
 }
 
 } // namespace

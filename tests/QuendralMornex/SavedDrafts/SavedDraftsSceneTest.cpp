@@ -81,6 +81,20 @@ struct SavedDraftsSceneTest : ::testing::Test, test_support::AppStoreFixture {
         scene->settle(std::chrono::milliseconds(200));
         return scene;
     }
+    /// The application over the fixture's store, its update check answered with no release.
+    std::unique_ptr<QuendralMornexApp> launchApp()
+    {
+        updateSite = std::make_unique<LoopbackHttpServer>();
+        updateSite->setFallback([](const RecordedRequest&) {
+            return ScriptedResponse::json(R"({"schemaVersion": 1, "platforms": {"linux": {"available": false}}})");
+        });
+        auto app = std::make_unique<QuendralMornexApp>(
+            environment(), testing_support::updateControllerCheckingAt(updateSite->url("/updates/latest.json")));
+        adoptStore(app->store());
+        return app;
+    }
+    std::unique_ptr<LoopbackHttpServer> updateSite;
+
     static QQuickItem* child(QQuickItem* parent, const QString& name)
     {
         return qobject_cast<QQuickItem*>(testing_support::findObject(parent, name));
@@ -363,13 +377,8 @@ TEST_F(SavedDraftsSceneTest, AWideningSearchRefillsThePushedDownCardsFromTheTopA
 
 TEST_F(SavedDraftsSceneTest, SearchClickACardAndTickTwoCheckboxesInTheRealWindow)
 {
-    LoopbackHttpServer updateSite;
-    updateSite.setFallback([](const RecordedRequest&) {
-        return ScriptedResponse::json(R"({"schemaVersion": 1, "platforms": {"linux": {"available": false}}})");
-    });
-    QuendralMornexApp app(environment(),
-                          testing_support::updateControllerCheckingAt(updateSite.url("/updates/latest.json")));
-    adoptStore(app.store());
+    auto launched = launchApp();
+    QuendralMornexApp& app = *launched;
     store().drafts()->setSavedDrafts({draft("Walnut stool", 1), draft("Brass desk lamp", 2),
                                       draft("Brass candle holder", 3), draft("Glass vase", 4)});
     auto scene = QuickScene::load(
@@ -418,6 +427,37 @@ TEST_F(SavedDraftsSceneTest, SearchClickACardAndTickTwoCheckboxesInTheRealWindow
     EXPECT_EQ(scene->item(QStringLiteral("savedDraftsSelectVisible"))->property("text").toString(),
               QStringLiteral("Deselect Visible"));
     scene->saveScreenshot(QStringLiteral("SavedDraftsTwoMarked"));
+    adoptStore(nullptr);
+}
+
+// A wide window: the editor's section cards reach as far right as its action
+// bar, one width for the pane as at the window's narrower sizes.
+TEST_F(SavedDraftsSceneTest, TheEditorsCardsTakeThePanesWholeWidthInAWideWindow)
+{
+    auto launched = launchApp();
+    QuendralMornexApp& app = *launched;
+    store().drafts()->setSavedDrafts({draft("Brass desk lamp", 1)});
+    auto scene = QuickScene::load(
+        QStringLiteral("Shell/Main.qml"),
+        {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(&app)}}, .windowSize = {1600, 1000}});
+    scene->click(QStringLiteral("sidebarItem_drafts"));
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->find(QStringLiteral("savedDraftTitleCard")) != nullptr; }));
+    scene->settle(std::chrono::milliseconds(200));
+    const auto rightEdge = [&](const QString& name) {
+        QQuickItem* item = scene->item(name);
+        return item ? item->mapToScene(QPointF(item->width(), 0)).x() : -1.0;
+    };
+    const qreal barRight = rightEdge(QStringLiteral("savedDraftActionBar"));
+    const qreal scrollRight = rightEdge(QStringLiteral("savedDraftDetailScroll"));
+    ASSERT_GT(barRight, 1000) << "the pane is wider than a card was";
+    for (const char* card : {"savedDraftGallery", "savedDraftTitleCard", "savedDraftCategoryCard"}) {
+        SCOPED_TRACE(card);
+        const qreal right = rightEdge(QString::fromLatin1(card));
+        // Beside the scroll bar's room at most, never a card's width short.
+        EXPECT_GE(right, scrollRight - 24);
+        EXPECT_LE(right, barRight + 0.5);
+    }
+    scene->saveScreenshot(QStringLiteral("SavedDraftsEditorWide1600"));
     adoptStore(nullptr);
 }
 

@@ -90,7 +90,8 @@ struct ActiveListingEditBodySceneTest : ::testing::Test, test_support::EbaySyncS
         snapshot.title = "Brass desk lamp";
         snapshot.sku = "QM-77";
         snapshot.listPrice = "48.00";
-        snapshot.categoryPath = "Home & Garden > Lamps, Lighting & Ceiling Fans > Lamps";
+        // As the category file stores it; the editor writes it as every view does.
+        snapshot.categoryPath = "Home & Garden \\ Lamps, Lighting & Ceiling Fans \\ Lamps";
         snapshot.categoryID = "112581";
         snapshot.description = "A brass desk lamp in working order.";
         session.detail.imageDirectoryURL = Url::fromFilePath(photos.path());

@@ -85,7 +85,11 @@ TEST_F(DraftDefaultsEditorTest, WithoutAccountDataTheCardOffersLockedBusinessPol
 {
     make();
     EXPECT_FALSE(editor->usesLegacyTrading());
-    EXPECT_TRUE(editor->requirementNote().contains("[open eBay Account](quendral-mornex-profile://ebay-account)"));
+    EXPECT_EQ(
+        editor->requirementNote(),
+        "Required to publish: Shipping Policy, Payment Policy, Return Policy, Postal Code, and Country. If policy "
+        "options are blank, <a href=\"quendral-mornex-profile://ebay-account\">open eBay Account</a> and "
+        "refresh.");
     for (const char* policy : {"fulfillmentPolicyID", "paymentPolicyID", "returnPolicyID"}) {
         EXPECT_TRUE(field(policy).value("isLocked").toBool()) << policy;
         EXPECT_EQ(field(policy).value("lockedMessage").toString(), "Sync eBay account data to load options.");

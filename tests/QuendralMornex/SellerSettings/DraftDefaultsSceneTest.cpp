@@ -4,10 +4,15 @@
 // picking a service's destinations, moving a domestic service down and
 // ticking "Free Shipping", which locks its cost at "0".
 
+#include <QImage>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "QuendralMornex/Components/AppPalette.h"
 #include "QuendralMornex/DraftWorkingCopies/LegacyShippingOptions.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/Profile/ProfileSheet.h"
@@ -106,6 +111,32 @@ TEST_F(DraftDefaultsSceneTest, BusinessPolicyRowsWithTheirNoteAndLockedPickers)
     QMetaObject::invokeMethod(scene->item("ebayDraftDefaultsNote"), "linkActivated",
                               Q_ARG(QString, "quendral-mornex-profile://ebay-account"));
     EXPECT_TRUE(sheet->showingNestedEbayAccountDataSheet());
+}
+
+TEST_F(DraftDefaultsSceneTest, TheNotesLinkIsDrawnInTheAccentColourNotThePlatformsBlue)
+{
+    open(std::nullopt);
+    QQuickItem* note = scene->item("ebayDraftDefaultsNote");
+    ASSERT_TRUE(note);
+    scene->settle();
+    const QImage image = scene->window()->grabWindow();
+    const QRectF area = note->mapRectToScene(QRectF(0, 0, note->width(), note->height()));
+    const QColor accent = AppPalette::accent();
+    int accentPixels = 0;
+    int bluePixels = 0;
+    const qreal ratio = image.devicePixelRatio();
+    for (int y = int(area.top() * ratio); y < int(area.bottom() * ratio); ++y) {
+        for (int x = int(area.left() * ratio); x < int(area.right() * ratio); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.blue() > pixel.red() + 80 && pixel.blue() > pixel.green() + 80) ++bluePixels;
+            if (std::abs(pixel.red() - accent.red()) < 24 && std::abs(pixel.green() - accent.green()) < 24 &&
+                std::abs(pixel.blue() - accent.blue()) < 24)
+                ++accentPixels;
+        }
+    }
+    EXPECT_EQ(bluePixels, 0) << "no run of the note in the platform's link blue";
+    EXPECT_GT(accentPixels, 20) << "\"open eBay Account\" in the accent colour";
+    scene->saveScreenshot("draft-defaults-note-link");
 }
 
 TEST_F(DraftDefaultsSceneTest, LegacyRowsTickInternationalPickDestinationsMoveDownAndTickFreeShipping)

@@ -10,15 +10,27 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/Platform/SecureStorage.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
+#include "QuendralMornex/StoreShared/DataFolderLock.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayInventoryMappingCoordinator.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/ProviderClients/LLMProviderTransport.h"
 #include "support/AppStoreFixture.h"
+#include "support/ChildTestProcess.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace quendral {
@@ -191,6 +203,89 @@ TEST_F(ApplicationStartTest, MenuOpensTheOneAboutWindowAndChecksForUpdates)
     EXPECT_TRUE(checkItem->property("enabled").toBool());
     EXPECT_EQ(app->updateController()->statusMessage(), "Quendral Mornex 2.4 is available.");
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+constexpr const char* signalledCopyFolderVariable = "QUENDRAL_SIGNALLED_COPY_DATA_FOLDER";
+constexpr const char* signalledCopyDraftVariable = "QUENDRAL_SIGNALLED_COPY_DRAFT";
+constexpr const char* signalledCopyLine = "SIGNALLED-COPY ";
+constexpr const char* titleTypedBeforeTheSignal = "Brass desk lamp, rewired, typed just before the logout";
+
+using ApplicationEndedBySignalTest = ApplicationStartTest;
+
+// The child: the application as main() runs it, its seller typing into a
+// saved draft when a termination signal comes. Skipped unless the test below
+// starts it.
+TEST_F(ApplicationEndedBySignalTest, SignalledCopy)
+{
+    const char* folder = std::getenv(signalledCopyFolderVariable);
+    if (!folder) GTEST_SKIP() << "runs only as the child of the test below";
+    const auto tellParent = [](const std::string& what) {
+        std::printf("%s%s\n", signalledCopyLine, what.c_str());
+        std::fflush(stdout);
+    };
+    LinuxAppRuntimeSupport::holdTerminationSignals();
+    appDirectoryURL = folder;
+    updateSite.setFallback([](const RecordedRequest&) { return ScriptedResponse::status(404); });
+    start();
+    const Uuid draftID = *Uuid::parse(std::getenv(signalledCopyDraftVariable));
+    const SavedListingDraft* stored = app->store()->drafts()->savedDraftWithID(draftID);
+    ASSERT_TRUE(stored);
+    // Typed now, saved by the autosave only 1.2 seconds later.
+    app->contentView()->draftWorkingCopies()->editSavedDraftWorkingSnapshot(
+        draftID, stored->editorSnapshot,
+        [](ListingEditorSnapshot& snapshot) { snapshot.title = titleTypedBeforeTheSignal; });
+
+    const std::unique_ptr<QObject> quitting = LinuxAppRuntimeSupport::quitOnTerminationSignals();
+    tellParent("typed");
+    const int status = QCoreApplication::exec();
+    // One more while the application quits, as a desktop repeats its request.
+    ::kill(::getpid(), SIGTERM);
+    QCoreApplication::processEvents();
+    // As main() goes on after its event loop.
+    engine.reset();
+    app.reset();
+    QCoreApplication::processEvents();
+    tellParent("quit " + std::to_string(status));
+}
+
+TEST_F(ApplicationEndedBySignalTest, ATerminationSignalQuitsAsClosingTheWindowDoes)
+{
+    ListingEditorSnapshot typedBefore;
+    typedBefore.title = "Brass desk lamp";
+    const SavedListingDraft lamp(Uuid::random(), Uuid::random(), "Draft Builder", now, std::nullopt, "Lamp", "24.00",
+                                 typedBefore, {}, std::nullopt, {}, RowRunResult{});
+    // The draft as the seller left it, on disk, with no store holding the folder.
+    const auto saveTheDraft = [&] {
+        AppStore seeding(environment());
+        seeding.drafts()->setSavedDrafts({lamp});
+        seeding.drafts()->files().saveSavedDraftsToDisk({});
+        seeding.drafts()->files().flushSavedDraftWrites();
+        return seeding.drafts()->files().draftStorageCoordinator();
+    };
+    const DraftStorageCoordinator storage = saveTheDraft();
+    const std::filesystem::path lockFile = DataFolderLock::lockFileURL(appDirectoryURL);
+
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        test_support::ChildTestProcess copy = test_support::startChildTest(
+            "ApplicationEndedBySignalTest.SignalledCopy",
+            {std::string(signalledCopyFolderVariable) + "=" + appDirectoryURL.string(),
+             std::string(signalledCopyDraftVariable) + "=" + lamp.id.uuidString()});
+        ASSERT_NE(copy.pid, 0);
+        ASSERT_EQ(copy.nextLine(signalledCopyLine), "typed");
+        ASSERT_TRUE(std::filesystem::exists(lockFile));
+        ::kill(copy.pid, signal);
+        EXPECT_EQ(copy.nextLine(signalledCopyLine), "quit 0") << "its event loop quit, once";
+        EXPECT_EQ(copy.wait(), 0) << "it ended by itself, not by the signal";
+
+        const std::vector<SavedListingDraft> onDisk = storage.loadSavedDrafts();
+        ASSERT_EQ(onDisk.size(), 1U);
+        EXPECT_EQ(onDisk.front().editorSnapshot.title, titleTypedBeforeTheSignal)
+            << "the edit typed before it is saved";
+        EXPECT_FALSE(std::filesystem::exists(lockFile)) << "its lock was released";
+
+        saveTheDraft();
+    }
 }
 
 } // namespace

@@ -258,11 +258,69 @@ TEST_F(DraftSpecificsFillTest, AFailedFillLeavesTheWorkingCopyAndSaysWhyOnTheSta
     ASSERT_TRUE(waitForIdle());
 
     const std::string status = operations().draftUploadStatusByDraftID.at(lamp.id);
-    EXPECT_TRUE(status.starts_with("Fill blank specifics failed: ")) << status;
+    EXPECT_EQ(status, "Fill blank specifics failed: Add OpenAI API Key in Profile before filling blank item "
+                      "specifics.")
+        << "the check's own sentence, with no transport prefix";
     EXPECT_FALSE(store().lastErrorMessage()) << "the window's alert does not say it again";
     EXPECT_FALSE(fill->hasResultAlert()) << "the last fill's alert goes when the next starts";
     EXPECT_EQ(workingCopies.at(lamp.id), lampSnapshot());
     EXPECT_FALSE(comparedWith.contains(lamp.id));
+    EXPECT_EQ(openAI.requestCount("chat"), 0u);
+}
+
+// A failure that names what to set (a category, the provider's key) leaves
+// the status line once the seller sets it; a later line is never taken away.
+TEST_F(DraftSpecificsFillTest, AFailureLineGoesOnceTheSellerSetsWhatItNamed)
+{
+    signInSellerWithKeys("");
+    makeFill();
+    const SavedListingDraft lamp = seedLamp();
+    ListingEditorSnapshot uncategorised = lampSnapshot();
+    uncategorised.categoryID = " ";
+    workingCopies[lamp.id] = uncategorised;
+    const auto status = [&] {
+        const auto& statuses = operations().draftUploadStatusByDraftID;
+        const auto found = statuses.find(lamp.id);
+        return found == statuses.end() ? std::string("<none>") : found->second;
+    };
+    // The editor's own edit of the draft, as a keystroke or a pick announces it.
+    const auto edit = [&](const ListingEditorSnapshot& snapshot) {
+        workingCopies[lamp.id] = snapshot;
+        view.updateDraftsState([&](DraftsViewState& state) { state.savedDraftSnapshotEditsByID[lamp.id] = snapshot; });
+    };
+
+    fill->performDraftFillPhotoSelection(choiceFor(DraftFillPhotoSelectionTarget::savedDraft(lamp.id), {}),
+                                         lamp.images);
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_TRUE(status().ends_with("Select a valid eBay category before filling item specifics.")) << status();
+    ListingEditorSnapshot retitled = uncategorised;
+    retitled.title = "Brass Desk Lamp, Green Shade";
+    edit(retitled);
+    EXPECT_NE(status(), "<none>") << "another field's edit leaves it";
+    edit(lampSnapshot());
+    EXPECT_EQ(status(), "<none>") << "a category set answers it";
+
+    // The key it names next: set in the profile, the line goes.
+    fill->performDraftFillPhotoSelection(choiceFor(DraftFillPhotoSelectionTarget::savedDraft(lamp.id), {}),
+                                         lamp.images);
+    ASSERT_TRUE(waitForIdle());
+    ASSERT_TRUE(status().ends_with("Add OpenAI API Key in Profile before filling blank item specifics.")) << status();
+    UserProfile profile = store().profile();
+    profile.openAIAPIKey = "sk-seller";
+    store().setProfile(profile);
+    EXPECT_EQ(status(), "<none>");
+
+    // A line written since (a save) stays when the category comes.
+    profile.openAIAPIKey = "";
+    store().setProfile(profile);
+    edit(uncategorised);
+    fill->performDraftFillPhotoSelection(choiceFor(DraftFillPhotoSelectionTarget::savedDraft(lamp.id), {}),
+                                         lamp.images);
+    ASSERT_TRUE(waitForIdle());
+    view.updateOperationsState(
+        [&](DraftOperationsViewState& state) { state.draftUploadStatusByDraftID[lamp.id] = "Draft saved."; });
+    edit(lampSnapshot());
+    EXPECT_EQ(status(), "Draft saved.");
     EXPECT_EQ(openAI.requestCount("chat"), 0u);
 }
 

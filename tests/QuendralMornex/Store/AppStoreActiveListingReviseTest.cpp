@@ -124,14 +124,14 @@ TEST_F(AppStoreActiveListingReviseTest, AResolverRefusalStopsBeforeEbayIsAsked)
 {
     working.title = " ";
     const std::string message = messageOf([&] { revise(edits(detail, working)); });
-    EXPECT_EQ(message, "API request failed (-1): Listing is not ready to update on eBay. Title is required.");
+    // The check's own sentence, so the log has no second, raw wording of it.
+    EXPECT_EQ(message, "Listing is not ready to update on eBay. Title is required.");
     EXPECT_TRUE(trading.requests("ReviseFixedPriceItem").empty());
     const auto lines = updateLogLines();
-    ASSERT_GE(lines.size(), 3U);
-    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+    ASSERT_GE(lines.size(), 2U);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
               (std::vector<std::string>{
                   "User-Facing Failure: Listing is not ready to update on eBay. Title is required.",
-                  "Raw Failure: API request failed (-1): Listing is not ready to update on eBay. Title is required.",
                   "=== eBay Active Listing Update Finished ==="}));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Readiness Check: PASS"), 0);
 }

@@ -52,19 +52,19 @@ struct AppStoreDraftCategoryChangeEndToEndTest : test_support::SellerWithModelTe
         seed({lamp});
     }
 
-    ListingEditorSnapshot changeCategory(const SavedDraftCategoryChangeRequest& request)
+    DraftCategoryRebuildResult changeCategory(const SavedDraftCategoryChangeRequest& request)
     {
-        std::optional<ListingEditorSnapshot> answer;
+        std::optional<DraftCategoryRebuildResult> answer;
         std::exception_ptr error;
         store().jobs().start(
             [this, request](const AsyncJobs::Context& context) {
                 return store().rebuildSavedDraftSnapshotForCategoryChange(context, request);
             },
-            [&](ListingEditorSnapshot value) { answer = std::move(value); },
+            [&](DraftCategoryRebuildResult value) { answer = std::move(value); },
             [&](std::exception_ptr failure) { error = failure; });
         EXPECT_TRUE(testing_support::processEventsUntil([&] { return answer || error; }));
         if (error) std::rethrow_exception(error);
-        return answer.value_or(ListingEditorSnapshot{});
+        return answer.value_or(DraftCategoryRebuildResult{});
     }
 };
 
@@ -77,21 +77,24 @@ TEST_F(AppStoreDraftCategoryChangeEndToEndTest, ASavedDraftMovesToAnotherCategor
         "Condition": "Used", "Description": "A brass desk lamp with its green glass shade."}})",
                                              {.promptTokens = 1800, .completionTokens = 90}));
 
-    const ListingEditorSnapshot rebuilt = changeCategory({.draftID = lamp.id,
-                                                          .currentSnapshot = lamp.editorSnapshot,
-                                                          .images = lamp.images,
-                                                          .selectedCategory = {"112581", "Home & Garden > Lamps"}});
+    const DraftCategoryRebuildResult result = changeCategory({.draftID = lamp.id,
+                                                              .currentSnapshot = lamp.editorSnapshot,
+                                                              .images = lamp.images,
+                                                              .selectedCategory = {"112581", "Home & Garden > Lamps"}});
+    const ListingEditorSnapshot& rebuilt = result.snapshot;
 
     EXPECT_EQ(rebuilt.categoryID, "112581");
     EXPECT_EQ(rebuilt.requiredFieldNames, (std::vector<std::string>{"Brand", "Type", "Condition"}))
         << "the fields of the category fetched from eBay";
-    EXPECT_EQ(rebuilt.fieldValuesByName, (std::map<std::string, std::string>{{"Brand", "Acme"},
+    EXPECT_EQ(rebuilt.fieldValuesByName, (std::map<std::string, std::string>{{"Age", "1950s"},
+                                                                             {"Brand", "Acme"},
                                                                              {"Color", "Green"},
                                                                              {"Condition", "Used"},
                                                                              {"Finish", "Polished brass"},
                                                                              {"Type", "Desk Lamp"},
                                                                              {"UPC", "012345678905"},
                                                                              {"__ebay_allow_offers", "true"}}));
+    EXPECT_EQ(result.keptCustomItemSpecificCount, 1) << "the category has no Age field: kept as a custom one";
     EXPECT_EQ(rebuilt.condition, "Used");
     EXPECT_TRUE(rebuilt.description.starts_with("A brass desk lamp with its green glass shade."))
         << rebuilt.description;
@@ -138,14 +141,14 @@ TEST_F(AppStoreDraftCategoryChangeEndToEndTest, AMissingDraftOrRunResultStopsBef
     store().photoLibrary()->setRows({row});
     expectRefusal(
         [&] {
-            std::optional<ListingEditorSnapshot> answer;
+            std::optional<DraftCategoryRebuildResult> answer;
             std::exception_ptr error;
             store().jobs().start(
                 [this, id = row.id](const AsyncJobs::Context& context) {
                     return store().rebuildPostRunSnapshotForCategoryChange(
                         context, {.rowID = id, .selectedCategory = {"112581", "Lamps"}});
                 },
-                [&](ListingEditorSnapshot value) { answer = std::move(value); },
+                [&](DraftCategoryRebuildResult value) { answer = std::move(value); },
                 [&](std::exception_ptr failure) { error = failure; });
             ASSERT_TRUE(testing_support::processEventsUntil([&] { return answer || error; }));
             if (error) std::rethrow_exception(error);

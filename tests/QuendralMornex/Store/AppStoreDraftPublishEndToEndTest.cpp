@@ -3,9 +3,11 @@
 // eBay, and what the seller's files look like afterwards.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -153,13 +155,119 @@ TEST_F(AppStoreDraftPublishEndToEndTest, AGradedCardFromEbaysConditionPolicyName
 
     // The grade given, the listing carries the three descriptors.
     ListingEditorSnapshot withGrade = draft.editorSnapshot;
-    withGrade.fieldValuesByName["Grade"] = "9.5";
+    withGrade.fieldValuesByName["Grade"] = "9";
     EXPECT_EQ(publish(withGrade, draft.images).listingID, listingID);
     EXPECT_EQ(sent("Item/ConditionID"), std::vector<std::string>{"2750"});
     EXPECT_EQ(sent("ConditionDescriptors/ConditionDescriptor/Name"),
               (std::vector<std::string>{"27501", "27502", "27503"}));
-    EXPECT_EQ(sent("ConditionDescriptor/Value"), (std::vector<std::string>{"275010", "275021"}));
+    EXPECT_EQ(sent("ConditionDescriptor/Value"), (std::vector<std::string>{"275010", "275022"}));
     EXPECT_EQ(sent("ConditionDescriptor/AdditionalInfo"), std::vector<std::string>{"43817291"});
+}
+
+// Non-Sport Trading Card Singles as eBay's condition policy describes them,
+// with eBay's default grader, grade and card condition: readiness, the
+// upload's refusal and the listing request all go by what the seller typed.
+// A default never fills a blank or wrong field, a certification number
+// longer than eBay takes is refused rather than cut, and the condition the
+// seller chose decides which descriptors apply.
+TEST_F(AppStoreDraftPublishEndToEndTest, ACardIsJudgedAndListedByWhatTheSellerTypedNeverByEbaysDefaults)
+{
+    const std::string cards = "183050";
+    // A card category whose policy also lists Used, so that a seller can choose it.
+    const std::string cardsWithUsed = "183051";
+    const std::string aspects = R"({"aspects":[{"localizedAspectName":"Sport",
+        "aspectConstraint":{"aspectRequired":true,"aspectUsage":"REQUIRED","aspectMode":"FREE_TEXT"}}]})";
+    taxonomy.setItemAspects("0", cards, aspects);
+    taxonomy.setItemAspects("0", cardsWithUsed, aspects);
+    taxonomy.setConditionPolicy("EBAY_US", cards, FakeEbayTaxonomy::tradingCardConditionPolicy(cards));
+    nlohmann::json withUsed = nlohmann::json::parse(FakeEbayTaxonomy::tradingCardConditionPolicy(cardsWithUsed));
+    withUsed["itemConditions"].push_back({{"conditionId", "3000"}, {"conditionDescription", "Used"}});
+    taxonomy.setConditionPolicy("EBAY_US", cardsWithUsed, withUsed.dump());
+
+    const std::string psa = "Professional Sports Authenticator (PSA)";
+    const std::string psaGrades = "Allowed: 10, 9, 8.5, 8, Authentic";
+    const std::string graders = "Allowed: Professional Sports Authenticator (PSA), Beckett Collectors Club Grading "
+                                "(BCCG), Beckett Grading Services (BGS), Certified Guaranty Company (CGC), Sportscard "
+                                "Guaranty Corporation (SGC), Other";
+    const std::string longNumber(31, '7');
+    struct Row {
+        std::string label;
+        std::string categoryID;
+        std::string condition;
+        std::map<std::string, std::string> fields;
+        /// The sentence readiness shows and the upload refuses with; empty when the card is listed.
+        std::string refusal;
+        std::string sentConditionID;
+        std::vector<std::string> sentNames, sentValues, sentInfo;
+    };
+    const std::vector<Row> rows = {
+        {"a grade the grader does not give", cards, "Graded", {{"Professional Grader", psa}, {"Grade", "9.5"}},
+         "Value '9.5' is not valid for 'Grade'. " + psaGrades},
+        {"a grader eBay does not name so", cards, "Graded", {{"Professional Grader", "BGS"}, {"Grade", "9"}},
+         "Value 'BGS' is not valid for 'Professional Grader'. " + graders},
+        {"a grade in words", cards, "Graded", {{"Professional Grader", psa}, {"Grade", "Ten"}},
+         "Value 'Ten' is not valid for 'Grade'. " + psaGrades},
+        {"no grade", cards, "Graded", {{"Professional Grader", psa}, {"Grade", " "}},
+         "'Grade' is required for condition 'Graded'."},
+        {"no grader", cards, "Graded", {{"Grade", "9"}}, "'Professional Grader' is required for condition 'Graded'."},
+        {"no card condition", cards, "Ungraded", {}, "'Card Condition' is required for condition 'Ungraded'."},
+        {"a certification number longer than eBay takes", cards, "Graded",
+         {{"Professional Grader", psa}, {"Grade", "9"}, {"Certification Number", longNumber}},
+         "'Certification Number' can have at most 30 characters. Shorten it and save again."},
+        {"a graded card as typed", cards, "Graded",
+         {{"Professional Grader", psa}, {"Grade", "9"}, {"Certification Number", std::string(30, '7')}},
+         "", "2750", {"27501", "27502", "27503"}, {"275010", "275022"}, {std::string(30, '7')}},
+        {"an ungraded card as typed", cards, "Ungraded", {{"Card Condition", "Excellent"}},
+         "", "4000", {"40001"}, {"400011"}, {}},
+        {"Used with a grade left from before", cardsWithUsed, "Used", {{"Grade", "10"}}, "", "3000", {}, {}, {}},
+    };
+    int listed = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        SavedListingDraft card = makeDraft();
+        card.editorSnapshot.sku = "QM-CARD-" + std::to_string(listed + 1);
+        card.editorSnapshot.categoryID = row.categoryID;
+        card.editorSnapshot.categoryPath = "Collectibles > Non-Sport Trading Cards > Non-Sport Trading Card Singles";
+        card.editorSnapshot.recommendedFieldNames.clear();
+        card.editorSnapshot.condition = row.condition;
+        auto& fields = card.editorSnapshot.fieldValuesByName;
+        for (const char* name : {"Player/Athlete", "Professional Grader", "Grade", "Certification Number"})
+            fields.erase(name);
+        for (const auto& [name, value] : row.fields) fields[name] = value;
+        saveDraft(card);
+
+        // Readiness as the screens show it, once the publish has read the category from eBay.
+        const auto readinessIssues = [&] {
+            const std::optional<TradingShippingDetailsSnapshot> noDetails;
+            return store()
+                .sellerMarketplaceListingReadiness(
+                    {.snapshot = draft.editorSnapshot, .images = draft.images, .legacyShippingDetails = noDetails},
+                    store().draftReadinessEvaluatorDependencies())
+                .issues;
+        };
+        const std::size_t sentBefore = trading.requests("AddFixedPriceItem").size();
+        if (!row.refusal.empty()) {
+            const std::string refusal = messageOf([&] { publish(); });
+            EXPECT_NE(refusal.find(row.refusal), std::string::npos) << refusal;
+            EXPECT_EQ(refusal.find("API request failed"), std::string::npos) << refusal;
+            EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore) << "nothing went to eBay";
+            EXPECT_EQ(readinessIssues(), std::vector<std::string>{row.refusal});
+            continue;
+        }
+        const std::string itemID = "11055445939" + std::to_string(++listed);
+        trading.setAnswer("AddFixedPriceItem", createdAnswer(itemID));
+        EXPECT_EQ(publish().listingID, itemID);
+        const std::vector<std::string> issues = readinessIssues();
+        EXPECT_TRUE(issues.empty()) << text::join(issues, "\n");
+        ASSERT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore + 1);
+        const auto sentNow = [&](const std::string& path) {
+            return FakeEbayTrading::requestElementTexts(trading.requests("AddFixedPriceItem").back(), path);
+        };
+        EXPECT_EQ(sentNow("Item/ConditionID"), std::vector<std::string>{row.sentConditionID});
+        EXPECT_EQ(sentNow("ConditionDescriptors/ConditionDescriptor/Name"), row.sentNames);
+        EXPECT_EQ(sentNow("ConditionDescriptor/Value"), row.sentValues);
+        EXPECT_EQ(sentNow("ConditionDescriptor/AdditionalInfo"), row.sentInfo);
+    }
 }
 
 // A damaged published drafts file is set aside at launch and told once; a

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QMetaObject>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -16,7 +20,10 @@
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/DraftPublishStoreFixture.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
+#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "support/FakeEbayListingCreation.h"
+#include "support/WorkspaceDraftFiles.h"
 
 namespace quendral {
 namespace {
@@ -156,6 +163,56 @@ TEST_F(AppStoreDraftPublishTest, AStopWhileEbayCreatesTheListingWaitsForItsAnswe
     EXPECT_FALSE(contains(lines, "Result: CANCELED"));
     EXPECT_FALSE(savedDraftStillThere()) << "the live listing's draft is archived, so it cannot be listed twice";
     EXPECT_EQ(store().drafts()->publishedDrafts().size(), 1U);
+}
+
+// Another seller signs in while eBay creates the listing: the draft is
+// archived in the workspace it was published from, and nothing of it is
+// written into the one bound now.
+TEST_F(AppStoreDraftPublishTest, ASignInWhileEbayCreatesTheListingArchivesTheDraftInItsOwnWorkspace)
+{
+    prepareSellerAndDraft();
+    const SellerWorkspaceStorageCoordinator workspaces(appDirectoryURL / "seller-workspaces");
+    const auto own = workspaces.workspacePaths(SellerWorkspaceID(EbayEnvironment::production, sellerID));
+    const SellerWorkspaceID other(EbayEnvironment::production, "second-seller");
+    std::mutex mutex;
+    std::condition_variable signedIn;
+    bool otherSignedIn = false;
+    AppStore* appStore = &store();
+    trading.setHandler("AddFixedPriceItem", [&](const RecordedRequest&) {
+        QMetaObject::invokeMethod(
+            appStore,
+            [&] {
+                appStore->activateSellerWorkspace({.userId = other.userID, .registrationMarketplaceId = "EBAY_US"},
+                                                  EbayEnvironment::production);
+                const std::lock_guard lock(mutex);
+                otherSignedIn = true;
+                signedIn.notify_all();
+            },
+            Qt::QueuedConnection);
+        std::unique_lock lock(mutex);
+        signedIn.wait(lock, [&] { return otherSignedIn; });
+        return FakeEbayTrading::xml(createdAnswer(listingID));
+    });
+
+    const EbayDraftUploadResult result = publish();
+
+    EXPECT_EQ(result.listingID, listingID);
+    EXPECT_EQ(store().profile().activeProductionSellerWorkspaceID, other);
+    EXPECT_EQ(store().lastErrorMessage(), std::nullopt);
+    const DraftStorageCoordinator ownFiles = test_support::workspaceDraftFiles(own);
+    EXPECT_TRUE(ownFiles.loadSavedDrafts().empty()) << "the live listing's draft is archived";
+    const std::vector<PublishedDraftRecord> published = ownFiles.loadPublishedDrafts();
+    ASSERT_EQ(published.size(), 1U);
+    EXPECT_EQ(published[0].sourceDraftID, draft.id);
+    for (const SavedDraftImage& image : published[0].images) {
+        EXPECT_TRUE(std::filesystem::exists(own.publishedDraftImagesDirectoryURL / image.storedFilename));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(own.draftImagesDirectoryURL));
+    // The seller bound now has nothing of it, in the application or on disk.
+    EXPECT_TRUE(store().drafts()->publishedDrafts().empty());
+    EXPECT_TRUE(draftFiles().loadPublishedDrafts().empty());
+    EXPECT_TRUE(contains(uploadLogLines(),
+                         "Draft archived to published listings of the seller workspace it was published from."));
 }
 
 TEST_F(AppStoreDraftPublishTest, AFailedArchiveStillAnswersWithTheListingAndWarnsAgainstRepublishing)

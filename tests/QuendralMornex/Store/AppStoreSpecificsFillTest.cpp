@@ -274,8 +274,7 @@ TEST_F(AppStoreSpecificsFillTest, AFailedLiveFillIsLoggedWholeAndRethrown)
                          stamp + "Environment: Live", // the sandbox resolves to production
                          stamp + "Selected LLM Provider: ChatGPT (OpenAI)", stamp + "Selected Model: gpt-5.6-terra",
                          stamp + "Result: FAILED",
-                         stamp + "Error: API request failed (-1): Add OpenAI API Key in Profile before filling blank "
-                                 "item specifics.",
+                         stamp + "Error: Add OpenAI API Key in Profile before filling blank item specifics.",
                          stamp + "=== eBay Active Listing Fill Blank Specifics Finished ==="}))
             << c.label;
         const auto& paths = store().sellerListings()->latestActiveListingUpdateLogPathByListingID();

@@ -12,14 +12,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <poll.h>
-#include <sys/wait.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -39,13 +41,35 @@ namespace fs = std::filesystem;
 
 constexpr const char* secondCopyFolderVariable = "QUENDRAL_SECOND_COPY_DATA_FOLDER";
 constexpr const char* secondCopyHoldVariable = "QUENDRAL_SECOND_COPY_HOLDS";
+constexpr const char* secondCopyHeedsFileModesVariable = "QUENDRAL_SECOND_COPY_HEEDS_FILE_MODES";
 constexpr const char* secondCopyLine = "SECOND-COPY ";
+
+/// Makes this thread heed files' modes as a seller's own account does, also
+/// when the tests run as root: without the capabilities that pass over them.
+/// Whether it does now.
+bool heedFileModes()
+{
+    if (::geteuid() != 0) return true;
+    __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0) return false;
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+        data[capability / 32].effective &= ~(1U << (capability % 32));
+    }
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
 
 // The child. Skipped unless a test below starts it.
 TEST(DataFolderSecondCopy, OpensTheStore)
 {
     const char* folder = std::getenv(secondCopyFolderVariable);
     if (!folder) GTEST_SKIP() << "runs only as the child of the tests below";
+    // The store takes its lock on this thread.
+    if (std::getenv(secondCopyHeedsFileModesVariable) && !heedFileModes()) {
+        std::printf("%scannot heed file modes\n", secondCopyLine);
+        std::fflush(stdout);
+        return;
+    }
     test_support::AppStoreFixture fixture;
     fixture.appDirectoryURL = folder;
     try {
@@ -63,53 +87,20 @@ TEST(DataFolderSecondCopy, OpensTheStore)
     if (std::getenv(secondCopyHoldVariable)) std::this_thread::sleep_for(std::chrono::seconds(60));
 }
 
-struct SecondCopy {
-    pid_t pid = 0;
-    int output = -1;
-
-    std::string buffer;
-
-    /// The child's next line of its own, within a minute, while this
-    /// process's events go on; none when it ended first.
+/// The child, read as this process's events go on: the parent's window may be asked forward.
+struct SecondCopy : test_support::ChildTestProcess {
     std::optional<std::string> nextLine()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (std::size_t end = buffer.find('\n'); end != std::string::npos; end = buffer.find('\n')) {
-                const std::string line = buffer.substr(0, end);
-                buffer.erase(0, end + 1);
-                if (line.starts_with(secondCopyLine)) return line.substr(std::string_view(secondCopyLine).size());
-            }
-            QCoreApplication::processEvents();
-            pollfd readable{.fd = output, .events = POLLIN, .revents = 0};
-            if (::poll(&readable, 1, 20) <= 0) continue;
-            char chunk[4096];
-            const ssize_t got = ::read(output, chunk, sizeof chunk);
-            if (got <= 0) return std::nullopt;
-            buffer.append(chunk, static_cast<std::size_t>(got));
-        }
-        return std::nullopt;
-    }
-    /// Waits for the child to end; its exit status, -1 when killed.
-    int wait()
-    {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ::close(output);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return ChildTestProcess::nextLine(secondCopyLine, [] { QCoreApplication::processEvents(); });
     }
 };
 
-SecondCopy startSecondCopy(const fs::path& dataFolder, bool holds)
+SecondCopy startSecondCopy(const fs::path& dataFolder, bool holds, bool heedsFileModes = false)
 {
     std::vector<std::string> environment{std::string(secondCopyFolderVariable) + "=" + dataFolder.string()};
     if (holds) environment.push_back(std::string(secondCopyHoldVariable) + "=1");
-    const test_support::ChildTestProcess child =
-        test_support::startChildTest("DataFolderSecondCopy.OpensTheStore", environment);
-    SecondCopy copy;
-    copy.pid = child.pid;
-    copy.output = child.output;
-    return copy;
+    if (heedsFileModes) environment.push_back(std::string(secondCopyHeedsFileModesVariable) + "=1");
+    return {test_support::startChildTest("DataFolderSecondCopy.OpensTheStore", environment)};
 }
 
 /// Every entry under `folder`, with its size, time and contents.
@@ -163,6 +154,111 @@ TEST_F(DataFolderLockTest, ALockLeftByAKilledProcessIsTakenOver)
     ASSERT_TRUE(fs::exists(DataFolderLock::lockFileURL(appDirectoryURL))) << "a kill leaves the lock file behind";
     EXPECT_NO_THROW(store());
     EXPECT_FALSE(store().lastErrorMessage());
+}
+
+TEST_F(DataFolderLockTest, ALockFileNoProcessHoldsIsTakenOverWhateverItHolds)
+{
+    const fs::path lockFile = DataFolderLock::lockFileURL(appDirectoryURL);
+    const fs::path elsewhere = dataFolder.path() / "elsewhere";
+    char hostName[256] = {};
+    ::gethostname(hostName, sizeof hostName - 1);
+    struct Case {
+        const char* name;
+        std::function<void()> lay;
+        /// The copy runs as a seller's account does, which file modes keep out.
+        bool heedsFileModes = false;
+    };
+    const std::vector<Case> cases = {
+        {"an empty file", [&] { files::writeAtomically(lockFile, ""); }},
+        {"garbage", [&] { files::writeAtomically(lockFile, "\x01\xff\xfe not a lock\n\n\n\n"); }},
+        {"a folder with a file in it",
+         [&] {
+             fs::create_directories(lockFile / "inside");
+             files::writeAtomically(lockFile / "inside/note.txt", "someone's note");
+         }},
+        {"an empty folder", [&] { fs::create_directories(lockFile); }},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(lockFile.c_str(), 0600), 0); }},
+        {"a dangling link", [&] { fs::create_symlink(elsewhere / "target", lockFile); }},
+        {"a link to a file elsewhere",
+         [&] {
+             files::writeAtomically(elsewhere / "target", "not the lock's");
+             fs::create_symlink(elsewhere / "target", lockFile);
+         }},
+        {"an unreadable file",
+         [&] {
+             files::writeAtomically(lockFile, "12345\nQuendralMornex\n" + std::string(hostName) + "\n");
+             fs::permissions(lockFile, fs::perms::none);
+         },
+         true},
+        {"the lock of a copy on another computer",
+         [&] { files::writeAtomically(lockFile, "4242\nQuendralMornex\nanother-computer.example\n"); }},
+        // After a restart the pid of the copy that held it names another process.
+        {"the pid of a living process that holds nothing",
+         [&] {
+             files::writeAtomically(lockFile, std::to_string(::getpid()) + "\n" +
+                                                  QCoreApplication::applicationName().toStdString() + "\n" +
+                                                  hostName + "\n");
+         }},
+    };
+    // What took the lock's place aside.
+    const auto keptBeside = [&] {
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(dataFolder.path())) {
+            if (entry.path().filename().string().starts_with(lockFile.filename().string() + ".replaced-")) {
+                kept.push_back(entry.path());
+            }
+        }
+        return kept;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(lockFile);
+        fs::remove_all(elsewhere);
+        fs::create_directories(elsewhere);
+        for (const fs::path& kept : keptBeside()) fs::remove_all(kept);
+        c.lay();
+
+        SecondCopy copy = startSecondCopy(appDirectoryURL, true, c.heedsFileModes);
+        ASSERT_NE(copy.pid, 0);
+        const std::optional<std::string> line = copy.nextLine();
+        if (line == "cannot heed file modes") {
+            copy.wait();
+            std::printf("[ SKIPPED ROW ] %s: running as root, a copy could not be made to heed file modes\n", c.name);
+            continue;
+        }
+        EXPECT_EQ(line, "opened") << "no copy runs, so the copy starts";
+        EXPECT_THROW({ const AppStore second(environment()); }, DataFolderInUseError)
+            << "the copy that took it over keeps the next one out";
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lockFile))) << "a lock file of its own took the place";
+        EXPECT_EQ(fs::exists(elsewhere / "target"), std::string_view(c.name) == "a link to a file elsewhere");
+        if (fs::exists(elsewhere / "target")) {
+            EXPECT_EQ(files::readTextFile(elsewhere / "target"), "not the lock's") << "a link is never followed";
+        }
+        const std::vector<fs::path> kept = keptBeside();
+        if (std::string_view(c.name) == "a folder with a file in it") {
+            EXPECT_EQ(kept.size(), 1U) << "what was in the folder is kept";
+            if (kept.size() == 1) {
+                EXPECT_EQ(files::readTextFile(kept.front() / "inside/note.txt"), "someone's note");
+            }
+        } else {
+            EXPECT_EQ(kept, std::vector<fs::path>{}) << "nothing else is worth keeping";
+        }
+
+        ::kill(copy.pid, SIGKILL);
+        EXPECT_EQ(copy.wait(), -1);
+        EXPECT_NO_THROW({ const AppStore after(environment()); }) << "a killed copy's lock is taken over";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(lockFile))) << "a copy that ends removes its lock file";
+    }
+
+    // A copy that runs still keeps every other out, whatever its lock file came from.
+    SecondCopy holder = startSecondCopy(appDirectoryURL, true);
+    ASSERT_EQ(holder.nextLine(), "opened");
+    SecondCopy refused = startSecondCopy(appDirectoryURL, false);
+    EXPECT_EQ(refused.nextLine(), "in use: " + std::string(DataFolderInUseError().what()));
+    EXPECT_EQ(refused.wait(), 0);
+    EXPECT_THROW({ const AppStore second(environment()); }, DataFolderInUseError);
+    ::kill(holder.pid, SIGKILL);
+    EXPECT_EQ(holder.wait(), -1);
 }
 
 } // namespace

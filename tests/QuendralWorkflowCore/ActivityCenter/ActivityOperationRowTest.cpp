@@ -83,5 +83,15 @@ TEST(ActivityOperationRowTest, BlankLabelsAndLogPathsShowNothingAndSymbolsFollow
     EXPECT_EQ(symbolName(AppOperationKind::changePostRunDraftCategory), "tag.fill");
 }
 
+TEST(ActivityOperationRowTest, AFailedOperationShowsItsFailureNotTheLastPhaseItReached)
+{
+    EXPECT_EQ(progressLine({.status = AppOperationStatus::failed("Network offline."), .progressLabel = "Starting..."}),
+              "Network offline.");
+    EXPECT_EQ(progressLine({.status = AppOperationStatus::failed(" "), .progressLabel = "Stopping safely..."}),
+              std::nullopt);
+    EXPECT_EQ(progressLine({.status = AppOperationStatus::canceled(), .progressLabel = "Stopped safely"}),
+              "Stopped safely");
+}
+
 } // namespace
 } // namespace quendral

@@ -17,6 +17,11 @@ ListingEditorSnapshot snapshotInCategory(std::string path)
     return snapshot;
 }
 
+DraftCategoryRebuildResult rebuiltInCategory(std::string path, int keptCustomItemSpecifics = 0)
+{
+    return {.snapshot = snapshotInCategory(std::move(path)), .keptCustomItemSpecificCount = keptCustomItemSpecifics};
+}
+
 TEST(DraftCategoryChangeCoordinatorTest, SavedDraftSuccessUsesTheRebuiltPathAndPassesTheRequestOn)
 {
     const Uuid draftID = Uuid::random();
@@ -32,7 +37,7 @@ TEST(DraftCategoryChangeCoordinatorTest, SavedDraftSuccessUsesTheRebuiltPathAndP
                                                           EXPECT_EQ(received.draftID, draftID);
                                                           EXPECT_EQ(received.images.size(), 1u);
                                                           EXPECT_EQ(received.providerOverride, LLMProvider::anthropic);
-                                                          return snapshotInCategory("Rebuilt \\ Path");
+                                                          return rebuiltInCategory("Rebuilt \\ Path");
                                                       }});
     EXPECT_EQ(calls, 1);
     const std::string message = "Category updated to Rebuilt \\ Path. Review specifics and save the draft.";
@@ -43,17 +48,42 @@ TEST(DraftCategoryChangeCoordinatorTest, SavedDraftSuccessUsesTheRebuiltPathAndP
                                                           .lastErrorMessage = std::nullopt}));
 
     const auto emptyPath = Change::applySavedDraftChange(
-        request, {.rebuildSnapshot = [](const auto&) { return snapshotInCategory(""); }});
+        request, {.rebuildSnapshot = [](const auto&) { return rebuiltInCategory(""); }});
     EXPECT_EQ(emptyPath.statusMessage, "Category updated to . Review specifics and save the draft.");
+}
+
+// The seller's values the new category has no field for stay as custom item
+// specifics: the status line counts them, so that none stays unnoticed.
+TEST(DraftCategoryChangeCoordinatorTest, TheStatusLineCountsTheItemSpecificsKeptAsCustomOnes)
+{
+    const std::pair<int, std::string> rows[] = {
+        {0, "Category updated to Toys. Review specifics and save the draft."},
+        {1, "Category updated to Toys. Review specifics and save the draft. 1 item specific the new category does "
+            "not list was kept as a custom item specific."},
+        {4, "Category updated to Toys. Review specifics and save the draft. 4 item specifics the new category does "
+            "not list were kept as custom item specifics."},
+    };
+    for (const auto& [kept, message] : rows) {
+        const auto result = Change::applySavedDraftChange(
+            {.draftID = Uuid::random()},
+            {.rebuildSnapshot = [&](const auto&) { return rebuiltInCategory("Toys", kept); }});
+        EXPECT_EQ(result.statusMessage, message);
+        EXPECT_EQ(result.overlayDetail, message);
+    }
 }
 
 TEST(DraftCategoryChangeCoordinatorTest, PostRunSuccessEndsWithSaveOrPublish)
 {
-    const auto result = Change::applyPostRunDraftChange(
+    auto result = Change::applyPostRunDraftChange(
         {.rowID = Uuid::random(), .selectedCategory = {"1", "Picked"}},
-        {.rebuildSnapshot = [](const auto&) { return snapshotInCategory("Toys"); }});
+        {.rebuildSnapshot = [](const auto&) { return rebuiltInCategory("Toys"); }});
     EXPECT_EQ(result.statusMessage, "Category updated to Toys. Review specifics and save or publish.");
     EXPECT_EQ(result.lastErrorMessage, std::nullopt);
+    result = Change::applyPostRunDraftChange(
+        {.rowID = Uuid::random(), .selectedCategory = {"1", "Picked"}},
+        {.rebuildSnapshot = [](const auto&) { return rebuiltInCategory("Toys", 2); }});
+    EXPECT_EQ(result.statusMessage, "Category updated to Toys. Review specifics and save or publish. 2 item "
+                                    "specifics the new category does not list were kept as custom item specifics.");
 }
 
 TEST(DraftCategoryChangeCoordinatorTest, FailuresCarryTheReasonAndNoSnapshot)
@@ -63,7 +93,7 @@ TEST(DraftCategoryChangeCoordinatorTest, FailuresCarryTheReasonAndNoSnapshot)
     for (const auto& [thrown, shown] : reasons) {
         const auto result = Change::applyPostRunDraftChange(
             {.rowID = Uuid::random()},
-            {.rebuildSnapshot = [&](const auto&) -> ListingEditorSnapshot { throw std::runtime_error(thrown); }});
+            {.rebuildSnapshot = [&](const auto&) -> DraftCategoryRebuildResult { throw std::runtime_error(thrown); }});
         const std::string detail = std::string("Failed to update draft category: ") + shown;
         EXPECT_EQ(result,
                   (DraftCategoryChangeExecutionResult{.updatedSnapshot = std::nullopt,
@@ -73,7 +103,7 @@ TEST(DraftCategoryChangeCoordinatorTest, FailuresCarryTheReasonAndNoSnapshot)
                                                       .lastErrorMessage = detail}));
     }
     const auto saved = Change::applySavedDraftChange({.draftID = Uuid::random()},
-                                                     {.rebuildSnapshot = [](const auto&) -> ListingEditorSnapshot {
+                                                     {.rebuildSnapshot = [](const auto&) -> DraftCategoryRebuildResult {
                                                          throw std::runtime_error("Selected category path is empty.");
                                                      }});
     EXPECT_EQ(saved.statusMessage, "Category update failed: Selected category path is empty.");

@@ -100,7 +100,7 @@ struct DraftCategoryChangeRebuildTest : ::testing::Test {
         };
     }
 
-    ListingEditorSnapshot rebuilt() { return rebuild(request, dependencies()); }
+    ListingEditorSnapshot rebuilt() { return rebuild(request, dependencies()).snapshot; }
 };
 
 TEST_F(DraftCategoryChangeRebuildTest, OldValuesAreCarriedByExactNameThenByFieldKey)
@@ -116,18 +116,23 @@ TEST_F(DraftCategoryChangeRebuildTest, OldValuesAreCarriedByExactNameThenByField
         {"__ebay_currency", "  "},         // blank publish value dropped
         {"Professional Grader", " PSA "},  // condition support: kept outside the lists
         {"Item Condition", "Used"},        // not condition support
-        {"Gone Field", "dropped"},         // the new category has no such field
+        {"Shade Color ", " Green "},       // the new category has no such field: kept as a custom one
+        {"shade-color", "Olive"},          // the same field key: the first spelling met stays
     };
     apiKey.clear();
 
-    const ListingEditorSnapshot s = rebuilt();
+    const DraftCategoryRebuildResult result = rebuild(request, dependencies());
+    const ListingEditorSnapshot& s = result.snapshot;
     EXPECT_EQ(s.fieldValuesByName, (Values{{"Brand", "Acme"},
                                            {"Item Type", "Desk Lamp"},
                                            {"Professional Grader", "PSA"},
+                                           {"Shade Color", "Green"},
                                            {"__ebay_allow_offers", "true"}}));
+    EXPECT_EQ(result.keptCustomItemSpecificCount, 1);
     EXPECT_EQ(s.requiredFieldNames, (std::vector<std::string>{"Brand", "Item Type"}));
     EXPECT_EQ(s.recommendedFieldNames, (std::vector<std::string>{"Material"}));
-    EXPECT_EQ(s.optionalFieldNames, (std::vector<std::string>{"Style"}));
+    EXPECT_EQ(s.optionalFieldNames, (std::vector<std::string>{"Style", "Shade Color"}))
+        << "where the custom item specific sheet keeps one";
     EXPECT_EQ(resolvedFor, (std::vector<std::string>{"20081", "Antiques > Lamps", "EBAY_US"}));
     EXPECT_TRUE(modelInputs.empty()) << "no key: the model is not asked";
     EXPECT_TRUE(reports.empty());

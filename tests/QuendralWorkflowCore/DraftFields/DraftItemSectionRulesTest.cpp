@@ -278,5 +278,14 @@ TEST(DraftItemSectionRulesTest, NoConditionsAndNoConditionFieldShowOnlyTheDescri
     EXPECT_EQ(Rules::categoryPathText(" Toys > Dolls "), " Toys > Dolls ");
 }
 
+// The editors write a stored path as the pickers and the run setup do.
+TEST(DraftItemSectionRulesTest, TheCategoryPathReadsWithTheSameSeparatorAsInThePickers)
+{
+    EXPECT_EQ(Rules::categoryPathText("Toys & Hobbies \\ Building Toys \\ LEGO Sets"),
+              "Toys & Hobbies > Building Toys > LEGO Sets");
+    EXPECT_EQ(Rules::categoryPathText("Cameras\\Film"), "Cameras > Film");
+    EXPECT_EQ(Rules::categoryPathText(" Toys \\ Action\\Figures "), " Toys > Action\\Figures ");
+}
+
 } // namespace
 } // namespace quendral

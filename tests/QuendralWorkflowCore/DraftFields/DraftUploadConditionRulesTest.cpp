@@ -63,6 +63,7 @@ std::string refusal(Call&& call)
     } catch (const OpenAIItemIdentifierError& error) {
         EXPECT_EQ(error.kind(), OpenAIItemIdentifierError::Kind::requestFailed);
         EXPECT_EQ(error.statusCode(), -1);
+        EXPECT_EQ(std::string(error.what()), error.message()) << "the check's own sentence, as the seller reads it";
         return error.message();
     }
     return {};
@@ -215,8 +216,14 @@ TEST(DraftUploadConditionRulesTest, DescriptorPayloadsFromTheDraftsFields)
     const EbayCategoryConditionMetadata freeText = condition(
         "2750", "Graded", {descriptor("27503", "Certification Number", "OPTIONAL", {}, 5)});
     EXPECT_EQ(Rules::resolvedDraftUploadConditionDescriptorPayloads(
-                  snapshotWith({{"Certification Number", " ABCDEFG "}}), freeText),
+                  snapshotWith({{"Certification Number", " ABCDE "}}), freeText),
               (std::vector<DraftUploadConditionDescriptorPayload>{{"27503", {}, "ABCDE"}}));
+    // Longer than the descriptor allows: refused, never cut into another number.
+    EXPECT_EQ(refusal([&] {
+                  Rules::resolvedDraftUploadConditionDescriptorPayloads(
+                      snapshotWith({{"Certification Number", " ABCDEF "}}), freeText);
+              }),
+              "'Certification Number' can have at most 5 characters. Shorten it and save again.");
     EXPECT_TRUE(Rules::resolvedDraftUploadConditionDescriptorPayloads(snapshotWith({}), freeText).empty());
     const EbayCategoryConditionMetadata unlimited = condition(
         "2750", "Graded", {descriptor("27503", "Certification Number", "REQUIRED", {})});
@@ -351,13 +358,21 @@ TEST(DraftUploadConditionRulesTest, TradingCardFallbackBuildsGradedAndUngradedSe
                   {"27501", {"275010"}, ""}, {"27502", {"275021"}, ""}, {"27503", {}, "12345"}}));
     EXPECT_EQ(graded->controlledAspectFieldNames, controlled);
 
-    const auto withoutCertification = Rules::resolvedTradingCardFallbackConditionSelection(
-        snapshotWith({{"Professional Grader", "PSA"}, {"Grade", "10"}, {"Certification Number", std::string(40, '7')}},
-                     "Graded", sportsCardCategory),
-        metadata);
-    ASSERT_TRUE(withoutCertification);
-    ASSERT_EQ(withoutCertification->conditionDescriptors.size(), 3u);
-    EXPECT_EQ(withoutCertification->conditionDescriptors[2].additionalInfo, std::string(30, '7'));
+    // eBay takes 30 characters of a certification number: a longer one is
+    // refused, never cut into another card's number.
+    const auto withCertification = [&](std::size_t length) {
+        return Rules::resolvedTradingCardFallbackConditionSelection(
+            snapshotWith({{"Professional Grader", "PSA"}, {"Grade", "10"},
+                          {"Certification Number", std::string(length, '7')}},
+                         "Graded", sportsCardCategory),
+            metadata);
+    };
+    const auto longest = withCertification(30);
+    ASSERT_TRUE(longest);
+    ASSERT_EQ(longest->conditionDescriptors.size(), 3u);
+    EXPECT_EQ(longest->conditionDescriptors[2].additionalInfo, std::string(30, '7'));
+    EXPECT_EQ(refusal([&] { withCertification(31); }),
+              "'Certification Number' can have at most 30 characters. Shorten it and save again.");
 
     // "Used" reads as Ungraded in a Graded/Ungraded category.
     const auto ungraded = Rules::resolvedTradingCardFallbackConditionSelection(
@@ -366,6 +381,15 @@ TEST(DraftUploadConditionRulesTest, TradingCardFallbackBuildsGradedAndUngradedSe
     EXPECT_EQ(ungraded->conditionEnum, "USED_VERY_GOOD");
     EXPECT_EQ(ungraded->conditionDescriptors,
               (std::vector<DraftUploadConditionDescriptorPayload>{{"40001", {"400011"}, ""}}));
+
+    // A condition the seller named is the card's state: a grade left from
+    // before does not make a Used card Graded.
+    EXPECT_EQ(Rules::resolvedTradingCardFallbackConditionSelection(
+                  snapshotWith({{"Professional Grader", "PSA"}, {"Grade", "10"}}, "Used", sportsCardCategory),
+                  Rules::makeDraftCategoryEditMetadata(
+                      {}, {}, {}, {},
+                      {condition("2750", "Graded"), condition("4000", "Ungraded"), condition("3000", "Used")})),
+              std::nullopt);
 
     // Not a catalog category, or a category with the ordinary New/Used ladder.
     EXPECT_EQ(Rules::resolvedTradingCardFallbackConditionSelection(

@@ -40,6 +40,7 @@ std::string conditionRefusal(Call&& call)
 {
     const auto error = test::thrownBy<OpenAIItemIdentifierError>(std::forward<Call>(call));
     EXPECT_EQ(error.statusCode(), -1);
+    EXPECT_EQ(std::string(error.what()), error.message()) << "the check's own sentence, as the seller reads it";
     return error.message();
 }
 
@@ -75,6 +76,20 @@ TEST(DraftUploadConditionSelectionRulesTest, MatchOrder)
     EXPECT_EQ(Rules::resolvedDraftUploadConditionID(draftWith("", {{"Professional Grader", "PSA"}, {"Grade", "10"}}),
                                                     gradedUngraded),
               "2750");
+
+    // The condition the seller chose decides: a grade left from before does
+    // not turn a Used card Graded, nor does it send the grade's descriptors.
+    const EbayCategoryConditionDescriptorMetadata grade{.descriptorID = "27502",
+                                                        .descriptorName = "Grade",
+                                                        .usage = "REQUIRED",
+                                                        .defaultValueID = "275020",
+                                                        .descriptorValues = {{.valueID = "275020", .valueName = "10"}}};
+    const DraftCategoryEditMetadata withUsed = categoryWith(
+        {allowedCondition("2750", "Graded", {grade}), allowedCondition("4000", "Ungraded"),
+         allowedCondition("3000", "Used")});
+    const ListingEditorSnapshot used = draftWith("Used", {{"Grade", "10"}}, sportsCardCategory);
+    EXPECT_EQ(Rules::resolvedDraftUploadConditionID(used, withUsed), "3000");
+    EXPECT_TRUE(Rules::resolvedDraftUploadConditionSelection(used, withUsed).conditionDescriptors.empty());
 
     // The id goes on exactly as the category lists it.
     EXPECT_EQ(

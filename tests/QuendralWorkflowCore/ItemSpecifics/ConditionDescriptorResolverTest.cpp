@@ -164,9 +164,11 @@ TEST(ConditionDescriptorResolverTest, MultipleValuesOnlyForMultiDescriptorsAndOn
         return ids;
     };
     EXPECT_EQ(selectedIDs("Autographed; rookie, autographed"), (Names{"a", "b"}));
-    EXPECT_EQ(selectedIDs("Autographed, Shiny"), (Names{"c"})) << "one unknown piece: the default instead";
+    // eBay's default ("c") is never the seller's answer.
+    EXPECT_EQ(selectedIDs("Autographed, Shiny"), Names{}) << "one unknown piece: nothing";
+    EXPECT_EQ(selectedIDs(" "), Names{});
     condition.conditionDescriptors[0].cardinality = "SINGLE";
-    EXPECT_EQ(selectedIDs("Autographed, Rookie"), (Names{"c"}));
+    EXPECT_EQ(selectedIDs("Autographed, Rookie"), Names{});
 }
 
 TEST(ConditionDescriptorResolverTest, NamesAliasesAndEmptyConditions)

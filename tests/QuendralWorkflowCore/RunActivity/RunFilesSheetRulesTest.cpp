@@ -47,6 +47,8 @@ TEST(RunFilesSheetRulesTest, TheTwinSheetsWordTheirPreviewAndMessagesApart)
     EXPECT_EQ(texts(Kind::logs).errorDomain, "QuendralMornex.Logs");
     EXPECT_EQ(texts(Kind::results).errorDomain, "QuendralMornex.Results");
     EXPECT_EQ(confirmationMessage(3), "Are you sure you want to delete 3 files?");
+    EXPECT_EQ(confirmationMessage(1), "Are you sure you want to delete 1 file?");
+    EXPECT_EQ(confirmationMessage(0), "Are you sure you want to delete 0 files?");
     EXPECT_EQ(deleteCompleteMessage(Kind::logs, {.deletedCount = 2}), "Deleted 2 log file(s).");
     EXPECT_EQ(deleteCompleteMessage(Kind::results, {.deletedCount = 1}), "Deleted 1 result file(s).");
     EXPECT_EQ(deleteCompleteMessage(Kind::logs, {.deletedCount = 2, .keptCount = 1}),

@@ -110,6 +110,7 @@ TEST(SellerWorkspaceDraftsMergeTest, AFullVersionHistoryDropsItsOldestButNeverTh
     auto pending = draftTitled("Pending lamp", start, start + std::chrono::minutes(1));
     pending.id = sellers.id;
     pending.unconfirmedPublishAt = start + std::chrono::minutes(2);
+    pending.unconfirmedPublishContentDigest = "sent";
 
     const auto result = mergedSavedDrafts({sellers}, {pending}, [] { return *Uuid::parse(
                                                                     "00000000-0000-4000-8000-000000000001"); });
@@ -122,6 +123,7 @@ TEST(SellerWorkspaceDraftsMergeTest, AFullVersionHistoryDropsItsOldestButNeverTh
     EXPECT_EQ(merged.versionHistory[0].savedAt, start + std::chrono::minutes(1));
     EXPECT_EQ(merged.versionHistory[1].snapshot.decoded().title, "Lamp 1") << "the seller's oldest went";
     EXPECT_EQ(merged.unconfirmedPublishAt, pending.unconfirmedPublishAt) << "the listing may exist";
+    EXPECT_EQ(merged.unconfirmedPublishContentDigest, "sent") << "with what it was sent";
     EXPECT_EQ(mergedNotice(result),
               "The drafts saved before signing in were merged with this seller's drafts; 1 draft held in both with "
               "different contents shows its newer save and keeps the other among its versions.");

@@ -88,9 +88,8 @@ TEST(DraftSpecificsFillWorkflowCoordinatorTest, FailureIsToldOnceOnTheStatusLine
 {
     FakeView view;
     EXPECT_TRUE(Workflow::execute(savedDraft, false, fakeView(view, []() -> ListingBlankSpecificsFillResult {
-                                      throw OpenAIItemIdentifierError::requestFailed(
-                                          -1, "Add OpenAI API Key in Profile before filling blank item "
-                                              "specifics.");
+                                      throw OpenAIItemIdentifierError::checkRefused(
+                                          "Add OpenAI API Key in Profile before filling blank item specifics.");
                                   })));
     EXPECT_EQ(view.events,
               (Events{
@@ -98,8 +97,8 @@ TEST(DraftSpecificsFillWorkflowCoordinatorTest, FailureIsToldOnceOnTheStatusLine
                   "status: Analyzing photos and filling blank item specifics...",
                   "alert cleared",
                   "fill",
-                  "status: Fill blank specifics failed: API request failed (-1): Add OpenAI API Key in Profile before "
-                  "filling blank item specifics.",
+                  "status: Fill blank specifics failed: Add OpenAI API Key in Profile before filling blank item "
+                  "specifics.",
                   "idle",
               }));
     EXPECT_FALSE(view.applied);

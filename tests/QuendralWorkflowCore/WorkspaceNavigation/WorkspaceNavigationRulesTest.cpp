@@ -138,9 +138,9 @@ TEST(WorkspaceNavigationRulesTest, WorkflowBadgeTakesTheFirstRuleThatApplies)
 
 TEST(WorkspaceNavigationRulesTest, LiveListingsBadgeIsNeverEmpty)
 {
-    EXPECT_EQ(Rules::sellerActiveListingsNavigationBadgeText(false, 14), "0");
-    EXPECT_EQ(Rules::sellerActiveListingsNavigationBadgeText(true, std::nullopt), "0");
-    EXPECT_EQ(Rules::sellerActiveListingsNavigationBadgeText(true, 1250), "1250");
+    EXPECT_EQ(Rules::sellerActiveListingsNavigationBadgeText(std::nullopt), "0");
+    EXPECT_EQ(Rules::sellerActiveListingsNavigationBadgeText(0), "0");
+    EXPECT_EQ(Rules::sellerActiveListingsNavigationBadgeText(20000), "20000");
 }
 
 TEST(WorkspaceNavigationRulesTest, SuggestedTemplateNameCases)

@@ -1,0 +1,214 @@
+// A workspace deletion and a sign-in under kill -9: the real store runs in a
+// child (this test program again), the parent kills it at moments spread
+// over the step and opens the data folder as the next launch would. Each
+// seller's drafts and photos must be there whole, or (for the deleted
+// workspace) gone whole; never a workspace in use with part of its photos.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
+#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
+#include "support/AppStoreFixture.h"
+#include "support/ChildTestProcess.h"
+#include "support/WorkspaceDraftFiles.h"
+
+namespace quendral {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* workspaceKillFolderVariable = "QUENDRAL_WORKSPACE_KILL_TRIAL_FOLDER";
+constexpr int workspaceKillDrafts = 200;
+constexpr int workspaceKillPhotosPerDraft = 4;
+
+const SellerWorkspaceID workspaceKillSellerS(EbayEnvironment::production, "seller-s");
+const SellerWorkspaceID workspaceKillSellerT(EbayEnvironment::production, "seller-t");
+
+SellerWorkspaceStorageCoordinator workspaceKillStorage(const fs::path& folder)
+{
+    return SellerWorkspaceStorageCoordinator(folder / "seller-workspaces");
+}
+
+/// Many drafts with their photos in the workspace's folders.
+void seedWorkspaceKillDrafts(const SellerWorkspaceStorageCoordinator::WorkspacePaths& paths)
+{
+    workspaceKillStorage(paths.rootDirectoryURL.parent_path().parent_path().parent_path()).ensureDirectories(paths);
+    std::vector<SavedListingDraft> drafts;
+    for (int index = 0; index < workspaceKillDrafts; ++index) {
+        SavedListingDraft draft;
+        draft.id = Uuid::random();
+        draft.createdAt = date::fromUnixSeconds(1'790'000'000 + index);
+        draft.identifiedItem = "Item " + std::to_string(index);
+        draft.editorSnapshot.title = draft.identifiedItem;
+        for (int photo = 0; photo < workspaceKillPhotosPerDraft; ++photo) {
+            const std::string name = Uuid::random().uuidString() + ".jpg";
+            files::writeAtomically(paths.draftImagesDirectoryURL / name, std::string(2000, 'p'));
+            draft.images.emplace_back(Uuid::random(), "photo.jpg", name, 0);
+        }
+        drafts.push_back(std::move(draft));
+    }
+    test_support::workspaceDraftFiles(paths).saveSavedDrafts(drafts);
+}
+
+/// Two sellers signed in, S in use with many drafts.
+void seedTwoSellersWithDrafts(const fs::path& folder)
+{
+    {
+        test_support::AppStoreFixture seed;
+        seed.appDirectoryURL = folder;
+        AppStore& store = seed.store();
+        for (const SellerWorkspaceID& seller : {workspaceKillSellerT, workspaceKillSellerS}) {
+            store.activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
+                                          EbayEnvironment::production);
+        }
+    }
+    seedWorkspaceKillDrafts(workspaceKillStorage(folder).workspacePaths(workspaceKillSellerS));
+}
+
+/// How many of the drafts' photos are missing from the folder.
+int workspaceKillMissingPhotos(const std::vector<SavedListingDraft>& drafts, const fs::path& folder)
+{
+    int missing = 0;
+    for (const SavedListingDraft& draft : drafts) {
+        for (const SavedDraftImage& image : draft.images) {
+            if (!fs::exists(folder / image.storedFilename)) ++missing;
+        }
+    }
+    return missing;
+}
+
+std::vector<std::string> workspaceKillEnvironment(const fs::path& folder)
+{
+    return {std::string(workspaceKillFolderVariable) + "=" + folder.string()};
+}
+
+/// Runs the child once to time its step, then kills it at moments spread
+/// over that time (and a little past it), each on a fresh folder, and checks
+/// each folder as the next launch finds it. Answers how many kills landed
+/// inside the step.
+int runWorkspaceKillTrials(const std::string& child, const std::function<void(const fs::path&)>& seed,
+                           const std::function<void(const fs::path&)>& check)
+{
+    // Apart from the folders of the stores each check opens.
+    const test_support::ScratchFolder scratch("trials");
+    const fs::path timed = scratch / "timed";
+    seed(timed);
+    const auto took = test_support::timeChildTestStep(child, workspaceKillEnvironment(timed));
+    EXPECT_TRUE(took) << "the step did not end";
+    if (!took) return 0;
+    check(timed);
+
+    constexpr int trials = 8;
+    int cutShort = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const fs::path folder = scratch / ("trial-" + std::to_string(trial));
+        seed(folder);
+        const auto done = test_support::killChildTestAfter(child, workspaceKillEnvironment(folder),
+                                                           *took * trial / (trials - 2));
+        EXPECT_TRUE(done) << "the child was not killed while it ran";
+        if (done && !*done) ++cutShort;
+        check(folder);
+    }
+    return cutShort;
+}
+
+/// A child of a kill trial: opens the store on the trial's folder, runs
+/// `step` between its two lines and waits to be killed.
+[[noreturn]] void runWorkspaceKillChild(const char* folder, const std::function<void(AppStore&)>& step)
+{
+    test_support::AppStoreFixture fixture;
+    fixture.appDirectoryURL = folder;
+    AppStore& store = fixture.store();
+    test_support::printKillTrialLine(test_support::killTrialReadyLine);
+    step(store);
+    test_support::printKillTrialLine(test_support::killTrialDoneLine);
+    test_support::waitToBeKilled();
+}
+
+// The children. Skipped unless a trial starts them.
+TEST(SellerWorkspaceKillTrial, DeletesTheWorkspaceInUse)
+{
+    const char* folder = std::getenv(workspaceKillFolderVariable);
+    if (!folder) GTEST_SKIP() << "runs only as the child of the kill trial";
+    runWorkspaceKillChild(folder, [](AppStore& store) { store.deleteSellerWorkspace(workspaceKillSellerS); });
+}
+
+TEST(SellerWorkspaceKillTrial, SignsInWithPendingWork)
+{
+    const char* folder = std::getenv(workspaceKillFolderVariable);
+    if (!folder) GTEST_SKIP() << "runs only as the child of the kill trial";
+    runWorkspaceKillChild(folder, [](AppStore& store) {
+        store.activateSellerWorkspace({.userId = workspaceKillSellerT.userID, .registrationMarketplaceId = "EBAY_US"},
+                                      EbayEnvironment::production);
+    });
+}
+
+TEST(SellerWorkspaceDeletionKillTest, ADeletionCutShortLeavesTheWorkspaceWholeOrGone)
+{
+    const int cutShort = runWorkspaceKillTrials(
+        "SellerWorkspaceKillTrial.DeletesTheWorkspaceInUse", seedTwoSellersWithDrafts, [](const fs::path& folder) {
+            const SellerWorkspaceStorageCoordinator storage = workspaceKillStorage(folder);
+            const auto pathsOfS = storage.workspacePaths(workspaceKillSellerS);
+            bool listed = false;
+            {
+                test_support::AppStoreFixture launch;
+                launch.appDirectoryURL = folder;
+                for (const SellerWorkspaceSummary& summary :
+                     launch.store().sellerWorkspaces(EbayEnvironment::production)) {
+                    listed = listed || summary.workspaceID == workspaceKillSellerS;
+                }
+                if (listed && launch.store().profile().activeProductionSellerWorkspaceID == workspaceKillSellerS) {
+                    EXPECT_EQ(launch.store().drafts()->savedDrafts().size(),
+                              static_cast<std::size_t>(workspaceKillDrafts));
+                }
+            }
+            if (listed) {
+                const std::vector<SavedListingDraft> drafts = test_support::workspaceDraftFiles(pathsOfS).loadSavedDrafts();
+                EXPECT_EQ(drafts.size(), static_cast<std::size_t>(workspaceKillDrafts)) << "a listed workspace, whole";
+                EXPECT_EQ(workspaceKillMissingPhotos(drafts, pathsOfS.draftImagesDirectoryURL), 0);
+            } else {
+                EXPECT_FALSE(fs::exists(pathsOfS.rootDirectoryURL)) << "a deleted workspace, gone";
+            }
+            // Nothing of it lies anywhere else once the next launch has started.
+            const fs::path deleting = folder / "seller-workspaces" / "deleting" / "production";
+            EXPECT_TRUE(!fs::exists(deleting) || fs::is_empty(deleting));
+        });
+    EXPECT_GT(cutShort, 0) << "no kill landed inside the deletion";
+}
+
+// A sign-in moves the work saved before it (many drafts and their photos)
+// into the seller's workspace; cut short, the next launch shows all of it.
+TEST(SellerWorkspaceSignInKillTest, ASignInCutShortShowsAllTheWorkSavedBeforeItAtTheNextLaunch)
+{
+    const int cutShort = runWorkspaceKillTrials(
+        "SellerWorkspaceKillTrial.SignsInWithPendingWork",
+        [](const fs::path& folder) {
+            seedWorkspaceKillDrafts(workspaceKillStorage(folder).pendingWorkspacePaths(EbayEnvironment::production));
+        },
+        [](const fs::path& folder) {
+            test_support::AppStoreFixture launch;
+            launch.appDirectoryURL = folder;
+            AppStore& store = launch.store();
+            EXPECT_EQ(store.drafts()->savedDrafts().size(), static_cast<std::size_t>(workspaceKillDrafts))
+                << store.lastErrorMessage().value_or("");
+            EXPECT_EQ(workspaceKillMissingPhotos(store.drafts()->savedDrafts(),
+                                                 store.backings().draftImagesDirectoryURL),
+                      0);
+        });
+    EXPECT_GT(cutShort, 0) << "no kill landed inside the sign-in";
+}
+
+} // namespace
+} // namespace quendral
