@@ -27,6 +27,8 @@ Item {
         horizontalOffset: 0
         verticalOffset: 4
         color: AppPalette.withOpacity(AppPalette.shadow, 0.65)
+        // The panel's fill covers it all over: what lies beneath it is not drawn.
+        coveredByCard: true
     }
 
     Item {
@@ -44,22 +46,14 @@ Item {
             inset: 13
             radius: 12
         }
-        Rectangle {
+        // The border and the hairline just inside it, drawn as one.
+        RoundedBox {
             objectName: "ribbonShellBorder"
             anchors.fill: parent
             radius: 12
-            color: "transparent"
-            border.width: 1
-            border.color: AppPalette.stroke
-        }
-        Rectangle {
-            objectName: "ribbonShellHairline"
-            anchors.fill: parent
-            anchors.margins: 1
-            radius: 11
-            color: "transparent"
-            border.width: 1
-            border.color: AppPalette.withOpacity(AppPalette.forest2, 0.08)
+            borderWidth: 1
+            borderColor: AppPalette.stroke
+            hairlineColor: AppPalette.withOpacity(AppPalette.forest2, 0.08)
         }
     }
 

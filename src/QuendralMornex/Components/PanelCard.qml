@@ -25,6 +25,7 @@ Item {
     implicitWidth: contentLayer.children.length > 0 ? contentLayer.children[0].implicitWidth : 0
     implicitHeight: contentLayer.children.length > 0 ? contentLayer.children[0].implicitHeight : 0
 
+    // The card's fill covers it all over: what lies beneath it is not drawn.
     SoftShadow {
         objectName: "panelCardShadow"
         cornerRadius: card.cornerRadius
@@ -33,6 +34,7 @@ Item {
         horizontalOffset: 0
         verticalOffset: card.shadowOffsetY
         color: card.shadowColor
+        coveredByCard: true
     }
 
     // Drawn by itself, so every scene graph backend shows it; the shadow
@@ -51,22 +53,13 @@ Item {
         anchors.fill: parent
     }
 
-    Rectangle {
+    // The hairline border and the faint inner line just inside it, drawn as one.
+    RoundedBox {
         objectName: "panelCardStroke"
         anchors.fill: parent
         radius: card.cornerRadius
-        color: "transparent"
-        border.width: 1
-        border.color: AppPalette.stroke
-    }
-
-    Rectangle {
-        objectName: "panelCardHighlight"
-        anchors.fill: parent
-        anchors.margins: 1
-        radius: Math.max(0, card.cornerRadius - 1)
-        color: "transparent"
-        border.width: 1
-        border.color: AppPalette.withOpacity(AppPalette.forest2, 0.08)
+        borderWidth: 1
+        borderColor: AppPalette.stroke
+        hairlineColor: AppPalette.withOpacity(AppPalette.forest2, 0.08)
     }
 }

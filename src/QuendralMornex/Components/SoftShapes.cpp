@@ -4,6 +4,7 @@
 #include <QQuickWindow>
 #include <QSGGeometry>
 #include <QSGGeometryNode>
+#include <QSGRendererInterface>
 #include <QSGVertexColorMaterial>
 #include <QTimer>
 
@@ -113,6 +114,23 @@ QSGNode* paintSoftTriangles(QSGNode* oldNode, const std::vector<SoftShapeVertex>
     return node;
 }
 
+QSGNode* paintColoredTriangles(QSGNode* oldNode, const std::vector<SoftColoredVertex>& triangles)
+{
+    if (triangles.empty()) {
+        delete oldNode;
+        return nullptr;
+    }
+    QSGGeometryNode* node = vertexColoredNode(oldNode);
+    QSGGeometry* geometry = node->geometry();
+    geometry->allocate(static_cast<int>(triangles.size()));
+    QSGGeometry::ColoredPoint2D* points = geometry->vertexDataAsColoredPoint2D();
+    for (const SoftColoredVertex& v : triangles)
+        points++->set(v.x, v.y, colorByte(v.color[0]), colorByte(v.color[1]), colorByte(v.color[2]),
+                      colorByte(v.color[3]));
+    node->markDirty(QSGNode::DirtyGeometry);
+    return node;
+}
+
 // Whether the value changed; the shape is drawn again only then.
 template <typename T> bool assignShapeProperty(T& member, const T& value)
 {
@@ -141,6 +159,18 @@ std::array<qreal, 4> premultipliedColor(const QColor& c)
 {
     const qreal a = c.alphaF();
     return {c.redF() * a, c.greenF() * a, c.blueF() * a, a};
+}
+
+std::array<float, 4> premultipliedFloats(const QColor& c)
+{
+    const auto colour = premultipliedColor(c);
+    return {static_cast<float>(colour[0]), static_cast<float>(colour[1]), static_cast<float>(colour[2]),
+            static_cast<float>(colour[3])};
+}
+
+qreal twiceTriangleArea(const SoftOutlinePoint& a, const SoftOutlinePoint& b, const SoftOutlinePoint& c)
+{
+    return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
 }
 
 } // namespace
@@ -286,6 +316,125 @@ std::vector<SoftColoredVertex> roundedRectBand(const QRectF& outline, qreal corn
     return triangles;
 }
 
+std::vector<SoftColoredVertex> roundedRectBox(const QRectF& outline, qreal cornerRadius, qreal borderWidth,
+                                              const RoundedBoxColors& colors, int cornerSegments)
+{
+    std::vector<SoftColoredVertex> triangles;
+    if (outline.width() < 0 || outline.height() < 0 || cornerSegments < 1) return triangles;
+    const qreal corner = std::clamp(cornerRadius, qreal(0), std::min(outline.width(), outline.height()) / 2);
+    const auto fillAt = [&](qreal y) {
+        const float down = outline.height() > 0
+                               ? static_cast<float>(std::clamp((y - outline.top()) / outline.height(), qreal(0), qreal(1)))
+                               : 0.0f;
+        std::array<float, 4> colour{};
+        for (std::size_t c = 0; c < 4; ++c)
+            colour[c] = colors.fillTop[c] + (colors.fillBottom[c] - colors.fillTop[c]) * down;
+        return colour;
+    };
+    const bool filled = colors.fillTop[3] > 0 || colors.fillBottom[3] > 0;
+
+    // The rings' outlines, each this far in from the outline, at their
+    // pixels' centres where the edges are whole pixels: clear half a pixel
+    // outside, the border's colour over its width, the hairline's a pixel
+    // in from there, then the fill (or clear where there is none).
+    enum class Band { clear, border, hairline, fill };
+    struct Loop {
+        qreal inset;
+        Band band;
+    };
+    std::vector<Loop> loops{{-0.5, Band::clear}};
+    qreal next = 0.5;
+    if (borderWidth > 0) {
+        const qreal width = std::max(borderWidth, qreal(1));
+        loops.push_back({0.5, Band::border});
+        if (width > 1) loops.push_back({width - 0.5, Band::border});
+        next = width + 0.5;
+    }
+    if (colors.hairline[3] > 0) {
+        loops.push_back({next, Band::hairline});
+        next += 1;
+    }
+    loops.push_back({next, filled ? Band::fill : Band::clear});
+
+    const auto vertex = [&](const SoftOutlinePoint& point, Band band) {
+        std::array<float, 4> colour{};
+        if (band == Band::border) colour = colors.border;
+        if (band == Band::hairline) colour = colors.hairline;
+        if (band == Band::fill) colour = fillAt(point.y);
+        return SoftColoredVertex{static_cast<float>(point.x), static_cast<float>(point.y), colour};
+    };
+    const auto add = [&](const SoftOutlinePoint& a, Band bandA, const SoftOutlinePoint& b, Band bandB,
+                         const SoftOutlinePoint& c, Band bandC) {
+        if (std::abs(twiceTriangleArea(a, b, c)) < 1e-6) return;
+        triangles.push_back(vertex(a, bandA));
+        triangles.push_back(vertex(b, bandB));
+        triangles.push_back(vertex(c, bandC));
+    };
+
+    std::vector<SoftOutlinePoint> outer = softOutlineAt(outline, corner, -loops.front().inset, cornerSegments);
+    const std::size_t count = outer.size();
+    for (std::size_t l = 1; l < loops.size(); ++l) {
+        std::vector<SoftOutlinePoint> inner = softOutlineAt(outline, corner, -loops[l].inset, cornerSegments);
+        const Band a = loops[l - 1].band;
+        const Band b = loops[l].band;
+        if (a != Band::clear || b != Band::clear) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t n = (i + 1) % count;
+                add(outer[i], a, inner[i], b, inner[n], b);
+                add(outer[i], a, inner[n], b, outer[n], a);
+            }
+        }
+        outer = std::move(inner);
+    }
+    if (!filled) return triangles;
+
+    // Inside the last ring: a fan in each corner from its arc's centre and a
+    // cross of three rectangles between them, whose edges meet the ring's.
+    const QRectF body = outline.adjusted(next, next, -next, -next);
+    if (body.width() <= 0 || body.height() <= 0) return triangles;
+    const qreal arc = std::clamp(corner - next, qreal(0), std::min(body.width(), body.height()) / 2);
+    const qreal left = body.left() + arc;
+    const qreal right = body.right() - arc;
+    const qreal top = body.top() + arc;
+    const qreal bottom = body.bottom() - arc;
+    const std::array<SoftOutlinePoint, 4> centres{{{right, top}, {right, bottom}, {left, bottom}, {left, top}}};
+    const std::size_t perCorner = static_cast<std::size_t>(cornerSegments) + 1;
+    for (std::size_t k = 0; k < 4; ++k)
+        for (std::size_t j = k * perCorner; j + 1 < (k + 1) * perCorner; ++j)
+            add(centres[k], Band::fill, outer[j], Band::fill, outer[j + 1], Band::fill);
+    const auto rectangle = [&](qreal x0, qreal y0, qreal x1, qreal y1) {
+        add({x0, y0}, Band::fill, {x1, y0}, Band::fill, {x1, y1}, Band::fill);
+        add({x0, y0}, Band::fill, {x1, y1}, Band::fill, {x0, y1}, Band::fill);
+    };
+    rectangle(body.left(), top, body.right(), bottom);
+    rectangle(left, body.top(), right, top);
+    rectangle(left, bottom, right, body.bottom());
+    return triangles;
+}
+
+std::vector<SoftShapeVertex> outsideOf(const std::vector<SoftShapeVertex>& triangles, const QRectF& card,
+                                       qreal cardRadius)
+{
+    // The card's fill is solid half a pixel inside its outline; a pixel
+    // more leaves no doubt. A triangle whose corners all lie within that
+    // rounded rectangle lies within it, the rectangle being convex.
+    const QRectF covered = card.adjusted(1, 1, -1, -1);
+    const qreal coveredRadius = std::max(cardRadius - 1, qreal(0));
+    std::vector<SoftShapeVertex> kept;
+    kept.reserve(triangles.size());
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const bool under = covered.width() > 0 && covered.height() > 0 &&
+                           std::all_of(triangles.begin() + static_cast<std::ptrdiff_t>(i),
+                                       triangles.begin() + static_cast<std::ptrdiff_t>(i + 3),
+                                       [&](const SoftShapeVertex& v) {
+                                           return withinRoundedRect({v.x, v.y}, covered, coveredRadius);
+                                       });
+        if (!under) kept.insert(kept.end(), triangles.begin() + static_cast<std::ptrdiff_t>(i),
+                                triangles.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    }
+    return kept;
+}
+
 std::vector<SoftFalloffStop> blurredEdgeStops(qreal blurRadius)
 {
     const qreal radius = std::max(blurRadius, qreal(0));
@@ -298,7 +447,10 @@ std::vector<SoftFalloffStop> blurredEdgeStops(qreal blurRadius)
     };
     std::vector<SoftFalloffStop> stops;
     stops.push_back({-reach, covered(-reach)});
-    for (const qreal step : {-1.5, -0.5, 0.5, 1.5}) {
+    // Three rings: within 4.3 % of the blur's coverage everywhere (five
+    // rings, within 2.9 %), and every ring a rasteriser pays for along the
+    // whole edge of the card.
+    for (const qreal step : {-1.0, 1.0}) {
         const qreal distance = step * deviation;
         if (std::abs(distance) < reach) stops.push_back({distance, covered(distance)});
     }
@@ -408,6 +560,14 @@ void SoftShadow::setVerticalOffset(qreal value)
     }
 }
 
+void SoftShadow::setCoveredByCard(bool value)
+{
+    if (assignShapeProperty(coveredByCard_, value)) {
+        update();
+        emit coveredByCardChanged();
+    }
+}
+
 void RadialGlow::setColor(const QColor& value)
 {
     if (assignShapeProperty(color_, value)) {
@@ -444,8 +604,10 @@ void RadialGlow::setOpacities(const QList<qreal>& value)
 std::vector<SoftShapeVertex> SoftShadow::triangles() const
 {
     const QRectF outline(horizontalOffset_, verticalOffset_, width(), height());
-    return SoftShapes::roundedRectFalloff(outline, cornerRadius_, SoftShapes::blurredEdgeStops(radius_),
-                                         SoftShapes::Inside::open);
+    std::vector<SoftShapeVertex> falloff = SoftShapes::roundedRectFalloff(
+        outline, cornerRadius_, SoftShapes::blurredEdgeStops(radius_), SoftShapes::Inside::open);
+    if (!coveredByCard_) return falloff;
+    return SoftShapes::outsideOf(falloff, boundingRect(), cornerRadius_);
 }
 
 QSGNode* SoftShadow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
@@ -669,12 +831,13 @@ std::vector<BackdropPatch> BackdropWash::patches() const
 {
     const std::vector<BackdropLayer> middles = layers();
 
-    // Large cells: the wash and the glows change so slowly that a 100-pixel
-    // cell stays within one step of a colour channel of them, and where the
-    // processor draws, every small triangle costs as much again as its area
-    // (a grid of 16-pixel cells cost twice the frame of this one). A cell a
-    // panel's middle edges into is cut along that edge alone.
-    const qreal cell = std::max(qreal(100), std::sqrt(width() * height() / 160));
+    // Large cells: the wash and the glows change so slowly that a cell of
+    // 400 pixels stays within two steps of a colour channel of them (100
+    // pixels, within one), and where the processor draws, every triangle
+    // costs every block of pixels it touches, its long edges and diagonal
+    // among them (a grid of 16-pixel cells cost twice the frame of one of
+    // 100). A cell a panel's middle edges into is cut along that edge alone.
+    const qreal cell = 400;
     const int columns = std::max(1, static_cast<int>(std::ceil(width() / cell)));
     const int rows = std::max(1, static_cast<int>(std::ceil(height() / cell)));
     std::vector<BackdropPatch> patches;
@@ -696,14 +859,48 @@ std::vector<BackdropPatch> BackdropWash::patches() const
             }
             std::sort(xs.begin(), xs.end());
             std::sort(ys.begin(), ys.end());
-            for (std::size_t j = 0; j + 1 < ys.size(); ++j)
+            // The cell's grid, each piece with the middles it lies in; then
+            // pieces side by side in the same middles joined, and pieces
+            // above one another of the same span and middles joined, so that
+            // an edge cuts the cell only where a middle lies along it.
+            std::vector<BackdropPatch> row;
+            std::vector<BackdropPatch> above;
+            const auto sameLayers = [](const BackdropPatch& a, const BackdropPatch& b) {
+                return a.layers.size() == b.layers.size() &&
+                       std::equal(a.layers.begin(), a.layers.end(), b.layers.begin(),
+                                  [](const BackdropLayer& x, const BackdropLayer& y) { return x.fill == y.fill; });
+            };
+            for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+                row.clear();
                 for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
                     BackdropPatch patch{QRectF(QPointF(xs[i], ys[j]), QPointF(xs[i + 1], ys[j + 1])), {}};
                     if (patch.rect.isEmpty()) continue;
                     for (const BackdropLayer& middle : middles)
                         if (middle.middle.contains(patch.rect.center())) patch.layers.push_back(middle);
-                    patches.push_back(std::move(patch));
+                    if (!row.empty() && sameLayers(row.back(), patch) && row.back().rect.right() == patch.rect.left()) {
+                        row.back().rect.setRight(patch.rect.right());
+                    } else {
+                        row.push_back(std::move(patch));
+                    }
                 }
+                std::vector<BackdropPatch> next;
+                for (BackdropPatch& patch : row) {
+                    const auto joined = std::find_if(above.begin(), above.end(), [&](const BackdropPatch& up) {
+                        return up.rect.left() == patch.rect.left() && up.rect.right() == patch.rect.right() &&
+                               up.rect.bottom() == patch.rect.top() && sameLayers(up, patch);
+                    });
+                    if (joined != above.end()) {
+                        joined->rect.setBottom(patch.rect.bottom());
+                        next.push_back(std::move(*joined));
+                        above.erase(joined);
+                    } else {
+                        next.push_back(std::move(patch));
+                    }
+                }
+                for (BackdropPatch& done : above) patches.push_back(std::move(done));
+                above = std::move(next);
+            }
+            for (BackdropPatch& done : above) patches.push_back(std::move(done));
         }
     return patches;
 }
@@ -850,20 +1047,83 @@ QSGNode* BackdropPanelFill::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeDat
 {
     // While the backdrop does not draw the middle, the panel draws its
     // whole fill itself (BackdropFilledShape).
-    const std::vector<SoftColoredVertex> band = drawnByBackdrop_ ? bandTriangles() : std::vector<SoftColoredVertex>{};
-    if (band.empty()) {
-        delete oldNode;
-        return nullptr;
+    return paintColoredTriangles(oldNode, drawnByBackdrop_ ? bandTriangles() : std::vector<SoftColoredVertex>{});
+}
+
+RoundedBoxShape::RoundedBoxShape(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+void RoundedBoxShape::setRadius(qreal value)
+{
+    if (assignShapeProperty(radius_, value)) {
+        update();
+        emit radiusChanged();
     }
-    QSGGeometryNode* node = vertexColoredNode(oldNode);
-    QSGGeometry* geometry = node->geometry();
-    geometry->allocate(static_cast<int>(band.size()));
-    QSGGeometry::ColoredPoint2D* points = geometry->vertexDataAsColoredPoint2D();
-    for (const SoftColoredVertex& v : band)
-        points++->set(v.x, v.y, colorByte(v.color[0]), colorByte(v.color[1]), colorByte(v.color[2]),
-                      colorByte(v.color[3]));
-    node->markDirty(QSGNode::DirtyGeometry);
-    return node;
+}
+
+void RoundedBoxShape::setFillStart(const QColor& value)
+{
+    if (assignShapeProperty(fillStart_, value)) {
+        update();
+        emit fillStartChanged();
+    }
+}
+
+void RoundedBoxShape::setFillEnd(const QColor& value)
+{
+    if (assignShapeProperty(fillEnd_, value)) {
+        update();
+        emit fillEndChanged();
+    }
+}
+
+void RoundedBoxShape::setBorderWidth(qreal value)
+{
+    if (assignShapeProperty(borderWidth_, value)) {
+        update();
+        emit borderWidthChanged();
+    }
+}
+
+void RoundedBoxShape::setBorderColor(const QColor& value)
+{
+    if (assignShapeProperty(borderColor_, value)) {
+        update();
+        emit borderColorChanged();
+    }
+}
+
+void RoundedBoxShape::setHairlineColor(const QColor& value)
+{
+    if (assignShapeProperty(hairlineColor_, value)) {
+        update();
+        emit hairlineColorChanged();
+    }
+}
+
+std::vector<SoftColoredVertex> RoundedBoxShape::triangles() const
+{
+    return SoftShapes::roundedRectBox(boundingRect(), radius_, borderWidth_,
+                                      {.fillTop = premultipliedFloats(fillStart_),
+                                       .fillBottom = premultipliedFloats(fillEnd_),
+                                       .border = premultipliedFloats(borderColor_),
+                                       .hairline = premultipliedFloats(hairlineColor_)});
+}
+
+QSGNode* RoundedBoxShape::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    // The software scene graph draws the Rectangles the wrapper shows there.
+    const bool software =
+        window() && window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    return paintColoredTriangles(oldNode, software ? std::vector<SoftColoredVertex>{} : triangles());
+}
+
+void RoundedBoxShape::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) update();
 }
 
 void BackdropPanelFill::redrawBackdrop()

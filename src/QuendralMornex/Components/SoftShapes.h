@@ -89,6 +89,34 @@ std::vector<SoftColoredVertex> roundedRectBand(const QRectF& outline, qreal corn
                                                const std::function<std::array<float, 4>(qreal y)>& colorAt,
                                                int cornerSegments = 8);
 
+/// The colours of a rounded box, premultiplied: its fill at its top and at its
+/// bottom (a top-to-bottom run between them), its border and a hairline just
+/// inside the border. A clear colour is left out.
+struct RoundedBoxColors {
+    std::array<float, 4> fillTop{};
+    std::array<float, 4> fillBottom{};
+    std::array<float, 4> border{};
+    std::array<float, 4> hairline{};
+};
+
+/// Triangles (three vertices each) of a rounded rectangle as the scene graph
+/// draws a Rectangle with a top-to-bottom fill and a border, with a one-pixel
+/// hairline just inside the border: each band (the smoothed edge, the
+/// border, the hairline, the fill's edge) a ring of quads around the
+/// outline, and the fill inside them a cross of three rectangles and a fan
+/// in each corner. A Rectangle cuts each corner into slices across its whole
+/// width, and a rasteriser that shades a block of pixels for every triangle
+/// touching it pays for each slice along that width. A border narrower than a
+/// pixel is drawn a pixel wide; a negative size gives nothing.
+std::vector<SoftColoredVertex> roundedRectBox(const QRectF& outline, qreal cornerRadius, qreal borderWidth,
+                                              const RoundedBoxColors& colors, int cornerSegments = 8);
+
+/// `triangles` without those lying wholly within the rounded rectangle
+/// `card` more than a pixel in from its outline: where a card drawn over them
+/// covers them past its smoothed edge.
+std::vector<SoftShapeVertex> outsideOf(const std::vector<SoftShapeVertex>& triangles, const QRectF& card,
+                                       qreal cardRadius);
+
 } // namespace SoftShapes
 
 /// One flat layer of a card's shadow: the card's rounded rectangle (the item)
@@ -149,6 +177,11 @@ class SoftShadow : public QQuickItem {
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     Q_PROPERTY(qreal horizontalOffset READ horizontalOffset WRITE setHorizontalOffset NOTIFY horizontalOffsetChanged)
     Q_PROPERTY(qreal verticalOffset READ verticalOffset WRITE setVerticalOffset NOTIFY verticalOffsetChanged)
+    /// Whether the card casting the shadow (the item's own rectangle, with
+    /// `cornerRadius`) lies over it with a fill of its own all over: the
+    /// falloff lying wholly under the card, past its smoothed edge, is then
+    /// left out, as the flat middle is.
+    Q_PROPERTY(bool coveredByCard READ coveredByCard WRITE setCoveredByCard NOTIFY coveredByCardChanged)
 
 public:
     explicit SoftShadow(QQuickItem* parent = nullptr);
@@ -163,6 +196,8 @@ public:
     void setHorizontalOffset(qreal offset);
     qreal verticalOffset() const { return verticalOffset_; }
     void setVerticalOffset(qreal offset);
+    bool coveredByCard() const { return coveredByCard_; }
+    void setCoveredByCard(bool covered);
 
     std::vector<SoftShapeVertex> triangles() const;
 
@@ -172,6 +207,7 @@ signals:
     void colorChanged();
     void horizontalOffsetChanged();
     void verticalOffsetChanged();
+    void coveredByCardChanged();
 
 protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
@@ -183,6 +219,62 @@ private:
     QColor color_ = Qt::black;
     qreal horizontalOffset_ = 0;
     qreal verticalOffset_ = 0;
+    bool coveredByCard_ = false;
+};
+
+/// A rounded rectangle with a top-to-bottom fill, a border and a hairline
+/// just inside the border (SoftShapes::roundedRectBox), for the cards, panels
+/// and buttons a window shows whole at every frame. The software scene graph
+/// draws no custom geometry: there it draws nothing, and its QML wrapper
+/// (RoundedBox.qml) shows the Rectangles it stands for.
+class RoundedBoxShape : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    Q_PROPERTY(QColor fillStart READ fillStart WRITE setFillStart NOTIFY fillStartChanged)
+    Q_PROPERTY(QColor fillEnd READ fillEnd WRITE setFillEnd NOTIFY fillEndChanged)
+    Q_PROPERTY(qreal borderWidth READ borderWidth WRITE setBorderWidth NOTIFY borderWidthChanged)
+    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY borderColorChanged)
+    Q_PROPERTY(QColor hairlineColor READ hairlineColor WRITE setHairlineColor NOTIFY hairlineColorChanged)
+
+public:
+    explicit RoundedBoxShape(QQuickItem* parent = nullptr);
+
+    qreal radius() const { return radius_; }
+    void setRadius(qreal radius);
+    QColor fillStart() const { return fillStart_; }
+    void setFillStart(const QColor& color);
+    QColor fillEnd() const { return fillEnd_; }
+    void setFillEnd(const QColor& color);
+    qreal borderWidth() const { return borderWidth_; }
+    void setBorderWidth(qreal width);
+    QColor borderColor() const { return borderColor_; }
+    void setBorderColor(const QColor& color);
+    QColor hairlineColor() const { return hairlineColor_; }
+    void setHairlineColor(const QColor& color);
+
+    std::vector<SoftColoredVertex> triangles() const;
+
+signals:
+    void radiusChanged();
+    void fillStartChanged();
+    void fillEndChanged();
+    void borderWidthChanged();
+    void borderColorChanged();
+    void hairlineColorChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private:
+    qreal radius_ = 0;
+    QColor fillStart_ = Qt::transparent;
+    QColor fillEnd_ = Qt::transparent;
+    qreal borderWidth_ = 0;
+    QColor borderColor_ = Qt::transparent;
+    QColor hairlineColor_ = Qt::transparent;
 };
 
 /// A round glow centred in the item and reaching its edge: `opacities[i]` of

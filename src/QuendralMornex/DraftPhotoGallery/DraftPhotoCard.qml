@@ -36,13 +36,12 @@ Item {
         clip: true
     }
 
-    Rectangle {
+    RoundedBox {
         objectName: card.namePrefix + "PhotoOutline"
         anchors.fill: parent
         radius: 10
-        color: "transparent"
-        border.width: card.isChosen ? 2 : 1
-        border.color: card.isChosen ? AppPalette.accent : Qt.rgba(1, 1, 1, 0.84)
+        borderWidth: card.isChosen ? 2 : 1
+        borderColor: card.isChosen ? AppPalette.accent : Qt.rgba(1, 1, 1, 0.84)
     }
 
     Rectangle {

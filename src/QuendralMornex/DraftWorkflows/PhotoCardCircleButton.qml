@@ -22,10 +22,11 @@ AbstractButton {
         verticalAlignment: Text.AlignVCenter
     }
 
-    background: Rectangle {
+    background: RoundedBox {
         implicitWidth: button.contentItem.implicitWidth + button.leftPadding + button.rightPadding
         implicitHeight: implicitWidth
         radius: width / 2
-        color: Qt.rgba(0, 0, 0, 0.58)
+        fillStart: Qt.rgba(0, 0, 0, 0.58)
+        fillEnd: fillStart
     }
 }

@@ -34,21 +34,14 @@ Item {
         inset: 11
         radius: 10
     }
-    Rectangle {
+    // The accent's border and the stroke's line just inside it, drawn as one.
+    RoundedBox {
         objectName: "sectionCardStroke"
         anchors.fill: parent
         radius: 10
-        color: "transparent"
-        border.width: 1
-        border.color: AppPalette.withOpacity(shell.accent, 0.22)
-    }
-    Rectangle {
-        anchors.fill: parent
-        anchors.margins: 1
-        radius: 9
-        color: "transparent"
-        border.width: 1
-        border.color: AppPalette.withOpacity(AppPalette.stroke, 0.6)
+        borderWidth: 1
+        borderColor: AppPalette.withOpacity(shell.accent, 0.22)
+        hairlineColor: AppPalette.withOpacity(AppPalette.stroke, 0.6)
     }
 
     ColumnLayout {

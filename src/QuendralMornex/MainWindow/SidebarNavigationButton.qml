@@ -66,20 +66,11 @@ AbstractButton {
         }
     }
 
-    background: Rectangle {
+    background: RoundedBox {
         radius: 12
-        gradient: Gradient {
-            orientation: Gradient.Vertical
-            GradientStop {
-                position: 0
-                color: button.isSelected ? AppPalette.selectedStart : AppPalette.withOpacity(AppPalette.paper, 0.96)
-            }
-            GradientStop {
-                position: 1
-                color: button.isSelected ? AppPalette.selectedEnd : AppPalette.surfaceSoft
-            }
-        }
-        border.width: 1
-        border.color: button.isSelected ? AppPalette.withOpacity("white", 0.2) : AppPalette.line
+        fillStart: button.isSelected ? AppPalette.selectedStart : AppPalette.withOpacity(AppPalette.paper, 0.96)
+        fillEnd: button.isSelected ? AppPalette.selectedEnd : AppPalette.surfaceSoft
+        borderWidth: 1
+        borderColor: button.isSelected ? AppPalette.withOpacity("white", 0.2) : AppPalette.line
     }
 }

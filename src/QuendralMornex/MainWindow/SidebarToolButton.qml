@@ -37,14 +37,11 @@ AbstractButton {
         }
     }
 
-    background: Rectangle {
+    background: RoundedBox {
         radius: 10
-        gradient: Gradient {
-            orientation: Gradient.Vertical
-            GradientStop { position: 0; color: AppPalette.withOpacity(AppPalette.paper, 0.96) }
-            GradientStop { position: 1; color: AppPalette.surfaceSoft }
-        }
-        border.width: 1
-        border.color: AppPalette.stroke
+        fillStart: AppPalette.withOpacity(AppPalette.paper, 0.96)
+        fillEnd: AppPalette.surfaceSoft
+        borderWidth: 1
+        borderColor: AppPalette.stroke
     }
 }

@@ -32,9 +32,10 @@ Item {
         AppToolTip { shown: parent.hovered; text: "Open larger photo viewer" }
         onClicked: card.openLightbox()
 
-        background: Rectangle {
+        background: RoundedBox {
             radius: 12
-            color: Qt.rgba(1, 1, 1, 0.85)
+            fillStart: Qt.rgba(1, 1, 1, 0.85)
+            fillEnd: fillStart
         }
 
         contentItem: Item {
@@ -81,22 +82,22 @@ Item {
                 }
             }
 
-            Rectangle {
+            RoundedBox {
                 anchors.fill: parent
                 radius: 12
-                color: "transparent"
-                border.width: 1
-                border.color: Qt.rgba(1, 1, 1, 0.88)
+                borderWidth: 1
+                borderColor: Qt.rgba(1, 1, 1, 0.88)
             }
 
-            Rectangle {
+            RoundedBox {
                 anchors.top: parent.top
                 anchors.right: parent.right
                 anchors.margins: 10
                 width: expandGlyph.implicitWidth + 16
                 height: width
                 radius: width / 2
-                color: Qt.rgba(0, 0, 0, 0.58)
+                fillStart: Qt.rgba(0, 0, 0, 0.58)
+                fillEnd: fillStart
                 Text {
                     id: expandGlyph
                     anchors.centerIn: parent

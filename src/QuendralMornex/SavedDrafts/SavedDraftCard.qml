@@ -40,25 +40,22 @@ Item {
         radius: background.radius
     }
 
-    Rectangle {
+    RoundedBox {
         id: background
         objectName: "savedDraftCardBackground"
         anchors.fill: parent
         radius: 12
-        gradient: Gradient {
-            orientation: Gradient.Vertical
-            // The card's colours over its shadow's layers, which are not
-            // drawn beneath it.
-            GradientStop { position: 0; color: shadow.seenOver(AppPalette.surfaceStrong) }
-            GradientStop { position: 1; color: shadow.seenOver(AppPalette.surfaceSoft) }
-        }
-        border.width: card.isSelected ? 2 : 1
-        border.color: card.isSelected ? AppPalette.accent : AppPalette.stroke
-        Behavior on border.width {
+        // The card's colours over its shadow's layers, which are not drawn
+        // beneath it.
+        fillStart: shadow.seenOver(AppPalette.surfaceStrong)
+        fillEnd: shadow.seenOver(AppPalette.surfaceSoft)
+        borderWidth: card.isSelected ? 2 : 1
+        borderColor: card.isSelected ? AppPalette.accent : AppPalette.stroke
+        Behavior on borderWidth {
             enabled: card.animatesSelection
             NumberAnimation { duration: 160; easing.type: Easing.InOutQuad }
         }
-        Behavior on border.color {
+        Behavior on borderColor {
             enabled: card.animatesSelection
             ColorAnimation { duration: 160; easing.type: Easing.InOutQuad }
         }
@@ -69,13 +66,14 @@ Item {
         anchors.margins: 9
         spacing: 8
 
-        Rectangle {
+        RoundedBox {
             objectName: "savedDraftCardPhoto"
             width: 74
             height: 74
             radius: 10
             clip: true
-            color: Qt.rgba(0, 0, 0, 0.05)
+            fillStart: Qt.rgba(0, 0, 0, 0.05)
+            fillEnd: fillStart
 
             ImageThumbnail {
                 anchors.fill: parent

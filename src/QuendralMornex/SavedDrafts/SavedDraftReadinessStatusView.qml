@@ -13,12 +13,13 @@ Item {
     implicitWidth: column.implicitWidth + 20
     implicitHeight: column.implicitHeight + 16
 
-    Rectangle {
+    RoundedBox {
         anchors.fill: parent
         radius: 10
-        color: Qt.rgba(1, 1, 1, 0.72)
-        border.width: 1
-        border.color: AppPalette.withOpacity(card.statusColor, 0.30)
+        fillStart: Qt.rgba(1, 1, 1, 0.72)
+        fillEnd: fillStart
+        borderWidth: 1
+        borderColor: AppPalette.withOpacity(card.statusColor, 0.30)
     }
 
     Column {

@@ -43,9 +43,10 @@ TEST(PanelCard, SameLinesAtEverySizeAndContentReachesTheCorners)
         QObject* stroke = testing_support::findObject(card, QStringLiteral("panelCardStroke"));
         ASSERT_TRUE(stroke);
         EXPECT_DOUBLE_EQ(stroke->property("radius").toDouble(), 14) << name;
-        QObject* highlight = testing_support::findObject(card, QStringLiteral("panelCardHighlight"));
-        ASSERT_TRUE(highlight);
-        EXPECT_DOUBLE_EQ(qobject_cast<QQuickItem*>(highlight)->width(), card->width() - 2) << name;
+        EXPECT_DOUBLE_EQ(qobject_cast<QQuickItem*>(stroke)->width(), card->width()) << name;
+        EXPECT_DOUBLE_EQ(stroke->property("borderWidth").toDouble(), 1) << name;
+        // The faint inner line, just inside the border.
+        EXPECT_GT(stroke->property("hairlineColor").value<QColor>().alpha(), 0) << name;
         QObject* shadow = testing_support::findObject(card, QStringLiteral("panelCardShadow"));
         ASSERT_TRUE(shadow);
         EXPECT_DOUBLE_EQ(shadow->property("radius").toDouble(), 12) << name;

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -285,6 +287,120 @@ TEST(SoftShapes, APanelsBandIsItsFillAroundTheMiddleWithASmoothedEdge)
     EXPECT_TRUE(SoftShapes::roundedRectBand(QRectF(0, 0, -5, 10), 0, middle, colorAt).empty());
 }
 
+// The colour the triangles give at a point, as a rasteriser interpolates
+// it, and how many of them cover the point (one lying on a shared edge
+// counts for each).
+struct Sampled {
+    std::array<float, 4> color{};
+    int covering = 0;
+};
+
+Sampled sampled(const std::vector<SoftColoredVertex>& triangles, float x, float y)
+{
+    Sampled at;
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const SoftColoredVertex& a = triangles[i];
+        const SoftColoredVertex& b = triangles[i + 1];
+        const SoftColoredVertex& c = triangles[i + 2];
+        const float whole = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+        if (whole == 0) continue;
+        const float wa = ((b.x - x) * (c.y - y) - (c.x - x) * (b.y - y)) / whole;
+        const float wb = ((c.x - x) * (a.y - y) - (a.x - x) * (c.y - y)) / whole;
+        const float wc = 1 - wa - wb;
+        if (wa < -1e-6f || wb < -1e-6f || wc < -1e-6f) continue;
+        ++at.covering;
+        for (std::size_t k = 0; k < 4; ++k) at.color[k] = wa * a.color[k] + wb * b.color[k] + wc * c.color[k];
+    }
+    return at;
+}
+
+TEST(SoftShapes, ARoundedBoxIsItsFillInsideItsBorderAndHairlineEachPointDrawnOnce)
+{
+    const QRectF outline(10, 20, 200, 100);
+    SoftShapes::RoundedBoxColors colors{.fillTop = {0, 0, 0.4f, 0.4f},
+                                        .fillBottom = {0.8f, 0, 0, 0.8f},
+                                        .border = {0, 0.5f, 0, 0.5f},
+                                        .hairline = {0.1f, 0.1f, 0.1f, 0.1f}};
+    const std::vector<SoftColoredVertex> box = SoftShapes::roundedRectBox(outline, 12, 1, colors);
+    ASSERT_FALSE(box.empty());
+    ASSERT_EQ(box.size() % 3, 0u);
+    const auto fillAt = [&](float y) {
+        const float down = (y - 20) / 100;
+        std::array<float, 4> colour{};
+        for (std::size_t c = 0; c < 4; ++c)
+            colour[c] = colors.fillTop[c] + (colors.fillBottom[c] - colors.fillTop[c]) * down;
+        return colour;
+    };
+    const auto expectColour = [](const Sampled& at, const std::array<float, 4>& want, const char* what) {
+        ASSERT_GE(at.covering, 1) << what;
+        for (std::size_t c = 0; c < 4; ++c) EXPECT_NEAR(at.color[c], want[c], 1e-4) << what << " " << c;
+    };
+    // Across the top edge at its middle and down the left edge, pixel by
+    // pixel from the outside in, as a Rectangle and a second one inset by
+    // the border draw them.
+    expectColour(sampled(box, 110.3f, 19.5f), {0, 0, 0, 0}, "clear half a pixel outside");
+    expectColour(sampled(box, 110.3f, 20.5f), colors.border, "the border");
+    expectColour(sampled(box, 110.3f, 21.5f), colors.hairline, "the hairline");
+    expectColour(sampled(box, 110.3f, 22.5f), fillAt(22.5f), "the fill");
+    expectColour(sampled(box, 10.5f, 70.3f), colors.border, "the left border");
+    expectColour(sampled(box, 12.5f, 70.3f), fillAt(70.3f), "the fill at the left");
+    // Inside, the fill runs from top to bottom; every point, within or
+    // outside the rings, is drawn once (points off the triangles' edges).
+    for (float y = 23.31f; y < 118; y += 3.7f)
+        for (float x = 13.27f; x < 207; x += 3.7f) {
+            const qreal dx = std::max({22.0 - x, x - 198.0, 0.0});
+            const qreal dy = std::max({32.0 - y, y - 108.0, 0.0});
+            if (std::hypot(dx, dy) > 12 - 2.6) continue;
+            const Sampled at = sampled(box, x, y);
+            EXPECT_EQ(at.covering, 1) << x << ", " << y;
+            expectColour(at, fillAt(y), "inside");
+        }
+    for (const float down : {19.73f, 20.13f, 20.87f, 21.21f, 21.93f, 22.17f})
+        EXPECT_EQ(sampled(box, 110.31f, down).covering, 1) << down;
+    // Past the corner's arc nothing is drawn; on it, the border.
+    EXPECT_EQ(sampled(box, 11, 21).covering, 0);
+    const float diagonal = static_cast<float>(22 - 11.5 / std::numbers::sqrt2);
+    expectColour(sampled(box, diagonal, diagonal + 10), colors.border, "the border round the corner");
+
+    // A border alone leaves the middle undrawn; a border two pixels wide is
+    // the border's colour at both.
+    const std::vector<SoftColoredVertex> ring = SoftShapes::roundedRectBox(outline, 12, 2, {.border = colors.border});
+    EXPECT_EQ(sampled(ring, 110.3f, 70.3f).covering, 0);
+    expectColour(sampled(ring, 110.3f, 20.5f), colors.border, "the wide border's first pixel");
+    expectColour(sampled(ring, 110.3f, 21.5f), colors.border, "the wide border's second pixel");
+    expectColour(sampled(ring, 110.3f, 22.5f), {0, 0, 0, 0}, "clear inside the wide border");
+    EXPECT_TRUE(SoftShapes::roundedRectBox(QRectF(0, 0, -5, 10), 4, 1, colors).empty());
+}
+
+TEST(SoftShapes, AShadowBeneathItsCardLeavesOutWhatTheCardCovers)
+{
+    SoftShadow shadow;
+    shadow.setSize({200, 100});
+    shadow.setCornerRadius(14);
+    shadow.setRadius(12);
+    shadow.setVerticalOffset(7);
+    const std::vector<SoftShapeVertex> whole = shadow.triangles();
+    shadow.setCoveredByCard(true);
+    const std::vector<SoftShapeVertex> covered = shadow.triangles();
+    ASSERT_LT(covered.size(), whole.size());
+    ASSERT_EQ(covered.size() % 3, 0u);
+    // No triangle left lies wholly a pixel or more inside the card, and
+    // every one of the whole falloff reaching past that is kept.
+    const auto underCard = [](const SoftShapeVertex& v) { return withinRounded(v.x, v.y, QRectF(1, 1, 198, 98), 13); };
+    std::size_t reaching = 0;
+    for (std::size_t i = 0; i < whole.size(); i += 3)
+        if (!(underCard(whole[i]) && underCard(whole[i + 1]) && underCard(whole[i + 2]))) ++reaching;
+    EXPECT_EQ(covered.size(), 3 * reaching);
+    for (std::size_t i = 0; i < covered.size(); i += 3)
+        EXPECT_FALSE(underCard(covered[i]) && underCard(covered[i + 1]) && underCard(covered[i + 2]));
+    // What shows past the card is as it was: the falloff's reach beyond it.
+    const Bounds before = boundsOf(whole, 0);
+    const Bounds after = boundsOf(covered, 0);
+    EXPECT_FLOAT_EQ(after.left, before.left);
+    EXPECT_FLOAT_EQ(after.top, before.top);
+    EXPECT_FLOAT_EQ(after.bottom, before.bottom);
+}
+
 TEST(SoftShapes, APanelDrawsItsBandOnlyWhileTheBackdropDrawsItsMiddle)
 {
     QQuickWindow window;
@@ -398,6 +514,9 @@ TEST(SoftShapes, APanelOnTheBackdropHasTheMiddleOfItsFillDrawnByTheBackdropWhile
     };
     std::vector<BackdropPatch> patches = wash.patches();
     EXPECT_EQ(middleOf(patches), QRectF(60, 50, 180, 80));
+    // The middle's edges cut the backdrop only where the middle lies along
+    // them: above it, beside it on either side, the middle, below it.
+    EXPECT_EQ(patches.size(), 5u);
 
     // Halfway down the panel, the fill's mid grey at its opacity over the wash.
     const QPointF point(150, 90);

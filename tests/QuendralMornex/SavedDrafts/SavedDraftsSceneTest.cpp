@@ -225,10 +225,9 @@ TEST_F(SavedDraftsSceneTest, ACardTakenForAnotherDraftShowsItsSelectionAtOnce)
         });
     }));
     for (QQuickItem* card : shownCards()) {
-        const QObject* border =
-            child(card, QStringLiteral("savedDraftCardBackground"))->property("border").value<QObject*>();
+        const QObject* border = child(card, QStringLiteral("savedDraftCardBackground"));
         ASSERT_TRUE(border);
-        EXPECT_EQ(border->property("width").toReal(), card->property("isSelected").toBool() ? 2.0 : 1.0)
+        EXPECT_EQ(border->property("borderWidth").toReal(), card->property("isSelected").toBool() ? 2.0 : 1.0)
             << card->property("titleText").toString().toStdString();
     }
     // Nothing fades: the search draws its change and comes to rest (a fade drew a dozen frames).
@@ -285,9 +284,8 @@ TEST_F(SavedDraftsSceneTest, AWideningSearchTakesTheCardsSetAsideThoughTheRibbon
     ASSERT_GE(shown.size(), 3u);
     for (QQuickItem* card : setAside) EXPECT_TRUE(std::ranges::find(shown, card) != shown.end()) << "a card dropped";
     for (QQuickItem* card : shown) {
-        const QObject* border =
-            child(card, QStringLiteral("savedDraftCardBackground"))->property("border").value<QObject*>();
-        EXPECT_EQ(border->property("width").toReal(), card->property("isSelected").toBool() ? 2.0 : 1.0);
+        const QObject* border = child(card, QStringLiteral("savedDraftCardBackground"));
+        EXPECT_EQ(border->property("borderWidth").toReal(), card->property("isSelected").toBool() ? 2.0 : 1.0);
     }
     // What the seller sees is what the list showed before: its first rows from the top, the selection kept.
     EXPECT_EQ(list->property("contentY").toReal(), top);
@@ -361,9 +359,8 @@ TEST_F(SavedDraftsSceneTest, AWideningSearchRefillsThePushedDownCardsFromTheTopA
             EXPECT_EQ(firstShownTitle(), shownBefore) << "the list lost its place";
         }
         for (QQuickItem* card : shown) {
-            const QObject* border =
-                child(card, QStringLiteral("savedDraftCardBackground"))->property("border").value<QObject*>();
-            EXPECT_EQ(border->property("width").toReal(), card->property("isSelected").toBool() ? 2.0 : 1.0);
+            const QObject* border = child(card, QStringLiteral("savedDraftCardBackground"));
+            EXPECT_EQ(border->property("borderWidth").toReal(), card->property("isSelected").toBool() ? 2.0 : 1.0);
             EXPECT_EQ(card->property("titleText").toString(),
                       QString::fromStdString(
                           store()
