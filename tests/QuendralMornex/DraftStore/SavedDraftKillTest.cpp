@@ -1,9 +1,11 @@
 // The saved drafts under kill -9: the real store runs in a child process (this
-// test program again, on the child test below), autosaving edits as fast as
+// test program again, on the child tests below), autosaving edits as fast as
 // the disk takes them and printing each edit the store reports saved; the
 // parent kills it at a moment of its own choosing, mid-write more often than
 // not, and reads the folder as the next launch would. No edit reported saved
-// may be missing, and nothing may read half a change.
+// may be missing, and nothing may read half a change. A second child quits
+// with edits not yet written and is killed once the store has gone: the quit
+// made them durable and left the journal to a later launch.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -22,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Store/AppStore.h"
@@ -39,6 +43,7 @@ namespace fs = std::filesystem;
 constexpr const char* killTrialFolderVariable = "QUENDRAL_KILL_TRIAL_DATA_FOLDER";
 constexpr const char* killTrialFirstEditVariable = "QUENDRAL_KILL_TRIAL_FIRST_EDIT";
 constexpr const char* killTrialSavedLine = "KILL-TRIAL saved ";
+constexpr const char* killTrialQuitLine = "KILL-TRIAL quit";
 constexpr int killTrialDraftCount = 40;
 
 DraftStorageCoordinator killTrialStorage(const fs::path& appDirectory)
@@ -103,20 +108,69 @@ TEST(SavedDraftKillTrial, EditsUntilKilled)
     }
 }
 
+// The child of the quit trial. Skipped unless the trial starts it.
+TEST(SavedDraftKillTrial, EditsThenQuits)
+{
+    const char* folder = std::getenv(killTrialFolderVariable);
+    const char* firstEdit = std::getenv(killTrialFirstEditVariable);
+    if (!folder || !firstEdit) GTEST_SKIP() << "runs only as the child of the kill trial";
+    test_support::AppStoreFixture fixture;
+    fixture.appDirectoryURL = folder;
+    auto store = std::make_unique<AppStore>(fixture.environment());
+    const std::vector<SavedListingDraft> drafts = store->drafts()->savedDrafts();
+    ASSERT_EQ(drafts.size(), static_cast<std::size_t>(killTrialDraftCount));
+
+    long long edit = std::stoll(firstEdit);
+    int pending = 0;
+    const auto update = [&](std::size_t index) {
+        ListingEditorSnapshot snapshot = drafts[index % drafts.size()].editorSnapshot;
+        const long long number = edit++;
+        snapshot.title = "edit " + std::to_string(number);
+        const Uuid id = drafts[index % drafts.size()].id;
+        ++pending;
+        store->drafts()->updateSavedDraft({.draftID = id, .snapshot = snapshot, .savedAt = fixture.now},
+                                          [&pending, id, number](const SavedDraftUpdateResult& answer) {
+                                              --pending;
+                                              if (!answer.isStored()) return;
+                                              std::printf("%s%s %lld\n", killTrialSavedLine, id.uuidString().c_str(),
+                                                          number);
+                                              std::fflush(stdout);
+                                          });
+    };
+    // Edits on disk first, then a run of edits whose write has not started when the quit comes.
+    for (std::size_t index = 0; index < 6; ++index) {
+        update(index * 3);
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return pending == 0; }, std::chrono::seconds(30)));
+    }
+    {
+        const DraftFiles::SavedDraftWriteHold hold(store->drafts()->files());
+        for (std::size_t index = 0; index < 12; ++index) update(16 + index * 2);
+    }
+    store.reset();
+    EXPECT_EQ(pending, 0) << "the quit reports every edit it makes durable";
+    std::printf("%s\n", killTrialQuitLine);
+    std::fflush(stdout);
+    // The process lingers past its store, as one that is still ending would, until killed.
+    for (;;) ::pause();
+}
+
 struct KillTrialOutcome {
     /// The latest edit of each draft the child was told is on disk.
     std::map<Uuid, long long> reported;
+    /// The child printed that its store had gone.
+    bool quit = false;
     bool killed = false;
 };
 
-/// Starts the child on the folder, lets it report `reports` saves, kills it.
-KillTrialOutcome runKillTrial(const fs::path& appDirectory, long long firstEdit, int reports)
+/// Starts the child test on the folder, lets it report `reports` saves (or
+/// its quit, whichever comes first), kills it.
+KillTrialOutcome runKillTrial(const fs::path& appDirectory, long long firstEdit, int reports,
+                              const std::string& childTest = "SavedDraftKillTrial.EditsUntilKilled")
 {
     KillTrialOutcome outcome;
     const test_support::ChildTestProcess started = test_support::startChildTest(
-        "SavedDraftKillTrial.EditsUntilKilled",
-        {std::string(killTrialFolderVariable) + "=" + appDirectory.string(),
-         std::string(killTrialFirstEditVariable) + "=" + std::to_string(firstEdit)});
+        childTest, {std::string(killTrialFolderVariable) + "=" + appDirectory.string(),
+                    std::string(killTrialFirstEditVariable) + "=" + std::to_string(firstEdit)});
     if (started.pid == 0) return outcome;
     const pid_t child = started.pid;
     const int output = started.output;
@@ -124,7 +178,7 @@ KillTrialOutcome runKillTrial(const fs::path& appDirectory, long long firstEdit,
     std::string buffer;
     int seen = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (seen < reports && std::chrono::steady_clock::now() < deadline) {
+    while (seen < reports && !outcome.quit && std::chrono::steady_clock::now() < deadline) {
         pollfd readable{.fd = output, .events = POLLIN, .revents = 0};
         if (::poll(&readable, 1, 200) <= 0) continue;
         char chunk[4096];
@@ -134,6 +188,7 @@ KillTrialOutcome runKillTrial(const fs::path& appDirectory, long long firstEdit,
         for (std::size_t end = buffer.find('\n'); end != std::string::npos; end = buffer.find('\n')) {
             const std::string line = buffer.substr(0, end);
             buffer.erase(0, end + 1);
+            if (line == killTrialQuitLine) outcome.quit = true;
             if (!line.starts_with(killTrialSavedLine)) continue;
             const std::string rest = line.substr(std::string_view(killTrialSavedLine).size());
             const auto id = Uuid::parse(rest.substr(0, 36));
@@ -150,13 +205,9 @@ KillTrialOutcome runKillTrial(const fs::path& appDirectory, long long firstEdit,
     return outcome;
 }
 
-TEST(SavedDraftKillTest, AKillAtAnyMomentLosesNoEditReportedSaved)
+/// The trial's drafts written into the data folder's pending workspace, untouched.
+std::vector<SavedListingDraft> seedKillTrialFolder(const fs::path& appDirectory)
 {
-    // The launch after the last kill, made first: its scratch folder holds the data folder.
-    test_support::AppStoreFixture launch;
-    const fs::path appDirectory = launch.dataFolder / "Quendral Mornex";
-    launch.appDirectoryURL = appDirectory;
-    const DraftStorageCoordinator storage = killTrialStorage(appDirectory);
     SellerWorkspaceStorageCoordinator(appDirectory / "seller-workspaces")
         .ensureDirectories(SellerWorkspaceStorageCoordinator(appDirectory / "seller-workspaces")
                                .pendingWorkspacePaths(EbayEnvironment::production));
@@ -170,7 +221,18 @@ TEST(SavedDraftKillTest, AKillAtAnyMomentLosesNoEditReportedSaved)
                                 std::nullopt, "Lamp", "10.00", snapshot, {}, std::nullopt, {}, RowRunResult{});
         seeded.push_back(std::move(draft));
     }
-    storage.saveSavedDrafts(seeded);
+    killTrialStorage(appDirectory).saveSavedDrafts(seeded);
+    return seeded;
+}
+
+TEST(SavedDraftKillTest, AKillAtAnyMomentLosesNoEditReportedSaved)
+{
+    // The launch after the last kill, made first: its scratch folder holds the data folder.
+    test_support::AppStoreFixture launch;
+    const fs::path appDirectory = launch.dataFolder / "Quendral Mornex";
+    launch.appDirectoryURL = appDirectory;
+    const DraftStorageCoordinator storage = killTrialStorage(appDirectory);
+    const std::vector<SavedListingDraft> seeded = seedKillTrialFolder(appDirectory);
 
     std::map<Uuid, long long> reported;
     std::mt19937 random(20260402);
@@ -203,6 +265,37 @@ TEST(SavedDraftKillTest, AKillAtAnyMomentLosesNoEditReportedSaved)
         const auto latest = reported.find(draft.id);
         if (latest != reported.end()) {
             EXPECT_GE(killTrialEditNumber(draft.editorSnapshot.title), latest->second);
+        }
+    }
+}
+
+TEST(SavedDraftKillTest, AKillAfterTheQuitLosesNoEditAndTheJournalWaitsForTheNextLaunch)
+{
+    test_support::AppStoreFixture launch;
+    const fs::path appDirectory = launch.dataFolder / "Quendral Mornex";
+    launch.appDirectoryURL = appDirectory;
+    const DraftStorageCoordinator storage = killTrialStorage(appDirectory);
+    const std::vector<SavedListingDraft> seeded = seedKillTrialFolder(appDirectory);
+    const std::string fileBefore = files::readTextFile(storage.draftsFileURL);
+
+    const KillTrialOutcome outcome = runKillTrial(appDirectory, 1'000'000LL, 1'000,
+                                                  "SavedDraftKillTrial.EditsThenQuits");
+    ASSERT_TRUE(outcome.quit) << "the child never quit";
+    ASSERT_TRUE(outcome.killed) << "the child ended before it was killed";
+    EXPECT_EQ(outcome.reported.size(), 18u) << "every edit, the ones the quit wrote too, was reported saved";
+
+    EXPECT_TRUE(files::readTextFile(storage.draftsFileURL) == fileBefore) << "the quit folded nothing into the file";
+    EXPECT_TRUE(fs::exists(storage.savedDraftsJournalURL()));
+    // The next launch reads every edit over the file.
+    ASSERT_EQ(launch.store().drafts()->savedDrafts().size(), seeded.size())
+        << launch.store().lastErrorMessage().value_or("");
+    for (const SavedListingDraft& draft : launch.store().drafts()->savedDrafts()) {
+        const auto latest = outcome.reported.find(draft.id);
+        if (latest == outcome.reported.end()) {
+            EXPECT_EQ(draft.editorSnapshot.title, "untouched");
+        } else {
+            EXPECT_EQ(killTrialEditNumber(draft.editorSnapshot.title), latest->second)
+                << draft.id.uuidString() << " lost a saved edit";
         }
     }
 }
