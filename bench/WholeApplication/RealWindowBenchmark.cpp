@@ -12,7 +12,7 @@
 //   turning its event loop from the click until the window is still, at
 //   most 50 ms; "ui_ms" all of its work, "to_last_frame_ms" when the
 //   screen stopped changing. Saved Drafts puts its list up in the frame
-//   that first shows it: "frames_without_cards", at most none.
+//   that first shows its title: "frames_without_cards", at most none.
 // - Idle/<screen>: ten seconds with nothing changing on each main screen and
 //   with a sheet open. Target: no frame drawn (frames, syncs), and the UI and
 //   render threads' processor time together at most 1 % of one core
@@ -155,14 +155,23 @@ void showScreen(RealWindowHarness& window, MainScreenMode mode)
     window.showScreen(mode);
 }
 
-/// Counts the main window's frames that show a screen, and of those the ones
-/// whose list shows no card yet: looked at as each frame is synced, while the
-/// UI thread waits for the sync (or, without a render thread, on it).
+/// Counts the main window's frames that show a screen's title in the hero bar
+/// or the screen itself, and of those the ones in which its list shows no card
+/// yet: looked at as each frame is synced, while the UI thread waits for the
+/// sync (or, without a render thread, on it).
 class ListFrames {
 public:
-    /// `slotName`: the screen's slot, which shows once the screen is made; `listName`: its list view.
-    ListFrames(QQuickWindow& window, const QString& slotName, QString listName)
-        : slot_(RealWindowHarness::item(slotName)), listName_(std::move(listName))
+    struct Names {
+        /// The screen's title as the hero bar shows it.
+        QString title;
+        /// The screen's slot, which shows once the screen is made, and its list view.
+        QString slot;
+        QString list;
+    };
+    ListFrames(QQuickWindow& window, Names names)
+        : title_(RealWindowHarness::item(QStringLiteral("heroTitle"))),
+          slot_(RealWindowHarness::item(names.slot)),
+          names_(std::move(names))
     {
         connection_ = QObject::connect(
             &window, &QQuickWindow::beforeSynchronizing, &window, [this] { look(); }, Qt::DirectConnection);
@@ -177,18 +186,22 @@ public:
 private:
     void look()
     {
-        if (!slot_ || !slot_->isVisible()) return;
+        const bool titled = title_ && title_->property("text").toString() == names_.title;
+        const bool made = slot_ && slot_->isVisible();
+        if (!titled && !made) return;
         ++shown_;
-        if (!list_) list_ = slot_->findChild<QQuickItem*>(listName_);
+        if (!list_ && made) list_ = slot_->findChild<QQuickItem*>(names_.list);
         auto* content = list_ ? list_->property("contentItem").value<QQuickItem*>() : nullptr;
         const QList<QQuickItem*> cards = content ? content->childItems() : QList<QQuickItem*>();
-        const bool cardShows = std::ranges::any_of(
-            cards, [](const QQuickItem* card) { return card->isVisible() && card->height() > 0; });
+        const bool cardShows = made && std::ranges::any_of(cards, [](const QQuickItem* card) {
+                                   return card->isVisible() && card->height() > 0;
+                               });
         if (!cardShows) ++withoutCards_;
     }
 
+    QQuickItem* title_ = nullptr;
     QQuickItem* slot_ = nullptr;
-    QString listName_;
+    Names names_;
     QQuickItem* list_ = nullptr;
     std::atomic<int> shown_{0};
     std::atomic<int> withoutCards_{0};
@@ -196,10 +209,10 @@ private:
 };
 
 /// The first click on `mode` in the sidebar, until `shownItem` shows and the window is still.
-/// With `list` (the screen's slot and its list view), the frames that show the screen without a card of its list
-/// are counted, at most none.
+/// With `list`, the frames that show the screen's title or the screen without a card of its list are counted, at
+/// most none.
 void reportFirstShow(benchmark::State& state, MainScreenMode mode, const QString& shownItem, const char* caseName,
-                     std::optional<std::pair<QString, QString>> list = std::nullopt)
+                     std::optional<ListFrames::Names> list = std::nullopt)
 {
     RealWindowHarness& window = realWindow();
     if (screensShown().contains(mode)) {
@@ -210,7 +223,7 @@ void reportFirstShow(benchmark::State& state, MainScreenMode mode, const QString
     UIThreadStallMeter meter;
     bench::Stretch shown;
     std::optional<ListFrames> frames;
-    if (list) frames.emplace(window.window(), list->first, list->second);
+    if (list) frames.emplace(window.window(), *list);
     for (auto _ : state) {
         meter.start();
         shown = window.measureShow([&] { showScreen(window, mode); }, shownItem);
@@ -236,7 +249,9 @@ void FirstShowSavedDrafts(benchmark::State& state)
 {
     // Its list comes up in the frame its title does.
     reportFirstShow(state, MainScreenMode::drafts, QStringLiteral("savedDraftCard_1"), "FirstShow/SavedDrafts",
-                    std::pair(QStringLiteral("savedDraftsWorkspace"), QStringLiteral("savedDraftsCardList")));
+                    ListFrames::Names{.title = QStringLiteral("Saved Drafts"),
+                                      .slot = QStringLiteral("savedDraftsWorkspace"),
+                                      .list = QStringLiteral("savedDraftsCardList")});
 }
 BENCHMARK(FirstShowSavedDrafts)->Name("FirstShow/SavedDrafts")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -369,6 +369,26 @@ BENCHMARK(ScaleShowLiveListings)
 
 // --- Keystroke -----------------------------------------------------------------------------------------------
 
+/// The saved draft editor's title input. The editor makes its cards only near
+/// what it shows: in a window of the opening size the title's card lies below
+/// that, so the editor is scrolled down, as a seller's wheel would, until it is made.
+QQuickItem* savedDraftTitleInput(RealWindowHarness& window)
+{
+    QQuickItem* input = nullptr;
+    const auto shows = [&] {
+        QQuickItem* field = RealWindowHarness::item(QStringLiteral("itemTitleField"));
+        input = field ? field->findChild<QQuickItem*>(QStringLiteral("fieldText")) : nullptr;
+        return input && input->isVisible();
+    };
+    for (int step = 0; step < 12; ++step) {
+        if (window.waitUntil(shows, 2s)) return input;
+        QQuickItem* scroll = RealWindowHarness::item(QStringLiteral("savedDraftDetailScroll"));
+        auto* editor = scroll ? scroll->property("contentItem").value<QQuickItem*>() : nullptr;
+        if (editor) editor->setProperty("contentY", editor->property("contentY").toReal() + editor->height() / 2);
+    }
+    return shows() ? input : nullptr;
+}
+
 void ScaleKeystroke(benchmark::State& state)
 {
     RealWindowHarness& window = scaleWindow();
@@ -386,14 +406,7 @@ void ScaleKeystroke(benchmark::State& state)
     window.waitForIdle(250ms, 10s);
     firstShow.stop();
     window.click(card);
-    QQuickItem* input = nullptr;
-    window.waitUntil(
-        [&] {
-            QQuickItem* field = RealWindowHarness::item(QStringLiteral("itemTitleField"));
-            input = field ? field->findChild<QQuickItem*>(QStringLiteral("fieldText")) : nullptr;
-            return input && input->isVisible();
-        },
-        20s);
+    QQuickItem* input = savedDraftTitleInput(window);
     if (!input) throw std::runtime_error("no title field shows");
     // A steady cursor: its blink would keep the window from coming to rest.
     QStyleHints& hints = *QGuiApplication::styleHints();
