@@ -181,6 +181,7 @@ SavedDraftsWorkspace::Announced SavedDraftsWorkspace::announcedNow() const
             .bulkPublishStatusMessage = bulkPublishStatusMessage(),
             .massUpdateStatusMessage = massUpdateStatusMessage(),
             .contentState = contentState(),
+            .listAwaitsReadiness = listAwaitsReadiness(),
             .selectedDraftID = selectedDraftIDText()};
 }
 
@@ -204,7 +205,9 @@ void SavedDraftsWorkspace::announce()
     if (!before || before->bulkPublishStatusMessage != now.bulkPublishStatusMessage ||
         before->massUpdateStatusMessage != now.massUpdateStatusMessage)
         emit statusMessagesChanged();
-    if (!before || before->contentState != now.contentState) emit contentStateChanged();
+    if (!before || before->contentState != now.contentState ||
+        before->listAwaitsReadiness != now.listAwaitsReadiness)
+        emit contentStateChanged();
     if (!before || before->selectedDraftID != now.selectedDraftID) emit selectedDraftIDChanged();
 }
 
@@ -344,6 +347,8 @@ SavedDraftsWorkspace::ContentState SavedDraftsWorkspace::contentState() const
     if (store_.drafts()->savedDrafts().empty()) return ContentState::NoDrafts;
     return filteredSavedDraftIDs().empty() ? ContentState::NoMatches : ContentState::List;
 }
+
+bool SavedDraftsWorkspace::listAwaitsReadiness() const { return viewState_.draftsState().savedDraftListAwaitsReadiness; }
 
 QString SavedDraftsWorkspace::emptyTitle() const
 {
