@@ -130,15 +130,18 @@ std::uint64_t SavedDraftsWorkspace::savedDraftRevision(const Uuid& id) const
 void SavedDraftsWorkspace::refresh()
 {
     const DraftsViewState& drafts = viewState_.draftsState();
+    // Rows that come read their readiness as they come: only rows listed before hear of its change.
+    const bool listedNone = listModel_.count() == 0;
     if (!(drafts.filteredSavedDraftsCache == seenFiltered_)) {
         seenFiltered_ = drafts.filteredSavedDraftsCache;
         listModel_.setDraftIDs(*seenFiltered_);
     }
     if (!(drafts.savedDraftReadinessByID == seenReadiness_)) {
-        const std::set<Uuid> changed = savedDraftsReadinessDifferences(*seenReadiness_,
-                                                                       *drafts.savedDraftReadinessByID);
+        if (!listedNone) {
+            listModel_.readinessChanged(
+                savedDraftsReadinessDifferences(*seenReadiness_, *drafts.savedDraftReadinessByID));
+        }
         seenReadiness_ = drafts.savedDraftReadinessByID;
-        listModel_.readinessChanged(changed);
     }
     if (drafts.selectedSavedDraftID != seenSelectedID_ || drafts.selectedSavedDraftIDsForBulkEditing != seenMarks_) {
         // Only the cards whose selection or mark moved: a selection that

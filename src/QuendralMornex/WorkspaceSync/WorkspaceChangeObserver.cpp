@@ -599,7 +599,16 @@ bool WorkspaceChangeObserver::refreshSavedDraftListData(const std::optional<std:
             nextReadiness = SharedCache(std::move(*next));
         }
     }
+    return listSavedDrafts(std::move(nextReadiness), readinessIDs, refilter, changedAlone);
+}
 
+bool WorkspaceChangeObserver::listSavedDrafts(
+    std::optional<SharedCache<std::map<Uuid, SavedDraftListingReadiness>>> nextReadiness,
+    const std::optional<std::set<Uuid>>& readinessIDs, bool refilter, const std::optional<Uuid>& changedAlone)
+{
+    const DraftStore& draftStore = *store_.drafts();
+    const std::vector<SavedListingDraft>& drafts = draftStore.savedDrafts();
+    const DraftsViewState& state = viewState_.draftsState();
     const SavedDraftsPaneState& pane = state.savedDraftsPaneState;
     const bool listReadsReadiness = pane.readinessFilter != SavedDraftReadinessFilter::all ||
                                     pane.sortMode == SavedDraftSortMode::readyFirst;
@@ -898,6 +907,7 @@ struct WorkspaceChangeObserver::SavedDraftJudgingWork {
         std::uint64_t revision = 0;
         SavedDraftListingReadiness readiness;
     };
+    using Answers = SavedDraftPassAnswers;
 
     /// On the UI thread: the drafts of `ids` from `next` on, as many as a hop's
     /// budget allows, none with working copies (judged as edited once the
@@ -924,8 +934,8 @@ struct WorkspaceChangeObserver::SavedDraftJudgingWork {
     }
 
     /// On a worker of the store's jobs.
-    static std::vector<Judged> run(const AsyncJobs::Context& job, const QPointer<WorkspaceChangeObserver>& observer,
-                                   const std::vector<Uuid>& ids)
+    static Answers run(const AsyncJobs::Context& job, const QPointer<WorkspaceChangeObserver>& observer,
+                       const std::vector<Uuid>& ids)
     {
         const auto onObserver = [&](const auto& work) {
             return job.onUiThread([&] {
@@ -970,20 +980,27 @@ struct WorkspaceChangeObserver::SavedDraftJudgingWork {
                 }
             },
             &job.token());
-        std::vector<Judged> all;
-        for (auto& part : judged) std::ranges::move(part, std::back_inserter(all));
-        return all;
+        Answers answers;
+        answers.revisions.reserve(ids.size());
+        for (auto& part : judged) {
+            for (Judged& answer : part) {
+                answers.revisions.emplace(answer.id, answer.revision);
+                answers.readiness.emplace(answer.id, std::move(answer.readiness));
+            }
+        }
+        return answers;
     }
 
     /// On the UI thread: the answers whose draft is still as copied are
-    /// taken, and the list is made with them and with the selection that
-    /// follows it, in one change.
-    static void deliver(WorkspaceChangeObserver& observer, std::uint64_t pass, std::vector<Judged> judged)
+    /// taken, every other draft is judged here (or, if many changed
+    /// meanwhile, on workers again), and the list is made with them and
+    /// with the selection that follows it, in one change.
+    static void deliver(WorkspaceChangeObserver& observer, std::uint64_t pass, Answers answers)
     {
         // A turn of its own, so it keeps to the rule that handlers never run inside one another.
         if (observer.draining_) {
-            QTimer::singleShot(0, &observer, [&observer, pass, judged = std::move(judged)]() mutable {
-                deliver(observer, pass, std::move(judged));
+            QTimer::singleShot(0, &observer, [&observer, pass, answers = std::move(answers)]() mutable {
+                deliver(observer, pass, std::move(answers));
             });
             return;
         }
@@ -991,27 +1008,21 @@ struct WorkspaceChangeObserver::SavedDraftJudgingWork {
         if (!observer.savedDraftJudgingPass_ || observer.savedDraftJudgingPass_->number != pass) return;
         observer.savedDraftJudgingPass_.reset();
         const DraftStore& draftStore = *observer.store_.drafts();
-        std::map<Uuid, SavedDraftListingReadiness> answers;
-        std::vector<std::pair<Uuid, std::uint64_t>> revisions;
-        for (Judged& answer : judged) {
-            if (answer.revision == 0 || answer.revision != draftStore.savedDraftRevision(answer.id) ||
-                observer.hasSavedDraftWorkingCopies(answer.id))
+        for (auto answer = answers.revisions.begin(); answer != answers.revisions.end();) {
+            const bool current = answer->second != 0 && answer->second == draftStore.savedDraftRevision(answer->first) &&
+                                 !observer.hasSavedDraftWorkingCopies(answer->first);
+            if (current) {
+                ++answer;
                 continue;
-            revisions.emplace_back(answer.id, answer.revision);
-            answers.emplace(answer.id, std::move(answer.readiness));
+            }
+            answers.readiness.erase(answer->first);
+            answer = answers.revisions.erase(answer);
         }
         {
             const WorkspaceObserverDrainScope scope(observer.draining_);
             observer.viewState_.holdingDraftsStateAnnouncement([&] {
-                observer.refreshSavedDraftListData(std::nullopt, true, answers);
-                observer.syncSavedDraftListPresentation();
+                if (observer.listSavedDraftsWithAnswers(std::move(answers))) observer.syncSavedDraftListPresentation();
             });
-            // Listed now, unless so much changed meanwhile that another pass
-            // went to the workers: then the list holds none of these answers.
-            if (!observer.savedDraftJudgingPass_) {
-                for (const auto& [id, revision] : revisions)
-                    observer.savedDraftReadinessRevisions_.insert_or_assign(id, revision);
-            }
         }
         observer.drain();
     }
@@ -1021,7 +1032,7 @@ struct WorkspaceChangeObserver::SavedDraftJudgingWork {
     {
         if (!observer.savedDraftJudgingPass_ || observer.savedDraftJudgingPass_->number != pass) return;
         observer.judgeNextPassHere_ = true;
-        deliver(observer, pass, {});
+        deliver(observer, pass, Answers{});
     }
 };
 
@@ -1034,13 +1045,50 @@ void WorkspaceChangeObserver::startSavedDraftJudgingPass(std::vector<Uuid> ids)
     const CancellationToken token = store_.jobs().startReplacing(
         "WorkspaceChangeObserver.savedDraftReadiness",
         [self, ids = std::move(ids)](const AsyncJobs::Context& job) { return Work::run(job, self, ids); },
-        [self, pass](std::vector<Work::Judged> judged) {
-            if (self) Work::deliver(*self, pass, std::move(judged));
+        [self, pass](Work::Answers answers) {
+            if (self) Work::deliver(*self, pass, std::move(answers));
         },
         [self, pass](const std::exception_ptr&) {
             if (self) Work::failed(*self, pass);
         });
     savedDraftJudgingPass_ = SavedDraftJudgingPass{.token = token, .number = pass};
+}
+
+bool WorkspaceChangeObserver::listSavedDraftsWithAnswers(SavedDraftPassAnswers answers)
+{
+    // The map the pass made, taken whole; the drafts it holds no answer for are
+    // few: the ones edited or changed meanwhile, and those whose answer holds.
+    std::map<Uuid, SavedDraftListingReadiness> next = std::move(answers.readiness);
+    const std::map<Uuid, SavedDraftListingReadiness>& listed = *viewState_.draftsState().savedDraftReadinessByID;
+    std::vector<const SavedListingDraft*> toJudge;
+    std::size_t changedMeanwhile = 0;
+    for (const SavedListingDraft& draft : store_.drafts()->savedDrafts()) {
+        if (answers.revisions.contains(draft.id)) continue;
+        if (!hasSavedDraftWorkingCopies(draft.id) && savedDraftReadinessHolds(draft)) {
+            next.emplace(draft.id, listed.at(draft.id));
+            continue;
+        }
+        if (!hasSavedDraftWorkingCopies(draft.id)) ++changedMeanwhile;
+        toJudge.push_back(&draft);
+    }
+    if (changedMeanwhile >= savedDraftsJudgedOnWorkersFrom_ && !judgeNextPassHere_) {
+        // So much changed meanwhile that the list waits for another pass, over every draft.
+        refreshSavedDraftListData(std::nullopt, true);
+        return false;
+    }
+    judgeNextPassHere_ = false;
+    unjudgedSavedDraftIDs_.clear();
+    if (savedDraftReadinessRevisions_.empty()) {
+        savedDraftReadinessRevisions_ = std::move(answers.revisions);
+    } else {
+        for (const auto& [id, revision] : answers.revisions) savedDraftReadinessRevisions_.insert_or_assign(id, revision);
+    }
+    if (!toJudge.empty()) {
+        const DraftReadinessEvaluator::Dependencies bundle = store_.draftReadinessEvaluatorDependencies();
+        for (const SavedListingDraft* draft : toJudge) next.insert_or_assign(draft->id, judgeSavedDraftForList(*draft, bundle));
+    }
+    listSavedDrafts(SharedCache(std::move(next)), std::nullopt, true, std::nullopt);
+    return true;
 }
 
 SavedDraftListingReadiness WorkspaceChangeObserver::liveSavedDraftReadiness(const SavedListingDraft& draft) const

@@ -175,6 +175,11 @@ private:
     bool refreshSavedDraftListData(const std::optional<std::set<Uuid>>& readinessIDs, bool refilter,
                                    const std::map<Uuid, SavedDraftListingReadiness>& judged = {},
                                    const std::optional<Uuid>& changedAlone = std::nullopt);
+    /// Its second half: filters the list again where it must, and sets the
+    /// readiness (when given) and the list in one change. True when it filtered.
+    bool listSavedDrafts(std::optional<SharedCache<std::map<Uuid, SavedDraftListingReadiness>>> nextReadiness,
+                         const std::optional<std::set<Uuid>>& readinessIDs, bool refilter,
+                         const std::optional<Uuid>& changedAlone);
     /// The filtered list with only `changedID` placed again, when the list
     /// held is the one filtered last and the controls can place one draft
     /// alone; none otherwise.
@@ -204,7 +209,18 @@ private:
     void forgetSavedDraftReadiness();
     /// A pass over many drafts on workers: its copying, judging and delivery.
     struct SavedDraftJudgingWork;
+    /// What a pass hands the UI thread: each answer, and the store's revision
+    /// of the draft it was judged at, made into the list's own kinds of map on
+    /// the worker, so that the UI thread only drops what changed since.
+    struct SavedDraftPassAnswers {
+        std::map<Uuid, SavedDraftListingReadiness> readiness;
+        std::unordered_map<Uuid, std::uint64_t> revisions;
+    };
     void startSavedDraftJudgingPass(std::vector<Uuid> ids);
+    /// The pass's answers that still hold, taken as the readiness map, with
+    /// the other drafts judged here, and the list made with them; false when
+    /// so much changed meanwhile that another pass went to workers.
+    bool listSavedDraftsWithAnswers(SavedDraftPassAnswers answers);
     /// Each draft's search text, in store order; the views point into
     /// `savedDraftSearchTexts_` and hold until the next call.
     std::vector<std::string_view> savedDraftSearchTexts(const std::vector<SavedListingDraft>& drafts);
