@@ -63,6 +63,43 @@ long long killTrialEditNumber(const std::string& title)
     return std::stoll(title.substr(5));
 }
 
+/// A child's edits: each a new title "edit <number>" for a draft, printed
+/// once the store reports it saved.
+class KillTrialEdits {
+public:
+    KillTrialEdits(AppStore& store, std::vector<SavedListingDraft> drafts, long long firstEdit, Date now)
+        : store_(store), drafts_(std::move(drafts)), next_(firstEdit), now_(now)
+    {
+    }
+    /// Retitles the draft at `index` (counted round the list).
+    void update(std::size_t index)
+    {
+        const SavedListingDraft& draft = drafts_[index % drafts_.size()];
+        ListingEditorSnapshot snapshot = draft.editorSnapshot;
+        const long long number = next_++;
+        snapshot.title = "edit " + std::to_string(number);
+        const Uuid id = draft.id;
+        ++pending_;
+        store_.drafts()->updateSavedDraft({.draftID = id, .snapshot = snapshot, .savedAt = now_},
+                                          [this, id, number](const SavedDraftUpdateResult& answer) {
+                                              --pending_;
+                                              if (!answer.isStored()) return;
+                                              std::printf("%s%s %lld\n", killTrialSavedLine,
+                                                          id.uuidString().c_str(), number);
+                                              std::fflush(stdout);
+                                          });
+    }
+    /// Edits not answered yet.
+    int pending() const { return pending_; }
+
+private:
+    AppStore& store_;
+    std::vector<SavedListingDraft> drafts_;
+    long long next_;
+    Date now_;
+    int pending_ = 0;
+};
+
 // The child. Skipped unless the trial starts it.
 TEST(SavedDraftKillTrial, EditsUntilKilled)
 {
@@ -75,36 +112,18 @@ TEST(SavedDraftKillTrial, EditsUntilKilled)
     // Whole writes of the file come often, so that kills land in them too.
     store.drafts()->files().setSavedDraftsJournalLimits(
         {.wholeFileDelay = std::chrono::milliseconds(200), .wholeFileLength = 200'000});
-    const std::vector<SavedListingDraft>& drafts = store.drafts()->savedDrafts();
-    ASSERT_EQ(drafts.size(), static_cast<std::size_t>(killTrialDraftCount));
-
-    long long edit = std::stoll(firstEdit);
-    int pending = 0;
-    const auto update = [&](std::size_t index) {
-        const SavedListingDraft& draft = drafts[index % drafts.size()];
-        ListingEditorSnapshot snapshot = draft.editorSnapshot;
-        const long long number = edit++;
-        snapshot.title = "edit " + std::to_string(number);
-        const Uuid id = draft.id;
-        ++pending;
-        store.drafts()->updateSavedDraft({.draftID = id, .snapshot = snapshot, .savedAt = fixture.now},
-                                         [&pending, id, number](const SavedDraftUpdateResult& answer) {
-                                             --pending;
-                                             if (!answer.isStored()) return;
-                                             std::printf("%s%s %lld\n", killTrialSavedLine, id.uuidString().c_str(),
-                                                         number);
-                                             std::fflush(stdout);
-                                         });
-    };
+    ASSERT_EQ(store.drafts()->savedDrafts().size(), static_cast<std::size_t>(killTrialDraftCount));
+    KillTrialEdits edits(store, store.drafts()->savedDrafts(), std::stoll(firstEdit), fixture.now);
     for (std::size_t turn = 0;; ++turn) {
         if (turn % 5 == 4) {
             // A mass update's run: several drafts, one write.
             const DraftFiles::SavedDraftWriteHold hold(store.drafts()->files());
-            for (std::size_t index = 0; index < 12; ++index) update(turn * 7 + index);
+            for (std::size_t index = 0; index < 12; ++index) edits.update(turn * 7 + index);
         } else {
-            update(turn * 13);
+            edits.update(turn * 13);
         }
-        ASSERT_TRUE(testing_support::processEventsUntil([&] { return pending == 0; }, std::chrono::seconds(30)));
+        ASSERT_TRUE(
+            testing_support::processEventsUntil([&] { return edits.pending() == 0; }, std::chrono::seconds(30)));
     }
 }
 
@@ -117,37 +136,20 @@ TEST(SavedDraftKillTrial, EditsThenQuits)
     test_support::AppStoreFixture fixture;
     fixture.appDirectoryURL = folder;
     auto store = std::make_unique<AppStore>(fixture.environment());
-    const std::vector<SavedListingDraft> drafts = store->drafts()->savedDrafts();
-    ASSERT_EQ(drafts.size(), static_cast<std::size_t>(killTrialDraftCount));
-
-    long long edit = std::stoll(firstEdit);
-    int pending = 0;
-    const auto update = [&](std::size_t index) {
-        ListingEditorSnapshot snapshot = drafts[index % drafts.size()].editorSnapshot;
-        const long long number = edit++;
-        snapshot.title = "edit " + std::to_string(number);
-        const Uuid id = drafts[index % drafts.size()].id;
-        ++pending;
-        store->drafts()->updateSavedDraft({.draftID = id, .snapshot = snapshot, .savedAt = fixture.now},
-                                          [&pending, id, number](const SavedDraftUpdateResult& answer) {
-                                              --pending;
-                                              if (!answer.isStored()) return;
-                                              std::printf("%s%s %lld\n", killTrialSavedLine, id.uuidString().c_str(),
-                                                          number);
-                                              std::fflush(stdout);
-                                          });
-    };
+    ASSERT_EQ(store->drafts()->savedDrafts().size(), static_cast<std::size_t>(killTrialDraftCount));
+    KillTrialEdits edits(*store, store->drafts()->savedDrafts(), std::stoll(firstEdit), fixture.now);
     // Edits on disk first, then a run of edits whose write has not started when the quit comes.
     for (std::size_t index = 0; index < 6; ++index) {
-        update(index * 3);
-        ASSERT_TRUE(testing_support::processEventsUntil([&] { return pending == 0; }, std::chrono::seconds(30)));
+        edits.update(index * 3);
+        ASSERT_TRUE(
+            testing_support::processEventsUntil([&] { return edits.pending() == 0; }, std::chrono::seconds(30)));
     }
     {
         const DraftFiles::SavedDraftWriteHold hold(store->drafts()->files());
-        for (std::size_t index = 0; index < 12; ++index) update(16 + index * 2);
+        for (std::size_t index = 0; index < 12; ++index) edits.update(16 + index * 2);
     }
     store.reset();
-    EXPECT_EQ(pending, 0) << "the quit reports every edit it makes durable";
+    EXPECT_EQ(edits.pending(), 0) << "the quit reports every edit it makes durable";
     std::printf("%s\n", killTrialQuitLine);
     std::fflush(stdout);
     // The process lingers past its store, as one that is still ending would, until killed.
@@ -225,14 +227,21 @@ std::vector<SavedListingDraft> seedKillTrialFolder(const fs::path& appDirectory)
     return seeded;
 }
 
-TEST(SavedDraftKillTest, AKillAtAnyMomentLosesNoEditReportedSaved)
-{
-    // The launch after the last kill, made first: its scratch folder holds the data folder.
+/// The launch after the last kill, made first: its scratch folder holds the
+/// data folder, with the trial's drafts laid out in it.
+struct KillTrialLaunch {
+    KillTrialLaunch() { launch.appDirectoryURL = appDirectory; }
+
     test_support::AppStoreFixture launch;
     const fs::path appDirectory = launch.dataFolder / "Quendral Mornex";
-    launch.appDirectoryURL = appDirectory;
     const DraftStorageCoordinator storage = killTrialStorage(appDirectory);
     const std::vector<SavedListingDraft> seeded = seedKillTrialFolder(appDirectory);
+};
+
+TEST(SavedDraftKillTest, AKillAtAnyMomentLosesNoEditReportedSaved)
+{
+    KillTrialLaunch folder;
+    auto& [launch, appDirectory, storage, seeded] = folder;
 
     std::map<Uuid, long long> reported;
     std::mt19937 random(20260402);
@@ -271,11 +280,8 @@ TEST(SavedDraftKillTest, AKillAtAnyMomentLosesNoEditReportedSaved)
 
 TEST(SavedDraftKillTest, AKillAfterTheQuitLosesNoEditAndTheJournalWaitsForTheNextLaunch)
 {
-    test_support::AppStoreFixture launch;
-    const fs::path appDirectory = launch.dataFolder / "Quendral Mornex";
-    launch.appDirectoryURL = appDirectory;
-    const DraftStorageCoordinator storage = killTrialStorage(appDirectory);
-    const std::vector<SavedListingDraft> seeded = seedKillTrialFolder(appDirectory);
+    KillTrialLaunch folder;
+    auto& [launch, appDirectory, storage, seeded] = folder;
     const std::string fileBefore = files::readTextFile(storage.draftsFileURL);
 
     const KillTrialOutcome outcome = runKillTrial(appDirectory, 1'000'000LL, 1'000,
