@@ -444,9 +444,9 @@ BENCHMARK(ScaleKeystroke)->Name("Scale/Keystroke")->Unit(benchmark::kMillisecond
 /// Every other main screen put on screen, each until it is made and the window is still; Draft Builder last.
 void showEveryOtherScreen(RealWindowHarness& window)
 {
-    for (const MainScreenMode mode : {MainScreenMode::runUsage, MainScreenMode::sellerActiveListings,
-                                      MainScreenMode::publishedHistory, MainScreenMode::fastID,
-                                      MainScreenMode::draftBuilder}) {
+    for (const MainScreenMode mode :
+         {MainScreenMode::runUsage, MainScreenMode::sellerActiveListings, MainScreenMode::publishedHistory,
+          MainScreenMode::fastID, MainScreenMode::draftBuilder}) {
         window.showScreen(mode);
         window.waitForIdle(500ms, 30s);
     }

@@ -208,8 +208,7 @@ void SavedDraftsWorkspace::announce()
     if (!before || before->bulkPublishStatusMessage != now.bulkPublishStatusMessage ||
         before->massUpdateStatusMessage != now.massUpdateStatusMessage)
         emit statusMessagesChanged();
-    if (!before || before->contentState != now.contentState ||
-        before->listAwaitsReadiness != now.listAwaitsReadiness)
+    if (!before || before->contentState != now.contentState || before->listAwaitsReadiness != now.listAwaitsReadiness)
         emit contentStateChanged();
     if (!before || before->selectedDraftID != now.selectedDraftID) emit selectedDraftIDChanged();
 }
@@ -351,7 +350,10 @@ SavedDraftsWorkspace::ContentState SavedDraftsWorkspace::contentState() const
     return filteredSavedDraftIDs().empty() ? ContentState::NoMatches : ContentState::List;
 }
 
-bool SavedDraftsWorkspace::listAwaitsReadiness() const { return viewState_.draftsState().savedDraftListAwaitsReadiness; }
+bool SavedDraftsWorkspace::listAwaitsReadiness() const
+{
+    return viewState_.draftsState().savedDraftListAwaitsReadiness;
+}
 
 QString SavedDraftsWorkspace::emptyTitle() const
 {

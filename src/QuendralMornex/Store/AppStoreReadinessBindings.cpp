@@ -99,12 +99,15 @@ struct ReadinessBundleShares {
 
 DraftReadinessEvaluator::Dependencies AppStore::draftReadinessEvaluatorDependencies()
 {
-    return draftReadinessEvaluatorDependencies(std::make_shared<DraftReadinessStoreReads>(DraftReadinessStoreReads::Reads{
-        .categoryMetadata = [this](const std::string& categoryID) { return draftCategoryEditMetadata(categoryID); },
-        .accountData = [this](EbayEnvironment environment) { return cachedEbayAccountData(environment); },
-        .shippingCatalog =
-            [this](EbayEnvironment environment) { return ebayAccount_->cachedEbayShippingServiceCatalog(environment); },
-    }));
+    return draftReadinessEvaluatorDependencies(
+        std::make_shared<DraftReadinessStoreReads>(DraftReadinessStoreReads::Reads{
+            .categoryMetadata = [this](const std::string& categoryID) { return draftCategoryEditMetadata(categoryID); },
+            .accountData = [this](EbayEnvironment environment) { return cachedEbayAccountData(environment); },
+            .shippingCatalog =
+                [this](EbayEnvironment environment) {
+                    return ebayAccount_->cachedEbayShippingServiceCatalog(environment);
+                },
+        }));
 }
 
 std::shared_ptr<DraftReadinessStoreReads> AppStore::draftReadinessStoreReads(const AsyncJobs::Context& context)

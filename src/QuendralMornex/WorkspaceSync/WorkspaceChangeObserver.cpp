@@ -838,10 +838,10 @@ SavedDraftListingReadiness WorkspaceChangeObserver::judgeSavedDraft(
             ? std::optional<TradingShippingDetailsSnapshot>(legacy->second)
             : draft.legacyShippingDetails;
     return store_.sellerMarketplaceListingReadiness(
-        savedDraftListReadinessRequest(
-            snapshot != state.savedDraftSnapshotEditsByID.end() ? snapshot->second : draft.editorSnapshot,
-            images != state.savedDraftImageEditsByID.end() ? images->second : draft.images, legacyDetails,
-            store_.profile().effectiveEbayEnvironment()),
+        savedDraftListReadinessRequest(snapshot != state.savedDraftSnapshotEditsByID.end() ? snapshot->second
+                                                                                           : draft.editorSnapshot,
+                                       images != state.savedDraftImageEditsByID.end() ? images->second : draft.images,
+                                       legacyDetails, store_.profile().effectiveEbayEnvironment()),
         bundle);
 }
 
@@ -1009,7 +1009,8 @@ struct WorkspaceChangeObserver::SavedDraftJudgingWork {
         observer.savedDraftJudgingPass_.reset();
         const DraftStore& draftStore = *observer.store_.drafts();
         for (auto answer = answers.revisions.begin(); answer != answers.revisions.end();) {
-            const bool current = answer->second != 0 && answer->second == draftStore.savedDraftRevision(answer->first) &&
+            const bool current = answer->second != 0 &&
+                                 answer->second == draftStore.savedDraftRevision(answer->first) &&
                                  !observer.hasSavedDraftWorkingCopies(answer->first);
             if (current) {
                 ++answer;
@@ -1081,11 +1082,13 @@ bool WorkspaceChangeObserver::listSavedDraftsWithAnswers(SavedDraftPassAnswers a
     if (savedDraftReadinessRevisions_.empty()) {
         savedDraftReadinessRevisions_ = std::move(answers.revisions);
     } else {
-        for (const auto& [id, revision] : answers.revisions) savedDraftReadinessRevisions_.insert_or_assign(id, revision);
+        for (const auto& [id, revision] : answers.revisions)
+            savedDraftReadinessRevisions_.insert_or_assign(id, revision);
     }
     if (!toJudge.empty()) {
         const DraftReadinessEvaluator::Dependencies bundle = store_.draftReadinessEvaluatorDependencies();
-        for (const SavedListingDraft* draft : toJudge) next.insert_or_assign(draft->id, judgeSavedDraftForList(*draft, bundle));
+        for (const SavedListingDraft* draft : toJudge)
+            next.insert_or_assign(draft->id, judgeSavedDraftForList(*draft, bundle));
     }
     listSavedDrafts(SharedCache(std::move(next)), std::nullopt, true, std::nullopt);
     return true;

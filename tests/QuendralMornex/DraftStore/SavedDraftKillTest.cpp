@@ -34,7 +34,6 @@
 #include "support/AppStoreFixture.h"
 #include "support/ChildTestProcess.h"
 
-
 namespace quendral {
 namespace {
 
@@ -84,8 +83,8 @@ public:
                                           [this, id, number](const SavedDraftUpdateResult& answer) {
                                               --pending_;
                                               if (!answer.isStored()) return;
-                                              std::printf("%s%s %lld\n", killTrialSavedLine,
-                                                          id.uuidString().c_str(), number);
+                                              std::printf("%s%s %lld\n", killTrialSavedLine, id.uuidString().c_str(),
+                                                          number);
                                               std::fflush(stdout);
                                           });
     }
