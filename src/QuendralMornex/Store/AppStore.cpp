@@ -110,11 +110,13 @@ AppStore::AppStore(Environment environment, QObject* parent)
 
 AppStore::~AppStore()
 {
-    // Edits the seller made are written before the store goes, into the file
-    // itself, and so is the mark of a draft whose listing request closing is
-    // about to cut off.
+    // Edits the seller made are on disk before the store goes, and so is the
+    // mark of a draft whose listing request closing is about to cut off: in
+    // the journal, durable as the file is. Folding it into a file of a
+    // gigabyte would keep a quitting seller waiting for seconds; a later
+    // launch does it on a worker.
     markListingCreatesInFlightUnconfirmed();
-    drafts_->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
+    drafts_->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::journal);
     jobs_->close();
 }
 

@@ -122,6 +122,7 @@ namespace DraftReadinessEvaluator {
 struct Dependencies;
 struct Request;
 } // namespace DraftReadinessEvaluator
+class DraftReadinessStoreReads;
 namespace EbayListingPayloadResolver {
 struct Dependencies;
 } // namespace EbayListingPayloadResolver
@@ -487,12 +488,25 @@ public:
     /// data and the shipping-service catalog are handed out as shared copies
     /// taken once per bundle, so a pass over thousands of drafts copies each once.
     DraftReadinessEvaluator::Dependencies draftReadinessEvaluatorDependencies();
+    /// What the readiness checks read of the store, for checks made on
+    /// workers of `jobs()` (never call it on the UI thread): each value is
+    /// read once, on the UI thread through a hop of `context`, and shared by
+    /// every bundle made over it, on any thread. `context` must outlive it.
+    std::shared_ptr<DraftReadinessStoreReads> draftReadinessStoreReads(const AsyncJobs::Context& context);
+    /// A readiness checks' bundle over those reads, for one thread at a time.
+    static DraftReadinessEvaluator::Dependencies draftReadinessEvaluatorDependencies(
+        std::shared_ptr<DraftReadinessStoreReads> reads);
     /// What keeps a listing from being published, as the publish and the
     /// screens judge it: the snapshot stamped with the environment's seller
     /// marketplace and currency (when the workspace has a marketplace), then
     /// checked with `dependencies`. The draft itself is not changed. UI thread.
     SavedDraftListingReadiness sellerMarketplaceListingReadiness(
         const DraftReadinessEvaluator::Request& request, const DraftReadinessEvaluator::Dependencies& dependencies);
+    /// The same judgement with the environment's seller marketplace given,
+    /// for any thread.
+    static SavedDraftListingReadiness listingReadinessInMarketplace(
+        const DraftReadinessEvaluator::Request& request, const std::optional<EbayMarketplace>& marketplace,
+        const DraftReadinessEvaluator::Dependencies& dependencies);
     /// The payload resolver's bundle for a resolution that runs on a worker
     /// of `jobs()` (never call its closures on the UI thread): the closures
     /// that read store state hop to the UI thread, the category metadata
