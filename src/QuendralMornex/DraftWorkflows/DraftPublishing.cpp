@@ -9,6 +9,7 @@
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/PublishingStore/PublishingStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftImageWorkspaceCoordinator.h"
@@ -288,7 +289,7 @@ struct DraftPublishing::SharedBundles {
         bundle.publishSavedDraftToEbay = [store, context = &hop.job()](const Uuid& id,
                                                                        const ListingEditorSnapshot& snapshot,
                                                                        const std::vector<SavedDraftImage>& images) {
-            return store->publishSavedDraftToEbay(
+            return store->publishing()->publishSavedDraftToEbay(
                 *context, {.draftID = id, .snapshot = snapshot, .images = images, .stop = context->token()});
         };
         bundle.latestUploadLogPath = [hop](const Uuid& id) {

@@ -20,9 +20,9 @@
 #include "QuendralMornex/DraftWorkingCopies/DraftFieldBinding.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/PublishingStore/DraftPublishStoreFixture.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
-#include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 
 namespace quendral {
 namespace {

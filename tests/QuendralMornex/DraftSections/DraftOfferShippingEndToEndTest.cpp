@@ -16,9 +16,9 @@
 #include "QuendralMornex/DraftWorkflows/DraftPublishWiring.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/PublishingStore/DraftPublishStoreFixture.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
-#include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 
 namespace quendral {
 namespace {

@@ -23,12 +23,12 @@
 #include "QuendralMornex/DraftWorkflows/DraftPublishWiring.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/PhotoIntake/WorkspaceImporters.h"
+#include "QuendralMornex/PublishingStore/DraftPublishStoreFixture.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/RecordingDesktop.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
-#include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 #include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
 
 namespace quendral {
