@@ -555,13 +555,16 @@ std::optional<PreparedPostRunDraftForPublish> DraftPublishing::newSavedDraftOfRo
 
 void DraftPublishing::startDraftPublishTask(const DraftPublishConfirmationContext& context)
 {
-    if (view_.operationsState().draftPublishTask) return;
+    // "A publish running? Then only close the confirmation" is one step on the
+    // UI thread, so a double click cannot start a second publish.
+    const bool idle = !view_.operationsState().draftPublishTask;
+    view_.updateOperationsState([idle](DraftOperationsViewState& state) {
+        state.draftPublishConfirmationContext.reset();
+        if (idle) state.draftPublishCancellationRequested = false;
+    });
+    if (!idle) return;
     const Uuid taskID = Uuid::random();
     const QPointer<DraftPublishing> self(this);
-    view_.updateOperationsState([](DraftOperationsViewState& state) {
-        state.draftPublishConfirmationContext.reset();
-        state.draftPublishCancellationRequested = false;
-    });
     const CancellationToken token = store_.jobs().start(
         [self, context](AsyncJobs::Context& job) {
             const PublishHop hop(job, self);

@@ -19,6 +19,7 @@
 #include "QuendralMornex/PublishingStore/DraftPublishStoreFixture.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
+#include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
 
 namespace quendral {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(DraftOfferShippingEndToEndTest, ABusinessPolicySellersPublishCarriesTheTh
     wiring.presentSavedDraftPublishConfirmation(draft.id);
     const auto confirmation = app->contentView()->viewState().operationsState().draftPublishConfirmationContext;
     ASSERT_TRUE(confirmation);
-    wiring.startDraftPublishTask(*confirmation);
+    app->contentView()->dialogs()->confirmDraftPublish();
     ASSERT_TRUE(testing_support::processEventsUntil(
         [&] { return !app->contentView()->viewState().operationsState().draftPublishTask; }, 60s));
 

@@ -20,7 +20,6 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftPhotoGallery/DraftPhotoGallery.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
-#include "QuendralMornex/DraftWorkflows/DraftPublishWiring.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/PhotoIntake/WorkspaceImporters.h"
 #include "QuendralMornex/PublishingStore/DraftPublishStoreFixture.h"
@@ -81,7 +80,7 @@ struct SavedDraftDetailEndToEndTest : ::testing::Test, test_support::DraftPublis
         bar().publish();
         const auto confirmation = view().viewState().operationsState().draftPublishConfirmationContext;
         ASSERT_TRUE(confirmation);
-        view().draftPublishWiring()->startDraftPublishTask(*confirmation);
+        view().dialogs()->confirmDraftPublish();
         ASSERT_TRUE(processEventsUntil([&] { return !view().viewState().operationsState().draftPublishTask; }, 60s));
     }
 };
