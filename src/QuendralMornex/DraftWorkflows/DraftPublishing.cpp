@@ -555,8 +555,8 @@ std::optional<PreparedPostRunDraftForPublish> DraftPublishing::newSavedDraftOfRo
 
 void DraftPublishing::startDraftPublishTask(const DraftPublishConfirmationContext& context)
 {
-    // "A publish running? Then only close the confirmation" is one step on the
-    // UI thread, so a double click cannot start a second publish.
+    // Closing the confirmation and "a publish running? then start nothing" are
+    // one step on the UI thread, so a double click cannot start a second publish.
     const bool idle = !view_.operationsState().draftPublishTask;
     view_.updateOperationsState([idle](DraftOperationsViewState& state) {
         state.draftPublishConfirmationContext.reset();
