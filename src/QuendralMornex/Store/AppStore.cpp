@@ -22,6 +22,7 @@
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/PublishingStore/PublishingStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/RunUsageReportWrites.h"
@@ -79,6 +80,7 @@ AppStore::AppStore(Environment environment, QObject* parent)
       drafts_(new DraftStore(*this, this)),
       ebayAccount_(new EbayAccountStore(*this, this)),
       sellerListings_(new SellerListingsStore(*this, this)),
+      publishing_(new PublishingStore(*this, this)),
       jobs_(std::make_unique<AsyncJobs>()),
       sellerWorkspaceWrites_(std::make_unique<SellerWorkspaceWrites>())
 {
@@ -115,7 +117,7 @@ AppStore::~AppStore()
     // the journal, durable as the file is. Folding it into a file of a
     // gigabyte would keep a quitting seller waiting for seconds; a later
     // launch does it on a worker.
-    markListingCreatesInFlightUnconfirmed();
+    publishing_->markListingCreatesInFlightUnconfirmed();
     drafts_->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::journal);
     jobs_->close();
 }
