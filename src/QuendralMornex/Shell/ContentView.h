@@ -49,9 +49,9 @@
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftWorkingCopies/SavedDraftAutosave.h"
 
-// Draft field bindings: legacy shipping options, custom item specifics (the bindings are in DraftWorkingCopies/).
+// What the draft field bindings (in DraftWorkingCopies/) read: custom item specifics, legacy shipping options.
 #include "QuendralMornex/DraftWorkingCopies/CustomItemSpecifics.h"
-#include "QuendralMornex/DraftWorkingCopies/LegacyShippingOptions.h"
+#include "QuendralMornex/LegacyShipping/LegacyShippingOptions.h"
 
 // Main window frame: navigation, hero bar, root layout.
 #include "QuendralMornex/MainWindow/HeroBar.h"

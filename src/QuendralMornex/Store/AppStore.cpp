@@ -14,10 +14,10 @@
 #include <unordered_map>
 #include <utility>
 
+#include "QuendralFoundation/Allocator.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
-#include "QuendralFoundation/ParallelWork.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
@@ -160,8 +160,8 @@ void AppStore::prepareStorage()
         // what they leave freed goes back now, and from here on (the window's
         // first frames, the count below) large frees go back at once instead
         // of raising a high-water mark the window keeps for good.
-        parallel::releaseFreedMemory();
-        parallel::returnFreedMemoryPromptly();
+        allocator::releaseFreedMemory();
+        allocator::returnFreedMemoryPromptly();
         startCountingRunUsageReports();
     } catch (...) {
         // The files not read by now stay as they are: no save writes over them.
@@ -662,7 +662,7 @@ void AppStore::startCountingRunUsageReports()
                 counted->failed = true;
             }
             // This thread's arena would keep what the parts held.
-            parallel::releaseFreedMemory();
+            allocator::releaseFreedMemory();
         },
         [this, load, counted] {
             // The list itself, once asked for or shown, says more than the count.
