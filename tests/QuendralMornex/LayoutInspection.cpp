@@ -1,7 +1,5 @@
 #include "QuendralMornex/LayoutInspection.h"
 
-#include "QuendralMornex/QtTestSupport.h"
-
 #include <QMetaObject>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -519,16 +517,6 @@ QStringList layoutFaults(QQuickWindow* window)
     return unreachableControls(window) + partsPastTheirCards(window) + overlappingControls(window) +
            popupsPastTheWindow(window) + hiddenOverflow(window) + barsWithNothingToScroll(window) +
            barsOverCardBorders(window) + menusOutOfModelOrder(window);
-}
-
-QStringList settledLayoutFaults(QQuickWindow* window)
-{
-    QStringList faults = layoutFaults(window);
-    for (int look = 0; !faults.isEmpty() && look < 20; ++look) {
-        processEventsFor(std::chrono::milliseconds(100));
-        faults = layoutFaults(window);
-    }
-    return faults;
 }
 
 } // namespace quendral::testing_support

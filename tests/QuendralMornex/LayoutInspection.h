@@ -59,12 +59,6 @@ QStringList menusOutOfModelOrder(QQuickWindow* window);
 
 /// All the lists above, in one: what a layout test asserts is empty.
 QStringList layoutFaults(QQuickWindow* window);
-/// The faults of `layoutFaults` that stay: a part just made by a long editor
-/// stands unsized until a later frame places it (its column, its card's
-/// height), which on a busy machine can come a second after the making ends,
-/// so faults found are looked for again over up to two seconds of events, and
-/// only those still found at the end count.
-QStringList settledLayoutFaults(QQuickWindow* window);
 
 /// The item's name for a fault line: "name (Type) in owner < owner's owner".
 QString describeItem(const QQuickItem* item);

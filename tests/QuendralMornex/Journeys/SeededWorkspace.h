@@ -256,7 +256,7 @@ public:
         // The long editors make their rows and cards as they are scrolled to: each is laid out and checked there.
         QStringList faults;
         testing_support::visitEachScrolledToPart(window->contentItem(), [&] {
-            for (const QString& fault : testing_support::settledLayoutFaults(window))
+            for (const QString& fault : testing_support::layoutFaults(window))
                 if (!faults.contains(fault)) faults.append(fault);
             return false;
         });
