@@ -11,7 +11,8 @@
 //   "max_ui_stall_ms", the longest stretch the UI thread spends without
 //   turning its event loop from the click until the window is still, at
 //   most 50 ms; "ui_ms" all of its work, "to_last_frame_ms" when the
-//   screen stopped changing.
+//   screen stopped changing. Saved Drafts puts its list up in the frame
+//   that first shows its title: "frames_without_cards", at most none.
 // - Idle/<screen>: ten seconds with nothing changing on each main screen and
 //   with a sheet open. Target: no frame drawn (frames, syncs), and the UI and
 //   render threads' processor time together at most 1 % of one core
@@ -54,15 +55,17 @@
 #include <QString>
 #include <QStyleHints>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
 #include <map>
-#include <set>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../InstantDraftBuilderRun.h"
@@ -155,8 +158,64 @@ void showScreen(RealWindowHarness& window, MainScreenMode mode)
     window.showScreen(mode);
 }
 
+/// Counts the main window's frames that show a screen's title in the hero bar
+/// or the screen itself, and of those the ones in which its list shows no card
+/// yet: looked at as each frame is synced, while the UI thread waits for the
+/// sync (or, without a render thread, on it).
+class ListFrames {
+public:
+    struct Names {
+        /// The screen's title as the hero bar shows it.
+        QString title;
+        /// The screen's slot, which shows once the screen is made, and its list view.
+        QString slot;
+        QString list;
+    };
+    ListFrames(QQuickWindow& window, Names names)
+        : title_(RealWindowHarness::item(QStringLiteral("heroTitle"))),
+          slot_(RealWindowHarness::item(names.slot)),
+          names_(std::move(names))
+    {
+        connection_ = QObject::connect(
+            &window, &QQuickWindow::beforeSynchronizing, &window, [this] { look(); }, Qt::DirectConnection);
+    }
+    ~ListFrames() { QObject::disconnect(connection_); }
+    ListFrames(const ListFrames&) = delete;
+    ListFrames& operator=(const ListFrames&) = delete;
+
+    int shown() const { return shown_.load(); }
+    int withoutCards() const { return withoutCards_.load(); }
+
+private:
+    void look()
+    {
+        const bool titled = title_ && title_->property("text").toString() == names_.title;
+        const bool made = slot_ && slot_->isVisible();
+        if (!titled && !made) return;
+        ++shown_;
+        if (!list_ && made) list_ = slot_->findChild<QQuickItem*>(names_.list);
+        auto* content = list_ ? list_->property("contentItem").value<QQuickItem*>() : nullptr;
+        const QList<QQuickItem*> cards = content ? content->childItems() : QList<QQuickItem*>();
+        const bool cardShows = made && std::ranges::any_of(cards, [](const QQuickItem* card) {
+                                   return card->isVisible() && card->height() > 0;
+                               });
+        if (!cardShows) ++withoutCards_;
+    }
+
+    QQuickItem* title_ = nullptr;
+    QQuickItem* slot_ = nullptr;
+    Names names_;
+    QQuickItem* list_ = nullptr;
+    std::atomic<int> shown_{0};
+    std::atomic<int> withoutCards_{0};
+    QMetaObject::Connection connection_;
+};
+
 /// The first click on `mode` in the sidebar, until `shownItem` shows and the window is still.
-void reportFirstShow(benchmark::State& state, MainScreenMode mode, const QString& shownItem, const char* caseName)
+/// With `list`, the frames that show the screen's title or the screen without a card of its list are counted, at
+/// most none.
+void reportFirstShow(benchmark::State& state, MainScreenMode mode, const QString& shownItem, const char* caseName,
+                     std::optional<ListFrames::Names> list = std::nullopt)
 {
     RealWindowHarness& window = realWindow();
     if (screensShown().contains(mode)) {
@@ -166,6 +225,8 @@ void reportFirstShow(benchmark::State& state, MainScreenMode mode, const QString
     window.waitForIdle(500ms, 30s);
     UIThreadStallMeter meter;
     bench::Stretch shown;
+    std::optional<ListFrames> frames;
+    if (list) frames.emplace(window.window(), *list);
     for (auto _ : state) {
         meter.start();
         shown = window.measureShow([&] { showScreen(window, mode); }, shownItem);
@@ -179,12 +240,21 @@ void reportFirstShow(benchmark::State& state, MainScreenMode mode, const QString
     state.counters["max_turn_wall_ms"] = meter.longestWallMs();
     GoalChecks goals(state, caseName);
     goals.check("max_ui_stall_ms", meter.longestCPUMs(), 50);
+    if (frames) {
+        state.counters["frames_showing_screen"] = frames->shown();
+        state.counters["frames_without_cards"] = frames->withoutCards();
+        goals.check("frames_without_cards", frames->withoutCards(), 0);
+    }
     goals.label("");
 }
 
 void FirstShowSavedDrafts(benchmark::State& state)
 {
-    reportFirstShow(state, MainScreenMode::drafts, QStringLiteral("savedDraftCard_1"), "FirstShow/SavedDrafts");
+    // Its list comes up in the frame its title does.
+    reportFirstShow(state, MainScreenMode::drafts, QStringLiteral("savedDraftCard_1"), "FirstShow/SavedDrafts",
+                    ListFrames::Names{.title = QStringLiteral("Saved Drafts"),
+                                      .slot = QStringLiteral("savedDraftsWorkspace"),
+                                      .list = QStringLiteral("savedDraftsCardList")});
 }
 BENCHMARK(FirstShowSavedDrafts)->Name("FirstShow/SavedDrafts")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -1,6 +1,7 @@
 #include "RealWindowHarness.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -21,6 +22,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -130,6 +132,31 @@ std::vector<QObject*> findAllNamed(QObject* root, const QString& objectName)
     return found;
 }
 
+/// Calls `shown` once, when the first window of the application is shown
+/// while it lives: a QWindow sends itself its show event just before the
+/// platform maps it.
+class MapWatch : public QObject {
+public:
+    explicit MapWatch(std::function<void()> shown) : shown_(std::move(shown))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~MapWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    MapWatch(const MapWatch&) = delete;
+    MapWatch& operator=(const MapWatch&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && shown_ && qobject_cast<QQuickWindow*>(watched)) {
+            std::exchange(shown_, {})();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> shown_;
+};
+
 } // namespace
 
 /// The scene graph's work in every watched window, counted from whichever
@@ -166,6 +193,7 @@ QGuiApplication& RealWindowHarness::application()
     // As main: the web views are set up for before the application object exists.
     LinuxAppRuntimeSupport::prepareForWebViews();
     LinuxAppRuntimeSupport::configureTextureAtlas();
+    LinuxAppRuntimeSupport::configurePlatformTheme();
     auto* made = new QGuiApplication(argc, argv);
     LinuxAppRuntimeSupport::configureControlsStyle();
     uiThreadID();
@@ -226,14 +254,23 @@ void RealWindowHarness::launch()
     phases_.appMs = millisecondsSinceLaunch();
     phases_.uiCPUToAppMs = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
     engine_->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app_.get())}});
-    engine_->load(QuendralMornexApp::mainViewURL());
+    {
+        // The window shows as soon as it is made, before what lies in it is
+        // complete: that moment is the map the seller sees.
+        const MapWatch watch([this] {
+            phases_.mappedMs = millisecondsSinceLaunch();
+            phases_.uiCPUToMappedMs = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+            if (options_.whenMapped) options_.whenMapped();
+        });
+        engine_->load(QuendralMornexApp::mainViewURL());
+    }
     mainViewTypes.reset();
     if (engine_->rootObjects().isEmpty()) throw std::runtime_error("the main window did not load");
     phases_.windowLoadedMs = millisecondsSinceLaunch();
     phases_.uiCPUToWindowLoadedMs = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
     window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().front());
     if (!window_) throw std::runtime_error("the main window is no window");
-    window_->resize(options_.windowSize);
+    if (options_.windowSize.isValid()) window_->resize(options_.windowSize);
     watchWindows();
     window_->requestActivate();
     if (!QTest::qWaitForWindowExposed(window_, 60'000)) throw std::runtime_error("the main window never showed");

@@ -84,6 +84,9 @@ struct LaunchPhases {
     /// The QML engine exists and has begun loading the main window's types;
     /// the store has read the data folder and the main view's backends exist.
     double appMs = 0;
+    /// The main window was shown: from here the seller sees it, blank until
+    /// its first frame. The engine is still making the rest of the window.
+    double mappedMs = 0;
     /// The QML engine has made the main window and everything in it.
     double windowLoadedMs = 0;
     /// The platform has exposed the window (its first frame may still be drawing).
@@ -91,6 +94,7 @@ struct LaunchPhases {
     /// The UI thread's processor time from the process's start to the end of
     /// each phase.
     double uiCPUToAppMs = 0;
+    double uiCPUToMappedMs = 0;
     double uiCPUToWindowLoadedMs = 0;
     double uiCPUToExposedMs = 0;
 };
@@ -100,9 +104,15 @@ public:
     struct Options {
         /// The data folder ("<root>/Quendral Mornex", as the application resolves it).
         std::filesystem::path appDirectory;
-        QSize windowSize{1400, 900};
+        /// An invalid size (the default) keeps the size the window opens at, as the application does.
+        QSize windowSize{};
         /// The store's clock; the system clock when empty.
         std::function<Date()> now;
+        /// Called on the UI thread the moment the main window is shown, while
+        /// the engine is still making what lies in it: what the UI thread does
+        /// from here until its first frame, the seller waits for in front of a
+        /// blank window.
+        std::function<void()> whenMapped;
     };
 
     /// Makes the process's one application object, as main makes it (the web
@@ -122,7 +132,7 @@ public:
     RealWindowHarness& operator=(const RealWindowHarness&) = delete;
 
     /// Makes the application object and loads the main window, as main does,
-    /// and shows it at the harness's size. Returns once the window is exposed
+    /// and shows it (at the harness's size, when one is given). Returns once the window is exposed
     /// (not yet drawn: waitForFirstFrame). Launching twice quits first.
     void launch();
     /// Closes the window, then the application object, as quitting does.

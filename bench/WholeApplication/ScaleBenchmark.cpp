@@ -9,7 +9,7 @@
 //   QUENDRAL_SCALE_ROOT=<folder> (kept between runs; a folder of the process's own unless given)
 //
 //   1. QuendralWholeApplicationBenchmarks --benchmark_filter=Scale/LayOut
-//   2. QuendralWholeApplicationBenchmarks --benchmark_filter='Scale/(Launch|Keystroke|SessionMemory|Run)'
+//   2. QuendralWholeApplicationBenchmarks --benchmark_filter='Scale/(Launch|Keystroke|SessionMemory|Run|Quit)'
 //      (or 'Scale/(Launch|ShowLiveListings)': the first show of Live Listings)
 //
 // The folder is laid out by a process of its own, so that neither the launch
@@ -24,10 +24,11 @@
 //   same folder in the same run; target "launch_ratio" = usable / (bare
 //   parse + 1 s) at most 1.0, and an empty folder usable in under 1 s.
 //   "max_ui_stall_ms": the longest the UI thread went without turning its
-//   event loop from the window's exposure (mapped, maybe still blank:
-//   "blank_after_map_ms" until its first frame) until it came to rest;
-//   target at most 100 ms. "memory_ratio": the peak resident size over the
-//   bytes of the folder; target at most 2.
+//   event loop from the window's map (shown, still blank: "blank_after_map_ms"
+//   until its first frame) until it came to rest; target at most 50 ms. The
+//   window opens at the size the application opens it, with the platform
+//   theme the application loads. "memory_ratio": the peak resident size over
+//   the bytes of the folder; target at most 2.
 // - Scale/Keystroke: the saved draft editor's title typed into, each key's
 //   UI-thread processor time; it must not grow with the data.
 // - Scale/SessionMemory: after Scale/Keystroke (Saved Drafts shown, a draft
@@ -48,6 +49,11 @@
 //   it began, beside "run_ended_at_ms"); the longest wall-clock turn
 //   ("max_turn_wall_ms"), the UI thread waiting on drawing included, at
 //   most 100 ms; "ui_ms_per_row" must not grow with the data.
+// - Scale/Quit: the last scenario. A saved draft's edit goes into the
+//   journal, then the window closes and the application quits as the
+//   seller's close makes it: "quit_ms" from the close until the store has
+//   gone, at most 1 s ("file_written_at_quit" says whether the quit wrote
+//   "saved-drafts.json" whole).
 // Every goal is checked (GoalChecks.h): the label names a figure that
 // missed, and the program exits non-zero.
 
@@ -55,6 +61,7 @@
 
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QStyleHints>
 
 #include <algorithm>
@@ -256,15 +263,15 @@ void ScaleLaunch(benchmark::State& state)
     double uiCPUBeforeLaunch = 0;
     for (auto _ : state) {
         uiCPUBeforeLaunch = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
-        scaleWindowSlot() = new RealWindowHarness(
-            RealWindowHarness::Options{.appDirectory = appDirectory, .windowSize = {1400, 900}, .now = [] {
-                                           return bench::largeWorkspaceBenchmarkBase + std::chrono::hours(24 * 30);
-                                       }});
+        // At the size the application opens at; from the window's map on (it
+        // stands blank until its first frame, while the engine still makes
+        // what lies in it), until what start-up left to workers is in (the
+        // usage reports counted) and the window has come to rest.
+        scaleWindowSlot() = new RealWindowHarness(RealWindowHarness::Options{
+            .appDirectory = appDirectory,
+            .now = [] { return bench::largeWorkspaceBenchmarkBase + std::chrono::hours(24 * 30); },
+            .whenMapped = [&meter] { meter.start(); }});
         RealWindowHarness& window = *scaleWindowSlot();
-        // From the window's exposure on (it may stand blank until its first
-        // frame), until what start-up left to workers is in (the usage
-        // reports counted) and the window has come to rest.
-        meter.start();
         const std::optional<double> firstFrame = window.waitForFirstFrame();
         if (!firstFrame) {
             state.SkipWithError("the main window never drew");
@@ -301,7 +308,9 @@ void ScaleLaunch(benchmark::State& state)
     state.counters["phase_qml_ms"] = phases.windowLoadedMs - phases.appMs;
     state.counters["phase_expose_ms"] = phases.exposedMs - phases.windowLoadedMs;
     state.counters["phase_first_frame_ms"] = launch - phases.exposedMs;
-    state.counters["blank_after_map_ms"] = launch - phases.exposedMs;
+    state.counters["blank_after_map_ms"] = launch - phases.mappedMs;
+    state.counters["window_width"] = scaleWindow().window().width();
+    state.counters["window_height"] = scaleWindow().window().height();
     state.counters["ui_cpu_to_exposed_ms"] = phases.uiCPUToExposedMs;
     state.counters["ui_cpu_store_and_view_ms"] = phases.uiCPUToAppMs - uiCPUBeforeLaunch;
     state.counters["ui_cpu_qml_ms"] = phases.uiCPUToWindowLoadedMs - phases.uiCPUToAppMs;
@@ -314,7 +323,7 @@ void ScaleLaunch(benchmark::State& state)
     GoalChecks goals(state, "Scale/Launch");
     goals.check("usable_over_bare_parse_plus_1s", usable / (bareParse + 1000.0), 1.0);
     if (scaleDrafts() == 0) goals.check("empty_usable_ms", usable, 1000);
-    goals.check("max_ui_stall_ms", meter.longestCPUMs(), 100);
+    goals.check("max_ui_stall_ms", meter.longestCPUMs(), 50);
     if (dataBytes > 0) goals.check("peak_rss_over_data", peakKB * 1024.0 / dataBytes, 2.0);
     goals.label("");
 }
@@ -361,6 +370,26 @@ BENCHMARK(ScaleShowLiveListings)
 
 // --- Keystroke -----------------------------------------------------------------------------------------------
 
+/// The saved draft editor's title input. The editor makes its cards only near
+/// what it shows: in a window of the opening size the title's card lies below
+/// that, so the editor is scrolled down, as a seller's wheel would, until it is made.
+QQuickItem* savedDraftTitleInput(RealWindowHarness& window)
+{
+    QQuickItem* input = nullptr;
+    const auto shows = [&] {
+        QQuickItem* field = RealWindowHarness::item(QStringLiteral("itemTitleField"));
+        input = field ? field->findChild<QQuickItem*>(QStringLiteral("fieldText")) : nullptr;
+        return input && input->isVisible();
+    };
+    for (int step = 0; step < 12; ++step) {
+        if (window.waitUntil(shows, 2s)) return input;
+        QQuickItem* scroll = RealWindowHarness::item(QStringLiteral("savedDraftDetailScroll"));
+        auto* editor = scroll ? scroll->property("contentItem").value<QQuickItem*>() : nullptr;
+        if (editor) editor->setProperty("contentY", editor->property("contentY").toReal() + editor->height() / 2);
+    }
+    return shows() ? input : nullptr;
+}
+
 void ScaleKeystroke(benchmark::State& state)
 {
     RealWindowHarness& window = scaleWindow();
@@ -378,14 +407,7 @@ void ScaleKeystroke(benchmark::State& state)
     window.waitForIdle(250ms, 10s);
     firstShow.stop();
     window.click(card);
-    QQuickItem* input = nullptr;
-    window.waitUntil(
-        [&] {
-            QQuickItem* field = RealWindowHarness::item(QStringLiteral("itemTitleField"));
-            input = field ? field->findChild<QQuickItem*>(QStringLiteral("fieldText")) : nullptr;
-            return input && input->isVisible();
-        },
-        20s);
+    QQuickItem* input = savedDraftTitleInput(window);
     if (!input) throw std::runtime_error("no title field shows");
     // A steady cursor: its blink would keep the window from coming to rest.
     QStyleHints& hints = *QGuiApplication::styleHints();
@@ -519,10 +541,54 @@ void ScaleRun(benchmark::State& state)
     goals.check("max_ui_stall_ms", meter.longestCPUMs(), 50);
     goals.check("max_turn_wall_ms", meter.longestWallMs(), 100);
     goals.label("");
-    // The last scenario quits, as the seller does, while the application object is whole.
-    delete scaleWindowSlot();
-    scaleWindowSlot() = nullptr;
 }
 BENCHMARK(ScaleRun)->Name("Scale/Run")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// --- Quitting ------------------------------------------------------------------------------------------------
+
+/// When "saved-drafts.json" was last written, to tell whether a quit wrote it.
+fs::file_time_type lastWritten(const fs::path& file)
+{
+    std::error_code ignored;
+    return fs::last_write_time(file, ignored);
+}
+
+/// The last scenario: a saved draft's edit stored into the journal just
+/// before, then the window closed and the application quit as the seller's
+/// close does, while the application object is whole.
+void ScaleQuit(benchmark::State& state)
+{
+    RealWindowHarness& window = scaleWindow();
+    AppStore& store = window.store();
+    const DraftStorageCoordinator storage = store.drafts()->files().draftStorageCoordinator();
+    const std::vector<SavedListingDraft>& drafts = store.drafts()->savedDrafts();
+    if (drafts.empty()) {
+        state.SkipWithError("no saved draft to edit");
+        return;
+    }
+    ListingEditorSnapshot edited = drafts.front().editorSnapshot;
+    edited.title += " (quit)";
+    bool stored = false;
+    store.drafts()->updateSavedDraft({.draftID = drafts.front().id, .snapshot = edited, .savedAt = store.now()},
+                                     [&stored](const SavedDraftUpdateResult& answer) { stored = answer.isStored(); });
+    window.waitUntil([&] { return stored && !store.drafts()->files().hasPendingSavedDraftWrites(); }, 60s);
+    std::error_code ignored;
+    const double journalBytes = static_cast<double>(fs::file_size(storage.savedDraftsJournalURL(), ignored));
+    const fs::file_time_type fileBefore = lastWritten(storage.draftsFileURL);
+    double quitMs = 0;
+    for (auto _ : state) {
+        const double started = clockMilliseconds(CLOCK_MONOTONIC);
+        delete scaleWindowSlot();
+        scaleWindowSlot() = nullptr;
+        quitMs = clockMilliseconds(CLOCK_MONOTONIC) - started;
+    }
+    state.counters["quit_ms"] = quitMs;
+    state.counters["journal_kb_at_quit"] = journalBytes / 1e3;
+    state.counters["file_written_at_quit"] = lastWritten(storage.draftsFileURL) != fileBefore ? 1 : 0;
+    GoalChecks goals(state, "Scale/Quit");
+    goals.check("quit_ms", quitMs, 1000);
+    goals.label(stored && journalBytes > 0 ? "" : "no edit was pending in the journal");
+}
+BENCHMARK(ScaleQuit)->Name("Scale/Quit")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

@@ -7,8 +7,6 @@
 #include <system_error>
 #include <thread>
 
-#include <malloc.h>
-
 namespace quendral::parallel {
 
 std::size_t workerCount(std::size_t itemCount, double threadsPerItem)
@@ -16,16 +14,6 @@ std::size_t workerCount(std::size_t itemCount, double threadsPerItem)
     const double cores = std::max(1u, std::thread::hardware_concurrency());
     const auto shared = static_cast<std::size_t>(std::floor(cores / std::max(threadsPerItem, 1.0)));
     return std::max<std::size_t>(1, std::min(itemCount, shared));
-}
-
-void releaseFreedMemory() { ::malloc_trim(0); }
-
-void returnFreedMemoryPromptly()
-{
-    // The allocator's own starting values, fixed: setting them stops it raising them.
-    constexpr int largeBlockBytes = 128 * 1024;
-    ::mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
-    ::mallopt(M_TRIM_THRESHOLD, largeBlockBytes);
 }
 
 void forEachIndex(std::size_t count, std::size_t workers, const std::function<void(std::size_t)>& work,

@@ -10,8 +10,6 @@
 #include <string>
 #include <thread>
 
-#include "support/AllocatorProbe.h"
-
 namespace quendral {
 namespace {
 
@@ -102,12 +100,6 @@ TEST(ParallelWork, WorkersAreBoundedByTheCoresAndTheItems)
     EXPECT_EQ(parallel::workerCount(1000), cores);
     EXPECT_EQ(parallel::workerCount(1000, static_cast<double>(cores) * 4), 1u);
     EXPECT_EQ(parallel::workerCount(1000, 2), std::max<std::size_t>(1, cores / 2));
-}
-
-TEST(ParallelWork, AFreedLargeBlockGoesBackToTheSystemEvenAfterALargerOne)
-{
-    parallel::returnFreedMemoryPromptly();
-    EXPECT_LT(test_support::heapKeptOfAFreedBlockAfterALargerOne(), 1u << 20);
 }
 
 } // namespace

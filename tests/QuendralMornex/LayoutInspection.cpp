@@ -75,10 +75,11 @@ bool isControl(const QQuickItem* item)
 /// A shadow or blur drawn around a card on purpose, outside its edges.
 bool isEffect(const QQuickItem* item)
 {
+    // The C++ shapes go by their class names, namespace and all.
     return item->inherits("QQuickShaderEffect") || item->inherits("QQuickShaderEffectSource") ||
-           isOfType(item, "DropShadow") || isOfType(item, "GaussianBlur") || isOfType(item, "CardShadow") ||
-           isOfType(item, "CoveredCardShadow") || isOfType(item, "CardShadowLayer") ||
-           isOfType(item, "SoftShadow") || isOfType(item, "RadialGlow");
+           isOfType(item, "CardShadow") || isOfType(item, "CoveredCardShadow") ||
+           item->inherits("quendral::CardShadowLayer") || item->inherits("quendral::SoftShadow") ||
+           item->inherits("quendral::RadialGlow");
 }
 
 bool isFlickableContent(const QQuickItem* item)

@@ -25,12 +25,10 @@ constexpr const char* scene = R"qml(
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import QuendralMornex
 Item {
     width: 400
     height: 300
-    Rectangle { id: shadowSource; width: 10; height: 10; color: "black"; visible: false }
     Button { objectName: "pastTheWindow"; x: 360; width: 60; height: 20 }
     Button { objectName: "disabledPastTheWindow"; x: 360; y: 30; width: 60; height: 20; enabled: false }
     Item {
@@ -59,7 +57,7 @@ Item {
         x: 260; y: 220; width: 120; height: 60
         Item {
             anchors.fill: parent
-            DropShadow { x: -20; width: 160; height: 60; source: shadowSource }
+            SoftShadow { x: -20; width: 160; height: 60; radius: 12; cornerRadius: 14; color: "black" }
             Text { objectName: "runsOn"; width: 60; text: "A text that runs past the card's edge" }
         }
     }

@@ -99,6 +99,24 @@ bool processEventsUntil(const std::function<bool()>& done, std::chrono::millisec
     return true;
 }
 
+namespace {
+
+/// Asks `window` for a frame and runs the event loop until it has drawn one; false when none came in time.
+/// The frame lays out (polishes) everything changed before it, as the seller sees it drawn.
+bool drawNextFrame(QQuickWindow* window, std::chrono::milliseconds timeout)
+{
+    if (timeout.count() <= 0) return false;
+    bool drawn = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&drawn] { drawn = true; });
+    window->update();
+    const bool inTime = processEventsUntil([&drawn] { return drawn; }, timeout);
+    QObject::disconnect(connection);
+    return inTime;
+}
+
+} // namespace
+
 bool waitUntilStill(QQuickItem* item, std::chrono::milliseconds timeout)
 {
     QElapsedTimer timer;
@@ -111,14 +129,7 @@ bool waitUntilStill(QQuickItem* item, std::chrono::milliseconds timeout)
         const QPointF now = watched->mapToScene(QPointF(0, 0));
         if (last == now) return true;
         last = now;
-        bool drawn = false;
-        const QMetaObject::Connection connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
-                                                                    [&drawn] { drawn = true; });
-        window->update();
-        const auto left = timeout - std::chrono::milliseconds(timer.elapsed());
-        const bool inTime = left.count() > 0 && processEventsUntil([&drawn] { return drawn; }, left);
-        QObject::disconnect(connection);
-        if (!inTime) return false;
+        if (!drawNextFrame(window, timeout - std::chrono::milliseconds(timer.elapsed()))) return false;
     }
 }
 
@@ -169,8 +180,11 @@ void collectUnmadeParts(QQuickItem* item, std::vector<QQuickItem*>& parts)
 }
 
 /// Runs the event loop until the window's engine has made everything it is making in steps (an
-/// asynchronous Loader's item, a part scrolled near): a part half made stands in the scene unsized.
-void waitUntilMade(const QQuickItem* root)
+/// asynchronous Loader's item, a part scrolled near) and the window has drawn it: a part half made
+/// stands in the scene unsized, and one just made stands unplaced until the next frame lays it out.
+/// That frame places the long editors' parts, which can set more of them making: then the wait
+/// goes on until a frame starts nothing more.
+void waitUntilMadeAndDrawn(const QQuickItem* root)
 {
     if (!root) return;
     QQmlEngine* engine = qmlEngine(root);
@@ -180,15 +194,23 @@ void waitUntilMade(const QQuickItem* root)
         engine = qmlEngine(child);
     }
     QQmlIncubationController* controller = engine ? engine->incubationController() : nullptr;
-    if (!controller) return;
-    processEventsUntil([&] { return controller->incubatingObjectCount() == 0; }, std::chrono::milliseconds(3000));
+    const auto making = [controller] { return controller && controller->incubatingObjectCount() > 0; };
+    QElapsedTimer timer;
+    timer.start();
+    const std::chrono::milliseconds timeout(5000);
+    do {
+        if (!processEventsUntil([&] { return !making(); }, timeout - std::chrono::milliseconds(timer.elapsed())))
+            return;
+        QQuickWindow* window = root->window();
+        if (!window || !drawNextFrame(window, timeout - std::chrono::milliseconds(timer.elapsed()))) return;
+    } while (making());
 }
 
 } // namespace
 
 bool visitEachScrolledToPart(QQuickItem* root, const std::function<bool()>& visit)
 {
-    waitUntilMade(root);
+    waitUntilMadeAndDrawn(root);
     if (visit()) return true;
     if (!root) return false;
     std::vector<QPointer<QQuickItem>> tried;
@@ -213,9 +235,9 @@ bool visitEachScrolledToPart(QQuickItem* root, const std::function<bool()>& visi
         area->setProperty("contentY", std::clamp(top - 40.0, 0.0, room));
         processEventsUntil([&] { return !part || part->property("item").value<QObject*>(); },
                            std::chrono::milliseconds(1000));
-        // Parts the scroll brought near are made too, each in its own steps.
-        waitUntilMade(root);
         processEventsFor(std::chrono::milliseconds(20));
+        // Parts the scroll brought near are made too, each in its own steps.
+        waitUntilMadeAndDrawn(root);
         if (visit()) return true;
     }
     for (const auto& [area, contentY] : startedAt) {

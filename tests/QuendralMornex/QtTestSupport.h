@@ -53,10 +53,11 @@ QObject* findObject(QObject* root, const QString& objectName);
 /// is not there costs nothing and unmakes nothing.
 QObject* findMadeObject(QObject* root, const QString& objectName);
 
-/// Calls `visit` with everything under `root` made as it stands, then once
-/// each part of a long editor not made yet has been scrolled to and made,
-/// until `visit` returns true; puts the scroll areas back where they were
-/// when it never does. True when `visit` did.
+/// Calls `visit` once what is being made under `root` is made and drawn, then
+/// once each part of a long editor not made yet has been scrolled to, made
+/// and drawn, until `visit` returns true; puts the scroll areas back where
+/// they were when it never does. True when `visit` did. Each visit sees the
+/// window as its last frame drew it.
 bool visitEachScrolledToPart(QQuickItem* root, const std::function<bool()>& visit);
 
 /// How a view made from QML makes what its asynchronous Loaders load. In

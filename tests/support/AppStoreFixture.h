@@ -25,6 +25,7 @@
 #include "QuendralFoundation/Date.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/Platform/SecureStorage.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScratchFolder.h"
@@ -106,6 +107,17 @@ public:
             };
             tell();
             QObject::connect(made, &AppStore::lastErrorMessageChanged, made, tell);
+            // The notice grows a line at a time; what each change adds is told once.
+            const auto noticeShown = std::make_shared<std::string>();
+            const auto tellNotice = [this, made, noticeShown] {
+                const std::string notice = made->runs()->preRunWarningMessage().value_or("");
+                const bool grew = !noticeShown->empty() && notice.starts_with(*noticeShown + "\n");
+                const std::string added = grew ? notice.substr(noticeShown->size() + 1) : notice;
+                if (!added.empty()) told.push_back(added);
+                *noticeShown = notice;
+            };
+            tellNotice();
+            QObject::connect(made->runs(), &RunStore::preRunWarningMessageChanged, made, tellNotice);
         }
         return *store_;
     }
@@ -201,7 +213,8 @@ public:
     /// The store's waits (request back-off, cool-down ticks); empty: real ones.
     std::function<void(std::chrono::duration<double>, const CancellationToken&)> sleep;
     /// Every message the stores made here showed the seller, in order: the
-    /// one a start-up left, then each change.
+    /// error and the notice a start-up left, then each change of the error
+    /// and what each change of the notice added.
     std::vector<std::string> told;
 
 private:

@@ -31,7 +31,7 @@
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftFieldBinding.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
-#include "QuendralMornex/DraftWorkingCopies/LegacyShippingOptions.h"
+#include "QuendralMornex/LegacyShipping/LegacyShippingOptions.h"
 #include "QuendralMornex/LegacyShipping/LegacyShippingServiceRowLists.h"
 #include "QuendralMornex/LegacyShipping/LegacyShippingServiceRowsModel.h"
 #include "QuendralMornex/LegacyShipping/SavedDraftLegacyShippingServiceRows.h"

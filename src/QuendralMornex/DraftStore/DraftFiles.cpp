@@ -101,6 +101,9 @@ struct DraftFiles::SavedDraftsWrite {
     /// Until prepared, the write is not started: the changed drafts are copied
     /// ahead over turns of the event loop, and the list is made at the end.
     bool prepared = false;
+    /// Appends to the journal whenever that is sound, even where a whole
+    /// write would be due: a flush that only needs the changes on disk.
+    bool appendsWhenSound = false;
     std::size_t nextToCopyAhead = 0;
     std::unordered_map<Uuid, CopyAhead> copiesAhead;
     std::optional<std::string> unreadableReason;
@@ -288,9 +291,11 @@ struct DraftFiles::SavedDraftsWrite {
         const bool hasChanges = !changed.empty() || !removedIDs.empty();
         const bool journalEmpty = onDisk.journalTouchedIDs.empty() && onDisk.journalLength == 0;
         const bool manyChanged = changed.size() > manyChangedDraftsAtLeast && changed.size() > list.size() / 4;
-        const bool wholeFile = unreadableReason || onDisk.unreadJournalReason || onDisk.journalBroken ||
-                               (journalEmpty && (onDisk.wholeFileDue || manyChanged)) ||
-                               (!hasChanges && onDisk.wholeFileDue && !journalEmpty);
+        // An unread file, an unread or broken journal: only a whole write is sound.
+        const bool wholeFileNeeded = unreadableReason || onDisk.unreadJournalReason || onDisk.journalBroken;
+        const bool wholeFileDue = (journalEmpty && (onDisk.wholeFileDue || manyChanged)) ||
+                                  (!hasChanges && onDisk.wholeFileDue && !journalEmpty);
+        const bool wholeFile = wholeFileNeeded || (wholeFileDue && !appendsWhenSound);
         kind = wholeFile ? Kind::wholeFile : hasChanges ? Kind::journal : Kind::nothing;
         if (kind == Kind::wholeFile) {
             removedIDs.clear();
@@ -573,6 +578,8 @@ void DraftFiles::flushSavedDraftWrites(SavedDraftsFlush flush)
         // Prepared at once, under a hold too: the writes cannot wait for it.
         if (!savedDraftsWriteInFlight_) savedDraftsWriteInFlight_ = std::make_shared<SavedDraftsWrite>();
         const std::shared_ptr<SavedDraftsWrite> write = savedDraftsWriteInFlight_;
+        // A write listed already goes as listed; one not yet listed appends what it can.
+        if (!write->prepared) write->appendsWhenSound = flush == SavedDraftsFlush::journal;
         SavedDraftsWrite::prepare(*this, write, true);
         if (write->claim()) {
             write->run();

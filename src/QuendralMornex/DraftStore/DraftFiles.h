@@ -12,7 +12,8 @@
 // disk before any change it carries counts as written; the journal goes
 // into "saved-drafts.json", written whole, a minute after its first
 // change, past a size, when a change touches most drafts, and when the
-// store lets the workspace go (quitting, switching). A failed write takes
+// store lets the workspace go for another (a switch); a quit leaves it to
+// the next launch. A failed write takes
 // back, newest first, every change the disk does not hold, so memory and
 // disk agree again. Any other writer of "saved-drafts.json" calls
 // `flushSavedDraftWrites()` first, so an older list can never land after it.
@@ -105,7 +106,9 @@ public:
     /// error); at once when none waits.
     void whenSavedDraftsWritten(std::function<void(const std::optional<std::string>& failure)> ended);
     /// How far a flush goes: the journal is enough for every change to be
-    /// on disk; quitting and leaving a workspace write the file whole as well.
+    /// on disk (a flush for it appends what waits rather than write the file
+    /// whole, unless only a whole write is sound); leaving a workspace writes
+    /// the file whole as well.
     enum class SavedDraftsFlush { journal, wholeFile };
     /// Waits until every queued change is written or undone and its callbacks
     /// have run (and, for `wholeFile`, until "saved-drafts.json" holds what

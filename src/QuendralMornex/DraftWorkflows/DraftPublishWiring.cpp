@@ -81,13 +81,6 @@ void DraftPublishWiring::presentSavedDraftCategoryPicker(const SavedListingDraft
     });
 }
 
-// --- The publish task ----------------------------------------------------------------------------
-
-void DraftPublishWiring::startDraftPublishTask(const DraftPublishConfirmationContext& context)
-{
-    publishing_.startDraftPublishTask(context);
-}
-
 // --- The activity centre and the category change -----------------------------------------------------
 
 void DraftPublishWiring::revealOperation(const AppOperationLock& lock)

@@ -1,11 +1,12 @@
 #pragma once
 // The view's side of a saved draft's publish and category change: opens the
 // publish confirmation for one saved draft or the drafts ticked for bulk
-// work, opens the category picker, and hands a confirmed publish to the draft
-// workflows' publishing backend (DraftWorkflows/DraftPublishing), which runs
-// it as one job with every closure the publishing coordinators need. It also
-// takes the seller from an operation in the activity centre to where its
-// object lives, and closes the category-change overlay.
+// work, and opens the category picker. The confirmed publish goes from the
+// confirmation dialog to the draft workflows' publishing backend
+// (DraftWorkflows/DraftPublishing), which runs it as one job with every
+// closure the publishing coordinators need. It also takes the seller from an
+// operation in the activity centre to where its object lives, and closes the
+// category-change overlay.
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -15,7 +16,6 @@
 #include <string>
 #include <utility>
 
-#include "QuendralDomain/Drafts/DraftPublishingDomain.h"
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralDomain/OperationLocks/ActivityOperationDomain.h"
@@ -55,11 +55,6 @@ public:
     {
         draftCategorySelectionDependencies_ = std::move(dependencies);
     }
-
-    // --- The publish task ------------------------------------------------------------------------
-
-    /// Runs when the seller confirms: the publishing backend's publish task.
-    void startDraftPublishTask(const DraftPublishConfirmationContext& context);
 
     // --- The activity centre and the category change ------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/PublishingStore/PublishingStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftImageWorkspaceCoordinator.h"
@@ -288,7 +289,7 @@ struct DraftPublishing::SharedBundles {
         bundle.publishSavedDraftToEbay = [store, context = &hop.job()](const Uuid& id,
                                                                        const ListingEditorSnapshot& snapshot,
                                                                        const std::vector<SavedDraftImage>& images) {
-            return store->publishSavedDraftToEbay(
+            return store->publishing()->publishSavedDraftToEbay(
                 *context, {.draftID = id, .snapshot = snapshot, .images = images, .stop = context->token()});
         };
         bundle.latestUploadLogPath = [hop](const Uuid& id) {
@@ -554,13 +555,16 @@ std::optional<PreparedPostRunDraftForPublish> DraftPublishing::newSavedDraftOfRo
 
 void DraftPublishing::startDraftPublishTask(const DraftPublishConfirmationContext& context)
 {
-    if (view_.operationsState().draftPublishTask) return;
+    // Closing the confirmation and "a publish running? then start nothing" are
+    // one step on the UI thread, so a double click cannot start a second publish.
+    const bool idle = !view_.operationsState().draftPublishTask;
+    view_.updateOperationsState([idle](DraftOperationsViewState& state) {
+        state.draftPublishConfirmationContext.reset();
+        if (idle) state.draftPublishCancellationRequested = false;
+    });
+    if (!idle) return;
     const Uuid taskID = Uuid::random();
     const QPointer<DraftPublishing> self(this);
-    view_.updateOperationsState([](DraftOperationsViewState& state) {
-        state.draftPublishConfirmationContext.reset();
-        state.draftPublishCancellationRequested = false;
-    });
     const CancellationToken token = store_.jobs().start(
         [self, context](AsyncJobs::Context& job) {
             const PublishHop hop(job, self);

@@ -83,10 +83,12 @@ public:
 
     // --- The publish task --------------------------------------------------------------------
 
-    /// Runs when the seller confirms: closes the confirmation, clears the
-    /// cancellation flag and starts the confirmed publish as a job, kept in
-    /// `draftPublishTask` until it ends. While a publish task runs it does
-    /// nothing: a second confirmation never stops the first publish.
+    /// Runs when the seller confirms: closes the confirmation, and unless a
+    /// publish task runs, clears the cancellation flag and starts the
+    /// confirmed publish as a job, kept in `draftPublishTask` until it ends.
+    /// One publish runs at a time: a confirmation while one runs only closes,
+    /// and never stops the first publish. `context` must not be the view
+    /// state's own (it is cleared here).
     void startDraftPublishTask(const DraftPublishConfirmationContext& context);
 
     /// On a publish job's worker: the bulk publish of saved drafts (or of

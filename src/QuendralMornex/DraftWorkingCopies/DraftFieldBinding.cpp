@@ -7,7 +7,6 @@
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingFieldSanitizerDomain.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
-#include "QuendralMornex/DraftWorkingCopies/LegacyShippingOptions.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
@@ -92,13 +91,13 @@ void DraftFieldBinding::setWorkingCopies(DraftWorkingCopies* copies)
     refresh();
 }
 
-void DraftFieldBinding::setShippingOptions(LegacyShippingOptions* options)
+void DraftFieldBinding::setShippingOptions(LegacyShippingServiceChoices* options)
 {
     if (shippingOptions_ == options) return;
     if (shippingOptions_) disconnect(shippingOptions_, nullptr, this, nullptr);
     shippingOptions_ = options;
     if (shippingOptions_) {
-        connect(shippingOptions_, &LegacyShippingOptions::catalogChanged, this, &DraftFieldBinding::refresh);
+        connect(shippingOptions_, &LegacyShippingServiceChoices::catalogChanged, this, &DraftFieldBinding::refresh);
     }
     emit bindingChanged();
     refresh();

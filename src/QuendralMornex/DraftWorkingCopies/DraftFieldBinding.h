@@ -27,7 +27,7 @@
 #include "QuendralDomain/TradingCatalogs/EbayTradingShippingDetailsDomain.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
-#include "QuendralMornex/DraftWorkingCopies/LegacyShippingOptions.h"
+#include "QuendralMornex/DraftWorkingCopies/LegacyShippingServiceChoices.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingWorkingDetails.h"
 
@@ -42,8 +42,8 @@ class DraftFieldBinding : public QObject {
     Q_PROPERTY(
         quendral::DraftWorkingCopies* workingCopies READ workingCopies WRITE setWorkingCopies NOTIFY bindingChanged)
     /// The legacy shipping service and rate type pickers' options.
-    Q_PROPERTY(quendral::LegacyShippingOptions* shippingOptions READ shippingOptions WRITE setShippingOptions NOTIFY
-                   bindingChanged)
+    Q_PROPERTY(quendral::LegacyShippingServiceChoices* shippingOptions READ shippingOptions WRITE setShippingOptions
+                   NOTIFY bindingChanged)
     /// A saved draft's id, or a post-run row's.
     Q_PROPERTY(QString draftID READ draftID WRITE setDraftID NOTIFY bindingChanged)
     Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY bindingChanged)
@@ -108,8 +108,8 @@ public:
     void setStore(AppStore* store);
     DraftWorkingCopies* workingCopies() const { return workingCopies_; }
     void setWorkingCopies(DraftWorkingCopies* copies);
-    LegacyShippingOptions* shippingOptions() const { return shippingOptions_; }
-    void setShippingOptions(LegacyShippingOptions* options);
+    LegacyShippingServiceChoices* shippingOptions() const { return shippingOptions_; }
+    void setShippingOptions(LegacyShippingServiceChoices* options);
     QString draftID() const { return draftIDText_; }
     void setDraftID(const QString& id);
     Kind kind() const { return kind_; }
@@ -187,7 +187,7 @@ private:
 
     QPointer<AppStore> store_;
     QPointer<DraftWorkingCopies> workingCopies_;
-    QPointer<LegacyShippingOptions> shippingOptions_;
+    QPointer<LegacyShippingServiceChoices> shippingOptions_;
     QString draftIDText_;
     std::optional<Uuid> draftID_;
     Kind kind_ = Kind::SnapshotText;

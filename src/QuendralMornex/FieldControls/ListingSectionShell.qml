@@ -14,7 +14,12 @@ Item {
     property string subtitle
     property color accent: AppPalette.accent
     property bool fillWidth: true
-    default property alias content: contentColumn.data
+    // The content is laid out by the card's own column, under the title, not
+    // by a column nested in it: a card made in steps (by an asynchronous
+    // Loader) can see a frame between the two columns' completions, and a
+    // nested column whose content changes then misses that change and every
+    // later one, leaving the card short of its content for good.
+    default property alias content: stack.data
     /// Whether the card lies on a panel whose fill the window's backdrop
     /// draws, with nothing between (see BackdropFilledShape): only where
     /// the panel beneath says so too.
@@ -71,11 +76,6 @@ Item {
             font.pixelSize: AppFonts.font(AppFonts.demiBold, 11).pixelSize
             font.letterSpacing: 0.7
             color: shell.accent
-        }
-        ColumnLayout {
-            id: contentColumn
-            Layout.fillWidth: shell.fillWidth
-            spacing: 8
         }
     }
 }

@@ -22,7 +22,7 @@ Rectangle {
     border.width: 1
     border.color: AppPalette.withOpacity(AppPalette.accent, 0.24)
 
-    TextInput {
+    StoredTextField {
         id: input
         objectName: "measureInput"
         anchors.left: parent.left
@@ -30,31 +30,16 @@ Rectangle {
         anchors.right: caption.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        selectByMouse: true
+        storedText: LegacyShippingEditorTexts.measureText(box.text)
+        keystrokeText: function(typed) { return LegacyShippingEditorTexts.measureKeystrokeText(typed) }
+        background: null
+        padding: 0
         clip: true
         font: AppFonts.font(AppFonts.regular, 11)
         color: AppPalette.ink
 
-        function showStoredValue() {
-            const stored = LegacyShippingEditorTexts.measureText(box.text)
-            if (text !== stored)
-                text = stored
-        }
-
-        Component.onCompleted: showStoredValue()
-        onActiveFocusChanged: if (!activeFocus) showStoredValue()
-        onTextEdited: {
-            const shown = LegacyShippingEditorTexts.measureKeystrokeText(text)
-            if (shown !== text) {
-                const cursor = cursorPosition - (text.length - shown.length)
-                text = shown
-                cursorPosition = Math.max(0, Math.min(cursor, shown.length))
-            }
-            box.textEdited(LegacyShippingEditorTexts.measureText(shown))
-        }
+        onTyped: value => box.textEdited(LegacyShippingEditorTexts.measureText(value))
     }
-
-    onTextChanged: if (!input.activeFocus) input.showStoredValue()
 
     Text {
         id: caption

@@ -72,6 +72,9 @@ struct DraftsViewState {
     /// store's index, so a re-filter never copies thousands of drafts with their versions.
     SharedCache<std::vector<Uuid>> filteredSavedDraftsCache{};
     SharedCache<std::map<Uuid, SavedDraftListingReadiness>> savedDraftReadinessByID{};
+    /// Many drafts' readiness is being judged on workers: the list is made
+    /// once their answers are in, together with them.
+    bool savedDraftListAwaitsReadiness = false;
     std::map<Uuid, Uuid> selectedPreviewImageIDByDraftID{};
     /// By saved draft id or post-run row id.
     std::map<Uuid, LLMProvider> draftEditorLLMProvidersByID{};

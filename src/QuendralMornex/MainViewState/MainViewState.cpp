@@ -93,6 +93,7 @@ void MainViewState::restoreFreshValues(std::optional<MainScreenMode> targetMainS
         // The saved drafts list's caches: the store's drafts decide them.
         drafts.filteredSavedDraftsCache = std::move(d.filteredSavedDraftsCache);
         drafts.savedDraftReadinessByID = std::move(d.savedDraftReadinessByID);
+        drafts.savedDraftListAwaitsReadiness = d.savedDraftListAwaitsReadiness;
 
         DraftOperationsViewState operations{};
         // The live listing edit session, its working copies and tasks: the calling flows discard them.

@@ -10,6 +10,27 @@ PanelCard {
 
     property HeroBar heroBar
     property var density: ViewDensities.mainWindow
+    /// The main screens: while the one asked for is being made, the title
+    /// stays the one of the screen on display, and changes in the frame the
+    /// new screen comes up in.
+    property MainScreenContent screens: null
+    property string shownTitle: ""
+    function takeTitle() {
+        // Asked as the title moves, before the screens hear that the screen did.
+        if (!screens || !screens.isMakingRequestedScreen())
+            shownTitle = heroBar ? heroBar.titleText : ""
+    }
+    onHeroBarChanged: takeTitle()
+    onScreensChanged: takeTitle()
+    Component.onCompleted: takeTitle()
+    Connections {
+        target: hero.heroBar
+        function onTitleTextChanged() { hero.takeTitle() }
+    }
+    Connections {
+        target: hero.screens
+        function onDisplayedScreenChanged() { hero.takeTitle() }
+    }
     // The live listings workspace's sync controls, placed by that workspace.
     property alias sellerListingsControls: sellerControlsSlot.data
 
@@ -29,7 +50,7 @@ PanelCard {
 
         Text {
             objectName: "heroTitle"
-            text: hero.heroBar ? hero.heroBar.titleText : ""
+            text: hero.shownTitle
             textFormat: Text.PlainText
             font: AppFonts.font(AppFonts.demiBold, 24)
             color: AppPalette.ink

@@ -2,7 +2,10 @@ import QtQuick
 import QuendralMornex
 
 // The one screen `mainScreenMode` names. The two workflows share the run
-// workspace.
+// workspace. A screen made at its first show comes up whole, over several
+// frames: until then the screen before it stays up, taking no input, and the
+// hero bar keeps its title (`isMakingRequestedScreen`), so that no frame
+// shows the new title over an empty pane.
 Item {
     id: content
 
@@ -10,6 +13,34 @@ Item {
     property ContentView contentView
     property var density: ViewDensities.mainWindow
     readonly property bool showsRunWorkspace: navigation ? navigation.isWorkflowOnScreen : true
+
+    /// The screen `mode` names.
+    function screenFor(mode) {
+        switch (mode) {
+        case ContentView.SellerActiveListings: return sellerListingsSlot
+        case ContentView.PublishedHistory: return publishedSlot
+        case ContentView.RunUsage: return aiUsageSlot
+        case ContentView.Drafts: return savedDraftsSlot
+        default: return runWorkspace
+        }
+    }
+    /// The screen asked for, and the one the window puts up.
+    readonly property Item requestedScreen: screenFor(contentView ? contentView.mainScreenMode : ContentView.DraftBuilder)
+    property Item displayedScreen: runWorkspace
+    readonly property bool requestedScreenMade: requestedScreen === runWorkspace || requestedScreen.made
+    /// Whether the screen asked for is still being made, read from the view
+    /// as it stands now: the readers told of a change before this item is
+    /// (the hero bar's title) ask it too.
+    function isMakingRequestedScreen() {
+        const screen = screenFor(contentView ? contentView.mainScreenMode : ContentView.DraftBuilder)
+        return screen !== runWorkspace && !screen.made
+    }
+    function displayRequestedScreen() {
+        if (!isMakingRequestedScreen())
+            displayedScreen = screenFor(contentView ? contentView.mainScreenMode : ContentView.DraftBuilder)
+    }
+    onRequestedScreenChanged: displayRequestedScreen()
+    onRequestedScreenMadeChanged: displayRequestedScreen()
 
     // The run setup's Continue: the workspace it leads to fades in.
     NumberAnimation {
@@ -27,9 +58,11 @@ Item {
     }
 
     RunWorkspace {
+        id: runWorkspace
         objectName: "runWorkspace"
         anchors.fill: parent
-        visible: content.showsRunWorkspace
+        visible: content.displayedScreen === runWorkspace
+        enabled: content.showsRunWorkspace
         navigation: content.navigation
         contentView: content.contentView
         density: content.density
@@ -47,8 +80,10 @@ Item {
     // Its rows, tens of thousands, are read on a worker and made before its view is.
     readonly property SellerListingsWorkspace sellerListings: contentView ? contentView.sellerListingsWorkspace : null
     MainScreenSlot {
+        id: sellerListingsSlot
         objectName: "sellerListingsWorkspace"
         anchors.fill: parent
+        displayed: content.displayedScreen === sellerListingsSlot
         shows: content.showsSellerListings
         inputsReady: content.sellerListings === null || content.sellerListings.rowsMade
         onWantedChanged: if (wanted && content.sellerListings) content.sellerListings.prepareRows()
@@ -63,8 +98,10 @@ Item {
     readonly property bool showsPublishedHistory: contentView !== null
                                                   && contentView.mainScreenMode === ContentView.PublishedHistory
     MainScreenSlot {
+        id: publishedSlot
         objectName: "publishedDraftsWorkspace"
         anchors.fill: parent
+        displayed: content.displayedScreen === publishedSlot
         shows: content.showsPublishedHistory
         screenSource: Qt.resolvedUrl("../PublishedDrafts/PublishedDraftsWorkspaceView.qml")
         screenProperties: ({
@@ -76,8 +113,10 @@ Item {
     // --- AI usage (AIUsage/) ---
     readonly property bool showsAIUsage: contentView !== null && contentView.mainScreenMode === ContentView.RunUsage
     MainScreenSlot {
+        id: aiUsageSlot
         objectName: "aiUsageWorkspace"
         anchors.fill: parent
+        displayed: content.displayedScreen === aiUsageSlot
         shows: content.showsAIUsage
         screenSource: Qt.resolvedUrl("../AIUsage/AIUsageWorkspaceView.qml")
         screenProperties: ({
@@ -88,10 +127,15 @@ Item {
 
     // --- Saved drafts workspace (SavedDrafts/) ---
     readonly property bool showsSavedDrafts: contentView !== null && contentView.mainScreenMode === ContentView.Drafts
+    // Made once its list is: the drafts' readiness is judged on workers after launch.
+    readonly property SavedDraftsWorkspace savedDraftsWorkspace: contentView ? contentView.savedDrafts : null
     MainScreenSlot {
+        id: savedDraftsSlot
         objectName: "savedDraftsWorkspace"
         anchors.fill: parent
+        displayed: content.displayedScreen === savedDraftsSlot
         shows: content.showsSavedDrafts
+        inputsReady: content.savedDraftsWorkspace === null || !content.savedDraftsWorkspace.listAwaitsReadiness
         screenSource: Qt.resolvedUrl("../SavedDrafts/SavedDraftsWorkspaceView.qml")
         screenProperties: ({contentView: content.contentView, density: content.density})
     }

@@ -12,8 +12,11 @@ import QuendralMornex
 Item {
     id: slot
 
-    /// Whether the screen is the one on screen.
+    /// Whether the screen is the one asked for.
     property bool shows: false
+    /// Whether the window puts it up: the screen asked for once it is made,
+    /// and the one before it until then (which takes no input meanwhile).
+    property bool displayed: shows
     /// The screen's view, by its file (its types are loaded when it is first
     /// made, not before the window's first frame), and what it is made with.
     property url screenSource
@@ -29,7 +32,8 @@ Item {
     property bool started: false
     readonly property bool canStart: wanted && inputsReady
 
-    visible: shows && made
+    visible: displayed && made
+    enabled: shows
     onShowsChanged: if (shows) wanted = true
     onCanStartChanged: {
         if (!canStart || started)

@@ -58,11 +58,13 @@ Item {
                 Layout.fillWidth: true
                 heroBar: root.heroBar
                 density: root.density
+                screens: mainScreenContent
                 // Live eBay listings workspace: its sync controls.
                 sellerListingsControls: SellerListingsHeroControls { objectName: "sellerListingsHeroControls"; workspace: root.contentView ? root.contentView.sellerListingsWorkspace : null }
             }
 
             MainScreenContent {
+                id: mainScreenContent
                 objectName: "mainScreenContent"
                 Layout.fillWidth: true
                 Layout.fillHeight: true

@@ -50,7 +50,9 @@ Column {
         border.width: 1
         border.color: AppPalette.withOpacity(AppPalette.accent, 0.24)
 
-        TextField {
+        // What was typed stays on screen while the field has the focus (the
+        // form keeps it trimmed); the stored value shows again after.
+        StoredTextField {
             id: entry
             objectName: row.dropdownKey + "|entry"
             anchors.fill: parent
@@ -58,28 +60,15 @@ Column {
             anchors.rightMargin: 11.25
             anchors.topMargin: 7.5
             anchors.bottomMargin: 7.5
+            storedText: row.value
             placeholderText: qsTr("Enter value")
-            placeholderTextColor: AppPalette.withOpacity(AppPalette.mutedInk, 0.72)
             background: null
             padding: 0
             font: AppFonts.font(AppFonts.regular, 11)
             color: AppPalette.ink
-            selectByMouse: true
-            // What was typed stays on screen while the field has the focus
-            // (the form keeps it trimmed); the stored value shows again after.
-            function showStoredValue() {
-                if (text !== row.value)
-                    text = row.value
-            }
-            Component.onCompleted: showStoredValue()
-            onActiveFocusChanged: if (!activeFocus) showStoredValue()
-            onTextEdited: if (row.section) row.section.writeFieldValue(row.fieldName, text)
-            Connections {
-                target: row
-                function onValueChanged() {
-                    if (!entry.activeFocus)
-                        entry.showStoredValue()
-                }
+            onTyped: value => {
+                if (row.section)
+                    row.section.writeFieldValue(row.fieldName, value)
             }
         }
     }

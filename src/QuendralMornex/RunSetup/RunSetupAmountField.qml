@@ -39,36 +39,23 @@ AdaptiveDraftFieldLayout {
             anchors.bottomMargin: 8.75
             spacing: 8
 
-            TextField {
+            StoredTextField {
                 id: input
                 objectName: "amountText"
                 Layout.fillWidth: true
                 enabled: !field.isLocked
+                storedText: field.text
+                keystrokeText: function(typed) {
+                    return field.controls ? field.controls.amountKeystrokeText(typed) : typed
+                }
                 placeholderText: field.placeholder
-                placeholderTextColor: AppPalette.withOpacity(AppPalette.mutedInk, 0.72)
                 background: null
                 padding: 0
-                selectByMouse: true
                 font: AppFonts.font(AppFonts.regular, 11)
                 color: field.isLocked ? AppPalette.mutedInk : AppPalette.ink
                 selectionColor: AppPalette.accent
 
-                function showStoredValue() {
-                    if (text !== field.text)
-                        text = field.text
-                }
-
-                Component.onCompleted: showStoredValue()
-                onActiveFocusChanged: if (!activeFocus) showStoredValue()
-                onTextEdited: {
-                    const shown = field.controls ? field.controls.amountKeystrokeText(text) : text
-                    if (shown !== text) {
-                        const cursor = cursorPosition - (text.length - shown.length)
-                        text = shown
-                        cursorPosition = Math.max(0, Math.min(cursor, shown.length))
-                    }
-                    field.valueEdited(shown)
-                }
+                onTyped: value => field.valueEdited(value)
             }
             ClearFieldButton {
                 id: clear
@@ -81,6 +68,4 @@ AdaptiveDraftFieldLayout {
             }
         }
     }
-
-    onTextChanged: if (!input.activeFocus) input.showStoredValue()
 }

@@ -3,7 +3,7 @@
 #include <QVariantMap>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
-#include "QuendralMornex/DraftWorkingCopies/LegacyShippingOptions.h"
+#include "QuendralMornex/LegacyShipping/LegacyShippingOptions.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/RunSetup/RunSetupForm.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"

@@ -130,15 +130,18 @@ std::uint64_t SavedDraftsWorkspace::savedDraftRevision(const Uuid& id) const
 void SavedDraftsWorkspace::refresh()
 {
     const DraftsViewState& drafts = viewState_.draftsState();
+    // Rows that come read their readiness as they come: only rows listed before hear of its change.
+    const bool listedNone = listModel_.count() == 0;
     if (!(drafts.filteredSavedDraftsCache == seenFiltered_)) {
         seenFiltered_ = drafts.filteredSavedDraftsCache;
         listModel_.setDraftIDs(*seenFiltered_);
     }
     if (!(drafts.savedDraftReadinessByID == seenReadiness_)) {
-        const std::set<Uuid> changed = savedDraftsReadinessDifferences(*seenReadiness_,
-                                                                       *drafts.savedDraftReadinessByID);
+        if (!listedNone) {
+            listModel_.readinessChanged(
+                savedDraftsReadinessDifferences(*seenReadiness_, *drafts.savedDraftReadinessByID));
+        }
         seenReadiness_ = drafts.savedDraftReadinessByID;
-        listModel_.readinessChanged(changed);
     }
     if (drafts.selectedSavedDraftID != seenSelectedID_ || drafts.selectedSavedDraftIDsForBulkEditing != seenMarks_) {
         // Only the cards whose selection or mark moved: a selection that
@@ -181,6 +184,7 @@ SavedDraftsWorkspace::Announced SavedDraftsWorkspace::announcedNow() const
             .bulkPublishStatusMessage = bulkPublishStatusMessage(),
             .massUpdateStatusMessage = massUpdateStatusMessage(),
             .contentState = contentState(),
+            .listAwaitsReadiness = listAwaitsReadiness(),
             .selectedDraftID = selectedDraftIDText()};
 }
 
@@ -204,7 +208,8 @@ void SavedDraftsWorkspace::announce()
     if (!before || before->bulkPublishStatusMessage != now.bulkPublishStatusMessage ||
         before->massUpdateStatusMessage != now.massUpdateStatusMessage)
         emit statusMessagesChanged();
-    if (!before || before->contentState != now.contentState) emit contentStateChanged();
+    if (!before || before->contentState != now.contentState || before->listAwaitsReadiness != now.listAwaitsReadiness)
+        emit contentStateChanged();
     if (!before || before->selectedDraftID != now.selectedDraftID) emit selectedDraftIDChanged();
 }
 
@@ -343,6 +348,11 @@ SavedDraftsWorkspace::ContentState SavedDraftsWorkspace::contentState() const
 {
     if (store_.drafts()->savedDrafts().empty()) return ContentState::NoDrafts;
     return filteredSavedDraftIDs().empty() ? ContentState::NoMatches : ContentState::List;
+}
+
+bool SavedDraftsWorkspace::listAwaitsReadiness() const
+{
+    return viewState_.draftsState().savedDraftListAwaitsReadiness;
 }
 
 QString SavedDraftsWorkspace::emptyTitle() const

@@ -64,6 +64,7 @@ class SavedDraftsWorkspace : public QObject, public SavedDraftCardSource {
     Q_PROPERTY(QString bulkPublishStatusMessage READ bulkPublishStatusMessage NOTIFY statusMessagesChanged)
     Q_PROPERTY(QString massUpdateStatusMessage READ massUpdateStatusMessage NOTIFY statusMessagesChanged)
     Q_PROPERTY(ContentState contentState READ contentState NOTIFY contentStateChanged)
+    Q_PROPERTY(bool listAwaitsReadiness READ listAwaitsReadiness NOTIFY contentStateChanged)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY contentStateChanged)
     Q_PROPERTY(QString emptySymbol READ emptySymbol NOTIFY contentStateChanged)
     Q_PROPERTY(QString emptyDescription READ emptyDescription NOTIFY contentStateChanged)
@@ -149,6 +150,9 @@ public:
     QString bulkPublishStatusMessage() const;
     QString massUpdateStatusMessage() const;
     ContentState contentState() const;
+    /// The drafts' readiness is being judged, and the list waits for it: a
+    /// first show waits too, so that it puts up the list it makes.
+    bool listAwaitsReadiness() const;
     QString emptyTitle() const;
     QString emptySymbol() const;
     QString emptyDescription() const;
@@ -208,6 +212,7 @@ private:
         bool isPublishingSelectedDrafts = false;
         QString bulkPublishStatusMessage, massUpdateStatusMessage;
         ContentState contentState = ContentState::NoDrafts;
+        bool listAwaitsReadiness = false;
         QString selectedDraftID;
     };
     Announced announcedNow() const;

@@ -8,6 +8,7 @@
 #include "QuendralDomain/Drafts/ListingSpecificsFillDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
+#include "QuendralMornex/PublishingStore/PublishingStore.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/ActiveListingEditorRules.h"
@@ -241,7 +242,7 @@ void ActiveListingEditor::publishEdits()
                     },
                 .publishEdits =
                     [&](const SellerActiveListingPublishEditsRequest& edits) {
-                        return store->publishEbaySellerActiveListingEdits(job, edits);
+                        return store->publishing()->publishEbaySellerActiveListingEdits(job, edits);
                     },
                 .finishOperation =
                     [&](const Uuid& operationID, const AppOperationStatus& status, const std::string& detail,

@@ -6,9 +6,9 @@
 // after a publish or a revision.
 //
 // Each setter announces its change. What the operations need of the rest of
-// the store comes through `SellerListingsStoreRoot`; the detail load and the
-// revision of a live listing stay with the root, as they span the drafts and
-// the account data too.
+// the store comes through `SellerListingsStoreRoot`; the detail load of a
+// live listing stays with the root and its revision is the publishing area's,
+// as both span the drafts and the account data too.
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -5,7 +5,7 @@
 
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingFieldSanitizerDomain.h"
-#include "QuendralMornex/DraftWorkingCopies/LegacyShippingOptions.h"
+#include "QuendralMornex/LegacyShipping/LegacyShippingOptions.h"
 #include "QuendralMornex/Profile/EbayDraftDefaultsFrame.h"
 #include "QuendralMornex/Profile/ProfileSheet.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"

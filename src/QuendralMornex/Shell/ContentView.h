@@ -49,9 +49,9 @@
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftWorkingCopies/SavedDraftAutosave.h"
 
-// Draft field bindings: legacy shipping options, custom item specifics (the bindings are in DraftWorkingCopies/).
+// What the draft field bindings (in DraftWorkingCopies/) read: custom item specifics, legacy shipping options.
 #include "QuendralMornex/DraftWorkingCopies/CustomItemSpecifics.h"
-#include "QuendralMornex/DraftWorkingCopies/LegacyShippingOptions.h"
+#include "QuendralMornex/LegacyShipping/LegacyShippingOptions.h"
 
 // Main window frame: navigation, hero bar, root layout.
 #include "QuendralMornex/MainWindow/HeroBar.h"
@@ -561,17 +561,17 @@ private:
     WorkspaceImporters* importers_ = nullptr;
     // Confirmations and alerts (WorkspaceDialogs/).
     // Made after the three states and destroyed before them, so it never reads
-    // a state already gone. It hands a confirmed publish to the draft publish
-    // wiring declared below, which is made by the time a publish is confirmed.
+    // a state already gone. It hands a confirmed publish to the publishing
+    // backend declared below, which is made by the time a publish is confirmed.
     std::unique_ptr<WorkspaceDialogs> dialogs_ = std::make_unique<WorkspaceDialogs>(
-        viewState_, store_, draftPublishWiring_, mainViewActions());
+        viewState_, store_, draftPublishing_, mainViewActions());
     // Change observation: made after the state it watches.
     WorkspaceChangeObserver* workspaceChanges_ = new WorkspaceChangeObserver(viewState_, store_, this);
     // Draft editing. Declared after the state they work on, so
     // they are made after it and go before it.
     DraftWorkingCopies draftWorkingCopies_{viewState_, store_};
     SavedDraftAutosave savedDraftAutosave_{viewState_, store_, draftWorkingCopies_};
-    // Publishing (DraftWorkflows/DraftPublishing): made before the publish wiring that hands it confirmed publishes.
+    // Publishing (DraftWorkflows/DraftPublishing): made before the publish wiring that reads its confirmations.
     DraftPublishing draftPublishing_{viewState_, store_, draftWorkingCopyAccess()};
     DraftPublishWiring draftPublishWiring_{viewState_, store_, draftPublishing_};
 

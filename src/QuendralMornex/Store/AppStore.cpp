@@ -14,14 +14,15 @@
 #include <unordered_map>
 #include <utility>
 
+#include "QuendralFoundation/Allocator.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
-#include "QuendralFoundation/ParallelWork.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/PublishingStore/PublishingStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/RunUsageReportWrites.h"
@@ -79,6 +80,7 @@ AppStore::AppStore(Environment environment, QObject* parent)
       drafts_(new DraftStore(*this, this)),
       ebayAccount_(new EbayAccountStore(*this, this)),
       sellerListings_(new SellerListingsStore(*this, this)),
+      publishing_(new PublishingStore(*this, this)),
       jobs_(std::make_unique<AsyncJobs>()),
       sellerWorkspaceWrites_(std::make_unique<SellerWorkspaceWrites>())
 {
@@ -110,11 +112,13 @@ AppStore::AppStore(Environment environment, QObject* parent)
 
 AppStore::~AppStore()
 {
-    // Edits the seller made are written before the store goes, into the file
-    // itself, and so is the mark of a draft whose listing request closing is
-    // about to cut off.
-    markListingCreatesInFlightUnconfirmed();
-    drafts_->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
+    // Edits the seller made are on disk before the store goes, and so is the
+    // mark of a draft whose listing request closing is about to cut off: in
+    // the journal, durable as the file is. Folding it into a file of a
+    // gigabyte would keep a quitting seller waiting for seconds; a later
+    // launch does it on a worker.
+    publishing_->markListingCreatesInFlightUnconfirmed();
+    drafts_->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::journal);
     jobs_->close();
 }
 
@@ -156,8 +160,8 @@ void AppStore::prepareStorage()
         // what they leave freed goes back now, and from here on (the window's
         // first frames, the count below) large frees go back at once instead
         // of raising a high-water mark the window keeps for good.
-        parallel::releaseFreedMemory();
-        parallel::returnFreedMemoryPromptly();
+        allocator::releaseFreedMemory();
+        allocator::returnFreedMemoryPromptly();
         startCountingRunUsageReports();
     } catch (...) {
         // The files not read by now stay as they are: no save writes over them.
@@ -658,7 +662,7 @@ void AppStore::startCountingRunUsageReports()
                 counted->failed = true;
             }
             // This thread's arena would keep what the parts held.
-            parallel::releaseFreedMemory();
+            allocator::releaseFreedMemory();
         },
         [this, load, counted] {
             // The list itself, once asked for or shown, says more than the count.

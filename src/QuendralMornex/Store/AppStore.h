@@ -30,14 +30,21 @@
 //                                          update logs, and the listings sync
 //                                          and the cached row after a publish
 //                                          or a revision themselves
+//   publishing     (PublishingStore/)     a saved draft published as a new
+//                                          listing and archived, a live
+//                                          listing's edits revised, the
+//                                          bundles both hand their
+//                                          coordinators, and the creates on
+//                                          their way
 //
 // The areas hold state and announce its changes. The photo library, drafts,
-// runs, account and listings areas own their operations too, each reaching
-// what it needs of the store through its own small interface the store
-// implements (PhotoLibraryStoreRoot, DraftStoreRoot, RunStoreRoot,
+// runs, account, listings and publishing areas own their operations too,
+// each reaching what it needs of the store through its own small interface
+// the store implements (PhotoLibraryStoreRoot, DraftStoreRoot, RunStoreRoot,
 // EbayAccountStoreRoot, whose share with the listings is
-// SellerListingsStoreRoot); the store's other operations, here and in the
-// AppStore*.cpp files beside this one, read and change the areas.
+// SellerListingsStoreRoot, and PublishingRoot); the store's other operations,
+// here and in the AppStore*.cpp files beside this one, read and change the
+// areas.
 // Construction prepares and loads the data folder synchronously; a failure
 // is reported in `lastErrorMessage` and the store stays usable.
 
@@ -77,6 +84,7 @@
 #include "QuendralMornex/DraftStore/DraftStoreRoot.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStoreRoot.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStoreRoot.h"
+#include "QuendralMornex/PublishingStore/PublishingRoot.h"
 #include "QuendralMornex/RunStore/RunStoreRoot.h"
 #include "QuendralMornex/StoreShared/AppServiceAddresses.h"
 #include "QuendralMornex/StoreShared/AppStoreLocations.h"
@@ -86,18 +94,18 @@
 
 namespace quendral {
 
-// The five areas. Each caller includes the area it uses, so that a change to
+// The six areas. Each caller includes the area it uses, so that a change to
 // one area's header recompiles its own callers and not every user of the store.
 class PhotoLibraryStore;
 class RunStore;
 class DraftStore;
 class EbayAccountStore;
 class SellerListingsStore;
+class PublishingStore;
 class EbayOAuthSessionStore;
 struct EbayCategoryFieldCatalogSnapshot;
 struct DraftCategoryFieldResolution;
 struct EbaySellerActiveListingDetail;
-struct EbaySellerActiveListingUpdateResult;
 class EbaySnapshotStore;
 struct EbayCredentialTestResult;
 struct FavoriteDraftCategoryToggleResult;
@@ -116,23 +124,16 @@ class DataFolderLock;
 class HttpClient;
 class RunFileLogger;
 class RunUsageReportWrites;
-// The publish bundles (AppStoreReadinessBindings.cpp, AppStoreListingPayloadBindings.cpp,
-// AppStoreListingMutationBindings.cpp).
+// The readiness bundle (AppStoreReadinessBindings.cpp).
 namespace DraftReadinessEvaluator {
 struct Dependencies;
 struct Request;
 } // namespace DraftReadinessEvaluator
-namespace EbayListingPayloadResolver {
-struct Dependencies;
-} // namespace EbayListingPayloadResolver
-namespace EbayListingMutationCoordinator {
-struct Dependencies;
-} // namespace EbayListingMutationCoordinator
-// The live listing operations (AppStoreActiveListingDetail.cpp, AppStoreActiveListingPublish.cpp).
+class DraftReadinessStoreReads;
+// The live listing detail load (AppStoreActiveListingDetail.cpp).
 namespace EbayActiveListingDetailCoordinator {
 struct Dependencies;
 } // namespace EbayActiveListingDetailCoordinator
-struct SellerActiveListingPublishEditsRequest;
 // The run's wiring (AppStoreRunSessionWiring.cpp,
 // AppStoreDraftBuilderRun.cpp, AppStoreFastIdentificationRun.cpp).
 class RunVisionModel;
@@ -181,8 +182,6 @@ struct RefreshDecision;
 namespace EbayShippingServiceCatalogStorageCoordinator {
 struct RefreshDecision;
 } // namespace EbayShippingServiceCatalogStorageCoordinator
-// Saved draft publish (AppStoreDraftPublish.cpp)
-struct EbayDraftUploadResult;
 // Draft rebuild on category change (AppStoreDraftCategoryChange.cpp)
 struct SavedDraftCategoryChangeRequest;
 struct PostRunDraftCategoryChangeRequest;
@@ -203,6 +202,7 @@ class AppStore : public QObject,
                  public DraftStoreRoot,
                  public EbayAccountStoreRoot,
                  public PhotoLibraryStoreRoot,
+                 public PublishingRoot,
                  public RunStoreRoot {
     Q_OBJECT
     QML_ELEMENT
@@ -214,6 +214,7 @@ class AppStore : public QObject,
     Q_MOC_INCLUDE("QuendralMornex/DraftStore/DraftStore.h")
     Q_MOC_INCLUDE("QuendralMornex/EbayAccountStore/EbayAccountStore.h")
     Q_MOC_INCLUDE("QuendralMornex/SellerListingsStore/SellerListingsStore.h")
+    Q_MOC_INCLUDE("QuendralMornex/PublishingStore/PublishingStore.h")
 
     /// Empty while there is no error.
     Q_PROPERTY(QString lastErrorMessage READ lastErrorMessageText NOTIFY lastErrorMessageChanged)
@@ -222,6 +223,7 @@ class AppStore : public QObject,
     Q_PROPERTY(quendral::DraftStore* drafts READ drafts CONSTANT)
     Q_PROPERTY(quendral::EbayAccountStore* ebayAccount READ ebayAccount CONSTANT)
     Q_PROPERTY(quendral::SellerListingsStore* sellerListings READ sellerListings CONSTANT)
+    Q_PROPERTY(quendral::PublishingStore* publishing READ publishing CONSTANT)
 
 public:
     /// What the store stands on. The application passes the user's data
@@ -277,9 +279,10 @@ public:
 
     PhotoLibraryStore* photoLibrary() const override { return photoLibrary_; }
     RunStore* runs() const override { return runs_; }
-    DraftStore* drafts() const { return drafts_; }
-    EbayAccountStore* ebayAccount() const { return ebayAccount_; }
-    SellerListingsStore* sellerListings() const { return sellerListings_; }
+    DraftStore* drafts() const override { return drafts_; }
+    EbayAccountStore* ebayAccount() const override { return ebayAccount_; }
+    SellerListingsStore* sellerListings() const override { return sellerListings_; }
+    PublishingStore* publishing() const { return publishing_; }
 
     /// The one way the store's operations run long work off the UI thread.
     AsyncJobs& jobs() override { return *jobs_; }
@@ -464,7 +467,7 @@ public:
     DraftCategoryEditMetadata refreshedDraftCategoryEditMetadata(const AsyncJobs::Context& context,
                                                                  const std::string& categoryID,
                                                                  const std::string& categoryPath,
-                                                                 const std::string& marketplaceID);
+                                                                 const std::string& marketplaceID) override;
 
     // --- The seller's category catalog (AppStoreSellerCategoryCatalog.cpp) -------------------
 
@@ -475,45 +478,39 @@ public:
     std::string refreshSellerEbayCategoryCatalog(const AsyncJobs::Context& context, EbayEnvironment environment,
                                                  const std::optional<std::string>& marketplaceID);
 
-    // --- Publish bundles: readiness, payload resolution, listing mutation ---------------------
-    // (AppStoreReadinessBindings.cpp, AppStoreListingPayloadBindings.cpp,
-    // AppStoreListingMutationBindings.cpp.) Each bundle is made for one
-    // operation, or one pass over the drafts, and only forwards to the store's
-    // rules and transports; none of its closures changes store state.
+    // --- The readiness bundle (AppStoreReadinessBindings.cpp) ---------------------------------
+    // Made for one pass over the drafts; it only forwards to the store's rules
+    // and none of its closures changes store state.
 
     /// The readiness checks' bundle, used on the UI thread: its closures read
     /// the store directly. Category metadata comes from the store's memo (one
     /// catalog lookup per category until the catalog changes); the account
     /// data and the shipping-service catalog are handed out as shared copies
     /// taken once per bundle, so a pass over thousands of drafts copies each once.
-    DraftReadinessEvaluator::Dependencies draftReadinessEvaluatorDependencies();
+    DraftReadinessEvaluator::Dependencies draftReadinessEvaluatorDependencies() override;
+    /// What the readiness checks read of the store, for checks made on
+    /// workers of `jobs()` (never call it on the UI thread): each value is
+    /// read once, on the UI thread through a hop of `context`, and shared by
+    /// every bundle made over it, on any thread. `context` must outlive it.
+    std::shared_ptr<DraftReadinessStoreReads> draftReadinessStoreReads(const AsyncJobs::Context& context);
+    /// A readiness checks' bundle over those reads, for one thread at a time.
+    static DraftReadinessEvaluator::Dependencies draftReadinessEvaluatorDependencies(
+        std::shared_ptr<DraftReadinessStoreReads> reads);
     /// What keeps a listing from being published, as the publish and the
     /// screens judge it: the snapshot stamped with the environment's seller
     /// marketplace and currency (when the workspace has a marketplace), then
     /// checked with `dependencies`. The draft itself is not changed. UI thread.
     SavedDraftListingReadiness sellerMarketplaceListingReadiness(
-        const DraftReadinessEvaluator::Request& request, const DraftReadinessEvaluator::Dependencies& dependencies);
-    /// The payload resolver's bundle for a resolution that runs on a worker
-    /// of `jobs()` (never call its closures on the UI thread): the closures
-    /// that read store state hop to the UI thread, the category metadata
-    /// refresh runs on the worker with the job's token, and the photo files
-    /// are looked at on the worker. `context` must outlive the bundle.
-    EbayListingPayloadResolver::Dependencies ebayListingPayloadResolverDependencies(const AsyncJobs::Context& context);
-    /// The listing mutation coordinator's bundle, on a worker of `jobs()`: the
-    /// store's authorization step, and the Trading publish and revision over
-    /// the store's transports (every send carries the job's token). `stop`
-    /// (the job's token when absent) is checked up to the moment the listing
-    /// request is written and never after it, so a caller whose Stop must not
-    /// abandon a sent request passes its stop token here. The credentials'
-    /// RuName and sign-in leftovers never reach the transport.
-    /// `createWillBeSent` runs on the worker just before AddFixedPriceItem is sent.
-    EbayListingMutationCoordinator::Dependencies ebayListingMutationCoordinatorDependencies(
-        const AsyncJobs::Context& context, std::optional<CancellationToken> stop = std::nullopt,
-        std::function<void()> createWillBeSent = {});
+        const DraftReadinessEvaluator::Request& request,
+        const DraftReadinessEvaluator::Dependencies& dependencies) override;
+    /// The same judgement with the environment's seller marketplace given,
+    /// for any thread.
+    static SavedDraftListingReadiness listingReadinessInMarketplace(
+        const DraftReadinessEvaluator::Request& request, const std::optional<EbayMarketplace>& marketplace,
+        const DraftReadinessEvaluator::Dependencies& dependencies);
 
-    // --- Live listings: detail load, cache clearing, edits published to eBay -------------
-    // (AppStoreActiveListingLog.cpp, AppStoreActiveListingDetail.cpp,
-    // AppStoreActiveListingPublish.cpp)
+    // --- Live listings: logs, detail load, cache clearing ------------------------------------
+    // (AppStoreActiveListingLog.cpp, AppStoreActiveListingDetail.cpp)
 
     /// The log of one live listing operation, "ebay-active-listing-<action>-
     /// <environment>-<listing>-<local start>.log" in "logs", where <listing>
@@ -523,7 +520,7 @@ public:
     /// `ActiveListingLogFiles::lineWriter`, so a message stays on one line.
     std::shared_ptr<RunFileLogger> makeEbayActiveListingLogger(Date startedAt, EbayEnvironment environment,
                                                                const std::string& listingID,
-                                                               const std::string& actionToken) const;
+                                                               const std::string& actionToken) const override;
 
     /// Deletes the environment's cached listings (its listings file and
     /// listing photo folder) and forgets them; the status line says so and
@@ -549,75 +546,6 @@ public:
     /// writes, and the detail assembled from the store's published drafts.
     EbayActiveListingDetailCoordinator::Dependencies ebayActiveListingDetailCoordinatorDependencies(
         const AsyncJobs::Context& context);
-
-    /// Makes sure the cached account data can carry a business-policy edit of
-    /// a live listing: when it is missing, incomplete, not opted in or a day
-    /// old, downloads it once (four attempts with cool-downs), activates the
-    /// seller's workspace and stores it. No lock, no log of its own: its lines
-    /// go to `requestLogger`. Runs on a worker of `jobs()`. Throws the
-    /// marketplace check's and the two credential refusals' sentences, and any
-    /// failure of the download or of storing it as one sentence that says the
-    /// data must refresh before the publish.
-    void refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(
-        const AsyncJobs::Context& context, const ListingEditorSnapshot& snapshot, EbayEnvironment environment,
-        const std::function<void(const std::string&)>& requestLogger);
-    /// Sends the seller's edits of one live listing to eBay, with the
-    /// listing's update log ("ebay-active-listing-update-..."), whose path is
-    /// kept under the lower-cased listing id: the seller's marketplace stamped
-    /// in, the account data or legacy catalogs it needs made current, the
-    /// payload resolved, the revision sent, and the cached row updated. No
-    /// lock: the editor's workflow holds it. Runs on a worker of `jobs()`.
-    /// Every failure is logged and thrown as one request failure with the
-    /// seller's explanation (a CancellationError, only when the store closes
-    /// before eBay was asked, as itself). Once eBay accepted the revision
-    /// nothing fails the update: a cached row that cannot be stored is a log
-    /// warning and a `lastErrorMessage` saying the local list is behind.
-    EbaySellerActiveListingUpdateResult publishEbaySellerActiveListingEdits(
-        const AsyncJobs::Context& context, const SellerActiveListingPublishEditsRequest& request);
-
-    // --- Saved draft publish (AppStoreDraftPublish.cpp) ----------------------------------
-    // One job of `jobs()`: the steps up to eBay's answer run on its worker and
-    // hop to the UI thread for store state; the finalisation (archive, the two
-    // lists, the cached listings) is one UI-thread step. No lock is taken: the
-    // publish workflows hold theirs around it.
-
-    struct SavedDraftPublishRequest {
-        Uuid draftID{};
-        /// The draft as the editor holds it now; need not equal the stored draft.
-        ListingEditorSnapshot snapshot{};
-        /// The photos in listing order.
-        std::vector<SavedDraftImage> images{};
-        /// The seller's Stop. It counts until the request that creates the
-        /// listing is written; after that the publish waits for eBay's answer.
-        CancellationToken stop{};
-    };
-    /// Publishes the draft as a new production listing with its own upload
-    /// log ("ebay-draft-upload-production-<id>-<stamp>.log"), then archives it
-    /// into the published drafts and seeds the cached listings. Throws the
-    /// step's error (its status and sanitised text are logged), or
-    /// CancellationError for a Stop before the listing request was sent. Once
-    /// eBay accepted the listing nothing fails the publish: a local problem is
-    /// a log warning and, when the draft could not be archived, a
-    /// `lastErrorMessage` that warns against publishing it again. A create
-    /// whose outcome eBay did not confirm throws ListingCreateOutcomeUnknownError
-    /// and leaves the draft marked (`unconfirmedPublishAt`); so does the store
-    /// closing while the create is on its way.
-    EbayDraftUploadResult publishSavedDraftToEbay(const AsyncJobs::Context& context,
-                                                  const SavedDraftPublishRequest& request);
-    using SavedDraftPublishFinished =
-        std::function<void(std::optional<EbayDraftUploadResult> result, std::exception_ptr error)>;
-    /// Starts the publish as a job; `finished` is called on the UI thread.
-    void startSavedDraftPublish(SavedDraftPublishRequest request, SavedDraftPublishFinished finished = {});
-    /// Opens the draft's upload log in "logs"; throws when it cannot be created.
-    std::shared_ptr<RunFileLogger> makeEbayDraftUploadLogger(Date startedAt, EbayEnvironment environment,
-                                                             const Uuid& draftID) const;
-    /// The first photo of the newest published record of the draft, when that record has photos.
-    std::optional<Url> publishedDraftPreviewImageURL(const Uuid& sourceDraftID) const;
-    /// Marks the saved draft: a create of it was sent and eBay never confirmed
-    /// what it did, with the digest of the content it sent
-    /// (savedDraftPublishContentDigest). The first mark is kept; it is
-    /// written like any draft change.
-    void markSavedDraftPublishUnconfirmed(const Uuid& draftID, const std::string& sentContentDigest);
 
     // --- Favourite categories (AppStoreFavoriteCategories.cpp) ---------------------------
 
@@ -813,7 +741,7 @@ public:
     void loadRunSetupTemplates();
     void loadLastUsedRunSetupSnapshots();
     void loadSavedDrafts();
-    void loadPublishedDrafts();
+    void loadPublishedDrafts() override;
     /// Reads "run-usage-reports.json" and fills in missing prompt-cache counts from the run logs.
     void loadRunUsageReports();
     /// Counts the reports on a worker; the count reaches `runs()` when it is
@@ -1078,22 +1006,6 @@ private:
     /// What start-up told the seller, while it is still what they see.
     std::optional<std::string> startUpMessage_;
 
-    // The local half of a saved draft publish, once eBay accepted the listing (AppStoreDraftPublish.cpp).
-    struct PublishedDraftFinalization;
-    void finalizePublishedDraft(const PublishedDraftFinalization& finalization);
-    // The publish operations' runs, each one operation's state and its named steps
-    // (AppStoreDraftPublish.cpp, AppStoreActiveListingPublish.cpp, AppStoreListingPayloadBindings.cpp).
-    struct SavedDraftPublishRun;
-    struct PublishedDraftArchiveRun;
-    struct ActiveListingEditsPublishRun;
-    struct LiveBusinessPolicyAccountRefreshRun;
-    struct ListingPayloadStoreBindings;
-    /// Saved drafts whose AddFixedPriceItem is on its way and whose outcome no
-    /// job has recorded yet, with the digest of the content it sends (UI
-    /// thread). The store closing marks them first.
-    std::map<Uuid, std::string> listingCreatesInFlight_;
-    void markListingCreatesInFlightUnconfirmed();
-
     /// The start-up sequence. A damaged file of the seller's is set aside and
     /// reported on its own; any other failing step ends the sequence, and
     /// the files not read by then are not written over.
@@ -1133,6 +1045,7 @@ private:
     DraftStore* drafts_ = nullptr;
     EbayAccountStore* ebayAccount_ = nullptr;
     SellerListingsStore* sellerListings_ = nullptr;
+    PublishingStore* publishing_ = nullptr;
     std::unique_ptr<AsyncJobs> jobs_;
     std::unique_ptr<SellerWorkspaceWrites> sellerWorkspaceWrites_;
 };

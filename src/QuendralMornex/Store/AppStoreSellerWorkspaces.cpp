@@ -114,6 +114,18 @@ std::vector<std::string> attachedPendingWorkspaceNotices(const SellerWorkspaceRe
     return notices;
 }
 
+/// The attach's notices are news, not failures: they go to the notice the
+/// seller reads, all in one change, where the operation that signed in does
+/// not clear them when it succeeds, as it clears its last error.
+void tellAttachedPendingWorkspaceNotices(RunStore& runs, const SellerWorkspaceRegistry& registry,
+                                         const SellerWorkspaceStorageCoordinator::AttachResult& attached)
+{
+    std::optional<std::string> told = runs.preRunWarningMessage();
+    for (const std::string& notice : attachedPendingWorkspaceNotices(registry, attached))
+        told = AppStore::mergedWarning(told, notice);
+    runs.setPreRunWarningMessage(std::move(told));
+}
+
 } // namespace
 
 // --- Migration and backings -------------------------------------------------------------
@@ -349,8 +361,7 @@ void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& sum
     if (movesPendingFiles) storage.endActivationUnderWay(environment);
     reloadWorkspaceEbayCaches(*this);
     if (environment == profile_.effectiveEbayEnvironment()) reloadWorkspaceRecords(*this);
-    for (const std::string& notice : attachedPendingWorkspaceNotices(sellerWorkspaceRegistry_, attached))
-        noteSellerFileProblem(notice);
+    tellAttachedPendingWorkspaceNotices(*runs_, sellerWorkspaceRegistry_, attached);
 }
 
 void AppStore::finishInterruptedSellerWorkspaceActivations()
@@ -379,8 +390,7 @@ void AppStore::finishInterruptedSellerWorkspaceActivations()
             refreshSellerWorkspacesByEnvironment();
             storage.saveRegistry(sellerWorkspaceRegistry_);
             if (!unreadableProfileReason_) saveProfileToDisk();
-            for (const std::string& notice : attachedPendingWorkspaceNotices(sellerWorkspaceRegistry_, attached))
-                noteSellerFileProblem(notice);
+            tellAttachedPendingWorkspaceNotices(*runs_, sellerWorkspaceRegistry_, attached);
         } catch (...) {
             noteSellerFileProblem("The sign-in that was cut short could not be finished: " +
                                   errorDescription(std::current_exception()) +

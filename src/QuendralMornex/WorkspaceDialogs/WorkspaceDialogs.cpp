@@ -7,7 +7,7 @@
 
 #include "QuendralDomain/RunSessions/NavigationDomain.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
-#include "QuendralMornex/DraftWorkflows/DraftPublishWiring.h"
+#include "QuendralMornex/DraftWorkflows/DraftPublishing.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
@@ -72,12 +72,12 @@ void hideShellDialog(MainViewState& viewState, bool ShellViewState::*flag)
 
 } // namespace
 
-WorkspaceDialogs::WorkspaceDialogs(MainViewState& viewState, AppStore& store, DraftPublishWiring& publishWiring,
+WorkspaceDialogs::WorkspaceDialogs(MainViewState& viewState, AppStore& store, DraftPublishing& publishing,
                                    MainViewActions actions, QObject* parent)
     : QObject(parent),
       viewState_(viewState),
       store_(store),
-      publishWiring_(publishWiring),
+      publishing_(publishing),
       actions_(std::move(actions)),
       lastEntries_(dialogCount)
 {
@@ -547,24 +547,16 @@ void WorkspaceDialogs::confirmDraftPhotoDeletion(const DraftPhotoDeletionContext
 
 void WorkspaceDialogs::confirmDraftPublish()
 {
+    // The publishing backend closes the confirmation as it takes it.
     const std::optional<DraftPublishConfirmationContext> context =
         viewState_.operationsState().draftPublishConfirmationContext;
-    viewState_.updateOperationsState(
-        [](DraftOperationsViewState& state) { state.draftPublishConfirmationContext.reset(); });
-    if (context) startDraftPublishTask(*context);
+    if (context) publishing_.startDraftPublishTask(*context);
 }
 
 void WorkspaceDialogs::cancelDraftPublish()
 {
     viewState_.updateOperationsState(
         [](DraftOperationsViewState& state) { state.draftPublishConfirmationContext.reset(); });
-}
-
-void WorkspaceDialogs::startDraftPublishTask(const DraftPublishConfirmationContext& context)
-{
-    // One publish at a time: a confirmation while one runs is dropped.
-    if (viewState_.operationsState().draftPublishTask) return;
-    publishWiring_.startDraftPublishTask(context);
 }
 
 // --- Alerts --------------------------------------------------------------------------------

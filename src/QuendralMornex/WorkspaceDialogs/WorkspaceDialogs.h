@@ -9,7 +9,7 @@
 // A few steps belong to screens built elsewhere (draft edit buffers and
 // autosave, the live listing editor, the draft save wiring): they reach this
 // backend as hooks, set by the owner of each; a hook left empty is skipped.
-// A confirmed publish is started by the draft publish wiring.
+// A confirmed publish goes straight to the publishing backend's task.
 
 #include <QObject>
 #include <QString>
@@ -29,10 +29,9 @@
 namespace quendral {
 
 class AppStore;
-class DraftPublishWiring;
+class DraftPublishing;
 class MainViewState;
 struct DraftPhotoDeletionContext;
-struct DraftPublishConfirmationContext;
 struct SavedDraftImage;
 
 class WorkspaceDialogs : public QObject {
@@ -83,13 +82,12 @@ public:
             removeSavedDraftWorkingImage;
     };
 
-    /// Both outlive the dialogs.
-    /// `viewState`, `store` and `publishWiring` outlive the dialogs (the
-    /// wiring may still be under construction: it is first used when a publish
-    /// is confirmed); `actions` gives them the main view's reset and run
-    /// workspace clearing.
-    WorkspaceDialogs(MainViewState& viewState, AppStore& store, DraftPublishWiring& publishWiring,
-                     MainViewActions actions, QObject* parent = nullptr);
+    /// `viewState`, `store` and `publishing` outlive the dialogs (the
+    /// publishing backend may still be under construction: it is first used
+    /// when a publish is confirmed); `actions` gives them the main view's reset
+    /// and run workspace clearing.
+    WorkspaceDialogs(MainViewState& viewState, AppStore& store, DraftPublishing& publishing, MainViewActions actions,
+                     QObject* parent = nullptr);
 
     Hooks& hooks() { return hooks_; }
 
@@ -119,7 +117,6 @@ public:
     void resolvePendingDraftSaveAsCopy();
     void resolvePendingDraftSaveByReplacing();
     void confirmDraftPhotoDeletion(const DraftPhotoDeletionContext& context);
-    void startDraftPublishTask(const DraftPublishConfirmationContext& context);
     void openDraftDetail(const Uuid& draftID);
 
 public slots:
@@ -166,7 +163,7 @@ private:
 
     MainViewState& viewState_;
     AppStore& store_;
-    DraftPublishWiring& publishWiring_;
+    DraftPublishing& publishing_;
     MainViewActions actions_;
     Hooks hooks_;
     QVariantList entries_;

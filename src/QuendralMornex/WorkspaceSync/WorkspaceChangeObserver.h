@@ -16,6 +16,12 @@
 // Saved drafts changed in bulk (a mass update, another workspace) are judged
 // over several turns of the event loop, a budget of work per turn, so that
 // the seller never waits on them; until judged, a draft keeps its last answer.
+// A pass over every draft (the view's appearance, a change of the profile or
+// of the account data) judges on workers when it has many drafts to judge,
+// each copied in short hops to the UI thread; the list waits for it and takes
+// every answer with the list they make in one change. An answer judged from a
+// draft's stored values holds while the store's revision of that draft does,
+// so a pass judges only the drafts that changed since.
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -30,6 +36,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
@@ -38,6 +45,7 @@
 #include "QuendralDomain/Profile/UserProfileDomain.h"
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
+#include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/MainViewState/SharedCache.h"
 #include "QuendralWorkflowCore/DraftLists/DraftPaneModels.h"
@@ -95,6 +103,8 @@ public:
 
     /// Takes what every watched value holds now; only later changes run handlers.
     WorkspaceChangeObserver(MainViewState& viewState, AppStore& store, QObject* parent = nullptr);
+    /// Stops a pass judging on workers.
+    ~WorkspaceChangeObserver() override;
 
     Hooks& hooks() { return hooks_; }
 
@@ -117,8 +127,14 @@ public:
     /// How many changed saved drafts a turn of the event loop judges at least,
     /// and for how long it goes on; the others wait for the next turns.
     void setSavedDraftJudgingPace(std::size_t draftsPerTurnAtLeast, std::chrono::microseconds turnBudget);
-    /// True while changed saved drafts wait to be judged.
-    bool hasUnjudgedSavedDrafts() const { return !unjudgedSavedDraftIDs_.empty(); }
+    /// From how many drafts to judge a pass over every draft judges on
+    /// workers; fewer are judged at once, on this thread.
+    void setSavedDraftsJudgedOnWorkersFrom(std::size_t drafts);
+    /// True while changed saved drafts wait to be judged, here or on workers.
+    bool hasUnjudgedSavedDrafts() const
+    {
+        return !unjudgedSavedDraftIDs_.empty() || savedDraftJudgingPass_.has_value();
+    }
 
     /// The watchers whose handler ran, oldest first; for tests.
     const std::vector<Watcher>& handledWatchers() const { return handledWatchers_; }
@@ -159,6 +175,11 @@ private:
     bool refreshSavedDraftListData(const std::optional<std::set<Uuid>>& readinessIDs, bool refilter,
                                    const std::map<Uuid, SavedDraftListingReadiness>& judged = {},
                                    const std::optional<Uuid>& changedAlone = std::nullopt);
+    /// Its second half: filters the list again where it must, and sets the
+    /// readiness (when given) and the list in one change. True when it filtered.
+    bool listSavedDrafts(std::optional<SharedCache<std::map<Uuid, SavedDraftListingReadiness>>> nextReadiness,
+                         const std::optional<std::set<Uuid>>& readinessIDs, bool refilter,
+                         const std::optional<Uuid>& changedAlone);
     /// The filtered list with only `changedID` placed again, when the list
     /// held is the one filtered last and the controls can place one draft
     /// alone; none otherwise.
@@ -175,6 +196,31 @@ private:
     void judgeWaitingSavedDraftsInTurn();
     SavedDraftListingReadiness judgeSavedDraft(const SavedListingDraft& draft,
                                                const DraftReadinessEvaluator::Dependencies& bundle) const;
+    /// `judgeSavedDraft`, noting whether the answer holds while the draft's
+    /// revision does (it was judged from the stored values).
+    SavedDraftListingReadiness judgeSavedDraftForList(const SavedListingDraft& draft,
+                                                      const DraftReadinessEvaluator::Dependencies& bundle);
+    bool hasSavedDraftWorkingCopies(const Uuid& id) const;
+    /// The list holds the draft's answer judged from its stored values at the
+    /// store's current revision of it.
+    bool savedDraftReadinessHolds(const SavedListingDraft& draft) const;
+    /// What readiness reads beside the drafts changed: no answer holds any
+    /// more, and a pass under way is stopped.
+    void forgetSavedDraftReadiness();
+    /// A pass over many drafts on workers: its copying, judging and delivery.
+    struct SavedDraftJudgingWork;
+    /// What a pass hands the UI thread: each answer, and the store's revision
+    /// of the draft it was judged at, made into the list's own kinds of map on
+    /// the worker, so that the UI thread only drops what changed since.
+    struct SavedDraftPassAnswers {
+        std::map<Uuid, SavedDraftListingReadiness> readiness;
+        std::unordered_map<Uuid, std::uint64_t> revisions;
+    };
+    void startSavedDraftJudgingPass(std::vector<Uuid> ids);
+    /// The pass's answers that still hold, taken as the readiness map, with
+    /// the other drafts judged here, and the list made with them; false when
+    /// so much changed meanwhile that another pass went to workers.
+    bool listSavedDraftsWithAnswers(SavedDraftPassAnswers answers);
     /// Each draft's search text, in store order; the views point into
     /// `savedDraftSearchTexts_` and hold until the next call.
     std::vector<std::string_view> savedDraftSearchTexts(const std::vector<SavedListingDraft>& drafts);
@@ -244,6 +290,20 @@ private:
     // short turns, since the store's write of the same drafts is prepared in
     // turns of its own and both may fall between two frames.
     std::set<Uuid> unjudgedSavedDraftIDs_;
+    /// The store's revision of each draft whose listed answer was judged from
+    /// its stored values, as it was then.
+    std::unordered_map<Uuid, std::uint64_t> savedDraftReadinessRevisions_;
+    /// The pass judging on workers, while it runs; its answers count only
+    /// while it is the one running.
+    struct SavedDraftJudgingPass {
+        CancellationToken token;
+        std::uint64_t number = 0;
+    };
+    std::optional<SavedDraftJudgingPass> savedDraftJudgingPass_;
+    std::uint64_t savedDraftJudgingPasses_ = 0;
+    std::size_t savedDraftsJudgedOnWorkersFrom_ = 64;
+    /// A pass on workers failed: the next one is judged here.
+    bool judgeNextPassHere_ = false;
     bool savedDraftJudgingTurnQueued_ = false;
     std::size_t savedDraftsJudgedPerTurnAtLeast_ = 16;
     std::chrono::microseconds savedDraftJudgingTurnBudget_{3000};

@@ -18,10 +18,10 @@
 #include <nlohmann/json.hpp>
 
 #include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
+#include "QuendralFoundation/Allocator.h"
 #include "QuendralFoundation/Crypto.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
-#include "QuendralFoundation/ParallelWork.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralWorkflowCore/DraftStorage/SavedDraftsJournal.h"
@@ -210,7 +210,7 @@ std::vector<Record> readDraftFileRecords(const fs::path& fileURL, DraftFileEncod
     if (encoded.file) *encoded.file = identity;
     // The decoding threads' parse trees were freed in arenas of their own,
     // which would stay resident beside the records for the life of the process.
-    parallel::releaseFreedMemory();
+    allocator::releaseFreedMemory();
     return records;
 }
 

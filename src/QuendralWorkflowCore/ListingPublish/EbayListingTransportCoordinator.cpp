@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <vector>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/ErrorDescription.h"
@@ -324,21 +326,44 @@ std::optional<std::string> unknownCreateOutcomeCause(const std::exception_ptr& t
     }
 }
 
-} // namespace
+/// Uploads the photo files one at a time and answers the addresses eBay gave,
+/// blanks left out; the first failure ends the call.
+std::vector<std::string> uploadedPictureURLs(const std::vector<std::filesystem::path>& files,
+                                             EbayEnvironment environment, const std::string& accessToken,
+                                             const EbayRequestLogger& logger, const Dependencies& dependencies)
+{
+    std::vector<std::string> pictureURLs;
+    const EbayImageUploadCoordinator::Dependencies uploadDependencies{.performRequest = dependencies.performRequest,
+                                                                      .addresses = dependencies.addresses};
+    for (const auto& file : files) {
+        std::string address = text::trimmed(EbayImageUploadCoordinator::uploadImage(
+            file, {.environment = environment, .accessToken = accessToken, .requestLogger = logger},
+            uploadDependencies));
+        if (!address.empty()) pictureURLs.push_back(std::move(address));
+    }
+    return pictureURLs;
+}
 
-EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& request, const Dependencies& dependencies)
+// --- The create's steps, in the order publishDraftListing takes them ---------------------
+
+/// What a create sends, checked before any traffic.
+struct CheckedDraftCreate {
+    SentListing sent;
+    std::string listingDuration;
+    CheckedPackage package;
+};
+
+/// The checks before any traffic, and the lines that say what will be sent.
+CheckedDraftCreate checkedDraftCreate(const PublishDraftListingRequest& request)
 {
     const auto& payload = request.payload;
     const auto& logger = request.requestLogger;
-    request.cancellation.throwIfCancelled();
-
-    // Inputs as sent.
-    const SentListing sent = sentListing(payload);
-    const std::string listingDuration = text::uppercased(text::trimmed(payload.listingDuration));
-
-    // Checks before any traffic.
+    CheckedDraftCreate create{.sent = sentListing(payload),
+                              .listingDuration = text::uppercased(text::trimmed(payload.listingDuration)),
+                              .package = {}};
+    const SentListing& sent = create.sent;
     if (sent.marketplaceID.empty() || sent.title.empty() || sent.description.empty() || sent.categoryID.empty() ||
-        sent.price.empty() || sent.currency.empty() || sent.country.empty() || listingDuration.empty() ||
+        sent.price.empty() || sent.currency.empty() || sent.country.empty() || create.listingDuration.empty() ||
         (sent.locationName.empty() && sent.postalCode.empty()) || payload.availableQuantity < 1 ||
         payload.imageFileURLs.empty())
         refusePublish("Missing one or more required eBay listing fields.");
@@ -351,54 +376,56 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
                                                                     : "not supplied") +
                                ", minimum=" + (offerMinimum.empty() ? "(none)" : offerMinimum) +
                                ", auto_accept=" + (offerAutoAccept.empty() ? "(none)" : offerAutoAccept) + ".");
+    create.package = checkedPackage(payload.packageWeightAndSize,
+                                    "Package length, width, and height must all be set to values greater than zero.");
+    return create;
+}
 
-    const CheckedPackage package = checkedPackage(
-        payload.packageWeightAndSize, "Package length, width, and height must all be set to values greater than zero.");
-
-    // Token.
-    const std::string accessToken = dependencies.resolveUserAccessToken(request.environment, request.credentials);
-    logPublishLine(logger, "Resolved eBay user access token.");
-    request.cancellation.throwIfCancelled();
-
-    // Photos, one at a time; the first failure ends the call before anything is listed.
-    std::vector<std::string> pictureURLs;
-    const EbayImageUploadCoordinator::Dependencies uploadDependencies{.performRequest = dependencies.performRequest,
-                                                                      .addresses = dependencies.addresses};
-    for (const auto& file : payload.imageFileURLs) {
-        std::string address = text::trimmed(EbayImageUploadCoordinator::uploadImage(
-            file, {.environment = request.environment, .accessToken = accessToken, .requestLogger = logger},
-            uploadDependencies));
-        if (!address.empty()) pictureURLs.push_back(std::move(address));
-    }
+/// Photos: every file of the draft; a create without one eBay holds is refused.
+std::vector<std::string> uploadedDraftPhotos(const PublishDraftListingRequest& request, const std::string& accessToken,
+                                             const Dependencies& dependencies)
+{
+    std::vector<std::string> pictureURLs = uploadedPictureURLs(request.payload.imageFileURLs, request.environment,
+                                                               accessToken, request.requestLogger, dependencies);
     if (pictureURLs.empty()) refusePublish("No eBay image URLs were returned after photo upload.");
-    logPublishLine(logger, "Uploaded " + std::to_string(pictureURLs.size()) + " image(s) to eBay media.");
-    request.cancellation.throwIfCancelled();
+    logPublishLine(request.requestLogger,
+                   "Uploaded " + std::to_string(pictureURLs.size()) + " image(s) to eBay media.");
+    return pictureURLs;
+}
 
-    // Request.
+/// Body: AddFixedPriceItem with the item as the create sends it, the photos
+/// eBay holds now and the draft's fixed UUID.
+std::string addFixedPriceItemBody(const EbayListingPayloadResolver::DraftUploadPayload& payload,
+                                  const CheckedDraftCreate& create, const std::vector<std::string>& pictureURLs)
+{
+    const SentListing& sent = create.sent;
     const auto aspects = resolvedProductIdentifiers(payload.aspectsByFieldName, payload.identifierType,
                                                     payload.identifierValue)
                              .aspectsByFieldName;
-    logPublishLine(logger, "Submitting Trading AddFixedPriceItem request.");
-    request.cancellation.throwIfCancelled();
-
     std::vector<std::string> item;
     appendItemHeadLines(item, sent);
     item.push_back("    <Description>" + xmlEscaped(sent.description) + "</Description>");
     appendConditionLines(item, sent);
-    item.push_back("    <ListingDuration>" + xmlEscaped(listingDuration) + "</ListingDuration>");
+    item.push_back("    <ListingDuration>" + xmlEscaped(create.listingDuration) + "</ListingDuration>");
     item.push_back("    <ListingType>FixedPriceItem</ListingType>");
     item.push_back("    <Currency>" + xmlEscaped(sent.currency) + "</Currency>");
     appendPriceAndQuantityLines(item, sent, payload.availableQuantity);
     appendOfferLocationAndModeLines(item, sent, payload, payload.availableQuantity, std::nullopt);
-    appendItemTailLines(item, payload.conditionDescriptors, package, pictureURLs, aspects);
+    appendItemTailLines(item, payload.conditionDescriptors, create.package, pictureURLs, aspects);
     // The draft's fixed UUID: eBay refuses a second create with it (error 488).
     if (const std::string uuid = text::trimmed(payload.listingUUID); !uuid.empty())
         item.push_back("    <UUID>" + xmlEscaped(uuid) + "</UUID>");
+    return fixedPriceItemRequestBody(
+        {.requestName = "AddFixedPriceItemRequest", .deletedFields = {}, .itemLines = item});
+}
 
-    const std::string body = fixedPriceItemRequestBody({.requestName = "AddFixedPriceItemRequest",
-                                                        .deletedFields = {},
-                                                        .itemLines = item});
-    // Once the request is handed over, eBay may act on it whatever comes back.
+/// Send: the create, through the shared request runner. Once the request is
+/// handed over, eBay may act on it whatever comes back: a failure after that
+/// which does not say what eBay did is ListingCreateOutcomeUnknownError.
+std::vector<std::uint8_t> sentDraftCreate(const PublishDraftListingRequest& request, const SentListing& sent,
+                                          const std::string& accessToken, const std::string& body,
+                                          const Dependencies& dependencies)
+{
     bool handedOver = false;
     const EbayPerformRequest send = [&](const HttpRequest& http, const std::string& prefix,
                                         const EbayRequestLogger& requestLogger) {
@@ -407,15 +434,14 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
         handedOver = true;
         return dependencies.performRequest(http, prefix, requestLogger);
     };
-    std::vector<std::uint8_t> answer;
     try {
-        answer = EbayTradingRuntimeCoordinator::performXMLRequest(
+        return EbayTradingRuntimeCoordinator::performXMLRequest(
             {.environment = request.environment,
              .callName = "AddFixedPriceItem",
              .requestBody = body,
              .siteID = EbayTradingRuntimeCoordinator::siteID(sent.marketplaceID),
              .userAccessToken = accessToken,
-             .requestLogger = logger},
+             .requestLogger = request.requestLogger},
             {.performRequest = send, .addresses = dependencies.addresses});
     } catch (...) {
         if (!handedOver) throw;
@@ -423,7 +449,46 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
         if (!cause) throw;
         throw ListingCreateOutcomeUnknownError(*cause);
     }
+}
 
+/// The listing an earlier create made holds what that create sent, not the
+/// edits since: it is brought up to the draft now, with the photos just
+/// uploaded, while the seller waits for the answer. A revision that fails is
+/// refused naming the listing.
+void reviseListingOfEarlierCreate(const PublishDraftListingRequest& request,
+                                  const TradingListingMutationResult& earlier,
+                                  const std::vector<std::string>& pictureURLs, const Dependencies& dependencies)
+{
+    logPublishLine(request.requestLogger, "The draft changed since that create; revising listing " + earlier.listingID +
+                                              " to its current content.");
+    try {
+        updateActiveListing({.environment = request.environment,
+                             .credentials = request.credentials,
+                             .listingID = earlier.listingID,
+                             .existingViewItemURL = earlier.listingURL,
+                             .payload = draftPayloadAsRevision(request.payload, pictureURLs),
+                             .requestLogger = request.requestLogger,
+                             .cancellation = {}},
+                            dependencies);
+    } catch (const CancellationError&) {
+        throw;
+    } catch (const std::exception&) {
+        refusePublish("eBay already holds listing " + earlier.listingID +
+                      ", made by an earlier publish of this draft, but revising it to the draft's current content "
+                      "failed: " +
+                      errorDescription(std::current_exception()) +
+                      " The draft is kept; publishing it again retries the revision.");
+    }
+    logPublishLine(request.requestLogger, "Trading revise succeeded. listing_id=" + earlier.listingID + ".");
+}
+
+/// Answer: the listing eBay made, or the one an earlier create with the
+/// draft's UUID made, revised to the draft when it changed since.
+EbayDraftUploadResult answeredDraftCreate(const PublishDraftListingRequest& request, const SentListing& sent,
+                                          const std::vector<std::string>& pictureURLs,
+                                          const std::vector<std::uint8_t>& answer, const Dependencies& dependencies)
+{
+    const auto& logger = request.requestLogger;
     const auto result = parseTradingListingMutationResult(
         {.body = answer, .callName = "AddFixedPriceItem", .environment = request.environment, .requestLogger = logger},
         dependencies);
@@ -438,36 +503,35 @@ EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& requ
         return upload;
     }
     upload.origin = EbayDraftUploadOrigin::earlierCreate;
-    if (!payload.reviseListingMadeEarlier) {
-        logPublishLine(logger, "The draft is unchanged since that create; listing " + result.listingID +
-                                   " holds its content.");
+    if (!request.payload.reviseListingMadeEarlier) {
+        logPublishLine(logger,
+                       "The draft is unchanged since that create; listing " + result.listingID + " holds its content.");
         return upload;
     }
-    // The listing holds what the earlier create sent, not the edits since:
-    // it is brought up to the draft now, while the seller waits for the answer.
-    logPublishLine(logger, "The draft changed since that create; revising listing " + result.listingID +
-                               " to its current content.");
-    try {
-        updateActiveListing({.environment = request.environment,
-                             .credentials = request.credentials,
-                             .listingID = result.listingID,
-                             .existingViewItemURL = result.listingURL,
-                             .payload = draftPayloadAsRevision(payload, pictureURLs),
-                             .requestLogger = logger,
-                             .cancellation = {}},
-                            dependencies);
-    } catch (const CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        refusePublish("eBay already holds listing " + result.listingID +
-                      ", made by an earlier publish of this draft, but revising it to the draft's current content "
-                      "failed: " +
-                      errorDescription(std::current_exception()) +
-                      " The draft is kept; publishing it again retries the revision.");
-    }
-    logPublishLine(logger, "Trading revise succeeded. listing_id=" + result.listingID + ".");
+    reviseListingOfEarlierCreate(request, result, pictureURLs, dependencies);
     upload.origin = EbayDraftUploadOrigin::earlierCreateRevised;
     return upload;
+}
+
+} // namespace
+
+EbayDraftUploadResult publishDraftListing(const PublishDraftListingRequest& request, const Dependencies& dependencies)
+{
+    request.cancellation.throwIfCancelled();
+    const CheckedDraftCreate create = checkedDraftCreate(request);
+
+    const std::string accessToken = dependencies.resolveUserAccessToken(request.environment, request.credentials);
+    logPublishLine(request.requestLogger, "Resolved eBay user access token.");
+    request.cancellation.throwIfCancelled();
+
+    const std::vector<std::string> pictureURLs = uploadedDraftPhotos(request, accessToken, dependencies);
+    request.cancellation.throwIfCancelled();
+
+    logPublishLine(request.requestLogger, "Submitting Trading AddFixedPriceItem request.");
+    request.cancellation.throwIfCancelled();
+    const std::string body = addFixedPriceItemBody(request.payload, create, pictureURLs);
+    const std::vector<std::uint8_t> answer = sentDraftCreate(request, create.sent, accessToken, body, dependencies);
+    return answeredDraftCreate(request, create.sent, pictureURLs, answer, dependencies);
 }
 
 EbaySellerActiveListingUpdateResult updateActiveListing(const UpdateActiveListingRequest& request,
@@ -506,14 +570,8 @@ EbaySellerActiveListingUpdateResult updateActiveListing(const UpdateActiveListin
         logPublishLine(logger, "Reusing " + std::to_string(pictureURLs.size()) +
                                    " existing eBay picture URL(s) for the live listing update.");
     } else {
-        const EbayImageUploadCoordinator::Dependencies uploadDependencies{.performRequest = dependencies.performRequest,
-                                                                          .addresses = dependencies.addresses};
-        for (const auto& file : payload.imageFileURLs) {
-            std::string address = text::trimmed(EbayImageUploadCoordinator::uploadImage(
-                file, {.environment = request.environment, .accessToken = accessToken, .requestLogger = logger},
-                uploadDependencies));
-            if (!address.empty()) pictureURLs.push_back(std::move(address));
-        }
+        pictureURLs = uploadedPictureURLs(payload.imageFileURLs, request.environment, accessToken, logger,
+                                          dependencies);
         if (!payload.imageFileURLs.empty() && pictureURLs.empty())
             refusePublish("No eBay image URLs were returned for the live listing update.");
     }
@@ -605,8 +663,8 @@ TradingListingMutationResult parseTradingListingMutationResult(const MutationAns
         // part failing, or it is not known what it did.
         const bool partial = text::equalsAsciiCaseInsensitive(text::trimmed(ack.ack), "PartialFailure");
         if (!partial || !isNumericTradingItemID(result.listingID)) throw ListingCreateOutcomeUnknownError(failure);
-        logPublishLine(answer.requestLogger, "Trading create answered PartialFailure and named listing " +
-                                                 result.listingID + ": " + failure);
+        logPublishLine(answer.requestLogger,
+                       "Trading create answered PartialFailure and named listing " + result.listingID + ": " + failure);
     }
     if (result.listingID.empty())
         throw ListingCreateOutcomeUnknownError(std::string(answer.callName) + " response did not include an ItemID.");

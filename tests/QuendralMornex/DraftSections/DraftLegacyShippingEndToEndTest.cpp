@@ -20,9 +20,10 @@
 #include "QuendralMornex/DraftWorkingCopies/DraftFieldBinding.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/PublishingStore/DraftPublishStoreFixture.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
-#include "QuendralMornex/Store/DraftPublishStoreFixture.h"
+#include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
 
 namespace quendral {
 namespace {
@@ -155,7 +156,7 @@ TEST_F(DraftLegacyShippingEndToEndTest, ALegacySellersEditsReachTheListingReques
     wiring.presentSavedDraftPublishConfirmation(draft.id);
     const auto confirmation = view().viewState().operationsState().draftPublishConfirmationContext;
     ASSERT_TRUE(confirmation);
-    wiring.startDraftPublishTask(*confirmation);
+    view().dialogs()->confirmDraftPublish();
     ASSERT_TRUE(processEventsUntil([&] { return !view().viewState().operationsState().draftPublishTask; }, 60s));
 
     const auto requests = trading.requests("AddFixedPriceItem");

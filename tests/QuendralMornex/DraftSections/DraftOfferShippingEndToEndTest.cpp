@@ -16,9 +16,10 @@
 #include "QuendralMornex/DraftWorkflows/DraftPublishWiring.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/PublishingStore/DraftPublishStoreFixture.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
-#include "QuendralMornex/Store/DraftPublishStoreFixture.h"
+#include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
 
 namespace quendral {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(DraftOfferShippingEndToEndTest, ABusinessPolicySellersPublishCarriesTheTh
     wiring.presentSavedDraftPublishConfirmation(draft.id);
     const auto confirmation = app->contentView()->viewState().operationsState().draftPublishConfirmationContext;
     ASSERT_TRUE(confirmation);
-    wiring.startDraftPublishTask(*confirmation);
+    app->contentView()->dialogs()->confirmDraftPublish();
     ASSERT_TRUE(testing_support::processEventsUntil(
         [&] { return !app->contentView()->viewState().operationsState().draftPublishTask; }, 60s));
 

@@ -92,7 +92,7 @@ TEST_F(SavedDraftJournalTest, AnAutosaveAppendsOneDraftsWorthAndTheFileTakesItWh
     EXPECT_EQ(onDisk(), store().drafts()->savedDrafts()) << "a removal is a change of its own";
     EXPECT_EQ(written.size(), 3u);
 
-    // Switching workspace, resetting and quitting let the workspace go: the file takes the journal.
+    // Switching workspace and resetting let the workspace go: the file takes the journal.
     store().drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
     EXPECT_FALSE(fs::exists(journal()));
     EXPECT_EQ(written.back(), store().backings().draftsFileURL);
@@ -101,6 +101,56 @@ TEST_F(SavedDraftJournalTest, AnAutosaveAppendsOneDraftsWorthAndTheFileTakesItWh
     written.clear();
     store().drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
     EXPECT_TRUE(written.empty()) << "nothing waits, nothing is written";
+}
+
+TEST_F(SavedDraftJournalTest, QuittingLeavesEveryEditInTheJournalForALaterLaunch)
+{
+    struct Case {
+        const char* name;
+        /// Edits saved into the journal before the quit, by their drafts' places.
+        std::vector<int> inJournal;
+        /// Edits whose write has not started when the quit comes, in one run
+        /// (a change of most drafts, which a write with an empty journal
+        /// would otherwise put into the file whole).
+        std::vector<int> unwritten;
+    };
+    std::vector<int> most;
+    for (int i = 10; i < 90; ++i) most.push_back(i);
+    const std::vector<Case> cases = {
+        {"an edit in the journal, one not written yet", {3}, {5}},
+        {"a change of most drafts not written yet", {}, most},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The last case's journal goes into the file before this one's drafts are laid out.
+        store().drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
+        std::vector<SavedListingDraft> many;
+        for (int i = 0; i < 100; ++i) many.push_back(draft("Clock " + std::to_string(i)));
+        seed(many);
+        const std::string fileBefore = fileText();
+        for (const int place : c.inJournal) retitle(many[static_cast<std::size_t>(place)].id, "Clock, rewound");
+        waitForWrites();
+        std::vector<fs::path> written;
+        store().drafts()->files().setDraftFileBeforeWrite(
+            [&written](const fs::path& file) { written.push_back(file); });
+        std::optional<Result> lastAnswer;
+        {
+            const DraftFiles::SavedDraftWriteHold hold(store().drafts()->files());
+            for (const int place : c.unwritten)
+                retitle(many[static_cast<std::size_t>(place)].id, "Mass " + std::to_string(place), &lastAnswer);
+        }
+        const std::vector<SavedListingDraft> edited = store().drafts()->savedDrafts();
+
+        AppStore& relaunched = reopenStore();
+
+        EXPECT_EQ(lastAnswer, Result::saved()) << "reported once the quit made it durable";
+        EXPECT_TRUE(fileText() == fileBefore) << "the quit writes no whole file";
+        EXPECT_FALSE(written.empty());
+        for (const fs::path& file : written) EXPECT_EQ(file, journal());
+        EXPECT_GT(journalLength(), 0u) << "the journal is left for a later launch to fold";
+        EXPECT_EQ(relaunched.drafts()->savedDrafts(), edited);
+        EXPECT_EQ(onDisk(), edited);
+    }
 }
 
 TEST_F(SavedDraftJournalTest, ASaveIsReportedOnlyOnceTheDiskHoldsIt)

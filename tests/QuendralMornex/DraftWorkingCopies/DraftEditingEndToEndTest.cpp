@@ -18,9 +18,10 @@
 #include "QuendralMornex/DraftWorkflows/DraftPublishWiring.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftWorkingCopies/SavedDraftAutosave.h"
+#include "QuendralMornex/PublishingStore/DraftPublishStoreFixture.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
-#include "QuendralMornex/Store/DraftPublishStoreFixture.h"
+#include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
 
 namespace quendral {
@@ -132,7 +133,7 @@ TEST_F(DraftEditingEndToEndTest, EditsAreAutosavedSurviveQuittingAndADraftIsPubl
     wiring.presentSavedDraftPublishConfirmation(draft.id);
     const auto confirmation = app->contentView()->viewState().operationsState().draftPublishConfirmationContext;
     ASSERT_TRUE(confirmation);
-    wiring.startDraftPublishTask(*confirmation);
+    app->contentView()->dialogs()->confirmDraftPublish();
     EXPECT_FALSE(app->contentView()->viewState().operationsState().draftPublishConfirmationContext);
     ASSERT_TRUE(
         processEventsUntil([&] { return !app->contentView()->viewState().operationsState().draftPublishTask; }, 60s));

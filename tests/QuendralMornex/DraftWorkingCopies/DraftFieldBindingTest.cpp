@@ -14,7 +14,7 @@
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralMornex/DraftWorkingCopies/CustomItemSpecifics.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftEditingTestFixture.h"
-#include "QuendralMornex/DraftWorkingCopies/LegacyShippingOptions.h"
+#include "QuendralMornex/LegacyShipping/LegacyShippingOptions.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditingModels.h"
 
 namespace quendral {

@@ -6,11 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySyncCoordinator.h"
+#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
+#include "QuendralWorkflowCore/WorkspaceDialogs/WorkspaceDialogTexts.h"
+#include "support/WorkspaceDraftFiles.h"
 
 namespace quendral {
 namespace {
@@ -122,6 +127,41 @@ TEST_F(AccountDataSyncTest, A503CoolsDownTickBySecondThenTheSnapshotIsStoredAndT
     }
     EXPECT_EQ(lines.back(), "=== eBay Account Refresh Finished ===");
     expectNoSecretInAnyFile();
+}
+
+// The refresh activates the seller's workspace, which takes in the drafts
+// saved before signing in, and ends by clearing its last error: the seller
+// is still told of the merge once it has ended.
+TEST_F(AccountDataSyncTest, TheMergeOfDraftsSavedBeforeSigningInIsStillToldOnceTheRefreshEnds)
+{
+    const SellerWorkspaceStorageCoordinator storage(appDirectoryURL / "seller-workspaces");
+    SavedListingDraft lamp;
+    lamp.id = Uuid::random();
+    lamp.createdAt = now - std::chrono::hours(3);
+    lamp.lastSavedAt = now - std::chrono::hours(2);
+    lamp.identifiedItem = lamp.editorSnapshot.title = "Lamp";
+    SavedListingDraft lampBefore = lamp;
+    lampBefore.lastSavedAt = now - std::chrono::hours(1);
+    lampBefore.editorSnapshot.title = "Lamp, rewired";
+    test_support::workspaceDraftFiles(storage.workspacePaths(SellerWorkspaceID(EbayEnvironment::production, sellerID)))
+        .saveSavedDrafts({lamp});
+    signIn();
+    test_support::workspaceDraftFiles(storage.pendingWorkspacePaths(EbayEnvironment::production))
+        .saveSavedDrafts({lampBefore});
+
+    sync();
+
+    const std::string merged = "The drafts saved before signing in were merged with this seller's drafts; 1 draft "
+                               "held in both with different contents shows its newer save and keeps the other among "
+                               "its versions.";
+    EXPECT_EQ(timesTold(merged), 1u);
+    const auto alert = WorkspaceDialogTexts::errorAlert(store().lastErrorMessage(),
+                                                        store().runs()->preRunWarningMessage());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "Notice");
+    EXPECT_EQ(alert->message, merged);
+    ASSERT_EQ(store().drafts()->savedDrafts().size(), 1u);
+    EXPECT_EQ(store().drafts()->savedDrafts()[0].editorSnapshot.title, "Lamp, rewired");
 }
 
 TEST_F(AccountDataSyncTest, TheGuardsRefuseBeforeAnyLogOrFlag)

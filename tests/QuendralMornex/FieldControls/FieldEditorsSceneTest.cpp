@@ -2,13 +2,16 @@
 // gallery window (grabbed for review), typing and pasting into limited fields,
 // and the searchable dropdowns, of which only one is open in the window.
 
+#include <QQmlIncubationController>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 #include <algorithm>
 
 #include <gtest/gtest.h>
 
 #include "QuendralMornex/FieldControls/FieldEditorRules.h"
+#include "QuendralMornex/LayoutInspection.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 
 namespace quendral {
@@ -451,6 +454,73 @@ Item {
     EXPECT_FALSE(findObject(scene->find(QStringLiteral("lockedField")), QStringLiteral("lockBadge"))
                      ->property("visible")
                      .toBool());
+}
+
+// An asynchronous Loader makes a card in steps between frames: a frame can
+// lay out the part of the card made so far while the rest is still being
+// made. Here the content grows at every step, each step followed by a frame,
+// and once more after the card is made: the card still ends as tall as its
+// content.
+TEST(FieldEditorsSceneTest, ASectionCardMadeInStepsStaysAsTallAsItsContent)
+{
+    auto scene = testing_support::QuickScene::fromSource(R"qml(
+import QtQuick
+import QuendralMornex
+Item {
+    id: scene
+    property real grown: 0
+    Loader {
+        objectName: "cardLoader"
+        active: false
+        asynchronous: true
+        sourceComponent: ListingSectionShell {
+            objectName: "card"
+            title: "Item Category"
+            fillWidth: false
+            Column {
+                objectName: "cardContent"
+                width: 300
+                spacing: 8
+                Rectangle { width: 300; height: 20 }
+                Rectangle { width: 300; height: scene.grown }
+            }
+        }
+    }
+}
+)qml");
+    QQmlIncubationController steps;
+    scene->engine().setIncubationController(&steps);
+    QObject* loader = scene->find(QStringLiteral("cardLoader"));
+    ASSERT_TRUE(loader);
+    QQuickWindow* window = scene->window();
+    const auto grow = [&](qreal by) {
+        scene->root()->setProperty("grown", scene->root()->property("grown").toReal() + by);
+    };
+    loader->setProperty("active", true);
+    for (int step = 0; step < 2000 && loader->property("status").toInt() != 1; ++step) {
+        // The least the engine makes at once: one object, one binding or one completion.
+        steps.incubateFor(0);
+        grow(1);
+        bool drawn = false;
+        const auto connection =
+            QObject::connect(window, &QQuickWindow::frameSwapped, window, [&drawn] { drawn = true; });
+        window->update();
+        scene->waitUntil([&] { return drawn; });
+        QObject::disconnect(connection);
+    }
+    scene->engine().setIncubationController(nullptr);
+    ASSERT_EQ(loader->property("status").toInt(), 1) << "the card is made";
+    grow(60);
+    scene->settle(100ms);
+
+    auto* card = scene->item(QStringLiteral("card"));
+    auto* content = scene->item(QStringLiteral("cardContent"));
+    ASSERT_TRUE(card && content);
+    const qreal contentBottom = content->mapToItem(card, QPointF(0, content->implicitHeight())).y();
+    EXPECT_NEAR(card->height(), contentBottom + FieldEditorRules::sectionShellPadding(), 1.0)
+        << "content " << content->implicitHeight() << " high";
+    EXPECT_TRUE(testing_support::partsPastTheirCards(window).isEmpty())
+        << testing_support::partsPastTheirCards(window).join('\n').toStdString();
 }
 
 } // namespace

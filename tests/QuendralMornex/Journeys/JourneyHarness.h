@@ -19,9 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include "QuendralMornex/PublishingStore/DraftPublishStoreFixture.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/RecordingDesktop.h"
-#include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 
 class QQuickItem;
 

@@ -331,7 +331,8 @@ TEST_F(TroubleJourneyEndToEndTest, FillBlankSpecificsWithoutAKeySaysWhyOnceOnThe
 
 TEST_F(TroubleJourneyEndToEndTest, ADamagedSavedDraftsFileIsSetAsideAndEveryOtherFileIsStillRead)
 {
-    // An earlier session: one draft published, one saved, one run's AI usage.
+    // An earlier session: one draft published, one saved (its quit leaves that
+    // save in the journal, for the next launch to fold), one run's AI usage.
     launchSetUp();
     saveDraft(makeDraftWithRealPhotos());
     const Uuid publishedID = draft.id;
@@ -355,10 +356,15 @@ TEST_F(TroubleJourneyEndToEndTest, ADamagedSavedDraftsFileIsSetAsideAndEveryOthe
     const QString alert = alertMessage();
     screenshot(QStringLiteral("7-damaged-on-launch"));
     const fs::path keptAs = savedDrafts.parent_path() / "saved-drafts.json.damaged-20270116-090000";
-    EXPECT_TRUE(alert.startsWith(QStringLiteral("Could not read saved-drafts.json ("))) << alert.toStdString();
-    EXPECT_TRUE(alert.endsWith(QStringLiteral(". It was kept as saved-drafts.json.damaged-20270116-090000.")))
+    // The journal holds changes to the file that did not read: it is kept aside with it, a line of its own.
+    const QStringList lines = alert.split(QStringLiteral("\n"));
+    ASSERT_EQ(lines.size(), 2) << alert.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Could not read saved-drafts.json ("))) << alert.toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(". It was kept as saved-drafts.json.damaged-20270116-090000.")))
         << alert.toStdString();
-    EXPECT_FALSE(alert.contains(QStringLiteral("\n"))) << alert.toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("Could not read saved-drafts.journal (it holds changes to saved-drafts.json, "
+                                       "which could not be read). It was kept as "
+                                       "saved-drafts.journal.damaged-20270116-090000."));
     EXPECT_FALSE(alert.contains(QStringLiteral("Griffey"))) << "nothing of the file is quoted: " << alert.toStdString();
     ASSERT_TRUE(fs::exists(keptAs));
     EXPECT_EQ(files::readTextFile(keptAs), damaged) << "set aside as found";

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,7 @@ TEST_F(MainWindowSceneTest, AScreenNotShownAtLaunchIsMadeInStepsWhenItFirstShows
     for (const auto& screen : screens) EXPECT_EQ(madeView(screen.screen), nullptr) << screen.screen;
 
     std::vector<QObject*> made;
+    QString screenBefore = QStringLiteral("runWorkspace");
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.screen);
         // Made in steps across frames, the screen stays hidden until it is
@@ -134,10 +136,36 @@ TEST_F(MainWindowSceneTest, AScreenNotShownAtLaunchIsMadeInStepsWhenItFirstShows
             QQuickItem* part = slot->isVisible() ? scene->item(QString::fromLatin1(screen.part)) : nullptr;
             if (slot->isVisible() && !(part && part->isVisible())) shownHalfMade = true;
         });
+        // Until it is whole, the screen before it stays up under its own
+        // title, taking no input: no frame shows the new title over an empty pane.
+        const QString titleBefore = heroTitle();
+        QQuickItem* before = scene->item(screenBefore);
+        bool leftEmpty = false;
+        bool titledEarly = false;
+        bool beforeTookInput = false;
+        const QMetaObject::Connection hiding = QObject::connect(before, &QQuickItem::visibleChanged, before, [&] {
+            if (!before->isVisible() && !slot->property("made").toBool()) leftEmpty = true;
+        });
+        // Between turns of the event loop, where frames are drawn.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (slot->property("made").toBool()) return;
+            if (heroTitle() != titleBefore) titledEarly = true;
+            if (before->isVisible() && before->isEnabled()) beforeTookInput = true;
+        });
+        poll.start(0);
         scene->click(QString::fromLatin1(screen.sidebarItem));
         ASSERT_TRUE(scene->waitUntil([&] { return shows(QString::fromLatin1(screen.screen)); }));
+        poll.stop();
         QObject::disconnect(watch);
+        QObject::disconnect(hiding);
         EXPECT_FALSE(shownHalfMade);
+        EXPECT_FALSE(leftEmpty) << "the screen before went while the new one was being made";
+        EXPECT_FALSE(titledEarly) << "the title came before the screen";
+        EXPECT_FALSE(beforeTookInput);
+        EXPECT_NE(heroTitle(), titleBefore) << "the title comes with the screen";
+        EXPECT_FALSE(shows(screenBefore));
+        screenBefore = QString::fromLatin1(screen.screen);
         ASSERT_NE(madeView(screen.screen), nullptr);
         QQuickItem* part = scene->item(QString::fromLatin1(screen.part));
         ASSERT_TRUE(part);

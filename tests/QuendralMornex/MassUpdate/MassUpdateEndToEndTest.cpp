@@ -31,11 +31,11 @@
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/PublishingStore/DraftPublishStoreFixture.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
-#include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/MassUpdate/DraftMassUpdateExecutionSteps.h"
 #include "support/FakeEbayBrowseCatalog.h"
@@ -232,7 +232,8 @@ Item {
         EXPECT_EQ(snapshot.condition, "Graded") << snapshot.title;
         EXPECT_EQ(snapshot.fieldValuesByName.at("Professional Grader"), "Beckett Grading Services (BGS)");
         EXPECT_EQ(snapshot.fieldValuesByName.at("Grade"), "9.5");
-        EXPECT_EQ(draft.versionHistory.front().snapshot.decoded().condition, "Ungraded") << "the version keeps the old content";
+        EXPECT_EQ(draft.versionHistory.front().snapshot.decoded().condition, "Ungraded")
+            << "the version keeps the old content";
     }
 }
 

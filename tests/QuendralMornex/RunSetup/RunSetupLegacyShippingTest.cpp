@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
-#include "QuendralMornex/DraftWorkingCopies/LegacyShippingOptions.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/LegacyShipping/LegacyShippingOptions.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/RunSetup/RunSetupFieldControls.h"

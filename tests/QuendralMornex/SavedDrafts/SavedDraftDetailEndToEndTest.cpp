@@ -20,15 +20,14 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftPhotoGallery/DraftPhotoGallery.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
-#include "QuendralMornex/DraftWorkflows/DraftPublishWiring.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/PhotoIntake/WorkspaceImporters.h"
+#include "QuendralMornex/PublishingStore/DraftPublishStoreFixture.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/RecordingDesktop.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
-#include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 #include "QuendralMornex/WorkspaceDialogs/WorkspaceDialogs.h"
 
 namespace quendral {
@@ -81,7 +80,7 @@ struct SavedDraftDetailEndToEndTest : ::testing::Test, test_support::DraftPublis
         bar().publish();
         const auto confirmation = view().viewState().operationsState().draftPublishConfirmationContext;
         ASSERT_TRUE(confirmation);
-        view().draftPublishWiring()->startDraftPublishTask(*confirmation);
+        view().dialogs()->confirmDraftPublish();
         ASSERT_TRUE(processEventsUntil([&] { return !view().viewState().operationsState().draftPublishTask; }, 60s));
     }
 };

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "QuendralMornex/DraftWorkingCopies/LegacyShippingOptions.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/LegacyShipping/LegacyShippingOptions.h"
 #include "QuendralMornex/Profile/ProfileSheet.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/SellerSettings/DraftDefaultsEditor.h"

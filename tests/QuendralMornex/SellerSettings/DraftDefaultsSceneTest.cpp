@@ -13,8 +13,8 @@
 #include <cstdlib>
 
 #include "QuendralMornex/Components/AppPalette.h"
-#include "QuendralMornex/DraftWorkingCopies/LegacyShippingOptions.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/LegacyShipping/LegacyShippingOptions.h"
 #include "QuendralMornex/Profile/ProfileSheet.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/SellerSettings/DraftDefaultsEditor.h"

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "QuendralMornex/PublishingStore/DraftPublishStoreFixture.h"
+#include "QuendralMornex/PublishingStore/PublishingStore.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
-#include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "support/FakeEbayPictures.h"
@@ -142,7 +143,7 @@ public:
     EbaySellerActiveListingUpdateResult revise(const SellerActiveListingPublishEditsRequest& request)
     {
         return run([this, request](const AsyncJobs::Context& context) {
-            return store().publishEbaySellerActiveListingEdits(context, request);
+            return store().publishing()->publishEbaySellerActiveListingEdits(context, request);
         });
     }
 

@@ -218,9 +218,13 @@ TEST_F(AppStoreSellerWorkspacesTest, ASignInMergesDraftsThePendingAndTheSellersW
     ASSERT_TRUE(merged);
     ASSERT_EQ(merged->versionHistory.size(), 1u);
     EXPECT_EQ(merged->versionHistory[0].snapshot.decoded().title, "Vase, on its own");
-    EXPECT_EQ(timesTold("The drafts saved before signing in were merged with this seller's drafts; 2 drafts held in "
-                        "both with different contents show their newer save and keep the other among their versions."),
-              1u);
+    const std::string notice = "The drafts saved before signing in were merged with this seller's drafts; 2 drafts "
+                               "held in both with different contents show their newer save and keep the other among "
+                               "their versions.";
+    EXPECT_EQ(timesTold(notice), 1u);
+    // News, not a failure: the seller reads it as a notice.
+    EXPECT_EQ(appStore.runs()->preRunWarningMessage(), notice);
+    EXPECT_FALSE(appStore.lastErrorMessage());
     EXPECT_EQ(timesTold("Nothing was moved."), 0u);
     EXPECT_FALSE(fs::exists(workspaces().pendingWorkspacePaths(EbayEnvironment::production).rootDirectoryURL));
     EXPECT_EQ(shown(draftsOf(workspaces().workspacePaths(seller)).loadSavedDrafts()), expected);

@@ -34,7 +34,7 @@ struct WorkspaceDialogsLayerTest : ::testing::Test, test_support::AppStoreFixtur
     void SetUp() override
     {
         view = std::make_unique<ContentView>(store());
-        dialogs = std::make_unique<WorkspaceDialogs>(view->viewState(), store(), *view->draftPublishWiring(),
+        dialogs = std::make_unique<WorkspaceDialogs>(view->viewState(), store(), *view->draftPublishing(),
                                                      view->mainViewActions());
         scene = QuickScene::fromSource(
             layerScene,

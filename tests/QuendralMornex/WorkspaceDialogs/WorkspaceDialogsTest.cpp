@@ -33,7 +33,7 @@ struct WorkspaceDialogsTest : test_support::DraftFilesTestFixture {
     void SetUp() override
     {
         view = std::make_unique<ContentView>(store());
-        dialogs = std::make_unique<WorkspaceDialogs>(view->viewState(), store(), *view->draftPublishWiring(),
+        dialogs = std::make_unique<WorkspaceDialogs>(view->viewState(), store(), *view->draftPublishing(),
                                                      view->mainViewActions());
     }
     void TearDown() override
@@ -530,9 +530,9 @@ TEST_F(WorkspaceDialogsTest, DeletingASavedDraftPhotoGoesThroughTheDraftsWorking
     EXPECT_FALSE(operations().pendingDraftPhotoDeletionContext);
 }
 
-// The confirmed publish runs as the draft publish wiring's task; a
+// The confirmed publish runs as the publishing backend's task; a
 // confirmation while one runs is dropped, so the running task keeps its id
-// (the wiring would have replaced it).
+// (a second start would have replaced it).
 TEST_F(WorkspaceDialogsTest, APublishRunsOneAtATimeAndNothingStartsWithoutAReadyDraft)
 {
     const auto present = [&](int ready) {

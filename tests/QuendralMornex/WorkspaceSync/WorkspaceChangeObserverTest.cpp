@@ -14,6 +14,7 @@
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "support/AppStoreFixture.h"
@@ -633,6 +634,101 @@ TEST_F(WorkspaceChangeObserverTest, DraftsChangedInBulkAreJudgedOverTurnsAndTheN
     SavedListingDraft clearedFifth = untitled[4];
     clearedFifth.editorSnapshot.title.clear();
     EXPECT_NE(drafts.savedDraftReadinessByID->at(untitled[4].id), observer().liveSavedDraftReadiness(clearedFifth));
+}
+
+/// Twelve drafts, every third without a title.
+std::vector<SavedListingDraft> twelveSavedDrafts()
+{
+    std::vector<SavedListingDraft> drafts;
+    for (int index = 0; index < 12; ++index)
+        drafts.push_back(savedDraft(Uuid::random(), index % 3 == 0 ? "" : "Lamp " + std::to_string(index)));
+    return drafts;
+}
+
+TEST_F(WorkspaceChangeObserverTest, APassOverManyDraftsIsJudgedOffThisThreadAndListedWithItsAnswersInOneChange)
+{
+    store().drafts()->setSavedDrafts(twelveSavedDrafts());
+    observer().setSavedDraftsJudgedOnWorkersFrom(4);
+    const DraftsViewState& state = view().viewState().draftsState();
+    int announcements = 0;
+    QObject::connect(&view().viewState(), &MainViewState::draftsStateChanged, [&announcements] { ++announcements; });
+    const auto everyAnswerIsLive = [&] {
+        for (const SavedListingDraft& draft : store().drafts()->savedDrafts()) {
+            const auto listed = state.savedDraftReadinessByID->find(draft.id);
+            if (listed == state.savedDraftReadinessByID->end()) return false;
+            if (!(listed->second == observer().liveSavedDraftReadiness(draft))) return false;
+        }
+        return true;
+    };
+
+    observer().viewAppeared();
+    EXPECT_TRUE(state.savedDraftListAwaitsReadiness) << "nothing judged here: the list waits for the answers";
+    EXPECT_TRUE(state.filteredSavedDraftsCache->empty());
+    EXPECT_TRUE(state.savedDraftReadinessByID->empty());
+    EXPECT_TRUE(observer().hasUnjudgedSavedDrafts());
+
+    announcements = 0;
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !observer().hasUnjudgedSavedDrafts(); }));
+    EXPECT_EQ(announcements, 1) << "the answers, the list they make and its selection, in one change";
+    EXPECT_FALSE(state.savedDraftListAwaitsReadiness);
+    EXPECT_EQ(state.filteredSavedDraftsCache->size(), 12u);
+    EXPECT_TRUE(everyAnswerIsLive());
+    EXPECT_EQ(state.selectedSavedDraftID, state.filteredSavedDraftsCache->front());
+
+    // An answer holds while its draft's revision does: the next pass over
+    // every draft judges only the one that changed, at once, here.
+    SavedListingDraft cleared = store().drafts()->savedDrafts()[1];
+    cleared.editorSnapshot.title.clear();
+    store().drafts()->replaceSavedDraft(1, cleared);
+    observer().viewAppeared();
+    EXPECT_FALSE(observer().hasUnjudgedSavedDrafts());
+    EXPECT_TRUE(everyAnswerIsLive());
+
+    // What readiness reads beside the drafts changed: every draft is judged again, on workers,
+    // and the list stays as it was until their answers are in.
+    const std::vector<Uuid> listedBefore = *state.filteredSavedDraftsCache;
+    UserProfile profile = store().profile();
+    profile.name = "Vintage Finds";
+    store().setProfile(profile);
+    EXPECT_TRUE(observer().hasUnjudgedSavedDrafts());
+    EXPECT_EQ(*state.filteredSavedDraftsCache, listedBefore);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !observer().hasUnjudgedSavedDrafts(); }));
+    EXPECT_TRUE(everyAnswerIsLive());
+}
+
+TEST_F(WorkspaceChangeObserverTest, DraftsChangedWhileAPassRunsAreListedAsTheyStandWhenItEnds)
+{
+    const std::vector<SavedListingDraft> drafts = twelveSavedDrafts();
+    store().drafts()->setSavedDrafts(drafts);
+    observer().setSavedDraftsJudgedOnWorkersFrom(4);
+    const DraftsViewState& state = view().viewState().draftsState();
+
+    observer().viewAppeared();
+    // The workers copy the drafts in hops to this thread: some may be copied by now.
+    QCoreApplication::processEvents();
+    // A stored draft loses its title, another gains one in its working copy, a third goes.
+    SavedListingDraft cleared = store().drafts()->savedDrafts()[4];
+    cleared.editorSnapshot.title.clear();
+    store().drafts()->replaceSavedDraft(4, cleared);
+    view().viewState().updateDraftsState([&](DraftsViewState& next) {
+        ListingEditorSnapshot titled = drafts[3].editorSnapshot;
+        titled.title = "Lamp, titled";
+        next.savedDraftSnapshotEditsByID[drafts[3].id] = titled;
+    });
+    store().drafts()->removeSavedDrafts({drafts[7].id});
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !observer().hasUnjudgedSavedDrafts(); }));
+
+    EXPECT_EQ(state.filteredSavedDraftsCache->size(), 11u);
+    EXPECT_FALSE(state.savedDraftReadinessByID->contains(drafts[7].id));
+    for (const SavedListingDraft& draft : store().drafts()->savedDrafts()) {
+        EXPECT_EQ(state.savedDraftReadinessByID->at(draft.id), observer().liveSavedDraftReadiness(draft))
+            << draft.editorSnapshot.title;
+    }
+    const auto asksForTitle = [&](const Uuid& id) {
+        return std::ranges::count(state.savedDraftReadinessByID->at(id).issues, "Title is required.") == 1;
+    };
+    EXPECT_FALSE(asksForTitle(drafts[3].id)) << "judged as edited";
+    EXPECT_TRUE(asksForTitle(drafts[4].id)) << "judged as it now stands";
 }
 
 TEST_F(WorkspaceChangeObserverTest, TheEndCheckFollowsPublishingAndCategoryChanges)

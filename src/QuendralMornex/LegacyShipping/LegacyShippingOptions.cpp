@@ -1,4 +1,4 @@
-#include "QuendralMornex/DraftWorkingCopies/LegacyShippingOptions.h"
+#include "QuendralMornex/LegacyShipping/LegacyShippingOptions.h"
 
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
@@ -19,7 +19,7 @@ QStringList legacyOptionLabels(const std::vector<EbayLegacyTradingOption>& optio
 } // namespace
 
 LegacyShippingOptions::LegacyShippingOptions(AppStore& store, DraftWorkingCopies* workingCopies, QObject* parent)
-    : QObject(parent), store_(store)
+    : LegacyShippingServiceChoices(parent), store_(store)
 {
     if (workingCopies) {
         workingCopies->setLegacyShippingRules({

@@ -18,6 +18,7 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/PublishingStore/PublishingStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogStorageCoordinator.h"
@@ -228,7 +229,7 @@ public:
         bool done = false;
         std::optional<EbayDraftUploadResult> result;
         std::exception_ptr error;
-        store().startSavedDraftPublish(
+        store().publishing()->startSavedDraftPublish(
             {.draftID = draft.id, .snapshot = snapshot, .images = images, .stop = std::move(stop)},
             [&](std::optional<EbayDraftUploadResult> value, std::exception_ptr failure) {
                 result = std::move(value);

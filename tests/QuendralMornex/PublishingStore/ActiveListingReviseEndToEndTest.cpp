@@ -19,9 +19,9 @@
 namespace quendral {
 namespace {
 
-struct AppStoreActiveListingReviseEndToEndTest : ::testing::Test, test_support::ActiveListingStoreFixture {};
+struct ActiveListingReviseEndToEndTest : ::testing::Test, test_support::ActiveListingStoreFixture {};
 
-TEST_F(AppStoreActiveListingReviseEndToEndTest, ACachedListingIsOpenedEditedAndRevisedAndTheCacheShowsTheEdit)
+TEST_F(ActiveListingReviseEndToEndTest, ACachedListingIsOpenedEditedAndRevisedAndTheCacheShowsTheEdit)
 {
     const EbaySellerActiveListingDetail detail = load();
     ASSERT_EQ(detail.images.size(), 2U) << detail.statusMessage;

@@ -11,6 +11,8 @@
 // draft edited since has that listing revised to its edits before it is
 // archived with them.
 
+#include "QuendralMornex/PublishingStore/PublishingStore.h"
+
 #include <algorithm>
 #include <exception>
 #include <functional>
@@ -29,9 +31,11 @@
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
-#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralMornex/StoreShared/AppStoreLocations.h"
+#include "QuendralMornex/StoreShared/SellerFileReads.h"
 #include "QuendralWorkflowCore/DraftFields/DraftSnapshotIdentityRules.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeCoordinator.h"
 #include "QuendralWorkflowCore/ListingPublish/EbayListingMutationCoordinator.h"
 #include "QuendralWorkflowCore/ListingPublish/EbayListingPayloadResolver.h"
 #include "QuendralWorkflowCore/RunLifecycle/OperationLogFiles.h"
@@ -40,7 +44,7 @@
 namespace quendral {
 
 /// What the finalisation is handed once eBay accepted the listing.
-struct AppStore::PublishedDraftFinalization {
+struct PublishingStore::PublishedDraftFinalization {
     Uuid draftID;
     /// The published content, stamped with the seller's marketplace.
     const ListingEditorSnapshot& snapshot;
@@ -82,30 +86,31 @@ bool uploadNeedsShippingServiceCatalog(const std::optional<EbayAccountDataSnapsh
 
 } // namespace
 
-std::shared_ptr<RunFileLogger> AppStore::makeEbayDraftUploadLogger(Date startedAt, EbayEnvironment environment,
-                                                                   const Uuid& draftID) const
+std::shared_ptr<RunFileLogger> PublishingStore::makeEbayDraftUploadLogger(Date startedAt, EbayEnvironment environment,
+                                                                          const Uuid& draftID) const
 {
     const std::string name = "ebay-draft-upload-" + std::string(rawValue(environment)) + "-" +
                              text::lowercased(draftID.uuidString().substr(0, 8)) + "-" +
                              RunSessionOperationCoordinator::runLogFilenameDateString(startedAt) + ".log";
-    return std::make_shared<RunFileLogger>(locations_.logsDirectoryURL / name);
+    return std::make_shared<RunFileLogger>(root_.locations().logsDirectoryURL / name);
 }
 
-void AppStore::startSavedDraftPublish(SavedDraftPublishRequest request, SavedDraftPublishFinished finished)
+void PublishingStore::startSavedDraftPublish(SavedDraftPublishRequest request, SavedDraftPublishFinished finished)
 {
-    jobs_->start([this, request = std::move(request)](
-                     const AsyncJobs::Context& context) { return publishSavedDraftToEbay(context, request); },
-                 [finished](EbayDraftUploadResult result) {
-                     if (finished) finished(std::move(result), nullptr);
-                 },
-                 [finished](std::exception_ptr error) {
-                     if (finished) finished(std::nullopt, error);
-                 });
+    root_.jobs().start([this, request = std::move(request)](
+                           const AsyncJobs::Context& context) { return publishSavedDraftToEbay(context, request); },
+                       [finished](EbayDraftUploadResult result) {
+                           if (finished) finished(std::move(result), nullptr);
+                       },
+                       [finished](std::exception_ptr error) {
+                           if (finished) finished(std::nullopt, error);
+                       });
 }
 
 /// What the steps of one saved draft publish share, filled in as the publish goes.
-struct AppStore::SavedDraftPublishRun {
-    AppStore& store;
+struct PublishingStore::SavedDraftPublishRun {
+    PublishingStore& publishing;
+    PublishingRoot& root;
     const AsyncJobs::Context& context;
     const SavedDraftPublishRequest& request;
     const EbayEnvironment environment = EbayEnvironment::production;
@@ -135,12 +140,12 @@ struct AppStore::SavedDraftPublishRun {
     void finalizeAccepted();
 };
 
-EbayDraftUploadResult AppStore::publishSavedDraftToEbay(const AsyncJobs::Context& context,
-                                                        const SavedDraftPublishRequest& request)
+EbayDraftUploadResult PublishingStore::publishSavedDraftToEbay(const AsyncJobs::Context& context,
+                                                               const SavedDraftPublishRequest& request)
 {
     request.stop.throwIfCancelled();
     context.token().throwIfCancelled();
-    SavedDraftPublishRun run{.store = *this, .context = context, .request = request};
+    SavedDraftPublishRun run{.publishing = *this, .root = root_, .context = context, .request = request};
     run.readStoredDraft();
     run.openUploadLog();
 
@@ -166,29 +171,29 @@ EbayDraftUploadResult AppStore::publishSavedDraftToEbay(const AsyncJobs::Context
     return std::move(*run.result);
 }
 
-void AppStore::SavedDraftPublishRun::readStoredDraft()
+void PublishingStore::SavedDraftPublishRun::readStoredDraft()
 {
     context.onUiThread([&] {
-        const SavedListingDraft* stored = store.drafts_->savedDraftWithID(request.draftID);
+        const SavedListingDraft* stored = root.drafts()->savedDraftWithID(request.draftID);
         legacyShippingDetails = stored ? stored->legacyShippingDetails : std::nullopt;
-        beganIn = store.drafts_->files().draftStorageCoordinator();
-        startedAt = store.now();
+        beganIn = root.drafts()->files().draftStorageCoordinator();
+        startedAt = root.now();
         sentContentDigest = savedDraftPublishContentDigest(request.snapshot, request.images, legacyShippingDetails);
         changedSinceUnconfirmedPublish = stored && stored->changedSinceUnconfirmedPublish(sentContentDigest);
     });
 }
 
-void AppStore::SavedDraftPublishRun::openUploadLog()
+void PublishingStore::SavedDraftPublishRun::openUploadLog()
 {
-    log = store.makeEbayDraftUploadLogger(startedAt, environment, request.draftID);
+    log = publishing.makeEbayDraftUploadLogger(startedAt, environment, request.draftID);
     const std::string logPath = log->fileURL().string();
-    writeLine = OperationLogFiles::lineWriter(log, store.environment_.now);
+    writeLine = OperationLogFiles::lineWriter(log, [&root = root] { return root.now(); });
     try {
         context.onUiThread([&] {
-            store.runs_->setLastRunLogFilePath(logPath);
-            auto paths = store.drafts_->latestDraftUploadLogPathByDraftID();
+            root.runs()->setLastRunLogFilePath(logPath);
+            auto paths = root.drafts()->latestDraftUploadLogPathByDraftID();
             paths[request.draftID] = logPath;
-            store.drafts_->setLatestDraftUploadLogPathByDraftID(std::move(paths));
+            root.drafts()->setLatestDraftUploadLogPathByDraftID(std::move(paths));
         });
     } catch (...) {
         finishUploadLog();
@@ -199,27 +204,27 @@ void AppStore::SavedDraftPublishRun::openUploadLog()
     writeLine("Environment: " + std::string(displayName(environment)));
 }
 
-void AppStore::SavedDraftPublishRun::finishUploadLog()
+void PublishingStore::SavedDraftPublishRun::finishUploadLog()
 {
     writeLine("=== eBay Draft Upload Finished ===");
     log->close();
 }
 
-void AppStore::SavedDraftPublishRun::stampSellerMarketplace()
+void PublishingStore::SavedDraftPublishRun::stampSellerMarketplace()
 {
-    store.resolvePendingSellerWorkspace(context, environment, std::nullopt);
+    root.resolvePendingSellerWorkspace(context, environment, std::nullopt);
     const EbayMarketplace marketplace = context.onUiThread([&] {
-        EbayMarketplace sellerMarketplace = store.requiredSellerMarketplace(environment);
+        EbayMarketplace sellerMarketplace = root.requiredSellerMarketplace(environment);
         published = DraftSnapshotRules::snapshotApplyingSellerMarketplace(request.snapshot, sellerMarketplace);
-        accountData = store.cachedEbayAccountData(environment);
+        accountData = root.cachedEbayAccountData(environment);
         return sellerMarketplace;
     });
     if (uploadNeedsShippingServiceCatalog(accountData, *published))
-        store.ebayAccount_->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, marketplace.id,
+        root.ebayAccount()->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, marketplace.id,
                                                                            writeLine);
 }
 
-EbayListingPayloadResolver::DraftUploadPayload AppStore::SavedDraftPublishRun::resolvePayload()
+EbayListingPayloadResolver::DraftUploadPayload PublishingStore::SavedDraftPublishRun::resolvePayload()
 {
     EbayListingPayloadResolver::DraftUploadPayload payload = EbayListingPayloadResolver::resolveDraftUploadPayload(
         {.draftID = request.draftID,
@@ -228,7 +233,7 @@ EbayListingPayloadResolver::DraftUploadPayload AppStore::SavedDraftPublishRun::r
          .legacyShippingDetails = legacyShippingDetails,
          .environment = environment,
          .accountSnapshot = accountData ? &*accountData : nullptr},
-        store.ebayListingPayloadResolverDependencies(context));
+        publishing.ebayListingPayloadResolverDependencies(context));
     // A listing an unconfirmed create made holds that create's content:
     // when the draft was edited since, eBay's refusal of the repeat leads
     // to a revision instead of an archive of content the listing lacks.
@@ -244,17 +249,17 @@ EbayListingPayloadResolver::DraftUploadPayload AppStore::SavedDraftPublishRun::r
     return payload;
 }
 
-void AppStore::SavedDraftPublishRun::sendCreate(const EbayListingPayloadResolver::DraftUploadPayload& payload)
+void PublishingStore::SavedDraftPublishRun::sendCreate(const EbayListingPayloadResolver::DraftUploadPayload& payload)
 {
     const CancellationToken& stop = request.stop;
     stop.throwIfCancelled();
     const EbayOAuthEnvironmentCredentials credentials = context.onUiThread(
-        [&] { return store.activeWorkspaceEbayCredentials(environment); });
+        [&] { return root.activeWorkspaceEbayCredentials(environment); });
     // A create on its way is known to the UI thread, so that closing the
     // store can mark the draft before the request is cut off.
     const auto createWillBeSent = [this] {
         context.onUiThread(
-            [this] { store.listingCreatesInFlight_.insert_or_assign(request.draftID, sentContentDigest); });
+            [this] { publishing.listingCreatesInFlight_.insert_or_assign(request.draftID, sentContentDigest); });
     };
     // From here the Stop is checked up to the moment the listing request
     // is written, never after it: a sent request is answered and recorded.
@@ -264,32 +269,32 @@ void AppStore::SavedDraftPublishRun::sendCreate(const EbayListingPayloadResolver
          .authorizationPolicy = EbayListingMutationCoordinator::AuthorizationPolicy::draftPublishing(),
          .requestLogger = writeLine,
          .cancellation = stop},
-        payload, store.ebayListingMutationCoordinatorDependencies(context, stop, createWillBeSent));
+        payload, publishing.ebayListingMutationCoordinatorDependencies(context, stop, createWillBeSent));
 }
 
-void AppStore::SavedDraftPublishRun::forgetCreateInFlight()
+void PublishingStore::SavedDraftPublishRun::forgetCreateInFlight()
 {
     try {
-        context.onUiThread([this] { store.listingCreatesInFlight_.erase(request.draftID); });
+        context.onUiThread([this] { publishing.listingCreatesInFlight_.erase(request.draftID); });
     } catch (const CancellationError&) {
     }
 }
 
-void AppStore::SavedDraftPublishRun::endCanceled()
+void PublishingStore::SavedDraftPublishRun::endCanceled()
 {
     forgetCreateInFlight();
     writeLine("Result: CANCELED");
     finishUploadLog();
 }
 
-void AppStore::SavedDraftPublishRun::endOutcomeUnknown(const ListingCreateOutcomeUnknownError& error)
+void PublishingStore::SavedDraftPublishRun::endOutcomeUnknown(const ListingCreateOutcomeUnknownError& error)
 {
     writeLine("Result: OUTCOME UNKNOWN");
-    writeLine("Error: " + sanitizedRunLogMessage(error.what()));
+    writeLine("Error: " + EbayRequestRuntimeCoordinator::sanitizedDebugText(error.what()));
     try {
         context.onUiThread([this] {
-            store.listingCreatesInFlight_.erase(request.draftID);
-            store.markSavedDraftPublishUnconfirmed(request.draftID, sentContentDigest);
+            publishing.listingCreatesInFlight_.erase(request.draftID);
+            publishing.markSavedDraftPublishUnconfirmed(request.draftID, sentContentDigest);
         });
         writeLine("The draft is kept and marked; its next publish sends the same UUID " + listingUUID(request.draftID) +
                   ", which eBay refuses if this create made the listing.");
@@ -299,7 +304,7 @@ void AppStore::SavedDraftPublishRun::endOutcomeUnknown(const ListingCreateOutcom
     finishUploadLog();
 }
 
-void AppStore::SavedDraftPublishRun::endFailed(const std::exception* error)
+void PublishingStore::SavedDraftPublishRun::endFailed(const std::exception* error)
 {
     // Called while the failure is being handled: its description is the current exception's.
     forgetCreateInFlight();
@@ -309,26 +314,26 @@ void AppStore::SavedDraftPublishRun::endFailed(const std::exception* error)
         if (const auto status = RunSessionOperationCoordinator::requestFailedStatusCode(*error))
             writeLine("HTTP Status: " + std::to_string(*status));
     }
-    writeLine("Error: " + sanitizedRunLogMessage(description));
+    writeLine("Error: " + EbayRequestRuntimeCoordinator::sanitizedDebugText(description));
     finishUploadLog();
 }
 
-void AppStore::SavedDraftPublishRun::finalizeAccepted()
+void PublishingStore::SavedDraftPublishRun::finalizeAccepted()
 {
     writeLine("Result: SUCCESS");
     try {
         context.onUiThread([&] {
-            store.listingCreatesInFlight_.erase(request.draftID);
-            store.finalizePublishedDraft({.draftID = request.draftID,
-                                          .snapshot = *published,
-                                          .images = request.images,
-                                          .legacyShippingDetails = legacyShippingDetails,
-                                          .environment = environment,
-                                          .startedAt = startedAt,
-                                          .result = *result,
-                                          .uploadLogFile = log->fileURL(),
-                                          .writeLine = writeLine,
-                                          .beganIn = beganIn});
+            publishing.listingCreatesInFlight_.erase(request.draftID);
+            publishing.finalizePublishedDraft({.draftID = request.draftID,
+                                               .snapshot = *published,
+                                               .images = request.images,
+                                               .legacyShippingDetails = legacyShippingDetails,
+                                               .environment = environment,
+                                               .startedAt = startedAt,
+                                               .result = *result,
+                                               .uploadLogFile = log->fileURL(),
+                                               .writeLine = writeLine,
+                                               .beganIn = beganIn});
         });
     } catch (const CancellationError&) {
         // The store closed before the draft could be archived: the listing is
@@ -341,8 +346,9 @@ void AppStore::SavedDraftPublishRun::finalizeAccepted()
 
 /// What the steps of the local finalisation share: the archive's outcome and
 /// the unreadable draft files it set aside on the way.
-struct AppStore::PublishedDraftArchiveRun {
-    AppStore& store;
+struct PublishingStore::PublishedDraftArchiveRun {
+    PublishingStore& publishing;
+    PublishingRoot& root;
     const PublishedDraftFinalization& finalization;
     const DraftStorageCoordinator storage;
     const Date publishedAt;
@@ -364,7 +370,7 @@ struct AppStore::PublishedDraftArchiveRun {
     void reportPublished();
 };
 
-void AppStore::finalizePublishedDraft(const PublishedDraftFinalization& finalization)
+void PublishingStore::finalizePublishedDraft(const PublishedDraftFinalization& finalization)
 {
     const auto& writeLine = finalization.writeLine;
     const EbayDraftUploadResult& result = finalization.result;
@@ -375,37 +381,41 @@ void AppStore::finalizePublishedDraft(const PublishedDraftFinalization& finaliza
     // The seller workspace changed while eBay had the request, and the draft
     // is not among the drafts bound now: it is archived in the workspace it
     // was published from, on disk, and nothing is written into this one.
-    if (finalization.beganIn && finalization.beganIn->draftsFileURL != backings_.draftsFileURL &&
-        !drafts_->savedDraftWithID(finalization.draftID)) {
-        PublishedDraftArchiveRun run{
-            .store = *this, .finalization = finalization, .storage = *finalization.beganIn, .publishedAt = now()};
+    if (finalization.beganIn && finalization.beganIn->draftsFileURL != root_.backings().draftsFileURL &&
+        !root_.drafts()->savedDraftWithID(finalization.draftID)) {
+        PublishedDraftArchiveRun run{.publishing = *this,
+                                     .root = root_,
+                                     .finalization = finalization,
+                                     .storage = *finalization.beganIn,
+                                     .publishedAt = root_.now()};
         run.archiveIntoItsOwnWorkspace();
         return;
     }
 
     // The archive writes both draft files itself, so every edit queued for
     // the saved drafts lands first and cannot overwrite the archive later.
-    drafts_->files().flushSavedDraftWrites();
+    root_.drafts()->files().flushSavedDraftWrites();
     // A start-up that ended early leaves the published drafts unread: read
     // them now, so that the archive adds to them instead of writing over them.
     // A file that does not read is set aside by the load.
-    if (sellerFileReads_.publishedDrafts != backings_.publishedDraftsFileURL) loadPublishedDrafts();
-    PublishedDraftArchiveRun run{.store = *this,
+    if (root_.sellerFileReads().publishedDrafts != root_.backings().publishedDraftsFileURL) root_.loadPublishedDrafts();
+    PublishedDraftArchiveRun run{.publishing = *this,
+                                 .root = root_,
                                  .finalization = finalization,
-                                 .storage = drafts_->files().draftStorageCoordinator(),
-                                 .publishedAt = now()};
+                                 .storage = root_.drafts()->files().draftStorageCoordinator(),
+                                 .publishedAt = root_.now()};
     if (!run.archive()) return;
     run.takeArchivedLists();
     run.seedCachedListing();
     run.reportPublished();
 }
 
-DraftStorageCoordinator::ArchiveRequest AppStore::PublishedDraftArchiveRun::archiveRequest(
+DraftStorageCoordinator::ArchiveRequest PublishingStore::PublishedDraftArchiveRun::archiveRequest(
     std::vector<SavedListingDraft> savedDrafts, std::vector<PublishedDraftRecord> publishedDrafts,
     std::function<void()> beforeSaveSavedDrafts, std::function<void()> beforeSavePublishedDrafts) const
 {
-    const auto hooked = [hook = store.drafts_->files().draftFileBeforeWrite()](std::function<void()> before,
-                                                                              std::filesystem::path file) {
+    const auto hooked = [hook = root.drafts()->files().draftFileBeforeWrite()](std::function<void()> before,
+                                                                               std::filesystem::path file) {
         return [hook, before = std::move(before), file = std::move(file)] {
             if (before) before();
             if (hook && *hook) (*hook)(file);
@@ -425,19 +435,19 @@ DraftStorageCoordinator::ArchiveRequest AppStore::PublishedDraftArchiveRun::arch
             .beforeSavePublishedDrafts = hooked(std::move(beforeSavePublishedDrafts), storage.publishedDraftsFileURL)};
 }
 
-bool AppStore::PublishedDraftArchiveRun::archive()
+bool PublishingStore::PublishedDraftArchiveRun::archive()
 {
     try {
         // A draft file that failed to load is moved aside before the archive replaces it.
         archived = storage.archivePublishedDraft(archiveRequest(
-            store.drafts_->savedDrafts(), store.drafts_->publishedDrafts(),
+            root.drafts()->savedDrafts(), root.drafts()->publishedDrafts(),
             [&] {
-                SellerFileReads::requireRead(store.sellerFileReads_.savedDrafts, storage.draftsFileURL);
-                if (const auto& reason = store.drafts_->unreadableSavedDraftsReason())
+                SellerFileReads::requireRead(root.sellerFileReads().savedDrafts, storage.draftsFileURL);
+                if (const auto& reason = root.drafts()->unreadableSavedDraftsReason())
                     setAsideSaved = storage.setAsideUnreadableSavedDrafts(publishedAt, *reason);
             },
             [&] {
-                if (const auto& reason = store.drafts_->unreadablePublishedDraftsReason())
+                if (const auto& reason = root.drafts()->unreadablePublishedDraftsReason())
                     setAsidePublished = storage.setAsideUnreadablePublishedDrafts(publishedAt, *reason);
             }));
     } catch (...) {
@@ -447,17 +457,17 @@ bool AppStore::PublishedDraftArchiveRun::archive()
     return true;
 }
 
-void AppStore::PublishedDraftArchiveRun::warnArchiveFailed()
+void PublishingStore::PublishedDraftArchiveRun::warnArchiveFailed()
 {
     const std::string description = errorDescription(std::current_exception());
     finalization.writeLine("WARNING: Draft published on eBay, but local finalization failed: " +
-                           sanitizedRunLogMessage(description));
-    store.setLastErrorMessage("Draft published on eBay, but the app could not archive/remove it locally. Do not "
-                              "republish this draft until the local issue is resolved. Error: " +
-                              description);
+                           EbayRequestRuntimeCoordinator::sanitizedDebugText(description));
+    root.setLastErrorMessage("Draft published on eBay, but the app could not archive/remove it locally. Do not "
+                             "republish this draft until the local issue is resolved. Error: " +
+                             description);
 }
 
-void AppStore::PublishedDraftArchiveRun::archiveIntoItsOwnWorkspace()
+void PublishingStore::PublishedDraftArchiveRun::archiveIntoItsOwnWorkspace()
 {
     try {
         const std::vector<SavedListingDraft> savedDrafts = storage.loadSavedDrafts();
@@ -483,9 +493,9 @@ void AppStore::PublishedDraftArchiveRun::archiveIntoItsOwnWorkspace()
     reportPublished();
 }
 
-void AppStore::PublishedDraftArchiveRun::takeArchivedLists()
+void PublishingStore::PublishedDraftArchiveRun::takeArchivedLists()
 {
-    DraftStore& drafts = *store.drafts_;
+    DraftStore& drafts = *root.drafts();
     if (setAsideSaved) drafts.setUnreadableSavedDraftsReason(std::nullopt);
     if (setAsidePublished) drafts.setUnreadablePublishedDraftsReason(std::nullopt);
     // The archived list is the current one without the draft: taking the
@@ -501,77 +511,72 @@ void AppStore::PublishedDraftArchiveRun::takeArchivedLists()
     finalization.writeLine("Draft archived to published listings and removed from active drafts.");
 }
 
-void AppStore::PublishedDraftArchiveRun::seedCachedListing()
+void PublishingStore::PublishedDraftArchiveRun::seedCachedListing()
 {
     const EbayDraftUploadResult& result = finalization.result;
     try {
-        store.sellerListings_->seedCachedEbaySellerActiveListingSummary(
+        root.sellerListings()->seedCachedEbaySellerActiveListingSummary(
             {.listingID = result.listingID,
              .environment = finalization.environment,
              .snapshot = finalization.snapshot,
              .listingURL = result.listingURL,
-             .previewImageURL = store.publishedDraftPreviewImageURL(finalization.draftID),
+             .previewImageURL = publishing.publishedDraftPreviewImageURL(finalization.draftID),
              .observedAt = finalization.startedAt});
         finalization.writeLine("Cached seller listings seeded for published draft.");
     } catch (...) {
         finalization.writeLine(
             "WARNING: Draft published and archived, but cached seller listings could not be seeded locally: " +
-            sanitizedRunLogMessage(errorDescription(std::current_exception())));
+            EbayRequestRuntimeCoordinator::sanitizedDebugText(errorDescription(std::current_exception())));
     }
 }
 
-void AppStore::PublishedDraftArchiveRun::reportPublished()
+void PublishingStore::PublishedDraftArchiveRun::reportPublished()
 {
     const EbayDraftUploadResult& result = finalization.result;
-    store.runs_->setLastRunSummaryMessage(
+    root.runs()->setLastRunSummaryMessage(
         "Draft published: " + (result.listingURL ? result.listingURL->string() : result.listingID) +
         ". Log: " + finalization.uploadLogFile.filename().string());
     // A draft file moved aside on the way is still news for the seller.
     if (setAsidePublished) {
-        store.setLastErrorMessage(setAsidePublished->message());
+        root.setLastErrorMessage(setAsidePublished->message());
     } else if (setAsideSaved) {
-        store.setLastErrorMessage(setAsideSaved->message());
+        root.setLastErrorMessage(setAsideSaved->message());
     } else {
-        store.setLastErrorMessage(std::nullopt);
+        root.setLastErrorMessage(std::nullopt);
     }
 }
 
-void AppStore::markSavedDraftPublishUnconfirmed(const Uuid& draftID, const std::string& sentContentDigest)
+void PublishingStore::markSavedDraftPublishUnconfirmed(const Uuid& draftID, const std::string& sentContentDigest)
 {
-    const auto found = drafts_->savedDraftIndexByID().find(draftID);
-    if (found == drafts_->savedDraftIndexByID().end()) return;
-    const SavedListingDraft& stored = drafts_->savedDrafts()[found->second];
+    DraftStore& drafts = *root_.drafts();
+    const auto found = drafts.savedDraftIndexByID().find(draftID);
+    if (found == drafts.savedDraftIndexByID().end()) return;
+    const SavedListingDraft& stored = drafts.savedDrafts()[found->second];
     // The first unconfirmed create is the one that may have listed the item.
     if (stored.unconfirmedPublishAt) return;
     SavedListingDraft marked = stored;
-    marked.unconfirmedPublishAt = now();
+    marked.unconfirmedPublishAt = root_.now();
     marked.unconfirmedPublishContentDigest = sentContentDigest;
-    drafts_->replaceSavedDraft(found->second, std::move(marked));
-    drafts_->files().saveSavedDraftsToDisk({.undo =
-                                                [this, draftID] {
-                                                    const auto at = drafts_->savedDraftIndexByID().find(draftID);
-                                                    if (at == drafts_->savedDraftIndexByID().end()) return;
-                                                    SavedListingDraft unmarked = drafts_->savedDrafts()[at->second];
-                                                    unmarked.unconfirmedPublishAt.reset();
-                                                    unmarked.unconfirmedPublishContentDigest.clear();
-                                                    drafts_->replaceSavedDraft(at->second, std::move(unmarked));
-                                                },
-                                            .afterWrite = {},
-                                            .afterFailure = {}});
+    drafts.replaceSavedDraft(found->second, std::move(marked));
+    drafts.files().saveSavedDraftsToDisk({.undo =
+                                              [&drafts, draftID] {
+                                                  const auto at = drafts.savedDraftIndexByID().find(draftID);
+                                                  if (at == drafts.savedDraftIndexByID().end()) return;
+                                                  SavedListingDraft unmarked = drafts.savedDrafts()[at->second];
+                                                  unmarked.unconfirmedPublishAt.reset();
+                                                  unmarked.unconfirmedPublishContentDigest.clear();
+                                                  drafts.replaceSavedDraft(at->second, std::move(unmarked));
+                                              },
+                                          .afterWrite = {},
+                                          .afterFailure = {}});
 }
 
-void AppStore::markListingCreatesInFlightUnconfirmed()
+std::optional<Url> PublishingStore::publishedDraftPreviewImageURL(const Uuid& sourceDraftID) const
 {
-    for (const auto& [draftID, sentContentDigest] : std::exchange(listingCreatesInFlight_, {}))
-        markSavedDraftPublishUnconfirmed(draftID, sentContentDigest);
-}
-
-std::optional<Url> AppStore::publishedDraftPreviewImageURL(const Uuid& sourceDraftID) const
-{
-    for (const PublishedDraftRecord& record : drafts_->publishedDrafts()) {
+    for (const PublishedDraftRecord& record : root_.drafts()->publishedDrafts()) {
         if (record.sourceDraftID != sourceDraftID) continue;
         if (record.images.empty()) return std::nullopt;
-        const auto file = storedImageFilePath(backings_.publishedDraftImagesDirectoryURL,
+        const auto file = storedImageFilePath(root_.backings().publishedDraftImagesDirectoryURL,
                                               record.images.front().storedFilename);
         return file ? std::optional<Url>(Url::fromFilePath(*file)) : std::nullopt;
     }

@@ -15,8 +15,8 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/PublishingStore/DraftPublishStoreFixture.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
-#include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
@@ -25,8 +25,8 @@
 namespace quendral {
 namespace {
 
-struct AppStoreDraftPublishEndToEndTest : ::testing::Test, test_support::DraftPublishStoreFixture {
-    AppStoreDraftPublishEndToEndTest() { prepareSellerAndDraft(); }
+struct SavedDraftPublishEndToEndTest : ::testing::Test, test_support::DraftPublishStoreFixture {
+    SavedDraftPublishEndToEndTest() { prepareSellerAndDraft(); }
 
     std::vector<std::string> sent(const std::string& path) const
     {
@@ -38,7 +38,7 @@ struct AppStoreDraftPublishEndToEndTest : ::testing::Test, test_support::DraftPu
     }
 };
 
-TEST_F(AppStoreDraftPublishEndToEndTest, ASavedDraftBecomesALiveListingAndMovesToThePublishedHistory)
+TEST_F(SavedDraftPublishEndToEndTest, ASavedDraftBecomesALiveListingAndMovesToThePublishedHistory)
 {
     const EbayDraftUploadResult result = publish();
     EXPECT_EQ(result.listingID, listingID);
@@ -117,7 +117,7 @@ TEST_F(AppStoreDraftPublishEndToEndTest, ASavedDraftBecomesALiveListingAndMovesT
 // A graded card in a category the stored catalog lacks: its condition policy
 // comes from eBay under eBay's names, so the grade eBay requires holds the
 // publish back by name, and once given every descriptor goes to eBay.
-TEST_F(AppStoreDraftPublishEndToEndTest, AGradedCardFromEbaysConditionPolicyNamesItsMissingGradeThenSendsItsDescriptors)
+TEST_F(SavedDraftPublishEndToEndTest, AGradedCardFromEbaysConditionPolicyNamesItsMissingGradeThenSendsItsDescriptors)
 {
     const std::string cards = "261328";
     taxonomy.setItemAspects("0", cards, R"({"aspects":[{"localizedAspectName":"Sport",
@@ -125,7 +125,8 @@ TEST_F(AppStoreDraftPublishEndToEndTest, AGradedCardFromEbaysConditionPolicyName
     taxonomy.setConditionPolicy("EBAY_US", cards, FakeEbayTaxonomy::tradingCardConditionPolicy(cards));
     SavedListingDraft card = makeDraft();
     card.editorSnapshot.categoryID = cards;
-    card.editorSnapshot.categoryPath = "Sports Mem, Cards & Fan Shop > Sports Trading Cards > Sports Trading Card Singles";
+    card.editorSnapshot.categoryPath =
+        "Sports Mem, Cards & Fan Shop > Sports Trading Cards > Sports Trading Card Singles";
     card.editorSnapshot.recommendedFieldNames.clear();
     card.editorSnapshot.fieldValuesByName.erase("Player/Athlete");
     card.editorSnapshot.fieldValuesByName.erase("Grade");
@@ -170,7 +171,7 @@ TEST_F(AppStoreDraftPublishEndToEndTest, AGradedCardFromEbaysConditionPolicyName
 // A default never fills a blank or wrong field, a certification number
 // longer than eBay takes is refused rather than cut, and the condition the
 // seller chose decides which descriptors apply.
-TEST_F(AppStoreDraftPublishEndToEndTest, ACardIsJudgedAndListedByWhatTheSellerTypedNeverByEbaysDefaults)
+TEST_F(SavedDraftPublishEndToEndTest, ACardIsJudgedAndListedByWhatTheSellerTypedNeverByEbaysDefaults)
 {
     const std::string cards = "183050";
     // A card category whose policy also lists Used, so that a seller can choose it.
@@ -201,24 +202,51 @@ TEST_F(AppStoreDraftPublishEndToEndTest, ACardIsJudgedAndListedByWhatTheSellerTy
         std::vector<std::string> sentNames, sentValues, sentInfo;
     };
     const std::vector<Row> rows = {
-        {"a grade the grader does not give", cards, "Graded", {{"Professional Grader", psa}, {"Grade", "9.5"}},
+        {"a grade the grader does not give",
+         cards,
+         "Graded",
+         {{"Professional Grader", psa}, {"Grade", "9.5"}},
          "Value '9.5' is not valid for 'Grade'. " + psaGrades},
-        {"a grader eBay does not name so", cards, "Graded", {{"Professional Grader", "BGS"}, {"Grade", "9"}},
+        {"a grader eBay does not name so",
+         cards,
+         "Graded",
+         {{"Professional Grader", "BGS"}, {"Grade", "9"}},
          "Value 'BGS' is not valid for 'Professional Grader'. " + graders},
-        {"a grade in words", cards, "Graded", {{"Professional Grader", psa}, {"Grade", "Ten"}},
+        {"a grade in words",
+         cards,
+         "Graded",
+         {{"Professional Grader", psa}, {"Grade", "Ten"}},
          "Value 'Ten' is not valid for 'Grade'. " + psaGrades},
-        {"no grade", cards, "Graded", {{"Professional Grader", psa}, {"Grade", " "}},
+        {"no grade",
+         cards,
+         "Graded",
+         {{"Professional Grader", psa}, {"Grade", " "}},
          "'Grade' is required for condition 'Graded'."},
         {"no grader", cards, "Graded", {{"Grade", "9"}}, "'Professional Grader' is required for condition 'Graded'."},
         {"no card condition", cards, "Ungraded", {}, "'Card Condition' is required for condition 'Ungraded'."},
-        {"a certification number longer than eBay takes", cards, "Graded",
+        {"a certification number longer than eBay takes",
+         cards,
+         "Graded",
          {{"Professional Grader", psa}, {"Grade", "9"}, {"Certification Number", longNumber}},
          "'Certification Number' can have at most 30 characters. Shorten it and save again."},
-        {"a graded card as typed", cards, "Graded",
+        {"a graded card as typed",
+         cards,
+         "Graded",
          {{"Professional Grader", psa}, {"Grade", "9"}, {"Certification Number", std::string(30, '7')}},
-         "", "2750", {"27501", "27502", "27503"}, {"275010", "275022"}, {std::string(30, '7')}},
-        {"an ungraded card as typed", cards, "Ungraded", {{"Card Condition", "Excellent"}},
-         "", "4000", {"40001"}, {"400011"}, {}},
+         "",
+         "2750",
+         {"27501", "27502", "27503"},
+         {"275010", "275022"},
+         {std::string(30, '7')}},
+        {"an ungraded card as typed",
+         cards,
+         "Ungraded",
+         {{"Card Condition", "Excellent"}},
+         "",
+         "4000",
+         {"40001"},
+         {"400011"},
+         {}},
         {"Used with a grade left from before", cardsWithUsed, "Used", {{"Grade", "10"}}, "", "3000", {}, {}, {}},
     };
     int listed = 0;
@@ -273,7 +301,7 @@ TEST_F(AppStoreDraftPublishEndToEndTest, ACardIsJudgedAndListedByWhatTheSellerTy
 // A damaged published drafts file is set aside at launch and told once; a
 // listing published in that session starts the file anew, and the earlier
 // records lie unchanged in the copy kept beside it.
-TEST_F(AppStoreDraftPublishEndToEndTest, APublishAfterADamagedPublishedFileLeavesTheEarlierRecordsKept)
+TEST_F(SavedDraftPublishEndToEndTest, APublishAfterADamagedPublishedFileLeavesTheEarlierRecordsKept)
 {
     ASSERT_EQ(publish().listingID, listingID);
     store().profileSecretsStore().persistFrom(store().profile());
@@ -303,7 +331,7 @@ TEST_F(AppStoreDraftPublishEndToEndTest, APublishAfterADamagedPublishedFileLeave
 
 // A 5xx answer says nothing of what eBay did with the create (the listing may
 // exist: see DraftPublishOutcomeUnknownEndToEndTest); a 4xx refuses it.
-TEST_F(AppStoreDraftPublishEndToEndTest, EbayRefusingTheListingLeavesTheDraftSaved)
+TEST_F(SavedDraftPublishEndToEndTest, EbayRefusingTheListingLeavesTheDraftSaved)
 {
     trading.enqueue("AddFixedPriceItem",
                     FakeEbayTrading::xml(FakeEbayTrading::answer("AddFixedPriceItem", "Failure", "",

@@ -3,7 +3,7 @@
 // steps up to eBay's answer run on the job's worker and hop to the UI thread
 // for store state, and the top function reads as the list of steps.
 
-#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralMornex/PublishingStore/PublishingStore.h"
 
 #include <algorithm>
 #include <exception>
@@ -25,6 +25,7 @@
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySyncCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeCoordinator.h"
 #include "QuendralWorkflowCore/ListingPublish/EbayListingMutationCoordinator.h"
 #include "QuendralWorkflowCore/ListingPublish/EbayListingPayloadResolver.h"
 #include "QuendralWorkflowCore/RunLifecycle/ActiveListingLogFiles.h"
@@ -74,8 +75,9 @@ void refuseLivePublishAccountRefreshWithoutCredentials(const EbayOAuthEnvironmen
 } // namespace
 
 /// What the steps of one live listing update share, filled in as the update goes.
-struct AppStore::ActiveListingEditsPublishRun {
-    AppStore& store;
+struct PublishingStore::ActiveListingEditsPublishRun {
+    PublishingStore& publishing;
+    PublishingRoot& root;
     const AsyncJobs::Context& context;
     const SellerActiveListingPublishEditsRequest& request;
     /// The environment the profile works in, and its shown name.
@@ -91,7 +93,8 @@ struct AppStore::ActiveListingEditsPublishRun {
     ListingEditorSnapshot working{};
     std::optional<EbaySellerActiveListingUpdateResult> result{};
 
-    static ActiveListingEditsPublishRun resolveEnvironment(AppStore& store, const AsyncJobs::Context& context,
+    static ActiveListingEditsPublishRun resolveEnvironment(PublishingStore& publishing,
+                                                           const AsyncJobs::Context& context,
                                                            const SellerActiveListingPublishEditsRequest& request);
     void openUpdateLog();
     void finishUpdateLog();
@@ -105,7 +108,7 @@ struct AppStore::ActiveListingEditsPublishRun {
     void logAccepted(const std::optional<std::string>& cacheFailure);
 };
 
-EbaySellerActiveListingUpdateResult AppStore::publishEbaySellerActiveListingEdits(
+EbaySellerActiveListingUpdateResult PublishingStore::publishEbaySellerActiveListingEdits(
     const AsyncJobs::Context& context, const SellerActiveListingPublishEditsRequest& request)
 {
     ActiveListingEditsPublishRun run = ActiveListingEditsPublishRun::resolveEnvironment(*this, context, request);
@@ -127,13 +130,16 @@ EbaySellerActiveListingUpdateResult AppStore::publishEbaySellerActiveListingEdit
     return std::move(*run.result);
 }
 
-AppStore::ActiveListingEditsPublishRun AppStore::ActiveListingEditsPublishRun::resolveEnvironment(
-    AppStore& store, const AsyncJobs::Context& context, const SellerActiveListingPublishEditsRequest& request)
+PublishingStore::ActiveListingEditsPublishRun PublishingStore::ActiveListingEditsPublishRun::resolveEnvironment(
+    PublishingStore& publishing, const AsyncJobs::Context& context,
+    const SellerActiveListingPublishEditsRequest& request)
 {
+    PublishingRoot& root = publishing.root_;
     const EbayEnvironment environment = context.onUiThread([&] {
-        return EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(request.environment, store.profile_);
+        return EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(request.environment, root.profile());
     });
-    return ActiveListingEditsPublishRun{.store = store,
+    return ActiveListingEditsPublishRun{.publishing = publishing,
+                                        .root = root,
                                         .context = context,
                                         .request = request,
                                         .environment = environment,
@@ -141,38 +147,38 @@ AppStore::ActiveListingEditsPublishRun AppStore::ActiveListingEditsPublishRun::r
                                         .listingID = text::trimmed(request.listing.listingID)};
 }
 
-void AppStore::ActiveListingEditsPublishRun::openUpdateLog()
+void PublishingStore::ActiveListingEditsPublishRun::openUpdateLog()
 {
-    log = store.makeEbayActiveListingLogger(store.environment_.now(), environment, listingID, "update");
+    log = root.makeEbayActiveListingLogger(root.now(), environment, listingID, "update");
     if (log && !listingID.empty()) {
         try {
             context.onUiThread([&] {
-                auto paths = store.sellerListings_->latestActiveListingUpdateLogPathByListingID();
+                auto paths = root.sellerListings()->latestActiveListingUpdateLogPathByListingID();
                 paths[text::lowercased(listingID)] = log->fileURL().string();
-                store.sellerListings_->setLatestActiveListingUpdateLogPathByListingID(std::move(paths));
+                root.sellerListings()->setLatestActiveListingUpdateLogPathByListingID(std::move(paths));
             });
         } catch (...) {
             log->close();
             throw;
         }
     }
-    writeLine = ActiveListingLogFiles::lineWriter(log, store.environment_.now);
+    writeLine = ActiveListingLogFiles::lineWriter(log, [&root = root] { return root.now(); });
     writeLine("=== eBay Active Listing Update Started ===");
     writeLine("Listing ID: " + (listingID.empty() ? std::string("(unknown)") : listingID));
     writeLine("Environment: " + shownEnvironment);
 }
 
-void AppStore::ActiveListingEditsPublishRun::finishUpdateLog()
+void PublishingStore::ActiveListingEditsPublishRun::finishUpdateLog()
 {
     writeLine("=== eBay Active Listing Update Finished ===");
     if (log) log->close();
 }
 
-void AppStore::ActiveListingEditsPublishRun::stampSellerMarketplace()
+void PublishingStore::ActiveListingEditsPublishRun::stampSellerMarketplace()
 {
-    store.resolvePendingSellerWorkspace(context, environment, std::nullopt);
+    root.resolvePendingSellerWorkspace(context, environment, std::nullopt);
     context.onUiThread([&] {
-        const EbayMarketplace marketplace = store.requiredSellerMarketplace(environment);
+        const EbayMarketplace marketplace = root.requiredSellerMarketplace(environment);
         ListingEditorSnapshot stampedOriginal = DraftSnapshotRules::snapshotApplyingSellerMarketplace(
             request.originalSnapshot, marketplace);
         ListingEditorSnapshot stampedWorking = DraftSnapshotRules::snapshotApplyingSellerMarketplace(request.snapshot,
@@ -183,26 +189,26 @@ void AppStore::ActiveListingEditsPublishRun::stampSellerMarketplace()
     });
 }
 
-std::optional<EbayAccountDataSnapshot> AppStore::ActiveListingEditsPublishRun::prepareAccountData()
+std::optional<EbayAccountDataSnapshot> PublishingStore::ActiveListingEditsPublishRun::prepareAccountData()
 {
-    store.refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(context, working, environment, writeLine);
+    publishing.refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(context, working, environment, writeLine);
     // Read after the refresh, so a download there is seen.
     std::optional<EbayAccountDataSnapshot> accountData = context.onUiThread(
-        [&] { return store.cachedEbayAccountData(environment); });
+        [&] { return root.cachedEbayAccountData(environment); });
 
     if (working.publishStructureMode == EbayDraftPublishStructureMode::legacyTrading) {
-        store.ebayAccount_->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, marketplaceID, {});
+        root.ebayAccount()->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, marketplaceID, {});
         const EbayOAuthEnvironmentCredentials credentials = context.onUiThread(
-            [&] { return store.activeWorkspaceEbayCredentials(environment); });
+            [&] { return root.activeWorkspaceEbayCredentials(environment); });
         if (EbayAuthorizationCoordinator::hasRunnableApplicationCredentials(credentials)) {
-            store.ebayAccount_->refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(
+            root.ebayAccount()->refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(
                 context, environment, marketplaceID, working.categoryID, credentials, writeLine);
         }
     }
     return accountData;
 }
 
-EbayListingPayloadResolver::ActiveListingUpdatePayload AppStore::ActiveListingEditsPublishRun::resolvePayload(
+EbayListingPayloadResolver::ActiveListingUpdatePayload PublishingStore::ActiveListingEditsPublishRun::resolvePayload(
     const std::optional<EbayAccountDataSnapshot>& accountData)
 {
     const EbaySellerActiveListing& listing = request.listing;
@@ -221,7 +227,7 @@ EbayListingPayloadResolver::ActiveListingUpdatePayload AppStore::ActiveListingEd
              .sourcePictureURLs = request.sourcePictureURLs,
              .environment = environment,
              .accountSnapshot = accountData},
-            store.ebayListingPayloadResolverDependencies(context));
+            publishing.ebayListingPayloadResolverDependencies(context));
     const int quantitySold = std::max(listing.quantitySold.value_or(0), 0);
     writeLine("Readiness Check: PASS");
     writeLine("Resolved Listing Payload: title=\"" + payload.title + "\", category_id=" + payload.categoryID +
@@ -233,12 +239,12 @@ EbayListingPayloadResolver::ActiveListingUpdatePayload AppStore::ActiveListingEd
     return payload;
 }
 
-void AppStore::ActiveListingEditsPublishRun::sendRevision(
+void PublishingStore::ActiveListingEditsPublishRun::sendRevision(
     const EbayListingPayloadResolver::ActiveListingUpdatePayload& payload)
 {
     // Read after every step that may have refreshed the token or the account.
     const EbayOAuthEnvironmentCredentials credentials = context.onUiThread(
-        [&] { return store.activeWorkspaceEbayCredentials(environment); });
+        [&] { return root.activeWorkspaceEbayCredentials(environment); });
     result = EbayListingMutationCoordinator::updateActiveListing(
         {.environment = environment,
          .credentials = credentials,
@@ -248,26 +254,27 @@ void AppStore::ActiveListingEditsPublishRun::sendRevision(
         {.listingID = request.listing.listingID,
          .existingViewItemURL = request.listing.viewItemURL,
          .payload = payload},
-        store.ebayListingMutationCoordinatorDependencies(context));
+        publishing.ebayListingMutationCoordinatorDependencies(context));
 }
 
-void AppStore::ActiveListingEditsPublishRun::logFailure(const std::exception_ptr& error)
+void PublishingStore::ActiveListingEditsPublishRun::logFailure(const std::exception_ptr& error)
 {
     const std::string userFacing = sellerActiveListingUpdateFailureMessage(error);
     const std::string raw = text::trimmed(errorDescription(error));
     // The texts may quote an answer; the log never holds a credential.
-    if (!userFacing.empty()) writeLine("User-Facing Failure: " + sanitizedRunLogMessage(userFacing));
+    if (!userFacing.empty())
+        writeLine("User-Facing Failure: " + EbayRequestRuntimeCoordinator::sanitizedDebugText(userFacing));
     if (!raw.empty() && !text::equalsCaseInsensitive(raw, userFacing))
-        writeLine("Raw Failure: " + sanitizedRunLogMessage(raw));
+        writeLine("Raw Failure: " + EbayRequestRuntimeCoordinator::sanitizedDebugText(raw));
     finishUpdateLog();
 }
 
-std::optional<std::string> AppStore::ActiveListingEditsPublishRun::updateCachedRow()
+std::optional<std::string> PublishingStore::ActiveListingEditsPublishRun::updateCachedRow()
 {
     try {
         return context.onUiThread([&]() -> std::optional<std::string> {
             try {
-                store.sellerListings_->updateCachedEbaySellerActiveListingSummary(
+                root.sellerListings()->updateCachedEbaySellerActiveListingSummary(
                     {.listingID = request.listing.listingID,
                      .environment = environment,
                      .snapshot = working,
@@ -275,12 +282,12 @@ std::optional<std::string> AppStore::ActiveListingEditsPublishRun::updateCachedR
                      .listingURL = result->listingURL});
             } catch (...) {
                 const std::string description = errorDescription(std::current_exception());
-                store.setLastErrorMessage("The listing was updated on eBay, but the local listings list could not be "
-                                          "updated. Sync your listings to refresh it. Error: " +
-                                          description);
+                root.setLastErrorMessage("The listing was updated on eBay, but the local listings list could not be "
+                                         "updated. Sync your listings to refresh it. Error: " +
+                                         description);
                 return description;
             }
-            store.setLastErrorMessage(std::nullopt);
+            root.setLastErrorMessage(std::nullopt);
             return std::nullopt;
         });
     } catch (const CancellationError&) {
@@ -288,14 +295,14 @@ std::optional<std::string> AppStore::ActiveListingEditsPublishRun::updateCachedR
     }
 }
 
-void AppStore::ActiveListingEditsPublishRun::logAccepted(const std::optional<std::string>& cacheFailure)
+void PublishingStore::ActiveListingEditsPublishRun::logAccepted(const std::optional<std::string>& cacheFailure)
 {
     writeLine("Update Succeeded: method=" +
               std::string(result->method == EbaySellerActiveListingUpdateMethod::trading ? "trading" : "inventory") +
               ", listing_url=" + (result->listingURL ? result->listingURL->string() : std::string("(none)")));
     if (cacheFailure) {
         writeLine("WARNING: Listing updated on eBay, but the cached seller listing summary could not be updated: " +
-                  sanitizedRunLogMessage(*cacheFailure));
+                  EbayRequestRuntimeCoordinator::sanitizedDebugText(*cacheFailure));
     } else {
         writeLine("Cached Seller Listing Summary: updated");
     }
@@ -304,7 +311,7 @@ void AppStore::ActiveListingEditsPublishRun::logAccepted(const std::optional<std
 
 /// What the steps of the account data refresh before a live business-policy
 /// publish share. It has no log of its own: its lines go to the update's.
-struct AppStore::LiveBusinessPolicyAccountRefreshRun {
+struct PublishingStore::LiveBusinessPolicyAccountRefreshRun {
     /// What the store says when the refresh is due.
     struct Due {
         std::optional<EbayAccountDataSnapshot> cached;
@@ -313,7 +320,7 @@ struct AppStore::LiveBusinessPolicyAccountRefreshRun {
         EbayOAuthEnvironmentCredentials credentials;
     };
 
-    AppStore& store;
+    PublishingRoot& root;
     const AsyncJobs::Context& context;
     EbayEnvironment environment;
     std::function<void(const std::string&)> log;
@@ -323,11 +330,11 @@ struct AppStore::LiveBusinessPolicyAccountRefreshRun {
     void storeDownloaded(const EbayAccountDataSnapshot& downloaded);
 };
 
-void AppStore::refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(
+void PublishingStore::refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(
     const AsyncJobs::Context& context, const ListingEditorSnapshot& snapshot, EbayEnvironment environment,
     const std::function<void(const std::string&)>& requestLogger)
 {
-    LiveBusinessPolicyAccountRefreshRun run{.store = *this,
+    LiveBusinessPolicyAccountRefreshRun run{.root = root_,
                                             .context = context,
                                             .environment = environment,
                                             .log = [&requestLogger](const std::string& message) {
@@ -342,7 +349,7 @@ void AppStore::refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(
     try {
         const EbaySyncCoordinator::AccountDataSyncRequest request = run.syncRequest(*due);
         const EbayAccountDataSnapshot downloaded = EbaySyncCoordinator::syncAccountData(
-            request, ebayAccount_->ebayAccountDataSyncDependencies(context));
+            request, root_.ebayAccount()->ebayAccountDataSyncDependencies(context));
         run.storeDownloaded(downloaded);
     } catch (...) {
         throw OpenAIItemIdentifierError::requestFailed(
@@ -352,34 +359,35 @@ void AppStore::refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(
     run.log("Live business-policy publish account refresh succeeded.");
 }
 
-std::optional<AppStore::LiveBusinessPolicyAccountRefreshRun::Due>
-AppStore::LiveBusinessPolicyAccountRefreshRun::dueRefresh(const ListingEditorSnapshot& snapshot)
+std::optional<PublishingStore::LiveBusinessPolicyAccountRefreshRun::Due>
+PublishingStore::LiveBusinessPolicyAccountRefreshRun::dueRefresh(const ListingEditorSnapshot& snapshot)
 {
     // Steps 1 to 4 and 6 read the store in one hop.
     return context.onUiThread([&]() -> std::optional<Due> {
-        std::optional<EbayAccountDataSnapshot> cached = store.cachedEbayAccountData(environment);
+        std::optional<EbayAccountDataSnapshot> cached = root.cachedEbayAccountData(environment);
         if (!SellerActiveListingBusinessPolicyRefreshCoordinator::shouldRefreshAccountData(snapshot, cached,
-                                                                                           store.now())) {
+                                                                                           root.now())) {
             return std::nullopt;
         }
-        const EbayMarketplace marketplace = store.requiredSellerMarketplace(environment);
+        const EbayMarketplace marketplace = root.requiredSellerMarketplace(environment);
         std::string reason = livePublishAccountRefreshReason(cached);
         return Due{std::move(cached), marketplace.id, std::move(reason),
-                   store.activeWorkspaceEbayCredentials(environment)};
+                   root.activeWorkspaceEbayCredentials(environment)};
     });
 }
 
-EbaySyncCoordinator::AccountDataSyncRequest AppStore::LiveBusinessPolicyAccountRefreshRun::syncRequest(const Due& due)
+EbaySyncCoordinator::AccountDataSyncRequest PublishingStore::LiveBusinessPolicyAccountRefreshRun::syncRequest(
+    const Due& due)
 {
     EbaySyncCoordinator::AccountDataSyncRequest request;
     request.environment = environment;
     request.credentials = due.credentials;
     request.marketplaceID = due.marketplaceID;
     request.previousSnapshot = due.cached;
-    request.ensureAuthorization = [&store = store, &context = context](
-                                      EbayEnvironment target, const EbayOAuthEnvironmentCredentials& credentials) {
-        return store.ensureEbayAuthorizationReadyForRun(context, target, credentials);
-    };
+    request.ensureAuthorization =
+        [&root = root, &context = context](EbayEnvironment target, const EbayOAuthEnvironmentCredentials& credentials) {
+            return root.ensureEbayAuthorizationReadyForRun(context, target, credentials);
+        };
     // No flag of the store stops this refresh; the job's token still
     // reaches the waits and the requests.
     request.checkCancelled = [] {};
@@ -395,21 +403,23 @@ EbaySyncCoordinator::AccountDataSyncRequest AppStore::LiveBusinessPolicyAccountR
         }
     };
     request.logger = log;
-    request.sanitizeLogMessage = [](const std::string& text) { return sanitizedRunLogMessage(text); };
+    request.sanitizeLogMessage = [](const std::string& text) {
+        return EbayRequestRuntimeCoordinator::sanitizedDebugText(text);
+    };
     return request;
 }
 
-void AppStore::LiveBusinessPolicyAccountRefreshRun::storeDownloaded(const EbayAccountDataSnapshot& downloaded)
+void PublishingStore::LiveBusinessPolicyAccountRefreshRun::storeDownloaded(const EbayAccountDataSnapshot& downloaded)
 {
     context.onUiThread([&] {
-        store.activateSellerWorkspace(downloaded);
+        root.activateSellerWorkspace(downloaded);
         // Taken after the activation, so the file goes into the seller's own workspace.
-        store.ebaySnapshotStore().saveAccountData(downloaded, environment);
-        auto cached = store.ebayAccount_->ebayAccountDataByEnvironment();
+        root.ebaySnapshotStore().saveAccountData(downloaded, environment);
+        auto cached = root.ebayAccount()->ebayAccountDataByEnvironment();
         cached[environment] = downloaded;
-        store.ebayAccount_->setEbayAccountDataByEnvironment(std::move(cached));
-        store.reconcileProfileEbayDraftDefaultsForCachedData({environment});
-        store.setLastErrorMessage(std::nullopt);
+        root.ebayAccount()->setEbayAccountDataByEnvironment(std::move(cached));
+        root.reconcileProfileEbayDraftDefaultsForCachedData({environment});
+        root.setLastErrorMessage(std::nullopt);
     });
 }
 

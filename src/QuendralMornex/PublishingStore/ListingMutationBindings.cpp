@@ -1,7 +1,7 @@
 // The listing mutation coordinator's bundle: the store's authorization step,
 // and the Trading publish and revision over the store's transports.
 
-#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralMornex/PublishingStore/PublishingStore.h"
 
 #include "QuendralWorkflowCore/EbayTransports/OpenAIItemIdentifier.h"
 #include "QuendralWorkflowCore/ListingPublish/EbayListingMutationCoordinator.h"
@@ -27,7 +27,7 @@ EbayOAuthEnvironmentCredentials listingMutationTransportCredentials(const EbayOA
 
 } // namespace
 
-EbayListingMutationCoordinator::Dependencies AppStore::ebayListingMutationCoordinatorDependencies(
+EbayListingMutationCoordinator::Dependencies PublishingStore::ebayListingMutationCoordinatorDependencies(
     const AsyncJobs::Context& context, std::optional<CancellationToken> stop, std::function<void()> createWillBeSent)
 {
     using Coordinator = EbayListingMutationCoordinator::Dependencies;
@@ -36,7 +36,7 @@ EbayListingMutationCoordinator::Dependencies AppStore::ebayListingMutationCoordi
     // eBay's answer, so that what eBay did is recorded: the Stop (and the
     // job's own token) is checked before each request, and only closing the
     // store cuts one off.
-    const OpenAIItemIdentifier::Transport transport = ebayTransport(context.closing());
+    const OpenAIItemIdentifier::Transport transport = root_.ebayTransport(context.closing());
     EbayListingTransportCoordinator::Dependencies listingTransport =
         OpenAIItemIdentifier::ebayListingTransportDependencies(transport);
     listingTransport.performRequest =
@@ -47,10 +47,10 @@ EbayListingMutationCoordinator::Dependencies AppStore::ebayListingMutationCoordi
             return perform(request, errorPrefix, requestLogger);
         };
     Coordinator dependencies;
-    dependencies.ensureAuthorizationReadyForRun = [this, &context](EbayEnvironment environment,
-                                                                   const EbayOAuthEnvironmentCredentials& credentials) {
-        return ensureEbayAuthorizationReadyForRun(context, environment, credentials);
-    };
+    dependencies.ensureAuthorizationReadyForRun =
+        [&root = root_, &context](EbayEnvironment environment, const EbayOAuthEnvironmentCredentials& credentials) {
+            return root.ensureEbayAuthorizationReadyForRun(context, environment, credentials);
+        };
     dependencies.publishDraft = [listingTransport, beforeSend, createWillBeSent = std::move(createWillBeSent)](
                                     const EbayListingMutationCoordinator::DraftPublishRequest& request,
                                     const EbayRequestLogger& requestLogger) {

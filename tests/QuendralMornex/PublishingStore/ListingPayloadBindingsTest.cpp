@@ -8,6 +8,7 @@
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/PublishingStore/PublishingStore.h"
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
 #include "QuendralWorkflowCore/ListingPublish/EbayListingPayloadResolver.h"
 
@@ -16,14 +17,14 @@ namespace {
 
 namespace Key = EbayDraftPublishFieldKey;
 
-struct AppStoreListingPayloadBindingsTest : ::testing::Test, test_support::EbaySyncStoreFixture {
+struct ListingPayloadBindingsTest : ::testing::Test, test_support::EbaySyncStoreFixture {
     /// Runs `use` with a fresh bundle on a worker of the store's jobs, as the publish does.
     template <class Use>
     auto withBundle(Use use)
     {
         return run([this, use](const AsyncJobs::Context& context) {
-            const EbayListingPayloadResolver::Dependencies bundle = store().ebayListingPayloadResolverDependencies(
-                context);
+            const EbayListingPayloadResolver::Dependencies bundle =
+                store().publishing()->ebayListingPayloadResolverDependencies(context);
             return use(bundle);
         });
     }
@@ -56,7 +57,7 @@ struct AppStoreListingPayloadBindingsTest : ::testing::Test, test_support::EbayS
     }
 };
 
-TEST_F(AppStoreListingPayloadBindingsTest, ReadinessIsJudgedInTheSellersOwnMarketplaceAndCurrency)
+TEST_F(ListingPayloadBindingsTest, ReadinessIsJudgedInTheSellersOwnMarketplaceAndCurrency)
 {
     // No seller yet: the draft's own site stands.
     const auto unsigned_ = readinessIssues(britishLegacyDraft());
@@ -70,7 +71,7 @@ TEST_F(AppStoreListingPayloadBindingsTest, ReadinessIsJudgedInTheSellersOwnMarke
     EXPECT_EQ(draft.fieldValuesByName.at(std::string(Key::marketplaceID)), "EBAY_GB") << "the draft is not changed";
 }
 
-TEST_F(AppStoreListingPayloadBindingsTest, MarketplaceAndCurrencyAreTheSellersWhateverTheDraftSays)
+TEST_F(ListingPayloadBindingsTest, MarketplaceAndCurrencyAreTheSellersWhateverTheDraftSays)
 {
     using Answers = std::vector<std::string>;
     const auto ask = [this] {
@@ -84,7 +85,7 @@ TEST_F(AppStoreListingPayloadBindingsTest, MarketplaceAndCurrencyAreTheSellersWh
     EXPECT_EQ(ask(), (Answers{"EBAY_US", "USD", "USD"}));
 }
 
-TEST_F(AppStoreListingPayloadBindingsTest, ReturnPolicyRulesComeFromMemoryOnlyUnderBothIds)
+TEST_F(ListingPayloadBindingsTest, ReturnPolicyRulesComeFromMemoryOnlyUnderBothIds)
 {
     EbayLegacyReturnPolicyCategoryPolicy rules;
     rules.marketplaceID = "EBAY_US";
@@ -122,7 +123,7 @@ TEST_F(AppStoreListingPayloadBindingsTest, ReturnPolicyRulesComeFromMemoryOnlyUn
     EXPECT_TRUE(ebay.requests().empty()) << "nothing is fetched";
 }
 
-TEST_F(AppStoreListingPayloadBindingsTest, OptionsQuantitiesAndTheSKUAreTheStoresRules)
+TEST_F(ListingPayloadBindingsTest, OptionsQuantitiesAndTheSKUAreTheStoresRules)
 {
     const auto answers = withBundle([](const EbayListingPayloadResolver::Dependencies& bundle) {
         ListingEditorSnapshot withoutSKU;
@@ -142,7 +143,7 @@ TEST_F(AppStoreListingPayloadBindingsTest, OptionsQuantitiesAndTheSKUAreTheStore
               (std::vector<std::string>{"GTC", "DAYS_7", "forever", "0", "5", "", "", "PackageThickEnvelope"}));
 }
 
-TEST_F(AppStoreListingPayloadBindingsTest, PhotoFilesArePlainNamesInsideTheDraftPhotoFolder)
+TEST_F(ListingPayloadBindingsTest, PhotoFilesArePlainNamesInsideTheDraftPhotoFolder)
 {
     const std::filesystem::path folder = store().backings().draftImagesDirectoryURL;
     SavedDraftImage stored;

@@ -1,6 +1,6 @@
 // The legacy shipping pickers' options, read from the store's cached catalog.
 
-#include "QuendralMornex/DraftWorkingCopies/LegacyShippingOptions.h"
+#include "QuendralMornex/LegacyShipping/LegacyShippingOptions.h"
 
 #include <QSignalSpy>
 

@@ -5,7 +5,6 @@
 // return window choices. The rules are DraftFields' LegacyShippingServiceOptions;
 // this object only reads the store's cache and tells the views when it changed.
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -15,6 +14,7 @@
 
 #include "QuendralDomain/TradingCatalogs/EbayLegacyShippingDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayShippingServiceCatalogDomain.h"
+#include "QuendralMornex/DraftWorkingCopies/LegacyShippingServiceChoices.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingWorkingDetails.h"
 
 namespace quendral {
@@ -22,7 +22,7 @@ namespace quendral {
 class AppStore;
 class DraftWorkingCopies;
 
-class LegacyShippingOptions : public QObject {
+class LegacyShippingOptions : public LegacyShippingServiceChoices {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The main view owns the legacy shipping options.")
@@ -38,11 +38,9 @@ public:
     explicit LegacyShippingOptions(AppStore& store, DraftWorkingCopies* workingCopies = nullptr,
                                    QObject* parent = nullptr);
 
-    /// The services a row of that side and rate type may pick, for the
-    /// environment the application works against.
     std::vector<EbayShippingServiceSummary> services(ActiveLegacyShippingServiceScope scope,
                                                      std::string_view marketplaceID,
-                                                     EbayLegacyShippingRateType rateType) const;
+                                                     EbayLegacyShippingRateType rateType) const override;
 
     /// The picker labels of `services`.
     Q_INVOKABLE QStringList serviceLabels(bool international, const QString& marketplaceID,
@@ -55,9 +53,6 @@ public:
     QStringList rateTypeLabels() const;
     QStringList returnWindowLabels() const;
     int catalogRevision() const { return catalogRevision_; }
-
-signals:
-    void catalogChanged();
 
 private:
     void noteCatalogChange();

@@ -4,7 +4,7 @@
 // are called, and only the category refresh reaches eBay. The bundle is bound
 // in groups, the store's readings apart from the rules that read nothing.
 
-#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralMornex/PublishingStore/PublishingStore.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +13,7 @@
 
 #include "QuendralDomain/TradingCatalogs/EbayTradingPackageCodeCatalog.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/StoreShared/AppStoreLocations.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingUpdateFailureMessages.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
@@ -108,33 +109,12 @@ void bindPayloadConditionAndFileRules(PayloadResolverDependencies& dependencies)
     };
 }
 
-} // namespace
-
-/// The bindings that read the store, each hopping to the UI thread for what it reads.
-struct AppStore::ListingPayloadStoreBindings {
-    /// 1-3: the readiness judgement and the cached catalogs.
-    static void bindReadinessAndCatalogs(AppStore& store, const AsyncJobs::Context& context,
-                                         PayloadResolverDependencies& dependencies);
-    /// 4-5, 7, 16, 21: the seller's marketplace, the category refresh and the photo folder.
-    static void bindMarketplaceCategoryAndPhotos(AppStore& store, const AsyncJobs::Context& context,
-                                                 PayloadResolverDependencies& dependencies);
-};
-
-EbayListingPayloadResolver::Dependencies AppStore::ebayListingPayloadResolverDependencies(
-    const AsyncJobs::Context& context)
+/// 1-3, the bindings that read the store (each hopping to the UI thread for
+/// what it reads): the readiness judgement and the cached catalogs.
+void bindPayloadReadinessAndCatalogs(PublishingRoot& root, const AsyncJobs::Context& context,
+                                     PayloadResolverDependencies& dependencies)
 {
-    PayloadResolverDependencies dependencies;
-    ListingPayloadStoreBindings::bindReadinessAndCatalogs(*this, context, dependencies);
-    ListingPayloadStoreBindings::bindMarketplaceCategoryAndPhotos(*this, context, dependencies);
-    bindPayloadFieldValueRules(dependencies);
-    bindPayloadConditionAndFileRules(dependencies);
-    return dependencies;
-}
-
-void AppStore::ListingPayloadStoreBindings::bindReadinessAndCatalogs(AppStore& store, const AsyncJobs::Context& context,
-                                                                     PayloadResolverDependencies& dependencies)
-{
-    AppStore* const self = &store;
+    PublishingRoot* const self = &root;
     // 1: judged in the seller's own marketplace and currency, on the UI thread in one hop.
     dependencies.savedDraftListingReadiness =
         [self, &context](const Uuid&, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images,
@@ -153,7 +133,7 @@ void AppStore::ListingPayloadStoreBindings::bindReadinessAndCatalogs(AppStore& s
     // 2
     dependencies.cachedShippingServiceCatalog = [self, &context](EbayEnvironment environment) {
         return context.onUiThread(
-            [self, environment] { return self->ebayAccount_->cachedEbayShippingServiceCatalog(environment); });
+            [self, environment] { return self->ebayAccount()->cachedEbayShippingServiceCatalog(environment); });
     };
     // 3: the in-memory rules only; nothing is fetched here.
     dependencies.cachedLegacyReturnPolicyCategoryPolicy =
@@ -162,7 +142,7 @@ void AppStore::ListingPayloadStoreBindings::bindReadinessAndCatalogs(AppStore& s
                                                                                                      categoryID);
             if (key.empty()) return std::optional<EbayLegacyReturnPolicyCategoryPolicy>();
             return context.onUiThread([self, environment, &key] {
-                const auto& byEnvironment = self->ebayAccount_->ebayLegacyReturnPolicyMetadataByEnvironment();
+                const auto& byEnvironment = self->ebayAccount()->ebayLegacyReturnPolicyMetadataByEnvironment();
                 const auto policies = byEnvironment.find(environment);
                 if (policies == byEnvironment.end()) return std::optional<EbayLegacyReturnPolicyCategoryPolicy>();
                 const auto policy = policies->second.find(key);
@@ -172,21 +152,21 @@ void AppStore::ListingPayloadStoreBindings::bindReadinessAndCatalogs(AppStore& s
         };
 }
 
-void AppStore::ListingPayloadStoreBindings::bindMarketplaceCategoryAndPhotos(AppStore& store,
-                                                                             const AsyncJobs::Context& context,
-                                                                             PayloadResolverDependencies& dependencies)
+/// 4-5, 7, 16, 21: the seller's marketplace, the category refresh and the photo folder.
+void bindPayloadMarketplaceCategoryAndPhotos(PublishingRoot& root, const AsyncJobs::Context& context,
+                                             PayloadResolverDependencies& dependencies)
 {
-    AppStore* const self = &store;
+    PublishingRoot* const self = &root;
     // 4: the resolver's default reader is the store's rule.
     // 5: the seller's marketplace, whatever the draft names.
     dependencies.resolvedDraftMarketplaceID = [self, &context](const std::string&) {
         return DraftCategoryFieldValueRules::resolvedDraftMarketplaceID(context.onUiThread(
-            [self] { return self->activeSellerMarketplace(self->profile_.effectiveEbayEnvironment()); }));
+            [self] { return self->activeSellerMarketplace(self->profile().effectiveEbayEnvironment()); }));
     };
     // 7: the seller's marketplace currency wins over the draft's.
     dependencies.resolvedDraftCurrencyCode = [self, &context](const std::string& text) {
         return DraftCategoryFieldValueRules::resolvedDraftCurrencyCode(text, context.onUiThread([self] {
-            return self->activeSellerMarketplace(self->profile_.effectiveEbayEnvironment());
+            return self->activeSellerMarketplace(self->profile().effectiveEbayEnvironment());
         }));
     };
     // 16: on the worker; the resolution hops for what it needs and carries the job's token.
@@ -198,9 +178,22 @@ void AppStore::ListingPayloadStoreBindings::bindMarketplaceCategoryAndPhotos(App
     // 21: only a plain file name inside the draft photo folder becomes a path.
     dependencies.draftImageURL = [self, &context](const SavedDraftImage& image) {
         const std::filesystem::path folder = context.onUiThread(
-            [self] { return self->backings_.draftImagesDirectoryURL; });
+            [self] { return self->backings().draftImagesDirectoryURL; });
         return DraftCategoryFieldValueRules::draftImageURL(folder, image);
     };
+}
+
+} // namespace
+
+EbayListingPayloadResolver::Dependencies PublishingStore::ebayListingPayloadResolverDependencies(
+    const AsyncJobs::Context& context)
+{
+    PayloadResolverDependencies dependencies;
+    bindPayloadReadinessAndCatalogs(root_, context, dependencies);
+    bindPayloadMarketplaceCategoryAndPhotos(root_, context, dependencies);
+    bindPayloadFieldValueRules(dependencies);
+    bindPayloadConditionAndFileRules(dependencies);
+    return dependencies;
 }
 
 } // namespace quendral

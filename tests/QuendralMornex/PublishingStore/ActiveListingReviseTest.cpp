@@ -16,11 +16,11 @@
 namespace quendral {
 namespace {
 
-struct AppStoreActiveListingReviseTest : ::testing::Test, test_support::ActiveListingStoreFixture {
+struct ActiveListingReviseTest : ::testing::Test, test_support::ActiveListingStoreFixture {
     EbaySellerActiveListingDetail detail;
     ListingEditorSnapshot working;
 
-    AppStoreActiveListingReviseTest()
+    ActiveListingReviseTest()
     {
         detail = load();
         working = detail.snapshot;
@@ -29,7 +29,7 @@ struct AppStoreActiveListingReviseTest : ::testing::Test, test_support::ActiveLi
     }
 };
 
-TEST_F(AppStoreActiveListingReviseTest, TheUpdateLogTellsEveryStepOnOneLineEachAndHoldsNoToken)
+TEST_F(ActiveListingReviseTest, TheUpdateLogTellsEveryStepOnOneLineEachAndHoldsNoToken)
 {
     revise(edits(detail, working));
 
@@ -59,7 +59,7 @@ TEST_F(AppStoreActiveListingReviseTest, TheUpdateLogTellsEveryStepOnOneLineEachA
     expectNoSecretInAnyFile();
 }
 
-TEST_F(AppStoreActiveListingReviseTest, ACachedRowThatCannotBeStoredAfterEbayAcceptedIsAWarningNotAFailure)
+TEST_F(ActiveListingReviseTest, ACachedRowThatCannotBeStoredAfterEbayAcceptedIsAWarningNotAFailure)
 {
     // The listings file cannot be replaced: a folder with content stands in its place.
     const auto file = store().ebaySnapshotStore().paths(EbayEnvironment::production).sellerListingsFileURL;
@@ -89,7 +89,7 @@ TEST_F(AppStoreActiveListingReviseTest, ACachedRowThatCannotBeStoredAfterEbayAcc
     EXPECT_EQ(lines.back(), "=== eBay Active Listing Update Finished ===");
 }
 
-TEST_F(AppStoreActiveListingReviseTest, ARefusalIsLoggedInBothWordingsAndThrownAsTheSellersExplanation)
+TEST_F(ActiveListingReviseTest, ARefusalIsLoggedInBothWordingsAndThrownAsTheSellersExplanation)
 {
     trading.enqueue("ReviseFixedPriceItem",
                     FakeEbayTrading::xml(FakeEbayTrading::answer(
@@ -120,7 +120,7 @@ TEST_F(AppStoreActiveListingReviseTest, ARefusalIsLoggedInBothWordingsAndThrownA
               logs("ebay-active-listing-update-").at(0).string());
 }
 
-TEST_F(AppStoreActiveListingReviseTest, AResolverRefusalStopsBeforeEbayIsAsked)
+TEST_F(ActiveListingReviseTest, AResolverRefusalStopsBeforeEbayIsAsked)
 {
     working.title = " ";
     const std::string message = messageOf([&] { revise(edits(detail, working)); });
@@ -129,14 +129,14 @@ TEST_F(AppStoreActiveListingReviseTest, AResolverRefusalStopsBeforeEbayIsAsked)
     EXPECT_TRUE(trading.requests("ReviseFixedPriceItem").empty());
     const auto lines = updateLogLines();
     ASSERT_GE(lines.size(), 2U);
-    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
-              (std::vector<std::string>{
-                  "User-Facing Failure: Listing is not ready to update on eBay. Title is required.",
-                  "=== eBay Active Listing Update Finished ==="}));
+    EXPECT_EQ(
+        std::vector<std::string>(lines.end() - 2, lines.end()),
+        (std::vector<std::string>{"User-Facing Failure: Listing is not ready to update on eBay. Title is required.",
+                                  "=== eBay Active Listing Update Finished ==="}));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Readiness Check: PASS"), 0);
 }
 
-TEST_F(AppStoreActiveListingReviseTest, ASandboxRequestWorksInProductionAndANegativeSoldCountLogsZero)
+TEST_F(ActiveListingReviseTest, ASandboxRequestWorksInProductionAndANegativeSoldCountLogsZero)
 {
     auto request = edits(detail, working);
     request.environment = EbayEnvironment::sandbox;
@@ -150,7 +150,7 @@ TEST_F(AppStoreActiveListingReviseTest, ASandboxRequestWorksInProductionAndANega
     EXPECT_NE(lines[4].find(", quantity_sold=0, "), std::string::npos) << lines[4];
 }
 
-TEST_F(AppStoreActiveListingReviseTest, AnIdOfBlanksIsLoggedAsUnknownAndKeepsNoLogPlace)
+TEST_F(ActiveListingReviseTest, AnIdOfBlanksIsLoggedAsUnknownAndKeepsNoLogPlace)
 {
     auto request = edits(detail, working);
     request.listing.listingID = "   ";
@@ -163,7 +163,7 @@ TEST_F(AppStoreActiveListingReviseTest, AnIdOfBlanksIsLoggedAsUnknownAndKeepsNoL
     EXPECT_TRUE(store().sellerListings()->latestActiveListingUpdateLogPathByListingID().empty());
 }
 
-TEST_F(AppStoreActiveListingReviseTest, WithoutALogTheUpdateStillRuns)
+TEST_F(ActiveListingReviseTest, WithoutALogTheUpdateStillRuns)
 {
     std::filesystem::remove_all(appDirectoryURL / "logs");
     const EbaySellerActiveListingUpdateResult result = revise(edits(detail, working));

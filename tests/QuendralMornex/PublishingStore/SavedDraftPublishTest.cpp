@@ -17,9 +17,10 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/PublishingStore/DraftPublishStoreFixture.h"
+#include "QuendralMornex/PublishingStore/PublishingStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
-#include "QuendralMornex/Store/DraftPublishStoreFixture.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "support/FakeEbayListingCreation.h"
@@ -28,7 +29,7 @@
 namespace quendral {
 namespace {
 
-struct AppStoreDraftPublishTest : ::testing::Test, test_support::DraftPublishStoreFixture {
+struct SavedDraftPublishTest : ::testing::Test, test_support::DraftPublishStoreFixture {
     bool savedDraftStillThere() { return store().drafts()->savedDraftWithID(draft.id) != nullptr; }
     static bool contains(const std::vector<std::string>& lines, const std::string& line)
     {
@@ -71,7 +72,7 @@ struct AppStoreDraftPublishTest : ::testing::Test, test_support::DraftPublishSto
     }
 };
 
-TEST_F(AppStoreDraftPublishTest, APublishLogsEveryStepWithTheTimeAndFinalisesTheDraft)
+TEST_F(SavedDraftPublishTest, APublishLogsEveryStepWithTheTimeAndFinalisesTheDraft)
 {
     prepareSellerAndDraft();
     const EbayDraftUploadResult result = publish();
@@ -136,7 +137,7 @@ TEST_F(AppStoreDraftPublishTest, APublishLogsEveryStepWithTheTimeAndFinalisesThe
         EXPECT_FALSE(std::filesystem::exists(store().backings().draftImagesDirectoryURL / image.storedFilename));
 }
 
-TEST_F(AppStoreDraftPublishTest, AStopBeforeThePublishStartsCreatesNoLog)
+TEST_F(SavedDraftPublishTest, AStopBeforeThePublishStartsCreatesNoLog)
 {
     prepareSellerAndDraft();
     CancellationToken stop;
@@ -147,7 +148,7 @@ TEST_F(AppStoreDraftPublishTest, AStopBeforeThePublishStartsCreatesNoLog)
     EXPECT_TRUE(savedDraftStillThere());
 }
 
-TEST_F(AppStoreDraftPublishTest, AStopWhileEbayCreatesTheListingWaitsForItsAnswerAndFinalises)
+TEST_F(SavedDraftPublishTest, AStopWhileEbayCreatesTheListingWaitsForItsAnswerAndFinalises)
 {
     prepareSellerAndDraft();
     CancellationToken stop;
@@ -168,7 +169,7 @@ TEST_F(AppStoreDraftPublishTest, AStopWhileEbayCreatesTheListingWaitsForItsAnswe
 // Another seller signs in while eBay creates the listing: the draft is
 // archived in the workspace it was published from, and nothing of it is
 // written into the one bound now.
-TEST_F(AppStoreDraftPublishTest, ASignInWhileEbayCreatesTheListingArchivesTheDraftInItsOwnWorkspace)
+TEST_F(SavedDraftPublishTest, ASignInWhileEbayCreatesTheListingArchivesTheDraftInItsOwnWorkspace)
 {
     prepareSellerAndDraft();
     const SellerWorkspaceStorageCoordinator workspaces(appDirectoryURL / "seller-workspaces");
@@ -215,7 +216,7 @@ TEST_F(AppStoreDraftPublishTest, ASignInWhileEbayCreatesTheListingArchivesTheDra
                          "Draft archived to published listings of the seller workspace it was published from."));
 }
 
-TEST_F(AppStoreDraftPublishTest, AFailedArchiveStillAnswersWithTheListingAndWarnsAgainstRepublishing)
+TEST_F(SavedDraftPublishTest, AFailedArchiveStillAnswersWithTheListingAndWarnsAgainstRepublishing)
 {
     prepareSellerAndDraft();
     const std::string summaryBefore = "earlier summary";
@@ -246,7 +247,7 @@ TEST_F(AppStoreDraftPublishTest, AFailedArchiveStillAnswersWithTheListingAndWarn
     EXPECT_EQ(lines.back(), "=== eBay Draft Upload Finished ===");
 }
 
-TEST_F(AppStoreDraftPublishTest, AListingCacheThatCannotBeWrittenIsAWarningOnly)
+TEST_F(SavedDraftPublishTest, AListingCacheThatCannotBeWrittenIsAWarningOnly)
 {
     prepareSellerAndDraft();
     std::filesystem::create_directories(store().backings().ebaySellerListingsProductionURL);
@@ -262,7 +263,7 @@ TEST_F(AppStoreDraftPublishTest, AListingCacheThatCannotBeWrittenIsAWarningOnly)
     EXPECT_TRUE(text::startsWith(store().runs()->lastRunSummaryMessage().value_or(""), "Draft published: "));
 }
 
-TEST_F(AppStoreDraftPublishTest, ARefusalBeforeAnyRequestIsLoggedAndRethrownUnchanged)
+TEST_F(SavedDraftPublishTest, ARefusalBeforeAnyRequestIsLoggedAndRethrownUnchanged)
 {
     // No connected seller: the marketplace step refuses.
     saveDraft(makeDraft());
@@ -277,7 +278,7 @@ TEST_F(AppStoreDraftPublishTest, ARefusalBeforeAnyRequestIsLoggedAndRethrownUnch
         << "the failed publish's log stays offered";
 }
 
-TEST_F(AppStoreDraftPublishTest, EbaysRefusalIsLoggedWithItsCredentialsRedactedAndTheDraftStays)
+TEST_F(SavedDraftPublishTest, EbaysRefusalIsLoggedWithItsCredentialsRedactedAndTheDraftStays)
 {
     prepareSellerAndDraft();
     trading.enqueue("AddFixedPriceItem",
@@ -301,7 +302,7 @@ TEST_F(AppStoreDraftPublishTest, EbaysRefusalIsLoggedWithItsCredentialsRedactedA
     EXPECT_TRUE(store().drafts()->publishedDrafts().empty());
 }
 
-TEST_F(AppStoreDraftPublishTest, APhotoNameFromTheDraftsFileThatLeavesItsFolderUploadsNothing)
+TEST_F(SavedDraftPublishTest, APhotoNameFromTheDraftsFileThatLeavesItsFolderUploadsNothing)
 {
     prepareSellerAndDraft();
     files::writeAtomically(dataFolder.path() / "secret.jpg", std::string_view("not a draft photo"));
@@ -316,7 +317,7 @@ TEST_F(AppStoreDraftPublishTest, APhotoNameFromTheDraftsFileThatLeavesItsFolderU
 
 // A create whose answer did not say what eBay did used to fail like any
 // refusal, and the next publish listed the item a second time.
-TEST_F(AppStoreDraftPublishTest, ACreateEbayDidNotConfirmLeavesTheDraftMarkedAndSoDoesClosingTheStoreMeanwhile)
+TEST_F(SavedDraftPublishTest, ACreateEbayDidNotConfirmLeavesTheDraftMarkedAndSoDoesClosingTheStoreMeanwhile)
 {
     prepareSellerAndDraft();
     FakeEbayListingCreation creation(trading, listingID);
@@ -352,7 +353,8 @@ TEST_F(AppStoreDraftPublishTest, ACreateEbayDidNotConfirmLeavesTheDraftMarkedAnd
         return FakeEbayTrading::xml(createdAnswer("110554459382"));
     });
     const DraftStorageCoordinator workspaceFiles = draftFiles();
-    store().startSavedDraftPublish({.draftID = draft.id, .snapshot = draft.editorSnapshot, .images = draft.images});
+    store().publishing()->startSavedDraftPublish(
+        {.draftID = draft.id, .snapshot = draft.editorSnapshot, .images = draft.images});
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return arrived.load(); }, std::chrono::seconds(60)));
     EXPECT_FALSE(store().drafts()->savedDraftWithID(draft.id)->unconfirmedPublishAt) << "not before the store closes";
     reopenStore();
@@ -367,7 +369,7 @@ TEST_F(AppStoreDraftPublishTest, ACreateEbayDidNotConfirmLeavesTheDraftMarkedAnd
 // A link in a photo folder, or a photo folder that is a link, used to send a
 // file from anywhere on the disk to eBay, and the archive wrote through a
 // linked "published-images".
-TEST_F(AppStoreDraftPublishTest, PhotosReachedThroughSymbolicLinksNeverReachEbayOrLeaveTheDataFolder)
+TEST_F(SavedDraftPublishTest, PhotosReachedThroughSymbolicLinksNeverReachEbayOrLeaveTheDataFolder)
 {
     signIn();
     cacheAccountData();
@@ -441,7 +443,7 @@ TEST_F(AppStoreDraftPublishTest, PhotosReachedThroughSymbolicLinksNeverReachEbay
     }
 }
 
-TEST_F(AppStoreDraftPublishTest, AnUploadLogThatCannotBeCreatedEndsThePublishChangingNothing)
+TEST_F(SavedDraftPublishTest, AnUploadLogThatCannotBeCreatedEndsThePublishChangingNothing)
 {
     prepareSellerAndDraft();
     store().runs()->setLastRunLogFilePath("earlier.log");
@@ -453,7 +455,7 @@ TEST_F(AppStoreDraftPublishTest, AnUploadLogThatCannotBeCreatedEndsThePublishCha
     EXPECT_TRUE(ebay.requests().empty());
 }
 
-TEST_F(AppStoreDraftPublishTest, ThePreviewPictureIsTheNewestRecordsFirstPhotoOnly)
+TEST_F(SavedDraftPublishTest, ThePreviewPictureIsTheNewestRecordsFirstPhotoOnly)
 {
     prepareSellerAndDraft();
     PublishedDraftRecord newest;
@@ -462,11 +464,11 @@ TEST_F(AppStoreDraftPublishTest, ThePreviewPictureIsTheNewestRecordsFirstPhotoOn
     older.sourceDraftID = draft.id;
     older.images.emplace_back(Uuid::random(), "front.jpg", "older.jpg");
     store().drafts()->setPublishedDrafts({newest, older});
-    EXPECT_EQ(store().publishedDraftPreviewImageURL(draft.id), std::nullopt);
+    EXPECT_EQ(store().publishing()->publishedDraftPreviewImageURL(draft.id), std::nullopt);
     store().drafts()->setPublishedDrafts({older});
-    EXPECT_EQ(store().publishedDraftPreviewImageURL(draft.id),
+    EXPECT_EQ(store().publishing()->publishedDraftPreviewImageURL(draft.id),
               Url::fromFilePath(store().backings().publishedDraftImagesDirectoryURL / "older.jpg"));
-    EXPECT_EQ(store().publishedDraftPreviewImageURL(Uuid::random()), std::nullopt);
+    EXPECT_EQ(store().publishing()->publishedDraftPreviewImageURL(Uuid::random()), std::nullopt);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/PublishingStore/PublishingStore.h"
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
 #include "QuendralWorkflowCore/ListingPublish/EbayListingMutationCoordinator.h"
 #include "support/FakeEbayMedia.h"
@@ -16,12 +17,12 @@ namespace {
 
 using Mutation = EbayListingMutationCoordinator::Dependencies;
 
-struct AppStoreListingMutationBindingsTest : ::testing::Test, test_support::EbaySyncStoreFixture {
+struct ListingMutationBindingsTest : ::testing::Test, test_support::EbaySyncStoreFixture {
     FakeEbayMedia media{ebay};
     std::mutex linesMutex;
     std::vector<std::string> lines;
 
-    AppStoreListingMutationBindingsTest()
+    ListingMutationBindingsTest()
     {
         trading.setAnswer("AddFixedPriceItem",
                           FakeEbayTrading::answer("AddFixedPriceItem", "Success", "<ItemID>110554459381</ItemID>"));
@@ -74,12 +75,12 @@ struct AppStoreListingMutationBindingsTest : ::testing::Test, test_support::Ebay
     static std::string body(const RecordedRequest& request) { return request.body; }
 };
 
-TEST_F(AppStoreListingMutationBindingsTest, APublishSendsThePayloadWithoutAPackageOrTheSignInLeftovers)
+TEST_F(ListingMutationBindingsTest, APublishSendsThePayloadWithoutAPackageOrTheSignInLeftovers)
 {
     const auto credentials = credentialsWithLeftovers();
     const auto payload = draftPayload();
     const EbayDraftUploadResult result = run([&](const AsyncJobs::Context& context) {
-        const Mutation bundle = store().ebayListingMutationCoordinatorDependencies(context);
+        const Mutation bundle = store().publishing()->ebayListingMutationCoordinatorDependencies(context);
         return bundle.publishDraft(
             {.environment = EbayEnvironment::production, .credentials = credentials, .payload = payload}, logger());
     });
@@ -109,7 +110,7 @@ TEST_F(AppStoreListingMutationBindingsTest, APublishSendsThePayloadWithoutAPacka
         << lines.back();
 }
 
-TEST_F(AppStoreListingMutationBindingsTest, ARevisionSendsThePublishedQuantityAndNeedsNoCallback)
+TEST_F(ListingMutationBindingsTest, ARevisionSendsThePublishedQuantityAndNeedsNoCallback)
 {
     EbayListingPayloadResolver::ActiveListingUpdatePayload payload;
     const auto draft = draftPayload();
@@ -131,7 +132,7 @@ TEST_F(AppStoreListingMutationBindingsTest, ARevisionSendsThePublishedQuantityAn
     const auto credentials = credentialsWithLeftovers();
 
     const auto result = run([&](const AsyncJobs::Context& context) {
-        const Mutation bundle = store().ebayListingMutationCoordinatorDependencies(context);
+        const Mutation bundle = store().publishing()->ebayListingMutationCoordinatorDependencies(context);
         return bundle.updateActiveListing({.environment = EbayEnvironment::production,
                                            .listingID = " 110554459381 ",
                                            .existingViewItemURL = std::nullopt,
@@ -146,7 +147,7 @@ TEST_F(AppStoreListingMutationBindingsTest, ARevisionSendsThePublishedQuantityAn
     EXPECT_TRUE(media.uploads().empty()) << "the listing's own eBay pictures are kept";
 }
 
-TEST_F(AppStoreListingMutationBindingsTest, AStopCountsUntilTheListingRequestIsWrittenAndNeverAfter)
+TEST_F(ListingMutationBindingsTest, AStopCountsUntilTheListingRequestIsWrittenAndNeverAfter)
 {
     const auto credentials = credentialsWithLeftovers();
     const auto payload = draftPayload();
@@ -154,7 +155,7 @@ TEST_F(AppStoreListingMutationBindingsTest, AStopCountsUntilTheListingRequestIsW
     stop.cancel();
     const std::string early = messageOf([&] {
         run([&](const AsyncJobs::Context& context) {
-            const Mutation bundle = store().ebayListingMutationCoordinatorDependencies(context, stop);
+            const Mutation bundle = store().publishing()->ebayListingMutationCoordinatorDependencies(context, stop);
             return bundle.publishDraft(
                 {.environment = EbayEnvironment::production, .credentials = credentials, .payload = payload}, logger());
         });
@@ -170,7 +171,7 @@ TEST_F(AppStoreListingMutationBindingsTest, AStopCountsUntilTheListingRequestIsW
             FakeEbayTrading::answer("AddFixedPriceItem", "Success", "<ItemID>110554459382</ItemID>"));
     });
     const EbayDraftUploadResult result = run([&](const AsyncJobs::Context& context) {
-        const Mutation bundle = store().ebayListingMutationCoordinatorDependencies(context, late);
+        const Mutation bundle = store().publishing()->ebayListingMutationCoordinatorDependencies(context, late);
         return bundle.publishDraft(
             {.environment = EbayEnvironment::production, .credentials = credentials, .payload = payload}, logger());
     });
@@ -178,7 +179,7 @@ TEST_F(AppStoreListingMutationBindingsTest, AStopCountsUntilTheListingRequestIsW
     EXPECT_EQ(result.listingID, "110554459382");
 }
 
-TEST_F(AppStoreListingMutationBindingsTest, AFailedRefreshSurfacesAsTheAuthorizationStepThrewIt)
+TEST_F(ListingMutationBindingsTest, AFailedRefreshSurfacesAsTheAuthorizationStepThrewIt)
 {
     saveSession("", now - std::chrono::hours(1));
     EbayOAuthEnvironmentCredentials credentials = store().activeWorkspaceEbayCredentials(EbayEnvironment::production);
@@ -189,7 +190,7 @@ TEST_F(AppStoreListingMutationBindingsTest, AFailedRefreshSurfacesAsTheAuthoriza
                 if (!throughBundle)
                     return store().ensureEbayAuthorizationReadyForRun(context, EbayEnvironment::production,
                                                                       credentials);
-                const Mutation bundle = store().ebayListingMutationCoordinatorDependencies(context);
+                const Mutation bundle = store().publishing()->ebayListingMutationCoordinatorDependencies(context);
                 return bundle.ensureAuthorizationReadyForRun(EbayEnvironment::production, credentials);
             });
         });

@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/PublishingStore/PublishingStore.h"
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 
 namespace quendral {
 namespace {
 
-struct AppStoreActiveListingPublishTest : ::testing::Test, test_support::EbaySyncStoreFixture {
-    AppStoreActiveListingPublishTest()
+struct ActiveListingPublishTest : ::testing::Test, test_support::EbaySyncStoreFixture {
+    ActiveListingPublishTest()
     {
         account.setPolicies("fulfillment", R"({"total":1,"fulfillmentPolicies":[{"fulfillmentPolicyId":"611",
             "name":"Ground","marketplaceId":"EBAY_US"}]})");
@@ -52,7 +53,7 @@ struct AppStoreActiveListingPublishTest : ::testing::Test, test_support::EbaySyn
     {
         auto lines = std::make_shared<std::vector<std::string>>();
         run([&](const AsyncJobs::Context& context) {
-            store().refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(
+            store().publishing()->refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(
                 context, snapshot, EbayEnvironment::production,
                 withLogger ? std::function<void(const std::string&)>(
                                  [lines](const std::string& line) { lines->push_back(line); })
@@ -64,14 +65,14 @@ struct AppStoreActiveListingPublishTest : ::testing::Test, test_support::EbaySyn
     std::size_t accountRequests() const { return ebay.requests(FakeEbayAccount::policyPath("payment")).size(); }
 };
 
-TEST_F(AppStoreActiveListingPublishTest, ALegacyEditNeverLooksAtTheAccountDataNorTheMarketplace)
+TEST_F(ActiveListingPublishTest, ALegacyEditNeverLooksAtTheAccountDataNorTheMarketplace)
 {
     // No seller workspace at all: the marketplace check would refuse.
     EXPECT_TRUE(refreshAccount(edit(EbayDraftPublishStructureMode::legacyTrading)).empty());
     EXPECT_EQ(accountRequests(), 0u);
 }
 
-TEST_F(AppStoreActiveListingPublishTest, CompleteDataIsKeptForADayThenDownloadedStoredAndPublished)
+TEST_F(ActiveListingPublishTest, CompleteDataIsKeptForADayThenDownloadedStoredAndPublished)
 {
     signIn();
     cacheAccount(std::chrono::seconds(86399));
@@ -96,7 +97,7 @@ TEST_F(AppStoreActiveListingPublishTest, CompleteDataIsKeptForADayThenDownloaded
     EXPECT_FALSE(store().lastErrorMessage());
 }
 
-TEST_F(AppStoreActiveListingPublishTest, TheReasonIsLoggedBeforeTheUserTokenRefusalWhichComesFirst)
+TEST_F(ActiveListingPublishTest, TheReasonIsLoggedBeforeTheUserTokenRefusalWhichComesFirst)
 {
     signIn();
     // Developer keys without a secret and a workspace without a session.
@@ -134,7 +135,7 @@ TEST_F(AppStoreActiveListingPublishTest, TheReasonIsLoggedBeforeTheUserTokenRefu
         auto lines = std::make_shared<std::vector<std::string>>();
         const std::string message = messageOf([&] {
             run([&](const AsyncJobs::Context& context) {
-                store().refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(
+                store().publishing()->refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(
                     context, edit(EbayDraftPublishStructureMode::businessPolicies), EbayEnvironment::production,
                     [lines](const std::string& line) { lines->push_back(line); });
                 return 0;
@@ -149,7 +150,7 @@ TEST_F(AppStoreActiveListingPublishTest, TheReasonIsLoggedBeforeTheUserTokenRefu
     EXPECT_EQ(accountRequests(), 0u);
 }
 
-TEST_F(AppStoreActiveListingPublishTest, AFailedDownloadSaysTheDataMustRefreshFirstAndChangesNothing)
+TEST_F(ActiveListingPublishTest, AFailedDownloadSaysTheDataMustRefreshFirstAndChangesNothing)
 {
     signIn();
     const auto cached = cacheAccount(std::chrono::seconds(90000));

@@ -1,0 +1,18 @@
+// The publishing area's own state: the listing creates on their way. The
+// publishes themselves are in the files beside this one.
+
+#include "QuendralMornex/PublishingStore/PublishingStore.h"
+
+#include <utility>
+
+namespace quendral {
+
+PublishingStore::PublishingStore(PublishingRoot& root, QObject* parent) : QObject(parent), root_(root) {}
+
+void PublishingStore::markListingCreatesInFlightUnconfirmed()
+{
+    for (const auto& [draftID, sentContentDigest] : std::exchange(listingCreatesInFlight_, {}))
+        markSavedDraftPublishUnconfirmed(draftID, sentContentDigest);
+}
+
+} // namespace quendral
