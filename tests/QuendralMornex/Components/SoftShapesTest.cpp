@@ -1,4 +1,4 @@
-#include "QuendralMornex/Components/SoftShapes.h"
+#include "QuendralMornex/Components/SoftBackdrop.h"
 
 #include <QQuickWindow>
 
