@@ -125,7 +125,6 @@ QSGNode* paintColoredTriangles(QSGNode* oldNode, const std::vector<SoftColoredVe
     return node;
 }
 
-
 std::array<qreal, 4> premultipliedColor(const QColor& c)
 {
     const qreal a = c.alphaF();
