@@ -1,6 +1,9 @@
 #include "QuendralMornex/Components/SoftShapeDrawing.h"
 
+#include <QHash>
 #include <QMetaProperty>
+#include <QPair>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -12,6 +15,23 @@
 #include <utility>
 
 namespace quendral {
+
+namespace {
+
+// Each stand-in's component, made once for each engine (and gone with it):
+// a window in software makes one stand-in for each of its boxes and cards.
+QQmlComponent* standInComponent(QQmlEngine* engine, const QString& type)
+{
+    static QHash<QPair<const QQmlEngine*, QString>, QPointer<QQmlComponent>> components;
+    QPointer<QQmlComponent>& component = components[{engine, type}];
+    if (!component) {
+        component = new QQmlComponent(engine, engine);
+        component->setData("import QuendralMornex\n" + type.toUtf8() + " {}\n", QUrl());
+    }
+    return component;
+}
+
+} // namespace
 
 SoftShapeItem::SoftShapeItem(QQuickItem* parent, QString standInType, QList<QByteArray> fedProperties)
     : QQuickItem(parent), standInType_(std::move(standInType)), fedProperties_(std::move(fedProperties))
@@ -32,20 +52,19 @@ void SoftShapeItem::chooseDrawingPath(const QQuickWindow* window)
     if (standIn_ || !SoftShapeDrawing::drawsInSoftware(window)) return;
     QQmlEngine* engine = qmlEngine(this);
     if (!engine) return;
-    QQmlComponent component(engine);
-    component.setData("import QuendralMornex\n" + standInType_.toUtf8() + " {}\n", QUrl());
-    QObject* made = component.beginCreate(qmlContext(this));
+    QQmlComponent* component = standInComponent(engine, standInType_);
+    QObject* made = component->beginCreate(qmlContext(this));
     auto* item = qobject_cast<QQuickItem*>(made);
     if (!item) {
         delete made;
-        qWarning("%s: %s", qPrintable(standInType_), qPrintable(component.errorString()));
+        qWarning("%s: %s", qPrintable(standInType_), qPrintable(component->errorString()));
         return;
     }
     item->setParent(this);
     item->setParentItem(this);
     // Beneath what the shape holds, as its own drawing is.
     if (const QList<QQuickItem*> children = childItems(); children.first() != item) item->stackBefore(children.first());
-    component.completeCreate();
+    component->completeCreate();
     // Fed once made: its own defaults are given as it completes.
     standIn_ = item;
     feedStandIn();
