@@ -11,6 +11,7 @@
 // taken out, and photo files nothing names are tidied away.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -134,6 +135,14 @@ struct DraftFiles::SavedDraftsWrite {
     std::optional<DraftStorageCoordinator::SavedDraftsFileWritten> wholeFile;
     /// The file was no longer the one the places lie in: nothing was written.
     bool placesLost = false;
+    /// A whole write that nothing but the journal's length or age asked for
+    /// (every change it carries may go into the journal instead): a quit
+    /// stops it rather than wait for a file of a gigabyte.
+    bool mayStop = false;
+    std::atomic<bool> stopAsked{false};
+    /// It stopped when asked: nothing was written, and the file and the
+    /// journal stand as they were.
+    bool stopped = false;
 
     /// Encodes the changed drafts and writes them: one change appended to
     /// the journal, or the whole file piece by piece from every kept text.
@@ -142,6 +151,7 @@ struct DraftFiles::SavedDraftsWrite {
         std::optional<std::string> failure;
         std::optional<DraftDamagedFile> damaged;
         try {
+            if (mayStop && stopAsked.load()) throw SavedDraftsWriteStoppedError("stopped before it began");
             SellerFileReads::requireRead(readAt, storage.draftsFileURL);
             encodeChangedDrafts();
             const std::filesystem::path journalURL = storage.savedDraftsJournalURL();
@@ -160,13 +170,17 @@ struct DraftFiles::SavedDraftsWrite {
                     pieces.push_back({.text = element.text ? std::string_view(*element.text) : std::string_view(),
                                       .place = element.text ? std::nullopt : element.place});
                 }
-                wholeFile = storage.saveSavedDraftsFile(pieces, placesIn, [&] {
-                    if (unreadableReason) damaged = storage.setAsideUnreadableSavedDrafts(now, *unreadableReason);
-                    // The whole file takes the journal's place only when the store read it.
-                    if (unreadJournalReason && fs::exists(fs::symlink_status(journalURL)))
-                        journalSetAside = files::setAsideDamagedFile(journalURL, now);
-                    if (beforeWrite && *beforeWrite) (*beforeWrite)(storage.draftsFileURL);
-                });
+                wholeFile = storage.saveSavedDraftsFile(
+                    pieces, placesIn,
+                    [&] {
+                        if (unreadableReason)
+                            damaged = storage.setAsideUnreadableSavedDrafts(now, *unreadableReason);
+                        // The whole file takes the journal's place only when the store read it.
+                        if (unreadJournalReason && fs::exists(fs::symlink_status(journalURL)))
+                            journalSetAside = files::setAsideDamagedFile(journalURL, now);
+                        if (beforeWrite && *beforeWrite) (*beforeWrite)(storage.draftsFileURL);
+                    },
+                    [this] { return mayStop && stopAsked.load(); });
                 journalGone = wholeFile->journalGone;
                 std::error_code ignored;
                 if (!journalGone) journalLength = fs::file_size(journalURL, ignored);
@@ -174,6 +188,8 @@ struct DraftFiles::SavedDraftsWrite {
         } catch (const SavedDraftsFileChangedError&) {
             // Nothing was written: the drafts are encoded afresh and written again.
             placesLost = true;
+        } catch (const SavedDraftsWriteStoppedError&) {
+            stopped = true;
         } catch (...) {
             failure = errorDescription(std::current_exception());
         }
@@ -297,6 +313,7 @@ struct DraftFiles::SavedDraftsWrite {
                                   (!hasChanges && onDisk.wholeFileDue && !journalEmpty);
         const bool wholeFile = wholeFileNeeded || (wholeFileDue && !appendsWhenSound);
         kind = wholeFile ? Kind::wholeFile : hasChanges ? Kind::journal : Kind::nothing;
+        mayStop = kind == Kind::wholeFile && !wholeFileNeeded;
         if (kind == Kind::wholeFile) {
             removedIDs.clear();
             elements.reserve(list.size());
@@ -450,6 +467,15 @@ void DraftFiles::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>&
     if (write->setAside) drafts_.setUnreadableSavedDraftsReason(std::nullopt);
     SavedDraftsOnDisk& onDisk = savedDraftsOnDisk_;
 
+    if (write->stopped) {
+        // Its changes go into the journal, by the flush that stopped it; the
+        // journal still waits to go into the file.
+        unwrittenSavedDraftsChanges_.insert(unwrittenSavedDraftsChanges_.begin(),
+                                            std::make_move_iterator(written.begin()),
+                                            std::make_move_iterator(written.end()));
+        return;
+    }
+
     if (write->placesLost) {
         // Something else replaced the file the drafts' texts lay in: every
         // draft is encoded afresh from the list, and the changes go again.
@@ -578,8 +604,11 @@ void DraftFiles::flushSavedDraftWrites(SavedDraftsFlush flush)
         // Prepared at once, under a hold too: the writes cannot wait for it.
         if (!savedDraftsWriteInFlight_) savedDraftsWriteInFlight_ = std::make_shared<SavedDraftsWrite>();
         const std::shared_ptr<SavedDraftsWrite> write = savedDraftsWriteInFlight_;
-        // A write listed already goes as listed; one not yet listed appends what it can.
-        if (!write->prepared) write->appendsWhenSound = flush == SavedDraftsFlush::journal;
+        // A write listed already goes as listed (but at a quit, a whole
+        // write the journal can stand in for); one not yet listed appends
+        // what it can.
+        if (write->prepared && flush == SavedDraftsFlush::quit) write->stopAsked = true;
+        if (!write->prepared) write->appendsWhenSound = flush != SavedDraftsFlush::wholeFile;
         SavedDraftsWrite::prepare(*this, write, true);
         if (write->claim()) {
             write->run();

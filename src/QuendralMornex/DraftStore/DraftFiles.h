@@ -108,8 +108,11 @@ public:
     /// How far a flush goes: the journal is enough for every change to be
     /// on disk (a flush for it appends what waits rather than write the file
     /// whole, unless only a whole write is sound); leaving a workspace writes
-    /// the file whole as well.
-    enum class SavedDraftsFlush { journal, wholeFile };
+    /// the file whole as well. Quitting needs only the journal too, and stops
+    /// a whole write under way that nothing but the journal's length or age
+    /// asked for (its changes then go into the journal): a seller who quits
+    /// never waits for a file of a gigabyte, which the next launch writes.
+    enum class SavedDraftsFlush { journal, wholeFile, quit };
     /// Waits until every queued change is written or undone and its callbacks
     /// have run (and, for `wholeFile`, until "saved-drafts.json" holds what
     /// the journal held). Quitting, switching workspace and resetting call it first.

@@ -115,10 +115,10 @@ AppStore::~AppStore()
     // Edits the seller made are on disk before the store goes, and so is the
     // mark of a draft whose listing request closing is about to cut off: in
     // the journal, durable as the file is. Folding it into a file of a
-    // gigabyte would keep a quitting seller waiting for seconds; a later
-    // launch does it on a worker.
+    // gigabyte would keep a quitting seller waiting for seconds, so a fold
+    // under way stops too; a later launch does it on a worker.
     publishing_->markListingCreatesInFlightUnconfirmed();
-    drafts_->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::journal);
+    drafts_->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::quit);
     jobs_->close();
 }
 

@@ -511,8 +511,12 @@ bool DraftStorageCoordinator::saveEncodedSavedDrafts(const std::vector<std::stri
 
 DraftStorageCoordinator::SavedDraftsFileWritten DraftStorageCoordinator::saveSavedDraftsFile(
     const std::vector<SavedDraftsFileElement>& elements, const std::optional<FileIdentity>& placesIn,
-    const BeforeWrite& beforeWrite) const
+    const BeforeWrite& beforeWrite, const std::function<bool()>& stopAsked) const
 {
+    const auto stopIfAsked = [&] {
+        if (stopAsked && stopAsked())
+            throw SavedDraftsWriteStoppedError(draftsFileURL.filename().string() + " was not written: asked to stop");
+    };
     // Opened before anything is done, the file read from is the one replaced,
     // whatever takes its name meanwhile.
     std::optional<files::FileAtPlaces> source;
@@ -535,6 +539,7 @@ DraftStorageCoordinator::SavedDraftsFileWritten DraftStorageCoordinator::saveSav
     std::string copied;
     SavedDraftsFileWritten written = writeDraftFileElements(
         draftsFileURL, elements.size(), [&](std::size_t index) -> std::string_view {
+            stopIfAsked();
             const auto& place = elements[index].place;
             if (!place) return elements[index].text;
             source->readAt(place->offset, static_cast<std::size_t>(place->length), copied);

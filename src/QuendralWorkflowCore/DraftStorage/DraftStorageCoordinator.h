@@ -55,6 +55,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// A whole write of "saved-drafts.json" its caller asked to stop: nothing was
+/// written, and the file stands as it was.
+class SavedDraftsWriteStoppedError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 /// An error of the draft storage itself, with the domain "QuendralMornex.Drafts".
 class DraftStorageError : public std::runtime_error {
 public:
@@ -231,10 +238,13 @@ struct DraftStorageCoordinator {
     /// file being replaced, which must still be `placesIn` and hold at each
     /// place the bytes of its digest (else SavedDraftsFileChangedError, and
     /// the file is left as it was): the same bytes, with only one draft's
-    /// text in memory at a time.
+    /// text in memory at a time. Once `stopAsked` answers true, before a
+    /// draft is written, the write stops (SavedDraftsWriteStoppedError) and
+    /// the file is left as it was.
     SavedDraftsFileWritten saveSavedDraftsFile(const std::vector<SavedDraftsFileElement>& elements,
                                                const std::optional<FileIdentity>& placesIn,
-                                               const BeforeWrite& beforeWrite = {}) const;
+                                               const BeforeWrite& beforeWrite = {},
+                                               const std::function<bool()>& stopAsked = {}) const;
     /// Appends one change to the journal, flushed to disk before this returns:
     /// the drafts (as `encodedSavedDraftFileElement` gives them) saved whole,
     /// the ids removed. Returns the journal's length after.

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
@@ -148,6 +151,70 @@ TEST_F(SavedDraftJournalTest, QuittingLeavesEveryEditInTheJournalForALaterLaunch
         EXPECT_FALSE(written.empty());
         for (const fs::path& file : written) EXPECT_EQ(file, journal());
         EXPECT_GT(journalLength(), 0u) << "the journal is left for a later launch to fold";
+        EXPECT_EQ(relaunched.drafts()->savedDrafts(), edited);
+        EXPECT_EQ(onDisk(), edited);
+    }
+}
+
+TEST_F(SavedDraftJournalTest, AQuitStopsTheJournalsFoldUnderWayAndLeavesTheJournalForALaterLaunch)
+{
+    struct Case {
+        const char* name;
+        /// An edit in the journal, whose age then takes the journal into the
+        /// file; else the fold is a change of most drafts with the journal empty.
+        bool foldForAge;
+    };
+    for (const Case c : {Case{"the journal's age folds it", true}, Case{"a change of most drafts", false}}) {
+        SCOPED_TRACE(c.name);
+        store().drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
+        std::vector<SavedListingDraft> many;
+        for (int i = 0; i < 100; ++i) many.push_back(draft("Clock " + std::to_string(i)));
+        seed(many);
+        store().drafts()->files().setSavedDraftsJournalLimits(
+            {.wholeFileDelay = c.foldForAge ? std::chrono::milliseconds(0) : std::chrono::milliseconds(3'600'000)});
+        const fs::path file = store().backings().draftsFileURL;
+        const std::string fileBefore = fileText();
+        // The fold is held on its worker until the quit has begun, and a while more.
+        std::atomic<bool> foldBegan{false};
+        std::atomic<bool> quitting{false};
+        store().drafts()->files().setDraftFileBeforeWrite([&, file](const fs::path& written) {
+            if (written != file) return;
+            foldBegan = true;
+            while (!quitting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        });
+        std::optional<Result> foldedAnswer;
+        if (c.foldForAge) {
+            retitle(many[3].id, "Clock, rewound", &foldedAnswer);
+        } else {
+            const DraftFiles::SavedDraftWriteHold hold(store().drafts()->files());
+            for (int i = 10; i < 90; ++i)
+                retitle(many[static_cast<std::size_t>(i)].id, "Mass " + std::to_string(i), &foldedAnswer);
+        }
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return foldBegan.load(); }));
+        std::optional<Result> laterAnswer;
+        retitle(many[50].id, "Clock, wound while the file was being written", &laterAnswer);
+        const std::vector<SavedListingDraft> edited = store().drafts()->savedDrafts();
+        // The drafts file's own names: it, its journal and any temporary of a whole write.
+        const auto draftFileNames = [&] {
+            std::set<std::string> names;
+            for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+                const std::string name = entry.path().filename().string();
+                if (name.find(file.stem().string()) != std::string::npos) names.insert(name);
+            }
+            return names;
+        };
+        std::set<std::string> namesBefore = draftFileNames();
+        namesBefore.insert(journal().filename().string());
+
+        quitting = true;
+        AppStore& relaunched = reopenStore();
+
+        EXPECT_EQ(foldedAnswer, Result::saved());
+        EXPECT_EQ(laterAnswer, Result::saved());
+        EXPECT_TRUE(fileText() == fileBefore) << "the fold stopped: the file stands as it was";
+        EXPECT_GT(journalLength(), 0u) << "every edit is in the journal, for a later launch to fold";
+        EXPECT_EQ(draftFileNames(), namesBefore) << "the stopped write leaves nothing behind";
         EXPECT_EQ(relaunched.drafts()->savedDrafts(), edited);
         EXPECT_EQ(onDisk(), edited);
     }
