@@ -5,9 +5,9 @@ import QuendralMornex
 // covers them: the card draws its colours as `seenOver` gives them, and the
 // layers are drawn only where they show past its edges, so a list's cards are
 // not drawn three times over where the processor draws every pixel. It fills
-// the card it lies under and reaches past its edges on purpose. The software
-// scene graph draws no custom geometry: there the card keeps its own colours
-// over CardShadow's plain layers.
+// the card it lies under and reaches past its edges on purpose. Where the
+// software scene graph draws, each layer is drawn whole by its stand-in and
+// the card keeps its own colours over them.
 Item {
     id: shadow
 
@@ -15,37 +15,24 @@ Item {
     property real verticalOffset: 3
     property color color: AppPalette.shadow
 
-    readonly property bool drawsInSoftware: GraphicsInfo.api === GraphicsInfo.Software
-    readonly property color outerColor: AppPalette.withOpacity(shadow.color, 0.16)
-    readonly property color innerColor: AppPalette.withOpacity(shadow.color, 0.24)
-
     /// What `fill` shows over both layers.
     function seenOver(fill) {
-        return drawsInSoftware ? fill : AppPalette.over(fill, AppPalette.over(innerColor, outerColor))
+        return AppPalette.over(fill, AppPalette.over(innerLayer.coveredColor, outerLayer.coveredColor))
     }
 
     CardShadowLayer {
+        id: outerLayer
         anchors.fill: parent
-        visible: !shadow.drawsInSoftware
         cornerRadius: shadow.radius
         spread: 1
         verticalOffset: shadow.verticalOffset
-        color: shadow.outerColor
+        color: AppPalette.withOpacity(shadow.color, 0.16)
     }
     CardShadowLayer {
+        id: innerLayer
         anchors.fill: parent
-        visible: !shadow.drawsInSoftware
         cornerRadius: shadow.radius
         verticalOffset: shadow.verticalOffset
-        color: shadow.innerColor
-    }
-    Loader {
-        anchors.fill: parent
-        active: shadow.drawsInSoftware
-        sourceComponent: CardShadow {
-            radius: shadow.radius
-            verticalOffset: shadow.verticalOffset
-            color: shadow.color
-        }
+        color: AppPalette.withOpacity(shadow.color, 0.24)
     }
 }

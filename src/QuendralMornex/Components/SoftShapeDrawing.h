@@ -1,0 +1,96 @@
+#pragma once
+// What the soft shapes' items share to draw: their triangles as a scene graph
+// node whose vertices carry their colours, premultiplied, and the choice of
+// the path they are drawn by, made by each item from its window's renderer.
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QQuickItem>
+#include <QSGGeometry>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "QuendralMornex/Components/SoftShapeGeometry.h"
+
+class QQuickWindow;
+class QSGGeometryNode;
+class QSGNode;
+
+namespace quendral {
+
+/// A shape the accelerated scene graph draws as triangles, and the software
+/// one (which draws no custom geometry) by a stand-in made of Qt Quick's own
+/// items: the module's QML type `standInType`, a child filling the shape, fed
+/// the shape's properties of the names given. Each shape chooses its path
+/// from its own window's renderer once it is in one, so what it looks like is
+/// written once, in its properties, and no view chooses for it. A shape made
+/// outside QML (no engine to make a stand-in) keeps to its triangles.
+class SoftShapeItem : public QQuickItem {
+    Q_OBJECT
+    QML_ANONYMOUS
+    /// Whether the stand-in draws the shape: its window draws in software.
+    Q_PROPERTY(bool drawnByStandIn READ drawnByStandIn NOTIFY drawnByStandInChanged)
+
+public:
+    bool drawnByStandIn() const { return standIn_ != nullptr; }
+    QQuickItem* standIn() const { return standIn_; }
+
+signals:
+    void drawnByStandInChanged();
+
+protected:
+    SoftShapeItem(QQuickItem* parent, QString standInType, QList<QByteArray> fedProperties);
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    /// Gives the stand-in the shape's properties; called on every change of one.
+    virtual void feedStandIn();
+
+private slots:
+    void fedPropertyChanged() { feedStandIn(); }
+
+private:
+    void chooseDrawingPath(const QQuickWindow* window);
+
+    QString standInType_;
+    QList<QByteArray> fedProperties_;
+    QPointer<QQuickItem> standIn_;
+};
+
+namespace SoftShapeDrawing {
+
+/// Whether `window` draws with Qt's software scene graph.
+bool drawsInSoftware(const QQuickWindow* window);
+
+/// A colour channel of a vertex, 0 to 1, as its byte.
+template <typename Real> unsigned char colorByte(Real value)
+{
+    return static_cast<unsigned char>(std::lround(std::clamp(value, Real(0), Real(1)) * 255));
+}
+
+/// The node of triangles whose vertices carry their colours, premultiplied
+/// (as the vertex colour material blends them): `oldNode` kept, or made.
+QSGGeometryNode* vertexColoredNode(QSGNode* oldNode, QSGGeometry::Type indexType = QSGGeometry::UnsignedShortType);
+/// `triangles` in `color`, each vertex at its opacity; nothing for none or a clear colour.
+QSGNode* paintSoftTriangles(QSGNode* oldNode, const std::vector<SoftShapeVertex>& triangles, const QColor& color);
+/// `triangles` in their own colours; nothing for none.
+QSGNode* paintColoredTriangles(QSGNode* oldNode, const std::vector<SoftColoredVertex>& triangles);
+
+std::array<qreal, 4> premultipliedColor(const QColor& c);
+std::array<float, 4> premultipliedFloats(const QColor& c);
+
+/// Whether the value changed; the shape is drawn again only then.
+template <typename T> bool assignShapeProperty(T& member, const T& value)
+{
+    if (member == value) return false;
+    member = value;
+    return true;
+}
+
+} // namespace SoftShapeDrawing
+} // namespace quendral

@@ -1,0 +1,302 @@
+#include "QuendralMornex/Components/SoftShapeItems.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quendral {
+
+using SoftShapeDrawing::assignShapeProperty;
+using SoftShapeDrawing::paintColoredTriangles;
+using SoftShapeDrawing::paintSoftTriangles;
+using SoftShapeDrawing::premultipliedFloats;
+
+CardShadowLayer::CardShadowLayer(QQuickItem* parent)
+    : SoftShapeItem(parent, QStringLiteral("SoftwareShadowLayer"), {"cornerRadius", "spread", "verticalOffset", "color"})
+{
+    connect(this, &CardShadowLayer::colorChanged, this, &CardShadowLayer::coveredColorChanged);
+    connect(this, &SoftShapeItem::drawnByStandInChanged, this, &CardShadowLayer::coveredColorChanged);
+}
+
+void CardShadowLayer::setCornerRadius(qreal value)
+{
+    if (assignShapeProperty(cornerRadius_, value)) {
+        update();
+        emit cornerRadiusChanged();
+    }
+}
+
+void CardShadowLayer::setSpread(qreal value)
+{
+    if (assignShapeProperty(spread_, value)) {
+        update();
+        emit spreadChanged();
+    }
+}
+
+void CardShadowLayer::setVerticalOffset(qreal value)
+{
+    if (assignShapeProperty(verticalOffset_, value)) {
+        update();
+        emit verticalOffsetChanged();
+    }
+}
+
+void CardShadowLayer::setColor(const QColor& value)
+{
+    if (assignShapeProperty(color_, value)) {
+        update();
+        emit colorChanged();
+    }
+}
+
+std::vector<SoftShapeVertex> CardShadowLayer::triangles() const
+{
+    const QRectF card = boundingRect();
+    const QRectF layer = card.adjusted(-spread_, verticalOffset_ - spread_, spread_, verticalOffset_ + spread_);
+    return SoftShapes::roundedRectOutside(layer, cornerRadius_ + spread_, card, cornerRadius_);
+}
+
+QSGNode* CardShadowLayer::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    return paintSoftTriangles(oldNode, drawnByStandIn() ? std::vector<SoftShapeVertex>{} : triangles(), color_);
+}
+
+void CardShadowLayer::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) update();
+}
+
+SoftShadow::SoftShadow(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+void SoftShadow::setRadius(qreal value)
+{
+    if (assignShapeProperty(radius_, value)) {
+        update();
+        emit radiusChanged();
+    }
+}
+
+void SoftShadow::setCornerRadius(qreal value)
+{
+    if (assignShapeProperty(cornerRadius_, value)) {
+        update();
+        emit cornerRadiusChanged();
+    }
+}
+
+void SoftShadow::setColor(const QColor& value)
+{
+    if (assignShapeProperty(color_, value)) {
+        update();
+        emit colorChanged();
+    }
+}
+
+void SoftShadow::setHorizontalOffset(qreal value)
+{
+    if (assignShapeProperty(horizontalOffset_, value)) {
+        update();
+        emit horizontalOffsetChanged();
+    }
+}
+
+void SoftShadow::setVerticalOffset(qreal value)
+{
+    if (assignShapeProperty(verticalOffset_, value)) {
+        update();
+        emit verticalOffsetChanged();
+    }
+}
+
+void SoftShadow::setCoveredByCard(bool value)
+{
+    if (assignShapeProperty(coveredByCard_, value)) {
+        update();
+        emit coveredByCardChanged();
+    }
+}
+
+void RadialGlow::setColor(const QColor& value)
+{
+    if (assignShapeProperty(color_, value)) {
+        update();
+        emit colorChanged();
+    }
+}
+
+void RadialGlow::setInnerRadius(qreal value)
+{
+    if (assignShapeProperty(innerRadius_, value)) {
+        update();
+        emit innerRadiusChanged();
+    }
+}
+
+void RadialGlow::setOffsets(const QList<qreal>& value)
+{
+    if (assignShapeProperty(offsets_, value)) {
+        update();
+        emit offsetsChanged();
+    }
+}
+
+void RadialGlow::setOpacities(const QList<qreal>& value)
+{
+    if (assignShapeProperty(opacities_, value)) {
+        update();
+        emit opacitiesChanged();
+    }
+}
+
+
+std::vector<SoftShapeVertex> SoftShadow::triangles() const
+{
+    const QRectF outline(horizontalOffset_, verticalOffset_, width(), height());
+    std::vector<SoftShapeVertex> falloff = SoftShapes::roundedRectFalloff(
+        outline, cornerRadius_, SoftShapes::blurredEdgeStops(radius_), SoftShapes::Inside::open);
+    if (!coveredByCard_) return falloff;
+    return SoftShapes::outsideOf(falloff, boundingRect(), cornerRadius_);
+}
+
+QSGNode* SoftShadow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    return paintSoftTriangles(oldNode, triangles(), color_);
+}
+
+void SoftShadow::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) update();
+}
+
+RadialGlow::RadialGlow(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+std::vector<SoftFalloffStop> RadialGlow::stops() const
+{
+    const qreal outerRadius = std::min(width(), height()) / 2;
+    const qreal inner = std::clamp(innerRadius_, qreal(0), outerRadius);
+    std::vector<SoftFalloffStop> stops;
+    const qsizetype count = std::min(offsets_.size(), opacities_.size());
+    for (qsizetype i = 0; i < count; ++i)
+        stops.push_back({inner + std::clamp(offsets_[i], qreal(0), qreal(1)) * (outerRadius - inner), opacities_[i]});
+    return stops;
+}
+
+std::vector<SoftShapeVertex> RadialGlow::triangles() const
+{
+    // A point with round corners of the stops' distances: circles around the
+    // centre. Enough segments that the largest glow's rim reads as round.
+    const QPointF centre(width() / 2, height() / 2);
+    return SoftShapes::roundedRectFalloff(QRectF(centre, centre), 0, stops(), SoftShapes::Inside::filled, 16);
+}
+
+qreal RadialGlow::opacityAt(const QPointF& point) const
+{
+    std::vector<SoftFalloffStop> falloff = stops();
+    if (falloff.size() < 2) return 0;
+    std::stable_sort(falloff.begin(), falloff.end(),
+                     [](const SoftFalloffStop& a, const SoftFalloffStop& b) { return a.distance < b.distance; });
+    const qreal distance = std::hypot(point.x() - width() / 2, point.y() - height() / 2);
+    if (distance <= falloff.front().distance) return falloff.front().opacity;
+    for (std::size_t s = 1; s < falloff.size(); ++s) {
+        const SoftFalloffStop& a = falloff[s - 1];
+        const SoftFalloffStop& b = falloff[s];
+        if (distance > b.distance) continue;
+        const qreal span = b.distance - a.distance;
+        return span > 0 ? a.opacity + (b.opacity - a.opacity) * (distance - a.distance) / span : b.opacity;
+    }
+    return 0;
+}
+
+QSGNode* RadialGlow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    return paintSoftTriangles(oldNode, triangles(), color_);
+}
+
+void RadialGlow::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) update();
+}
+RoundedBox::RoundedBox(QQuickItem* parent)
+    : SoftShapeItem(parent, QStringLiteral("SoftwareRoundedBox"),
+                    {"radius", "fillStart", "fillEnd", "borderWidth", "borderColor", "hairlineColor"})
+{
+}
+
+void RoundedBox::setRadius(qreal value)
+{
+    if (assignShapeProperty(radius_, value)) {
+        update();
+        emit radiusChanged();
+    }
+}
+
+void RoundedBox::setFillStart(const QColor& value)
+{
+    if (assignShapeProperty(fillStart_, value)) {
+        update();
+        emit fillStartChanged();
+    }
+}
+
+void RoundedBox::setFillEnd(const QColor& value)
+{
+    if (assignShapeProperty(fillEnd_, value)) {
+        update();
+        emit fillEndChanged();
+    }
+}
+
+void RoundedBox::setBorderWidth(qreal value)
+{
+    if (assignShapeProperty(borderWidth_, value)) {
+        update();
+        emit borderWidthChanged();
+    }
+}
+
+void RoundedBox::setBorderColor(const QColor& value)
+{
+    if (assignShapeProperty(borderColor_, value)) {
+        update();
+        emit borderColorChanged();
+    }
+}
+
+void RoundedBox::setHairlineColor(const QColor& value)
+{
+    if (assignShapeProperty(hairlineColor_, value)) {
+        update();
+        emit hairlineColorChanged();
+    }
+}
+
+std::vector<SoftColoredVertex> RoundedBox::triangles() const
+{
+    return SoftShapes::roundedRectBox(boundingRect(), radius_, borderWidth_,
+                                      {.fillTop = premultipliedFloats(fillStart_),
+                                       .fillBottom = premultipliedFloats(fillEnd_),
+                                       .border = premultipliedFloats(borderColor_),
+                                       .hairline = premultipliedFloats(hairlineColor_)});
+}
+
+QSGNode* RoundedBox::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    return paintColoredTriangles(oldNode, drawnByStandIn() ? std::vector<SoftColoredVertex>{} : triangles());
+}
+
+void RoundedBox::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) update();
+}
+
+} // namespace quendral
