@@ -16,6 +16,7 @@
 namespace quendral {
 
 using SoftShapeDrawing::assignShapeProperty;
+using SoftShapeDrawing::setShapeProperty;
 using SoftShapeDrawing::colorByte;
 using SoftShapeDrawing::paintColoredTriangles;
 using SoftShapeDrawing::premultipliedColor;
@@ -59,18 +60,12 @@ void BackdropWash::feedStandIn()
 
 void BackdropWash::setTopColor(const QColor& value)
 {
-    if (assignShapeProperty(topColor_, value)) {
-        update();
-        emit topColorChanged();
-    }
+    setShapeProperty(*this, topColor_, value, &BackdropWash::topColorChanged);
 }
 
 void BackdropWash::setBottomColor(const QColor& value)
 {
-    if (assignShapeProperty(bottomColor_, value)) {
-        update();
-        emit bottomColorChanged();
-    }
+    setShapeProperty(*this, bottomColor_, value, &BackdropWash::bottomColorChanged);
 }
 
 QQmlListProperty<RadialGlow> BackdropWash::glows()

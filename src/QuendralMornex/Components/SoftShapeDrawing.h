@@ -92,5 +92,14 @@ template <typename T> bool assignShapeProperty(T& member, const T& value)
     return true;
 }
 
+/// A shape's setter: when `value` changes `member`, the shape is drawn again
+/// and tells of the change.
+template <typename Item, typename T> void setShapeProperty(Item& item, T& member, const T& value, void (Item::*changed)())
+{
+    if (!assignShapeProperty(member, value)) return;
+    item.update();
+    (item.*changed)();
+}
+
 } // namespace SoftShapeDrawing
 } // namespace quendral

@@ -5,7 +5,7 @@
 
 namespace quendral {
 
-using SoftShapeDrawing::assignShapeProperty;
+using SoftShapeDrawing::setShapeProperty;
 using SoftShapeDrawing::paintColoredTriangles;
 using SoftShapeDrawing::paintSoftTriangles;
 using SoftShapeDrawing::premultipliedFloats;
@@ -19,34 +19,22 @@ CardShadowLayer::CardShadowLayer(QQuickItem* parent)
 
 void CardShadowLayer::setCornerRadius(qreal value)
 {
-    if (assignShapeProperty(cornerRadius_, value)) {
-        update();
-        emit cornerRadiusChanged();
-    }
+    setShapeProperty(*this, cornerRadius_, value, &CardShadowLayer::cornerRadiusChanged);
 }
 
 void CardShadowLayer::setSpread(qreal value)
 {
-    if (assignShapeProperty(spread_, value)) {
-        update();
-        emit spreadChanged();
-    }
+    setShapeProperty(*this, spread_, value, &CardShadowLayer::spreadChanged);
 }
 
 void CardShadowLayer::setVerticalOffset(qreal value)
 {
-    if (assignShapeProperty(verticalOffset_, value)) {
-        update();
-        emit verticalOffsetChanged();
-    }
+    setShapeProperty(*this, verticalOffset_, value, &CardShadowLayer::verticalOffsetChanged);
 }
 
 void CardShadowLayer::setColor(const QColor& value)
 {
-    if (assignShapeProperty(color_, value)) {
-        update();
-        emit colorChanged();
-    }
+    setShapeProperty(*this, color_, value, &CardShadowLayer::colorChanged);
 }
 
 std::vector<SoftShapeVertex> CardShadowLayer::triangles() const
@@ -74,82 +62,52 @@ SoftShadow::SoftShadow(QQuickItem* parent) : QQuickItem(parent)
 
 void SoftShadow::setRadius(qreal value)
 {
-    if (assignShapeProperty(radius_, value)) {
-        update();
-        emit radiusChanged();
-    }
+    setShapeProperty(*this, radius_, value, &SoftShadow::radiusChanged);
 }
 
 void SoftShadow::setCornerRadius(qreal value)
 {
-    if (assignShapeProperty(cornerRadius_, value)) {
-        update();
-        emit cornerRadiusChanged();
-    }
+    setShapeProperty(*this, cornerRadius_, value, &SoftShadow::cornerRadiusChanged);
 }
 
 void SoftShadow::setColor(const QColor& value)
 {
-    if (assignShapeProperty(color_, value)) {
-        update();
-        emit colorChanged();
-    }
+    setShapeProperty(*this, color_, value, &SoftShadow::colorChanged);
 }
 
 void SoftShadow::setHorizontalOffset(qreal value)
 {
-    if (assignShapeProperty(horizontalOffset_, value)) {
-        update();
-        emit horizontalOffsetChanged();
-    }
+    setShapeProperty(*this, horizontalOffset_, value, &SoftShadow::horizontalOffsetChanged);
 }
 
 void SoftShadow::setVerticalOffset(qreal value)
 {
-    if (assignShapeProperty(verticalOffset_, value)) {
-        update();
-        emit verticalOffsetChanged();
-    }
+    setShapeProperty(*this, verticalOffset_, value, &SoftShadow::verticalOffsetChanged);
 }
 
 void SoftShadow::setCoveredByCard(bool value)
 {
-    if (assignShapeProperty(coveredByCard_, value)) {
-        update();
-        emit coveredByCardChanged();
-    }
+    setShapeProperty(*this, coveredByCard_, value, &SoftShadow::coveredByCardChanged);
 }
 
 void RadialGlow::setColor(const QColor& value)
 {
-    if (assignShapeProperty(color_, value)) {
-        update();
-        emit colorChanged();
-    }
+    setShapeProperty(*this, color_, value, &RadialGlow::colorChanged);
 }
 
 void RadialGlow::setInnerRadius(qreal value)
 {
-    if (assignShapeProperty(innerRadius_, value)) {
-        update();
-        emit innerRadiusChanged();
-    }
+    setShapeProperty(*this, innerRadius_, value, &RadialGlow::innerRadiusChanged);
 }
 
 void RadialGlow::setOffsets(const QList<qreal>& value)
 {
-    if (assignShapeProperty(offsets_, value)) {
-        update();
-        emit offsetsChanged();
-    }
+    setShapeProperty(*this, offsets_, value, &RadialGlow::offsetsChanged);
 }
 
 void RadialGlow::setOpacities(const QList<qreal>& value)
 {
-    if (assignShapeProperty(opacities_, value)) {
-        update();
-        emit opacitiesChanged();
-    }
+    setShapeProperty(*this, opacities_, value, &RadialGlow::opacitiesChanged);
 }
 
 
@@ -233,50 +191,32 @@ RoundedBox::RoundedBox(QQuickItem* parent)
 
 void RoundedBox::setRadius(qreal value)
 {
-    if (assignShapeProperty(radius_, value)) {
-        update();
-        emit radiusChanged();
-    }
+    setShapeProperty(*this, radius_, value, &RoundedBox::radiusChanged);
 }
 
 void RoundedBox::setFillStart(const QColor& value)
 {
-    if (assignShapeProperty(fillStart_, value)) {
-        update();
-        emit fillStartChanged();
-    }
+    setShapeProperty(*this, fillStart_, value, &RoundedBox::fillStartChanged);
 }
 
 void RoundedBox::setFillEnd(const QColor& value)
 {
-    if (assignShapeProperty(fillEnd_, value)) {
-        update();
-        emit fillEndChanged();
-    }
+    setShapeProperty(*this, fillEnd_, value, &RoundedBox::fillEndChanged);
 }
 
 void RoundedBox::setBorderWidth(qreal value)
 {
-    if (assignShapeProperty(borderWidth_, value)) {
-        update();
-        emit borderWidthChanged();
-    }
+    setShapeProperty(*this, borderWidth_, value, &RoundedBox::borderWidthChanged);
 }
 
 void RoundedBox::setBorderColor(const QColor& value)
 {
-    if (assignShapeProperty(borderColor_, value)) {
-        update();
-        emit borderColorChanged();
-    }
+    setShapeProperty(*this, borderColor_, value, &RoundedBox::borderColorChanged);
 }
 
 void RoundedBox::setHairlineColor(const QColor& value)
 {
-    if (assignShapeProperty(hairlineColor_, value)) {
-        update();
-        emit hairlineColorChanged();
-    }
+    setShapeProperty(*this, hairlineColor_, value, &RoundedBox::hairlineColorChanged);
 }
 
 std::vector<SoftColoredVertex> RoundedBox::triangles() const
