@@ -48,6 +48,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+/// `changes` put back ahead of what waits, to go again in their order.
+template <class Changes> void putBackFirst(Changes& waiting, Changes&& changes)
+{
+    waiting.insert(waiting.begin(), std::make_move_iterator(changes.begin()), std::make_move_iterator(changes.end()));
+}
+
 /// The start-up's look-up of the photo names the drafts hold: how long one
 /// hop to the UI thread may take, how many drafts it looks at in any case,
 /// and how often a list changing under it may make it start over.
@@ -470,9 +476,7 @@ void DraftFiles::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>&
     if (write->stopped) {
         // Its changes go into the journal, by the flush that stopped it; the
         // journal still waits to go into the file.
-        unwrittenSavedDraftsChanges_.insert(unwrittenSavedDraftsChanges_.begin(),
-                                            std::make_move_iterator(written.begin()),
-                                            std::make_move_iterator(written.end()));
+        putBackFirst(unwrittenSavedDraftsChanges_, std::move(written));
         return;
     }
 
@@ -480,9 +484,7 @@ void DraftFiles::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>&
         // Something else replaced the file the drafts' texts lay in: every
         // draft is encoded afresh from the list, and the changes go again.
         drafts_.setSavedDraftsFile(std::nullopt);
-        unwrittenSavedDraftsChanges_.insert(unwrittenSavedDraftsChanges_.begin(),
-                                            std::make_move_iterator(written.begin()),
-                                            std::make_move_iterator(written.end()));
+        putBackFirst(unwrittenSavedDraftsChanges_, std::move(written));
         onDisk.wholeFileDue = true;
         if (savedDraftWriteHolds_ == 0) startSavedDraftsWrite();
         return;
