@@ -14,7 +14,6 @@
 #include <utility>
 #include <variant>
 
-#include "QuendralFoundation/Images.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunCoordinators.h"
@@ -360,14 +359,6 @@ void RunStore::runAllRows()
     const QPointer<RunStore> shown(this);
     root_.jobs().start(
         [this, coordinators, request = std::move(request), operationID](AsyncJobs::Context& context) {
-            // The rows' photos are read through the image library, and so is
-            // the size of each photo the post-run queue previews, on the UI
-            // thread: it starts here, on this worker, rather than there.
-            try {
-                images::prepare();
-            } catch (const ImageError&) {
-                // A row that needs it reports the failure itself.
-            }
             return runRowsJob(root_, *this, context, *coordinators, request, operationID);
         },
         [this, shown, operationID](RunJobOutcome outcome) {
