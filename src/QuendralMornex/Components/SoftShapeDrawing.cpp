@@ -104,6 +104,18 @@ QSGGeometryNode* vertexColoredNode(QSGNode* oldNode, QSGGeometry::Type indexType
     return node;
 }
 
+namespace {
+
+/// The node's geometry made room for `count` vertices, and where they go.
+QSGGeometry::ColoredPoint2D* allocatedPoints(QSGGeometryNode& node, std::size_t count)
+{
+    QSGGeometry* geometry = node.geometry();
+    geometry->allocate(static_cast<int>(count));
+    return geometry->vertexDataAsColoredPoint2D();
+}
+
+} // namespace
+
 QSGNode* paintSoftTriangles(QSGNode* oldNode, const std::vector<SoftShapeVertex>& triangles, const QColor& color)
 {
     if (triangles.empty() || color.alpha() == 0) {
@@ -111,9 +123,7 @@ QSGNode* paintSoftTriangles(QSGNode* oldNode, const std::vector<SoftShapeVertex>
         return nullptr;
     }
     QSGGeometryNode* node = vertexColoredNode(oldNode);
-    QSGGeometry* geometry = node->geometry();
-    geometry->allocate(static_cast<int>(triangles.size()));
-    QSGGeometry::ColoredPoint2D* points = geometry->vertexDataAsColoredPoint2D();
+    QSGGeometry::ColoredPoint2D* points = allocatedPoints(*node, triangles.size());
     const float red = static_cast<float>(color.redF());
     const float green = static_cast<float>(color.greenF());
     const float blue = static_cast<float>(color.blueF());
@@ -134,9 +144,7 @@ QSGNode* paintColoredTriangles(QSGNode* oldNode, const std::vector<SoftColoredVe
         return nullptr;
     }
     QSGGeometryNode* node = vertexColoredNode(oldNode);
-    QSGGeometry* geometry = node->geometry();
-    geometry->allocate(static_cast<int>(triangles.size()));
-    QSGGeometry::ColoredPoint2D* points = geometry->vertexDataAsColoredPoint2D();
+    QSGGeometry::ColoredPoint2D* points = allocatedPoints(*node, triangles.size());
     for (const SoftColoredVertex& v : triangles)
         points++->set(v.x, v.y, colorByte(v.color[0]), colorByte(v.color[1]), colorByte(v.color[2]),
                       colorByte(v.color[3]));
