@@ -12,6 +12,9 @@
 #include <QSGRendererInterface>
 #include <QSGVertexColorMaterial>
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 namespace quendral {
@@ -106,15 +109,66 @@ QSGGeometryNode* vertexColoredNode(QSGNode* oldNode, QSGGeometry::Type indexType
 
 namespace {
 
-/// The node's geometry made room for `count` vertices, and where they go.
-QSGGeometry::ColoredPoint2D* allocatedPoints(QSGGeometryNode& node, std::size_t count)
+/// A point as two words, its place and its colour, for finding it again.
+struct PointKey {
+    std::uint64_t place;
+    std::uint32_t colour;
+    bool operator==(const PointKey&) const = default;
+};
+
+PointKey pointKey(const QSGGeometry::ColoredPoint2D& v)
 {
-    QSGGeometry* geometry = node.geometry();
-    geometry->allocate(static_cast<int>(count));
-    return geometry->vertexDataAsColoredPoint2D();
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::memcpy(&x, &v.x, sizeof x);
+    std::memcpy(&y, &v.y, sizeof y);
+    return {std::uint64_t(x) << 32 | y,
+            std::uint32_t(v.r) | std::uint32_t(v.g) << 8 | std::uint32_t(v.b) << 16 | std::uint32_t(v.a) << 24};
 }
 
 } // namespace
+
+void setTriangles(QSGGeometryNode& node, const std::vector<QSGGeometry::ColoredPoint2D>& corners)
+{
+    QSGGeometry* geometry = node.geometry();
+    // The shapes' triangles are rings of quads and fans, each point a corner
+    // of several: kept once and indexed, a shape takes about half the bytes
+    // in the node, in the renderer's batches and in the driver's buffers, and
+    // the vertex stage runs once a point.
+    std::vector<QSGGeometry::ColoredPoint2D> points;
+    std::vector<PointKey> keys;
+    std::vector<quint16> indices;
+    points.reserve(corners.size() / 2);
+    keys.reserve(corners.size() / 2);
+    indices.reserve(corners.size());
+    int bits = 4;
+    while ((std::size_t(1) << bits) < corners.size() * 2) ++bits;
+    const std::size_t mask = (std::size_t(1) << bits) - 1;
+    std::vector<quint32> table(mask + 1, 0); // a point's place + 1; 0 is free
+    bool fits = geometry->indexType() == QSGGeometry::UnsignedShortType;
+    for (std::size_t k = 0; fits && k < corners.size(); ++k) {
+        const PointKey key = pointKey(corners[k]);
+        std::size_t slot = static_cast<std::size_t>(((key.place ^ key.colour) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+        while (table[slot] != 0 && !(keys[table[slot] - 1] == key)) slot = (slot + 1) & mask;
+        if (table[slot] == 0) {
+            fits = points.size() <= std::numeric_limits<quint16>::max();
+            points.push_back(corners[k]);
+            keys.push_back(key);
+            table[slot] = static_cast<quint32>(points.size());
+        }
+        indices.push_back(static_cast<quint16>(table[slot] - 1));
+    }
+    if (!fits) {
+        // Past what a 16-bit index reaches, every corner stands on its own.
+        geometry->allocate(static_cast<int>(corners.size()), 0);
+        std::copy(corners.begin(), corners.end(), geometry->vertexDataAsColoredPoint2D());
+    } else {
+        geometry->allocate(static_cast<int>(points.size()), static_cast<int>(indices.size()));
+        std::copy(points.begin(), points.end(), geometry->vertexDataAsColoredPoint2D());
+        std::copy(indices.begin(), indices.end(), geometry->indexDataAsUShort());
+    }
+    node.markDirty(QSGNode::DirtyGeometry);
+}
 
 QSGNode* paintSoftTriangles(QSGNode* oldNode, const std::vector<SoftShapeVertex>& triangles, const QColor& color)
 {
@@ -123,7 +177,7 @@ QSGNode* paintSoftTriangles(QSGNode* oldNode, const std::vector<SoftShapeVertex>
         return nullptr;
     }
     QSGGeometryNode* node = vertexColoredNode(oldNode);
-    QSGGeometry::ColoredPoint2D* points = allocatedPoints(*node, triangles.size());
+    std::vector<QSGGeometry::ColoredPoint2D> corners(triangles.size());
     const float red = static_cast<float>(color.redF());
     const float green = static_cast<float>(color.greenF());
     const float blue = static_cast<float>(color.blueF());
@@ -131,9 +185,9 @@ QSGNode* paintSoftTriangles(QSGNode* oldNode, const std::vector<SoftShapeVertex>
     for (std::size_t i = 0; i < triangles.size(); ++i) {
         const SoftShapeVertex& v = triangles[i];
         const float a = alpha * v.opacity;
-        points[i].set(v.x, v.y, colorByte(red * a), colorByte(green * a), colorByte(blue * a), colorByte(a));
+        corners[i].set(v.x, v.y, colorByte(red * a), colorByte(green * a), colorByte(blue * a), colorByte(a));
     }
-    node->markDirty(QSGNode::DirtyGeometry);
+    setTriangles(*node, corners);
     return node;
 }
 
@@ -144,11 +198,13 @@ QSGNode* paintColoredTriangles(QSGNode* oldNode, const std::vector<SoftColoredVe
         return nullptr;
     }
     QSGGeometryNode* node = vertexColoredNode(oldNode);
-    QSGGeometry::ColoredPoint2D* points = allocatedPoints(*node, triangles.size());
-    for (const SoftColoredVertex& v : triangles)
-        points++->set(v.x, v.y, colorByte(v.color[0]), colorByte(v.color[1]), colorByte(v.color[2]),
-                      colorByte(v.color[3]));
-    node->markDirty(QSGNode::DirtyGeometry);
+    std::vector<QSGGeometry::ColoredPoint2D> corners(triangles.size());
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        const SoftColoredVertex& v = triangles[i];
+        corners[i].set(v.x, v.y, colorByte(v.color[0]), colorByte(v.color[1]), colorByte(v.color[2]),
+                       colorByte(v.color[3]));
+    }
+    setTriangles(*node, corners);
     return node;
 }
 

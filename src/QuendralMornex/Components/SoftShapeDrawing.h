@@ -67,15 +67,25 @@ namespace SoftShapeDrawing {
 /// Whether `window` draws with Qt's software scene graph.
 bool drawsInSoftware(const QQuickWindow* window);
 
-/// A colour channel of a vertex, 0 to 1, as its byte.
+/// A colour channel of a vertex, 0 to 1, as its byte: rounded half up, as
+/// `std::lround` rounds it, without the call (a shape rounds four channels of
+/// each of hundreds of corners while the window waits for it to be drawn).
 template <typename Real> unsigned char colorByte(Real value)
 {
-    return static_cast<unsigned char>(std::lround(std::clamp(value, Real(0), Real(1)) * 255));
+    const Real scaled = value > 0 ? std::min(value, Real(1)) * 255 : Real(0);
+    const int whole = static_cast<int>(scaled);
+    return static_cast<unsigned char>(whole + (scaled - whole >= Real(0.5) ? 1 : 0));
 }
 
 /// The node of triangles whose vertices carry their colours, premultiplied
 /// (as the vertex colour material blends them): `oldNode` kept, or made.
 QSGGeometryNode* vertexColoredNode(QSGNode* oldNode, QSGGeometry::Type indexType = QSGGeometry::UnsignedShortType);
+/// Gives `node` the triangles whose corners, three to a triangle, are
+/// `corners`: each distinct corner once, and the corners in their order as
+/// 16-bit indices into them. Past 65,536 distinct corners, or where the
+/// geometry's indices are not 16-bit, every corner is kept as it is, without
+/// indices.
+void setTriangles(QSGGeometryNode& node, const std::vector<QSGGeometry::ColoredPoint2D>& corners);
 /// `triangles` in `color`, each vertex at its opacity; nothing for none or a clear colour.
 QSGNode* paintSoftTriangles(QSGNode* oldNode, const std::vector<SoftShapeVertex>& triangles, const QColor& color);
 /// `triangles` in their own colours; nothing for none.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <vector>
 
 namespace quendral {
 
@@ -13,6 +15,23 @@ struct SoftOutlinePoint {
     qreal x = 0;
     qreal y = 0;
 };
+
+// The directions from each corner's centre to its outline's points, clockwise
+// from the top right corner: every outline of every shape takes the same few,
+// and working out a sine and cosine for each point was most of a shape's cost.
+const std::vector<SoftOutlinePoint>& cornerDirections(int cornerSegments)
+{
+    thread_local std::map<int, std::vector<SoftOutlinePoint>> made;
+    std::vector<SoftOutlinePoint>& directions = made[cornerSegments];
+    if (!directions.empty()) return directions;
+    const qreal startAngles[] = {-std::numbers::pi / 2, 0, std::numbers::pi / 2, std::numbers::pi};
+    for (const qreal startAngle : startAngles)
+        for (int step = 0; step <= cornerSegments; ++step) {
+            const qreal angle = startAngle + (std::numbers::pi / 2) * step / cornerSegments;
+            directions.push_back({std::cos(angle), std::sin(angle)});
+        }
+    return directions;
+}
 
 // The rounded rectangle `distance` outside `outline` (inside for a negative
 // distance), as the same number of points whatever its size, so that two
@@ -28,22 +47,19 @@ std::vector<SoftOutlinePoint> softOutlineAt(const QRectF& outline, qreal cornerR
     const qreal corner =
         std::clamp(cornerRadius + distance, qreal(0), std::min(right - left, bottom - top) / 2);
 
-    struct Corner {
-        qreal centreX, centreY, startAngle;
+    const qreal centres[4][2] = {
+        {right - corner, top + corner},
+        {right - corner, bottom - corner},
+        {left + corner, bottom - corner},
+        {left + corner, top + corner},
     };
-    const Corner corners[] = {
-        {right - corner, top + corner, -std::numbers::pi / 2},
-        {right - corner, bottom - corner, 0},
-        {left + corner, bottom - corner, std::numbers::pi / 2},
-        {left + corner, top + corner, std::numbers::pi},
-    };
+    const std::vector<SoftOutlinePoint>& directions = cornerDirections(cornerSegments);
     std::vector<SoftOutlinePoint> points;
-    points.reserve(4 * (cornerSegments + 1));
-    for (const Corner& c : corners)
-        for (int step = 0; step <= cornerSegments; ++step) {
-            const qreal angle = c.startAngle + (std::numbers::pi / 2) * step / cornerSegments;
-            points.push_back({c.centreX + corner * std::cos(angle), c.centreY + corner * std::sin(angle)});
-        }
+    points.reserve(directions.size());
+    for (std::size_t i = 0; i < directions.size(); ++i) {
+        const qreal* centre = centres[i / (static_cast<std::size_t>(cornerSegments) + 1)];
+        points.push_back({centre[0] + corner * directions[i].x, centre[1] + corner * directions[i].y});
+    }
     return points;
 }
 

@@ -7,11 +7,19 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGGeometryNode>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
 #include "QuendralMornex/Components/AppPalette.h"
 #include "QuendralMornex/Components/SoftBackdrop.h"
+#include "QuendralMornex/Components/SoftShapeDrawing.h"
+#include "QuendralMornex/Components/SoftShapeGeometry.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 
 namespace quendral {
@@ -86,6 +94,115 @@ TEST(SoftShapeDrawing, InSoftwareEachShapeIsDrawnByItsStandInFedFromItsOwnProper
     const QColor under = image.pixelColor(400, 90);
     const QColor backdrop = wash->colorAt(QPointF(400, 90));
     EXPECT_LT(under.green(), backdrop.green() - 60) << "both layers, black at 0.16 and 0.24";
+}
+
+
+using Corner = QSGGeometry::ColoredPoint2D;
+
+Corner corner(float x, float y, unsigned char alpha)
+{
+    Corner c;
+    c.set(x, y, alpha, alpha, alpha, alpha);
+    return c;
+}
+
+bool sameCorner(const Corner& a, const Corner& b)
+{
+    return a.x == b.x && a.y == b.y && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+/// The node's triangles, three corners each, as the renderer reads them.
+std::vector<Corner> drawnCorners(const QSGGeometry& geometry)
+{
+    const Corner* points = geometry.vertexDataAsColoredPoint2D();
+    if (geometry.indexCount() == 0) return {points, points + geometry.vertexCount()};
+    std::vector<Corner> corners;
+    for (int i = 0; i < geometry.indexCount(); ++i) corners.push_back(points[geometry.indexDataAsUShort()[i]]);
+    return corners;
+}
+
+TEST(SoftShapeDrawing, AChannelsByteIsRoundedHalfUpAsLroundRoundsIt)
+{
+    std::vector<double> values = {-1.0, -0.0, 0.0, 1.0, 1.5, 1e30, std::nan("")};
+    for (int k = 0; k < 256; ++k) {
+        const double half = (k + 0.5) / 255;
+        values.insert(values.end(), {double(k) / 255, half, std::nextafter(half, 0.0), std::nextafter(half, 1.0)});
+    }
+    for (const double value : values) {
+        const long expected = std::isnan(value) ? 0 : std::lround(std::clamp(value, 0.0, 1.0) * 255);
+        EXPECT_EQ(SoftShapeDrawing::colorByte(value), expected) << value;
+        const float single = static_cast<float>(value);
+        const long expectedSingle = std::isnan(single) ? 0 : std::lround(std::clamp(single, 0.0f, 1.0f) * 255);
+        EXPECT_EQ(SoftShapeDrawing::colorByte(single), expectedSingle) << single;
+    }
+}
+
+TEST(SoftShapeDrawing, AShapesTrianglesKeepEachCornerOnceAndDrawTheSameTrianglesInTheirOrder)
+{
+    SoftShapes::RoundedBoxColors colors;
+    colors.fillTop = SoftShapeDrawing::premultipliedFloats(QColor("#f4f6fb"));
+    colors.fillBottom = SoftShapeDrawing::premultipliedFloats(QColor("#e8ecf5"));
+    colors.border = SoftShapeDrawing::premultipliedFloats(QColor(20, 30, 60, 40));
+    colors.hairline = SoftShapeDrawing::premultipliedFloats(QColor(255, 255, 255, 120));
+    // A card's box and its shadow: rings of quads and fans.
+    const std::vector<SoftColoredVertex> box = SoftShapes::roundedRectBox(QRectF(0.5, 0.5, 220, 35), 12, 1, colors);
+    const std::vector<SoftShapeVertex> shadow = SoftShapes::roundedRectFalloff(
+        QRectF(10, 10, 300, 90), 12, SoftShapes::blurredEdgeStops(18), SoftShapes::Inside::open);
+    ASSERT_GT(box.size(), 300u);
+    ASSERT_GT(shadow.size(), 300u);
+
+    std::vector<Corner> givenBox;
+    for (const SoftColoredVertex& v : box) {
+        givenBox.emplace_back();
+        givenBox.back().set(v.x, v.y, SoftShapeDrawing::colorByte(v.color[0]), SoftShapeDrawing::colorByte(v.color[1]),
+                            SoftShapeDrawing::colorByte(v.color[2]), SoftShapeDrawing::colorByte(v.color[3]));
+    }
+    const float shadowAlpha = static_cast<float>(QColor(0, 0, 0, 60).alphaF());
+    std::vector<Corner> givenShadow;
+    for (const SoftShapeVertex& v : shadow) {
+        givenShadow.push_back(corner(v.x, v.y, 0));
+        givenShadow.back().a = SoftShapeDrawing::colorByte(shadowAlpha * v.opacity);
+    }
+
+    const std::unique_ptr<QSGNode> boxNode(SoftShapeDrawing::paintColoredTriangles(nullptr, box));
+    const std::unique_ptr<QSGNode> shadowNode(
+        SoftShapeDrawing::paintSoftTriangles(nullptr, shadow, QColor(0, 0, 0, 60)));
+    const struct {
+        const char* name;
+        QSGNode* node;
+        const std::vector<Corner>& given;
+    } painted[] = {{"box", boxNode.get(), givenBox}, {"shadow", shadowNode.get(), givenShadow}};
+    for (const auto& shape : painted) {
+        const QSGGeometry& geometry = *static_cast<QSGGeometryNode*>(shape.node)->geometry();
+        EXPECT_EQ(geometry.indexType(), QSGGeometry::UnsignedShortType);
+        ASSERT_EQ(geometry.indexCount(), static_cast<int>(shape.given.size())) << shape.name;
+        EXPECT_LT(geometry.vertexCount() * 2, geometry.indexCount()) << shape.name << ": corners shared";
+        const std::vector<Corner> drawn = drawnCorners(geometry);
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            ASSERT_TRUE(sameCorner(drawn[i], shape.given[i])) << shape.name << ": corner " << i;
+    }
+}
+
+TEST(SoftShapeDrawing, CornersAreSharedOnlyWhereTheyMatchInPlaceAndColourAndPastSixteenBitIndicesStandAlone)
+{
+    QSGGeometryNode* node = SoftShapeDrawing::vertexColoredNode(nullptr);
+    const std::unique_ptr<QSGNode> owned(node);
+    SoftShapeDrawing::setTriangles(*node, {
+        corner(0, 0, 255), corner(10, 0, 255), corner(0, 10, 255),
+        corner(10, 0, 255), corner(10, 10, 255), corner(0, 10, 255),
+        corner(10, 0, 128), corner(10, 10, 255), corner(0, 10, 255), // one corner in another colour
+    });
+    EXPECT_EQ(node->geometry()->vertexCount(), 5);
+    ASSERT_EQ(node->geometry()->indexCount(), 9);
+    EXPECT_TRUE(sameCorner(drawnCorners(*node->geometry())[6], corner(10, 0, 128)));
+
+    // 70,002 distinct corners: more than a 16-bit index reaches.
+    std::vector<Corner> many;
+    for (int i = 0; i < 70'002; ++i) many.push_back(corner(float(i), float(i % 3), 200));
+    SoftShapeDrawing::setTriangles(*node, many);
+    EXPECT_EQ(node->geometry()->indexCount(), 0);
+    ASSERT_EQ(node->geometry()->vertexCount(), 70'002);
+    EXPECT_TRUE(sameCorner(node->geometry()->vertexDataAsColoredPoint2D()[69'999], many[69'999]));
 }
 
 } // namespace
