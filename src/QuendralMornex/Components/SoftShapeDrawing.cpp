@@ -132,9 +132,9 @@ void setTriangles(QSGGeometryNode& node, const std::vector<QSGGeometry::ColoredP
 {
     QSGGeometry* geometry = node.geometry();
     // The shapes' triangles are rings of quads and fans, each point a corner
-    // of several: kept once and indexed, a shape takes about half the bytes
-    // in the node, in the renderer's batches and in the driver's buffers, and
-    // the vertex stage runs once a point.
+    // of several: kept once and indexed, a shape takes a third to a half of
+    // the bytes in the node, in the renderer's batches and in the driver's
+    // buffers, and the vertex stage runs once a point.
     std::vector<QSGGeometry::ColoredPoint2D> points;
     std::vector<PointKey> keys;
     std::vector<quint16> indices;

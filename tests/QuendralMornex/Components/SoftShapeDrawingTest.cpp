@@ -96,7 +96,6 @@ TEST(SoftShapeDrawing, InSoftwareEachShapeIsDrawnByItsStandInFedFromItsOwnProper
     EXPECT_LT(under.green(), backdrop.green() - 60) << "both layers, black at 0.16 and 0.24";
 }
 
-
 using Corner = QSGGeometry::ColoredPoint2D;
 
 Corner corner(float x, float y, unsigned char alpha)
@@ -144,7 +143,7 @@ TEST(SoftShapeDrawing, AShapesTrianglesKeepEachCornerOnceAndDrawTheSameTriangles
     colors.fillBottom = SoftShapeDrawing::premultipliedFloats(QColor("#e8ecf5"));
     colors.border = SoftShapeDrawing::premultipliedFloats(QColor(20, 30, 60, 40));
     colors.hairline = SoftShapeDrawing::premultipliedFloats(QColor(255, 255, 255, 120));
-    // A card's box and its shadow: rings of quads and fans.
+    // A box with its border and hairline, and a card's shadow: rings of quads and fans.
     const std::vector<SoftColoredVertex> box = SoftShapes::roundedRectBox(QRectF(0.5, 0.5, 220, 35), 12, 1, colors);
     const std::vector<SoftShapeVertex> shadow = SoftShapes::roundedRectFalloff(
         QRectF(10, 10, 300, 90), 12, SoftShapes::blurredEdgeStops(18), SoftShapes::Inside::open);
@@ -187,11 +186,11 @@ TEST(SoftShapeDrawing, CornersAreSharedOnlyWhereTheyMatchInPlaceAndColourAndPast
 {
     QSGGeometryNode* node = SoftShapeDrawing::vertexColoredNode(nullptr);
     const std::unique_ptr<QSGNode> owned(node);
-    SoftShapeDrawing::setTriangles(*node, {
-        corner(0, 0, 255), corner(10, 0, 255), corner(0, 10, 255),
-        corner(10, 0, 255), corner(10, 10, 255), corner(0, 10, 255),
-        corner(10, 0, 128), corner(10, 10, 255), corner(0, 10, 255), // one corner in another colour
-    });
+    // Three triangles, the third with one corner in another colour.
+    const std::vector<Corner> triangles = {corner(0, 0, 255),  corner(10, 0, 255),  corner(0, 10, 255),
+                                           corner(10, 0, 255), corner(10, 10, 255), corner(0, 10, 255),
+                                           corner(10, 0, 128), corner(10, 10, 255), corner(0, 10, 255)};
+    SoftShapeDrawing::setTriangles(*node, triangles);
     EXPECT_EQ(node->geometry()->vertexCount(), 5);
     ASSERT_EQ(node->geometry()->indexCount(), 9);
     EXPECT_TRUE(sameCorner(drawnCorners(*node->geometry())[6], corner(10, 0, 128)));
