@@ -136,10 +136,8 @@ void setTriangles(QSGGeometryNode& node, const std::vector<QSGGeometry::ColoredP
     // the bytes in the node, in the renderer's batches and in the driver's
     // buffers, and the vertex stage runs once a point.
     std::vector<QSGGeometry::ColoredPoint2D> points;
-    std::vector<PointKey> keys;
     std::vector<quint16> indices;
     points.reserve(corners.size() / 2);
-    keys.reserve(corners.size() / 2);
     indices.reserve(corners.size());
     int bits = 4;
     while ((std::size_t(1) << bits) < corners.size() * 2) ++bits;
@@ -149,11 +147,10 @@ void setTriangles(QSGGeometryNode& node, const std::vector<QSGGeometry::ColoredP
     for (std::size_t k = 0; fits && k < corners.size(); ++k) {
         const PointKey key = pointKey(corners[k]);
         std::size_t slot = static_cast<std::size_t>(((key.place ^ key.colour) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
-        while (table[slot] != 0 && !(keys[table[slot] - 1] == key)) slot = (slot + 1) & mask;
+        while (table[slot] != 0 && !(pointKey(points[table[slot] - 1]) == key)) slot = (slot + 1) & mask;
         if (table[slot] == 0) {
             fits = points.size() <= std::numeric_limits<quint16>::max();
             points.push_back(corners[k]);
-            keys.push_back(key);
             table[slot] = static_cast<quint32>(points.size());
         }
         indices.push_back(static_cast<quint16>(table[slot] - 1));
