@@ -19,7 +19,9 @@ using SoftShapeDrawing::assignShapeProperty;
 using SoftShapeDrawing::setShapeProperty;
 using SoftShapeDrawing::colorByte;
 using SoftShapeDrawing::paintColoredTriangles;
+using SoftShapeDrawing::premultipliedBetween;
 using SoftShapeDrawing::premultipliedColor;
+using SoftShapeDrawing::toFloats;
 using SoftShapeDrawing::vertexColoredNode;
 
 namespace {
@@ -102,10 +104,7 @@ QColor BackdropWash::colorAt(const QPointF& point) const
 {
     const qreal down = height() > 0 ? std::clamp(point.y() / height(), qreal(0), qreal(1)) : 0;
     // Premultiplied, as the scene graph blends.
-    const auto top = premultipliedColor(topColor_);
-    const auto bottom = premultipliedColor(bottomColor_);
-    std::array<qreal, 4> colour{};
-    for (std::size_t c = 0; c < 4; ++c) colour[c] = top[c] + (bottom[c] - top[c]) * down;
+    std::array<qreal, 4> colour = premultipliedBetween(topColor_, bottomColor_, down);
     for (const RadialGlow* glow : glows_) {
         const qreal a = glow->color().alphaF() * glow->opacityAt(point - glow->position());
         if (a <= 0) continue;
@@ -324,12 +323,6 @@ QSGNode* BackdropWash::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     return node;
 }
 
-void BackdropWash::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
-{
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size()) update();
-}
-
 BackdropPanelFill::BackdropPanelFill(QQuickItem* parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
@@ -401,20 +394,14 @@ BackdropLayer BackdropPanelFill::layerIn(const QQuickItem* backdrop) const
 
 std::array<qreal, 4> BackdropPanelFill::premultipliedFillAt(qreal down) const
 {
-    const auto start = premultipliedColor(fillStart_);
-    const auto end = premultipliedColor(fillEnd_);
-    std::array<qreal, 4> colour{};
-    for (std::size_t c = 0; c < 4; ++c) colour[c] = start[c] + (end[c] - start[c]) * down;
-    return colour;
+    return premultipliedBetween(fillStart_, fillEnd_, down);
 }
 
 std::vector<SoftColoredVertex> BackdropPanelFill::bandTriangles() const
 {
     const qreal h = height();
     return SoftShapes::roundedRectBand(boundingRect(), radius_, middle(), [&](qreal y) {
-        const auto colour = premultipliedFillAt(h > 0 ? std::clamp(y / h, qreal(0), qreal(1)) : 0);
-        return std::array<float, 4>{static_cast<float>(colour[0]), static_cast<float>(colour[1]),
-                                    static_cast<float>(colour[2]), static_cast<float>(colour[3])};
+        return toFloats(premultipliedFillAt(h > 0 ? std::clamp(y / h, qreal(0), qreal(1)) : 0));
     });
 }
 
@@ -424,6 +411,7 @@ QSGNode* BackdropPanelFill::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeDat
     // whole fill itself (BackdropFilledShape).
     return paintColoredTriangles(oldNode, drawnByBackdrop_ ? bandTriangles() : std::vector<SoftColoredVertex>{});
 }
+
 void BackdropPanelFill::redrawBackdrop()
 {
     if (wash_ && drawnByBackdrop_) wash_->update();

@@ -36,6 +36,8 @@ QQmlComponent* standInComponent(QQmlEngine* engine, const QString& type)
 
 } // namespace
 
+SoftShapeItem::SoftShapeItem(QQuickItem* parent) : SoftShapeItem(parent, QString(), {}) {}
+
 SoftShapeItem::SoftShapeItem(QQuickItem* parent, QString standInType, QList<QByteArray> fedProperties)
     : QQuickItem(parent), standInType_(std::move(standInType)), fedProperties_(std::move(fedProperties))
 {
@@ -48,11 +50,17 @@ void SoftShapeItem::itemChange(ItemChange change, const ItemChangeData& value)
     if (change == ItemSceneChange && value.window) chooseDrawingPath(value.window);
 }
 
+void SoftShapeItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) update();
+}
+
 void SoftShapeItem::chooseDrawingPath(const QQuickWindow* window)
 {
     // A process draws every window with one renderer: the choice, once made,
     // holds in any window the shape moves to.
-    if (standIn_ || !SoftShapeDrawing::drawsInSoftware(window)) return;
+    if (standIn_ || standInType_.isEmpty() || !SoftShapeDrawing::drawsInSoftware(window)) return;
     QQmlEngine* engine = qmlEngine(this);
     if (!engine) return;
     QQmlComponent* component = standInComponent(engine, standInType_);
@@ -211,11 +219,21 @@ std::array<qreal, 4> premultipliedColor(const QColor& c)
     return {c.redF() * a, c.greenF() * a, c.blueF() * a, a};
 }
 
-std::array<float, 4> premultipliedFloats(const QColor& c)
+std::array<float, 4> premultipliedFloats(const QColor& c) { return toFloats(premultipliedColor(c)); }
+
+std::array<float, 4> toFloats(const std::array<qreal, 4>& colour)
 {
-    const auto colour = premultipliedColor(c);
     return {static_cast<float>(colour[0]), static_cast<float>(colour[1]), static_cast<float>(colour[2]),
             static_cast<float>(colour[3])};
+}
+
+std::array<qreal, 4> premultipliedBetween(const QColor& from, const QColor& to, qreal down)
+{
+    const auto start = premultipliedColor(from);
+    const auto end = premultipliedColor(to);
+    std::array<qreal, 4> colour{};
+    for (std::size_t c = 0; c < 4; ++c) colour[c] = start[c] + (end[c] - start[c]) * down;
+    return colour;
 }
 
 } // namespace SoftShapeDrawing

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <vector>
 
 #include "QuendralMornex/Components/SoftShapeGeometry.h"
@@ -31,7 +30,9 @@ namespace quendral {
 /// the shape's properties of the names given. Each shape chooses its path
 /// from its own window's renderer once it is in one, so what it looks like is
 /// written once, in its properties, and no view chooses for it. A shape made
-/// outside QML (no engine to make a stand-in) keeps to its triangles.
+/// outside QML (no engine to make a stand-in) keeps to its triangles, and one
+/// without a stand-in type draws nothing in software. Every shape is drawn
+/// again when its size changes.
 class SoftShapeItem : public QQuickItem {
     Q_OBJECT
     QML_ANONYMOUS
@@ -46,8 +47,11 @@ signals:
     void drawnByStandInChanged();
 
 protected:
+    /// A shape without a stand-in.
+    explicit SoftShapeItem(QQuickItem* parent);
     SoftShapeItem(QQuickItem* parent, QString standInType, QList<QByteArray> fedProperties);
     void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     /// Gives the stand-in the shape's properties; called on every change of one.
     virtual void feedStandIn();
 
@@ -93,6 +97,10 @@ QSGNode* paintColoredTriangles(QSGNode* oldNode, const std::vector<SoftColoredVe
 
 std::array<qreal, 4> premultipliedColor(const QColor& c);
 std::array<float, 4> premultipliedFloats(const QColor& c);
+std::array<float, 4> toFloats(const std::array<qreal, 4>& colour);
+/// `down` of the way from `from` to `to`, premultiplied, as the scene graph
+/// interpolates a gradient.
+std::array<qreal, 4> premultipliedBetween(const QColor& from, const QColor& to, qreal down);
 
 /// Whether the value changed; the shape is drawn again only then.
 template <typename T> bool assignShapeProperty(T& member, const T& value)

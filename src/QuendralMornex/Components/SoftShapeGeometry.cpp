@@ -151,9 +151,6 @@ std::vector<SoftShapeVertex> roundedRectOutside(const QRectF& layer, qreal layer
         if (withinRoundedRect(solid[i], under, underRadius)) solid[i] = inner[i];
         if (withinRoundedRect(clear[i], under, underRadius)) clear[i] = inner[i];
     }
-    const auto twiceArea = [](const SoftOutlinePoint& a, const SoftOutlinePoint& b, const SoftOutlinePoint& c) {
-        return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-    };
     struct Corner {
         SoftOutlinePoint point;
         qreal opacity;
@@ -161,7 +158,7 @@ std::vector<SoftShapeVertex> roundedRectOutside(const QRectF& layer, qreal layer
     const auto add = [&](const Corner& a, const Corner& b, const Corner& c) {
         // Where the layer runs along the card's outline the quad has no
         // area: nothing for the rasteriser to set up.
-        if (std::abs(twiceArea(a.point, b.point, c.point)) < 1e-6) return;
+        if (std::abs(twiceTriangleArea(a.point, b.point, c.point)) < 1e-6) return;
         for (const Corner& corner : {a, b, c}) triangles.push_back(softVertex(corner.point, corner.opacity));
     };
     const std::size_t count = inner.size();

@@ -49,16 +49,7 @@ QSGNode* CardShadowLayer::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
     return paintSoftTriangles(oldNode, drawnByStandIn() ? std::vector<SoftShapeVertex>{} : triangles(), color_);
 }
 
-void CardShadowLayer::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
-{
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size()) update();
-}
-
-SoftShadow::SoftShadow(QQuickItem* parent) : QQuickItem(parent)
-{
-    setFlag(ItemHasContents);
-}
+SoftShadow::SoftShadow(QQuickItem* parent) : SoftShapeItem(parent) {}
 
 void SoftShadow::setRadius(qreal value)
 {
@@ -90,6 +81,22 @@ void SoftShadow::setCoveredByCard(bool value)
     setShapeProperty(*this, coveredByCard_, value, &SoftShadow::coveredByCardChanged);
 }
 
+std::vector<SoftShapeVertex> SoftShadow::triangles() const
+{
+    const QRectF outline(horizontalOffset_, verticalOffset_, width(), height());
+    std::vector<SoftShapeVertex> falloff = SoftShapes::roundedRectFalloff(
+        outline, cornerRadius_, SoftShapes::blurredEdgeStops(radius_), SoftShapes::Inside::open);
+    if (!coveredByCard_) return falloff;
+    return SoftShapes::outsideOf(falloff, boundingRect(), cornerRadius_);
+}
+
+QSGNode* SoftShadow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    return paintSoftTriangles(oldNode, triangles(), color_);
+}
+
+RadialGlow::RadialGlow(QQuickItem* parent) : SoftShapeItem(parent) {}
+
 void RadialGlow::setColor(const QColor& value)
 {
     setShapeProperty(*this, color_, value, &RadialGlow::colorChanged);
@@ -108,32 +115,6 @@ void RadialGlow::setOffsets(const QList<qreal>& value)
 void RadialGlow::setOpacities(const QList<qreal>& value)
 {
     setShapeProperty(*this, opacities_, value, &RadialGlow::opacitiesChanged);
-}
-
-
-std::vector<SoftShapeVertex> SoftShadow::triangles() const
-{
-    const QRectF outline(horizontalOffset_, verticalOffset_, width(), height());
-    std::vector<SoftShapeVertex> falloff = SoftShapes::roundedRectFalloff(
-        outline, cornerRadius_, SoftShapes::blurredEdgeStops(radius_), SoftShapes::Inside::open);
-    if (!coveredByCard_) return falloff;
-    return SoftShapes::outsideOf(falloff, boundingRect(), cornerRadius_);
-}
-
-QSGNode* SoftShadow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
-{
-    return paintSoftTriangles(oldNode, triangles(), color_);
-}
-
-void SoftShadow::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
-{
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size()) update();
-}
-
-RadialGlow::RadialGlow(QQuickItem* parent) : QQuickItem(parent)
-{
-    setFlag(ItemHasContents);
 }
 
 std::vector<SoftFalloffStop> RadialGlow::stops() const
@@ -178,11 +159,6 @@ QSGNode* RadialGlow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     return paintSoftTriangles(oldNode, triangles(), color_);
 }
 
-void RadialGlow::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
-{
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size()) update();
-}
 RoundedBox::RoundedBox(QQuickItem* parent)
     : SoftShapeItem(parent, QStringLiteral("SoftwareRoundedBox"),
                     {"radius", "fillStart", "fillEnd", "borderWidth", "borderColor", "hairlineColor"})
@@ -231,12 +207,6 @@ std::vector<SoftColoredVertex> RoundedBox::triangles() const
 QSGNode* RoundedBox::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 {
     return paintColoredTriangles(oldNode, drawnByStandIn() ? std::vector<SoftColoredVertex>{} : triangles());
-}
-
-void RoundedBox::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
-{
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size()) update();
 }
 
 } // namespace quendral

@@ -66,7 +66,6 @@ signals:
 
 protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
-    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
     qreal cornerRadius_ = 0;
@@ -79,7 +78,7 @@ private:
 /// offsets), with the properties of the blurred shadow it stands for. It draws
 /// its falloff alone and not the flat middle, which the card it lies under
 /// covers: that middle was as large again as the card, drawn at every frame.
-class SoftShadow : public QQuickItem {
+class SoftShadow : public SoftShapeItem {
     Q_OBJECT
     QML_ELEMENT
 
@@ -122,7 +121,6 @@ signals:
 
 protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
-    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
     qreal radius_ = 0;
@@ -180,7 +178,6 @@ signals:
 
 protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
-    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
     qreal radius_ = 0;
@@ -194,7 +191,7 @@ private:
 /// A round glow centred in the item and reaching its edge: `opacities[i]` of
 /// `color` at `offsets[i]` (0 the centre or `innerRadius`, 1 the edge), linear
 /// between them, as a canvas's radial gradient paints it.
-class RadialGlow : public QQuickItem {
+class RadialGlow : public SoftShapeItem {
     Q_OBJECT
     QML_ELEMENT
 
@@ -228,7 +225,6 @@ signals:
 
 protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
-    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
     std::vector<SoftFalloffStop> stops() const;

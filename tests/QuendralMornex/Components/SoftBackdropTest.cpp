@@ -17,12 +17,21 @@
 namespace quendral {
 namespace {
 
+/// `wash` over the top left 400 × 200 of `window`, from `top` down to `bottom`.
+void spreadAcross(QQuickWindow& window, BackdropWash& wash, const QColor& top = QColor(255, 255, 255),
+                  const QColor& bottom = QColor(255, 255, 255))
+{
+    wash.setParentItem(window.contentItem());
+    wash.setSize({400, 200});
+    wash.setTopColor(top);
+    wash.setBottomColor(bottom);
+}
+
 TEST(SoftShapes, APanelDrawsItsBandOnlyWhileTheBackdropDrawsItsMiddle)
 {
     QQuickWindow window;
     BackdropWash wash;
-    wash.setParentItem(window.contentItem());
-    wash.setSize({400, 200});
+    spreadAcross(window, wash);
     BackdropPanelFill fill;
     fill.setParentItem(window.contentItem());
     fill.setPosition({50, 40});
@@ -78,10 +87,7 @@ TEST(SoftShapes, APanelOnTheBackdropHasTheMiddleOfItsFillDrawnByTheBackdropWhile
 {
     QQuickWindow window;
     BackdropWash wash;
-    wash.setParentItem(window.contentItem());
-    wash.setSize({400, 200});
-    wash.setTopColor(QColor(255, 255, 255));
-    wash.setBottomColor(QColor(155, 55, 255));
+    spreadAcross(window, wash, QColor(255, 255, 255), QColor(155, 55, 255));
     QQuickItem panel;
     panel.setParentItem(window.contentItem());
     panel.setPosition({50, 40});
@@ -162,10 +168,7 @@ TEST(SoftShapes, ACardOnSuchAPanelHasItsMiddleDrawnOverThePanelsWhereItLiesWithi
 {
     QQuickWindow window;
     BackdropWash wash;
-    wash.setParentItem(window.contentItem());
-    wash.setSize({400, 200});
-    wash.setTopColor(QColor(255, 255, 255));
-    wash.setBottomColor(QColor(255, 255, 255));
+    spreadAcross(window, wash);
     const auto filled = [](QQuickItem* parent, QRectF rect, QColor colour, qreal inset) {
         auto* item = new QQuickItem;
         item->setParentItem(parent);

@@ -16,13 +16,20 @@ namespace {
 
 using namespace soft_shape_testing;
 
-TEST(SoftShapes, AGlowRunsFromItsCentreToItsRim)
+/// A glow of 200 pixels: opaque at 0.12 out to 20 pixels, 0.04 halfway from
+/// there to the rim, clear at the rim.
+void giveCoreAndRim(RadialGlow& glow)
 {
-    RadialGlow glow;
     glow.setSize({200, 200});
     glow.setInnerRadius(20);
     glow.setOffsets({0, 0.5, 1});
     glow.setOpacities({0.12, 0.04, 0});
+}
+
+TEST(SoftShapes, AGlowRunsFromItsCentreToItsRim)
+{
+    RadialGlow glow;
+    giveCoreAndRim(glow);
     const auto triangles = glow.triangles();
     ASSERT_FALSE(triangles.empty());
 
@@ -159,10 +166,7 @@ TEST(SoftShapes, AShadowBeneathItsCardLeavesOutWhatTheCardCovers)
 TEST(SoftShapes, AGlowIsAsOpaqueAtAPointAsItsTrianglesDrawIt)
 {
     RadialGlow glow;
-    glow.setSize({200, 200});
-    glow.setInnerRadius(20);
-    glow.setOffsets({0, 0.5, 1});
-    glow.setOpacities({0.12, 0.04, 0});
+    giveCoreAndRim(glow);
     // The core, halfway between the inner radius and the rim, the rim, past it.
     EXPECT_DOUBLE_EQ(glow.opacityAt({100, 100}), 0.12);
     EXPECT_DOUBLE_EQ(glow.opacityAt({110, 100}), 0.12);
