@@ -189,6 +189,32 @@ std::optional<EbayCategoryConditionDescriptorMetadata> draftUploadConditionNorma
     return cleaned;
 }
 
+/// eBay takes a descriptor that names others (a Grade naming its Professional
+/// Grader) only together with them, so one sent without a companion the
+/// condition lists is refused by the companion's name.
+void draftUploadConditionRefuseWithoutCompanions(const std::vector<DraftUploadConditionDescriptorPayload>& payloads,
+                                                 const EbayCategoryConditionMetadata& condition)
+{
+    std::set<std::string> sentIDs;
+    for (const DraftUploadConditionDescriptorPayload& payload : payloads) {
+        sentIDs.insert(text::trimmed(payload.descriptorID));
+    }
+    for (const EbayCategoryConditionDescriptorMetadata& descriptor : condition.conditionDescriptors) {
+        if (!sentIDs.contains(text::trimmed(descriptor.descriptorID))) continue;
+        for (const std::string& companionID : descriptor.applicableDescriptorIDs) {
+            const std::string wanted = text::trimmed(companionID);
+            if (wanted.empty() || sentIDs.contains(wanted)) continue;
+            const auto companion = std::find_if(
+                condition.conditionDescriptors.begin(), condition.conditionDescriptors.end(),
+                [&wanted](const auto& listed) { return text::trimmed(listed.descriptorID) == wanted; });
+            if (companion == condition.conditionDescriptors.end()) continue;
+            draftUploadConditionRefuse("'" + companion->descriptorName + "' is required with '" +
+                                       descriptor.descriptorName + "' for condition '" +
+                                       condition.conditionDescription + "'.");
+        }
+    }
+}
+
 /// How loosely a condition text may name an allowed condition.
 enum class DraftUploadConditionTextMatch {
     /// By id, description or token, also through the text in its last brackets.
@@ -438,6 +464,7 @@ std::vector<DraftUploadConditionDescriptorPayload> resolvedDraftUploadConditionD
         draftUploadConditionRefuse(
             draftUploadConditionNotValidMessage(rawValue, descriptor.descriptorName, allowedNames));
     }
+    draftUploadConditionRefuseWithoutCompanions(payloads, selectedCondition);
     return payloads;
 }
 

@@ -120,8 +120,9 @@ std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadat
 /// The descriptor payloads of the chosen condition from what the seller typed
 /// in the draft's fields; a descriptor's default value never stands in.
 /// Throws OpenAIItemIdentifierError::checkRefused naming the descriptor when a
-/// required one is blank, a text selects none of its values or a free text is
-/// longer than the descriptor allows.
+/// required one is blank, a text selects none of its values, a free text is
+/// longer than the descriptor allows, or one that eBay takes only together
+/// with another is given without it.
 std::vector<DraftUploadConditionDescriptorPayload> resolvedDraftUploadConditionDescriptorPayloads(
     const ListingEditorSnapshot& snapshot, const EbayCategoryConditionMetadata& selectedCondition);
 
