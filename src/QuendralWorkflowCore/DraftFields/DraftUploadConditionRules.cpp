@@ -403,6 +403,15 @@ std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadat
     return draftUploadConditionMetadataMatching(value, conditions, DraftUploadConditionTextMatch::namedOrContained);
 }
 
+std::optional<std::string> unlistedSpecializedConditionText(
+    std::string_view condition, const std::vector<EbayCategoryConditionMetadata>& conditions)
+{
+    std::string trimmedCondition = text::trimmed(condition);
+    if (trimmedCondition.empty() || specializedConditionDisplayValues(conditions).empty()) return std::nullopt;
+    if (namedDraftUploadConditionMetadata(trimmedCondition, conditions)) return std::nullopt;
+    return trimmedCondition;
+}
+
 std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadataForEnum(
     std::string_view conditionEnum, const std::vector<EbayCategoryConditionMetadata>& conditions)
 {
@@ -524,9 +533,14 @@ std::optional<DraftUploadConditionSelection> resolvedTradingCardFallbackConditio
     if (!Catalog::isSupportedCategory(categoryID)) return std::nullopt;
     const std::string condition = text::trimmed(snapshot.condition);
     // A condition the seller named is the card's state; only without one do
-    // the fields (a grade, a card condition) say whether it is graded.
+    // the fields (a grade, a card condition) say whether it is graded. A
+    // text that names none of the category's conditions is no state at all:
+    // the grade left beside "Ungraded card" does not make the card Graded.
     const std::optional<EbayCategoryConditionMetadata> named = namedDraftUploadConditionMetadata(
         condition, categoryMetadata.conditionMetadata);
+    if (!named && unlistedSpecializedConditionText(condition, categoryMetadata.conditionMetadata)) {
+        return std::nullopt;
+    }
     const std::string cardState = named ? named->conditionDescription
                                         : derivedCategorySpecificConditionValue(condition, snapshot.fieldValuesByName,
                                                                                 categoryMetadata.conditionMetadata)

@@ -170,9 +170,10 @@ TEST_F(SavedDraftPublishEndToEndTest, AGradedCardFromEbaysConditionPolicyNamesIt
 // upload's refusal and the listing request all go by what the seller typed.
 // A default never fills a blank or wrong field, a certification number
 // longer than eBay takes is refused rather than cut, and the condition the
-// seller chose decides which descriptors apply. A Grade eBay requires is
-// asked for even where it names a grader eBay only recommends, and is sent
-// only with that grader.
+// seller chose decides which descriptors apply: one the category does not
+// list is named, never read as Graded from a grade left beside it. A Grade
+// eBay requires is asked for even where it names a grader eBay only
+// recommends, and is sent only with that grader.
 TEST_F(SavedDraftPublishEndToEndTest, ACardIsJudgedAndListedByWhatTheSellerTypedNeverByEbaysDefaults)
 {
     const std::string cards = "183050";
@@ -256,6 +257,21 @@ TEST_F(SavedDraftPublishEndToEndTest, ACardIsJudgedAndListedByWhatTheSellerTyped
          {"400011"},
          {}},
         {"Used with a grade left from before", cardsWithUsed, "Used", {{"Grade", "10"}}, "", "3000", {}, {}, {}},
+        {"an unlisted condition with a grader and a grade left from before",
+         cards,
+         "Ungraded card",
+         {{"Professional Grader", psa}, {"Grade", "10"}},
+         "Condition 'Ungraded card' is not valid for this category. Allowed: Graded [2750], Ungraded [4000]"},
+        {"an unlisted condition that holds the word Graded",
+         cards,
+         "Not graded",
+         {{"Professional Grader", psa}, {"Grade", "10"}},
+         "Condition 'Not graded' is not valid for this category. Allowed: Graded [2750], Ungraded [4000]"},
+        {"Used where the category lists only Graded and Ungraded",
+         cards,
+         "Used",
+         {{"Professional Grader", psa}, {"Grade", "10"}},
+         "Condition 'Used' is not valid for this category. Allowed: Graded [2750], Ungraded [4000]"},
         {"a required grade whose recommended grader is blank",
          cardsGraderRecommended,
          "Graded",
