@@ -290,6 +290,15 @@ std::string FakeEbayTaxonomy::tradingCardConditionPolicy(const std::string& cate
     return compact(policy);
 }
 
+std::string FakeEbayTaxonomy::tradingCardConditionPolicyWithRecommendedGrader(const std::string& categoryID)
+{
+    Json policy = parseJson(tradingCardConditionPolicy(categoryID));
+    Json& grader = policy["itemConditions"][0]["conditionDescriptors"][0]["conditionDescriptorConstraint"];
+    grader["usage"] = "RECOMMENDED";
+    grader.erase("applicableToConditionDescriptorIds");
+    return compact(policy);
+}
+
 void FakeEbayTaxonomy::setReturnPolicy(const std::string& marketplaceID, const std::string& categoryID,
                                        std::string policyJson)
 {

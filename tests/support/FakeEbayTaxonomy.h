@@ -64,6 +64,10 @@ public:
     /// (PSA 275010, grade "10" 275020, "Near Mint or Better" 400010), and the
     /// grade 9.5 (275021) applies to every grader but PSA.
     static std::string tradingCardConditionPolicy(const std::string& categoryID);
+    /// The same policy with the link between grader and grade one way only:
+    /// the Professional Grader is RECOMMENDED and names no other descriptor,
+    /// while the REQUIRED Grade still names the grader it goes with.
+    static std::string tradingCardConditionPolicyWithRecommendedGrader(const std::string& categoryID);
     /// One policy object of get_return_policies for the category.
     void setReturnPolicy(const std::string& marketplaceID, const std::string& categoryID, std::string policyJson);
 

@@ -189,6 +189,32 @@ std::optional<EbayCategoryConditionDescriptorMetadata> draftUploadConditionNorma
     return cleaned;
 }
 
+/// eBay takes a descriptor that names others (a Grade naming its Professional
+/// Grader) only together with them, so one sent without a companion the
+/// condition lists is refused by the companion's name.
+void draftUploadConditionRefuseWithoutCompanions(const std::vector<DraftUploadConditionDescriptorPayload>& payloads,
+                                                 const EbayCategoryConditionMetadata& condition)
+{
+    std::set<std::string> sentIDs;
+    for (const DraftUploadConditionDescriptorPayload& payload : payloads) {
+        sentIDs.insert(text::trimmed(payload.descriptorID));
+    }
+    for (const EbayCategoryConditionDescriptorMetadata& descriptor : condition.conditionDescriptors) {
+        if (!sentIDs.contains(text::trimmed(descriptor.descriptorID))) continue;
+        for (const std::string& companionID : descriptor.applicableDescriptorIDs) {
+            const std::string wanted = text::trimmed(companionID);
+            if (wanted.empty() || sentIDs.contains(wanted)) continue;
+            const auto companion = std::find_if(
+                condition.conditionDescriptors.begin(), condition.conditionDescriptors.end(),
+                [&wanted](const auto& listed) { return text::trimmed(listed.descriptorID) == wanted; });
+            if (companion == condition.conditionDescriptors.end()) continue;
+            draftUploadConditionRefuse("'" + companion->descriptorName + "' is required with '" +
+                                       descriptor.descriptorName + "' for condition '" +
+                                       condition.conditionDescription + "'.");
+        }
+    }
+}
+
 /// How loosely a condition text may name an allowed condition.
 enum class DraftUploadConditionTextMatch {
     /// By id, description or token, also through the text in its last brackets.
@@ -377,6 +403,15 @@ std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadat
     return draftUploadConditionMetadataMatching(value, conditions, DraftUploadConditionTextMatch::namedOrContained);
 }
 
+std::optional<std::string> unlistedSpecializedConditionText(
+    std::string_view condition, const std::vector<EbayCategoryConditionMetadata>& conditions)
+{
+    std::string trimmedCondition = text::trimmed(condition);
+    if (trimmedCondition.empty() || specializedConditionDisplayValues(conditions).empty()) return std::nullopt;
+    if (namedDraftUploadConditionMetadata(trimmedCondition, conditions)) return std::nullopt;
+    return trimmedCondition;
+}
+
 std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadataForEnum(
     std::string_view conditionEnum, const std::vector<EbayCategoryConditionMetadata>& conditions)
 {
@@ -438,6 +473,7 @@ std::vector<DraftUploadConditionDescriptorPayload> resolvedDraftUploadConditionD
         draftUploadConditionRefuse(
             draftUploadConditionNotValidMessage(rawValue, descriptor.descriptorName, allowedNames));
     }
+    draftUploadConditionRefuseWithoutCompanions(payloads, selectedCondition);
     return payloads;
 }
 
@@ -497,9 +533,14 @@ std::optional<DraftUploadConditionSelection> resolvedTradingCardFallbackConditio
     if (!Catalog::isSupportedCategory(categoryID)) return std::nullopt;
     const std::string condition = text::trimmed(snapshot.condition);
     // A condition the seller named is the card's state; only without one do
-    // the fields (a grade, a card condition) say whether it is graded.
+    // the fields (a grade, a card condition) say whether it is graded. A
+    // text that names none of the category's conditions is no state at all:
+    // the grade left beside "Ungraded card" does not make the card Graded.
     const std::optional<EbayCategoryConditionMetadata> named = namedDraftUploadConditionMetadata(
         condition, categoryMetadata.conditionMetadata);
+    if (!named && unlistedSpecializedConditionText(condition, categoryMetadata.conditionMetadata)) {
+        return std::nullopt;
+    }
     const std::string cardState = named ? named->conditionDescription
                                         : derivedCategorySpecificConditionValue(condition, snapshot.fieldValuesByName,
                                                                                 categoryMetadata.conditionMetadata)

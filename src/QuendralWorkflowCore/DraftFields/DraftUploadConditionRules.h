@@ -113,6 +113,13 @@ std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadat
 std::optional<EbayCategoryConditionMetadata> namedDraftUploadConditionMetadata(
     std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions);
 
+/// In a category whose conditions stand outside the new/used ladder (a
+/// trading card's Graded and Ungraded), the seller's condition text, trimmed,
+/// when it names none of them ("Ungraded card", "Not graded", "Used");
+/// nothing when it is blank or names one, or in any other category.
+std::optional<std::string> unlistedSpecializedConditionText(
+    std::string_view condition, const std::vector<EbayCategoryConditionMetadata>& conditions);
+
 /// The first allowed condition the enum can stand for.
 std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadataForEnum(
     std::string_view conditionEnum, const std::vector<EbayCategoryConditionMetadata>& conditions);
@@ -120,8 +127,9 @@ std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadat
 /// The descriptor payloads of the chosen condition from what the seller typed
 /// in the draft's fields; a descriptor's default value never stands in.
 /// Throws OpenAIItemIdentifierError::checkRefused naming the descriptor when a
-/// required one is blank, a text selects none of its values or a free text is
-/// longer than the descriptor allows.
+/// required one is blank, a text selects none of its values, a free text is
+/// longer than the descriptor allows, or one that eBay takes only together
+/// with another is given without it.
 std::vector<DraftUploadConditionDescriptorPayload> resolvedDraftUploadConditionDescriptorPayloads(
     const ListingEditorSnapshot& snapshot, const EbayCategoryConditionMetadata& selectedCondition);
 
@@ -140,9 +148,10 @@ std::vector<EbayCategoryConditionMetadata> normalizedStoredConditionMetadata(
 /// For a trading-card category of the descriptor catalog: a graded card as
 /// LIKE_NEW with its grader, grade and certification number, an ungraded card
 /// as USED_VERY_GOOD with its card condition; nothing for other categories or
-/// conditions. Throws OpenAIItemIdentifierError::checkRefused when the grader,
-/// the grade or the card condition is missing or not recognised, or the
-/// certification number is longer than eBay takes.
+/// conditions, nor for a condition text that names none of the category's.
+/// Throws OpenAIItemIdentifierError::checkRefused when the grader, the grade
+/// or the card condition is missing or not recognised, or the certification
+/// number is longer than eBay takes.
 std::optional<DraftUploadConditionSelection> resolvedTradingCardFallbackConditionSelection(
     const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryMetadata);
 

@@ -1,6 +1,7 @@
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
@@ -27,6 +28,18 @@ bool draftUploadCategoryRequiresCondition(const DraftCategoryEditMetadata& categ
                        });
 }
 
+std::string draftUploadConditionNotAllowedMessage(std::string_view condition,
+                                                  const std::vector<EbayCategoryConditionMetadata>& conditions)
+{
+    std::vector<std::string> labels;
+    for (const EbayCategoryConditionMetadata& allowed : conditions) {
+        std::string label = draftUploadAllowedConditionLabel(allowed);
+        if (!label.empty()) labels.push_back(std::move(label));
+    }
+    return "Condition '" + std::string(condition) +
+           "' is not valid for this category. Allowed: " + text::join(labels, ", ");
+}
+
 } // namespace
 
 std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadata(
@@ -46,6 +59,9 @@ std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadat
     // The condition the seller chose decides which descriptors apply: a
     // grade left over from an earlier choice does not make a card Graded.
     if (auto named = namedDraftUploadConditionMetadata(conditionText, conditions)) return named;
+    // Nor, where the conditions are Graded and Ungraded, does a text naming
+    // neither: "Ungraded card" holds "Graded", and a grade may be left.
+    if (unlistedSpecializedConditionText(conditionText, conditions)) return std::nullopt;
     if (const auto derived = derivedCategorySpecificConditionValue(conditionText, snapshot.fieldValuesByName,
                                                                    conditions)) {
         if (auto matched = resolvedDraftUploadConditionMetadata(*derived, conditions)) return matched;
@@ -79,6 +95,11 @@ DraftUploadConditionSelection resolvedDraftUploadConditionSelection(const Listin
         }
         candidate = DraftUploadConditionSelection{.conditionEnum = std::move(conditionEnum),
                                                   .controlledAspectFieldNames = controlledNames};
+    } else if (const auto unlisted = unlistedSpecializedConditionText(snapshot.condition,
+                                                                      categoryMetadata.conditionMetadata)) {
+        // The seller's own word is what readiness names, not the enum read into it.
+        throw OpenAIItemIdentifierError::checkRefused(
+            draftUploadConditionNotAllowedMessage(*unlisted, categoryMetadata.conditionMetadata));
     }
     // A trading card's grade or card condition is sent as descriptors even
     // when the category's own policy names none.
@@ -96,13 +117,8 @@ DraftUploadConditionSelection resolvedDraftUploadConditionSelection(const Listin
     if (categoryMetadata.conditionMetadata.empty()) {
         return {.conditionEnum = draftEnum, .controlledAspectFieldNames = controlledNames};
     }
-    std::vector<std::string> labels;
-    for (const EbayCategoryConditionMetadata& condition : categoryMetadata.conditionMetadata) {
-        std::string label = draftUploadAllowedConditionLabel(condition);
-        if (!label.empty()) labels.push_back(std::move(label));
-    }
     throw OpenAIItemIdentifierError::checkRefused(
-        "Condition '" + draftEnum + "' is not valid for this category. Allowed: " + text::join(labels, ", "));
+        draftUploadConditionNotAllowedMessage(draftEnum, categoryMetadata.conditionMetadata));
 }
 
 void validateDraftUploadConditionSelection(const ListingEditorSnapshot& snapshot,

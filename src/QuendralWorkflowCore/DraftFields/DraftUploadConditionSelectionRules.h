@@ -21,7 +21,9 @@ namespace quendral::DraftCategoryFieldValueRules {
 /// text, the same as an enum, a condition its condition text names, the
 /// category-specific value its fields point to, its condition text loosely,
 /// and its resolved enum; nothing when the category lists no conditions or
-/// none matches.
+/// none matches, and nothing when the category's conditions stand outside
+/// the new/used ladder (Graded, Ungraded) and the condition text names none
+/// of them, whatever the fields beside it hold.
 std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadata(
     const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryMetadata);
 
@@ -35,8 +37,9 @@ std::string resolvedDraftUploadConditionID(const ListingEditorSnapshot& snapshot
 /// a category that does not require one gives the empty enum. Throws
 /// OpenAIItemIdentifierError::checkRefused when the draft names a
 /// condition the category does not allow ("Condition 'X' is not valid for
-/// this category. Allowed: New [1000], ..."), or with the descriptor and
-/// trading-card refusals.
+/// this category. Allowed: New [1000], ..."; a Graded or Ungraded category
+/// names the seller's own text there when it names neither), or with the
+/// descriptor and trading-card refusals.
 DraftUploadConditionSelection resolvedDraftUploadConditionSelection(const ListingEditorSnapshot& snapshot,
                                                                     const DraftCategoryEditMetadata& categoryMetadata);
 

@@ -263,12 +263,16 @@ ResolvedConditionDescriptorFields resolveFields(const EbayCategoryConditionMetad
     // eBay links descriptors that go together both ways (the Professional
     // Grader with the Grade, each naming the other): when a pass finds every
     // remaining descriptor waiting, the ones that wait only on each other are
-    // resolved together in one more pass, while one waiting on a descriptor
-    // that resolved to nothing, or that the condition lacks, still shows none.
-    bool resolvingMutualWaits = false;
+    // resolved together in one more pass. When that finds nothing either, a
+    // required descriptor is resolved whatever it waits on: a Grade that names
+    // a blank or merely recommended grader is still the Grade eBay demands,
+    // so it shows and is asked for. Any other descriptor waiting on one that
+    // resolved to nothing, or that the condition lacks, still shows none.
+    enum class Pass { ordinary, mutualWaits, requiredRegardless };
+    Pass pass = Pass::ordinary;
     while (!pending.empty()) {
         std::set<std::string> pendingIDs;
-        if (resolvingMutualWaits) {
+        if (pass == Pass::mutualWaits) {
             for (const auto& descriptor : pending) pendingIDs.insert(text::trimmed(descriptor.descriptorID));
         }
         std::vector<EbayCategoryConditionDescriptorMetadata> deferred;
@@ -276,11 +280,13 @@ ResolvedConditionDescriptorFields resolveFields(const EbayCategoryConditionMetad
         for (const auto& descriptor : pending) {
             const std::string id = text::trimmed(descriptor.descriptorID);
             bool waiting = false;
-            for (const std::string& dependency : descriptor.applicableDescriptorIDs) {
-                const std::string trimmedDependency = text::trimmed(dependency);
-                if (!trimmedDependency.empty() && !resolvedIDs.contains(trimmedDependency) &&
-                    !pendingIDs.contains(trimmedDependency))
-                    waiting = true;
+            if (pass != Pass::requiredRegardless || descriptor.usage != "REQUIRED") {
+                for (const std::string& dependency : descriptor.applicableDescriptorIDs) {
+                    const std::string trimmedDependency = text::trimmed(dependency);
+                    if (!trimmedDependency.empty() && !resolvedIDs.contains(trimmedDependency) &&
+                        !pendingIDs.contains(trimmedDependency))
+                        waiting = true;
+                }
             }
             if (waiting) {
                 deferred.push_back(descriptor);
@@ -315,8 +321,8 @@ ResolvedConditionDescriptorFields resolveFields(const EbayCategoryConditionMetad
             }
             progress = true;
         }
-        if (deferred.empty() || (!progress && resolvingMutualWaits)) break;
-        resolvingMutualWaits = !progress;
+        if (deferred.empty() || (!progress && pass == Pass::requiredRegardless)) break;
+        pass = progress ? Pass::ordinary : pass == Pass::ordinary ? Pass::mutualWaits : Pass::requiredRegardless;
         pending = std::move(deferred);
     }
     return result;

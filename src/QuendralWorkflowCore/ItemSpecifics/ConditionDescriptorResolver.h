@@ -55,7 +55,8 @@ namespace ConditionDescriptorResolver {
 
 /// The descriptor fields of `condition`. A descriptor whose key is excluded is
 /// still resolved (it selects values and satisfies dependents) but shows no
-/// field; a descriptor whose prerequisite never resolves shows none either.
+/// field; a descriptor whose prerequisite never resolves shows none either,
+/// unless it is required, which shows whatever it waits on.
 /// Descriptors that name each other (eBay's "specified together") are
 /// resolved together, in their order, once nothing else can resolve.
 ResolvedConditionDescriptorFields resolveFields(const EbayCategoryConditionMetadata& condition,

@@ -123,5 +123,40 @@ TEST_F(DraftItemSectionsEndToEndTest, AGradedCardEditedThroughTheSectionsIsAutos
     EXPECT_EQ(saved->versionHistory.size(), 1U);
 }
 
+// eBay's policy may link the Grade one way only, to a grader it merely
+// recommends: with the grader still blank, the Grade eBay requires is there
+// to fill, offering eBay's grades.
+TEST_F(DraftItemSectionsEndToEndTest, TheGradeEbayRequiresShowsWhileTheGraderItNamesIsBlank)
+{
+    taxonomy.setItemAspects("0", categoryID, cardAspects);
+    taxonomy.setConditionPolicy("EBAY_US", categoryID,
+                                FakeEbayTaxonomy::tradingCardConditionPolicyWithRecommendedGrader(categoryID));
+    app = std::make_unique<QuendralMornexApp>(environment(),
+                                              testing_support::updateControllerCheckingAt("http://127.0.0.1:9/"));
+    adoptStore(app->store());
+    signIn();
+    cacheAccountData();
+    SavedListingDraft card = makeDraft();
+    for (const char* name : {"Professional Grader", "Grade", "Certification Number"})
+        card.editorSnapshot.fieldValuesByName.erase(name);
+    saveDraft(card);
+
+    DraftItemSections& sections = *app->contentView()->draftItemSections();
+    ASSERT_TRUE(sections.openDraft(QString::fromStdString(draft.id.uuidString())));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sections.isLoadingCategoryMetadata(); }, 20s));
+    DraftFieldRowsModel& condition = *sections.conditionRows();
+    QStringList keys;
+    for (int row = 0; row < condition.count(); ++row)
+        keys << condition.data(condition.index(row), DraftFieldRowsModel::KeyRole).toString();
+    EXPECT_EQ(keys.join(", ").toStdString(), "conditiontype, professionalgrader, grade");
+    const int grade = condition.indexOfKey("grade");
+    ASSERT_GE(grade, 0);
+    EXPECT_EQ(condition.data(condition.index(grade), DraftFieldRowsModel::AllowedValuesRole)
+                  .toStringList()
+                  .join(", ")
+                  .toStdString(),
+              "10, 9, 8.5, 8, Authentic");
+}
+
 } // namespace
 } // namespace quendral

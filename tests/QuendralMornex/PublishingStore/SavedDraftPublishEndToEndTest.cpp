@@ -170,17 +170,26 @@ TEST_F(SavedDraftPublishEndToEndTest, AGradedCardFromEbaysConditionPolicyNamesIt
 // upload's refusal and the listing request all go by what the seller typed.
 // A default never fills a blank or wrong field, a certification number
 // longer than eBay takes is refused rather than cut, and the condition the
-// seller chose decides which descriptors apply.
+// seller chose decides which descriptors apply: one the category does not
+// list is named, never read as Graded from a grade left beside it. A Grade
+// eBay requires is asked for even where it names a grader eBay only
+// recommends, and is sent only with that grader.
 TEST_F(SavedDraftPublishEndToEndTest, ACardIsJudgedAndListedByWhatTheSellerTypedNeverByEbaysDefaults)
 {
     const std::string cards = "183050";
     // A card category whose policy also lists Used, so that a seller can choose it.
     const std::string cardsWithUsed = "183051";
+    // A card category whose Grade names a grader that is only recommended.
+    const std::string cardsGraderRecommended = "261328";
     const std::string aspects = R"({"aspects":[{"localizedAspectName":"Sport",
         "aspectConstraint":{"aspectRequired":true,"aspectUsage":"REQUIRED","aspectMode":"FREE_TEXT"}}]})";
     taxonomy.setItemAspects("0", cards, aspects);
     taxonomy.setItemAspects("0", cardsWithUsed, aspects);
+    taxonomy.setItemAspects("0", cardsGraderRecommended, aspects);
     taxonomy.setConditionPolicy("EBAY_US", cards, FakeEbayTaxonomy::tradingCardConditionPolicy(cards));
+    taxonomy.setConditionPolicy(
+        "EBAY_US", cardsGraderRecommended,
+        FakeEbayTaxonomy::tradingCardConditionPolicyWithRecommendedGrader(cardsGraderRecommended));
     nlohmann::json withUsed = nlohmann::json::parse(FakeEbayTaxonomy::tradingCardConditionPolicy(cardsWithUsed));
     withUsed["itemConditions"].push_back({{"conditionId", "3000"}, {"conditionDescription", "Used"}});
     taxonomy.setConditionPolicy("EBAY_US", cardsWithUsed, withUsed.dump());
@@ -248,6 +257,40 @@ TEST_F(SavedDraftPublishEndToEndTest, ACardIsJudgedAndListedByWhatTheSellerTyped
          {"400011"},
          {}},
         {"Used with a grade left from before", cardsWithUsed, "Used", {{"Grade", "10"}}, "", "3000", {}, {}, {}},
+        {"an unlisted condition with a grader and a grade left from before",
+         cards,
+         "Ungraded card",
+         {{"Professional Grader", psa}, {"Grade", "10"}},
+         "Condition 'Ungraded card' is not valid for this category. Allowed: Graded [2750], Ungraded [4000]"},
+        {"an unlisted condition that holds the word Graded",
+         cards,
+         "Not graded",
+         {{"Professional Grader", psa}, {"Grade", "10"}},
+         "Condition 'Not graded' is not valid for this category. Allowed: Graded [2750], Ungraded [4000]"},
+        {"Used where the category lists only Graded and Ungraded",
+         cards,
+         "Used",
+         {{"Professional Grader", psa}, {"Grade", "10"}},
+         "Condition 'Used' is not valid for this category. Allowed: Graded [2750], Ungraded [4000]"},
+        {"a required grade whose recommended grader is blank",
+         cardsGraderRecommended,
+         "Graded",
+         {{"Professional Grader", " "}},
+         "'Grade' is required for condition 'Graded'."},
+        {"a grade without the grader it goes with",
+         cardsGraderRecommended,
+         "Graded",
+         {{"Grade", "9"}},
+         "'Professional Grader' is required with 'Grade' for condition 'Graded'."},
+        {"a graded card whose grader is only recommended",
+         cardsGraderRecommended,
+         "Graded",
+         {{"Professional Grader", psa}, {"Grade", "9"}},
+         "",
+         "2750",
+         {"27501", "27502"},
+         {"275010", "275022"},
+         {}},
     };
     int listed = 0;
     for (const Row& row : rows) {

@@ -374,13 +374,22 @@ TEST(DraftUploadConditionRulesTest, TradingCardFallbackBuildsGradedAndUngradedSe
     EXPECT_EQ(refusal([&] { withCertification(31); }),
               "'Certification Number' can have at most 30 characters. Shorten it and save again.");
 
-    // "Used" reads as Ungraded in a Graded/Ungraded category.
     const auto ungraded = Rules::resolvedTradingCardFallbackConditionSelection(
-        snapshotWith({{"Card Condition", "Excellent"}}, "Used", sportsCardCategory), metadata);
+        snapshotWith({{"Card Condition", "Excellent"}}, "Ungraded", sportsCardCategory), metadata);
     ASSERT_TRUE(ungraded);
     EXPECT_EQ(ungraded->conditionEnum, "USED_VERY_GOOD");
     EXPECT_EQ(ungraded->conditionDescriptors,
               (std::vector<DraftUploadConditionDescriptorPayload>{{"40001", {"400011"}, ""}}));
+
+    // A text naming neither Graded nor Ungraded is no card state, whatever
+    // fields stand beside it.
+    for (const char* unlisted : {"Used", "Ungraded card", "Not graded"}) {
+        EXPECT_EQ(Rules::resolvedTradingCardFallbackConditionSelection(
+                      snapshotWith({{"Professional Grader", "PSA"}, {"Grade", "10"}}, unlisted, sportsCardCategory),
+                      metadata),
+                  std::nullopt)
+            << unlisted;
+    }
 
     // A condition the seller named is the card's state: a grade left from
     // before does not make a Used card Graded.
@@ -411,7 +420,7 @@ TEST(DraftUploadConditionRulesTest, TradingCardFallbackRefusesMissingOrUnknownDe
                 snapshotWith(std::move(fields), conditionText, sportsCardCategory), metadata);
         });
     };
-    EXPECT_EQ(fallback({}, "Used"), "Card Condition is required for ungraded trading cards.");
+    EXPECT_EQ(fallback({}, "Ungraded"), "Card Condition is required for ungraded trading cards.");
     EXPECT_EQ(fallback({}, "Graded"), "Professional Grader is required for graded trading cards.");
     EXPECT_EQ(fallback({{"Professional Grader", "PSA"}}, "Graded"), "Grade is required for graded trading cards.");
     const std::string unknownGrader = fallback({{"Professional Grader", " Acme "}, {"Grade", "10"}}, "Graded");

@@ -80,10 +80,15 @@ TEST(ConditionDescriptorResolverTest, ValuesMatchByIdNameOrKey)
     }
 }
 
-TEST(ConditionDescriptorResolverTest, PrerequisiteWithoutSelectionOrTextHidesItsDependent)
+TEST(ConditionDescriptorResolverTest, ARequiredDependentShowsWhateverItsPrerequisiteHolds)
 {
+    // The grader has neither a selection nor text: the grade eBay requires
+    // still shows, last, offering none of the grades given per grader.
     const auto resolved = Resolver::resolveFields(gradedCardCondition(), {}, {});
-    EXPECT_EQ(resolved.orderedVisibleConditionFieldNames(), (Names{"professionalgrader", "certificationnumber"}));
+    EXPECT_EQ(resolved.orderedVisibleConditionFieldNames(),
+              (Names{"professionalgrader", "certificationnumber", "grade"}));
+    EXPECT_TRUE(resolved.fields.at(2).allowedValues.empty());
+    EXPECT_EQ(resolved.requiredConditionFieldNames(), (std::set<std::string>{"grade", "professionalgrader"}));
 }
 
 TEST(ConditionDescriptorResolverTest, DescriptorsNamingEachOtherResolveTogether)
