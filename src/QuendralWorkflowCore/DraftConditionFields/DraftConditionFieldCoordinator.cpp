@@ -28,6 +28,12 @@ std::optional<std::string> derivedSpecializedConditionDisplayValue(const Listing
     const auto offered = editorConditionDisplayValues(metadata, dependencies);
     if (offered.empty() || offered == metadata.allowedConditionValues) return std::nullopt;
     if (auto match = resolvedMatchingConditionDisplayValue(snapshot.condition, offered, dependencies)) return match;
+    // A condition the seller chose that names none of the category's is shown
+    // as it stands, as readiness names it and the upload refuses it: the
+    // grade left beside "Ungraded card" does not make the card Graded.
+    if (!text::isBlank(snapshot.condition) &&
+        !resolvedMatchingConditionDisplayValue(snapshot.condition, metadata.allowedConditionValues, dependencies))
+        return std::nullopt;
     // The field map is ordered by name, which makes the choice among several
     // support fields stable.
     for (const auto& [name, value] : snapshot.fieldValuesByName) {

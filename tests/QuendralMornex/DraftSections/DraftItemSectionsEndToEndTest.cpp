@@ -158,5 +158,41 @@ TEST_F(DraftItemSectionsEndToEndTest, TheGradeEbayRequiresShowsWhileTheGraderItN
               "10, 9, 8.5, 8, Authentic");
 }
 
+// A condition the seller typed that names none of the category's is shown as
+// typed, as readiness names it: the grader and grade left beside it make the
+// card Graded neither in the editor nor in the rows it offers to fill. Where
+// the category lists Used beside Graded and Ungraded, the editor offers the
+// two alone and works out which from the fields, but only for a condition the
+// category lists.
+TEST_F(DraftItemSectionsEndToEndTest, AConditionTheCategoryDoesNotListShowsAsTypedWhateverGradeIsLeft)
+{
+    std::string withUsed = cardConditions;
+    const std::string ungraded = R"({"conditionId":"4000","conditionDescription":"Ungraded"})";
+    withUsed.replace(withUsed.find(ungraded), ungraded.size(),
+                     ungraded + R"(,{"conditionId":"3000","conditionDescription":"Used"})");
+    taxonomy.setItemAspects("0", categoryID, cardAspects);
+    taxonomy.setConditionPolicy("EBAY_US", categoryID, withUsed);
+    app = std::make_unique<QuendralMornexApp>(environment(),
+                                              testing_support::updateControllerCheckingAt("http://127.0.0.1:9/"));
+    adoptStore(app->store());
+    signIn();
+    cacheAccountData();
+    for (const char* typed : {"Ungraded card", "Not graded"}) {
+        SavedListingDraft card = makeDraft();
+        card.editorSnapshot.condition = typed;
+        card.editorSnapshot.fieldValuesByName["Professional Grader"] = "Professional Sports Authenticator (PSA)";
+        card.editorSnapshot.fieldValuesByName["Grade"] = "10";
+        saveDraft(card);
+
+        DraftItemSections& sections = *app->contentView()->draftItemSections();
+        ASSERT_TRUE(sections.openDraft(QString::fromStdString(draft.id.uuidString())));
+        ASSERT_TRUE(
+            testing_support::processEventsUntil([&] { return !sections.isLoadingCategoryMetadata(); }, 20s));
+        DraftFieldRowsModel& condition = *sections.conditionRows();
+        ASSERT_EQ(condition.count(), 1) << typed << ": no grader or grade rows";
+        EXPECT_EQ(condition.data(condition.index(0), DraftFieldRowsModel::ValueRole).toString().toStdString(), typed);
+    }
+}
+
 } // namespace
 } // namespace quendral
