@@ -133,9 +133,8 @@ std::optional<ItemSpecificRefusal> valueRefusal(std::string_view name, std::stri
 std::optional<ItemSpecificRefusal> countRefusal(std::size_t count)
 {
     if (count <= static_cast<std::size_t>(maxItemSpecificsPerListing)) return std::nullopt;
-    return ItemSpecificRefusal{.kind = ItemSpecificRefusal::Kind::tooManyItemSpecifics,
-                               .actual = count,
-                               .limit = maxItemSpecificsPerListing};
+    return ItemSpecificRefusal{
+        .kind = ItemSpecificRefusal::Kind::tooManyItemSpecifics, .actual = count, .limit = maxItemSpecificsPerListing};
 }
 
 std::string refusalSentence(const ItemSpecificRefusal& refusal)

@@ -104,11 +104,8 @@ std::variant<ListingEditorSnapshot, std::string> savedCustomItemSpecific(
         updated.fieldValuesByName[name] = DraftFieldInputRules::clampedListingFieldInput(value, name);
     }
     updated.optionalFieldNames = DraftConditionValueLabels::normalizedDraftFieldNames(updated.optionalFieldNames);
-    const std::size_t count = DraftCategoryFieldValueRules::draftItemSpecificCount(updated, categoryEditMetadata);
-    if (Policy::countRefusal(count) &&
-        count > DraftCategoryFieldValueRules::draftItemSpecificCount(snapshot, categoryEditMetadata)) {
+    if (!DraftCategoryFieldValueRules::draftItemSpecificCountAllows(snapshot, updated, categoryEditMetadata))
         return std::string(tooManyItemSpecificsMessage);
-    }
     return updated;
 }
 

@@ -7,8 +7,8 @@
 
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
-#include "QuendralWorkflowCore/DraftFields/DraftUploadPackageSpecificsRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadPackageSpecificsRules.h"
 #include "QuendralWorkflowCore/ItemSpecifics/ConditionDescriptorResolver.h"
 
 namespace quendral::DraftCategoryFieldValueRules {
@@ -118,12 +118,20 @@ std::size_t draftItemSpecificCount(const ListingEditorSnapshot& snapshot,
         .size();
 }
 
+bool draftItemSpecificCountAllows(const ListingEditorSnapshot& before, const ListingEditorSnapshot& after,
+                                  const DraftCategoryEditMetadata& categoryMetadata)
+{
+    const std::size_t count = draftItemSpecificCount(after, categoryMetadata);
+    return !Policy::countRefusal(count) || count <= draftItemSpecificCount(before, categoryMetadata);
+}
+
 std::vector<Policy::ItemSpecificRefusal> draftItemSpecificRefusals(const ListingEditorSnapshot& snapshot,
                                                                    const DraftCategoryEditMetadata& categoryMetadata)
 {
     if (draftItemSpecificsClearlyWithinLimits(snapshot, categoryMetadata)) return {};
-    return draftItemSpecificRefusals(draftUploadAspects(
-        snapshot.fieldValuesByName, categoryMetadata, draftUploadConditionControlledFieldKeys(snapshot, categoryMetadata)));
+    return draftItemSpecificRefusals(
+        draftUploadAspects(snapshot.fieldValuesByName, categoryMetadata,
+                           draftUploadConditionControlledFieldKeys(snapshot, categoryMetadata)));
 }
 
 } // namespace quendral::DraftCategoryFieldValueRules

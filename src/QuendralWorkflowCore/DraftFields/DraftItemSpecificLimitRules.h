@@ -15,6 +15,7 @@
 
 #include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
+#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 
 namespace quendral::DraftCategoryFieldValueRules {
 
@@ -55,6 +56,12 @@ std::set<std::string> draftUploadConditionControlledFieldKeys(const ListingEdito
 /// How many item specifics the draft's upload would send.
 std::size_t draftItemSpecificCount(const ListingEditorSnapshot& snapshot,
                                    const DraftCategoryEditMetadata& categoryMetadata);
+
+/// Whether a change leaves the draft within the item specifics eBay takes,
+/// or at least adds none past them: what a writer adds stops at the limit,
+/// while a draft already past it may still be changed.
+bool draftItemSpecificCountAllows(const ListingEditorSnapshot& before, const ListingEditorSnapshot& after,
+                                  const DraftCategoryEditMetadata& categoryMetadata);
 
 /// What eBay would refuse of the draft's item specifics as they stand. A
 /// draft far inside every limit is cleared by the sizes of its texts alone.

@@ -44,13 +44,11 @@ std::vector<std::string> orderedEbayCategoryFieldNames(const std::vector<std::st
 /// Whether the listing stays within the item specifics eBay takes with this
 /// value filled in: what the photos fill never takes a listing past it.
 bool fillFitsItemSpecificCount(const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& metadata,
-                           const std::string& field, const std::string& value)
+                               const std::string& field, const std::string& value)
 {
     ListingEditorSnapshot filled = snapshot;
     filled.fieldValuesByName[field] = value;
-    const std::size_t count = DraftCategoryFieldValueRules::draftItemSpecificCount(filled, metadata);
-    return !EbayItemSpecificConstraintPolicy::countRefusal(count) ||
-           count <= DraftCategoryFieldValueRules::draftItemSpecificCount(snapshot, metadata);
+    return DraftCategoryFieldValueRules::draftItemSpecificCountAllows(snapshot, filled, metadata);
 }
 
 std::string joinedNamesOrNone(const std::vector<std::string>& names)

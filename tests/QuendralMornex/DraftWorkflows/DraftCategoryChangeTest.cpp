@@ -217,8 +217,9 @@ TEST_F(DraftCategoryChangeTest, TheSellersItemSpecificsStayAsCustomOnesWhateverT
             });
         // Asked only where the category names a blank field.
         if (!c.suggestedFields.empty())
-            openAI.enqueue("chat", openAI.completion(
-                                       R"({"field_values": {"Type": "desk lamp", "Finish": "", "Condition": "Used"}})"));
+            openAI.enqueue(
+                "chat",
+                openAI.completion(R"({"field_values": {"Type": "desk lamp", "Finish": "", "Condition": "Used"}})"));
         const std::size_t chatsBefore = openAI.requestCount("chat");
 
         change().applyDraftCategorySelection(draftID, c.category);
@@ -273,7 +274,8 @@ TEST_F(DraftCategoryChangeTest, ChangingToACategoryAndBackGivesEveryTypedValueBa
     taxonomy.setConditionPolicy("EBAY_US", shades, R"({"categoryTreeId":"0","categoryId":"112590",
   "itemConditionRequired":true,"itemConditions":[{"conditionId":"1000","conditionDescription":"New"}]})");
     // The local category list keeps eBay's paths with " \ ".
-    EbayCategoryHierarchySnapshot leaves{.marketplaceID = "EBAY_US", .categoryTreeID = "0", .categoryTreeVersion = "130"};
+    EbayCategoryHierarchySnapshot leaves{
+        .marketplaceID = "EBAY_US", .categoryTreeID = "0", .categoryTreeVersion = "130"};
     leaves.leafCategories = {{"112581", "Home & Garden \\ Lamps"}, {shades, "Home & Garden \\ Lamp Shades"}};
     const auto urls = store().ebayCategoryStorageURLs("EBAY_US");
     EbayCategoryHierarchyStorageCoordinator::saveHierarchy(
@@ -311,17 +313,17 @@ TEST_F(DraftCategoryChangeTest, ChangingToACategoryAndBackGivesEveryTypedValueBa
               "the new category does not list were kept as custom item specifics. Kept as they were, but eBay will "
               "refuse them until they are changed: " +
                   refusedColor + " " + longFeatures + " " + longFinish);
-    EXPECT_EQ(specifics(), (Values{{"Brand", "Acme"},
-                                   {"COLOR", "Green"},
-                                   {"Features", features},
-                                   {"Finish", finish},
-                                   {"Type", "Desk Lamp"}}));
+    EXPECT_EQ(
+        specifics(),
+        (Values{
+            {"Brand", "Acme"}, {"COLOR", "Green"}, {"Features", features}, {"Finish", finish}, {"Type", "Desk Lamp"}}));
     const ListingEditorSnapshot inShades = contentView->draftWorkingCopies()->savedDraftSnapshot(lamp.id, {});
     const std::optional<TradingShippingDetailsSnapshot> noDetails;
     const std::vector<std::string> issues =
         store()
-            .sellerMarketplaceListingReadiness({.snapshot = inShades, .images = lamp.images, .legacyShippingDetails = noDetails},
-                                               store().draftReadinessEvaluatorDependencies())
+            .sellerMarketplaceListingReadiness(
+                {.snapshot = inShades, .images = lamp.images, .legacyShippingDetails = noDetails},
+                store().draftReadinessEvaluatorDependencies())
             .issues;
     for (const std::string& named : {refusedColor, longFeatures, longFinish})
         EXPECT_NE(std::find(issues.begin(), issues.end(), named), issues.end()) << named;
@@ -342,8 +344,10 @@ TEST_F(DraftCategoryChangeTest, ChangingToACategoryAndBackGivesEveryTypedValueBa
 // were, and the listing went out with 47.
 TEST_F(DraftCategoryChangeTest, ThePhotosFillNoFieldPastTheItemSpecificsEbayTakes)
 {
-    openAI.enqueue("chat", openAI.completion(
-                               R"({"field_values": {"Type": "desk lamp", "Color": "Green", "Finish": "Brass", "Condition": "Used"}})"));
+    openAI.enqueue(
+        "chat",
+        openAI.completion(
+            R"({"field_values": {"Type": "desk lamp", "Color": "Green", "Finish": "Brass", "Condition": "Used"}})"));
     contentView->draftWorkingCopies()->editSavedDraftWorkingSnapshot(
         lamp.id, lamp.editorSnapshot, [&](ListingEditorSnapshot& snapshot) {
             for (int index = 1; index <= 43; ++index)

@@ -334,11 +334,13 @@ TEST_F(SavedDraftPublishEndToEndTest, ItemSpecificsEbayWouldRefuseAreRefusedBefo
              "...' has 70 characters; eBay takes at most 65. Shorten it and save again."},
         {"50 item specifics", customDetails(48),
          "This listing has 50 item specifics; eBay takes at most 45. Remove 5 and save again."},
-        {"45 item specifics, one of 65 characters", [&] {
+        {"45 item specifics, one of 65 characters",
+         [&] {
              auto fields = customDetails(42);
              fields["Features"] = std::string(65, 'f');
              return fields;
-         }(), ""},
+         }(),
+         ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);

@@ -17,7 +17,8 @@ using Fields = std::map<std::string, std::string>;
 EbayCategoryAspectMetadata limitAspect(const std::string& name, std::optional<int> maxLength,
                                        const std::string& cardinality = "SINGLE")
 {
-    return {.fieldName = name, .aspectMode = "FREE_TEXT", .itemToAspectCardinality = cardinality, .maxLength = maxLength};
+    return {
+        .fieldName = name, .aspectMode = "FREE_TEXT", .itemToAspectCardinality = cardinality, .maxLength = maxLength};
 }
 
 /// `count` custom item specifics, "Detail 1" to "Detail <count>".
@@ -51,8 +52,8 @@ TEST(DraftItemSpecificLimitRulesTest, NamesEveryNameValueAndCountEbayWouldRefuse
         std::vector<std::string> sentences;
     };
     const std::vector<Case> cases{
-        {"45 item specifics at the longest", with(details(43), {{std::string(65, 'n'), std::string(65, 'v')},
-                                                               {"Model", std::string(30, 'm')}}),
+        {"45 item specifics at the longest",
+         with(details(43), {{std::string(65, 'n'), std::string(65, 'v')}, {"Model", std::string(30, 'm')}}),
          {}},
         {"a value the seller typed where nothing says more than 65",
          {{"Finish", std::string(84, 'f')}},
@@ -60,17 +61,20 @@ TEST(DraftItemSpecificLimitRulesTest, NamesEveryNameValueAndCountEbayWouldRefuse
         {"a Prop 65 warning the category does not describe",
          {{"Prop 65", warning}},
          {"Item specific 'Prop 65' has 175 characters; eBay takes at most 65. Shorten it and save again."}},
-        {"the category's own limit, smaller", {{"model", std::string(31, 'm')}},
+        {"the category's own limit, smaller",
+         {{"model", std::string(31, 'm')}},
          {"Item specific 'Model' has 31 characters; eBay takes at most 30. Shorten it and save again."}},
         {"the category's own limit, larger", {{"California Prop 65 Warning", warning}}, {}},
         {"each value of a multi-valued aspect",
          {{"Features", "Waterproof; " + std::string(31, 'x')}},
          {"A value of item specific 'Features' has 31 characters; eBay takes at most 30 in each value. Shorten it "
           "and save again."}},
-        {"a name of 70", {{std::string(70, 'n'), "x"}},
+        {"a name of 70",
+         {{std::string(70, 'n'), "x"}},
          {"Item specific name '" + std::string(30, 'n') +
           "...' has 70 characters; eBay takes at most 65. Shorten it and save again."}},
-        {"46 item specifics", details(46),
+        {"46 item specifics",
+         details(46),
          {"This listing has 46 item specifics; eBay takes at most 45. Remove 1 and save again."}},
         // Two spellings of the category's Color are one item specific, and the
         // listing's own fields and the condition's descriptors are none.
