@@ -92,4 +92,73 @@ std::vector<std::string> separatedRawValues(std::string_view rawValue,
 
 std::string joinedDisplayValue(const std::vector<std::string>& values) { return text::join(values, "; "); }
 
+namespace {
+
+/// The characters of a trimmed text when there are more than `limit`; a text
+/// of no more bytes than that cannot have more, so most texts cost no count.
+std::optional<std::size_t> itemSpecificLengthOverLimit(std::string_view trimmedText, std::size_t limit)
+{
+    if (trimmedText.size() <= limit) return std::nullopt;
+    const std::size_t length = text::graphemeCount(trimmedText);
+    if (length <= limit) return std::nullopt;
+    return length;
+}
+
+} // namespace
+
+std::optional<ItemSpecificRefusal> nameRefusal(std::string_view name)
+{
+    std::string trimmedName = text::trimmed(name);
+    const auto length = itemSpecificLengthOverLimit(trimmedName, standardNameMaxLength);
+    if (!length) return std::nullopt;
+    return ItemSpecificRefusal{.kind = ItemSpecificRefusal::Kind::nameTooLong,
+                               .name = std::move(trimmedName),
+                               .actual = *length,
+                               .limit = standardNameMaxLength};
+}
+
+std::optional<ItemSpecificRefusal> valueRefusal(std::string_view name, std::string_view value,
+                                                const EbayCategoryAspectMetadata* metadata)
+{
+    const std::size_t limit = metadata ? limitOrStandard(metadata->maxLength) : standardValueMaxLength;
+    const auto length = itemSpecificLengthOverLimit(text::trimmed(value), limit);
+    if (!length) return std::nullopt;
+    return ItemSpecificRefusal{.kind = ItemSpecificRefusal::Kind::valueTooLong,
+                               .name = text::trimmed(name),
+                               .actual = *length,
+                               .limit = limit,
+                               .perValue = allowsMultipleValues(metadata)};
+}
+
+std::optional<ItemSpecificRefusal> countRefusal(std::size_t count)
+{
+    if (count <= static_cast<std::size_t>(maxItemSpecificsPerListing)) return std::nullopt;
+    return ItemSpecificRefusal{
+        .kind = ItemSpecificRefusal::Kind::tooManyItemSpecifics, .actual = count, .limit = maxItemSpecificsPerListing};
+}
+
+std::string refusalSentence(const ItemSpecificRefusal& refusal)
+{
+    using Kind = ItemSpecificRefusal::Kind;
+    const std::string actual = std::to_string(refusal.actual);
+    const std::string limit = std::to_string(refusal.limit);
+    switch (refusal.kind) {
+    case Kind::nameTooLong:
+        // A long name is shown by its start; the count says how long it is.
+        return "Item specific name '" + text::shortened(refusal.name, 30) + "' has " + actual +
+               " characters; eBay takes at most " + limit + ". Shorten it and save again.";
+    case Kind::valueTooLong:
+        if (refusal.perValue) {
+            return "A value of item specific '" + refusal.name + "' has " + actual +
+                   " characters; eBay takes at most " + limit + " in each value. Shorten it and save again.";
+        }
+        return "Item specific '" + refusal.name + "' has " + actual + " characters; eBay takes at most " + limit +
+               ". Shorten it and save again.";
+    case Kind::tooManyItemSpecifics:
+        return "This listing has " + actual + " item specifics; eBay takes at most " + limit + ". Remove " +
+               std::to_string(refusal.actual - refusal.limit) + " and save again.";
+    }
+    return {};
+}
+
 } // namespace quendral::EbayItemSpecificConstraintPolicy

@@ -1,8 +1,11 @@
 #pragma once
 // Length and cardinality rules that every item specific (an eBay aspect name
 // and its values) passes before it is shown, stored in a draft or sent to
-// eBay. Lengths count user-perceived characters; nothing here fails.
+// eBay, and the one judgement of what eBay refuses as it stands: a name or a
+// value longer than it takes, or more item specifics than a listing may have.
+// Lengths count user-perceived characters; nothing here fails.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +21,8 @@ namespace quendral::EbayItemSpecificConstraintPolicy {
 inline constexpr int standardNameMaxLength = 65;
 /// The value limit when the aspect's metadata gives no usable maximum.
 inline constexpr int standardValueMaxLength = 65;
+/// The most item specifics eBay takes on one listing.
+inline constexpr int maxItemSpecificsPerListing = 45;
 
 /// The aspect's `maxLength` when it is at least 1, else 65.
 int effectiveValueMaxLength(const std::optional<EbayCategoryAspectMetadata>& metadata);
@@ -41,5 +46,34 @@ std::vector<std::string> separatedRawValues(std::string_view rawValue,
                                             const std::optional<EbayCategoryAspectMetadata>& metadata);
 /// The values joined with "; ", which splitting gives back.
 std::string joinedDisplayValue(const std::vector<std::string>& values);
+
+/// What eBay would refuse as it stands. Whatever writes an item specific
+/// asks here, so that a value the seller sees whole is never cut on its way
+/// out: it is named, and the upload refuses it.
+struct ItemSpecificRefusal {
+    enum class Kind { nameTooLong, valueTooLong, tooManyItemSpecifics };
+    Kind kind = Kind::valueTooLong;
+    /// The item specific's name as the listing gives it; empty for the count.
+    std::string name{};
+    /// The characters of the name or value, or the number of item specifics.
+    std::size_t actual = 0;
+    std::size_t limit = 0;
+    /// The aspect takes several values, and the limit holds for each.
+    bool perValue = false;
+
+    friend bool operator==(const ItemSpecificRefusal&, const ItemSpecificRefusal&) = default;
+};
+
+/// A trimmed name of more than 65 characters.
+std::optional<ItemSpecificRefusal> nameRefusal(std::string_view name);
+/// One trimmed value longer than the aspect's effective limit.
+std::optional<ItemSpecificRefusal> valueRefusal(std::string_view name, std::string_view value,
+                                                const EbayCategoryAspectMetadata* metadata);
+/// More than 45 item specifics.
+std::optional<ItemSpecificRefusal> countRefusal(std::size_t count);
+/// The plain sentence readiness shows and the upload refuses with, e.g.
+/// "Item specific 'Features' has 84 characters; eBay takes at most 65.
+/// Shorten it and save again.".
+std::string refusalSentence(const ItemSpecificRefusal& refusal);
 
 } // namespace quendral::EbayItemSpecificConstraintPolicy

@@ -4,6 +4,9 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "QuendralFoundation/Text.h"
 
 namespace quendral::DraftCategoryChangeCoordinator {
 namespace {
@@ -18,6 +21,14 @@ std::string keptCustomItemSpecificsSentence(int count)
            " item specifics the new category does not list were kept as custom item specifics.";
 }
 
+/// Kept values are the seller's; what eBay will refuse of them is named at
+/// once, as readiness will name it, so that nothing is kept unnoticed.
+std::string keptValuesEbayRefusesSentence(const std::vector<std::string>& sentences)
+{
+    if (sentences.empty()) return {};
+    return " Kept as they were, but eBay will refuse them until they are changed: " + text::join(sentences, " ");
+}
+
 DraftCategoryChangeExecutionResult executedDraftCategoryChange(
     const std::function<DraftCategoryRebuildResult()>& rebuild, const char* successEnding)
 {
@@ -25,8 +36,10 @@ DraftCategoryChangeExecutionResult executedDraftCategoryChange(
     try {
         if (!rebuild) throw std::runtime_error("Category change is not available.");
         DraftCategoryRebuildResult rebuilt = rebuild();
-        const std::string message = "Category updated to " + rebuilt.snapshot.categoryPath + successEnding +
-                                    keptCustomItemSpecificsSentence(rebuilt.keptCustomItemSpecificCount);
+        const std::string message = "Category updated to " + readableCategoryPath(rebuilt.snapshot.categoryPath) +
+                                    successEnding +
+                                    keptCustomItemSpecificsSentence(rebuilt.keptCustomItemSpecificCount) +
+                                    keptValuesEbayRefusesSentence(rebuilt.keptValuesEbayRefuses);
         return {.updatedSnapshot = std::move(rebuilt.snapshot),
                 .statusMessage = message,
                 .overlayStatus = AppOperationStatus::succeeded(),

@@ -47,6 +47,9 @@ struct DraftCategoryRebuildResult {
     /// The seller's item specifics the new category's fields do not name,
     /// kept on the draft as custom item specifics.
     int keptCustomItemSpecificCount = 0;
+    /// What was kept as it was that eBay will refuse until the seller
+    /// changes it, in readiness's sentences.
+    std::vector<std::string> keptValuesEbayRefuses{};
 
     friend bool operator==(const DraftCategoryRebuildResult&, const DraftCategoryRebuildResult&) = default;
 };
@@ -80,10 +83,13 @@ struct PostRunDependencies {
 };
 
 /// One rebuild, no retry; never throws. Success reads "Category updated to
-/// <rebuilt path>. Review specifics and save the draft.", followed, when the
-/// rebuild kept any, by " <n> item specifics the new category does not list
-/// were kept as custom item specifics." ("1 item specific ... was kept as a
-/// custom item specific."); failure "Category update failed: <reason>".
+/// <rebuilt path as the editor shows it>. Review specifics and save the
+/// draft.", followed, when the rebuild kept any, by " <n> item specifics the
+/// new category does not list were kept as custom item specifics." ("1 item
+/// specific ... was kept as a custom item specific."), then, when eBay will
+/// refuse some of what was kept, " Kept as they were, but eBay will refuse
+/// them until they are changed: " and the sentences; failure "Category
+/// update failed: <reason>".
 DraftCategoryChangeExecutionResult applySavedDraftChange(const SavedDraftCategoryChangeRequest& request,
                                                          const SavedDependencies& dependencies);
 /// The same for a post-run draft; success ends ". Review specifics and save or publish.".

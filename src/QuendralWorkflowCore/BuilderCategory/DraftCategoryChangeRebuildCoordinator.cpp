@@ -7,13 +7,17 @@
 #include <utility>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldNameLookups.h"
+#include "QuendralWorkflowCore/DraftFields/DraftItemSpecificLimitRules.h"
+#include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 #include "QuendralWorkflowCore/ItemSpecifics/FieldValueResolutionUtilities.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunPhotoSelectionCoordinator.h"
+#include "QuendralWorkflowCore/SpecificsFill/ListingSpecificsFillCoordinator.h"
 
 namespace quendral::DraftCategoryChangeRebuildCoordinator {
 
@@ -96,6 +100,45 @@ std::map<std::string, std::string> categoryChangeRebuildPreviousValues(const Cat
         byKey.try_emplace(key, std::move(value));
     }
     return byKey;
+}
+
+/// What the category's fields carried from the old values, and which of
+/// them stay as they were although eBay will refuse them.
+struct CategoryChangeRebuildCarried {
+    CategoryChangeFieldValues values;
+    /// Values the new category's list does not take, kept under its field.
+    CategoryChangeFieldValues notAllowed;
+    /// Values longer than the new category takes, kept whole.
+    CategoryChangeFieldValues overLong;
+};
+
+/// An old value for one of the new category's fields. The aspect rules
+/// decide what is sent; a value they refuse, or one longer than the field
+/// takes, is the seller's and stays as it was, for readiness to name, rather
+/// than being dropped or cut. The condition field is settled by the
+/// condition step instead.
+void categoryChangeRebuildCarry(const std::string& name, const std::string& candidate,
+                                const EbayCategoryAspectMetadata* metadata, CategoryChangeRebuildCarried& carried)
+{
+    const bool keptAsTyped = !ListingSpecificsFillCoordinator::isRootConditionFieldName(name);
+    const std::optional<std::vector<std::string>> parts = rules::draftAspectSubmissionParts(candidate, metadata);
+    if (!parts) {
+        if (!keptAsTyped) return;
+        carried.values[name] = candidate;
+        carried.notAllowed[name] = candidate;
+        return;
+    }
+    const bool overLong = std::any_of(parts->begin(), parts->end(), [&](const std::string& part) {
+        return EbayItemSpecificConstraintPolicy::valueRefusal(name, part, metadata).has_value();
+    });
+    if (overLong && keptAsTyped) {
+        const std::string whole = EbayItemSpecificConstraintPolicy::joinedDisplayValue(*parts);
+        carried.values[name] = whole;
+        carried.overLong[name] = whole;
+        return;
+    }
+    if (auto submitted = rules::resolvedDraftAspectSubmissionValue(candidate, metadata))
+        carried.values[name] = std::move(*submitted);
 }
 
 /// The product identifier, the eBay product id and the condition-support
@@ -182,11 +225,21 @@ CategoryChangeFieldValues categoryChangeRebuildKeptCustomSpecifics(const Listing
     return kept;
 }
 
+/// What the draft holds besides the category's fields, for the count.
+struct CategoryChangeRebuildOtherValues {
+    const std::string& categoryID;
+    const CategoryChangeFieldValues& publishValues;
+    const CategoryChangeFieldValues& keptCustom;
+};
+
 /// Asks the model for the blank fields; its answers fill only blank fields
-/// the category names. Returns the model's description when it gave one.
+/// the category names, in the category's order, and only while the draft
+/// stays within the item specifics eBay takes. Returns the model's
+/// description when it gave one.
 std::optional<std::string> categoryChangeRebuildFillFromPhotos(const Request& request, const Dependencies& dependencies,
                                                                const CategoryChangeRebuildFields& fields,
                                                                const DraftCategoryFieldResolution& resolution,
+                                                               const CategoryChangeRebuildOtherValues& others,
                                                                CategoryChangeFieldValues& carried)
 {
     std::vector<std::string> toInfer;
@@ -227,18 +280,39 @@ std::optional<std::string> categoryChangeRebuildFillFromPhotos(const Request& re
     std::optional<std::string> description;
     for (const auto& [name, raw] : answer.value) {
         std::string value = text::trimmed(raw);
-        if (value.empty()) continue;
-        const std::string nameKey = categoryChangeRebuildKey(name);
-        if (nameKey == "description") {
-            if (!description) description = std::move(value);
-            continue;
+        if (!value.empty() && categoryChangeRebuildKey(name) == "description") {
+            description = std::move(value);
+            break;
         }
-        const auto target = std::find_if(fields.ordered.begin(), fields.ordered.end(), [&](const std::string& field) {
-            return categoryChangeRebuildKey(field) == nameKey;
-        });
-        if (target == fields.ordered.end() || categoryChangeRebuildHasValue(carried, *target)) continue;
-        if (auto submitted = rules::resolvedDraftAspectSubmissionValue(value, fields.metadata(*target))) {
-            carried[*target] = std::move(*submitted);
+    }
+
+    // The draft as it would stand, for the count of its item specifics.
+    const auto draftWith = [&](const CategoryChangeFieldValues& values) {
+        ListingEditorSnapshot draft;
+        draft.categoryID = others.categoryID;
+        draft.condition = request.currentSnapshot.condition;
+        draft.fieldValuesByName = others.publishValues;
+        draft.fieldValuesByName.insert(others.keptCustom.begin(), others.keptCustom.end());
+        for (const auto& [name, value] : values) draft.fieldValuesByName[name] = value;
+        return draft;
+    };
+    for (const auto& target : fields.ordered) {
+        if (categoryChangeRebuildHasValue(carried, target)) continue;
+        const std::string targetKey = categoryChangeRebuildKey(target);
+        for (const auto& [name, raw] : answer.value) {
+            if (categoryChangeRebuildKey(name) != targetKey) continue;
+            const std::string value = text::trimmed(raw);
+            if (value.empty()) continue;
+            auto submitted = rules::resolvedDraftAspectSubmissionValue(value, fields.metadata(target));
+            if (!submitted) continue;
+            CategoryChangeFieldValues tentative = carried;
+            tentative[target] = *submitted;
+            // A field the photos fill must not take the draft past what
+            // eBay takes; the fields come in the category's order, so the
+            // required ones are filled first.
+            if (rules::draftItemSpecificCountAllows(draftWith(carried), draftWith(tentative), fields.editMetadata))
+                carried = std::move(tentative);
+            break;
         }
     }
 
@@ -264,6 +338,23 @@ std::optional<std::string> categoryChangeRebuildFillFromPhotos(const Request& re
         }
     }
     return description;
+}
+
+/// What the rebuild kept as it was that eBay will refuse, in the sentences
+/// readiness shows: values the new category's list does not take, and any
+/// name, value or count past eBay's limits (only kept values can be: what
+/// the photos fill is cut to fit and stops at the count).
+std::vector<std::string> categoryChangeRebuildKeptRefusals(const ListingEditorSnapshot& rebuilt,
+                                                           const CategoryChangeRebuildFields& fields,
+                                                           const CategoryChangeFieldValues& notAllowed)
+{
+    ListingEditorSnapshot keptNotAllowed;
+    keptNotAllowed.fieldValuesByName = notAllowed;
+    std::vector<std::string> sentences = DraftReadinessEvaluator::invalidAspectValueIssues(
+        keptNotAllowed, fields.editMetadata, DraftReadinessEvaluator::Dependencies{});
+    for (auto& sentence : DraftReadinessEvaluator::itemSpecificLimitIssues(rebuilt, fields.editMetadata))
+        sentences.push_back(std::move(sentence));
+    return sentences;
 }
 
 } // namespace
@@ -292,7 +383,7 @@ DraftCategoryRebuildResult rebuild(const Request& request, const Dependencies& d
     // The new category's fields keep an old value under their exact name, else
     // one under the same field key; the aspect rules decide what is kept.
     const std::map<std::string, std::string> previousByKey = categoryChangeRebuildPreviousValues(old.fieldValuesByName);
-    CategoryChangeFieldValues carried;
+    CategoryChangeRebuildCarried carriedFromOld;
     for (const auto& name : fields.ordered) {
         std::string candidate;
         if (const auto exact = old.fieldValuesByName.find(name); exact != old.fieldValuesByName.end()) {
@@ -303,17 +394,21 @@ DraftCategoryRebuildResult rebuild(const Request& request, const Dependencies& d
             if (byKey != previousByKey.end()) candidate = byKey->second;
         }
         if (candidate.empty()) continue;
-        if (auto submitted = rules::resolvedDraftAspectSubmissionValue(candidate, fields.metadata(name))) {
-            carried[name] = std::move(*submitted);
-        }
+        categoryChangeRebuildCarry(name, candidate, fields.metadata(name), carriedFromOld);
     }
+    CategoryChangeFieldValues& carried = carriedFromOld.values;
     categoryChangeRebuildCarryExtras(request, fields, carried);
     const CategoryChangeFieldValues keptCustom = categoryChangeRebuildKeptCustomSpecifics(old, fields);
 
     const std::optional<std::string> modelDescription = categoryChangeRebuildFillFromPhotos(
-        request, dependencies, fields, resolution, carried);
+        request, dependencies, fields, resolution,
+        {.categoryID = categoryID, .publishValues = publishValues, .keptCustom = keptCustom}, carried);
     CategoryChangeFieldValues normalized = rules::normalizedAutoGeneratedDraftAspectValues(carried, fields.ordered,
                                                                                            fields.editMetadata);
+    // The aspect rules would drop or cut what the seller keeps as it was.
+    for (const auto* kept : {&carriedFromOld.notAllowed, &carriedFromOld.overLong}) {
+        for (const auto& [name, value] : *kept) normalized[name] = value;
+    }
 
     const std::string& dominantCondition = request.runResult.ebayDominantCondition;
     std::string condition = old.condition;
@@ -380,7 +475,10 @@ DraftCategoryRebuildResult rebuild(const Request& request, const Dependencies& d
     rebuilt.optionalFieldNames = rules::deduplicatedTrimmedStrings(optionalNames);
     rebuilt.fieldValuesByName = std::move(fieldValues);
     rebuilt.lockedFieldKeys = old.lockedFieldKeys;
-    return {.snapshot = std::move(rebuilt), .keptCustomItemSpecificCount = static_cast<int>(keptCustom.size())};
+    std::vector<std::string> refusals = categoryChangeRebuildKeptRefusals(rebuilt, fields, carriedFromOld.notAllowed);
+    return {.snapshot = std::move(rebuilt),
+            .keptCustomItemSpecificCount = static_cast<int>(keptCustom.size()),
+            .keptValuesEbayRefuses = std::move(refusals)};
 }
 
 } // namespace quendral::DraftCategoryChangeRebuildCoordinator

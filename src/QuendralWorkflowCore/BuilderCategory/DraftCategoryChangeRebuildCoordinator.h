@@ -6,10 +6,13 @@
 // id, and the fields still blank filled from the photos by the vision model.
 // An item specific the seller gave that none of the new category's fields
 // names (or every one, when the category's fields cannot be read) stays, under
-// its own name, as a custom item specific. The condition and description are
-// then settled for the new category. The rebuilt snapshot is returned, never
-// saved; the only lasting effect is the usage report of a model call that used
-// tokens.
+// its own name, as a custom item specific; one a field of the new category
+// refuses (not among its values, or longer than it takes) stays under that
+// field as it was, never dropped or cut, and is told back with what else
+// eBay will refuse of what was kept. What the photos fill stops at the item
+// specifics eBay takes. The condition and description are then settled for
+// the new category. The rebuilt snapshot is returned, never saved; the only
+// lasting effect is the usage report of a model call that used tokens.
 //
 // The model call is optional work: without a key, photos or blank fields it is
 // not made, and a failure of it is dropped without a word.

@@ -51,7 +51,7 @@ std::string overlayDetail(std::string_view itemName, const EbayCategoryOption& s
 {
     std::string name = text::trimmed(itemName);
     if (name.empty()) name = "this draft";
-    const std::string path = text::trimmed(selectedCategory.categoryPath);
+    const std::string path = readableCategoryPath(text::trimmed(selectedCategory.categoryPath));
     if (!path.empty()) return "Changing " + name + " to " + path + " and refreshing category-dependent fields.";
     return "Refreshing item specifics and category-dependent fields for " + name + ".";
 }

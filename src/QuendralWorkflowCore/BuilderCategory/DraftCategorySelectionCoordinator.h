@@ -77,9 +77,10 @@ std::variant<DraftCategoryPickerContext, PickerError> pickerContext(const Picker
 /// otherwise the trimmed paths, ignoring case.
 bool hasCategoryChanged(const ListingEditorSnapshot& snapshot, const EbayCategoryOption& selectedCategory);
 
-/// "Changing <item> to <path> and refreshing category-dependent fields.", or
-/// for a category without a path "Refreshing item specifics and
-/// category-dependent fields for <item>."; the item is "this draft" when blank.
+/// "Changing <item> to <path as the editor shows it> and refreshing
+/// category-dependent fields.", or for a category without a path "Refreshing
+/// item specifics and category-dependent fields for <item>."; the item is
+/// "this draft" when blank.
 std::string overlayDetail(std::string_view itemName, const EbayCategoryOption& selectedCategory);
 
 } // namespace DraftCategorySelectionCoordinator

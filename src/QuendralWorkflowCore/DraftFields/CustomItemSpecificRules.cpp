@@ -13,6 +13,7 @@
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldNameLookups.h"
+#include "QuendralWorkflowCore/DraftFields/DraftItemSpecificLimitRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 
 namespace quendral::CustomItemSpecificRules {
@@ -64,8 +65,11 @@ std::variant<ListingEditorSnapshot, std::string> savedCustomItemSpecific(
     const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryEditMetadata,
     const SaveRequest& request)
 {
-    const std::string name = EbayItemSpecificConstraintPolicy::sanitizedFieldName(request.fieldName);
+    namespace Policy = EbayItemSpecificConstraintPolicy;
+    const std::string name = text::trimmed(request.fieldName);
     if (name.empty()) return std::string("Custom item specific name is required.");
+    // Never cut: a name cut short would be a different item specific.
+    if (Policy::nameRefusal(name)) return std::string(nameTooLongMessage);
     const std::string key = normalizedListingFieldKey(name);
     if (key.empty()) return std::string("Enter a valid custom item specific name.");
 
@@ -89,21 +93,19 @@ std::variant<ListingEditorSnapshot, std::string> savedCustomItemSpecific(
     }
 
     // The value is never cut: a rename must not lose what the row held.
-    const std::string trimmedValue = text::trimmed(request.value);
-    if (text::graphemeCount(trimmedValue) >
-        static_cast<std::size_t>(EbayItemSpecificConstraintPolicy::standardValueMaxLength)) {
-        return std::string(valueTooLongMessage);
-    }
+    const std::string value = text::trimmed(request.value);
+    if (Policy::valueRefusal(name, value, nullptr)) return std::string(valueTooLongMessage);
 
     ListingEditorSnapshot updated = snapshot;
     if (oldKey) removeCustomSpecificKey(updated, *oldKey);
     removeCustomSpecificKey(updated, key);
     updated.optionalFieldNames.push_back(name);
-    const std::string value = EbayItemSpecificConstraintPolicy::sanitizedValue(request.value, std::nullopt);
     if (!value.empty()) {
         updated.fieldValuesByName[name] = DraftFieldInputRules::clampedListingFieldInput(value, name);
     }
     updated.optionalFieldNames = DraftConditionValueLabels::normalizedDraftFieldNames(updated.optionalFieldNames);
+    if (!DraftCategoryFieldValueRules::draftItemSpecificCountAllows(snapshot, updated, categoryEditMetadata))
+        return std::string(tooManyItemSpecificsMessage);
     return updated;
 }
 

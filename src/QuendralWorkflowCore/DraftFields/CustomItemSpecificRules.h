@@ -28,13 +28,20 @@ struct SaveRequest {
     std::string value;
 };
 
-/// The refusal of a value longer than eBay takes for a custom item specific.
+/// The refusals of a name or value longer than eBay takes for a custom item
+/// specific, and of one more item specific than a listing may have.
 inline constexpr std::string_view valueTooLongMessage =
     "A custom item specific value can have at most 65 characters. Shorten the value and save again.";
+inline constexpr std::string_view nameTooLongMessage =
+    "A custom item specific name can have at most 65 characters. Shorten the name and save again.";
+inline constexpr std::string_view tooManyItemSpecificsMessage =
+    "A listing can have at most 45 item specifics. Remove one before adding another.";
 
 /// The snapshot with the item specific saved, or the sentence that refuses
 /// it ("Custom item specific name is required.", ...); the first failing check
-/// speaks. A value over 65 characters is refused, never cut.
+/// speaks. A name or value eBay would refuse is refused here, never cut, by
+/// the rule the upload judges with; so is a value that would take the draft
+/// past the item specifics eBay takes.
 std::variant<ListingEditorSnapshot, std::string> savedCustomItemSpecific(
     const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryEditMetadata,
     const SaveRequest& request);

@@ -170,12 +170,11 @@ std::optional<std::string> autoFilledDraftAspectValue(const EbayCategoryAspectMe
     return allowed.front();
 }
 
-std::optional<std::string> resolvedDraftAspectSubmissionValue(std::string_view value,
-                                                              const EbayCategoryAspectMetadata* metadata)
+std::optional<std::vector<std::string>> draftAspectSubmissionParts(std::string_view value,
+                                                                   const EbayCategoryAspectMetadata* metadata)
 {
-    const std::optional<EbayCategoryAspectMetadata> optionalMetadata = draftFieldRulesOptionalMetadata(metadata);
-    const std::vector<std::string> parts = EbayItemSpecificConstraintPolicy::separatedRawValues(value,
-                                                                                                optionalMetadata);
+    const std::vector<std::string> parts = EbayItemSpecificConstraintPolicy::separatedRawValues(
+        value, draftFieldRulesOptionalMetadata(metadata));
     if (parts.empty()) return std::nullopt;
     const std::string mode = draftFieldRulesAspectMode(metadata);
     std::vector<std::string> kept;
@@ -195,7 +194,24 @@ std::optional<std::string> resolvedDraftAspectSubmissionValue(std::string_view v
             if (!draftAspectAllowsCustomValue(metadata)) return std::nullopt;
             taken = part;
         }
-        std::string sanitized = EbayItemSpecificConstraintPolicy::sanitizedValue(*taken, optionalMetadata);
+        std::string whole = text::trimmed(*taken);
+        if (whole.empty() || !keptLowercased.insert(text::lowercased(whole)).second) continue;
+        kept.push_back(std::move(whole));
+    }
+    if (kept.empty()) return std::nullopt;
+    return kept;
+}
+
+std::optional<std::string> resolvedDraftAspectSubmissionValue(std::string_view value,
+                                                              const EbayCategoryAspectMetadata* metadata)
+{
+    const std::optional<std::vector<std::string>> parts = draftAspectSubmissionParts(value, metadata);
+    if (!parts) return std::nullopt;
+    const std::optional<EbayCategoryAspectMetadata> optionalMetadata = draftFieldRulesOptionalMetadata(metadata);
+    std::vector<std::string> kept;
+    std::set<std::string> keptLowercased;
+    for (const std::string& part : *parts) {
+        std::string sanitized = EbayItemSpecificConstraintPolicy::sanitizedValue(part, optionalMetadata);
         if (sanitized.empty() || !keptLowercased.insert(text::lowercased(sanitized)).second) continue;
         kept.push_back(std::move(sanitized));
     }

@@ -116,9 +116,14 @@ std::optional<std::string> firstMentionedColorMatch(std::string_view value, cons
 
 /// The value to submit for an aspect, or nothing when the text cannot be
 /// submitted: an allowed value when it names one, else the cleaned text when
-/// the aspect takes custom values, cut to the aspect's length limit.
+/// the aspect takes custom values, cut to the aspect's length limit. For
+/// values a model or a catalog gave, before they are stored.
 std::optional<std::string> resolvedDraftAspectSubmissionValue(std::string_view value,
                                                               const EbayCategoryAspectMetadata* metadata);
+/// The same values, one per part of a multi-valued aspect, never cut: what a
+/// value the seller sees whole sends, for the length rule to judge.
+std::optional<std::vector<std::string>> draftAspectSubmissionParts(std::string_view value,
+                                                                   const EbayCategoryAspectMetadata* metadata);
 
 /// The value the system may fill in by itself: the only allowed value of an
 /// aspect that takes no custom value; nothing otherwise.

@@ -7,6 +7,7 @@
 #include "QuendralDomain/TradingCatalogs/EbayTradingPackageCodeCatalog.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftItemSpecificLimitRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
 
 namespace quendral::DraftCategoryFieldValueRules {
@@ -84,47 +85,26 @@ std::map<std::string, std::vector<std::string>> draftUploadAspectValues(
     const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryMetadata,
     const std::set<std::string>& excludedNormalizedFieldNames)
 {
-    namespace Policy = EbayItemSpecificConstraintPolicy;
-    std::map<std::string, std::vector<std::string>> aspects;
-    for (const auto& [fieldName, rawValue] : snapshot.fieldValuesByName) {
-        if (isReservedDraftUploadAspectFieldName(fieldName) ||
-            excludedNormalizedFieldNames.contains(normalizedEbayFieldKey(fieldName))) {
-            continue;
+    const std::vector<DraftUploadAspect> aspects = draftUploadAspects(snapshot.fieldValuesByName, categoryMetadata,
+                                                                      excludedNormalizedFieldNames);
+    for (const DraftUploadAspect& aspect : aspects) {
+        if (!aspect.values.empty()) continue;
+        std::string message = "Value '" + aspect.rawValue + "' is not allowed for field '" + aspect.aspectName +
+                              "' in this category.";
+        if (!aspect.metadata->allowedValues.empty()) {
+            message += " Allowed: " + listedAllowedValueNames(aspect.metadata->allowedValues);
         }
-        const std::string value = text::trimmed(rawValue);
-        if (value.empty()) continue;
-
-        const EbayCategoryAspectMetadata* metadata = categoryMetadata.fieldMetadata(fieldName);
-        if (metadata == nullptr) {
-            // A field the category does not know goes as the seller wrote
-            // it: one value, never split.
-            std::string aspectName = Policy::sanitizedFieldName(fieldName);
-            std::string sanitized = Policy::sanitizedValue(value, std::nullopt);
-            if (!aspectName.empty() && !sanitized.empty()) aspects[std::move(aspectName)] = {std::move(sanitized)};
-            continue;
-        }
-
-        const std::string categoryName = text::trimmed(metadata->fieldName);
-        const std::string aspectName = Policy::sanitizedFieldName(categoryName.empty() ? fieldName : categoryName);
-        const std::optional<EbayCategoryAspectMetadata> aspect = *metadata;
-        std::vector<std::string> values;
-        if (const auto submission = resolvedDraftAspectSubmissionValue(value, metadata)) {
-            for (const std::string& part : Policy::separatedRawValues(*submission, aspect)) {
-                std::string sanitized = Policy::sanitizedValue(part, aspect);
-                if (!sanitized.empty()) values.push_back(std::move(sanitized));
-            }
-        }
-        if (values.empty()) {
-            std::string message = "Value '" + value + "' is not allowed for field '" + aspectName +
-                                  "' in this category.";
-            if (!metadata->allowedValues.empty()) {
-                message += " Allowed: " + listedAllowedValueNames(metadata->allowedValues);
-            }
-            throw OpenAIItemIdentifierError::checkRefused(std::move(message));
-        }
-        aspects[aspectName] = std::move(values);
+        throw OpenAIItemIdentifierError::checkRefused(std::move(message));
     }
-    return aspects;
+    // What eBay would refuse is refused here rather than cut: the seller
+    // sees the value whole, so the listing must not carry less of it.
+    if (const auto refusals = draftItemSpecificRefusals(aspects); !refusals.empty())
+        throw OpenAIItemIdentifierError::checkRefused(
+            EbayItemSpecificConstraintPolicy::refusalSentence(refusals.front()));
+
+    std::map<std::string, std::vector<std::string>> values;
+    for (const DraftUploadAspect& aspect : aspects) values[aspect.aspectName] = aspect.values;
+    return values;
 }
 
 std::string resolvedDraftUploadSKU(const ListingEditorSnapshot& snapshot)

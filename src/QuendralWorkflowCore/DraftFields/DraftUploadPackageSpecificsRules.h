@@ -66,11 +66,12 @@ bool isReservedDraftUploadAspectFieldName(std::string_view fieldName);
 /// Every ordinary, non-blank field of the draft as eBay's item specifics,
 /// under the category's spelling of its name: a field the category knows is
 /// submitted as the category accepts it (one value per part for a
-/// multi-valued aspect); any other field as one value cut to eBay's length.
-/// Fields whose key is in `excludedNormalizedFieldNames` (those the condition
-/// already stands for) are left out. Throws "Value 'X' is not allowed for
-/// field 'Y' in this category." (with at most twelve allowed values listed)
-/// when the category cannot take a value.
+/// multi-valued aspect); any other field as one value. Fields whose key is in
+/// `excludedNormalizedFieldNames` (those the condition already stands for)
+/// are left out. Throws "Value 'X' is not allowed for field 'Y' in this
+/// category." (with at most twelve allowed values listed) when the category
+/// cannot take a value, and the sentence of the first name, value or count
+/// eBay would refuse (DraftItemSpecificLimitRules): nothing is ever cut.
 std::map<std::string, std::vector<std::string>> draftUploadAspectValues(
     const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryMetadata,
     const std::set<std::string>& excludedNormalizedFieldNames);

@@ -220,6 +220,7 @@ SavedDraftListingReadiness evaluate(const Request& request, const Dependencies& 
         const DraftCategoryEditMetadata& categoryMetadata = metadata ? *metadata : empty;
         for (auto& issue : invalidAspectValueIssues(snapshot, categoryMetadata, dependencies))
             issues.push_back(std::move(issue));
+        for (auto& issue : itemSpecificLimitIssues(snapshot, categoryMetadata)) issues.push_back(std::move(issue));
         if (!categoryMetadata.conditionMetadata.empty() && dependencies.validateConditionSelection) {
             try {
                 dependencies.validateConditionSelection(snapshot, categoryMetadata);

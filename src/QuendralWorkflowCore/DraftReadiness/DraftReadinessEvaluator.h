@@ -141,6 +141,10 @@ std::string coreRequiredFieldValue(std::string_view normalizedFieldName, const L
 std::vector<std::string> invalidAspectValueIssues(const ListingEditorSnapshot& snapshot,
                                                   const DraftCategoryEditMetadata& categoryMetadata,
                                                   const Dependencies& dependencies);
+/// One sentence per name, value and count of the draft's item specifics that
+/// eBay would refuse as they stand, which the upload refuses too.
+std::vector<std::string> itemSpecificLimitIssues(const ListingEditorSnapshot& snapshot,
+                                                 const DraftCategoryEditMetadata& categoryMetadata);
 
 // ---------------------------------------------------------------------------
 // Store categories

@@ -10,6 +10,7 @@
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftFields/DraftItemSpecificLimitRules.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 
 namespace quendral::DraftReadinessEvaluator {
@@ -179,6 +180,15 @@ std::vector<std::string> invalidAspectValueIssues(const ListingEditorSnapshot& s
                              "', but this category only allows: " + shown + ".");
         }
     }
+    return issues;
+}
+
+std::vector<std::string> itemSpecificLimitIssues(const ListingEditorSnapshot& snapshot,
+                                                 const DraftCategoryEditMetadata& categoryMetadata)
+{
+    std::vector<std::string> issues;
+    for (const auto& refusal : DraftCategoryFieldValueRules::draftItemSpecificRefusals(snapshot, categoryMetadata))
+        issues.push_back(EbayItemSpecificConstraintPolicy::refusalSentence(refusal));
     return issues;
 }
 

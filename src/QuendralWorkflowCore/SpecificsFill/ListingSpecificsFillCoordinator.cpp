@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftFields/DraftItemSpecificLimitRules.h"
 
 namespace quendral::ListingSpecificsFillCoordinator {
 
@@ -37,6 +39,16 @@ std::vector<std::string> orderedEbayCategoryFieldNames(const std::vector<std::st
         }
     }
     return ordered;
+}
+
+/// Whether the listing stays within the item specifics eBay takes with this
+/// value filled in: what the photos fill never takes a listing past it.
+bool fillFitsItemSpecificCount(const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& metadata,
+                               const std::string& field, const std::string& value)
+{
+    ListingEditorSnapshot filled = snapshot;
+    filled.fieldValuesByName[field] = value;
+    return DraftCategoryFieldValueRules::draftItemSpecificCountAllows(snapshot, filled, metadata);
 }
 
 std::string joinedNamesOrNone(const std::vector<std::string>& names)
@@ -179,6 +191,7 @@ Response fill(const Request& request, const Dependencies& dependencies, const Lo
     }
 
     std::vector<std::string> filled;
+    std::vector<std::string> leftForCount;
     for (const std::string& field : blankFields) {
         if (!dependencies.snapshotFieldValue(field, snapshot, &metadata).empty()) continue;
         const std::optional<std::string> answered = answerFor(field, answer.value, dependencies);
@@ -201,6 +214,9 @@ Response fill(const Request& request, const Dependencies& dependencies, const Lo
                                  snapshot.optionalFieldNames.end());
             snapshot.fieldValuesByName = dependencies.synchronizedConditionFieldValuesForFill(
                 snapshot.fieldValuesByName, allFieldNames, snapshot.condition);
+        } else if (!fillFitsItemSpecificCount(snapshot, metadata, field, *submission)) {
+            leftForCount.push_back(field);
+            continue;
         } else {
             snapshot.fieldValuesByName[field] = *submission;
         }
@@ -210,6 +226,11 @@ Response fill(const Request& request, const Dependencies& dependencies, const Lo
     const std::vector<std::string> filledNames = dependencies.normalizedStoredFieldNames(filled);
     log("Filled Field Count: " + std::to_string(filled.size()));
     log("Filled Fields: " + joinedNamesOrNone(filledNames));
+    if (!leftForCount.empty()) {
+        log("Left Blank, eBay Takes At Most " +
+            std::to_string(EbayItemSpecificConstraintPolicy::maxItemSpecificsPerListing) +
+            " Item Specifics: " + text::join(leftForCount, ", "));
+    }
 
     Response response{.result = {.snapshot = std::move(snapshot),
                                  .updatedFieldCount = static_cast<int>(filled.size()),

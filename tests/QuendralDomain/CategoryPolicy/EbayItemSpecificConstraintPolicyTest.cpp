@@ -127,5 +127,49 @@ TEST(EbayItemSpecificConstraintPolicy, JoinedValuesSplitBackIntoTheSameValues)
     EXPECT_EQ(Policy::separatedRawValues(joined, aspect("MULTI", std::nullopt)), values);
 }
 
+// What eBay refuses as it stands, judged once for every writer and told in
+// the sentence readiness shows and the upload refuses with.
+TEST(EbayItemSpecificConstraintPolicy, RefusesWhatEbayRefusesInOnePlainSentence)
+{
+    const auto single30 = aspect("SINGLE", 30);
+    const auto single120 = aspect("SINGLE", 120);
+    const auto multi30 = aspect("MULTI", 30);
+    const std::string decomposed = repeated("e\xCC\x81", 65);
+    struct Case {
+        const char* label;
+        std::optional<Policy::ItemSpecificRefusal> refusal;
+        std::string sentence;
+    };
+    const std::vector<Case> cases{
+        {"a value of 65, spaces around it", Policy::valueRefusal("Features", "  " + repeated("f", 65) + "\n", nullptr),
+         ""},
+        {"65 characters of three bytes each", Policy::valueRefusal("Features", decomposed, nullptr), ""},
+        {"a value of 84 where nothing says more", Policy::valueRefusal("Features", repeated("f", 84), nullptr),
+         "Item specific 'Features' has 84 characters; eBay takes at most 65. Shorten it and save again."},
+        {"the category's own smaller limit", Policy::valueRefusal("Model", repeated("m", 31), &single30),
+         "Item specific 'Model' has 31 characters; eBay takes at most 30. Shorten it and save again."},
+        {"the category's own larger limit",
+         Policy::valueRefusal("California Prop 65 Warning", repeated("w", 120), &single120), ""},
+        {"each value of a multi-valued aspect", Policy::valueRefusal("Color", repeated("c", 31), &multi30),
+         "A value of item specific 'Color' has 31 characters; eBay takes at most 30 in each value. Shorten it and "
+         "save again."},
+        {"a name of 65", Policy::nameRefusal(repeated("n", 65)), ""},
+        {"a name of 70, shown by its start", Policy::nameRefusal(repeated("n", 70)),
+         "Item specific name '" + repeated("n", 30) +
+             "...' has 70 characters; eBay takes at most 65. Shorten it and "
+             "save again."},
+        {"45 item specifics", Policy::countRefusal(45), ""},
+        {"50 item specifics", Policy::countRefusal(50),
+         "This listing has 50 item specifics; eBay takes at most 45. Remove 5 and save again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(c.refusal.has_value(), !c.sentence.empty());
+        if (c.refusal) {
+            EXPECT_EQ(Policy::refusalSentence(*c.refusal), c.sentence);
+        }
+    }
+}
+
 } // namespace
 } // namespace quendral

@@ -21,6 +21,7 @@
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftItemSpecificLimitRules.h"
 
 namespace quendral {
 namespace {
@@ -306,6 +307,32 @@ TEST_F(DraftItemSectionsTest, CustomItemSpecificsGoThroughTheirSheet)
     sections->removeCustomItemSpecific(0);
     EXPECT_EQ(custom.count(), 0);
     EXPECT_FALSE(workingCopy(draft.id).fieldValuesByName.contains("FINISH"));
+}
+
+// The sheet judges a name as the upload does: one longer than eBay takes is
+// refused, never cut to a different name, and so is one more item specific
+// than a listing may have. Before, a name of 70 was saved cut to 65.
+TEST_F(DraftItemSectionsTest, TheCustomItemSpecificSheetRefusesWhatEbayWouldRefuse)
+{
+    const auto draft = saveCard();
+    openCard(draft);
+    const std::size_t before = workingCopy(draft.id).fieldValuesByName.size();
+
+    sections->addCustomItemSpecific();
+    EXPECT_FALSE(customSpecifics->save(QString(70, 'n'), "Matte"));
+    EXPECT_EQ(store().lastErrorMessage(), std::string(CustomItemSpecificRules::nameTooLongMessage));
+    EXPECT_TRUE(state.operationsState().customItemSpecificEditorContext) << "the sheet stays open";
+    EXPECT_EQ(workingCopy(draft.id).fieldValuesByName.size(), before) << "nothing stored";
+
+    // Fill the listing up to eBay's 45 item specifics, one sheet at a time.
+    for (int index = 1;; ++index) {
+        sections->addCustomItemSpecific();
+        if (!customSpecifics->save(QString("Detail %1").arg(index), "as typed")) break;
+        ASSERT_LT(index, 46);
+    }
+    EXPECT_EQ(store().lastErrorMessage(), std::string(CustomItemSpecificRules::tooManyItemSpecificsMessage));
+    EXPECT_EQ(DraftCategoryFieldValueRules::draftItemSpecificCount(workingCopy(draft.id), cardCategory()), 45U);
+    EXPECT_TRUE(customSpecifics->save("Notes", "")) << "a name without a value is not sent";
 }
 
 TEST_F(DraftItemSectionsTest, TheMetadataOffersCompsAndSoldListingsOnlyWhenThereAreAny)

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/SellerWithModelTestFixture.h"
+#include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryHierarchyStorageCoordinator.h"
 #include "support/ProviderTestHelpers.h"
 
 namespace quendral {
@@ -155,17 +157,20 @@ TEST_F(DraftCategoryChangeTest, TheSellersItemSpecificsStayAsCustomOnesWhateverT
                                       "draft. 4 item specifics the new category does not list were kept as custom "
                                       "item specifics.";
     const std::vector<Case> cases = {
-        // Brand and Color carry over; eBay's Type takes only its own values, so
-        // the photos fill it; Model, which the category does not list, stays.
+        // Brand and Color carry over; eBay's Type takes only its own values,
+        // so the seller's Standard stays for readiness to name, and the
+        // photos leave it alone; Model, which the category does not list, stays.
         {"the category's fields loaded",
          false,
          false,
          {"112581", "Home & Garden > Lamps"},
-         {{"Brand", "Acme"}, {"Color", "Green"}, {"Condition", "Used"}, {"Model", "M-35"}, {"Type", "Desk Lamp"}},
+         {{"Brand", "Acme"}, {"Color", "Green"}, {"Condition", "Used"}, {"Model", "M-35"}, {"Type", "Standard"}},
          {"Brand", "Type", "Color", "Finish"},
          {"Model"},
          "Category updated to Home & Garden > Lamps. Review specifics and save the draft. 1 item specific the new "
-         "category does not list was kept as a custom item specific."},
+         "category does not list was kept as a custom item specific. Kept as they were, but eBay will refuse them "
+         "until they are changed: Field 'Type' uses 'Standard', but this category only allows: Desk Lamp, Floor "
+         "Lamp."},
         {"offline, a saved draft",
          true,
          false,
@@ -212,8 +217,9 @@ TEST_F(DraftCategoryChangeTest, TheSellersItemSpecificsStayAsCustomOnesWhateverT
             });
         // Asked only where the category names a blank field.
         if (!c.suggestedFields.empty())
-            openAI.enqueue("chat", openAI.completion(
-                                       R"({"field_values": {"Type": "desk lamp", "Finish": "", "Condition": "Used"}})"));
+            openAI.enqueue(
+                "chat",
+                openAI.completion(R"({"field_values": {"Type": "desk lamp", "Finish": "", "Condition": "Used"}})"));
         const std::size_t chatsBefore = openAI.requestCount("chat");
 
         change().applyDraftCategorySelection(draftID, c.category);
@@ -245,6 +251,120 @@ TEST_F(DraftCategoryChangeTest, TheSellersItemSpecificsStayAsCustomOnesWhateverT
             EXPECT_EQ(sections.customRows()->value(i).toStdString(), c.holds.at(sections.customRows()->field(i).title));
         sections.close();
     }
+}
+
+// A change to a category and back gives every value the seller typed back
+// once, under its own field: on the way, a Color the new category's list
+// refuses and a Finish longer than it takes stay as they were (never dropped,
+// never cut) where readiness names them, and the status line says so in the
+// same sentences, with the path written as the category field shows it.
+// Before, Green was gone without a word and stayed gone after changing back.
+TEST_F(DraftCategoryChangeTest, ChangingToACategoryAndBackGivesEveryTypedValueBackOnce)
+{
+    UserProfile profile = store().profile();
+    profile.openAIAPIKey.clear(); // no model: what comes back is what was kept
+    store().setProfile(profile);
+    const std::string shades = "112590";
+    taxonomy.setItemAspects("0", shades, R"({"aspects":[
+  {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
+  {"localizedAspectName":"COLOR","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"SELECTION_ONLY"},
+   "aspectValues":[{"localizedValue":"Red"},{"localizedValue":"Blue"}]},
+  {"localizedAspectName":"Finish","aspectConstraint":{"aspectUsage":"OPTIONAL","aspectMode":"FREE_TEXT",
+   "aspectMaxLength":20}}]})");
+    taxonomy.setConditionPolicy("EBAY_US", shades, R"({"categoryTreeId":"0","categoryId":"112590",
+  "itemConditionRequired":true,"itemConditions":[{"conditionId":"1000","conditionDescription":"New"}]})");
+    // The local category list keeps eBay's paths with " \ ".
+    EbayCategoryHierarchySnapshot leaves{
+        .marketplaceID = "EBAY_US", .categoryTreeID = "0", .categoryTreeVersion = "130"};
+    leaves.leafCategories = {{"112581", "Home & Garden \\ Lamps"}, {shades, "Home & Garden \\ Lamp Shades"}};
+    const auto urls = store().ebayCategoryStorageURLs("EBAY_US");
+    EbayCategoryHierarchyStorageCoordinator::saveHierarchy(
+        leaves, now, {.categoryFile = urls.hierarchy, .metadataFile = urls.hierarchyMetadata});
+
+    using Values = std::map<std::string, std::string>;
+    const std::string finish = "Polished brass, hand-rubbed"; // 27 characters
+    const std::string features(84, 'f');
+    const Values typed = {
+        {"Brand", "Acme"}, {"Color", "Green"}, {"Features", features}, {"Finish", finish}, {"Type", "Desk Lamp"}};
+    contentView->draftWorkingCopies()->editSavedDraftWorkingSnapshot(
+        lamp.id, lamp.editorSnapshot, [&](ListingEditorSnapshot& snapshot) {
+            snapshot.categoryID = "112581";
+            snapshot.categoryPath = "Home & Garden \\ Lamps";
+            snapshot.fieldValuesByName = typed;
+            snapshot.description = "Solid brass, green glass shade.";
+        });
+    const auto specifics = [&] {
+        Values held;
+        for (const auto& [name, value] :
+             contentView->draftWorkingCopies()->savedDraftSnapshot(lamp.id, {}).fieldValuesByName)
+            if (!name.starts_with("__ebay_")) held.emplace(name, value);
+        return held;
+    };
+    const std::string refusedColor = "Field 'COLOR' uses 'Green', but this category only allows: Red, Blue.";
+    const std::string longFeatures =
+        "Item specific 'Features' has 84 characters; eBay takes at most 65. Shorten it and save again.";
+    const std::string longFinish =
+        "Item specific 'Finish' has 27 characters; eBay takes at most 20. Shorten it and save again.";
+
+    change().applyDraftCategorySelection(lamp.id, {shades, "Home & Garden \\ Lamp Shades"});
+    waitUntilIdle();
+    EXPECT_EQ(operations().draftUploadStatusByDraftID.at(lamp.id),
+              "Category updated to Home & Garden > Lamp Shades. Review specifics and save the draft. 2 item specifics "
+              "the new category does not list were kept as custom item specifics. Kept as they were, but eBay will "
+              "refuse them until they are changed: " +
+                  refusedColor + " " + longFeatures + " " + longFinish);
+    EXPECT_EQ(
+        specifics(),
+        (Values{
+            {"Brand", "Acme"}, {"COLOR", "Green"}, {"Features", features}, {"Finish", finish}, {"Type", "Desk Lamp"}}));
+    const ListingEditorSnapshot inShades = contentView->draftWorkingCopies()->savedDraftSnapshot(lamp.id, {});
+    const std::optional<TradingShippingDetailsSnapshot> noDetails;
+    const std::vector<std::string> issues =
+        store()
+            .sellerMarketplaceListingReadiness(
+                {.snapshot = inShades, .images = lamp.images, .legacyShippingDetails = noDetails},
+                store().draftReadinessEvaluatorDependencies())
+            .issues;
+    for (const std::string& named : {refusedColor, longFeatures, longFinish})
+        EXPECT_NE(std::find(issues.begin(), issues.end(), named), issues.end()) << named;
+
+    change().applyDraftCategorySelection(lamp.id, {"112581", "Home & Garden \\ Lamps"});
+    waitUntilIdle();
+    EXPECT_EQ(specifics(), typed) << "every typed value once, under its own field";
+    EXPECT_EQ(operations().draftUploadStatusByDraftID.at(lamp.id),
+              "Category updated to Home & Garden > Lamps. Review specifics and save the draft. 1 item specific the new "
+              "category does not list was kept as a custom item specific. Kept as they were, but eBay will refuse "
+              "them until they are changed: " +
+                  longFeatures);
+}
+
+// What the photos fill on a change stops at the 45 item specifics eBay
+// takes, the category's required fields first: with Brand and 43 kept
+// details, Type is filled and Color and Finish stay blank. Before, all three
+// were, and the listing went out with 47.
+TEST_F(DraftCategoryChangeTest, ThePhotosFillNoFieldPastTheItemSpecificsEbayTakes)
+{
+    openAI.enqueue(
+        "chat",
+        openAI.completion(
+            R"({"field_values": {"Type": "desk lamp", "Color": "Green", "Finish": "Brass", "Condition": "Used"}})"));
+    contentView->draftWorkingCopies()->editSavedDraftWorkingSnapshot(
+        lamp.id, lamp.editorSnapshot, [&](ListingEditorSnapshot& snapshot) {
+            for (int index = 1; index <= 43; ++index)
+                snapshot.fieldValuesByName["Detail " + std::to_string(index)] = "as typed";
+            snapshot.description = "Solid brass.";
+        });
+
+    change().applyDraftCategorySelection(lamp.id, {"112581", "Home & Garden > Lamps"});
+    waitUntilIdle();
+
+    const ListingEditorSnapshot held = contentView->draftWorkingCopies()->savedDraftSnapshot(lamp.id, {});
+    EXPECT_EQ(held.fieldValuesByName.at("Type"), "Desk Lamp");
+    EXPECT_FALSE(held.fieldValuesByName.contains("Color"));
+    EXPECT_FALSE(held.fieldValuesByName.contains("Finish"));
+    EXPECT_EQ(operations().draftUploadStatusByDraftID.at(lamp.id),
+              "Category updated to Home & Garden > Lamps. Review specifics and save the draft. 43 item specifics the "
+              "new category does not list were kept as custom item specifics.");
 }
 
 TEST_F(DraftCategoryChangeTest, TheDraftPickerOpensOnItsContextAndAChoiceStartsTheChangeAfterItClosed)

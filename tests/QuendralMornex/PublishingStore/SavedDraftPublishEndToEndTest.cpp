@@ -341,6 +341,84 @@ TEST_F(SavedDraftPublishEndToEndTest, ACardIsJudgedAndListedByWhatTheSellerTyped
     }
 }
 
+// What eBay would refuse of a draft's item specifics is refused before any
+// request, with the sentence readiness shows, never cut to fit: a Features
+// of 84 characters, a California Prop 65 warning of 175, a player of 71, a
+// name of 70, and 50 item specifics (30 kept and 20 filled from photos)
+// went out cut, or all 50, while the editor showed them whole. At eBay's
+// limits exactly, everything goes out whole.
+TEST_F(SavedDraftPublishEndToEndTest, ItemSpecificsEbayWouldRefuseAreRefusedBeforeAnyRequestNeverCut)
+{
+    const auto customDetails = [](int count) {
+        std::map<std::string, std::string> fields;
+        for (int index = 1; index <= count; ++index) fields["Detail " + std::to_string(index)] = "as typed";
+        return fields;
+    };
+    struct Row {
+        std::string label;
+        std::map<std::string, std::string> fields;
+        /// Empty when the draft is listed.
+        std::string refusal;
+    };
+    const std::vector<Row> rows = {
+        {"a Features of 84 characters",
+         {{"Features", std::string(84, 'f')}},
+         "Item specific 'Features' has 84 characters; eBay takes at most 65. Shorten it and save again."},
+        {"a California Prop 65 warning of 175 characters",
+         {{"California Prop 65 Warning", std::string(175, 'w')}},
+         "Item specific 'California Prop 65 Warning' has 175 characters; eBay takes at most 65. Shorten it and save "
+         "again."},
+        {"a player of 71 characters in the category's own field",
+         {{"Player/Athlete", std::string(71, 'p')}},
+         "Item specific 'Player/Athlete' has 71 characters; eBay takes at most 65. Shorten it and save again."},
+        {"a name of 70 characters",
+         {{std::string(70, 'n'), "x"}},
+         "Item specific name '" + std::string(30, 'n') +
+             "...' has 70 characters; eBay takes at most 65. Shorten it and save again."},
+        {"50 item specifics", customDetails(48),
+         "This listing has 50 item specifics; eBay takes at most 45. Remove 5 and save again."},
+        {"45 item specifics, one of 65 characters",
+         [&] {
+             auto fields = customDetails(42);
+             fields["Features"] = std::string(65, 'f');
+             return fields;
+         }(),
+         ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        SavedListingDraft card = makeDraft();
+        for (const auto& [name, value] : row.fields) card.editorSnapshot.fieldValuesByName[name] = value;
+        saveDraft(card);
+        const std::size_t sentBefore = trading.requests("AddFixedPriceItem").size();
+        const std::size_t uploadsBefore = media.uploads().size();
+        const std::optional<TradingShippingDetailsSnapshot> noDetails;
+        const std::vector<std::string> issues =
+            store()
+                .sellerMarketplaceListingReadiness(
+                    {.snapshot = draft.editorSnapshot, .images = draft.images, .legacyShippingDetails = noDetails},
+                    store().draftReadinessEvaluatorDependencies())
+                .issues;
+        if (!row.refusal.empty()) {
+            EXPECT_EQ(issues, std::vector<std::string>{row.refusal});
+            const std::string refusal = messageOf([&] { publish(); });
+            EXPECT_NE(refusal.find(row.refusal), std::string::npos) << refusal;
+            EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore) << "nothing went to eBay";
+            EXPECT_EQ(media.uploads().size(), uploadsBefore) << "not even a photo";
+            continue;
+        }
+        EXPECT_TRUE(issues.empty()) << text::join(issues, "\n");
+        trading.setAnswer("AddFixedPriceItem", createdAnswer("110554459399"));
+        EXPECT_EQ(publish().listingID, "110554459399");
+        ASSERT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore + 1);
+        const auto sentNow = [&](const std::string& path) {
+            return FakeEbayTrading::requestElementTexts(trading.requests("AddFixedPriceItem").back(), path);
+        };
+        EXPECT_EQ(sentNow("ItemSpecifics/NameValueList/Name").size(), 45U);
+        EXPECT_TRUE(has(sentNow("ItemSpecifics/NameValueList/Value"), std::string(65, 'f'))) << "sent whole";
+    }
+}
+
 // A damaged published drafts file is set aside at launch and told once; a
 // listing published in that session starts the file anew, and the earlier
 // records lie unchanged in the copy kept beside it.

@@ -213,6 +213,31 @@ TEST_F(AppStoreSpecificsFillTest, ASavedDraftFillSendsTheGivenPhotosAndFilesItsR
     EXPECT_EQ(store().runs()->runUsageReports(), reports);
 }
 
+// The photos fill blank fields in the category's order only while the draft
+// stays within the 45 item specifics eBay takes: with 44 already, the
+// required Type is filled and the optional Finish stays blank. Before, both
+// were, and the upload sent 46.
+TEST_F(AppStoreSpecificsFillTest, ThePhotosFillNoFieldPastTheItemSpecificsEbayTakes)
+{
+    signInSellerWithKeys();
+    writePhoto(photoFolder(), "front.jpg");
+    SavedListingDraft lamp = draft("Brass Desk Lamp", {SavedDraftImage(Uuid::random(), "IMG_1.jpg", "front.jpg", 0)});
+    lamp.editorSnapshot = lampSnapshot();
+    for (int index = 1; index <= 42; ++index)
+        lamp.editorSnapshot.fieldValuesByName["Detail " + std::to_string(index)] = "as typed";
+    seed({lamp});
+    answerLamp();
+
+    const ListingBlankSpecificsFillResult result = runFill([&](const AsyncJobs::Context& context) {
+        return store().fillBlankSavedDraftSpecifics(
+            context, {.draftID = lamp.id, .currentSnapshot = lamp.editorSnapshot, .images = lamp.images});
+    });
+
+    EXPECT_EQ(result.updatedFieldNames, (Lines{"Type"}));
+    EXPECT_EQ(result.snapshot.fieldValuesByName.at("Type"), "Desk Lamp");
+    EXPECT_FALSE(result.snapshot.fieldValuesByName.contains("Finish"));
+}
+
 TEST_F(AppStoreSpecificsFillTest, APostRunFillSendsTheChosenPhotosOfTheRowAndNamesItsReportByTheIdentifiedItem)
 {
     signInSellerWithKeys();

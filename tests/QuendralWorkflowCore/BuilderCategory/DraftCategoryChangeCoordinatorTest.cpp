@@ -40,7 +40,8 @@ TEST(DraftCategoryChangeCoordinatorTest, SavedDraftSuccessUsesTheRebuiltPathAndP
                                                           return rebuiltInCategory("Rebuilt \\ Path");
                                                       }});
     EXPECT_EQ(calls, 1);
-    const std::string message = "Category updated to Rebuilt \\ Path. Review specifics and save the draft.";
+    // The path as the category field above shows it.
+    const std::string message = "Category updated to Rebuilt > Path. Review specifics and save the draft.";
     EXPECT_EQ(result, (DraftCategoryChangeExecutionResult{.updatedSnapshot = snapshotInCategory("Rebuilt \\ Path"),
                                                           .statusMessage = message,
                                                           .overlayStatus = AppOperationStatus::succeeded(),

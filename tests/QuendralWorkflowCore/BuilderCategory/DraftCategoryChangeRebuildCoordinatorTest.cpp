@@ -108,7 +108,7 @@ TEST_F(DraftCategoryChangeRebuildTest, OldValuesAreCarriedByExactNameThenByField
     request.currentSnapshot.fieldValuesByName = {
         {"Brand", " Acme "},               // exact name
         {"item_type", "Desk Lamp"},        // by field key
-        {"Material", "Bronze"},            // exact name, refused by the aspect: no fallback by key
+        {"Material", "Bronze"},            // exact name, refused by the aspect: kept as typed, no fallback by key
         {"MATERIAL", "Brass"},             //
         {"Title", "not an item specific"}, // excluded key
         {"Style ", "  "},                  // blank
@@ -125,10 +125,13 @@ TEST_F(DraftCategoryChangeRebuildTest, OldValuesAreCarriedByExactNameThenByField
     const ListingEditorSnapshot& s = result.snapshot;
     EXPECT_EQ(s.fieldValuesByName, (Values{{"Brand", "Acme"},
                                            {"Item Type", "Desk Lamp"},
+                                           {"Material", "Bronze"},
                                            {"Professional Grader", "PSA"},
                                            {"Shade Color", "Green"},
                                            {"__ebay_allow_offers", "true"}}));
     EXPECT_EQ(result.keptCustomItemSpecificCount, 1);
+    EXPECT_EQ(result.keptValuesEbayRefuses,
+              std::vector<std::string>{"Field 'Material' uses 'Bronze', but this category only allows: Brass, Glass."});
     EXPECT_EQ(s.requiredFieldNames, (std::vector<std::string>{"Brand", "Item Type"}));
     EXPECT_EQ(s.recommendedFieldNames, (std::vector<std::string>{"Material"}));
     EXPECT_EQ(s.optionalFieldNames, (std::vector<std::string>{"Style", "Shade Color"}))

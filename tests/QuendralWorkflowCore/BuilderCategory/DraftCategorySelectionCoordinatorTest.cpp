@@ -91,7 +91,7 @@ TEST(DraftCategorySelectionCoordinatorTest, HasCategoryChangedComparesIdsFirst)
 TEST(DraftCategorySelectionCoordinatorTest, OverlayDetailTexts)
 {
     EXPECT_EQ(Picker::overlayDetail("  ", {"1", " Toys \\ Figures "}),
-              "Changing this draft to Toys \\ Figures and refreshing category-dependent fields.");
+              "Changing this draft to Toys > Figures and refreshing category-dependent fields.");
     EXPECT_EQ(Picker::overlayDetail(" Lamp ", {"1", ""}),
               "Refreshing item specifics and category-dependent fields for Lamp.");
     EXPECT_EQ(Picker::overlayDetail("", {"", " "}),

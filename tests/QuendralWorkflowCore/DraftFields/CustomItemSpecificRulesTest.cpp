@@ -27,7 +27,7 @@ ListingEditorSnapshot draftWithFabric()
     return snapshot;
 }
 
-TEST(CustomItemSpecificRulesTest, NamesAreTrimmedCutAndChecked)
+TEST(CustomItemSpecificRulesTest, NamesAreTrimmedAndChecked)
 {
     const DraftCategoryEditMetadata metadata;
     const auto added = Rules::savedCustomItemSpecific(ListingEditorSnapshot{}, metadata,
@@ -35,10 +35,10 @@ TEST(CustomItemSpecificRulesTest, NamesAreTrimmedCutAndChecked)
     EXPECT_EQ(saved(added).optionalFieldNames, (std::vector<std::string>{"Pattern"}));
     EXPECT_EQ(saved(added).fieldValuesByName.at("Pattern"), "Striped");
 
-    const std::string seventy = std::string(64, 'n') + " " + std::string(5, 'x');
-    const auto cut = Rules::savedCustomItemSpecific(ListingEditorSnapshot{}, metadata, {.fieldName = seventy});
-    EXPECT_EQ(saved(cut).optionalFieldNames, (std::vector<std::string>{std::string(64, 'n')}));
-    EXPECT_TRUE(saved(cut).fieldValuesByName.empty()); // no value, no entry
+    const std::string sixtyFive = std::string(65, 'n');
+    const auto longest = Rules::savedCustomItemSpecific(ListingEditorSnapshot{}, metadata, {.fieldName = sixtyFive});
+    EXPECT_EQ(saved(longest).optionalFieldNames, (std::vector<std::string>{sixtyFive}));
+    EXPECT_TRUE(saved(longest).fieldValuesByName.empty()); // no value, no entry
 
     const struct {
         std::string name;
@@ -52,6 +52,8 @@ TEST(CustomItemSpecificRulesTest, NamesAreTrimmedCutAndChecked)
          "This field is already managed by the category. Use the standard item specifics section instead."},
         {"MATERIAL", "An item specific named 'MATERIAL' already exists."},
         {"brand", "An item specific named 'brand' already exists."},
+        // Refused, never cut: a name cut short is another item specific.
+        {std::string(64, 'n') + " " + std::string(5, 'x'), std::string(Rules::nameTooLongMessage)},
     };
     for (const auto& item : refusals) {
         EXPECT_EQ(refusal(Rules::savedCustomItemSpecific(draftWithFabric(), metadata, {.fieldName = item.name})),

@@ -110,14 +110,19 @@ TEST(DraftUploadPackageSpecificsRulesTest, AspectsFollowTheCategorysRules)
 {
     const DraftCategoryEditMetadata category = Rules::makeDraftCategoryEditMetadata(
         {}, {}, {}, {aspect("Features", {}, "FREE_TEXT", "MULTI"), aspect("Sport", {"Golf", "Tennis"})}, {});
-    const std::string longNote = std::string(70, 'n') + ";second";
+    const std::string note = std::string(50, 'n') + ";second";
     const Aspects aspects = Rules::draftUploadAspectValues(
-        draftWithFields({{"features", "waterproof; Lightweight\nWATERPROOF;"}, {"sport", "golf"}, {"Notes", longNote}}),
+        draftWithFields({{"features", "waterproof; Lightweight\nWATERPROOF;"}, {"sport", "golf"}, {"Notes", note}}),
         category, {});
     EXPECT_EQ(aspects, (Aspects{{"Features", {"waterproof", "Lightweight"}},
                                 {"Sport", {"Golf"}},
-                                // Unknown to the category: one value, cut to 65, never split.
-                                {"Notes", {std::string(65, 'n')}}}));
+                                // Unknown to the category: one value, never split.
+                                {"Notes", {note}}}));
+    // A value longer than eBay takes is refused, never cut.
+    EXPECT_EQ(uploadRefusal([&] {
+                  Rules::draftUploadAspectValues(draftWithFields({{"Notes", std::string(70, 'n')}}), category, {});
+              }),
+              "Item specific 'Notes' has 70 characters; eBay takes at most 65. Shorten it and save again.");
 }
 
 TEST(DraftUploadPackageSpecificsRulesTest, RefusedAspectValueListsTwelveAllowedValues)

@@ -1,0 +1,137 @@
+#include "QuendralWorkflowCore/DraftFields/DraftItemSpecificLimitRules.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadPackageSpecificsRules.h"
+#include "QuendralWorkflowCore/ItemSpecifics/ConditionDescriptorResolver.h"
+
+namespace quendral::DraftCategoryFieldValueRules {
+
+namespace Policy = EbayItemSpecificConstraintPolicy;
+
+namespace {
+
+/// The smallest value limit any field of the category has.
+std::size_t draftItemSpecificSmallestValueLimit(const DraftCategoryEditMetadata& categoryMetadata)
+{
+    std::size_t smallest = Policy::standardValueMaxLength;
+    for (const auto& [key, aspect] : categoryMetadata.fieldMetadataByNormalizedName) {
+        if (aspect.maxLength && *aspect.maxLength >= 1)
+            smallest = std::min(smallest, static_cast<std::size_t>(*aspect.maxLength));
+    }
+    return smallest;
+}
+
+/// True when no field's text is long enough to be refused and there are too
+/// few fields to pass eBay's count: bytes bound characters from above.
+bool draftItemSpecificsClearlyWithinLimits(const ListingEditorSnapshot& snapshot,
+                                           const DraftCategoryEditMetadata& categoryMetadata)
+{
+    const std::size_t valueLimit = draftItemSpecificSmallestValueLimit(categoryMetadata);
+    std::size_t fields = 0;
+    for (const auto& [name, value] : snapshot.fieldValuesByName) {
+        if (value.empty() || text::startsWith(name, "__ebay_")) continue;
+        ++fields;
+        if (name.size() > static_cast<std::size_t>(Policy::standardNameMaxLength) || value.size() > valueLimit)
+            return false;
+    }
+    return fields <= static_cast<std::size_t>(Policy::maxItemSpecificsPerListing);
+}
+
+} // namespace
+
+std::vector<DraftUploadAspect> draftUploadAspects(const std::map<std::string, std::string>& fieldValuesByName,
+                                                  const DraftCategoryEditMetadata& categoryMetadata,
+                                                  const std::set<std::string>& excludedNormalizedFieldNames)
+{
+    std::vector<DraftUploadAspect> aspects;
+    std::map<std::string, std::size_t> indexByAspectName;
+    for (const auto& [fieldName, rawValue] : fieldValuesByName) {
+        if (isReservedDraftUploadAspectFieldName(fieldName) ||
+            excludedNormalizedFieldNames.contains(normalizedEbayFieldKey(fieldName))) {
+            continue;
+        }
+        DraftUploadAspect aspect{.fieldName = fieldName, .rawValue = text::trimmed(rawValue)};
+        if (aspect.rawValue.empty()) continue;
+        aspect.metadata = categoryMetadata.fieldMetadata(fieldName);
+        if (aspect.metadata == nullptr) {
+            // A field the category does not know goes as the seller wrote
+            // it: one value, never split.
+            aspect.aspectName = text::trimmed(fieldName);
+            aspect.values = {aspect.rawValue};
+        } else {
+            const std::string categoryName = text::trimmed(aspect.metadata->fieldName);
+            aspect.aspectName = categoryName.empty() ? text::trimmed(fieldName) : categoryName;
+            if (auto parts = draftAspectSubmissionParts(aspect.rawValue, aspect.metadata))
+                aspect.values = std::move(*parts);
+        }
+        if (aspect.aspectName.empty()) continue;
+        const auto [known, added] = indexByAspectName.try_emplace(aspect.aspectName, aspects.size());
+        if (added) {
+            aspects.push_back(std::move(aspect));
+        } else {
+            aspects[known->second] = std::move(aspect);
+        }
+    }
+    return aspects;
+}
+
+std::vector<Policy::ItemSpecificRefusal> draftItemSpecificRefusals(const std::vector<DraftUploadAspect>& aspects)
+{
+    std::vector<Policy::ItemSpecificRefusal> refusals;
+    for (const DraftUploadAspect& aspect : aspects) {
+        if (auto refusal = Policy::nameRefusal(aspect.aspectName)) refusals.push_back(std::move(*refusal));
+        for (const std::string& value : aspect.values) {
+            // One sentence per item specific: the seller shortens it once.
+            if (auto refusal = Policy::valueRefusal(aspect.aspectName, value, aspect.metadata)) {
+                refusals.push_back(std::move(*refusal));
+                break;
+            }
+        }
+    }
+    if (auto refusal = Policy::countRefusal(aspects.size())) refusals.push_back(std::move(*refusal));
+    return refusals;
+}
+
+std::set<std::string> draftUploadConditionControlledFieldKeys(const ListingEditorSnapshot& snapshot,
+                                                              const DraftCategoryEditMetadata& categoryMetadata)
+{
+    try {
+        return resolvedDraftUploadConditionSelection(snapshot, categoryMetadata).controlledAspectFieldNames;
+    } catch (...) {
+        // The condition is refused on its own; its descriptors are still not item specifics.
+        return ConditionDescriptorResolver::controlledFieldNames(categoryMetadata.conditionMetadata);
+    }
+}
+
+std::size_t draftItemSpecificCount(const ListingEditorSnapshot& snapshot,
+                                   const DraftCategoryEditMetadata& categoryMetadata)
+{
+    return draftUploadAspects(snapshot.fieldValuesByName, categoryMetadata,
+                              draftUploadConditionControlledFieldKeys(snapshot, categoryMetadata))
+        .size();
+}
+
+bool draftItemSpecificCountAllows(const ListingEditorSnapshot& before, const ListingEditorSnapshot& after,
+                                  const DraftCategoryEditMetadata& categoryMetadata)
+{
+    const std::size_t count = draftItemSpecificCount(after, categoryMetadata);
+    return !Policy::countRefusal(count) || count <= draftItemSpecificCount(before, categoryMetadata);
+}
+
+std::vector<Policy::ItemSpecificRefusal> draftItemSpecificRefusals(const ListingEditorSnapshot& snapshot,
+                                                                   const DraftCategoryEditMetadata& categoryMetadata)
+{
+    if (draftItemSpecificsClearlyWithinLimits(snapshot, categoryMetadata)) return {};
+    return draftItemSpecificRefusals(
+        draftUploadAspects(snapshot.fieldValuesByName, categoryMetadata,
+                           draftUploadConditionControlledFieldKeys(snapshot, categoryMetadata)));
+}
+
+} // namespace quendral::DraftCategoryFieldValueRules
