@@ -41,14 +41,21 @@ TEST(QmlModuleTest, EveryViewLoadsOnItsOwnWithoutWarnings)
     });
     QuendralMornexApp app(storeFixture.environment(),
                           testing_support::updateControllerCheckingAt(updateSite.url("/updates/latest.json")));
-    // Only views that cannot be made without an object are listed here; every
-    // other view loads with its defaults.
+    // Only views that cannot be made without an object, or that declare what
+    // they need as required properties, are listed here; every other view
+    // loads with its defaults.
     const std::map<QString, QVariantMap> initialProperties{
         {QStringLiteral("Shell/Main.qml"), {{QStringLiteral("app"), QVariant::fromValue(&app)}}},
         {QStringLiteral("Shell/AppRootView.qml"),
          {{QStringLiteral("contentView"), QVariant::fromValue(app.contentView())}}},
         {QStringLiteral("Shell/ContentViewBody.qml"),
          {{QStringLiteral("contentView"), QVariant::fromValue(app.contentView())}}},
+        {QStringLiteral("FieldControls/CustomItemSpecificEditorSheet.qml"),
+         {{QStringLiteral("sheetTitle"), QStringLiteral("Add Custom Item Specific")},
+          {QStringLiteral("initialFieldName"), QString()},
+          {QStringLiteral("initialValue"), QString()},
+          {QStringLiteral("save"), QVariant()},
+          {QStringLiteral("dialogs"), QVariant::fromValue(app.contentView()->dialogs())}}},
     };
 
     const QStringList files = moduleQmlFiles();

@@ -6,17 +6,23 @@ import QuendralMornex
 // The sheet in which the seller types the name and value of a custom item
 // specific. It checks nothing itself: `save` (name, value) -> bool is the
 // owner's, which reports a refusal through the store's last error message;
-// the sheet closes only when the save succeeded.
+// the sheet closes only when the save succeeded. That message is the main
+// window's error alert, which the modal sheet would hide: the sheet shows the
+// same alert over itself, and its OK clears it in both.
 Window {
     id: sheet
 
-    property string sheetTitle: "Add Custom Item Specific"
-    property string initialFieldName
-    property string initialValue
+    required property string sheetTitle
+    required property string initialFieldName
+    required property string initialValue
     // (fieldName, value) -> true when stored; untrimmed texts, name first.
-    property var save: null
+    required property var save
+    // The main window's dialogs, for their error alert.
+    required property WorkspaceDialogs dialogs
     property string fieldName: initialFieldName
     property string fieldValue: initialValue
+    // Escape belongs to the alert while it is up.
+    readonly property bool escapeClosesSheet: !errorAlert.shown
 
     signal dismissed()
 
@@ -162,10 +168,17 @@ Window {
                 text: "Save"
                 pillStyle: AppButtonStyle.primary
                 onClicked: {
-                    if (sheet.save && sheet.save(sheet.fieldName, sheet.fieldValue))
+                    if (sheet.save(sheet.fieldName, sheet.fieldValue))
                         sheet.dismiss()
                 }
             }
         }
+    }
+
+    WorkspaceConfirmationDialog {
+        id: errorAlert
+        parent: sheet.contentItem
+        dialogs: sheet.dialogs
+        entry: sheet.dialogs ? sheet.dialogs.entries.find(entry => entry.key === "errorAlert") || null : null
     }
 }

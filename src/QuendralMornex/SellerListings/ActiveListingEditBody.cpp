@@ -221,11 +221,7 @@ ActiveListingEditBody::Shown ActiveListingEditBody::shownNow() const
             .issueRows = issueRows(),
             .overflowLine = overflowLine(),
             .isLegacyShipping = isLegacyShipping(),
-            .isFilling = isFilling(),
-            .showsCustomItemSpecificEditor = showsCustomItemSpecificEditor(),
-            .customItemSpecificEditorTitle = customItemSpecificEditorTitle(),
-            .customItemSpecificInitialName = customItemSpecificInitialName(),
-            .customItemSpecificInitialValue = customItemSpecificInitialValue()};
+            .isFilling = isFilling()};
 }
 
 QString ActiveListingEditBody::draftIDText() const
@@ -286,43 +282,6 @@ bool ActiveListingEditBody::isLegacyShipping() const
 bool ActiveListingEditBody::isFilling() const
 {
     return viewState_.operationsState().sellerActiveListingEditEnrichmentTask.has_value();
-}
-
-const CustomItemSpecificEditorContext* ActiveListingEditBody::customItemSpecificEditorContext() const
-{
-    const auto& context = viewState_.operationsState().customItemSpecificEditorContext;
-    // Only an editor of this session's specifics belongs over the listing editor.
-    return session_ && context && context->draftID == session_->draftID ? &*context : nullptr;
-}
-
-bool ActiveListingEditBody::showsCustomItemSpecificEditor() const
-{
-    return customItemSpecificEditorContext() != nullptr;
-}
-
-QString ActiveListingEditBody::customItemSpecificEditorTitle() const
-{
-    const auto* context = customItemSpecificEditorContext();
-    return context ? bodyText(context->title()) : QString();
-}
-
-QString ActiveListingEditBody::customItemSpecificInitialName() const
-{
-    const auto* context = customItemSpecificEditorContext();
-    return context ? bodyText(context->initialFieldName) : QString();
-}
-
-QString ActiveListingEditBody::customItemSpecificInitialValue() const
-{
-    const auto* context = customItemSpecificEditorContext();
-    return context ? bodyText(context->initialValue) : QString();
-}
-
-void ActiveListingEditBody::dismissCustomItemSpecificEditor()
-{
-    if (!customItemSpecificEditorContext()) return;
-    viewState_.updateOperationsState(
-        [](DraftOperationsViewState& state) { state.customItemSpecificEditorContext.reset(); });
 }
 
 QString ActiveListingEditBody::fillProgressTitle() { return QStringLiteral("Filling Specifics"); }

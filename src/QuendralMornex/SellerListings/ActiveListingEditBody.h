@@ -72,12 +72,6 @@ class ActiveListingEditBody : public QObject {
     Q_PROPERTY(QString fillProgressTitle READ fillProgressTitle CONSTANT)
     Q_PROPERTY(QString fillProgressMessage READ fillProgressMessage CONSTANT)
 
-    // The custom item specific editor, a window over the editor while it is open.
-    Q_PROPERTY(bool showsCustomItemSpecificEditor READ showsCustomItemSpecificEditor NOTIFY changed)
-    Q_PROPERTY(QString customItemSpecificEditorTitle READ customItemSpecificEditorTitle NOTIFY changed)
-    Q_PROPERTY(QString customItemSpecificInitialName READ customItemSpecificInitialName NOTIFY changed)
-    Q_PROPERTY(QString customItemSpecificInitialValue READ customItemSpecificInitialValue NOTIFY changed)
-
     Q_PROPERTY(quendral::DraftItemSections* itemSections READ itemSections CONSTANT)
     Q_PROPERTY(quendral::DraftPricingSection* pricingSection READ pricingSection CONSTANT)
     Q_PROPERTY(quendral::DraftShippingSection* shippingSection READ shippingSection CONSTANT)
@@ -119,13 +113,6 @@ public:
     static QString fillProgressTitle();
     static QString fillProgressMessage();
 
-    bool showsCustomItemSpecificEditor() const;
-    QString customItemSpecificEditorTitle() const;
-    QString customItemSpecificInitialName() const;
-    QString customItemSpecificInitialValue() const;
-    /// The editor window closed without saving.
-    Q_INVOKABLE void dismissCustomItemSpecificEditor();
-
     DraftItemSections* itemSections() { return &itemSections_; }
     DraftPricingSection* pricingSection() { return &pricingSection_; }
     DraftShippingSection* shippingSection() { return &shippingSection_; }
@@ -146,7 +133,6 @@ private:
     void openSections(const SellerActiveListingEditSession& session);
     void closeSections();
     void reopenItemSections();
-    const CustomItemSpecificEditorContext* customItemSpecificEditorContext() const;
     void followGalleryState();
     /// The warning, readiness and issue card from the current values.
     void refresh();
@@ -183,10 +169,6 @@ private:
         QString overflowLine;
         bool isLegacyShipping = false;
         bool isFilling = false;
-        bool showsCustomItemSpecificEditor = false;
-        QString customItemSpecificEditorTitle;
-        QString customItemSpecificInitialName;
-        QString customItemSpecificInitialValue;
         friend bool operator==(const Shown&, const Shown&) = default;
     };
     Shown shownNow() const;

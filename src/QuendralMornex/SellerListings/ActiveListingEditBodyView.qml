@@ -201,29 +201,5 @@ Item {
         }
     }
 
-    // The custom item specific editor of the session's specifics, a window over the editor.
-    Loader {
-        objectName: "activeListingCustomSpecificLoader"
-        active: bodyView.body !== null && bodyView.body.showsCustomItemSpecificEditor
-        sourceComponent: CustomItemSpecificEditorSheet {
-            sheetTitle: bodyView.body.customItemSpecificEditorTitle
-            initialFieldName: bodyView.body.customItemSpecificInitialName
-            initialValue: bodyView.body.customItemSpecificInitialValue
-            save: function(name, value) { return bodyView.contentView.customItemSpecifics.save(name, value) }
-            transientParent: bodyView.Window.window
-            Component.onCompleted: {
-                const host = bodyView.Window.window
-                if (host) {
-                    x = host.x + Math.max(0, (host.width - width) / 2)
-                    y = host.y + Math.max(0, (host.height - height) / 2)
-                }
-                show()
-                requestActivate()
-            }
-            onDismissed: Qt.callLater(bodyView.body.dismissCustomItemSpecificEditor)
-            onClosing: (close) => { if (close.accepted) Qt.callLater(bodyView.body.dismissCustomItemSpecificEditor) }
-        }
-    }
-
     Component.onCompleted: fieldEditorModel.watchTaps(column)
 }

@@ -84,7 +84,7 @@ SheetRouter::SheetRouter(MainViewState& viewState, AppStore& store, MainViewActi
 bool SheetRouter::isPresentedIn(Sheet sheet, const ShellViewState& shell, const DraftsViewState& drafts,
                                 const DraftOperationsViewState& operations) const
 {
-    // While the live listing editor is open it shows these two itself.
+    // While the live listing editor is open it shows its own lightbox.
     const bool listingEditorOpen = operations.sellerActiveListingEditSheetContext.has_value();
     switch (sheet) {
     case ProfileSheet: return shell.showingProfileSheet;
@@ -97,8 +97,7 @@ bool SheetRouter::isPresentedIn(Sheet sheet, const ShellViewState& shell, const 
     case PhotoLightboxSheet: return !listingEditorOpen && shell.photoViewerContext.has_value();
     case PricingCompsUsedSheet: return shell.pricingCompsUsedContext.has_value();
     case SellerActiveListingEditSheet: return listingEditorOpen;
-    case CustomItemSpecificEditorSheet:
-        return !listingEditorOpen && operations.customItemSpecificEditorContext.has_value();
+    case CustomItemSpecificEditorSheet: return operations.customItemSpecificEditorContext.has_value();
     case DraftCategoryPickerSheet: return operations.draftCategoryPickerContext.has_value();
     }
     return false;
@@ -173,7 +172,6 @@ void SheetRouter::dismiss(Sheet sheet)
             [](DraftOperationsViewState& s) { s.sellerActiveListingEditSheetContext.reset(); });
         break;
     case CustomItemSpecificEditorSheet:
-        if (!isPresented(CustomItemSpecificEditorSheet)) break;
         viewState_.updateOperationsState(
             [](DraftOperationsViewState& s) { s.customItemSpecificEditorContext.reset(); });
         break;
@@ -238,6 +236,14 @@ void SheetRouter::sheetOpened(Sheet sheet)
         break;
     case RunSetupTemplatePickerSheet:
         templatePickerCanOpenRunSetup_ = canOpenRunSetupSource_ && canOpenRunSetupSource_();
+        break;
+    case CustomItemSpecificEditorSheet:
+        if (const auto& context = viewState_.operationsState().customItemSpecificEditorContext) {
+            customItemSpecificEditor_ = {.title = QString::fromStdString(context->title()),
+                                         .initialFieldName = QString::fromStdString(context->initialFieldName),
+                                         .initialValue = QString::fromStdString(context->initialValue)};
+            emit customItemSpecificEditorChanged();
+        }
         break;
     default: break;
     }

@@ -56,6 +56,14 @@ class SheetRouter : public QObject {
     Q_PROPERTY(quendral::PricingCompsModel* pricingComps READ pricingComps CONSTANT)
     /// What the template picker was handed when it opened.
     Q_PROPERTY(bool templatePickerCanOpenRunSetup READ templatePickerCanOpenRunSetup NOTIFY presentedSheetsChanged)
+    /// What the custom item specific sheet was handed when it opened: its
+    /// title, and the name and value its two fields start from.
+    Q_PROPERTY(QString customItemSpecificEditorTitle READ customItemSpecificEditorTitle NOTIFY
+                   customItemSpecificEditorChanged)
+    Q_PROPERTY(QString customItemSpecificInitialFieldName READ customItemSpecificInitialFieldName NOTIFY
+                   customItemSpecificEditorChanged)
+    Q_PROPERTY(QString customItemSpecificInitialValue READ customItemSpecificInitialValue NOTIFY
+                   customItemSpecificEditorChanged)
     /// The profile sheet's backend, which its window shows; null until the main view hands it in.
     Q_PROPERTY(quendral::ProfileSheet* profileSheet READ profileSheet NOTIFY profileSheetChanged)
     Q_MOC_INCLUDE("QuendralMornex/Profile/ProfileSheet.h")
@@ -117,9 +125,10 @@ public:
 
     // --- Presenting and dismissing ------------------------------------------------------
 
-    /// The lightbox and the custom item-specific editor are not shown by the
-    /// main window while the live listing editor is open: that editor shows
-    /// its own from the same contexts.
+    /// The lightbox is not shown by the main window while the live listing
+    /// editor is open: that editor shows its own from the same context. The
+    /// custom item specific editor is the main window's in every editor; it
+    /// opens over the live listing editor while that is up.
     Q_INVOKABLE bool isPresented(quendral::SheetRouter::Sheet sheet) const;
     std::vector<Sheet> presentedSheets() const;
     QVariantList presentedSheetList() const;
@@ -159,6 +168,12 @@ public:
     /// After every close of the picker: the chosen template, when it still
     /// exists, opens the run setup; the choice is forgotten either way.
     void handleRunSetupTemplatePickerDismiss();
+
+    // --- The custom item specific editor ----------------------------------------------------
+
+    QString customItemSpecificEditorTitle() const { return customItemSpecificEditor_.title; }
+    QString customItemSpecificInitialFieldName() const { return customItemSpecificEditor_.initialFieldName; }
+    QString customItemSpecificInitialValue() const { return customItemSpecificEditor_.initialValue; }
 
     // --- The other dismiss handlers -----------------------------------------------------
 
@@ -213,6 +228,7 @@ signals:
     void presentedSheetsChanged();
     void profileSheetChanged();
     void massUpdateSheetChanged();
+    void customItemSpecificEditorChanged();
 
 private:
     bool isPresentedIn(Sheet sheet, const ShellViewState& shell, const DraftsViewState& drafts,
@@ -229,6 +245,12 @@ private:
     PricingCompsModel* pricingComps_;
     std::vector<Sheet> presented_;
     bool templatePickerCanOpenRunSetup_ = false;
+    struct CustomItemSpecificEditorTexts {
+        QString title;
+        QString initialFieldName;
+        QString initialValue;
+    };
+    CustomItemSpecificEditorTexts customItemSpecificEditor_;
     std::function<bool()> canOpenRunSetupSource_;
     std::function<void(const RunSetupTemplate&)> presentRunSetupUsingTemplate_;
     std::function<void()> discardSellerActiveListingEditSession_;

@@ -100,6 +100,7 @@ Item {
 
     // Listing workspace sheets.
     SheetSlot {
+        id: sellerActiveListingEditSheetSlot
         router: routerLayer.router
         objectName: "sellerActiveListingEditSheetSlot"
         sheet: SheetRouter.SellerActiveListingEditSheet
@@ -111,6 +112,15 @@ Item {
         objectName: "customItemSpecificEditorSheetSlot"
         sheet: SheetRouter.CustomItemSpecificEditorSheet
         sheetSource: Qt.resolvedUrl("../FieldControls/CustomItemSpecificEditorSheet.qml")
+        // Over the live listing editor while it is up: the sheet then edits that listing's specifics.
+        hostWindow: sellerActiveListingEditSheetSlot.item
+        sheetProperties: ({
+            sheetTitle: routerLayer.router ? routerLayer.router.customItemSpecificEditorTitle : "",
+            initialFieldName: routerLayer.router ? routerLayer.router.customItemSpecificInitialFieldName : "",
+            initialValue: routerLayer.router ? routerLayer.router.customItemSpecificInitialValue : "",
+            save: (fieldName, value) => routerLayer.contentView.customItemSpecifics.save(fieldName, value),
+            dialogs: routerLayer.contentView ? routerLayer.contentView.dialogs : null
+        })
     }
     SheetSlot {
         router: routerLayer.router

@@ -4,8 +4,8 @@ import QuendralMornex
 
 // One sheet of the main window: loads the sheet's window while the router
 // says the sheet is up, shows it centred over the main window and modal to
-// it, and sends every way it closes (its own buttons, Escape, the window's
-// close button) back to the router.
+// it (or over `hostWindow`), and sends every way it closes (its own buttons,
+// Escape, the window's close button) back to the router.
 //
 // A sheet named by its file (`sheetSource`, with `sheetProperties` set as it
 // is made) has its types loaded only when it is first up: a type written out
@@ -18,6 +18,8 @@ Loader {
     property int sheet: -1
     property url sheetSource
     property var sheetProperties: ({})
+    // The sheet window a nested sheet is shown over while that is up; null: the main window.
+    property Window hostWindow: null
     readonly property bool up: router !== null && router.presentedSheets.indexOf(sheet) >= 0
 
     active: up
@@ -37,7 +39,7 @@ Loader {
         const sheetWindow = item
         if (sheetWindow.router !== undefined)
             sheetWindow.router = slot.router
-        const host = slot.Window.window
+        const host = slot.hostWindow ? slot.hostWindow : slot.Window.window
         if (host) {
             sheetWindow.transientParent = host
             sheetWindow.x = host.x + Math.max(0, (host.width - sheetWindow.width) / 2)

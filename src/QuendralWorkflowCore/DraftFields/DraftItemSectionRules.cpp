@@ -269,19 +269,29 @@ ItemSpecificsSection itemSpecificsSection(const ListingEditorSnapshot& snapshot,
                                           const ConditionDrivenFieldRules& rules)
 {
     const ItemSpecificFieldGroups groups = groupedItemSpecificFieldNames(snapshot, inputs.categoryEditMetadata);
-    const std::vector<std::string> custom = customItemSpecificFieldNames(snapshot, inputs.categoryEditMetadata);
-    std::set<std::string> customKeys;
-    for (const std::string& name : custom) customKeys.insert(normalizedListingFieldKey(name));
-    std::vector<std::string> optionalShown;
-    for (const std::string& name : groups.optionalFieldNames) {
-        if (!customKeys.contains(normalizedListingFieldKey(name))) optionalShown.push_back(name);
-    }
+    // Each specific shows once, in the first group that lists it: Required,
+    // Recommended, Custom, then Optional. The draft's own field lists say what
+    // the category asks for even while its metadata is missing (offline, or
+    // before the editor's refresh lands); without that, every value under
+    // Required and Recommended would show again as a custom row, whose trash
+    // would empty the category's field too.
+    std::set<std::string> shownKeys;
+    const auto notShownYet = [&shownKeys](const std::vector<std::string>& names) {
+        std::vector<std::string> kept;
+        for (const std::string& name : names) {
+            if (shownKeys.insert(normalizedListingFieldKey(name)).second) kept.push_back(name);
+        }
+        return kept;
+    };
+    const std::vector<std::string> required = notShownYet(groups.requiredFieldNames);
+    const std::vector<std::string> recommended = notShownYet(groups.recommendedFieldNames);
+    const std::vector<std::string> custom = notShownYet(
+        customItemSpecificFieldNames(snapshot, inputs.categoryEditMetadata));
+    const std::vector<std::string> optionalShown = notShownYet(groups.optionalFieldNames);
 
     ItemSpecificsSection section;
-    appendItemSectionGroupRows(section.suggestedRows, groups.requiredFieldNames, FieldRowGroup::required, groups,
-                               inputs, rules);
-    appendItemSectionGroupRows(section.suggestedRows, groups.recommendedFieldNames, FieldRowGroup::recommended, groups,
-                               inputs, rules);
+    appendItemSectionGroupRows(section.suggestedRows, required, FieldRowGroup::required, groups, inputs, rules);
+    appendItemSectionGroupRows(section.suggestedRows, recommended, FieldRowGroup::recommended, groups, inputs, rules);
     appendItemSectionGroupRows(section.suggestedRows, optionalShown, FieldRowGroup::optional, groups, inputs, rules);
     for (const std::string& name : custom) {
         FieldRow row;

@@ -152,7 +152,9 @@ ConditionDrivenFieldRules conditionFieldRules(const ListingEditorSnapshot& snaps
 /// Row allowed values point into `inputs` and `rules`: keep both alive while the rows are used.
 ConditionSection conditionSection(const ListingEditorSnapshot& snapshot, const SectionInputs& inputs,
                                   const ConditionDrivenFieldRules& rules);
-/// Row allowed values point into the category's metadata and `rules`.
+/// Each specific shows once, in the first group that lists it (Required,
+/// Recommended, Custom, Optional). Row allowed values point into the
+/// category's metadata and `rules`.
 ItemSpecificsSection itemSpecificsSection(const ListingEditorSnapshot& snapshot, const SectionInputs& inputs,
                                           const ConditionDrivenFieldRules& rules);
 

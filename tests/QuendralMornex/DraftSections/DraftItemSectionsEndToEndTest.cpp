@@ -4,14 +4,18 @@
 // descriptors from eBay's taxonomy; the seller edits the title, chooses
 // "Graded", picks the grade and the grader, adds a custom item specific and
 // chooses a store category; after the autosave "saved-drafts.json" holds every
-// value and one more version of the draft.
+// value and one more version of the draft. And each of a draft's specifics
+// shows once, in one group, whatever the stored field catalog knows of its
+// category, and the trash of a custom row takes that row's specific alone.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralMornex/DraftSections/DraftItemSections.h"
@@ -21,6 +25,7 @@
 #include "QuendralMornex/PublishingStore/DraftPublishStoreFixture.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
+#include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogStorageCoordinator.h"
 
 namespace quendral {
 namespace {
@@ -191,6 +196,112 @@ TEST_F(DraftItemSectionsEndToEndTest, AConditionTheCategoryDoesNotListShowsAsTyp
         DraftFieldRowsModel& condition = *sections.conditionRows();
         ASSERT_EQ(condition.count(), 1) << typed << ": no grader or grade rows";
         EXPECT_EQ(condition.data(condition.index(0), DraftFieldRowsModel::ValueRole).toString().toStdString(), typed);
+    }
+}
+
+TEST_F(DraftItemSectionsEndToEndTest, EachSpecificShowsOnceAndACustomRowsTrashTakesItsOwnAlone)
+{
+    // Three categories of one catalog: one it lists whole, one it lists in
+    // part, and one it does not hold (eBay knows nothing of it either, as when
+    // it cannot be reached).
+    constexpr const char* allListed = "261328";
+    constexpr const char* partlyListed = "261329";
+    constexpr const char* notStored = "261330";
+    app = std::make_unique<QuendralMornexApp>(environment(),
+                                              testing_support::updateControllerCheckingAt("http://127.0.0.1:9/"));
+    adoptStore(app->store());
+    const auto files = store().ebayCategoryStorageURLs("EBAY_US");
+    EbayCategoryFieldCatalogSnapshot catalog{.marketplaceID = "EBAY_US", .categoryTreeID = "0", .syncedAt = now};
+    const auto aspect = [](std::string name, std::string usage) {
+        return EbayCategoryAspectMetadata{.fieldName = std::move(name), .aspectUsage = std::move(usage)};
+    };
+    EbayCategoryFieldCatalogEntry whole{.categoryID = allListed, .categoryTreeID = "0", .syncedAt = now};
+    whole.requiredFieldNames = {"Brand"};
+    whole.recommendedFieldNames = {"Color"};
+    whole.optionalFieldNames = {"Year Manufactured"};
+    whole.fieldMetadata = {aspect("Brand", "REQUIRED"), aspect("Color", "RECOMMENDED"),
+                           aspect("Year Manufactured", "OPTIONAL")};
+    EbayCategoryFieldCatalogEntry part{.categoryID = partlyListed, .categoryTreeID = "0", .syncedAt = now};
+    part.requiredFieldNames = {"Brand"};
+    part.fieldMetadata = {aspect("Brand", "REQUIRED")};
+    catalog.categoriesByCategoryID = {{allListed, whole}, {partlyListed, part}};
+    EbayCategoryFieldCatalogStorageCoordinator::saveCatalog(catalog, files.fieldCatalog, files.fieldCatalogMetadata);
+    signIn();
+    DraftItemSections& sections = *app->contentView()->draftItemSections();
+
+    const auto draftIn = [&](const char* category) {
+        SavedListingDraft made = makeDraft();
+        ListingEditorSnapshot& snapshot = made.editorSnapshot;
+        snapshot.categoryID = category;
+        snapshot.condition = "Used";
+        snapshot.requiredFieldNames = {"Brand"};
+        snapshot.recommendedFieldNames = {"Color"};
+        snapshot.optionalFieldNames = {"Year Manufactured", "Finish"};
+        snapshot.fieldValuesByName = {{"Brand", "Zenith"},   {"Color", "Black"},   {"Year Manufactured", "1957"},
+                                      {"Finish", "Leather"}, {"Model", "H500"}};
+        saveDraft(made);
+        return made;
+    };
+    const auto groups = [&] {
+        std::map<std::string, std::vector<std::string>> names;
+        const DraftFieldRowsModel& specifics = *sections.specificRows();
+        for (int row = 0; row < specifics.count(); ++row) {
+            names[std::string(DraftItemSectionRules::groupTitle(specifics.field(row).group))].push_back(
+                specifics.field(row).title);
+        }
+        const DraftFieldRowsModel& custom = *sections.customRows();
+        for (int row = 0; row < custom.count(); ++row) names["Custom"].push_back(custom.field(row).title);
+        return names;
+    };
+    using Groups = std::map<std::string, std::vector<std::string>>;
+    const struct {
+        const char* metadata;
+        const char* categoryID;
+        Groups shown;
+    } cases[] = {
+        {"not stored", notStored,
+         {{"Required", {"Brand"}}, {"Recommended", {"Color"}}, {"Custom", {"Year Manufactured", "Finish", "Model"}}}},
+        {"all listed", allListed,
+         {{"Required", {"Brand"}},
+          {"Recommended", {"Color"}},
+          {"Optional", {"Year Manufactured"}},
+          {"Custom", {"Finish", "Model"}}}},
+        {"partly listed", partlyListed,
+         {{"Required", {"Brand"}}, {"Recommended", {"Color"}}, {"Custom", {"Year Manufactured", "Finish", "Model"}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.metadata);
+        const SavedListingDraft shown = draftIn(c.categoryID);
+        ASSERT_TRUE(sections.openDraft(QString::fromStdString(shown.id.uuidString())));
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sections.isLoadingCategoryMetadata(); }, 20s));
+        EXPECT_EQ(groups(), c.shown);
+
+        // Each custom row's trash, on a draft of its own: only that specific goes.
+        for (const std::string& name : c.shown.at("Custom")) {
+            SCOPED_TRACE(name);
+            const SavedListingDraft deleted = draftIn(c.categoryID);
+            ASSERT_TRUE(sections.openDraft(QString::fromStdString(deleted.id.uuidString())));
+            ASSERT_TRUE(
+                testing_support::processEventsUntil([&] { return !sections.isLoadingCategoryMetadata(); }, 20s));
+            const int row = sections.customRows()->indexOfKey(QString::fromStdString(normalizedListingFieldKey(name)));
+            ASSERT_GE(row, 0);
+            sections.removeCustomItemSpecific(row);
+            const ListingEditorSnapshot left =
+                app->contentView()->draftWorkingCopies()->savedDraftSnapshot(deleted.id, {});
+            ListingEditorSnapshot expected = deleted.editorSnapshot;
+            expected.fieldValuesByName.erase(name);
+            std::erase(expected.optionalFieldNames, name);
+            EXPECT_EQ(left.fieldValuesByName, expected.fieldValuesByName);
+            EXPECT_EQ(left.requiredFieldNames, expected.requiredFieldNames);
+            EXPECT_EQ(left.recommendedFieldNames, expected.recommendedFieldNames);
+            EXPECT_EQ(left.optionalFieldNames, expected.optionalFieldNames);
+            Groups after = c.shown;
+            std::erase(after["Custom"], name);
+            if (after["Custom"].empty()) after.erase("Custom");
+            std::erase(after["Optional"], name);
+            if (after["Optional"].empty()) after.erase("Optional");
+            EXPECT_EQ(groups(), after);
+        }
     }
 }
 

@@ -375,6 +375,7 @@ CustomItemSpecificEditorSheet {
     initialFieldName: "Finish"
     initialValue: "Matte"
     save: function(name, value) { received = [name, value]; return accepts }
+    dialogs: null
 }
 )");
     EXPECT_EQ(scene->find(QStringLiteral("customSpecificName"))->property("text").toString(), QStringLiteral("Finish"));

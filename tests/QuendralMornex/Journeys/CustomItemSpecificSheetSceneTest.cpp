@@ -1,0 +1,303 @@
+// The custom item specific sheet in the real main window, opened by the
+// seller's own clicks from each editor that has one: a saved draft, a draft
+// of the queue after a run, and a live listing in its editor. From each, the
+// add button opens it empty, a row's pencil opens it filled with the row's
+// name and stored value; Save stores and closes, or keeps the sheet open with
+// the refusal shown over it; a rename replaces the old name; the trash takes
+// the row away. The saved draft's autosave writes each change to disk.
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
+#include "QuendralMornex/Journeys/SeededWorkspace.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
+#include "support/ProviderTestHelpers.h"
+
+namespace quendral {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// The custom specifics of a snapshot that the steps below touch, by name.
+using Specifics = std::map<std::string, std::string>;
+
+struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededWorkspace {
+    CustomItemSpecificSheetSceneTest() : SeededWorkspace(QStringLiteral("CustomItemSpecificSheet")) {}
+
+    /// One editor: how the seller opens it, the card its item specifics show
+    /// in, and the snapshot its edits go to.
+    struct Editor {
+        QString name;
+        QString card;
+        std::function<ListingEditorSnapshot()> workingCopy;
+        /// Its snapshot as the saved drafts file holds it; none for the other editors.
+        std::function<std::optional<ListingEditorSnapshot>()> onDisk;
+    };
+
+    static Specifics touched(const ListingEditorSnapshot& snapshot)
+    {
+        Specifics found;
+        for (const char* name : {"Finish", "Surface", "Notes", "***"}) {
+            const bool listed = std::find(snapshot.optionalFieldNames.begin(), snapshot.optionalFieldNames.end(),
+                                          name) != snapshot.optionalFieldNames.end();
+            const auto value = snapshot.fieldValuesByName.find(name);
+            if (listed || value != snapshot.fieldValuesByName.end())
+                found[name] = value == snapshot.fieldValuesByName.end() ? "<listed, no value>" : value->second;
+        }
+        return found;
+    }
+
+    std::optional<ListingEditorSnapshot> savedDraftOnDisk(const Uuid& id)
+    {
+        store().drafts()->files().flushSavedDraftWrites();
+        for (const SavedListingDraft& saved : draftFiles().loadSavedDrafts())
+            if (saved.id == id) return saved.editorSnapshot;
+        return std::nullopt;
+    }
+
+    /// The shown item of that name in the window of the custom item specific sheet.
+    static QQuickItem* inSheet(const QString& objectName)
+    {
+        QQuickItem* title = itemInAnyWindow(QStringLiteral("customSpecificTitle"));
+        if (!title || !title->window()->isVisible()) return nullptr;
+        const std::vector<QQuickItem*> found = shownItemsNamed(title->window(), objectName);
+        return found.empty() ? nullptr : found.front();
+    }
+    static bool sheetIsUp()
+    {
+        QQuickItem* title = itemInAnyWindow(QStringLiteral("customSpecificTitle"));
+        return title && title->isVisible() && title->window()->isVisible();
+    }
+    static QString textOf(QQuickItem* item) { return item ? item->property("text").toString() : QStringLiteral("<none>"); }
+
+    /// Clicks into the field, selects all of its text and types `text` over it, in the field's own window.
+    void typeOver(QQuickItem* field, const QString& text)
+    {
+        ASSERT_TRUE(field);
+        ASSERT_NO_FATAL_FAILURE(typeInto(field, QString()));
+        QTest::keyClick(field->window(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar character : text) QTest::keyClick(field->window(), character.toLatin1());
+        scene().settle();
+        ASSERT_EQ(textOf(field), text) << "the field shows what was typed";
+    }
+
+    /// The editor's own button of that name, inside its card, brought into view.
+    QQuickItem* inCard(const Editor& editor, const QString& owner, const QString& objectName)
+    {
+        QQuickItem* found = nullptr;
+        waitUntil([&] {
+            QQuickItem* card = itemInAnyWindow(editor.card);
+            if (!card) return false;
+            QQuickItem* scope = owner.isEmpty()
+                                    ? card
+                                    : qobject_cast<QQuickItem*>(testing_support::findObject(card, owner));
+            if (!scope) {
+                // A custom row is made once its place nears the view: bring the group there.
+                if (auto* add = qobject_cast<QQuickItem*>(
+                        testing_support::findObject(card, QStringLiteral("addCustomItemSpecificButton"))))
+                    scrollIntoView(add);
+                return false;
+            }
+            found = qobject_cast<QQuickItem*>(testing_support::findObject(scope, objectName));
+            return found && found->isVisible();
+        });
+        if (found) bringIntoView(found);
+        return found;
+    }
+
+    /// Scrolls until the item stands still inside every scroll area around it: the
+    /// parts above it are made as they near the view, and may move it out again.
+    void bringIntoView(QQuickItem* item)
+    {
+        const auto inside = [item] {
+            for (QQuickItem* pane = item->parentItem(); pane; pane = pane->parentItem()) {
+                if (!pane->inherits("QQuickFlickable")) continue;
+                const qreal top = item->mapToItem(pane, QPointF(0, 0)).y();
+                if (top < 0 || top + item->height() > pane->height()) return false;
+            }
+            return true;
+        };
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            scrollIntoView(item);
+            testing_support::waitUntilStill(item);
+            if (inside()) return;
+        }
+    }
+
+    /// Every step of the table, then the trash, from one editor.
+    void runTheTable(const Editor& editor)
+    {
+        const QString add;
+        const QString longValue(70, QLatin1Char('x'));
+        const struct Step {
+            const char* what;
+            /// The row whose pencil opens the sheet; empty: the add button.
+            QString pencilOf;
+            QString title;
+            QString shownName;
+            QString shownValue;
+            /// None: left as shown.
+            std::optional<QString> typedName;
+            std::optional<QString> typedValue;
+            /// The refusal shown over the sheet; empty when the save stores.
+            QString refusal;
+            Specifics after;
+        } steps[] = {
+            {"add", add, "Add Custom Item Specific", "", "", "Finish", "Matte", "", {{"Finish", "Matte"}}},
+            {"edit the value", "Finish", "Edit Custom Item Specific", "Finish", "Matte", std::nullopt, "Satin", "",
+             {{"Finish", "Satin"}}},
+            {"rename", "Finish", "Edit Custom Item Specific", "Finish", "Satin", "Surface", std::nullopt, "",
+             {{"Surface", "Satin"}}},
+            {"refused name", "Surface", "Edit Custom Item Specific", "Surface", "Satin", "***", std::nullopt,
+             "Enter a valid custom item specific name.", {{"Surface", "Satin"}}},
+            {"refused length", add, "Add Custom Item Specific", "", "", "Notes", longValue,
+             QString::fromUtf8(CustomItemSpecificRules::valueTooLongMessage), {{"Surface", "Satin"}}},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(editor.name.toStdString() + ": " + step.what);
+            QQuickItem* opener = step.pencilOf.isEmpty()
+                                     ? inCard(editor, QString(), QStringLiteral("addCustomItemSpecificButton"))
+                                     : inCard(editor, QStringLiteral("customRow_") + step.pencilOf,
+                                              QStringLiteral("customItemSpecificEdit"));
+            ASSERT_TRUE(opener) << "the editor shows its opener";
+            ASSERT_NO_FATAL_FAILURE(click(opener));
+            ASSERT_TRUE(waitUntil(sheetIsUp)) << "the sheet opens";
+            EXPECT_EQ(textOf(inSheet(QStringLiteral("customSpecificTitle"))), step.title);
+            EXPECT_EQ(textOf(inSheet(QStringLiteral("customSpecificName"))), step.shownName);
+            EXPECT_EQ(textOf(inSheet(QStringLiteral("customSpecificValue"))), step.shownValue);
+            if (step.what == std::string("edit the value"))
+                screenshot(editor.name + QStringLiteral("-edit"), inSheet(QStringLiteral("customSpecificTitle")));
+            if (step.typedName) {
+                ASSERT_NO_FATAL_FAILURE(typeOver(inSheet(QStringLiteral("customSpecificName")), *step.typedName));
+            }
+            if (step.typedValue) {
+                ASSERT_NO_FATAL_FAILURE(typeOver(inSheet(QStringLiteral("customSpecificValue")), *step.typedValue));
+            }
+            ASSERT_NO_FATAL_FAILURE(click(inSheet(QStringLiteral("customSpecificSave"))));
+
+            if (step.refusal.isEmpty()) {
+                EXPECT_TRUE(waitUntil([] { return !sheetIsUp(); })) << "a stored save closes the sheet";
+                EXPECT_FALSE(store().lastErrorMessage().has_value()) << store().lastErrorMessage().value_or("");
+            } else {
+                QQuickItem* message = nullptr;
+                EXPECT_TRUE(waitUntil([&] { return (message = inSheet(QStringLiteral("errorAlertMessage"))); }))
+                    << "the refusal shows over the sheet";
+                ASSERT_TRUE(store().lastErrorMessage().has_value());
+                EXPECT_EQ(textOf(message), step.refusal);
+                EXPECT_EQ(textOf(message).toStdString(), *store().lastErrorMessage());
+                EXPECT_TRUE(sheetIsUp()) << "a refused save leaves the sheet open";
+                if (step.what == std::string("refused name")) screenshot(QStringLiteral("refusal"), message);
+                ASSERT_NO_FATAL_FAILURE(click(inSheet(QStringLiteral("errorAlertButton0"))));
+                EXPECT_TRUE(waitUntil([] { return !inSheet(QStringLiteral("errorAlertMessage")); }));
+                EXPECT_FALSE(store().lastErrorMessage().has_value()) << "its OK clears the main window's alert too";
+                EXPECT_EQ(textOf(inSheet(QStringLiteral("customSpecificName"))),
+                          step.typedName.value_or(step.shownName))
+                    << "the typed texts stay for the seller to correct";
+                ASSERT_NO_FATAL_FAILURE(click(inSheet(QStringLiteral("customSpecificCancel"))));
+                EXPECT_TRUE(waitUntil([] { return !sheetIsUp(); }));
+            }
+            EXPECT_EQ(touched(editor.workingCopy()), step.after);
+            for (const auto& [name, value] : step.after) {
+                EXPECT_TRUE(inCard(editor, QStringLiteral("customRow_") + QString::fromStdString(name),
+                                   QStringLiteral("customItemSpecificValue")))
+                    << name << " shows as a custom row";
+            }
+        }
+        if (editor.onDisk) {
+            EXPECT_TRUE(waitUntil([&] { return touched(editor.onDisk().value_or(ListingEditorSnapshot{})) ==
+                                               Specifics{{"Surface", "Satin"}}; },
+                                  10s))
+                << "the autosave writes the renamed specific";
+        }
+
+        SCOPED_TRACE(editor.name.toStdString() + ": trash");
+        QQuickItem* trash = inCard(editor, QStringLiteral("customRow_Surface"), QStringLiteral("customItemSpecificRemove"));
+        ASSERT_TRUE(trash);
+        ASSERT_NO_FATAL_FAILURE(click(trash));
+        EXPECT_EQ(touched(editor.workingCopy()), Specifics{});
+        if (editor.onDisk) {
+            EXPECT_TRUE(waitUntil(
+                [&] { return touched(editor.onDisk().value_or(ListingEditorSnapshot{})).empty(); }, 10s))
+                << "the autosave writes the deletion";
+        }
+    }
+};
+
+TEST_F(CustomItemSpecificSheetSceneTest, TheSheetWorksFromEveryEditorThatOpensIt)
+{
+    launch();
+    prepareSeller();
+    saveDraftsOfBothModes();
+    addLiveListings();
+
+    // A saved draft, opened from its card in Saved Drafts.
+    click(QStringLiteral("sidebarItem_drafts"));
+    click(QStringLiteral("savedDraftCard_0"));
+    ASSERT_TRUE(waitUntil([&] { return view().viewState().draftsState().selectedSavedDraftID.has_value(); }));
+    const Uuid savedID = *view().viewState().draftsState().selectedSavedDraftID;
+    ASSERT_NO_FATAL_FAILURE(runTheTable(
+        {.name = QStringLiteral("saved draft"),
+         .card = QStringLiteral("savedDraftItemSpecificsCard"),
+         .workingCopy = [&] { return view().draftWorkingCopies()->savedDraftSnapshot(savedID, {}); },
+         .onDisk = [&] { return savedDraftOnDisk(savedID); }}));
+
+    // A draft of the queue a finished Draft Builder run left.
+    const Uuid rowID = Uuid::random();
+    RowRunResult built;
+    built.rowID = rowID;
+    built.status = RowRunStatus::success;
+    built.identifiedItem = "Zenith Trans-Oceanic H500 tube radio";
+    built.ebayTitleSuggestion = "Zenith Trans-Oceanic H500 Tube Radio, Black Leatherette";
+    built.runAt = now;
+    const auto folder = store().backings().imageDirectoryURL;
+    files::createDirectories(folder);
+    files::writeAtomically(folder / "radio.jpg", test::jpegPhoto(320, 240));
+    store().photoLibrary()->setRows(
+        {{.id = rowID, .images = {ImportedImage(Uuid::random(), "IMG_2001.JPG", "radio.jpg", now)}, .createdAt = now}});
+    store().photoLibrary()->setRowRunResultsByRowID({{rowID, built}});
+    click(QStringLiteral("sidebarItem_draftBuilder"));
+    view().viewState().updateDraftsState([](DraftsViewState& state) {
+        state.isPostRunCollapseMode = true;
+        state.postRunWorkflowPresetID = RunPresetID::generalItemIdentification;
+    });
+    view().draftWorkflows()->refreshPostRunListingEntries();
+    view().viewState().updateShellState([&](ShellViewState& state) { state.expandedRunRowID = rowID; });
+    ASSERT_TRUE(waitForItem(QStringLiteral("postRunItemSpecificsSection"), 10s));
+    ASSERT_NO_FATAL_FAILURE(runTheTable(
+        {.name = QStringLiteral("queue draft"),
+         .card = QStringLiteral("postRunItemSpecificsSection"),
+         .workingCopy = [&] { return view().draftWorkingCopies()->savedDraftSnapshot(rowID, {}); }}));
+
+    // A live listing in the Active Listing Editor: the sheet opens over that editor.
+    click(QStringLiteral("sidebarItem_sellerActiveListings"));
+    QQuickItem* listingEditor = openListingEditor(0);
+    ASSERT_TRUE(listingEditor);
+    ASSERT_TRUE(view().viewState().operationsState().sellerActiveListingEditSession.has_value());
+    const Uuid sessionID = view().viewState().operationsState().sellerActiveListingEditSession->draftID;
+    ASSERT_NO_FATAL_FAILURE(runTheTable(
+        {.name = QStringLiteral("live listing"),
+         .card = QStringLiteral("activeListingItemSpecificsCard"),
+         .workingCopy = [&] { return view().draftWorkingCopies()->savedDraftSnapshot(sessionID, {}); }}));
+    EXPECT_TRUE(listingEditor->window()->isVisible()) << "the listing editor stays open under the sheet";
+}
+
+} // namespace
+} // namespace quendral
