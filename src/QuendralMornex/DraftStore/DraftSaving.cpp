@@ -80,18 +80,19 @@ std::string joinedDraftSavingLines(const std::vector<std::string>& lines)
 std::vector<SavedDraftImage> copyRowPhotosIntoDraftStorage(const std::vector<ImportedImage>& images,
                                                            const fs::path& imageDirectoryURL,
                                                            const fs::path& draftImagesDirectoryURL,
-                                                           const std::function<void()>& beforeCopy)
+                                                           const DraftStore::RowPhotoCopier& copier,
+                                                           const CancellationToken& cancellation)
 {
     std::vector<SavedDraftImage> copies;
     copies.reserve(images.size());
     for (const ImportedImage& image : images) {
-        if (beforeCopy) beforeCopy();
         const std::optional<fs::path> source = readableStoredImageFile(imageDirectoryURL, image.storedFilename);
         if (!source) {
             throw DraftStorageError(DraftStorageError::Code::missingRowSourceImage,
                                     "Missing source image " + image.originalFilename + ".");
         }
-        std::string storedName = DraftStorageCoordinator::copyStoredImageFile(*source, draftImagesDirectoryURL);
+        std::string storedName = copier ? copier(*source, draftImagesDirectoryURL, cancellation)
+                                        : DraftStorageCoordinator::copyStoredImageFile(*source, draftImagesDirectoryURL);
         copies.emplace_back(Uuid::random(), image.originalFilename, std::move(storedName), image.rotationDegrees);
     }
     return copies;
@@ -257,7 +258,7 @@ std::vector<Uuid> DraftStore::saveRowsAsDrafts(
         try {
             built.push_back({row, copyRowPhotosIntoDraftStorage(row.images, plan->imageDirectoryURL,
                                                                 plan->storage.draftImagesDirectoryURL,
-                                                                beforeRowPhotoCopy_)});
+                                                                rowPhotoCopier_, context.token())});
         } catch (const std::exception& error) {
             failures.push_back(draftSavingFailureLine(row.rowID, error.what()));
         }

@@ -1,6 +1,6 @@
 // The seller workspace changes while a save of rows as drafts still copies
 // its photos on a worker: the copy is held back at its third photo (the
-// store's copy hook), and the change comes then. The draft must land, with
+// store's photo copier), and the change comes then. The draft must land, with
 // every photo, in the folder of the seller whose row it was, and nowhere
 // else; and the seller reads no error.
 
@@ -126,9 +126,11 @@ TEST(SellerWorkspaceChangeInFlightTest, AChangeWhileASaveCopiesItsPhotosLandsThe
 
         InFlightCopyGate gate;
         int copies = 0;
-        store.drafts()->setBeforeRowPhotoCopy([&] {
-            if (copies++ == inFlightHeldAtPhoto) gate.arriveAndWait();
-        });
+        store.drafts()->setRowPhotoCopier(
+            [&](const fs::path& source, const fs::path& folder, const CancellationToken&) {
+                if (copies++ == inFlightHeldAtPhoto) gate.arriveAndWait();
+                return DraftStorageCoordinator::copyStoredImageFile(source, folder);
+            });
         bool busyShown = false;
         store.sellerWorkspaceWrites().setShowBusy([&](bool busy) {
             if (!busy) return;
@@ -158,7 +160,7 @@ TEST(SellerWorkspaceChangeInFlightTest, AChangeWhileASaveCopiesItsPhotosLandsThe
         ASSERT_TRUE(testing_support::processEventsUntil([&] { return saved.has_value(); }));
         ASSERT_TRUE(test_support::waitForStoreJobs(store));
         store.drafts()->files().flushSavedDraftWrites();
-        store.drafts()->setBeforeRowPhotoCopy({});
+        store.drafts()->setRowPhotoCopier({});
 
         EXPECT_EQ(thrown, "");
         EXPECT_EQ(folder.told, std::vector<std::string>{});
