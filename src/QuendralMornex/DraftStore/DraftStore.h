@@ -261,10 +261,12 @@ public:
     /// empty while a run is in progress, when nothing was saved, or when the
     /// file could not be written, in which case the new drafts leave the list
     /// again and their photo copies are deleted, so the caller keeps the rows.
-    /// Failures are told in `lastErrorMessage`. A workspace change while the
-    /// photos are copied waits for the copies and adds the drafts to the
-    /// workspace they were copied into before it goes on (SellerWorkspaceWrites);
-    /// their rows then leave with the write.
+    /// Failures are told in `lastErrorMessage`; a row whose copy fails keeps
+    /// none of its copies. A workspace change while the photos are copied
+    /// waits for the copies and adds the drafts to the workspace they were
+    /// copied into before it goes on (SellerWorkspaceWrites); their rows then
+    /// leave with the write. A save cancelled while it copies (by the seller
+    /// during that wait, or by the quit) removes every copy and saves nothing.
     std::vector<Uuid> saveRowsAsDrafts(
         const AsyncJobs::Context& context, const std::vector<Uuid>& rowIDs,
         const std::map<Uuid, ListingEditorSnapshot>& snapshotsByRowID,
