@@ -25,7 +25,6 @@
 
 #include <unistd.h>
 
-#include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftSaveOrchestration.h"
 #include "QuendralMornex/Journeys/JourneyHarness.h"
@@ -40,6 +39,7 @@
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "support/ChildTestProcess.h"
+#include "support/RunRowReadyToSave.h"
 #include "support/ScratchFolder.h"
 #include "support/WorkspaceDraftFiles.h"
 
@@ -94,23 +94,7 @@ struct WorkspaceChangeDuringDraftSaveJourneyEndToEndTest : ::testing::Test, test
             {.userId = sellerT.userID, .username = "second_seller", .registrationMarketplaceId = "EBAY_US"},
             EbayEnvironment::production);
         store().switchSellerWorkspace(sellerS);
-        ImageRow row{.id = Uuid::random(), .images = {}, .createdAt = now};
-        for (int index = 0; index < photoCount; ++index) {
-            ImportedImage photo(Uuid::random(), "photo-" + std::to_string(index) + ".jpg",
-                                Uuid::random().uuidString() + ".jpg", now, 0);
-            files::writeAtomically(store().backings().imageDirectoryURL / photo.storedFilename,
-                                   "bytes of photo " + std::to_string(index));
-            row.images.push_back(photo);
-        }
-        store().photoLibrary()->setRows({row});
-        RowRunResult result;
-        result.rowID = row.id;
-        result.status = RowRunStatus::success;
-        result.runTypeName = "General";
-        result.identifiedItem = "Brass lamp";
-        result.ebayTitleSuggestion = "Brass lamp";
-        store().photoLibrary()->setRowRunResultsByRowID({{row.id, result}});
-        rowID = row.id;
+        rowID = test_support::setRunRowReadyToSave(store(), photoCount, "Brass lamp", now).id;
         store().drafts()->setRowPhotoCopier(
             [this](const fs::path& source, const fs::path& folder, const CancellationToken& cancellation) {
                 ++copiesStarted;

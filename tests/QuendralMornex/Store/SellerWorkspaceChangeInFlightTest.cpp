@@ -27,6 +27,7 @@
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "support/AppStoreFixture.h"
+#include "support/RunRowReadyToSave.h"
 #include "support/WorkspaceDraftFiles.h"
 
 namespace quendral {
@@ -108,24 +109,9 @@ TEST(SellerWorkspaceChangeInFlightTest, AChangeWhileASaveCopiesItsPhotosLandsThe
             ASSERT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerS);
         }
 
-        // A row of photos, run and ready to save.
-        std::vector<ImportedImage> photos;
-        for (int index = 0; index < inFlightPhotoCount; ++index) {
-            ImportedImage photo(Uuid::random(), "photo-" + std::to_string(index) + ".jpg",
-                                Uuid::random().uuidString() + ".jpg", folder.now, 0);
-            files::writeAtomically(store.backings().imageDirectoryURL / photo.storedFilename,
-                                   "bytes of photo " + std::to_string(index));
-            photos.push_back(photo);
-        }
-        const ImageRow imageRow{.id = Uuid::random(), .images = photos, .createdAt = folder.now};
-        store.photoLibrary()->setRows({imageRow});
-        RowRunResult result;
-        result.rowID = imageRow.id;
-        result.status = RowRunStatus::success;
-        result.runTypeName = "General";
-        result.identifiedItem = "Brass lamp";
-        result.ebayTitleSuggestion = "Brass lamp";
-        store.photoLibrary()->setRowRunResultsByRowID({{imageRow.id, result}});
+        const ImageRow imageRow = test_support::setRunRowReadyToSave(store, inFlightPhotoCount, "Brass lamp",
+                                                                     folder.now);
+        const std::vector<ImportedImage>& photos = imageRow.images;
 
         InFlightCopyGate gate;
         int copies = 0;
