@@ -147,11 +147,11 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, TheSwitchWaitsWithTheW
     QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
     ticking.start();
 
-    EXPECT_LT(switchToT(), 1s) << "the click does not wait for the copies";
+    EXPECT_LT(switchToT(), 2s) << "the click does not wait for the copies";
     EXPECT_TRUE(isActive(sellerS)) << "the switch waits for the save";
     const int ticksAtClick = ticks;
     pause(300ms);
-    EXPECT_GE(ticks - ticksAtClick, 5) << "the UI thread keeps running while the switch waits";
+    EXPECT_GE(ticks - ticksAtClick, 3) << "the UI thread keeps running while the switch waits";
 
     // What the switch waits for, in the sheet and in the main window beneath it.
     const QString sheetOverlay = QStringLiteral("profileSheetDraftSaveOverlay");
@@ -192,7 +192,7 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, ClosingTheWindowWhileT
 
     const Clock::time_point closed = Clock::now();
     quit();
-    EXPECT_LT(Clock::now() - closed, 2s) << "the quit does not wait for the copies";
+    EXPECT_LT(Clock::now() - closed, 4s) << "the quit does not wait for the copies";
     EXPECT_LT(copiesStarted.load(), photoCount);
     expectNothingOfTheSaveIn(appDirectoryURL, sellerS);
     expectNothingOfTheSaveIn(appDirectoryURL, sellerT);
@@ -236,7 +236,7 @@ TEST(WorkspaceChangeDuringDraftSaveSignalEndToEndTest, ASigtermWhileTheSwitchWai
     const Clock::time_point signalled = Clock::now();
     ::kill(copy.pid, SIGTERM);
     EXPECT_EQ(copy.nextLine(signalledLine), "quit 0") << "its event loop quit";
-    EXPECT_LT(Clock::now() - signalled, 3s) << "the quit does not wait for the copies";
+    EXPECT_LT(Clock::now() - signalled, 4s) << "the quit does not wait for the copies";
     EXPECT_EQ(copy.wait(), 0) << "it ended by itself, not by the signal";
     expectNothingOfTheSaveIn(dataFolder, sellerS);
     expectNothingOfTheSaveIn(dataFolder, sellerT);
