@@ -1,6 +1,7 @@
 #pragma once
 // Long operations of the application (runs, publishes, syncs, category
-// changes, live-listing updates) recorded as locks: what runs, where, whether
+// changes, live-listing updates, a draft save a workspace change waits for)
+// recorded as locks: what runs, where, whether
 // it keeps other work in that place from starting, and how it ended. Locks
 // live in memory only.
 
@@ -25,6 +26,8 @@ enum class AppOperationKind {
     changePostRunDraftCategory,
     syncEbayAccountData,
     syncEbaySellerListings,
+    /// A save of rows as drafts that a seller workspace change waits for.
+    saveRowsAsDrafts,
 };
 
 /// Where in the application an operation runs. The two per-draft places carry

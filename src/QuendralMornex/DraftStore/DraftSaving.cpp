@@ -26,6 +26,7 @@
 #include "QuendralWorkflowCore/DraftFields/DraftRunDefaultsRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftSnapshotIdentityRules.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
+#include "QuendralWorkflowCore/OperationLocks/DraftSaveWaitRules.h"
 
 namespace quendral {
 
@@ -73,26 +74,96 @@ std::string joinedDraftSavingLines(const std::vector<std::string>& lines)
     return joined;
 }
 
+/// The stored names of a row's photo copies.
+std::vector<std::string> storedDraftPhotoNames(const std::vector<SavedDraftImage>& images)
+{
+    std::vector<std::string> names;
+    names.reserve(images.size());
+    for (const SavedDraftImage& image : images) names.push_back(image.storedFilename);
+    return names;
+}
+
 /// Copies a row's photos from the photo library into the draft photo folder,
 /// in order. A photo whose stored name is not a plain file name, or whose
-/// file, links resolved, is no regular file of the folder, counts as missing;
-/// copies made before a failure stay.
+/// file, links resolved, is no regular file of the folder, counts as missing.
+/// A failure, or the save cancelled, removes the row's copies at once: no
+/// copy stays that no draft names.
 std::vector<SavedDraftImage> copyRowPhotosIntoDraftStorage(const std::vector<ImportedImage>& images,
-                                                           const fs::path& imageDirectoryURL,
-                                                           const fs::path& draftImagesDirectoryURL,
-                                                           const std::function<void()>& beforeCopy)
+                                                           const DraftSavingPlan& plan,
+                                                           const DraftStore::RowPhotoCopier& copier)
 {
+    const fs::path& folder = plan.storage.draftImagesDirectoryURL;
+    const CancellationToken& cancellation = plan.write->cancellation();
     std::vector<SavedDraftImage> copies;
     copies.reserve(images.size());
-    for (const ImportedImage& image : images) {
-        if (beforeCopy) beforeCopy();
-        const std::optional<fs::path> source = readableStoredImageFile(imageDirectoryURL, image.storedFilename);
-        if (!source) {
-            throw DraftStorageError(DraftStorageError::Code::missingRowSourceImage,
-                                    "Missing source image " + image.originalFilename + ".");
+    try {
+        for (const ImportedImage& image : images) {
+            cancellation.throwIfCancelled();
+            const std::optional<fs::path> source = readableStoredImageFile(plan.imageDirectoryURL,
+                                                                           image.storedFilename);
+            if (!source) {
+                throw DraftStorageError(DraftStorageError::Code::missingRowSourceImage,
+                                        "Missing source image " + image.originalFilename + ".");
+            }
+            std::string storedName = copier ? copier(*source, folder, cancellation)
+                                            : DraftStorageCoordinator::copyStoredImageFile(*source, folder);
+            copies.emplace_back(Uuid::random(), image.originalFilename, std::move(storedName), image.rotationDegrees);
+            plan.write->photoCopied();
         }
-        std::string storedName = DraftStorageCoordinator::copyStoredImageFile(*source, draftImagesDirectoryURL);
-        copies.emplace_back(Uuid::random(), image.originalFilename, std::move(storedName), image.rotationDegrees);
+    } catch (...) {
+        DraftStorageCoordinator::deleteStoredImages(storedDraftPhotoNames(copies), folder);
+        throw;
+    }
+    return copies;
+}
+
+/// When a save's rows leave the run workspace: by the caller once the save
+/// returns, or with the write when the seller workspace changes first (the
+/// rows of the workspace left behind are out of the caller's reach then). On
+/// the UI thread; a failed write keeps the rows.
+struct DraftSavingRowsLeave {
+    DraftStore& drafts;
+    std::vector<Uuid> rowIDs;
+    bool withTheWrite = false;
+    bool written = false;
+
+    void writeLanded()
+    {
+        written = true;
+        if (withTheWrite) drafts.removeRowsAfterDraftSave(rowIDs);
+    }
+    void workspaceChanges()
+    {
+        if (written) drafts.removeRowsAfterDraftSave(rowIDs);
+        withTheWrite = true;
+    }
+};
+
+/// What the photo copies of a save made: the rows built and the failure lines
+/// of the others.
+struct DraftSavingCopies {
+    std::vector<DraftSavingBuiltRow> built;
+    std::vector<std::string> failures;
+};
+
+/// Copies every row's photos; a row that fails is a failure line. None when
+/// the save was cancelled meanwhile, whose copies are all gone again.
+std::optional<DraftSavingCopies> copyDraftSavingPhotos(const DraftSavingPlan& plan,
+                                                       const DraftStore::RowPhotoCopier& copier)
+{
+    DraftSavingCopies copies;
+    for (const DraftSavingRow& row : plan.rows) {
+        try {
+            copies.built.push_back({row, copyRowPhotosIntoDraftStorage(row.images, plan, copier)});
+        } catch (const CancellationError&) {
+            for (const DraftSavingBuiltRow& entry : copies.built) {
+                DraftStorageCoordinator::deleteStoredImages(storedDraftPhotoNames(entry.images),
+                                                            plan.storage.draftImagesDirectoryURL);
+            }
+            return std::nullopt;
+        } catch (const std::exception& error) {
+            copies.failures.push_back(draftSavingFailureLine(row.rowID, error.what()));
+        }
     }
     return copies;
 }
@@ -230,7 +301,8 @@ std::vector<Uuid> DraftStore::saveRowsAsDrafts(
                         .draftImagesDirectoryURL = root_.backings().draftImagesDirectoryURL,
                         .publishedDraftImagesDirectoryURL = root_.backings().publishedDraftImagesDirectoryURL},
             .imageDirectoryURL = root_.backings().imageDirectoryURL,
-            .write = root_.sellerWorkspaceWrites().begin()};
+            .write = nullptr};
+        int photos = 0;
         for (const Uuid& rowID : ids) {
             std::optional<SavableRunRow> savable = savableRunRow(rowID, snapshotsByRowID, defaults);
             if (!savable) continue;
@@ -243,36 +315,41 @@ std::vector<Uuid> DraftStore::saveRowsAsDrafts(
                 }
                 if (!legacyShipping) legacyShipping = runLegacyShipping;
             }
+            photos += static_cast<int>(savable->row->images.size());
             gathered.rows.push_back(
                 {rowID, savable->row->images, *savable->result, std::move(snapshot), std::move(legacyShipping)});
+        }
+        if (!gathered.rows.empty()) {
+            gathered.write = root_.sellerWorkspaceWrites().begin(
+                {.drafts = static_cast<int>(gathered.rows.size()), .photos = photos}, context.closing());
         }
         return gathered;
     });
     if (!plan || plan->rows.empty()) return {};
 
-    // 2. On the worker: the photo copies.
-    std::vector<DraftSavingBuiltRow> built;
-    std::vector<std::string> failures;
-    for (const DraftSavingRow& row : plan->rows) {
-        try {
-            built.push_back({row, copyRowPhotosIntoDraftStorage(row.images, plan->imageDirectoryURL,
-                                                                plan->storage.draftImagesDirectoryURL,
-                                                                beforeRowPhotoCopy_)});
-        } catch (const std::exception& error) {
-            failures.push_back(draftSavingFailureLine(row.rowID, error.what()));
-        }
+    // 2. On the worker: the photo copies. A save cancelled meanwhile (by the
+    // seller while a workspace change waits for it, or by the quit) leaves
+    // none of them, and no draft.
+    std::optional<DraftSavingCopies> copies = copyDraftSavingPhotos(*plan, rowPhotoCopier_);
+    if (!copies) {
+        context.onUiThread([&] { root_.setLastErrorMessage(std::string(DraftSaveWaitRules::canceledSaveMessage)); });
+        return {};
     }
+    std::vector<DraftSavingBuiltRow>& built = copies->built;
+    const std::vector<std::string>& failures = copies->failures;
 
     // 3. On the UI thread: the new drafts at the front, newest first, and the
     // write queued behind every earlier change of the saved drafts, so the file
     // never goes back to an older list. A workspace change may run this step
     // before the job's own hop does, so that the drafts join the list of the
     // workspace their photos were copied into; their rows then leave as soon
-    // as the write lands, before the rows of another workspace are shown.
+    // as the write lands, before the rows of another workspace are shown. So
+    // they do when a change comes after this step but before the save returns.
     struct SavedList {
         std::set<Uuid> newDraftIDs;
         std::vector<std::string> copiedFilenames;
         std::vector<Uuid> savedRowIDs;
+        std::shared_ptr<DraftSavingRowsLeave> rowsLeave;
         /// An unreadable drafts file is set aside before this write; the write reports it.
         bool setsAsideUnreadableFile = false;
         /// Empty once the file holds the drafts; the write's error otherwise.
@@ -310,7 +387,8 @@ std::vector<Uuid> DraftStore::saveRowsAsDrafts(
         const auto outcome = std::make_shared<std::promise<std::optional<std::string>>>();
         list.written = outcome->get_future();
         list.setsAsideUnreadableFile = unreadableSavedDraftsReason().has_value();
-        const bool rowsLeaveWithTheWrite = !finishedByThisJob;
+        list.rowsLeave = std::make_shared<DraftSavingRowsLeave>(
+            DraftSavingRowsLeave{.drafts = *this, .rowIDs = list.savedRowIDs, .withTheWrite = !finishedByThisJob});
         files_.saveSavedDraftsToDisk(
             {.undo =
                  [this, ids = list.newDraftIDs] {
@@ -319,8 +397,8 @@ std::vector<Uuid> DraftStore::saveRowsAsDrafts(
                      setSavedDrafts(std::move(restored));
                  },
              .afterWrite =
-                 [this, outcome, rowsLeaveWithTheWrite, rowIDs = list.savedRowIDs] {
-                     if (rowsLeaveWithTheWrite) removeRowsAfterDraftSave(rowIDs);
+                 [outcome, rowsLeave = list.rowsLeave] {
+                     rowsLeave->writeLanded();
                      outcome->set_value(std::nullopt);
                  },
              // The copies go before any workspace change that waits for this write goes on.
@@ -336,6 +414,7 @@ std::vector<Uuid> DraftStore::saveRowsAsDrafts(
     context.onUiThread([&] {
         finishedByThisJob = true;
         plan->write->finishIfNeeded();
+        if (saved) plan->write->beforeWorkspaceChange([rowsLeave = saved->rowsLeave] { rowsLeave->workspaceChanges(); });
     });
     if (!saved) return {};
 

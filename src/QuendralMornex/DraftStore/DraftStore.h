@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,6 +35,7 @@
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
 #include "QuendralDomain/Drafts/SavedDraftUpdateResultDomain.h"
 #include "QuendralDomain/PhotoWorkspace/WorkspaceImageDomain.h"
+#include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/DraftStore/DraftFiles.h"
 #include "QuendralMornex/DraftStore/DraftListModels.h"
@@ -259,10 +261,12 @@ public:
     /// empty while a run is in progress, when nothing was saved, or when the
     /// file could not be written, in which case the new drafts leave the list
     /// again and their photo copies are deleted, so the caller keeps the rows.
-    /// Failures are told in `lastErrorMessage`. A workspace change while the
-    /// photos are copied waits for the copies and adds the drafts to the
-    /// workspace they were copied into before it goes on (SellerWorkspaceWrites);
-    /// their rows then leave with the write.
+    /// Failures are told in `lastErrorMessage`; a row whose copy fails keeps
+    /// none of its copies. A workspace change while the photos are copied
+    /// waits for the copies and adds the drafts to the workspace they were
+    /// copied into before it goes on (SellerWorkspaceWrites); their rows then
+    /// leave with the write. A save cancelled while it copies (by the seller
+    /// during that wait, or by the quit) removes every copy and saves nothing.
     std::vector<Uuid> saveRowsAsDrafts(
         const AsyncJobs::Context& context, const std::vector<Uuid>& rowIDs,
         const std::map<Uuid, ListingEditorSnapshot>& snapshotsByRowID,
@@ -271,9 +275,13 @@ public:
     /// statuses and selections, and deletes their photo files; refused while a
     /// run is in progress.
     void removeRowsAfterDraftSave(const std::vector<Uuid>& rowIDs);
-    /// Runs on the worker before each photo a save of rows copies. For tests
-    /// that hold a copy back.
-    void setBeforeRowPhotoCopy(std::function<void()> hook) { beforeRowPhotoCopy_ = std::move(hook); }
+    /// Copies one photo of a saved row into the draft photo folder and answers
+    /// the copy's name, on the worker; `cancellation` is the save's own. Empty:
+    /// the real copy. Tests put a slow or a failing copier in its place.
+    using RowPhotoCopier = std::function<std::string(const std::filesystem::path& source,
+                                                     const std::filesystem::path& draftImagesFolder,
+                                                     const CancellationToken& cancellation)>;
+    void setRowPhotoCopier(RowPhotoCopier copier) { rowPhotoCopier_ = std::move(copier); }
 
     // --- Saved draft updates and version restore (SavedDraftUpdates.cpp) ---------
     // Both stamp the seller's marketplace into the snapshot, keep the content
@@ -325,7 +333,7 @@ public:
 private:
     DraftStoreRoot& root_;
     DraftFiles files_;
-    std::function<void()> beforeRowPhotoCopy_;
+    RowPhotoCopier rowPhotoCopier_;
 
     // --- The main window's change observation: whether the published history really changed ---
 public:

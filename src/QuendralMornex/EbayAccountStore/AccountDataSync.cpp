@@ -298,7 +298,7 @@ void EbayAccountStore::storeSyncedAccountData(const AccountSyncRun& run, const E
 {
     // The data names its seller: that seller's workspace becomes the active
     // one first, so the file goes into the seller's own workspace.
-    run.context.onUiThread([&] {
+    root_.onUiThreadOnceDraftSavesSettle(run.context, [&] {
         root_.activateSellerWorkspace(snapshot);
         root_.ebaySnapshotStore().saveAccountData(snapshot, run.environment);
         auto cached = ebayAccountDataByEnvironment_;

@@ -8,6 +8,7 @@
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/Profile/EbayDraftDefaultsFrame.h"
 #include "QuendralMornex/Profile/SellerWorkspaceCardsModel.h"
+#include "QuendralMornex/RunActivity/OverlayCard.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralMornex/Updates/AppUpdateViews.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryHierarchyStorageCoordinator.h"
@@ -23,6 +24,20 @@ namespace {
 /// The wait before the reauthorization, so the result window is gone first.
 constexpr int reauthorizationDelayMilliseconds = 250;
 
+/// The card shows a workspace change's wait for draft saves, and its stop cancels them.
+OverlayCard::Wiring draftSaveWaitCardWiring(AppStore& store)
+{
+    return {.overlay = [&store]() -> RootWorkspaceRules::WorkspaceOverlay {
+                for (const AppOperationLock& lock : store.operationLocks()) {
+                    if (lock.kind == AppOperationKind::saveRowsAsDrafts && lock.isActive()) {
+                        return {.kind = RootWorkspaceRules::OverlayKind::blockingOperation, .operation = lock};
+                    }
+                }
+                return {};
+            },
+            .cancelOperation = [&store](const AppOperationLock& lock) { store.cancelAwaitedDraftSaves(lock.id); }};
+}
+
 } // namespace
 
 ProfileSheet::ProfileSheet(AppStore& store, Wiring wiring, QObject* parent)
@@ -36,7 +51,8 @@ ProfileSheet::ProfileSheet(AppStore& store, Wiring wiring, QObject* parent)
           this)),
       draftDefaultsFrame_(new EbayDraftDefaultsFrame(
           store, [this] { return state_.ebayProductionDraftDefaults; }, this)),
-      updates_(new AppUpdateViewState(this))
+      updates_(new AppUpdateViewState(this)),
+      draftSaveWaitCard_(new OverlayCard(store, draftSaveWaitCardWiring(store), this))
 {
     connect(&store_, &AppStore::operationLocksChanged, this, &ProfileSheet::availabilityChanged);
 }
@@ -263,20 +279,25 @@ std::optional<SellerWorkspaceSummary> ProfileSheet::workspaceSummary(const Selle
     return std::nullopt;
 }
 
-void ProfileSheet::runWorkspaceChange(const std::function<void()>& change)
+void ProfileSheet::runWorkspaceChange(std::function<void()> change)
 {
-    try {
-        change();
-    } catch (...) {
-        presentKeyTestResult(KeyTestResult::failure(errorDescription(std::current_exception())));
-        return;
-    }
-    loadFromStore();
+    // A save still copying photos is waited for with the window running; the
+    // sheet shows that wait over itself.
+    store_.changeSellerWorkspaceOnceDraftSavesSettle(std::move(change),
+                                                     [sheet = QPointer<ProfileSheet>(this)](std::exception_ptr error) {
+                                                         if (!sheet) return;
+                                                         if (error) {
+                                                             sheet->presentKeyTestResult(
+                                                                 KeyTestResult::failure(errorDescription(error)));
+                                                             return;
+                                                         }
+                                                         sheet->loadFromStore();
+                                                     });
 }
 
 void ProfileSheet::switchSellerWorkspace(SellerWorkspaceID workspaceID)
 {
-    runWorkspaceChange([this, &workspaceID] { store_.switchSellerWorkspace(workspaceID); });
+    runWorkspaceChange([this, workspaceID] { store_.switchSellerWorkspace(workspaceID); });
 }
 
 void ProfileSheet::requestSellerWorkspaceDeletion(const SellerWorkspaceID& workspaceID)
@@ -300,7 +321,7 @@ void ProfileSheet::cancelSellerWorkspaceDeletion()
 
 void ProfileSheet::deleteSellerWorkspace(const SellerWorkspaceSummary& workspace)
 {
-    runWorkspaceChange([this, &workspace] { store_.deleteSellerWorkspace(workspace.workspaceID); });
+    runWorkspaceChange([this, id = workspace.workspaceID] { store_.deleteSellerWorkspace(id); });
 }
 
 // --- Results and the nested sheet -------------------------------------------------------------

@@ -30,6 +30,7 @@ namespace quendral {
 class AppStore;
 class AppUpdateViewState;
 class EbayDraftDefaultsFrame;
+class OverlayCard;
 class SellerWorkspaceCardsModel;
 
 class ProfileSheet : public QObject {
@@ -39,6 +40,7 @@ class ProfileSheet : public QObject {
     Q_MOC_INCLUDE("QuendralMornex/Updates/AppUpdateViews.h")
     Q_MOC_INCLUDE("QuendralMornex/Profile/SellerWorkspaceCardsModel.h")
     Q_MOC_INCLUDE("QuendralMornex/Profile/EbayDraftDefaultsFrame.h")
+    Q_MOC_INCLUDE("QuendralMornex/RunActivity/OverlayCard.h")
 
     // The header.
     Q_PROPERTY(QString subtitle READ subtitle CONSTANT)
@@ -97,6 +99,9 @@ class ProfileSheet : public QObject {
     /// {id, isSuccess, message, failureTitle, updatePermissionsEnvironment ("production", "sandbox" or "")}.
     Q_PROPERTY(QVariantMap keyTestResult READ keyTestResultMap NOTIFY stateChanged)
     Q_PROPERTY(bool showingNestedEbayAccountDataSheet READ showingNestedEbayAccountDataSheet NOTIFY stateChanged)
+    /// The blocking overlay's card while a workspace change waits for a draft
+    /// save still copying photos; the sheet is modal, so it shows it too.
+    Q_PROPERTY(quendral::OverlayCard* draftSaveWaitCard READ draftSaveWaitCard CONSTANT)
 
     // The footer: the update check's state and the save.
     Q_PROPERTY(quendral::AppUpdateViewState* updates READ updates CONSTANT)
@@ -253,6 +258,7 @@ public:
     bool hasKeyTestResult() const { return state_.keyTestResult.has_value(); }
     QVariantMap keyTestResultMap() const;
     bool showingNestedEbayAccountDataSheet() const { return state_.showingNestedEbayAccountDataSheet; }
+    OverlayCard* draftSaveWaitCard() const { return draftSaveWaitCard_; }
 
     AppUpdateViewState* updates() const { return updates_; }
     QString saveFailureMessage() const;
@@ -268,9 +274,9 @@ signals:
 
 private:
     void stateDidChange(const ProfileSheetState& previous);
-    /// Runs a store change of the workspaces: the profile loaded again after
-    /// it, its refusal shown as a result.
-    void runWorkspaceChange(const std::function<void()>& change);
+    /// Runs a store change of the workspaces once no draft save copies: the
+    /// profile loaded again after it, its refusal shown as a result.
+    void runWorkspaceChange(std::function<void()> change);
     std::optional<SellerWorkspaceSummary> workspaceSummary(const SellerWorkspaceID& workspaceID) const;
 
     AppStore& store_;
@@ -279,6 +285,7 @@ private:
     SellerWorkspaceCardsModel* sellerWorkspaceCards_;
     EbayDraftDefaultsFrame* draftDefaultsFrame_;
     AppUpdateViewState* updates_;
+    OverlayCard* draftSaveWaitCard_;
     QPointer<QObject> aiProviders_;
     QPointer<QObject> ebayConnection_;
     QPointer<QObject> draftDefaultsEditor_;

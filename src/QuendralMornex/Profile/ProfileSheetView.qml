@@ -5,7 +5,8 @@ import QuendralMornex
 // The profile sheet: the title block, the scrolling column of its sections
 // (setup checklist, the seller's details, factory reset, AI providers, eBay connection with the
 // seller workspaces, eBay draft defaults) and the footer below it, with the
-// sheet's confirmations and alerts over it.
+// sheet's confirmations and alerts over it, and the blocking overlay while a
+// workspace change waits for a draft save.
 Item {
     id: view
 
@@ -137,5 +138,18 @@ Item {
         onButtonPressed: (index) => index === 0 ? view.sheet.confirmSellerWorkspaceDeletion()
                                                 : view.sheet.cancelSellerWorkspaceDeletion()
         onCancelled: view.sheet.cancelSellerWorkspaceDeletion()
+    }
+
+    // A seller workspace change waiting for a draft save still copying
+    // photos: the sheet waits with the main window, and its Cancel stops the save.
+    WorkspaceBlockingOverlay {
+        objectName: "profileSheetDraftSaveOverlay"
+        anchors.fill: parent
+        card: view.sheet ? view.sheet.draftSaveWaitCard : null
+        readonly property bool shown: card !== null && card.isShown
+        opacity: shown ? 1 : 0
+        visible: opacity > 0
+        enabled: shown
+        Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }
     }
 }

@@ -411,7 +411,7 @@ EbaySyncCoordinator::AccountDataSyncRequest PublishingStore::LiveBusinessPolicyA
 
 void PublishingStore::LiveBusinessPolicyAccountRefreshRun::storeDownloaded(const EbayAccountDataSnapshot& downloaded)
 {
-    context.onUiThread([&] {
+    root.onUiThreadOnceDraftSavesSettle(context, [&] {
         root.activateSellerWorkspace(downloaded);
         // Taken after the activation, so the file goes into the seller's own workspace.
         root.ebaySnapshotStore().saveAccountData(downloaded, environment);

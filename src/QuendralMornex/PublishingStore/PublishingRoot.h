@@ -7,6 +7,7 @@
 // root implements it and hands itself to the area, so the area never
 // includes the root.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,6 +73,12 @@ public:
         const EbayOAuthEnvironmentCredentials& credentials) = 0;
     virtual OpenAIItemIdentifier::Transport ebayTransport(const CancellationToken& cancellation) const = 0;
     virtual void activateSellerWorkspace(const EbayAccountDataSnapshot& snapshot) = 0;
+    /// On a worker: runs `work` on the UI thread at a moment no save of rows
+    /// copies photos into the bound workspace, waiting on this worker while
+    /// one does. For work that changes the bound workspace (activating a
+    /// seller); throws CancellationError once the job is cancelled.
+    virtual void onUiThreadOnceDraftSavesSettle(const AsyncJobs::Context& context,
+                                                const std::function<void()>& work) = 0;
     virtual EbaySnapshotStore ebaySnapshotStore() const = 0;
     virtual void reconcileProfileEbayDraftDefaultsForCachedData(const std::vector<EbayEnvironment>& environments) = 0;
 

@@ -26,6 +26,7 @@ void ContentView::cancelOperation(const AppOperationLock& lock)
     case OperationCancellationRoute::cancelEbaySellerListingsSync:
         store_.sellerListings()->cancelEbaySellerListingsSync();
         break;
+    case OperationCancellationRoute::cancelAwaitedDraftSaves: store_.cancelAwaitedDraftSaves(lock.id); break;
     case OperationCancellationRoute::none: break;
     }
 }

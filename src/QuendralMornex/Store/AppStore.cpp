@@ -1,8 +1,5 @@
 #include "QuendralMornex/Store/AppStore.h"
 
-#include <QCursor>
-#include <QGuiApplication>
-
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
@@ -85,15 +82,6 @@ AppStore::AppStore(Environment environment, QObject* parent)
       jobs_(std::make_unique<AsyncJobs>()),
       sellerWorkspaceWrites_(std::make_unique<SellerWorkspaceWrites>())
 {
-    // The UI thread waits for a save's photo copies while the workspace changes: the window shows it is busy.
-    sellerWorkspaceWrites_->setShowBusy([](bool busy) {
-        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-        if (busy) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
-        } else {
-            QGuiApplication::restoreOverrideCursor();
-        }
-    });
     locations_ = AppStoreLocations::make(environment_.appDirectoryURL,
                                          environment_.legacyAppDirectoryURL.value_or(environment_.appDirectoryURL));
     programmedAdditionalKeyNames_ = ProfileSecretsStore::defaultProgrammedAdditionalKeyNames();
@@ -119,6 +107,10 @@ AppStore::~AppStore()
     // gigabyte would keep a quitting seller waiting for seconds, so a fold
     // under way stops too; a later launch does it on a worker.
     publishing_->markListingCreatesInFlightUnconfirmed();
+    // Nor does a quit wait for a photo copy: a save still copying stops and
+    // removes its copies, and one that copied everything is written with the rest.
+    sellerWorkspaceWrites_->cancelCopying();
+    sellerWorkspaceWrites_->finishCopied();
     drafts_->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::quit);
     jobs_->close();
 }

@@ -90,6 +90,7 @@
 #include "QuendralMornex/StoreShared/AppStoreLocations.h"
 #include "QuendralMornex/StoreShared/AsyncJobs.h"
 #include "QuendralMornex/StoreShared/SellerFileReads.h"
+#include "QuendralWorkflowCore/OperationLocks/DraftSaveWaitRules.h"
 #include "QuendralWorkflowCore/RunServices/RunVisionModel.h"
 
 namespace quendral {
@@ -287,8 +288,23 @@ public:
     /// The one way the store's operations run long work off the UI thread.
     AsyncJobs& jobs() override { return *jobs_; }
     /// The jobs writing into the bound seller workspace; a sign-in, a switch
-    /// and a deletion settle them before the workspace changes.
+    /// and a deletion run only at a moment none of them copies.
     SellerWorkspaceWrites& sellerWorkspaceWrites() override { return *sellerWorkspaceWrites_; }
+
+    // --- Workspace changes that wait for draft saves (AppStoreDraftSaveWait.cpp) ---
+
+    /// Waits on the worker, never on the UI thread; meanwhile the window shows
+    /// the wait as a blocking lock, whose stop cancels the saves waited for.
+    void onUiThreadOnceDraftSavesSettle(const AsyncJobs::Context& context,
+                                        const std::function<void()>& work) override;
+    /// On the UI thread: runs the workspace change now when no save copies,
+    /// otherwise once none does, the event loop running meanwhile. `finished`
+    /// gets its error, or none, on the UI thread; never once the store closed.
+    void changeSellerWorkspaceOnceDraftSavesSettle(std::function<void()> change,
+                                                   std::function<void(std::exception_ptr)> finished);
+    /// The stop of a wait's lock: the saves it waits for stop copying, remove
+    /// their copies and save nothing; the change then goes on.
+    void cancelAwaitedDraftSaves(const Uuid& waitLockID);
 
     // --- What the store stands on -------------------------------------------------
 
@@ -823,6 +839,14 @@ public:
     /// the profile, and binds the workspaces again, in that order. Refused
     /// (SellerFileNotReadError) while "registry.json" has not been read.
     void commitSellerWorkspaceChange(SellerWorkspaceRegistry registry);
+    /// The start of every workspace change: refused while a save still copies
+    /// photos (its drafts would join the next workspace's list); the saves
+    /// that copied everything add their drafts to the list first.
+    void finishDraftSavesBeforeWorkspaceChange();
+    /// The lock of one wait for draft saves: begun with the first sum, its
+    /// progress after; ended as canceled when `stopped` or asked to stop.
+    void showDraftSaveWait(std::optional<Uuid>& lockID, const DraftSaveWaitRules::Copying& copying);
+    void endDraftSaveWait(std::optional<Uuid>& lockID, bool stopped);
     /// Before the folder the workspace files are bound to moves or goes: every
     /// draft write queued or under way lands in it first, and then the files
     /// count as read nowhere, so that nothing more is written at the old place

@@ -69,7 +69,7 @@ void AppStore::resolvePendingSellerWorkspace(const AsyncJobs::Context& context, 
         {.environment = resolved, .accessToken = token},
         OpenAIItemIdentifier::ebayIdentityTransportDependencies(transport));
 
-    context.onUiThread([this, &identity, &expectedWorkspaceID, resolved] {
+    onUiThreadOnceDraftSavesSettle(context, [this, &identity, &expectedWorkspaceID, resolved] {
         if (expectedWorkspaceID) {
             const SellerWorkspaceID expected(expectedWorkspaceID->environment, expectedWorkspaceID->userID);
             const SellerWorkspaceID signedIn(resolved, text::trimmed(identity.userId.value_or("")));

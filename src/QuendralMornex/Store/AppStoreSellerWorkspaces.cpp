@@ -306,8 +306,8 @@ void AppStore::activateSellerWorkspace(const EbayIdentityUserResponse& identity,
 void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& summary)
 {
     const SellerFileProblemsGathering gathering(*this);
-    // A save still copying into the pending folder ends there before the folder moves.
-    sellerWorkspaceWrites_->settle();
+    // A save that copied into the pending folder ends there before the folder moves.
+    finishDraftSavesBeforeWorkspaceChange();
     emit aboutToSwitchSellerWorkspace();
     const EbayEnvironment environment = summary.workspaceID.environment;
     const SellerWorkspaceID& id = summary.workspaceID;
@@ -410,7 +410,7 @@ void AppStore::switchSellerWorkspace(SellerWorkspaceID workspaceID)
         throw OpenAIItemIdentifierError::requestFailed(-1, "That seller workspace is no longer available.");
     }
     const SellerFileProblemsGathering gathering(*this);
-    sellerWorkspaceWrites_->settle();
+    finishDraftSavesBeforeWorkspaceChange();
     emit aboutToSwitchSellerWorkspace();
     known->lastUsedAt = now();
     UserProfile profile = profile_;
@@ -429,7 +429,7 @@ void AppStore::deleteSellerWorkspace(SellerWorkspaceID workspaceID)
                                                                "\" to finish before deleting a seller workspace.");
     }
     const SellerFileProblemsGathering gathering(*this);
-    sellerWorkspaceWrites_->settle();
+    finishDraftSavesBeforeWorkspaceChange();
     if (backings_.draftsFileURL == sellerWorkspaceStorageCoordinator_->workspacePaths(workspaceID).draftsFileURL) {
         // Edits still waiting go into the workspace they were made in, and
         // nothing is written into it once its folder is gone: a whole write

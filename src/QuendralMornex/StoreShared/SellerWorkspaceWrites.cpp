@@ -1,19 +1,34 @@
 #include "QuendralMornex/StoreShared/SellerWorkspaceWrites.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace quendral {
 
 SellerWorkspaceWrites::SellerWorkspaceWrites() : shared_(std::make_shared<SellerWorkspaceWritesShared>()) {}
 
-std::shared_ptr<SellerWorkspaceWrites::Write> SellerWorkspaceWrites::begin()
+SellerWorkspaceWrites::Write::Write(std::shared_ptr<SellerWorkspaceWritesShared> shared, const Copying& planned,
+                                    CancellationToken closing)
+    : shared_(std::move(shared)), progress_(planned), closing_(std::move(closing))
 {
-    std::shared_ptr<Write> write(new Write(shared_));
+    closingCallback_ = closing_.onCancel([cancellation = cancellation_] { cancellation.cancel(); });
+}
+
+std::shared_ptr<SellerWorkspaceWrites::Write> SellerWorkspaceWrites::begin(const Copying& planned,
+                                                                           const CancellationToken& closing)
+{
+    std::shared_ptr<Write> write(new Write(shared_, planned, closing));
     const std::lock_guard lock(shared_->mutex);
     std::erase_if(shared_->writes, [](const std::weak_ptr<Write>& held) { return held.expired(); });
     shared_->writes.push_back(write);
+    shared_->changed.notify_all();
     return write;
+}
+
+void SellerWorkspaceWrites::Write::photoCopied()
+{
+    const std::lock_guard lock(shared_->mutex);
+    ++progress_.copiedPhotos;
+    shared_->changed.notify_all();
 }
 
 void SellerWorkspaceWrites::Write::copied(std::function<void()> finish)
@@ -34,39 +49,91 @@ void SellerWorkspaceWrites::Write::finishIfNeeded()
     if (finish) finish();
 }
 
+void SellerWorkspaceWrites::Write::beforeWorkspaceChange(std::function<void()> step)
+{
+    const std::lock_guard lock(shared_->mutex);
+    finish_ = std::move(step);
+}
+
 SellerWorkspaceWrites::Write::~Write()
 {
-    // Its entry has expired already; a settle waiting on it looks again.
+    closing_.removeOnCancel(closingCallback_);
+    // Its entry has expired already; a change waiting on it looks again.
     const std::lock_guard lock(shared_->mutex);
     shared_->changed.notify_all();
 }
 
-void SellerWorkspaceWrites::settle()
+std::optional<SellerWorkspaceWrites::Copying> SellerWorkspaceWrites::copyingWrites(
+    const SellerWorkspaceWritesShared& shared)
+{
+    std::optional<Copying> sum;
+    for (const std::weak_ptr<Write>& held : shared.writes) {
+        const std::shared_ptr<Write> write = held.lock();
+        if (!write || !write->copying_) continue;
+        if (!sum) sum.emplace();
+        sum->drafts += write->progress_.drafts;
+        sum->photos += write->progress_.photos;
+        sum->copiedPhotos += write->progress_.copiedPhotos;
+    }
+    return sum;
+}
+
+std::optional<SellerWorkspaceWrites::Copying> SellerWorkspaceWrites::copying() const
+{
+    const std::lock_guard lock(shared_->mutex);
+    return copyingWrites(*shared_);
+}
+
+void SellerWorkspaceWrites::cancelCopying()
+{
+    std::vector<CancellationToken> cancelled;
+    {
+        const std::lock_guard lock(shared_->mutex);
+        for (const std::weak_ptr<Write>& held : shared_->writes) {
+            const std::shared_ptr<Write> write = held.lock();
+            if (write && write->copying_) cancelled.push_back(write->cancellation_);
+        }
+    }
+    for (const CancellationToken& token : cancelled) token.cancel();
+}
+
+void SellerWorkspaceWrites::waitWhileCopying(const CancellationToken& token,
+                                             const std::function<void(const Copying&)>& progressed) const
+{
+    const std::shared_ptr<SellerWorkspaceWritesShared> shared = shared_;
+    struct Woken {
+        const CancellationToken& token;
+        int callback;
+        ~Woken() { token.removeOnCancel(callback); }
+    } const woken{token, token.onCancel([shared] {
+                      const std::lock_guard lock(shared->mutex);
+                      shared->changed.notify_all();
+                  })};
+    std::optional<Copying> shown;
+    std::unique_lock lock(shared->mutex);
+    for (;;) {
+        if (token.isCancelled()) throw CancellationError();
+        const std::optional<Copying> now = copyingWrites(*shared);
+        if (!now) return;
+        if (now != shown) {
+            shown = now;
+            lock.unlock();
+            if (progressed) progressed(*now);
+            lock.lock();
+            continue;
+        }
+        shared->changed.wait(lock);
+    }
+}
+
+void SellerWorkspaceWrites::finishCopied()
 {
     std::vector<std::shared_ptr<Write>> ready;
     {
-        std::unique_lock lock(shared_->mutex);
-        const auto anyCopying = [this] {
-            return std::any_of(shared_->writes.begin(), shared_->writes.end(), [](const std::weak_ptr<Write>& held) {
-                const std::shared_ptr<Write> write = held.lock();
-                return write && write->copying_;
-            });
-        };
-        if (anyCopying()) {
-            if (showBusy_) {
-                lock.unlock();
-                showBusy_(true);
-                lock.lock();
-            }
-            shared_->changed.wait(lock, [&] { return !anyCopying(); });
-            if (showBusy_) {
-                lock.unlock();
-                showBusy_(false);
-                lock.lock();
-            }
-        }
+        const std::lock_guard lock(shared_->mutex);
         for (const std::weak_ptr<Write>& held : shared_->writes) {
-            if (std::shared_ptr<Write> write = held.lock()) ready.push_back(std::move(write));
+            std::shared_ptr<Write> write = held.lock();
+            if (write && !write->copying_) ready.push_back(std::move(write));
         }
     }
     for (const std::shared_ptr<Write>& write : ready) write->finishIfNeeded();

@@ -3,59 +3,90 @@
 // they began, before the UI thread takes what they wrote into the store: a
 // save of rows as drafts copies its photos into the draft photo folder on a
 // worker, then adds its drafts to the list on the UI thread. A workspace
-// change (a sign-in, a switch, a deletion) settles them first: it waits, on
-// the UI thread, until no job copies any more (they never hop while they
-// copy, so the wait cannot close on itself), then runs each job's last step
-// itself. So every job ends in the workspace it began in, and nothing lands
-// in a folder while it moves or goes.
+// change (a sign-in, a switch, a deletion) runs only at a moment no job
+// copies: whoever asks for one waits on a worker until none does
+// (`waitWhileCopying`), never on the UI thread, then runs each job's last
+// step itself (`finishCopied`). So every job ends in the workspace it began
+// in, nothing lands in a folder while it moves or goes, and the window keeps
+// working while a slow disk copies. A job still copying can be cancelled: it
+// stops, removes its copies and saves nothing.
 
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
+
+#include "QuendralFoundation/Cancellation.h"
+#include "QuendralWorkflowCore/OperationLocks/DraftSaveWaitRules.h"
 
 namespace quendral {
 
 class SellerWorkspaceWrites {
 public:
+    using Copying = DraftSaveWaitRules::Copying;
+
     /// One job's writing.
     class Write {
     public:
+        /// Cancelled when the seller cancels the job while a workspace change
+        /// waits for it, or when the jobs close: the job stops copying.
+        const CancellationToken& cancellation() const { return cancellation_; }
+        /// On the worker, after each photo copied.
+        void photoCopied();
         /// On the worker, once every file is written: `finish` is the step
         /// that takes them into the store, for the UI thread to run next,
-        /// whichever comes first: the job's own hop or a settle. It may
-        /// reach into the job's frame, which waits for that hop.
+        /// whichever comes first: the job's own hop or a workspace change. It
+        /// may reach into the job's frame, which waits for that hop.
         void copied(std::function<void()> finish);
         /// On the UI thread: runs the last step unless it has run already.
         void finishIfNeeded();
+        /// On the UI thread, once the last step ran: what a workspace change
+        /// runs in its place when it comes before the job ends.
+        void beforeWorkspaceChange(std::function<void()> step);
         /// Ends the writing whatever state it is in (a job that ends early).
         ~Write();
+        Write(const Write&) = delete;
+        Write& operator=(const Write&) = delete;
 
     private:
         friend class SellerWorkspaceWrites;
-        explicit Write(std::shared_ptr<struct SellerWorkspaceWritesShared> shared) : shared_(std::move(shared)) {}
+        Write(std::shared_ptr<struct SellerWorkspaceWritesShared> shared, const Copying& planned,
+              CancellationToken closing);
         std::shared_ptr<struct SellerWorkspaceWritesShared> shared_;
+        /// Guarded by the shared mutex.
         bool copying_ = true;
+        Copying progress_;
         std::function<void()> finish_;
+        CancellationToken cancellation_;
+        CancellationToken closing_;
+        int closingCallback_ = 0;
     };
 
     SellerWorkspaceWrites();
 
-    /// On the UI thread, when a job takes the workspace's folders; the job
-    /// keeps it until it ends.
-    std::shared_ptr<Write> begin();
-    /// On the UI thread: waits until no job copies (showing the busy state
-    /// while it waits), then runs every job's last step that has not run.
-    void settle();
-    /// Called with true when a settle starts to wait and with false when it
-    /// stops; the store shows the window busy. Tests use it to go on with a
-    /// copy they held back.
-    void setShowBusy(std::function<void(bool busy)> showBusy) { showBusy_ = std::move(showBusy); }
+    /// On the UI thread, when a job takes the workspace's folders to write
+    /// `planned` into; the job keeps it until it ends. The jobs' `closing`
+    /// token cancels it too.
+    std::shared_ptr<Write> begin(const Copying& planned, const CancellationToken& closing);
+    /// What the jobs still copying have done and have left, summed; none when no job copies.
+    std::optional<Copying> copying() const;
+    /// On the UI thread: cancels every job still copying.
+    void cancelCopying();
+    /// On a worker: returns once no job copies. `progressed` is called here,
+    /// with the lock not held, with each new sum while it waits (first at
+    /// once). Throws CancellationError once `token` is cancelled.
+    void waitWhileCopying(const CancellationToken& token, const std::function<void(const Copying&)>& progressed) const;
+    /// On the UI thread: runs every last step of a job that copied everything
+    /// and has not run yet (or what it asked a workspace change to run).
+    void finishCopied();
 
 private:
+    /// The sum over the jobs still copying; the caller holds the mutex.
+    static std::optional<Copying> copyingWrites(const struct SellerWorkspaceWritesShared& shared);
+
     std::shared_ptr<struct SellerWorkspaceWritesShared> shared_;
-    std::function<void(bool)> showBusy_;
 };
 
 /// What the UI thread and the workers share. Guarded by `mutex`.

@@ -111,7 +111,8 @@ RevealTarget revealTarget(const AppOperationLock& lock, RunPresetID workflowPres
         case AppOperationKind::publishSavedDraft:
         case AppOperationKind::publishPostRunDraft:
         case AppOperationKind::changeSavedDraftCategory:
-        case AppOperationKind::changePostRunDraftCategory: break;
+        case AppOperationKind::changePostRunDraftCategory:
+        case AppOperationKind::saveRowsAsDrafts: break;
         }
         break;
     }

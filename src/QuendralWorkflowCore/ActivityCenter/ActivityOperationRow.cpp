@@ -49,7 +49,8 @@ std::optional<std::string> revealTitle(const AppOperationLock& lock)
     case AppOperationKind::publishSavedDraft:
     case AppOperationKind::publishPostRunDraft:
     case AppOperationKind::changeSavedDraftCategory:
-    case AppOperationKind::changePostRunDraftCategory: return std::nullopt;
+    case AppOperationKind::changePostRunDraftCategory:
+    case AppOperationKind::saveRowsAsDrafts: return std::nullopt;
     }
     return std::nullopt;
 }
@@ -68,6 +69,7 @@ std::string symbolName(AppOperationKind kind)
     case AppOperationKind::changePostRunDraftCategory: return "tag.fill";
     case AppOperationKind::syncEbayAccountData: return "arrow.triangle.2.circlepath.circle.fill";
     case AppOperationKind::syncEbaySellerListings: return "shippingbox.circle.fill";
+    case AppOperationKind::saveRowsAsDrafts: return "square.and.arrow.down.on.square.fill";
     }
     return "play.circle.fill";
 }

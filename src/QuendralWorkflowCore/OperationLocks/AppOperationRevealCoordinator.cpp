@@ -28,7 +28,8 @@ AppOperationRevealTarget target(const AppOperationLock& lock, RunPresetID runPre
     case AppOperationKind::publishSavedDraft:
     case AppOperationKind::publishPostRunDraft:
     case AppOperationKind::changeSavedDraftCategory:
-    case AppOperationKind::changePostRunDraftCategory: return {};
+    case AppOperationKind::changePostRunDraftCategory:
+    case AppOperationKind::saveRowsAsDrafts: return {};
     case AppOperationKind::bulkPublishSavedDrafts: return {.mainScreenMode = MainScreenMode::drafts};
     case AppOperationKind::updateSellerActiveListing:
     case AppOperationKind::fillSellerActiveListingSpecifics:

@@ -12,6 +12,7 @@ OperationCancellationRoute operationCancellationRoute(AppOperationKind kind)
     case AppOperationKind::bulkPublishPostRunDrafts: return OperationCancellationRoute::requestDraftPublishCancellation;
     case AppOperationKind::syncEbayAccountData: return OperationCancellationRoute::cancelEbayAccountDataSync;
     case AppOperationKind::syncEbaySellerListings: return OperationCancellationRoute::cancelEbaySellerListingsSync;
+    case AppOperationKind::saveRowsAsDrafts: return OperationCancellationRoute::cancelAwaitedDraftSaves;
     case AppOperationKind::updateSellerActiveListing:
     case AppOperationKind::fillSellerActiveListingSpecifics:
     case AppOperationKind::changeSavedDraftCategory:

@@ -219,6 +219,26 @@ TEST_F(DraftSavingTest, ARowWithAMissingOrUnsafePhotoFailsAloneAndIsToldByGroup)
     EXPECT_EQ(savedDrafts().size(), 2u);
 }
 
+TEST_F(DraftSavingTest, ACopyThatFailsPartWayLeavesNoneOfItsRowsCopies)
+{
+    // The disk fills up at the 13th of 24 photos; the other row was copied before.
+    std::vector<ImportedImage> photos;
+    for (int index = 0; index < 24; ++index) photos.push_back(photo("p" + std::to_string(index) + ".jpg", "bytes"));
+    const Uuid kept = addRow({photo("k.jpg", "kept")}, "Kept");
+    const Uuid full = addRow(photos, "Full disk");
+    int copied = 0;
+    store().drafts()->setRowPhotoCopier([&](const fs::path& source, const fs::path& folder, const CancellationToken&) {
+        if (++copied == 1 + 13) throw FileError(folder, "could not be written: No space left on device");
+        return DraftStorageCoordinator::copyStoredImageFile(source, folder);
+    });
+
+    EXPECT_EQ(save({kept, full}), std::vector<Uuid>{kept});
+    ASSERT_EQ(savedDrafts().size(), 1u);
+    EXPECT_EQ(draftPhotoFiles(), std::vector<std::string>{savedDrafts()[0].images[0].storedFilename})
+        << "the 12 copies of the row that failed are gone";
+    EXPECT_TRUE(message().starts_with("Saved 1 draft(s), but some groups failed:\n" + group(full))) << message();
+}
+
 TEST_F(DraftSavingTest, WhenEveryRowFailsNothingIsWritten)
 {
     const Uuid missing = addRow({photo("gone.jpg", std::nullopt)}, "Gone");

@@ -78,6 +78,11 @@ TEST_F(ContentViewCancellationTest, ARunSyncsAndNoCancelKindsRouteByKind)
 
     view->cancelOperation(lockOf(AppOperationKind::syncEbaySellerListings));
     EXPECT_TRUE(store().sellerListings()->isEbaySellerListingsSyncCancellationRequested());
+
+    // A workspace change waiting for draft saves: its lock is asked to stop.
+    const AppOperationLock wait = lockOf(AppOperationKind::saveRowsAsDrafts);
+    view->cancelOperation(wait);
+    EXPECT_EQ(storedLock(wait.id).status, AppOperationStatus::cancelRequested());
     view->cancelOperation(QStringLiteral("not an id"));
 }
 

@@ -1,11 +1,13 @@
 // The seller workspace changes while a save of rows as drafts still copies
 // its photos on a worker: the copy is held back at its third photo (the
-// store's copy hook), and the change comes then. The draft must land, with
+// store's photo copier), and the change comes then. It waits, the wait shown
+// as a lock, and goes on once the copies are done: the draft must land, with
 // every photo, in the folder of the seller whose row it was, and nowhere
 // else; and the seller reads no error.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
@@ -24,6 +27,7 @@
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "support/AppStoreFixture.h"
+#include "support/RunRowReadyToSave.h"
 #include "support/WorkspaceDraftFiles.h"
 
 namespace quendral {
@@ -105,36 +109,17 @@ TEST(SellerWorkspaceChangeInFlightTest, AChangeWhileASaveCopiesItsPhotosLandsThe
             ASSERT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerS);
         }
 
-        // A row of photos, run and ready to save.
-        std::vector<ImportedImage> photos;
-        for (int index = 0; index < inFlightPhotoCount; ++index) {
-            ImportedImage photo(Uuid::random(), "photo-" + std::to_string(index) + ".jpg",
-                                Uuid::random().uuidString() + ".jpg", folder.now, 0);
-            files::writeAtomically(store.backings().imageDirectoryURL / photo.storedFilename,
-                                   "bytes of photo " + std::to_string(index));
-            photos.push_back(photo);
-        }
-        const ImageRow imageRow{.id = Uuid::random(), .images = photos, .createdAt = folder.now};
-        store.photoLibrary()->setRows({imageRow});
-        RowRunResult result;
-        result.rowID = imageRow.id;
-        result.status = RowRunStatus::success;
-        result.runTypeName = "General";
-        result.identifiedItem = "Brass lamp";
-        result.ebayTitleSuggestion = "Brass lamp";
-        store.photoLibrary()->setRowRunResultsByRowID({{imageRow.id, result}});
+        const ImageRow imageRow = test_support::setRunRowReadyToSave(store, inFlightPhotoCount, "Brass lamp",
+                                                                     folder.now);
+        const std::vector<ImportedImage>& photos = imageRow.images;
 
         InFlightCopyGate gate;
         int copies = 0;
-        store.drafts()->setBeforeRowPhotoCopy([&] {
-            if (copies++ == inFlightHeldAtPhoto) gate.arriveAndWait();
-        });
-        bool busyShown = false;
-        store.sellerWorkspaceWrites().setShowBusy([&](bool busy) {
-            if (!busy) return;
-            busyShown = true;
-            gate.open();
-        });
+        store.drafts()->setRowPhotoCopier(
+            [&](const fs::path& source, const fs::path& folder, const CancellationToken&) {
+                if (copies++ == inFlightHeldAtPhoto) gate.arriveAndWait();
+                return DraftStorageCoordinator::copyStoredImageFile(source, folder);
+            });
         std::optional<std::vector<Uuid>> saved;
         store.jobs().start(
             [&store, rowID = imageRow.id](const AsyncJobs::Context& context) {
@@ -143,26 +128,46 @@ TEST(SellerWorkspaceChangeInFlightTest, AChangeWhileASaveCopiesItsPhotosLandsThe
             [&](std::vector<Uuid> ids) { saved = std::move(ids); }, [&](std::exception_ptr) { saved.emplace(); });
         ASSERT_TRUE(testing_support::processEventsUntil([&] { return gate.reached(); }));
 
-        std::string thrown;
-        try {
+        // A sign-in changes the workspace from its job, as the account sync
+        // does; a switch and a deletion from the UI thread, as the profile sheet does.
+        std::optional<std::exception_ptr> changed;
+        const auto change = [&] {
             switch (row.change) {
             case Change::firstSignIn: signIn(store, sellerS); break;
             case Change::secondSeller: signIn(store, sellerT); break;
             case Change::switchToT: store.switchSellerWorkspace(sellerT); break;
             case Change::deleteS: store.deleteSellerWorkspace(sellerS); break;
             }
-        } catch (const std::exception& error) {
-            thrown = error.what();
+        };
+        if (row.change == Change::firstSignIn || row.change == Change::secondSeller) {
+            store.jobs().start(
+                [&store, &change](const AsyncJobs::Context& context) {
+                    store.onUiThreadOnceDraftSavesSettle(context, change);
+                },
+                [&] { changed = nullptr; }, [&](std::exception_ptr error) { changed = error; });
+        } else {
+            store.changeSellerWorkspaceOnceDraftSavesSettle(change,
+                                                            [&](std::exception_ptr error) { changed = error; });
         }
+        const auto waitShown = [&] {
+            return std::any_of(store.operationLocks().begin(), store.operationLocks().end(),
+                               [](const AppOperationLock& lock) {
+                                   return lock.kind == AppOperationKind::saveRowsAsDrafts && lock.isActive();
+                               });
+        };
+        const bool busyShown = testing_support::processEventsUntil(waitShown);
+        EXPECT_FALSE(changed.has_value()) << "the change waits for the copies";
         gate.open();
-        ASSERT_TRUE(testing_support::processEventsUntil([&] { return saved.has_value(); }));
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return saved.has_value() && changed.has_value(); }));
+        const std::string thrown = *changed ? errorDescription(*changed) : "";
         ASSERT_TRUE(test_support::waitForStoreJobs(store));
         store.drafts()->files().flushSavedDraftWrites();
-        store.drafts()->setBeforeRowPhotoCopy({});
+        store.drafts()->setRowPhotoCopier({});
 
         EXPECT_EQ(thrown, "");
         EXPECT_EQ(folder.told, std::vector<std::string>{});
         EXPECT_TRUE(busyShown) << "the window shows it waits for the copies";
+        EXPECT_FALSE(waitShown());
         EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID,
                   row.change == Change::firstSignIn ? sellerS : sellerT);
 

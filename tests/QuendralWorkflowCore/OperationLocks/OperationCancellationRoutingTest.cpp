@@ -22,6 +22,7 @@ TEST(OperationCancellationRouting, EveryKindRoutesToItsOwnStop)
         {AppOperationKind::changePostRunDraftCategory, Route::none},
         {AppOperationKind::syncEbayAccountData, Route::cancelEbayAccountDataSync},
         {AppOperationKind::syncEbaySellerListings, Route::cancelEbaySellerListingsSync},
+        {AppOperationKind::saveRowsAsDrafts, Route::cancelAwaitedDraftSaves},
     };
     for (const auto& [kind, route] : cases) {
         EXPECT_EQ(operationCancellationRoute(kind), route) << static_cast<int>(kind);

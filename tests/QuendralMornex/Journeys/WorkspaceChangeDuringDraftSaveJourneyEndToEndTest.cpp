@@ -1,0 +1,247 @@
+// A seller saves a run row of 24 photos as a draft on a slow disk (a copier
+// that takes a quarter of a second a photo) and, while its photos still copy,
+// switches to their other seller account in the profile sheet. The switch
+// waits for the copies without holding the window: the UI thread keeps
+// running, the sheet and the main window show what they wait for, and the
+// sheet's Cancel stops the save, whose copies go, whose row stays unsaved,
+// and the seller is told; then the switch goes on. A quit during the wait, the
+// window closed or a SIGTERM to a real process, ends at once with nothing of
+// the save written and the switch not half made.
+
+#include <QQuickItem>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftWorkflows/DraftSaveOrchestration.h"
+#include "QuendralMornex/Journeys/JourneyHarness.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/Profile/ProfileSheet.h"
+#include "QuendralMornex/RunActivity/OverlayCard.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
+#include "QuendralMornex/Sheets/SheetRouter.h"
+#include "QuendralMornex/StoreShared/DataFolderLock.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
+#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
+#include "support/ChildTestProcess.h"
+#include "support/RunRowReadyToSave.h"
+#include "support/ScratchFolder.h"
+#include "support/WorkspaceDraftFiles.h"
+
+namespace quendral {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int photoCount = 24;
+/// What one photo takes on the slow disk: the whole row six seconds.
+constexpr auto copyTime = 250ms;
+constexpr const char* signalledFolderVariable = "QUENDRAL_DRAFT_SAVE_WAIT_DATA_FOLDER";
+constexpr const char* signalledLine = "DRAFT-SAVE-WAIT ";
+const SellerWorkspaceID sellerS(EbayEnvironment::production, test_support::EbaySyncStoreFixture::sellerID);
+const SellerWorkspaceID sellerT(EbayEnvironment::production, "second-seller");
+
+SellerWorkspaceStorageCoordinator::WorkspacePaths workspaceOf(const fs::path& dataFolder, const SellerWorkspaceID& id)
+{
+    return SellerWorkspaceStorageCoordinator(dataFolder / "seller-workspaces").workspacePaths(id);
+}
+
+std::vector<std::string> filesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    if (!fs::exists(folder)) return names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    return names;
+}
+
+/// Nothing of the save in the seller's folder: no photo copy, no draft.
+void expectNothingOfTheSaveIn(const fs::path& dataFolder, const SellerWorkspaceID& seller)
+{
+    const auto paths = workspaceOf(dataFolder, seller);
+    EXPECT_EQ(filesIn(paths.draftImagesDirectoryURL), std::vector<std::string>{}) << seller.userID;
+    EXPECT_TRUE(test_support::workspaceDraftFiles(paths).loadSavedDrafts().empty()) << seller.userID;
+}
+
+struct WorkspaceChangeDuringDraftSaveJourneyEndToEndTest : ::testing::Test, test_support::JourneyHarness {
+    std::atomic<int> copiesStarted{0};
+    Uuid rowID{};
+
+    WorkspaceChangeDuringDraftSaveJourneyEndToEndTest() : JourneyHarness(QStringLiteral("DraftSaveWait")) {}
+
+    /// Two sellers known, S in use, and in S's run workspace one run row of
+    /// 24 photos ready to save, whose photos copy slowly.
+    void prepare()
+    {
+        signInAndRemember();
+        store().activateSellerWorkspace(
+            {.userId = sellerT.userID, .username = "second_seller", .registrationMarketplaceId = "EBAY_US"},
+            EbayEnvironment::production);
+        store().switchSellerWorkspace(sellerS);
+        rowID = test_support::setRunRowReadyToSave(store(), photoCount, "Brass lamp", now).id;
+        store().drafts()->setRowPhotoCopier(
+            [this](const fs::path& source, const fs::path& folder, const CancellationToken& cancellation) {
+                ++copiesStarted;
+                if (!cancellation.waitFor(copyTime)) throw CancellationError();
+                return DraftStorageCoordinator::copyStoredImageFile(source, folder);
+            });
+    }
+
+    /// The row saved as the draft queue's save button saves it, its first photos copying.
+    void startTheSave()
+    {
+        view().draftSaveOrchestration()->startDraftSave({rowID}, {});
+        ASSERT_TRUE(waitUntil([&] { return copiesStarted >= 2; }));
+    }
+
+    /// Opens the profile sheet as the sidebar does and presses Switch on T's
+    /// card (the one Switch that can be pressed); answers how long the click took.
+    Clock::duration switchToT()
+    {
+        view().sheets()->present(SheetRouter::ProfileSheet);
+        EXPECT_TRUE(waitUntil([&] { return view().profileSheet()->hasLoadedProfile(); }));
+        if (!view().profileSheet()->isEbaySectionExpanded()) click(QStringLiteral("ebayConnectionSectionHeader"));
+        QQuickItem* button = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            for (const char* name : {"workspaceSwitchButton0", "workspaceSwitchButton1"}) {
+                QQuickItem* candidate = itemInAnyWindow(QString::fromLatin1(name));
+                if (candidate && candidate->isVisible() && candidate->isEnabled()) button = candidate;
+            }
+            return button != nullptr;
+        }));
+        if (!button) return {};
+        scrollIntoView(button);
+        const Clock::time_point clicked = Clock::now();
+        click(button);
+        return Clock::now() - clicked;
+    }
+
+    bool isActive(const SellerWorkspaceID& id) { return store().profile().activeProductionSellerWorkspaceID == id; }
+    static QString shownText(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
+};
+
+TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, TheSwitchWaitsWithTheWindowRunningAndCancelLeavesTheRowUnsaved)
+{
+    launch();
+    prepare();
+    ASSERT_NO_FATAL_FAILURE(startTheSave());
+    int ticks = 0;
+    QTimer ticking;
+    ticking.setInterval(20);
+    QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
+    ticking.start();
+
+    EXPECT_LT(switchToT(), 2s) << "the click does not wait for the copies";
+    EXPECT_TRUE(isActive(sellerS)) << "the switch waits for the save";
+    const int ticksAtClick = ticks;
+    pause(300ms);
+    EXPECT_GE(ticks - ticksAtClick, 3) << "the UI thread keeps running while the switch waits";
+
+    // What the switch waits for, in the sheet and in the main window beneath it.
+    const QString sheetOverlay = QStringLiteral("profileSheetDraftSaveOverlay");
+    QQuickItem* title = itemInside(sheetOverlay, QStringLiteral("blockingOverlayTitle"));
+    ASSERT_TRUE(title && title->isVisible());
+    EXPECT_EQ(shownText(title), QStringLiteral("Finishing Draft Save"));
+    const QString progress = shownText(itemInside(sheetOverlay, QStringLiteral("blockingOverlayRow_0")));
+    EXPECT_TRUE(progress.startsWith(QStringLiteral("Copying photo ")) && progress.endsWith(QStringLiteral(" of 24...")))
+        << progress.toStdString();
+    EXPECT_TRUE(view().overlayCard()->isShown());
+    EXPECT_EQ(view().overlayCard()->title(), QStringLiteral("Finishing Draft Save"));
+    screenshot(QStringLiteral("1-switch-waits"), title);
+
+    click(itemInside(sheetOverlay, QStringLiteral("blockingOverlayCancelButton")));
+    ASSERT_TRUE(waitUntil([&] { return isActive(sellerT); })) << "the switch goes on once the save is cancelled";
+    EXPECT_LT(copiesStarted.load(), photoCount) << "the copying stopped";
+    expectNothingOfTheSaveIn(appDirectoryURL, sellerS);
+    EXPECT_EQ(store().lastErrorMessage().value_or(""),
+              "Failed to save drafts: the save was canceled, so no draft was saved. The rows stay in the Draft Queue "
+              "of the seller workspace they came from.");
+    EXPECT_TRUE(waitUntil([&] { return !view().overlayCard()->isShown(); }));
+    screenshot(QStringLiteral("2-switched"));
+
+    // Back with S, the row is there to save again.
+    store().switchSellerWorkspace(sellerS);
+    ASSERT_EQ(store().photoLibrary()->rows().size(), 1u);
+    EXPECT_EQ(store().photoLibrary()->rows()[0].id, rowID);
+    EXPECT_TRUE(store().drafts()->savedDrafts().empty());
+}
+
+TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, ClosingTheWindowWhileTheSwitchWaitsQuitsAtOnceWithNothingWritten)
+{
+    launch();
+    prepare();
+    ASSERT_NO_FATAL_FAILURE(startTheSave());
+    switchToT();
+    ASSERT_TRUE(isActive(sellerS)) << "the switch waits for the save";
+
+    const Clock::time_point closed = Clock::now();
+    quit();
+    EXPECT_LT(Clock::now() - closed, 4s) << "the quit does not wait for the copies";
+    EXPECT_LT(copiesStarted.load(), photoCount);
+    expectNothingOfTheSaveIn(appDirectoryURL, sellerS);
+    expectNothingOfTheSaveIn(appDirectoryURL, sellerT);
+    relaunch();
+    EXPECT_TRUE(isActive(sellerS)) << "the switch did not half happen";
+}
+
+// The child: the application, its switch waiting for the save, until a
+// termination signal comes. Skipped unless the test below starts it.
+TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, SignalledCopy)
+{
+    const char* folder = std::getenv(signalledFolderVariable);
+    if (!folder) GTEST_SKIP() << "runs only as the child of the test below";
+    const auto tellParent = [](const std::string& what) {
+        std::printf("%s%s\n", signalledLine, what.c_str());
+        std::fflush(stdout);
+    };
+    LinuxAppRuntimeSupport::holdTerminationSignals();
+    appDirectoryURL = folder;
+    launch();
+    prepare();
+    ASSERT_NO_FATAL_FAILURE(startTheSave());
+    switchToT();
+    const std::unique_ptr<QObject> quitting = LinuxAppRuntimeSupport::quitOnTerminationSignals();
+    tellParent(isActive(sellerS) ? "waiting" : "switched");
+    const int status = QCoreApplication::exec();
+    // As main() goes on after its event loop.
+    quit();
+    tellParent("quit " + std::to_string(status));
+}
+
+TEST(WorkspaceChangeDuringDraftSaveSignalEndToEndTest, ASigtermWhileTheSwitchWaitsQuitsAtOnceWithNothingWritten)
+{
+    const test_support::ScratchFolder scratch;
+    const fs::path dataFolder = scratch.path() / "QuendralMornex";
+    test_support::ChildTestProcess copy =
+        test_support::startChildTest("WorkspaceChangeDuringDraftSaveJourneyEndToEndTest.SignalledCopy",
+                                     {std::string(signalledFolderVariable) + "=" + dataFolder.string()});
+    ASSERT_NE(copy.pid, 0);
+    ASSERT_EQ(copy.nextLine(signalledLine), "waiting") << "the switch waits for the save";
+    const Clock::time_point signalled = Clock::now();
+    ::kill(copy.pid, SIGTERM);
+    EXPECT_EQ(copy.nextLine(signalledLine), "quit 0") << "its event loop quit";
+    EXPECT_LT(Clock::now() - signalled, 4s) << "the quit does not wait for the copies";
+    EXPECT_EQ(copy.wait(), 0) << "it ended by itself, not by the signal";
+    expectNothingOfTheSaveIn(dataFolder, sellerS);
+    expectNothingOfTheSaveIn(dataFolder, sellerT);
+    EXPECT_FALSE(fs::exists(DataFolderLock::lockFileURL(dataFolder))) << "its lock was released";
+}
+
+} // namespace
+} // namespace quendral
