@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -266,17 +265,24 @@ public:
         screenshot(state, inWindow);
     }
 
-    /// The named section cards that show are all as wide as the first of them.
-    static void expectOneCardWidth(const QStringList& cardNames)
+    /// The named section cards that show all take the whole width of the named pane they scroll in: one
+    /// width for every card of the pane, however wide the window.
+    static void expectOneCardWidth(const QString& paneName, const QStringList& cardNames)
     {
-        std::optional<qreal> width;
+        QQuickItem* pane = itemInAnyWindow(paneName);
+        ASSERT_TRUE(pane) << paneName.toStdString() << " shows";
+        const qreal paneWidth = pane->property("availableWidth").toReal();
+        bool shown = false;
         for (const QString& name : cardNames) {
             QQuickItem* card = itemInAnyWindow(name);
+            // A card made on the screen's demand is named by its loader; one not made yet is no card.
+            if (card && card->inherits("QQuickLoader")) card = card->property("item").value<QQuickItem*>();
             if (!card || !card->isVisible()) continue;
-            if (!width) width = card->width();
-            EXPECT_EQ(card->width(), *width) << name.toStdString() << " is as wide as the cards above it";
+            shown = true;
+            EXPECT_NEAR(card->width(), paneWidth, 0.5)
+                << name.toStdString() << " takes the width of " << paneName.toStdString();
         }
-        EXPECT_TRUE(width.has_value()) << "no card shows";
+        EXPECT_TRUE(shown) << "no card shows";
     }
 
     /// Scrolls the named item into view and saves a screenshot of its window, as the seller sees it there.

@@ -6,8 +6,9 @@
 // part reaches past its card, no two controls lie over each other, every open
 // popup lies inside the window, every area that holds more than it shows
 // keeps its scroll bar in sight, no bar shows where nothing scrolls or lies
-// over a card's border, and every menu made from a list keeps the list's
-// order from the screen's first show.
+// over a card's border, every menu made from a list keeps the list's order
+// from the screen's first show, and every editor's cards take its pane's
+// whole width.
 // The same holds for every sheet at the size it opens at, each of its lists
 // opened in turn. A screenshot of each screen at each size, and of each sheet,
 // goes into the build folder.
@@ -118,7 +119,8 @@ TEST_P(WindowLayoutSceneTest, SavedAndPublishedDraftsUsageAndListings)
     selectSavedDraft(businessDraftID);
     ASSERT_TRUE(waitForItem(QStringLiteral("savedDraftShippingCard")));
     expectLaidOut(QStringLiteral("saved-draft-business-policies"));
-    expectOneCardWidth({QStringLiteral("savedDraftGallery"), QStringLiteral("savedDraftReadinessCard"),
+    expectOneCardWidth(QStringLiteral("savedDraftDetailScroll"),
+                       {QStringLiteral("savedDraftGallery"), QStringLiteral("savedDraftReadinessCard"),
                         QStringLiteral("savedDraftTitleCard"), QStringLiteral("savedDraftCategoryCard"),
                         QStringLiteral("savedDraftConditionCard"), QStringLiteral("savedDraftItemSpecificsCard"),
                         QStringLiteral("savedDraftDescriptionCard"), QStringLiteral("savedDraftPricingCard"),
@@ -133,6 +135,10 @@ TEST_P(WindowLayoutSceneTest, SavedAndPublishedDraftsUsageAndListings)
 
     click(QStringLiteral("sidebarItem_publishedHistory"));
     expectLaidOut(QStringLiteral("published-history"));
+    expectOneCardWidth(QStringLiteral("publishedDetailScroll"),
+                       {QStringLiteral("publishedGallery"), QStringLiteral("publishedSnapshotCard"),
+                        QStringLiteral("publishedItemSpecificsCard"), QStringLiteral("publishedDescriptionCard"),
+                        QStringLiteral("publishedListingCard")});
 
     click(QStringLiteral("sidebarItem_runUsage"));
     expectLaidOut(QStringLiteral("ai-usage"));
@@ -160,6 +166,12 @@ TEST_P(WindowLayoutSceneTest, TheDraftQueueAfterADraftBuilderRun)
         return shipping && shipping->isVisible();
     })) << "the queue draft's editor shows all its sections";
     expectLaidOut(QStringLiteral("draft-queue"));
+    expectOneCardWidth(QStringLiteral("postRunDraftDetailScroll"),
+                       {QStringLiteral("postRunReadinessCard"), QStringLiteral("postRunPhotosSection"),
+                        QStringLiteral("postRunTitleCard"), QStringLiteral("postRunCategoryCard"),
+                        QStringLiteral("postRunConditionSection"), QStringLiteral("postRunItemSpecificsSection"),
+                        QStringLiteral("postRunDescriptionSection"), QStringLiteral("postRunPricingSection"),
+                        QStringLiteral("postRunShippingSection"), QStringLiteral("postRunMetadataSection")});
     screenshotShowing(QStringLiteral("draft-queue-title"), QStringLiteral("postRunTitleCard"));
     screenshotShowing(QStringLiteral("draft-queue-shipping"), QStringLiteral("postRunShippingSection"));
     quit();
@@ -256,7 +268,8 @@ TEST_F(SheetLayoutSceneTest, EverySheetAtTheSizeItOpensAt)
                    shows(QStringLiteral("activeListingLegacyShippingCard"));
         }));
         expectLaidOut(QStringLiteral("listing-editor-%1").arg(row), editor);
-        expectOneCardWidth({QStringLiteral("activeListingMediaCard"), QStringLiteral("activeListingTitleCard"),
+        expectOneCardWidth(QStringLiteral("activeListingEditScroll"),
+                           {QStringLiteral("activeListingMediaCard"), QStringLiteral("activeListingTitleCard"),
                             QStringLiteral("activeListingCategoryCard"), QStringLiteral("activeListingConditionCard"),
                             QStringLiteral("activeListingItemSpecificsCard"),
                             QStringLiteral("activeListingDescriptionCard"), QStringLiteral("activeListingPricingCard"),
