@@ -8,7 +8,8 @@
 // keeps its scroll bar in sight, no bar shows where nothing scrolls or lies
 // over a card's border, every menu made from a list keeps the list's order
 // from the screen's first show, and every editor's cards take its pane's
-// whole width.
+// whole width. The activity centre is seen with three operations and with
+// more than its list shows.
 // The same holds for every sheet at the size it opens at, each of its lists
 // opened in turn. A screenshot of each screen at each size, and of each sheet,
 // goes into the build folder.
@@ -33,6 +34,7 @@
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 #include "support/FakeEbayBrowseCatalog.h"
 #include "support/FakeOpenAICompatibleProvider.h"
 
@@ -81,6 +83,31 @@ struct WindowLayoutSceneTest : ::testing::TestWithParam<WindowSize>, test_suppor
     {
         view().viewState().updateDraftsState([&](DraftsViewState& state) { state.selectedSavedDraftID = id; });
     }
+
+    /// `count` listings syncs more in the activity centre's history, each ended with a line of detail.
+    void addFinishedSyncs(int count)
+    {
+        std::vector<AppOperationLock> locks = store().operationLocks();
+        for (int index = 0; index < count; ++index) {
+            now += std::chrono::seconds(1);
+            const Uuid id = AppOperationLockCoordinator::beginOperation(
+                locks,
+                {.kind = AppOperationKind::syncEbaySellerListings,
+                 .scope = AppOperationScope::workspace(),
+                 .title = "Syncing eBay listings",
+                 .detail = "Reading page 1",
+                 .isBlocking = false,
+                 .isCancelable = true},
+                now);
+            AppOperationLockCoordinator::finishOperation(
+                locks,
+                {.operationID = id,
+                 .status = AppOperationStatus::succeeded(),
+                 .detail = "Synced 450 active listings for Live; 3 changed since the last sync."},
+                now);
+        }
+        store().setOperationLocks(std::move(locks));
+    }
 };
 
 TEST_P(WindowLayoutSceneTest, RunWorkspacesWithPhotosAndGroups)
@@ -93,13 +120,20 @@ TEST_P(WindowLayoutSceneTest, RunWorkspacesWithPhotosAndGroups)
     addPhotosAndGroups(RunSessionConfiguration::generalItemIdentification());
     ASSERT_TRUE(waitForItem(QStringLiteral("runAction_run")));
     expectLaidOut(QStringLiteral("draft-builder"));
-    // The activity centre's panel is made when it first opens: it is laid out in its slot then.
-    click(QStringLiteral("activityButton"));
-    ASSERT_TRUE(waitForItem(QStringLiteral("activityCenterPanel")));
-    ASSERT_TRUE(scene().waitUntil([&] { return scene().item(QStringLiteral("activityCenterSlot"))->opacity() == 1; }));
-    expectLaidOut(QStringLiteral("draft-builder-activity-centre"));
-    click(QStringLiteral("activityCenterClose"));
-    ASSERT_TRUE(scene().waitUntil([&] { return !scene().item(QStringLiteral("activityCenterSlot"))->isVisible(); }));
+    // The activity centre's panel is made when it first opens: it is laid out in its slot then. With three
+    // operations in its history, then with more than its list shows.
+    for (const auto& [count, state] :
+         {std::pair{3, "draft-builder-activity-centre"}, std::pair{5, "draft-builder-activity-centre-long"}}) {
+        addFinishedSyncs(count);
+        click(QStringLiteral("activityButton"));
+        ASSERT_TRUE(waitForItem(QStringLiteral("activityCenterPanel")));
+        ASSERT_TRUE(
+            scene().waitUntil([&] { return scene().item(QStringLiteral("activityCenterSlot"))->opacity() == 1; }));
+        expectLaidOut(QLatin1String(state));
+        click(QStringLiteral("activityCenterClose"));
+        ASSERT_TRUE(
+            scene().waitUntil([&] { return !scene().item(QStringLiteral("activityCenterSlot"))->isVisible(); }));
+    }
 
     click(QStringLiteral("sidebarItem_fastID"));
     addPhotosAndGroups(RunSessionConfiguration::fastItemIdentification());
