@@ -356,6 +356,15 @@ public:
                                           << faults.join('\n').toStdString();
             if (index == 0) screenshot(state + QStringLiteral("-location-picker"), window->contentItem());
             auto* content = popover->property("contentItem").value<QQuickItem*>();
+            // Its search field is rounded as the field it opened from is.
+            auto* search = qobject_cast<QQuickItem*>(
+                testing_support::findMadeObject(content, QStringLiteral("locationSearchField")));
+            ASSERT_TRUE(search);
+            auto* searchBox = search->property("background").value<QQuickItem*>();
+            auto* fieldBox = field->property("background").value<QQuickItem*>();
+            ASSERT_TRUE(searchBox && fieldBox);
+            EXPECT_EQ(searchBox->property("radius").toReal(), fieldBox->property("radius").toReal())
+                << "the search field's corners";
             auto* options = qobject_cast<QQuickItem*>(testing_support::findMadeObject(content, QStringLiteral("locationOptions")));
             ASSERT_TRUE(options);
             options->setProperty("contentY", std::max(0.0, options->property("contentHeight").toReal() - options->height()));
