@@ -9,7 +9,7 @@
 // over a card's border, every menu made from a list keeps the list's order
 // from the screen's first show, and every editor's cards take its pane's
 // whole width. The activity centre is seen with three operations and with
-// more than its list shows.
+// more than its list shows, and a photo's help shows beside the pointer.
 // The same holds for every sheet at the size it opens at, each of its lists
 // opened in turn. A screenshot of each screen at each size, and of each sheet,
 // goes into the build folder.
@@ -19,6 +19,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QWheelEvent>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,34 @@ struct WindowLayoutSceneTest : ::testing::TestWithParam<WindowSize>, test_suppor
     void selectSavedDraft(const Uuid& id)
     {
         view().viewState().updateDraftsState([&](DraftsViewState& state) { state.selectedSavedDraftID = id; });
+    }
+
+    /// The pointer rests on the saved draft's large photo, three quarters of the way across and a quarter down: the
+    /// photo's help shows just below and beside the pointer, not centred over the photo as a whole.
+    void expectPhotoHelpBesideThePointer(const QString& state)
+    {
+        QQuickItem* photo = itemInside(QStringLiteral("savedDraftPhotoPreview"), QStringLiteral("photoPreviewButton"));
+        ASSERT_TRUE(photo);
+        scrollIntoView(photo);
+        pause(100ms);
+        const QPoint pointer = photo->mapToScene(QPointF(photo->width() * 3 / 4, photo->height() / 4)).toPoint();
+        QTest::mouseMove(photo->window(), pointer - QPoint(20, 20));
+        QTest::mouseMove(photo->window(), pointer);
+        QObject* help = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            help = testing_support::findMadeObject(photo, QStringLiteral("appToolTip"));
+            return help && help->property("opened").toBool();
+        })) << "the photo's help shows while the pointer rests on it";
+        pause(100ms);
+        auto* card = help->property("background").value<QQuickItem*>();
+        ASSERT_TRUE(card);
+        const QRectF shown = card->mapRectToScene(card->boundingRect());
+        EXPECT_NEAR(shown.left(), pointer.x(), 24) << "beside the pointer, not centred over the photo";
+        EXPECT_GE(shown.top(), pointer.y()) << "below the pointer, clear of what it points at";
+        EXPECT_LE(shown.top(), pointer.y() + 32);
+        screenshot(state, photo);
+        QTest::mouseMove(photo->window(), QPoint(4, photo->window()->height() - 4));
+        waitUntil([&] { return !testing_support::findMadeObject(photo, QStringLiteral("appToolTip")); });
     }
 
     /// `count` listings syncs more in the activity centre's history, each ended with a line of detail.
@@ -159,6 +188,7 @@ TEST_P(WindowLayoutSceneTest, SavedAndPublishedDraftsUsageAndListings)
                         QStringLiteral("savedDraftConditionCard"), QStringLiteral("savedDraftItemSpecificsCard"),
                         QStringLiteral("savedDraftDescriptionCard"), QStringLiteral("savedDraftPricingCard"),
                         QStringLiteral("savedDraftShippingCard"), QStringLiteral("savedDraftMetadataCard")});
+    ASSERT_NO_FATAL_FAILURE(expectPhotoHelpBesideThePointer(QStringLiteral("saved-draft-photo-help")));
     screenshotShowing(QStringLiteral("saved-draft-business-policies-description"),
                       QStringLiteral("savedDraftDescriptionCard"));
     screenshotShowing(QStringLiteral("saved-draft-business-policies-pricing"), QStringLiteral("savedDraftPricingCard"));
