@@ -39,6 +39,7 @@ constexpr const char* cardTypes[] = {
     "GroupRowsCard",
     "PhotoLibraryCard",
     "ActiveListingReadinessIssueCard",
+    "ActivityCenterOperationRow",
 };
 
 /// A QML type's name without the engine's suffix ("PanelCard_QMLTYPE_12" is "PanelCard").
@@ -144,6 +145,7 @@ constexpr DeliberateOverlay deliberateOverlays[] = {
     {"AccountSheetBlockingOverlay", "a refresh of the account data dims its sheet; its cancel button is the one"},
     {"ItemSpecificsFillProgressPopup", "Fill Blank Specifics shows its progress over the dimmed editor"},
     {"FillPhotoChoiceCard", "the photo choice of Fill Blank Specifics lies over the dimmed window"},
+    {"ActivityCenterPanel", "the activity centre floats over the screen in front until it is closed"},
 };
 
 /// The deliberate overlay an item lies in, or nullptr for the window's own items.
@@ -436,24 +438,31 @@ QStringList barsWithNothingToScroll(QQuickWindow* window)
 
 QStringList barsOverCardBorders(QQuickWindow* window)
 {
-    std::vector<std::pair<const QQuickItem*, QRectF>> cards;
-    std::vector<std::pair<const QQuickItem*, QRectF>> bars;
+    struct Shown {
+        const QQuickItem* item;
+        QRectF rect;
+        /// What lies over the window by design holds its own bars and cards: a bar beneath it is hidden there.
+        const QQuickItem* layer;
+    };
+    std::vector<Shown> cards;
+    std::vector<Shown> bars;
     walk(window->contentItem(), [&](QQuickItem* item) {
         if (!isShown(item)) return false;
         if (item->inherits("QQuickScrollBar")) {
             if (item->property("orientation").toInt() == Qt::Vertical && showsAtRest(item))
-                bars.emplace_back(item, shownRect(item));
+                bars.push_back({item, shownRect(item), overlayOf(item)});
             return false;
         }
         if (isCard(item)) {
             const QRectF rect = shownRect(item);
-            if (rect.width() > 0 && rect.height() > 0) cards.emplace_back(item, rect);
+            if (rect.width() > 0 && rect.height() > 0) cards.push_back({item, rect, overlayOf(item)});
         }
         return true;
     });
     QStringList faults;
-    for (const auto& [bar, barRect] : bars) {
-        for (const auto& [card, cardRect] : cards) {
+    for (const auto& [bar, barRect, barLayer] : bars) {
+        for (const auto& [card, cardRect, cardLayer] : cards) {
+            if (barLayer != cardLayer) continue;
             const QRectF common = barRect & cardRect;
             if (common.width() <= layoutTolerance || common.height() <= layoutTolerance) continue;
             // Inside the card's stroke, a bar is a part of the card (a list the card holds).

@@ -49,7 +49,9 @@ QStringList hiddenOverflow(QQuickWindow* window);
 QStringList barsWithNothingToScroll(QQuickWindow* window);
 
 /// Every vertical scroll bar shown at rest that lies over a card's border:
-/// neither beside the card nor inside its edges.
+/// neither beside the card nor inside its edges. A bar and a card on either
+/// side of what floats over the window by design (the overlapping controls'
+/// allow-list) do not meet: the one beneath is hidden there.
 QStringList barsOverCardBorders(QQuickWindow* window);
 
 /// Every menu of a shown item, open or closed, whose items an Instantiator

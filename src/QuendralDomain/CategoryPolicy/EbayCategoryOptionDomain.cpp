@@ -28,7 +28,18 @@ std::vector<std::string> EbayCategoryHierarchySnapshot::leafCategoryPaths() cons
 std::string readableCategoryPath(std::string_view path)
 {
     if (text::contains(path, " \\ ")) return text::replacingAll(path, " \\ ", " > ");
-    return text::replacingAll(path, "\\", " > ");
+    if (text::contains(path, "\\")) return text::replacingAll(path, "\\", " > ");
+    std::string readable;
+    readable.reserve(path.size());
+    for (std::size_t index = 0; index < path.size(); ++index) {
+        const bool separates = path[index] == ':' && index > 0 && index + 1 < path.size() && path[index - 1] != ' ' &&
+                               path[index + 1] != ' ';
+        if (separates)
+            readable += " > ";
+        else
+            readable += path[index];
+    }
+    return readable;
 }
 
 } // namespace quendral

@@ -26,8 +26,11 @@ void from_json(const nlohmann::json& json, EbayCategoryOption& value);
 
 /// A stored category path written the one way every view shows a category:
 /// " > " in place of each " \ " when the path has one, else of each
-/// backslash; nothing else changes (a path with both keeps its bare
-/// backslashes, and its spaces at either end).
+/// backslash; a path with neither, as eBay's Trading answers name a listing's
+/// category ("Toys & Hobbies:Games"), has " > " in place of each colon with
+/// no space on either side (the colon of a name, "Magic: The Gathering",
+/// stays). Nothing else changes (a path with both kinds of backslash keeps
+/// its bare ones, and its spaces at either end).
 std::string readableCategoryPath(std::string_view path);
 
 /// The leaf category chosen for an item.

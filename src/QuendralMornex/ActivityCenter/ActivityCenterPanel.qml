@@ -167,14 +167,17 @@ Item {
             }
         }
 
-        ScrollView {
+        // Its bar shows while the list holds more than the 460 points it
+        // shows, and then in a gutter of its own, beside the rows.
+        OverflowScrollView {
             id: scroll
             objectName: "activityCenterScroll"
             Layout.fillWidth: true
             visible: !panel.isEmpty
-            implicitHeight: Math.min(460, lists.implicitHeight + 4)
+            // The list with its margin of 2 above and below.
+            contentHeight: lists.implicitHeight + 4
+            implicitHeight: Math.min(460, contentHeight)
             contentWidth: availableWidth
-            ScrollBar.vertical.policy: lists.implicitHeight + 4 > 460 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
 
             ColumnLayout {
                 id: lists

@@ -16,7 +16,7 @@ Item {
     property string rowId
     readonly property PostRunDraftDetail detail: contentView ? contentView.postRunDraftDetail : null
     readonly property var kinds: detail ? detail.sectionKinds : []
-    // The cards narrow with the column, up to the editor's width.
+    // One width for the column: the cards take its whole width, however wide the window.
     readonly property real sectionWidth: FieldEditorRules.sectionWidth(scroller.availableWidth)
     readonly property real sectionContentWidth: FieldEditorRules.sectionContentWidth(sectionWidth)
 

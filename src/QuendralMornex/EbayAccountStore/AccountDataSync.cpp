@@ -140,7 +140,7 @@ void EbayAccountStore::beginAccountSyncLock(AccountSyncRun& run)
                 root_.now());
             root_.setOperationLocks(std::move(finishing));
             if (activeEbayAccountSyncOperationID() == lockID) setActiveEbayAccountSyncOperationID(std::nullopt);
-            throw OpenAIItemIdentifierError::requestFailed(-1, message);
+            throw OpenAIItemIdentifierError::checkRefused(message);
         };
         if (!credentials.holdsSession()) {
             refuse("Authorize eBay OAuth before refreshing account data.",

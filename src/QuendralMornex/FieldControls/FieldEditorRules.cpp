@@ -64,7 +64,7 @@ qreal FieldEditorRules::boxWidth(int boxSize)
 
 qreal FieldEditorRules::sectionWidth(qreal availableWidth)
 {
-    return std::clamp(availableWidth, qreal(0), editorSectionWidth());
+    return std::max(qreal(0), availableWidth);
 }
 
 qreal FieldEditorRules::sectionContentWidth(qreal sectionWidth)

@@ -37,12 +37,10 @@ public:
     static qreal sideBySideGap() { return 12.5; }
     /// A section card's inset around its content, on every edge.
     static qreal sectionShellPadding() { return 10; }
-    /// The width an editor lays its section cards out at.
-    static qreal editorSectionWidth() { return 682.5; }
-
     /// A section card's width in an editor column `availableWidth` wide: the
-    /// editor's width, or the column's where that is narrower, so that no card
-    /// runs past the column and the field frames stack their titles instead.
+    /// column's whole width, so that every pane's cards are one width, as wide
+    /// as the action bar above them however wide the window, and a narrow
+    /// column's field frames stack their titles instead of running past it.
     Q_INVOKABLE static qreal sectionWidth(qreal availableWidth);
     /// The width of what a card of `sectionWidth` holds inside its inset.
     Q_INVOKABLE static qreal sectionContentWidth(qreal sectionWidth);

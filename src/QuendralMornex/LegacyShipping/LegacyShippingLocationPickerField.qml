@@ -196,6 +196,16 @@ ColumnLayout {
                     color: AppPalette.ink
                     selectionColor: AppPalette.accent
                     selectByMouse: true
+                    leftPadding: 10
+                    rightPadding: 10
+                    // Rounded as the field it opens from, not the style's square box.
+                    background: Rectangle {
+                        implicitHeight: 34
+                        radius: 10
+                        color: Qt.rgba(1, 1, 1, 0.92)
+                        border.width: 1
+                        border.color: AppPalette.withOpacity(AppPalette.accent, searchField.activeFocus ? 0.5 : 0.24)
+                    }
                     onTextEdited: picker.searchText = text
                     Keys.onReturnPressed: picker.done()
                     Keys.onEnterPressed: picker.done()

@@ -29,7 +29,12 @@ Item {
         height: card.previewSize.height
         padding: 0
         hoverEnabled: true
-        AppToolTip { shown: parent.hovered; text: "Open larger photo viewer" }
+        HoverHandler { id: pointerHover }
+        AppToolTip {
+            shown: pointerHover.hovered
+            text: "Open larger photo viewer"
+            pointer: pointerHover.point.position
+        }
         onClicked: card.openLightbox()
 
         background: RoundedBox {

@@ -13,7 +13,7 @@ Item {
     property var density: ViewDensities.mainWindow
     readonly property PublishedDraftDetail detail: workspace ? workspace.detail : null
     readonly property bool hasRecord: detail ? detail.hasRecord : false
-    // The cards narrow with the pane, up to the editor's width.
+    // One width for the pane: the cards take its whole width, however wide the window.
     readonly property real sectionWidth: FieldEditorRules.sectionWidth(scroller.availableWidth)
 
     Column {
@@ -117,6 +117,7 @@ Item {
 
                 PublishedDraftPhotoGalleryView {
                     objectName: "publishedGallery"
+                    width: pane.sectionWidth
                     gallery: pane.workspace ? pane.workspace.gallery : null
                 }
                 PublishedDraftSnapshotCard {

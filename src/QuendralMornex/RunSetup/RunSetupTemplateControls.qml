@@ -21,18 +21,28 @@ Row {
         text: "Use Template"
         symbol: "bookmark"
         pillStyle: AppButtonStyle.secondary
-        // Below the button when the menu fits there, else above it: a menu
-        // pushed back into the window would lie over the button it came from.
         onClicked: {
-            const window = useTemplateButton.Window.window
-            const bottom = useTemplateButton.mapToItem(null, 0, useTemplateButton.height).y
-            const fitsBelow = !window || bottom + 4 + menu.implicitHeight + menu.margins <= window.height
-            menu.popup(useTemplateButton, 0, fitsBelow ? useTemplateButton.height + 4 : -menu.implicitHeight - 4)
+            menu.buttonBottom = useTemplateButton.mapToItem(null, 0, useTemplateButton.height).y
+            menu.open()
         }
 
         AppMenu {
             id: menu
             objectName: "runSetupUseTemplateMenu"
+
+            /// Where the button's bottom edge lies in its window, as the menu opens.
+            property real buttonBottom: 0
+            readonly property real windowHeight: useTemplateButton.Window.window ? useTemplateButton.Window.window.height
+                                                                                 : 0
+            // Below the button when the menu fits there, else above it: a menu
+            // pushed back into the window would lie over the button it came
+            // from. Bound to the menu's height, not read once as it opens: the
+            // entries a save has just added are laid out after it has opened.
+            readonly property bool fitsBelow: windowHeight <= 0
+                                              || buttonBottom + 4 + implicitHeight + margins <= windowHeight
+
+            x: 0
+            y: fitsBelow ? useTemplateButton.height + 4 : -height - 4
 
             ModelMenuItems {
                 targetMenu: menu

@@ -18,7 +18,7 @@ Item {
     readonly property bool hasDraft: detail ? detail.hasDraft : false
     // One width for the pane: the cards take its whole width, as the action
     // bar above them does, however wide the window.
-    readonly property real sectionWidth: Math.max(0, scroller.availableWidth)
+    readonly property real sectionWidth: FieldEditorRules.sectionWidth(scroller.availableWidth)
     readonly property real sectionContentWidth: FieldEditorRules.sectionContentWidth(sectionWidth)
 
     objectName: "savedDraftDetailPane"

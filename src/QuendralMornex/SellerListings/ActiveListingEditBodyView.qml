@@ -18,7 +18,7 @@ Item {
     // The editor's backend; the body reads its state through the main view's.
     property var editor
     readonly property ActiveListingEditBody body: contentView ? contentView.activeListingEditBody : null
-    // The cards narrow with the column, up to the editor's width.
+    // One width for the column: the cards take its whole width, however wide the window.
     readonly property real sectionWidth: FieldEditorRules.sectionWidth(scroller.availableWidth)
     readonly property real sectionContentWidth: FieldEditorRules.sectionContentWidth(sectionWidth)
 

@@ -35,7 +35,7 @@ EbaySellerActiveListingDetail AppStore::refreshEbaySellerActiveListingDetail(con
         [&] { return EbayAuthorizationCoordinator::resolvedEnvironmentForDeveloperMode(environment, profile_); });
     const std::string shownEnvironment(displayName(resolved));
     const std::string id = text::trimmed(listingID);
-    if (id.empty()) throw OpenAIItemIdentifierError::requestFailed(-1, "Missing eBay listing ID.");
+    if (id.empty()) throw OpenAIItemIdentifierError::checkRefused("Missing eBay listing ID.");
     resolvePendingSellerWorkspace(context, resolved, std::nullopt);
 
     // The checks and the mark in one step, so a clearing in between sees the load.
@@ -43,22 +43,21 @@ EbaySellerActiveListingDetail AppStore::refreshEbaySellerActiveListingDetail(con
         const auto& cached = sellerListings_->ebaySellerListingsByEnvironment();
         const auto snapshot = cached.find(resolved);
         const std::string notCached = "The selected eBay listing is not cached. Run a listings sync first.";
-        if (snapshot == cached.end()) throw OpenAIItemIdentifierError::requestFailed(-1, notCached);
+        if (snapshot == cached.end()) throw OpenAIItemIdentifierError::checkRefused(notCached);
         const auto& listings = snapshot->second.activeListings;
         const auto summary = std::find_if(listings.begin(), listings.end(), [&](const EbaySellerActiveListing& row) {
             return text::equalsCaseInsensitive(row.listingID, id);
         });
-        if (summary == listings.end()) throw OpenAIItemIdentifierError::requestFailed(-1, notCached);
+        if (summary == listings.end()) throw OpenAIItemIdentifierError::checkRefused(notCached);
         const EbayOAuthEnvironmentCredentials credentials = activeWorkspaceEbayCredentials(resolved);
         if (!credentials.holdsSession()) {
-            throw OpenAIItemIdentifierError::requestFailed(-1,
-                                                           "Authorize eBay OAuth for " + shownEnvironment +
-                                                               " in Profile before loading active listing details.");
+            throw OpenAIItemIdentifierError::checkRefused("Authorize eBay OAuth for " + shownEnvironment +
+                                                          " in Profile before loading active listing details.");
         }
         // Compared as they are: blanks pass, and the authorization step reports them.
         if (credentials.clientID.empty() || credentials.clientSecret.empty()) {
-            throw OpenAIItemIdentifierError::requestFailed(-1, "Missing eBay Client ID or Client Secret for " +
-                                                                   shownEnvironment + ".");
+            throw OpenAIItemIdentifierError::checkRefused("Missing eBay Client ID or Client Secret for " +
+                                                          shownEnvironment + ".");
         }
         auto refreshing = sellerListings_->refreshingEbaySellerActiveListingDetailIDs();
         refreshing.insert(id);

@@ -26,14 +26,14 @@ std::string AppStore::refreshSellerEbayCategoryCatalog(const AsyncJobs::Context&
         const EbayMarketplace connected = requiredSellerMarketplace(resolved);
         const std::string requested = text::uppercased(text::trimmed(marketplaceID.value_or("")));
         if (!requested.empty() && requested != connected.id) {
-            throw OpenAIItemIdentifierError::requestFailed(-1, "The connected seller marketplace is " + connected.id +
-                                                                   ", but taxonomy refresh was requested for " +
-                                                                   requested + ".");
+            throw OpenAIItemIdentifierError::checkRefused("The connected seller marketplace is " + connected.id +
+                                                          ", but taxonomy refresh was requested for " + requested +
+                                                          ".");
         }
         const EbayOAuthEnvironmentCredentials credentials = activeWorkspaceEbayCredentials(resolved);
         if (credentials.clientID.empty() || credentials.clientSecret.empty()) {
-            throw OpenAIItemIdentifierError::requestFailed(-1, "Missing eBay Client ID or Client Secret for " +
-                                                                   std::string(displayName(resolved)) + ".");
+            throw OpenAIItemIdentifierError::checkRefused("Missing eBay Client ID or Client Secret for " +
+                                                          std::string(displayName(resolved)) + ".");
         }
         return Seller{connected.id, credentials};
     });

@@ -74,7 +74,7 @@ void AppStore::resolvePendingSellerWorkspace(const AsyncJobs::Context& context, 
             const SellerWorkspaceID expected(expectedWorkspaceID->environment, expectedWorkspaceID->userID);
             const SellerWorkspaceID signedIn(resolved, text::trimmed(identity.userId.value_or("")));
             if (expected.id() != signedIn.id()) {
-                const auto mismatch = OpenAIItemIdentifierError::requestFailed(-1, differentSellerSignedInMessage);
+                const auto mismatch = OpenAIItemIdentifierError::checkRefused(differentSellerSignedInMessage);
                 ebayOAuthSessionStore_->savePendingSession(std::nullopt, resolved);
                 refreshProfileWorkspaceMirrors();
                 throw mismatch;
@@ -99,17 +99,16 @@ EbayMarketplace AppStore::requiredSellerMarketplace(EbayEnvironment environment)
         }
     }
     if (!summary) {
-        throw OpenAIItemIdentifierError::requestFailed(-1,
-                                                       "Connect an eBay account before using eBay marketplace data.");
+        throw OpenAIItemIdentifierError::checkRefused("Connect an eBay account before using eBay marketplace data.");
     }
     const std::string marketplaceID = text::uppercased(text::trimmed(summary->registrationMarketplaceID));
     if (marketplaceID.empty()) {
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, "eBay did not return a registration marketplace for this seller account. Reconnect the account and "
-                "try again.");
+        throw OpenAIItemIdentifierError::checkRefused(
+            "eBay did not return a registration marketplace for this seller account. Reconnect the account and try "
+            "again.");
     }
     const std::optional<EbayMarketplace> marketplace = EbayMarketplace::supported(marketplaceID);
-    if (!marketplace) throw OpenAIItemIdentifierError::requestFailed(-1, unsupportedMarketplaceMessage(marketplaceID));
+    if (!marketplace) throw OpenAIItemIdentifierError::checkRefused(unsupportedMarketplaceMessage(marketplaceID));
     return *marketplace;
 }
 
@@ -145,16 +144,16 @@ void AppStore::activateSellerWorkspace(const EbayAccountDataSnapshot& snapshot)
     const std::optional<EbayMarketplace> marketplace = EbayMarketplace::supported(registered);
     if (!marketplace) {
         if (registered.empty()) {
-            throw OpenAIItemIdentifierError::requestFailed(
-                -1, "eBay did not return a registration marketplace for this seller account.");
+            throw OpenAIItemIdentifierError::checkRefused(
+                "eBay did not return a registration marketplace for this seller account.");
         }
-        throw OpenAIItemIdentifierError::requestFailed(-1, unsupportedMarketplaceMessage(registered));
+        throw OpenAIItemIdentifierError::checkRefused(unsupportedMarketplaceMessage(registered));
     }
     const std::string policies = text::uppercased(text::trimmed(snapshot.policies.marketplaceID));
     if (policies != marketplace->id) {
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, "eBay account data returned marketplace " + policies + " for a seller registered on " +
-                    marketplace->id + ". Refresh was stopped to prevent a marketplace mismatch.");
+        throw OpenAIItemIdentifierError::checkRefused("eBay account data returned marketplace " + policies +
+                                                      " for a seller registered on " + marketplace->id +
+                                                      ". Refresh was stopped to prevent a marketplace mismatch.");
     }
     const Date at = now();
     activateResolvedSellerWorkspace(SellerWorkspaceSummary(snapshot, at, at));

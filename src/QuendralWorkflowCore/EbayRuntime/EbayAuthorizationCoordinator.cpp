@@ -17,9 +17,16 @@ namespace {
 
 constexpr std::string_view pkceAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~";
 
+/// A failed token refresh, worded for the seller; eBay was asked.
 OpenAIItemIdentifierError authorizationFailure(std::string message)
 {
     return OpenAIItemIdentifierError::requestFailed(-1, std::move(message));
+}
+
+/// A check of what the seller entered or stored, refused before eBay is asked: its own sentence.
+OpenAIItemIdentifierError authorizationRefusal(std::string message)
+{
+    return OpenAIItemIdentifierError::checkRefused(std::move(message));
 }
 
 /// The status and message a rule reads from any error: requestFailed's own, else -1 and the description.
@@ -81,8 +88,8 @@ PreparedAuthorization prepareAuthorization(EbayEnvironment environment,
 {
     auto normalized = credentials.normalized();
     normalized.scopes = EbayOAuthDefaults::normalizedRequestedScopes(normalized.scopes, environment);
-    if (normalized.clientID.empty()) throw authorizationFailure("Missing eBay Client ID.");
-    if (normalized.ruName.empty()) throw authorizationFailure("Missing eBay RuName.");
+    if (normalized.clientID.empty()) throw authorizationRefusal("Missing eBay Client ID.");
+    if (normalized.ruName.empty()) throw authorizationRefusal("Missing eBay RuName.");
 
     PreparedAuthorization prepared;
     prepared.state = makePKCEParameter(40);
@@ -99,7 +106,7 @@ PreparedAuthorization prepareAuthorization(EbayEnvironment environment,
                                                  {"code_challenge_method", "S256"},
                                              });
     if (prepared.authorizationURL.scheme().empty() || prepared.authorizationURL.host().empty()) {
-        throw authorizationFailure("Failed to build eBay authorization URL.");
+        throw authorizationRefusal("Failed to build eBay authorization URL.");
     }
     return prepared;
 }
@@ -122,7 +129,7 @@ bool authorizationStateMatches(std::string_view returnedState, std::string_view 
 void verifyAuthorizationState(std::string_view returnedState, std::string_view sentState)
 {
     if (!authorizationStateMatches(returnedState, sentState)) {
-        throw authorizationFailure(std::string(authorizationStateMismatchMessage));
+        throw authorizationRefusal(std::string(authorizationStateMismatchMessage));
     }
 }
 
@@ -152,13 +159,13 @@ EbayOAuthEnvironmentCredentials ensureAuthorizationReadyForRun(const ReadinessRe
     }
     const std::string name(displayName(request.environment));
     if (normalized.clientID.empty() || normalized.clientSecret.empty()) {
-        throw authorizationFailure("Missing eBay Client ID or Client Secret in " + name + " credentials.");
+        throw authorizationRefusal("Missing eBay Client ID or Client Secret in " + name + " credentials.");
     }
     if (normalized.refreshToken.empty())
-        throw authorizationFailure("Missing eBay refresh token in " + name + " credentials.");
+        throw authorizationRefusal("Missing eBay refresh token in " + name + " credentials.");
     if (normalized.refreshTokenExpiresAt &&
         *normalized.refreshTokenExpiresAt <= now + std::chrono::seconds(refreshTokenExpiryMarginSeconds)) {
-        throw authorizationFailure("Saved eBay refresh token has expired in " + name + ".");
+        throw authorizationRefusal("Saved eBay refresh token has expired in " + name + ".");
     }
 
     EbayOAuthTokenResult result;

@@ -4,7 +4,10 @@
 // from the sign-in that was started, the code exchange and refresh through
 // the caller's token operations, readiness of credentials for a run, merging
 // token results, and which environment and credentials an operation uses.
-// Every failure raised here is requestFailed with status -1.
+// Every failure raised here is requestFailed with status -1: a check that
+// refuses before eBay is asked (a missing client ID, another sign-in's state,
+// an expired refresh token) reads as its own sentence (checkRefused), a
+// refused token refresh as the request failure it is.
 
 #include <exception>
 #include <functional>
@@ -67,7 +70,7 @@ PreparedAuthorization prepareAuthorization(EbayEnvironment environment,
 /// Whether the state that came back with a code is the one sent with the
 /// consent page. Compared in constant time; a blank sent state matches nothing.
 bool authorizationStateMatches(std::string_view returnedState, std::string_view sentState);
-/// Throws requestFailed(-1, authorizationStateMismatchMessage) unless the states match.
+/// Throws checkRefused(authorizationStateMismatchMessage) unless the states match.
 void verifyAuthorizationState(std::string_view returnedState, std::string_view sentState);
 
 struct CodeExchangeRequest {

@@ -52,9 +52,9 @@ EbaySellerActiveListingDetail refreshDetail(const Request& request, const Author
 {
     // 1-3. Authorization, made ready once.
     if (!request.credentials.holdsSession())
-        throw OpenAIItemIdentifierError::requestFailed(-1, authorizationPolicy.missingStoredTokenMessage);
+        throw OpenAIItemIdentifierError::checkRefused(authorizationPolicy.missingStoredTokenMessage);
     if (request.credentials.clientID.empty() || request.credentials.clientSecret.empty())
-        throw OpenAIItemIdentifierError::requestFailed(-1, authorizationPolicy.missingClientCredentialsMessage);
+        throw OpenAIItemIdentifierError::checkRefused(authorizationPolicy.missingClientCredentialsMessage);
     const auto credentials = dependencies.ensureAuthorizationReadyForRun(request.environment, request.credentials);
     request.cancellation.throwIfCancelled();
 
@@ -73,9 +73,9 @@ EbaySellerActiveListingDetail refreshDetail(const Request& request, const Author
                                                   : std::string();
     const auto marketplace = EbayMarketplace::supported(registrationMarketplaceID);
     if (!marketplace || !text::equalsCaseInsensitive(marketplace->id, policiesMarketplaceID))
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, "Refresh eBay account data before loading listing details. The connected seller marketplace is "
-                "missing or inconsistent.");
+        throw OpenAIItemIdentifierError::checkRefused(
+            "Refresh eBay account data before loading listing details. The connected seller marketplace is missing "
+            "or inconsistent.");
 
     // 9. Field requirements, when the listing has a category.
     const CategoryFieldResolution fields = text::trimmed(category.categoryID).empty()

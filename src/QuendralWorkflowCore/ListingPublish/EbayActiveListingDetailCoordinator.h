@@ -113,7 +113,7 @@ struct Dependencies {
 };
 
 /// Refuses credentials without any stored user authorization or without
-/// client ID or secret (requestFailed(-1, the policy's text)), and cached
+/// client ID or secret (checkRefused(the policy's text)), and cached
 /// account data that is missing or of another marketplace than the seller's
 /// ("Refresh eBay account data before loading listing details. ..."), the
 /// latter after the GetItem call. The dependencies' failures pass through

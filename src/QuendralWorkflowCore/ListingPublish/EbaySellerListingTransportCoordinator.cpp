@@ -156,7 +156,7 @@ EbayTradingActiveListingDetailSeed fetchActiveSellerListingDetail(
 {
     const std::string listingID = text::trimmed(request.listingID);
     if (listingID.empty()) {
-        throw OpenAIItemIdentifierError::requestFailed(-1, "Missing eBay listing ID for GetItem.");
+        throw OpenAIItemIdentifierError::checkRefused("Missing eBay listing ID for GetItem.");
     }
     std::string body = Runtime::requestEnvelope(getItemCall,
                                                 {

@@ -8,7 +8,7 @@
 namespace quendral {
 
 EbayReauthorizationAccountMismatchError::EbayReauthorizationAccountMismatchError()
-    : OpenAIItemIdentifierError(OpenAIItemIdentifierError::requestFailed(-1, std::string(accountMismatchMessage)))
+    : OpenAIItemIdentifierError(OpenAIItemIdentifierError::checkRefused(std::string(accountMismatchMessage)))
 {
 }
 

@@ -23,6 +23,27 @@ TEST(EbayCategoryOptionTest, ComparesPathsExactly)
     EXPECT_NE((EbayCategoryOption{"1", "Toys > Cars"}), (EbayCategoryOption{"1", "toys > cars"}));
 }
 
+TEST(EbayCategoryOptionTest, EveryStoredFormOfAPathReadsWithOneSeparator)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Home & Garden \\ Lamps, Lighting & Ceiling Fans \\ Lamps",
+         "Home & Garden > Lamps, Lighting & Ceiling Fans > Lamps"},
+        {"Toys & Hobbies\\Games", "Toys & Hobbies > Games"},
+        // Both kinds: only the spaced separators are the path's.
+        {"Art \\ Prints\\Posters", "Art > Prints\\Posters"},
+        // eBay's Trading form; a colon inside a name keeps its place.
+        {"Sports Mem, Cards & Fan Shop:Sports Trading Cards:Trading Card Singles",
+         "Sports Mem, Cards & Fan Shop > Sports Trading Cards > Trading Card Singles"},
+        {"Toys & Hobbies:Collectible Card Games:Magic: The Gathering:MTG Individual Cards",
+         "Toys & Hobbies > Collectible Card Games > Magic: The Gathering > MTG Individual Cards"},
+        {"Books & Magazines \\ Star Trek: Voyager", "Books & Magazines > Star Trek: Voyager"},
+        {"Toys > Games", "Toys > Games"},
+        {":Games:", ":Games:"},
+        {"", ""},
+    };
+    for (const auto& [stored, shown] : cases) EXPECT_EQ(readableCategoryPath(stored), shown) << stored;
+}
+
 TEST(EbayCategoryHierarchySnapshot, ListsTheLeafPathsInOrder)
 {
     EbayCategoryHierarchySnapshot hierarchy{"EBAY_US", "0", "139", {}};

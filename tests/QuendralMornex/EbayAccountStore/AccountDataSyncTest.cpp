@@ -177,7 +177,7 @@ TEST_F(AccountDataSyncTest, TheGuardsRefuseBeforeAnyLogOrFlag)
              EbayOAuthSessionStore(t.secureStore)
                  .saveWorkspaceSession(std::nullopt, SellerWorkspaceID(EbayEnvironment::production, sellerID));
          },
-         "API request failed (-1): Authorize eBay OAuth for Live in Profile before downloading account data.",
+         "Authorize eBay OAuth for Live in Profile before downloading account data.",
          "failed: Authorize eBay OAuth before refreshing account data.",
          "Authorize eBay OAuth for Live in Profile before downloading account data."},
         {"no client secret",
@@ -186,8 +186,8 @@ TEST_F(AccountDataSyncTest, TheGuardsRefuseBeforeAnyLogOrFlag)
              profile.ebayProductionCredentials.clientSecret.clear();
              t.store().setProfile(profile);
          },
-         "API request failed (-1): Missing eBay Client ID or Client Secret for Live.",
-         "failed: Missing eBay client credentials.", "Missing eBay Client ID or Client Secret for Live."},
+         "Missing eBay Client ID or Client Secret for Live.", "failed: Missing eBay client credentials.",
+         "Missing eBay Client ID or Client Secret for Live."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,7 +216,7 @@ TEST_F(AccountDataSyncTest, AnExpiryOnlySessionPassesTheGuardAndFailsInTheAuthor
         .saveWorkspaceSession(expiryOnly, SellerWorkspaceID(EbayEnvironment::production, sellerID));
 
     const std::string thrown = messageOf([&] { sync(); });
-    EXPECT_NE(thrown.find("API request failed"), std::string::npos) << thrown;
+    EXPECT_EQ(thrown, "Missing eBay refresh token in Live credentials.") << "the authorization step's own check";
     const AppOperationLock& lock = store().operationLocks().at(0);
     EXPECT_EQ(lock.status.kind, AppOperationStatus::Kind::failed);
     EXPECT_EQ(lock.detail, "eBay account refresh failed for Live: " + lock.status.message);

@@ -66,7 +66,7 @@ TEST(FieldEditorRulesTest, AWheelTurnMovesTheTextBoxOnlyWhileItCanMoveThatWay)
     }
 }
 
-TEST(FieldEditorRulesTest, SectionCardsNarrowToTheirColumnAndNeverWidenPastTheEditor)
+TEST(FieldEditorRulesTest, SectionCardsTakeTheirColumnsWholeWidthAtEverySize)
 {
     struct Case {
         qreal available;
@@ -74,7 +74,7 @@ TEST(FieldEditorRulesTest, SectionCardsNarrowToTheirColumnAndNeverWidenPastTheEd
         qreal content;
     };
     const std::vector<Case> cases{
-        {900, 682.5, 662.5}, {682.5, 682.5, 662.5}, {548, 548, 528}, {12, 12, 0}, {-4, 0, 0},
+        {1100, 1100, 1080}, {682.5, 682.5, 662.5}, {548, 548, 528}, {12, 12, 0}, {-4, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.available);

@@ -1,8 +1,9 @@
 // A seller's first launch: the profile sheet's setup checklist asks for an AI
 // key and an eBay account. The seller types an OpenAI key and tests it
 // against the fake, enters the eBay developer keys, connects the account
-// (eBay's consent page answered by the fake) and pastes the callback text;
-// the code is exchanged once and the seller's workspace is created, named
+// (eBay's consent page answered by the fake), pastes another sign-in's
+// answer by mistake (refused in the check's own words, before eBay is asked),
+// then the callback text; the code is exchanged once and the seller's workspace is created, named
 // after the eBay user. After Save, "profile.json" and the rest of the data
 // folder hold no secret; the next launch reads the keys and the session back
 // from the keyring. A draft saved just before signing in (its change still in
@@ -126,6 +127,25 @@ TEST_F(FirstLaunchJourneyEndToEndTest, KeyTestedSignedInAndTheWorkspaceNamedAfte
     const EbayOAuthEnvironmentCredentials started = sheet().state().credentials(live);
     EXPECT_EQ(desktop->opened[0].queryValue("state"), started.state);
     ebay.issueAuthorizationCode(code, started.codeVerifier, EbayOAuthDefaults::recommendedScopes(live));
+    // The answer of another sign-in, pasted by mistake: refused before eBay is asked, in the check's own words.
+    const std::string stranger = "https://auth2.ebay.com/oauth2/ThirdPartyAuthSucessFailure?isAuthSuccessful=true"
+                                 "&state=another-sign-in&code=" +
+                                 percentEncodeQueryValue(code) + "&expires_in=299";
+    ASSERT_NO_FATAL_FAILURE(typeIntoField("authorizationCodeField", stranger));
+    ASSERT_TRUE(waitUntil([&] { return store().lastErrorMessage().has_value(); }, 10s));
+    EXPECT_EQ(*store().lastErrorMessage(),
+              "Failed to exchange eBay authorization code for Live: " +
+                  std::string(EbayAuthorizationCoordinator::authorizationStateMismatchMessage));
+    EXPECT_EQ(exchanges(), 0u);
+    pause(300ms);
+    EXPECT_EQ(shownTextsContaining(QStringLiteral("API request failed")), 0) << "no transport prefix on screen";
+    screenshot(QStringLiteral("3-another-sign-ins-answer"));
+    QQuickItem* codeInput = waitForItem(QStringLiteral("authorizationCodeFieldInput"));
+    ASSERT_TRUE(codeInput);
+    scrollIntoView(codeInput);
+    click(codeInput);
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    pressKey(Qt::Key_Delete);
     const std::string callback = "https://auth2.ebay.com/oauth2/ThirdPartyAuthSucessFailure?isAuthSuccessful=true"
                                  "&state=" +
                                  started.state + "&code=" + percentEncodeQueryValue(code) + "&expires_in=299";

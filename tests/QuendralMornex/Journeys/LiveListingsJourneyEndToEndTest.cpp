@@ -7,9 +7,11 @@
 // new title and price. Opened again, Fill Blank Specifics sends two of its
 // photos to the OpenAI model on loopback; the blank specifics fill and are
 // marked, and publishing sends them. No secret reached a file, and nothing
-// was written beside the data folder. A listing eBay will not hand over is
-// told once, in the editor's placeholder, and a fill without an AI key once,
-// on the editor's failure line.
+// was written beside the data folder. A listing opened after the seller signed
+// out is refused in the check's own words, before eBay is asked; one eBay
+// will not hand over is told once, in the editor's placeholder, and a fill
+// without an AI key once, on the editor's failure line. The category eBay
+// names as "A:B:C" reads with " > ", as every category path does.
 
 #include <QPointer>
 #include <QQuickItem>
@@ -20,6 +22,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,7 @@
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogStorageCoordinator.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
 #include "support/FakeEbayPictures.h"
 #include "support/FakeEbaySellerListings.h"
 #include "support/FakeOpenAICompatibleProvider.h"
@@ -351,15 +355,34 @@ TEST_F(LiveListingsJourneyEndToEndTest, ALoadFailureAndAFillWithoutAKeyAreEachTo
         30s));
     ASSERT_TRUE(waitUntil([&] { return !itemInAnyWindow(QStringLiteral("workspaceOverlay"))->isVisible(); }));
 
-    trading.setAnswer("GetItem", FakeEbayTrading::answer("GetItem", "Failure", "",
-                                                         {{.code = "17",
-                                                           .shortMessage = "Item not found.",
-                                                           .longMessage = "The item was not found."}}));
+    // Signed out of eBay since the sync: refused before eBay is asked, in the check's own words.
+    const SellerWorkspaceID workspaceID(EbayEnvironment::production, sellerID);
+    const std::optional<EbayOAuthSessionState> session = store().ebayOAuthSessionStore().workspaceSession(workspaceID);
+    ASSERT_TRUE(session);
+    store().ebayOAuthSessionStore().saveWorkspaceSession(std::nullopt, workspaceID);
+    const std::size_t getItems = trading.requests("GetItem").size();
     click(QStringLiteral("sellerListingsRowMenuButton_0"));
     click(QStringLiteral("sellerListingsEditButton_0"));
     ASSERT_TRUE(waitUntil([&] { return editor().loadingTitle() == QStringLiteral("Edit Load Failed"); }, 15s));
     QQuickItem* placeholder = waitForItem(QStringLiteral("activeListingEditLoadingEmptyState"));
     ASSERT_TRUE(placeholder);
+    EXPECT_EQ(editor().loadingDescription().toStdString(),
+              "Failed to load the live listing editor: Authorize eBay OAuth for Live in Profile before loading active "
+              "listing details.");
+    EXPECT_EQ(trading.requests("GetItem").size(), getItems) << "eBay is not asked";
+    pause(300ms);
+    screenshot(QStringLiteral("7-load-refused"), placeholder);
+
+    // Signed in again, eBay will not hand the listing over.
+    store().ebayOAuthSessionStore().saveWorkspaceSession(session, workspaceID);
+    trading.setAnswer("GetItem", FakeEbayTrading::answer("GetItem", "Failure", "",
+                                                         {{.code = "17",
+                                                           .shortMessage = "Item not found.",
+                                                           .longMessage = "The item was not found."}}));
+    click(QStringLiteral("activeListingEditRetryButton"));
+    ASSERT_TRUE(waitUntil([&] { return trading.requests("GetItem").size() > getItems; }, 15s));
+    ASSERT_TRUE(waitUntil([&] { return editor().loadingTitle() == QStringLiteral("Edit Load Failed"); }, 15s));
+    ASSERT_TRUE(waitUntil([&] { return editor().loadingDescription().contains(QStringLiteral("not found")); }));
     pause(300ms);
     const QString why = QStringLiteral("Failed to load the live listing editor: ");
     EXPECT_TRUE(editor().loadingDescription().startsWith(why)) << editor().loadingDescription().toStdString();
@@ -371,6 +394,13 @@ TEST_F(LiveListingsJourneyEndToEndTest, ALoadFailureAndAFillWithoutAKeyAreEachTo
     click(QStringLiteral("activeListingEditRetryButton"));
     ASSERT_TRUE(waitUntil([&] { return editor().hasSession(); }, 15s));
     ASSERT_TRUE(waitForItem(QStringLiteral("activeListingEditColumn")));
+    // With no category list downloaded, the category eBay names in its own "A:B:C" form reads as every path does.
+    QQuickItem* categoryPath = waitForItem(QStringLiteral("activeListingCategoryPath"));
+    ASSERT_TRUE(categoryPath);
+    EXPECT_EQ(categoryPath->property("text").toString().toStdString(),
+              "Sports Mem, Cards & Fan Shop > Sports Trading Cards > Trading Card Singles");
+    scrollIntoView(categoryPath);
+    screenshot(QStringLiteral("7-category-path"), categoryPath);
     click(QStringLiteral("activeListingEditFillButton"));
     click(QStringLiteral("fillPhotoChoiceFill"));
     const QString noKey = QStringLiteral("Add OpenAI API Key in Profile before filling blank item specifics.");

@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -266,17 +265,24 @@ public:
         screenshot(state, inWindow);
     }
 
-    /// The named section cards that show are all as wide as the first of them.
-    static void expectOneCardWidth(const QStringList& cardNames)
+    /// The named section cards that show all take the whole width of the named pane they scroll in: one
+    /// width for every card of the pane, however wide the window.
+    static void expectOneCardWidth(const QString& paneName, const QStringList& cardNames)
     {
-        std::optional<qreal> width;
+        QQuickItem* pane = itemInAnyWindow(paneName);
+        ASSERT_TRUE(pane) << paneName.toStdString() << " shows";
+        const qreal paneWidth = pane->property("availableWidth").toReal();
+        bool shown = false;
         for (const QString& name : cardNames) {
             QQuickItem* card = itemInAnyWindow(name);
+            // A card made on the screen's demand is named by its loader; one not made yet is no card.
+            if (card && card->inherits("QQuickLoader")) card = card->property("item").value<QQuickItem*>();
             if (!card || !card->isVisible()) continue;
-            if (!width) width = card->width();
-            EXPECT_EQ(card->width(), *width) << name.toStdString() << " is as wide as the cards above it";
+            shown = true;
+            EXPECT_NEAR(card->width(), paneWidth, 0.5)
+                << name.toStdString() << " takes the width of " << paneName.toStdString();
         }
-        EXPECT_TRUE(width.has_value()) << "no card shows";
+        EXPECT_TRUE(shown) << "no card shows";
     }
 
     /// Scrolls the named item into view and saves a screenshot of its window, as the seller sees it there.
@@ -350,6 +356,15 @@ public:
                                           << faults.join('\n').toStdString();
             if (index == 0) screenshot(state + QStringLiteral("-location-picker"), window->contentItem());
             auto* content = popover->property("contentItem").value<QQuickItem*>();
+            // Its search field is rounded as the field it opened from is.
+            auto* search = qobject_cast<QQuickItem*>(
+                testing_support::findMadeObject(content, QStringLiteral("locationSearchField")));
+            ASSERT_TRUE(search);
+            auto* searchBox = search->property("background").value<QQuickItem*>();
+            auto* fieldBox = field->property("background").value<QQuickItem*>();
+            ASSERT_TRUE(searchBox && fieldBox);
+            EXPECT_EQ(searchBox->property("radius").toReal(), fieldBox->property("radius").toReal())
+                << "the search field's corners";
             auto* options = qobject_cast<QQuickItem*>(testing_support::findMadeObject(content, QStringLiteral("locationOptions")));
             ASSERT_TRUE(options);
             options->setProperty("contentY", std::max(0.0, options->property("contentHeight").toReal() - options->height()));

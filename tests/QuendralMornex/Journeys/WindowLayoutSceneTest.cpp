@@ -6,8 +6,10 @@
 // part reaches past its card, no two controls lie over each other, every open
 // popup lies inside the window, every area that holds more than it shows
 // keeps its scroll bar in sight, no bar shows where nothing scrolls or lies
-// over a card's border, and every menu made from a list keeps the list's
-// order from the screen's first show.
+// over a card's border, every menu made from a list keeps the list's order
+// from the screen's first show, and every editor's cards take its pane's
+// whole width. The activity centre is seen with three operations and with
+// more than its list shows, and a photo's help shows beside the pointer.
 // The same holds for every sheet at the size it opens at, each of its lists
 // opened in turn. A screenshot of each screen at each size, and of each sheet,
 // goes into the build folder.
@@ -17,6 +19,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QWheelEvent>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,7 @@
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 #include "support/FakeEbayBrowseCatalog.h"
 #include "support/FakeOpenAICompatibleProvider.h"
 
@@ -80,6 +84,59 @@ struct WindowLayoutSceneTest : ::testing::TestWithParam<WindowSize>, test_suppor
     {
         view().viewState().updateDraftsState([&](DraftsViewState& state) { state.selectedSavedDraftID = id; });
     }
+
+    /// The pointer rests on the saved draft's large photo, three quarters of the way across and a quarter down: the
+    /// photo's help shows just below and beside the pointer, not centred over the photo as a whole.
+    void expectPhotoHelpBesideThePointer(const QString& state)
+    {
+        QQuickItem* photo = itemInside(QStringLiteral("savedDraftPhotoPreview"), QStringLiteral("photoPreviewButton"));
+        ASSERT_TRUE(photo);
+        scrollIntoView(photo);
+        pause(100ms);
+        const QPoint pointer = photo->mapToScene(QPointF(photo->width() * 3 / 4, photo->height() / 4)).toPoint();
+        QTest::mouseMove(photo->window(), pointer - QPoint(20, 20));
+        QTest::mouseMove(photo->window(), pointer);
+        QObject* help = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            help = testing_support::findMadeObject(photo, QStringLiteral("appToolTip"));
+            return help && help->property("opened").toBool();
+        })) << "the photo's help shows while the pointer rests on it";
+        pause(100ms);
+        auto* card = help->property("background").value<QQuickItem*>();
+        ASSERT_TRUE(card);
+        const QRectF shown = card->mapRectToScene(card->boundingRect());
+        EXPECT_NEAR(shown.left(), pointer.x(), 24) << "beside the pointer, not centred over the photo";
+        EXPECT_GE(shown.top(), pointer.y()) << "below the pointer, clear of what it points at";
+        EXPECT_LE(shown.top(), pointer.y() + 32);
+        screenshot(state, photo);
+        QTest::mouseMove(photo->window(), QPoint(4, photo->window()->height() - 4));
+        waitUntil([&] { return !testing_support::findMadeObject(photo, QStringLiteral("appToolTip")); });
+    }
+
+    /// `count` listings syncs more in the activity centre's history, each ended with a line of detail.
+    void addFinishedSyncs(int count)
+    {
+        std::vector<AppOperationLock> locks = store().operationLocks();
+        for (int index = 0; index < count; ++index) {
+            now += std::chrono::seconds(1);
+            const Uuid id = AppOperationLockCoordinator::beginOperation(
+                locks,
+                {.kind = AppOperationKind::syncEbaySellerListings,
+                 .scope = AppOperationScope::workspace(),
+                 .title = "Syncing eBay listings",
+                 .detail = "Reading page 1",
+                 .isBlocking = false,
+                 .isCancelable = true},
+                now);
+            AppOperationLockCoordinator::finishOperation(
+                locks,
+                {.operationID = id,
+                 .status = AppOperationStatus::succeeded(),
+                 .detail = "Synced 450 active listings for Live; 3 changed since the last sync."},
+                now);
+        }
+        store().setOperationLocks(std::move(locks));
+    }
 };
 
 TEST_P(WindowLayoutSceneTest, RunWorkspacesWithPhotosAndGroups)
@@ -92,13 +149,20 @@ TEST_P(WindowLayoutSceneTest, RunWorkspacesWithPhotosAndGroups)
     addPhotosAndGroups(RunSessionConfiguration::generalItemIdentification());
     ASSERT_TRUE(waitForItem(QStringLiteral("runAction_run")));
     expectLaidOut(QStringLiteral("draft-builder"));
-    // The activity centre's panel is made when it first opens: it is laid out in its slot then.
-    click(QStringLiteral("activityButton"));
-    ASSERT_TRUE(waitForItem(QStringLiteral("activityCenterPanel")));
-    ASSERT_TRUE(scene().waitUntil([&] { return scene().item(QStringLiteral("activityCenterSlot"))->opacity() == 1; }));
-    expectLaidOut(QStringLiteral("draft-builder-activity-centre"));
-    click(QStringLiteral("activityCenterClose"));
-    ASSERT_TRUE(scene().waitUntil([&] { return !scene().item(QStringLiteral("activityCenterSlot"))->isVisible(); }));
+    // The activity centre's panel is made when it first opens: it is laid out in its slot then. With three
+    // operations in its history, then with more than its list shows.
+    for (const auto& [count, state] :
+         {std::pair{3, "draft-builder-activity-centre"}, std::pair{5, "draft-builder-activity-centre-long"}}) {
+        addFinishedSyncs(count);
+        click(QStringLiteral("activityButton"));
+        ASSERT_TRUE(waitForItem(QStringLiteral("activityCenterPanel")));
+        ASSERT_TRUE(
+            scene().waitUntil([&] { return scene().item(QStringLiteral("activityCenterSlot"))->opacity() == 1; }));
+        expectLaidOut(QLatin1String(state));
+        click(QStringLiteral("activityCenterClose"));
+        ASSERT_TRUE(
+            scene().waitUntil([&] { return !scene().item(QStringLiteral("activityCenterSlot"))->isVisible(); }));
+    }
 
     click(QStringLiteral("sidebarItem_fastID"));
     addPhotosAndGroups(RunSessionConfiguration::fastItemIdentification());
@@ -118,11 +182,13 @@ TEST_P(WindowLayoutSceneTest, SavedAndPublishedDraftsUsageAndListings)
     selectSavedDraft(businessDraftID);
     ASSERT_TRUE(waitForItem(QStringLiteral("savedDraftShippingCard")));
     expectLaidOut(QStringLiteral("saved-draft-business-policies"));
-    expectOneCardWidth({QStringLiteral("savedDraftGallery"), QStringLiteral("savedDraftReadinessCard"),
+    expectOneCardWidth(QStringLiteral("savedDraftDetailScroll"),
+                       {QStringLiteral("savedDraftGallery"), QStringLiteral("savedDraftReadinessCard"),
                         QStringLiteral("savedDraftTitleCard"), QStringLiteral("savedDraftCategoryCard"),
                         QStringLiteral("savedDraftConditionCard"), QStringLiteral("savedDraftItemSpecificsCard"),
                         QStringLiteral("savedDraftDescriptionCard"), QStringLiteral("savedDraftPricingCard"),
                         QStringLiteral("savedDraftShippingCard"), QStringLiteral("savedDraftMetadataCard")});
+    ASSERT_NO_FATAL_FAILURE(expectPhotoHelpBesideThePointer(QStringLiteral("saved-draft-photo-help")));
     screenshotShowing(QStringLiteral("saved-draft-business-policies-description"),
                       QStringLiteral("savedDraftDescriptionCard"));
     screenshotShowing(QStringLiteral("saved-draft-business-policies-pricing"), QStringLiteral("savedDraftPricingCard"));
@@ -133,6 +199,10 @@ TEST_P(WindowLayoutSceneTest, SavedAndPublishedDraftsUsageAndListings)
 
     click(QStringLiteral("sidebarItem_publishedHistory"));
     expectLaidOut(QStringLiteral("published-history"));
+    expectOneCardWidth(QStringLiteral("publishedDetailScroll"),
+                       {QStringLiteral("publishedGallery"), QStringLiteral("publishedSnapshotCard"),
+                        QStringLiteral("publishedItemSpecificsCard"), QStringLiteral("publishedDescriptionCard"),
+                        QStringLiteral("publishedListingCard")});
 
     click(QStringLiteral("sidebarItem_runUsage"));
     expectLaidOut(QStringLiteral("ai-usage"));
@@ -160,6 +230,12 @@ TEST_P(WindowLayoutSceneTest, TheDraftQueueAfterADraftBuilderRun)
         return shipping && shipping->isVisible();
     })) << "the queue draft's editor shows all its sections";
     expectLaidOut(QStringLiteral("draft-queue"));
+    expectOneCardWidth(QStringLiteral("postRunDraftDetailScroll"),
+                       {QStringLiteral("postRunReadinessCard"), QStringLiteral("postRunPhotosSection"),
+                        QStringLiteral("postRunTitleCard"), QStringLiteral("postRunCategoryCard"),
+                        QStringLiteral("postRunConditionSection"), QStringLiteral("postRunItemSpecificsSection"),
+                        QStringLiteral("postRunDescriptionSection"), QStringLiteral("postRunPricingSection"),
+                        QStringLiteral("postRunShippingSection"), QStringLiteral("postRunMetadataSection")});
     screenshotShowing(QStringLiteral("draft-queue-title"), QStringLiteral("postRunTitleCard"));
     screenshotShowing(QStringLiteral("draft-queue-shipping"), QStringLiteral("postRunShippingSection"));
     quit();
@@ -256,7 +332,8 @@ TEST_F(SheetLayoutSceneTest, EverySheetAtTheSizeItOpensAt)
                    shows(QStringLiteral("activeListingLegacyShippingCard"));
         }));
         expectLaidOut(QStringLiteral("listing-editor-%1").arg(row), editor);
-        expectOneCardWidth({QStringLiteral("activeListingMediaCard"), QStringLiteral("activeListingTitleCard"),
+        expectOneCardWidth(QStringLiteral("activeListingEditScroll"),
+                           {QStringLiteral("activeListingMediaCard"), QStringLiteral("activeListingTitleCard"),
                             QStringLiteral("activeListingCategoryCard"), QStringLiteral("activeListingConditionCard"),
                             QStringLiteral("activeListingItemSpecificsCard"),
                             QStringLiteral("activeListingDescriptionCard"), QStringLiteral("activeListingPricingCard"),

@@ -196,7 +196,7 @@ TEST_F(EbayConnectionTest, AStartWithoutClientIDShowsTheFailureAndSavesNothing)
     ASSERT_TRUE(result());
     EXPECT_EQ(result()->failureTitle, "Test Failed");
     EXPECT_FALSE(result()->isSuccess);
-    EXPECT_EQ(result()->message, "API request failed (-1): Missing eBay Client ID.");
+    EXPECT_EQ(result()->message, "Missing eBay Client ID.");
     EXPECT_TRUE(navigator->opened.empty());
     EXPECT_FALSE(connection().isCompletionSheetPresented());
     EXPECT_TRUE(store().profile().ebayProductionCredentials.ruName.empty()) << "nothing saved";

@@ -8,7 +8,9 @@
 // defaults come from eBay's taxonomy (the fake) and show as fields; one of
 // them and a shipping policy are set, and "Continue" remembers both. When the
 // seller picks another category while eBay is still slow to answer for the
-// first, only the second category's defaults ever reach the form.
+// first, only the second category's defaults ever reach the form. Right after
+// each Save Template and Save as New, "Use Template" opens above its button,
+// clear of it, with the template just saved among its entries.
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -29,6 +31,7 @@
 #include "QuendralMornex/Journeys/JourneyHarness.h"
 #include "QuendralMornex/PhotoIntake/RunSetupInstructionsBuffer.h"
 #include "QuendralMornex/PublishingStore/DraftPublishStoreFixture.h"
+#include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/RunSetup/RunSetupSheetInputs.h"
 #include "QuendralMornex/RunStore/RunStore.h"
@@ -566,6 +569,66 @@ TEST_F(RunSetupCategoryEndToEndTest, SaveAsTemplateContinueAndReopenThroughTheTe
     EXPECT_TRUE(shownText("runSetupTemplateBanner", "runSetupTemplateBannerText").contains("Lamp Lots"));
     scrollIntoView(*scene, categoryDefaultField("Type"));
     saveWindowScreenshot(categoryDefaultField("Type"), QStringLiteral("RunSetupReopenedFromTemplate"));
+}
+
+TEST_F(RunSetupCategoryEndToEndTest, UseTemplateOpensClearOfItsButtonOnTheFirstOpeningAfterEachSave)
+{
+    ASSERT_NO_FATAL_FAILURE(openDraftBuilderSetup());
+    const auto nameAndSave = [&](const QString& name) {
+        ASSERT_TRUE(scene->waitUntil([] { return itemInAnyWindow(QStringLiteral("templateNameField")) != nullptr; }));
+        QQuickItem* nameField = itemInAnyWindow(QStringLiteral("templateNameField"));
+        clickInItsWindow(*scene, nameField);
+        QTest::keyClick(nameField->window(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar character : name) QTest::keyClick(nameField->window(), character.toLatin1());
+        scene->settle();
+        clickInItsWindow(*scene, itemInAnyWindow(QStringLiteral("templateNameConfirm")));
+        ASSERT_TRUE(scene->waitUntil([] { return itemInAnyWindow(QStringLiteral("templateNameField")) == nullptr; }));
+    };
+    // Each save, then the menu's first opening after it.
+    const struct {
+        const char* button;
+        const char* name;
+    } saves[] = {
+        {"runSetupSaveTemplateButton", "Lamp Lots"},
+        {"runSetupSaveAsNewButton", "Lamp Lots Large"},
+        {"runSetupSaveAsNewButton", "Lamp Lots Small"},
+    };
+    std::size_t templates = 0;
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.name);
+        QQuickItem* saveButton = itemInAnyWindow(QString::fromLatin1(save.button));
+        ASSERT_TRUE(scene->waitUntil([&] {
+            saveButton = itemInAnyWindow(QString::fromLatin1(save.button));
+            return saveButton && saveButton->isVisible();
+        }));
+        clickInItsWindow(*scene, saveButton);
+        ASSERT_NO_FATAL_FAILURE(nameAndSave(QString::fromLatin1(save.name)));
+        ASSERT_EQ(store().runs()->runSetupTemplates().size(), ++templates);
+
+        QQuickItem* button = itemInAnyWindow(QStringLiteral("runSetupUseTemplateButton"));
+        ASSERT_TRUE(button);
+        auto* menu = testing_support::findMadeObject(button, QStringLiteral("runSetupUseTemplateMenu"));
+        ASSERT_TRUE(menu);
+        clickInItsWindow(*scene, button);
+        ASSERT_TRUE(scene->waitUntil([&] { return menu->property("opened").toBool(); }));
+        scene->settle(std::chrono::milliseconds(300));
+        auto* card = menu->property("background").value<QQuickItem*>();
+        ASSERT_TRUE(card);
+        const QRectF buttonArea = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        const QRectF menuArea = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        EXPECT_FALSE(menuArea.intersects(buttonArea))
+            << "the menu " << menuArea.top() << "-" << menuArea.bottom() << " covers its button " << buttonArea.top()
+            << "-" << buttonArea.bottom();
+        EXPECT_LE(menuArea.bottom(), buttonArea.top()) << "no room below the footer: it opens above";
+        EXPECT_GE(menuArea.top(), 0) << "inside the sheet";
+        EXPECT_TRUE(itemInAnyWindow(QStringLiteral("runSetupTemplateMenuEntry_") +
+                                    QString::fromStdString(shell().activeRunSetupTemplateID->uuidString())))
+            << "the template just saved is listed";
+        if (templates == 1) saveWindowScreenshot(button, QStringLiteral("RunSetupUseTemplateAfterFirstSave"));
+        if (templates == 3) saveWindowScreenshot(button, QStringLiteral("RunSetupUseTemplateAfterSaveAsNew"));
+        QMetaObject::invokeMethod(menu, "close");
+        ASSERT_TRUE(scene->waitUntil([&] { return !menu->property("visible").toBool(); }));
+    }
 }
 
 } // namespace

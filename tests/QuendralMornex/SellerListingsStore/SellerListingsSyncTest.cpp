@@ -149,13 +149,14 @@ TEST_F(SellerListingsSyncTest, TheGuardsAndAMissingSellerFinishTheLockAndTellThe
         const char* name;
         std::function<void(SellerListingsSyncTest&)> arrange;
         std::string message, lockStatus, lockDetail;
+        /// What the status line and the window's alert say.
+        std::string told;
     };
     const Case cases[] = {
-        {"no seller", [](SellerListingsSyncTest&) {},
-         "API request failed (-1): Connect an eBay account before using eBay marketplace data.",
-         "failed: API request failed (-1): Connect an eBay account before using eBay marketplace data.",
-         "Seller listings sync failed for Live: API request failed (-1): Connect an eBay account before using eBay "
-         "marketplace data."},
+        {"no seller", [](SellerListingsSyncTest&) {}, "Connect an eBay account before using eBay marketplace data.",
+         "failed: Connect an eBay account before using eBay marketplace data.",
+         "Seller listings sync failed for Live: Connect an eBay account before using eBay marketplace data.",
+         "Seller listings sync failed for Live: Connect an eBay account before using eBay marketplace data."},
         {"no session",
          [](SellerListingsSyncTest& t) {
              t.signIn();
@@ -164,6 +165,7 @@ TEST_F(SellerListingsSyncTest, TheGuardsAndAMissingSellerFinishTheLockAndTellThe
          },
          "Authorize eBay OAuth for Live in Profile before syncing seller listings.",
          "failed: Authorize eBay OAuth before syncing listings.",
+         "Authorize eBay OAuth for Live in Profile before syncing seller listings.",
          "Authorize eBay OAuth for Live in Profile before syncing seller listings."},
         {"no client id",
          [](SellerListingsSyncTest& t) {
@@ -173,7 +175,7 @@ TEST_F(SellerListingsSyncTest, TheGuardsAndAMissingSellerFinishTheLockAndTellThe
              t.store().setProfile(profile);
          },
          "Missing eBay Client ID or Client Secret for Live.", "failed: Missing eBay client credentials.",
-         "Missing eBay Client ID or Client Secret for Live."},
+         "Missing eBay Client ID or Client Secret for Live.", "Missing eBay Client ID or Client Secret for Live."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,9 +188,8 @@ TEST_F(SellerListingsSyncTest, TheGuardsAndAMissingSellerFinishTheLockAndTellThe
         EXPECT_EQ(lock.detail, c.lockDetail);
         EXPECT_EQ(lock.progressLabel, "Starting sync...");
         EXPECT_FALSE(lock.logPath);
-        const std::string told = c.message.rfind("API", 0) == 0 ? c.lockDetail : c.message;
-        EXPECT_EQ(statusMessage(), told);
-        EXPECT_EQ(store().lastErrorMessage(), told);
+        EXPECT_EQ(statusMessage(), c.told);
+        EXPECT_EQ(store().lastErrorMessage(), c.told);
         EXPECT_FALSE(store().sellerListings()->activeEbaySellerListingsSyncOperationID());
         EXPECT_FALSE(store().sellerListings()->isSyncingEbaySellerListings());
     }

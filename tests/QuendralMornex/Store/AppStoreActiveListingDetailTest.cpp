@@ -169,9 +169,8 @@ TEST_F(AppStoreActiveListingDetailTest, TheRefusalsComeBeforeAnyMarkOrListingCal
     QObject::connect(store().sellerListings(), &SellerListingsStore::refreshingEbaySellerActiveListingDetailIDsChanged,
                      store().sellerListings(),
                      [&] { marks.push_back(store().sellerListings()->refreshingEbaySellerActiveListingDetailIDs()); });
-    const std::string notCached =
-        "API request failed (-1): The selected eBay listing is not cached. Run a listings sync first.";
-    EXPECT_EQ(messageOf([&] { load(" \n "); }), "API request failed (-1): Missing eBay listing ID.");
+    const std::string notCached = "The selected eBay listing is not cached. Run a listings sync first.";
+    EXPECT_EQ(messageOf([&] { load(" \n "); }), "Missing eBay listing ID.");
     EXPECT_EQ(messageOf([&] { load("ABC110554459381"); }), notCached) << "no snapshot";
     cacheListings();
     EXPECT_EQ(messageOf([&] { load("110554459381"); }), notCached) << "not in the snapshot";
@@ -179,12 +178,11 @@ TEST_F(AppStoreActiveListingDetailTest, TheRefusalsComeBeforeAnyMarkOrListingCal
     UserProfile profile = store().profile();
     profile.ebayProductionCredentials.clientSecret = "";
     store().setProfile(profile);
-    EXPECT_EQ(messageOf([&] { load("ABC110554459381"); }),
-              "API request failed (-1): Missing eBay Client ID or Client Secret for Live.");
+    EXPECT_EQ(messageOf([&] { load("ABC110554459381"); }), "Missing eBay Client ID or Client Secret for Live.");
     EbayOAuthSessionStore(secureStore)
         .saveWorkspaceSession({}, SellerWorkspaceID(EbayEnvironment::production, sellerID));
     EXPECT_EQ(messageOf([&] { load("ABC110554459381"); }),
-              "API request failed (-1): Authorize eBay OAuth for Live in Profile before loading active listing "
+              "Authorize eBay OAuth for Live in Profile before loading active listing "
               "details.");
     EXPECT_TRUE(marks.empty());
     EXPECT_TRUE(trading.requests("GetItem").empty());
@@ -197,7 +195,7 @@ TEST_F(AppStoreActiveListingDetailTest, AFailedLoadUnmarksItsListingAndPassesThe
     cacheAccount();
     answerGetItem("ABC110554459381", {});
     const std::string message = messageOf([&] { load("ABC110554459381"); });
-    EXPECT_EQ(message, "API request failed (-1): This seller account is registered on EBAY_XX, which Quendral Mornex "
+    EXPECT_EQ(message, "This seller account is registered on EBAY_XX, which Quendral Mornex "
                        "does not currently support.");
     EXPECT_TRUE(store().sellerListings()->refreshingEbaySellerActiveListingDetailIDs().empty());
     EXPECT_TRUE(trading.requests("GetItem").empty());

@@ -65,7 +65,7 @@ TEST_F(AppStoreSellerCategoryCatalogTest, TheTreeIsDownloadedOnceADayForTheSelle
     EXPECT_EQ(treeDownloads(), 1u);
 
     EXPECT_EQ(messageOf([&] { refresh("EBAY_GB"); }),
-              "API request failed (-1): The connected seller marketplace is EBAY_US, but taxonomy refresh was "
+              "The connected seller marketplace is EBAY_US, but taxonomy refresh was "
               "requested for EBAY_GB.");
     EXPECT_EQ(treeDownloads(), 1u);
 }
@@ -76,8 +76,7 @@ TEST_F(AppStoreSellerCategoryCatalogTest, MissingKeysOrACancelledJobReachNoTreeA
     UserProfile profile = store().profile();
     profile.ebayProductionCredentials.clientSecret.clear();
     store().setProfile(profile);
-    EXPECT_EQ(messageOf([&] { refresh(); }),
-              "API request failed (-1): Missing eBay Client ID or Client Secret for Live.");
+    EXPECT_EQ(messageOf([&] { refresh(); }), "Missing eBay Client ID or Client Secret for Live.");
 
     profile.ebayProductionCredentials.clientSecret = clientSecret;
     store().setProfile(profile);

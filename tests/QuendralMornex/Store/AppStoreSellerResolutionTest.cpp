@@ -151,7 +151,7 @@ TEST_F(AppStoreSellerResolutionTest, ADifferentSellerRemovesThePendingSignInAndS
     giveDeveloperKeys("cert-id");
     signInPending();
     EXPECT_EQ(messageOf([&] { resolve(SellerWorkspaceID(EbayEnvironment::production, "first_seller")); }),
-              "API request failed (-1): You signed in to a different eBay account. The current seller account was "
+              "You signed in to a different eBay account. The current seller account was "
               "not changed. Use Connect Another eBay Account if you want to add that account instead.");
     EXPECT_FALSE(sessions().pendingSession(EbayEnvironment::production));
     EXPECT_EQ(store().profile().activeProductionSellerWorkspaceID->userID, "first_seller");
@@ -160,15 +160,15 @@ TEST_F(AppStoreSellerResolutionTest, ADifferentSellerRemovesThePendingSignInAndS
 TEST_F(AppStoreSellerResolutionTest, TheRequiredMarketplaceTellsWhyThereIsNone)
 {
     EXPECT_EQ(messageOf([&] { store().requiredSellerMarketplace(EbayEnvironment::production); }),
-              "API request failed (-1): Connect an eBay account before using eBay marketplace data.");
+              "Connect an eBay account before using eBay marketplace data.");
     struct Case {
         std::string registered, outcome;
     };
     const Case cases[] = {
         {" ebay_gb ", "EBAY_GB"},
-        {"", "API request failed (-1): eBay did not return a registration marketplace for this seller account. "
+        {"", "eBay did not return a registration marketplace for this seller account. "
              "Reconnect the account and try again."},
-        {"EBAY_DE", "API request failed (-1): This seller account is registered on EBAY_DE, which Quendral Mornex "
+        {"EBAY_DE", "This seller account is registered on EBAY_DE, which Quendral Mornex "
                     "does not currently support."},
     };
     for (const Case& c : cases) {
@@ -189,13 +189,12 @@ TEST_F(AppStoreSellerResolutionTest, DownloadedAccountDataActivatesItsSellerOnly
         std::string registered, policies, error;
     };
     const Case refused[] = {
-        {"", "EBAY_US",
-         "API request failed (-1): eBay did not return a registration marketplace for this seller account."},
+        {"", "EBAY_US", "eBay did not return a registration marketplace for this seller account."},
         {"EBAY_DE", "EBAY_DE",
-         "API request failed (-1): This seller account is registered on EBAY_DE, which Quendral "
+         "This seller account is registered on EBAY_DE, which Quendral "
          "Mornex does not currently support."},
         {"EBAY_US", " ",
-         "API request failed (-1): eBay account data returned marketplace  for a seller registered on "
+         "eBay account data returned marketplace  for a seller registered on "
          "EBAY_US. Refresh was stopped to prevent a marketplace mismatch."},
     };
     EbayAccountDataSnapshot snapshot;

@@ -306,7 +306,7 @@ TEST(ProfileEbayOAuthEditingCoordinatorTest, SigningInToAnotherAccountRestoresTh
         << "the spent pair is not restored";
     EXPECT_EQ(result.updatedCredentials->authorizationCode, "");
     EXPECT_EQ(result.storeErrorMessage,
-              "Signed in to eBay, but failed to refresh account data for Live: API request failed (-1): " +
+              "Signed in to eBay, but failed to refresh account data for Live: " +
                   std::string(EbayReauthorizationAccountMismatchError::accountMismatchMessage));
     EXPECT_EQ(script.calls, std::vector<std::string>{"account"});
 }
