@@ -123,14 +123,16 @@ int QuendralMornexApp::exec(int argc, char** argv)
     std::unique_ptr<QuendralMornexApp> app;
     try {
         app = std::make_unique<QuendralMornexApp>(liveStoreEnvironment(dataFolder));
-    } catch (const DataFolderInUseError& inUse) {
-        // Another copy works on this data: this one tells the seller and ends
-        // without having read or written any of it.
-        qWarning("%s", inUse.what());
-        DataFolderWindowActivation::askHolderToComeForward(dataFolder);
+    } catch (const DataFolderUnavailableError& unavailable) {
+        // Another copy works on this data, or none can keep others off it:
+        // this one tells the seller and ends without having read or written any of it.
+        qWarning("%s", unavailable.what());
+        if (dynamic_cast<const DataFolderInUseError*>(&unavailable)) {
+            DataFolderWindowActivation::askHolderToComeForward(dataFolder);
+        }
         mainViewTypes.reset();
-        engine->setInitialProperties({{QStringLiteral("message"), QString::fromUtf8(inUse.what())}});
-        engine->load(QUrl(QStringLiteral("qrc:/QuendralMornex/Shell/DataFolderInUseWindow.qml")));
+        engine->setInitialProperties({{QStringLiteral("message"), QString::fromUtf8(unavailable.what())}});
+        engine->load(QUrl(QStringLiteral("qrc:/QuendralMornex/Shell/DataFolderUnavailableWindow.qml")));
         if (!engine->rootObjects().isEmpty()) {
             const std::unique_ptr<QObject> quitOnSignal = LinuxAppRuntimeSupport::quitOnTerminationSignals();
             application->exec();
