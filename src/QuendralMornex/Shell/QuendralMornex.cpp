@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "QuendralCore/AppIdentity.h"
+#include "QuendralFoundation/Images.h"
 #include "QuendralMornex/Platform/SecureStorage.h"
 #include "QuendralMornex/Shell/AppRuntimeSupport.h"
 #include "QuendralMornex/Shell/DataFolderWindowActivation.h"
@@ -104,6 +105,14 @@ int QuendralMornexApp::exec(int argc, char** argv)
     // A logout, a shutdown or `kill` quits as closing the window does, so
     // that what the seller typed last is saved and the lock released.
     LinuxAppRuntimeSupport::holdTerminationSignals();
+    // The image library starts while this is the only thread: its start sets
+    // an environment variable for a moment, which no other thread may be
+    // reading then. The screens' first photo read then finds it ready.
+    try {
+        images::prepare();
+    } catch (const ImageError&) {
+        // A photo read that needs it reports the failure itself.
+    }
     // The web views and the platform theme (the desktop's own file dialog)
     // must be set up before the application object exists.
     LinuxAppRuntimeSupport::prepareForWebViews();
