@@ -1,15 +1,23 @@
 #include "QuendralFoundation/Images.h"
 
+#include <gmodule.h>
 #include <vips/vips.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
+
+#include <dlfcn.h>
+
+#include "QuendralFoundation/BmpDecoding.h"
+#include "QuendralFoundation/Files.h"
 
 namespace quendral {
 
@@ -17,15 +25,68 @@ namespace {
 
 // --- libvips start-up and errors ---------------------------------------------
 
+/// The loaders of the photo formats the app reads (BMP is read by BmpDecoding):
+/// every other loader of the library stays blocked, so that no file, whatever
+/// its name, reaches a reader of documents, drawings or slides.
+constexpr std::array<const char*, 6> photoLoaderClasses = {"VipsForeignLoadJpeg",  "VipsForeignLoadPng",
+                                                           "VipsForeignLoadNsgif", "VipsForeignLoadWebp",
+                                                           "VipsForeignLoadTiff",  "VipsForeignLoadHeif"};
+
+/// Starts libvips without the modules it would load from its module folder
+/// (ImageMagick, Poppler, OpenSlide, JPEG XL and HEIF, with the two dozen
+/// libraries only they use): it looks for that folder under the prefix
+/// VIPSHOME names, and for the start-up that is a path under which no folder
+/// can ever be made. The variable is put back as it was.
+int startVipsWithoutItsModules()
+{
+    const char* before = g_getenv("VIPSHOME");
+    const std::optional<std::string> previous = before ? std::optional<std::string>(before) : std::nullopt;
+    g_setenv("VIPSHOME", "/dev/null", TRUE);
+    const int status = VIPS_INIT("quendral");
+    if (previous) {
+        g_setenv("VIPSHOME", previous->c_str(), TRUE);
+    } else {
+        g_unsetenv("VIPSHOME");
+    }
+    return status;
+}
+
+/// The HEIF module alone, from the module folder beside the libvips this
+/// process runs, loaded when the first HEIC photo is read: it brings five
+/// codec libraries that a seller without such photos never needs. Its
+/// loaders are the only classes it adds, and they are left unblocked.
+/// Without it HEIC photos are refused as undecodable.
+void loadHeifModuleOnce()
+{
+    Dl_info library{};
+    if (::dladdr(reinterpret_cast<void*>(&vips_init), &library) == 0 || !library.dli_fname) return;
+    const std::filesystem::path module =
+        std::filesystem::path(library.dli_fname).parent_path() /
+        ("vips-modules-" + std::to_string(vips_version(0)) + "." + std::to_string(vips_version(1))) / "vips-heif.so";
+    if (GModule* loaded = g_module_open(module.c_str(), G_MODULE_BIND_LAZY)) {
+        // Its types stay registered for the life of the process.
+        g_module_make_resident(loaded);
+    }
+}
+
+void loadHeifModule()
+{
+    static std::once_flag once;
+    std::call_once(once, loadHeifModuleOnce);
+}
+
 void ensureVips()
 {
     static std::once_flag once;
     static bool started = false;
     std::call_once(once, [] {
-        if (VIPS_INIT("quendral") != 0) {
+        if (startVipsWithoutItsModules() != 0) {
             vips_error_clear();
             return;
         }
+        vips_block_untrusted_set(TRUE);
+        vips_operation_block_set("VipsForeignLoad", TRUE);
+        for (const char* loader : photoLoaderClasses) vips_operation_block_set(loader, FALSE);
         // Every call works on bytes the caller owns and may reuse as soon as
         // the call returns, so a cached operation keyed by a buffer address
         // could hand back another photo's pixels. Nothing here repeats an
@@ -117,6 +178,45 @@ private:
     VipsSource* source_ = nullptr;
 };
 
+/// The photo format the first bytes name, with its reader ready; none for
+/// any other.
+std::optional<ImageContainerType> photoFormatOf(const Bytes& head)
+{
+    const ImageContainerType type = images::containerType(head);
+    if (type == ImageContainerType::unknown) return std::nullopt;
+    if (type == ImageContainerType::heic) loadHeifModule();
+    return type;
+}
+
+/// The photo format the bytes begin as; a refusal for any other, before a
+/// loader sees them.
+ImageContainerType photoFormat(const Bytes& data)
+{
+    const std::optional<ImageContainerType> type = photoFormatOf(data);
+    if (!type) throw ImageError("The image could not be decoded: it is not a photo in a format the app reads.");
+    return *type;
+}
+
+/// The first bytes of a file, enough for its format and a BMP's headers.
+Bytes fileHead(const std::filesystem::path& file)
+{
+    Bytes head(512);
+    std::ifstream in(file, std::ios::binary);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(in ? head.size() : static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return head;
+}
+
+/// A decoded picture as a libvips image that owns a copy of its pixels.
+Image imageOf(const RgbaImage& decoded)
+{
+    Image image(vips_image_new_from_memory_copy(decoded.pixels.data(), decoded.pixels.size(), decoded.width,
+                                                decoded.height, 4, VIPS_FORMAT_UCHAR));
+    if (!image) fail("The image could not be prepared");
+    image.get()->Type = VIPS_INTERPRETATION_sRGB;
+    return image;
+}
+
 /// Opens the image lazily: only the header is read until pixels are asked for.
 Image openHeader(const Bytes& data)
 {
@@ -142,6 +242,14 @@ Image thumbnailOf(const Bytes& data, int maxPixelSize)
         throw ImageError("The image data is empty.");
     }
     Image out;
+    if (photoFormat(data) == ImageContainerType::bmp) {
+        const Image decoded = imageOf(bmp::decode(data));
+        if (vips_thumbnail_image(decoded.get(), out.out(), maxPixelSize, "height", maxPixelSize, "size", VIPS_SIZE_DOWN,
+                                 nullptr) != 0) {
+            fail("The image could not be scaled");
+        }
+        return out;
+    }
     if (vips_thumbnail_buffer(const_cast<std::uint8_t*>(data.data()), data.size(), out.out(), maxPixelSize, "height",
                               maxPixelSize, "size", VIPS_SIZE_DOWN, nullptr) != 0) {
         fail("The image could not be decoded");
@@ -352,9 +460,14 @@ ImageContainerType containerType(const Bytes& data)
     return ImageContainerType::unknown;
 }
 
+ImageContainerType containerType(const std::filesystem::path& file) { return containerType(fileHead(file)); }
+
 std::optional<PixelSize> pixelSize(const Bytes& data)
 {
     ensureVips();
+    const std::optional<ImageContainerType> type = photoFormatOf(data);
+    if (!type) return std::nullopt;
+    if (type == ImageContainerType::bmp) return bmp::pixelSize(data);
     const Image image = openHeader(data);
     if (!image) {
         vips_error_clear();
@@ -366,6 +479,10 @@ std::optional<PixelSize> pixelSize(const Bytes& data)
 std::optional<PixelSize> pixelSize(const std::filesystem::path& file)
 {
     ensureVips();
+    const Bytes head = fileHead(file);
+    const std::optional<ImageContainerType> type = photoFormatOf(head);
+    if (!type) return std::nullopt;
+    if (type == ImageContainerType::bmp) return bmp::pixelSize(head);
     // A source rather than a file name, so that brackets in a path are never
     // read as load options.
     const Source source(file);
@@ -384,6 +501,9 @@ std::optional<PixelSize> pixelSize(const std::filesystem::path& file)
 std::optional<PixelSize> orientedPixelSize(const Bytes& data)
 {
     ensureVips();
+    const std::optional<ImageContainerType> type = photoFormatOf(data);
+    if (!type) return std::nullopt;
+    if (type == ImageContainerType::bmp) return bmp::pixelSize(data);
     const Image image = openHeader(data);
     if (!image) {
         vips_error_clear();
@@ -402,6 +522,15 @@ RgbaImage thumbnail(const std::filesystem::path& file, int maxPixelSize)
 {
     ensureVips();
     checkMaxPixelSize(maxPixelSize);
+    if (photoFormat(fileHead(file)) == ImageContainerType::bmp) {
+        std::optional<Bytes> whole;
+        try {
+            whole = files::readFileIfExists(file);
+        } catch (const std::exception&) {
+        }
+        if (!whole) throw ImageError("The image file could not be opened.");
+        return thumbnail(*whole, maxPixelSize);
+    }
     const Source source(file);
     if (!source.get()) {
         fail("The image file could not be opened");
@@ -420,6 +549,7 @@ RgbaImage decode(const Bytes& data)
     if (data.empty()) {
         throw ImageError("The image data is empty.");
     }
+    if (photoFormat(data) == ImageContainerType::bmp) return bmp::decode(data);
     // Random access: turning the image upright reads it out of order.
     Image image(vips_image_new_from_buffer(data.data(), data.size(), "", nullptr));
     if (!image) {

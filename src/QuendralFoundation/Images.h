@@ -1,5 +1,8 @@
 #pragma once
 // Image decoding, scaling and encoding (libvips with libheif in Images.cpp).
+// Only the photo formats of ImageContainerType are read, each by the reader
+// made for it; any other content, whatever the file is called, is refused as
+// undecodable.
 
 #include <cstdint>
 #include <filesystem>
@@ -35,14 +38,17 @@ struct RgbaImage {
 
 namespace images {
 
-/// Starts the image library now (it loads its format modules once, a few tens
-/// of milliseconds), so that the first photo read does not pay for it. Safe
-/// from any thread; a call made while another starts it waits for it. Throws
-/// ImageError when the library cannot start.
+/// Starts the image library now (a few milliseconds), so that the first
+/// photo read does not pay for it. Safe from any thread; a call made while
+/// another starts it waits for it. Throws ImageError when the library cannot
+/// start.
 void prepare();
 
 /// The container from the first bytes; unknown when none matches.
 ImageContainerType containerType(const Bytes& data);
+/// The container from the file's first bytes; unknown when none matches or
+/// the file cannot be read.
+ImageContainerType containerType(const std::filesystem::path& file);
 
 /// Pixel size as stored (before EXIF orientation) read from the header only.
 std::optional<PixelSize> pixelSize(const Bytes& data);

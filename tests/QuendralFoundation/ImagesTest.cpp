@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -243,6 +244,66 @@ TEST(ImagesTest, DecodesEveryPhotoKindTheAppAccepts)
     ASSERT_EQ(bmp.height, 20);
     EXPECT_TRUE(near(bmp, 0, 0, red, 0));
     EXPECT_TRUE(near(bmp, 39, 19, blue, 0));
+}
+
+TEST(ImagesTest, OnlyPhotoFormatsAreReadEachByItsOwnReader)
+{
+    const RgbaImage halves = makeImage(32, 16, [](int x, int) { return x < 16 ? red : blue; });
+    const struct {
+        const char* name;
+        Bytes data;
+        bool isPhoto;
+    } cases[] = {
+        {"JPEG", images::encodeJpeg(halves, 0.9), true},
+        {"PNG", images::encodePng(halves), true},
+        {"GIF", test::gifFixture(), true},
+        {"WebP", test::webpFixture(), true},
+        {"HEIC", heicFixture(), true},
+        {"BMP", makeBmp(halves), true},
+        {"TIFF", test::makeTiff(halves), true},
+        // A slide is a tiled TIFF: its picture is read as any TIFF's is.
+        {"a microscope slide", test::slideFixture(halves), true},
+        {"a PDF", test::pdfFixture(), false},
+        {"an SVG drawing", test::svgFixture(), false},
+    };
+    const auto folder = std::filesystem::temp_directory_path() / ("quendral-formats-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Under a photo's name, as an import stores whatever it is given.
+        const auto file = folder / "IMG_0001.jpg";
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(c.data.data()), static_cast<std::streamsize>(c.data.size()));
+        if (c.isPhoto) {
+            EXPECT_EQ(images::pixelSize(c.data), (PixelSize{32, 16}));
+            EXPECT_EQ(images::pixelSize(file), (PixelSize{32, 16}));
+            for (const RgbaImage& thumb : {images::thumbnail(c.data, 64), images::thumbnail(file, 64)}) {
+                ASSERT_EQ((PixelSize{thumb.width, thumb.height}), (PixelSize{32, 16}));
+                EXPECT_TRUE(near(thumb, 4, 8, red, 40));
+                EXPECT_TRUE(near(thumb, 28, 8, blue, 40));
+            }
+            EXPECT_EQ(images::pixelSize(images::thumbnailJpeg(c.data, 16, 0.8)), (PixelSize{16, 8}));
+        } else {
+            EXPECT_EQ(images::pixelSize(c.data), std::nullopt);
+            EXPECT_EQ(images::pixelSize(file), std::nullopt);
+            EXPECT_EQ(images::orientedPixelSize(c.data), std::nullopt);
+            EXPECT_THROW(images::thumbnail(c.data, 64), ImageError);
+            EXPECT_THROW(images::thumbnail(file, 64), ImageError);
+            EXPECT_THROW(images::thumbnailJpeg(c.data, 64, 0.8), ImageError);
+            EXPECT_THROW(images::decode(c.data), ImageError);
+        }
+    }
+    std::filesystem::remove_all(folder);
+
+    // The readers of documents, drawings, slides and of the many formats of
+    // ImageMagick were never so much as loaded.
+    std::ifstream mapsFile("/proc/self/maps");
+    const std::string maps((std::istreambuf_iterator<char>(mapsFile)), std::istreambuf_iterator<char>());
+    for (const char* library : {"libMagickCore", "libopenslide", "libpoppler", "libjxl", "vips-magick.so",
+                                "vips-poppler.so", "vips-openslide.so", "vips-jxl.so"}) {
+        EXPECT_EQ(maps.find(library), std::string::npos) << library;
+    }
+    EXPECT_NE(maps.find("vips-heif.so"), std::string::npos) << "the HEIF reader is loaded, alone";
 }
 
 TEST(ImagesTest, JpegQualityMapsToFileSizeAndFlattensOnWhite)

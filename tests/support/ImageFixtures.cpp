@@ -1,6 +1,8 @@
 #include "ImageFixtures.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace quendral::test {
 
@@ -87,6 +89,143 @@ Bytes heicFixture()
                    "8525844247fc390a460ce9f3eb551a64979fb12203df75ef3a52347bb3118a0af8e5f1c8faeee6d634e592ce2d1d3d88"
                    "ce9288a8de82803e4a59fba371188439d73fb451d41de3e132bacb64f82b7e454132ddffcf66dab31cb5f189b58e4726"
                    "9c04d5dc322f8740");
+}
+
+Bytes gifFixture()
+{
+    return fromHex("4749463839612000100081000047704cdc1e1e1e1edc00000021ff0b4e45545343415045322e30030100000021f9040500"
+                   "0000002c000000002000100000022b8c8f19c2ed2f943cb0b639adc55257ae781098880f89980e4aa90c6bb82f2c47b4"
+                   "0c2ff8ede6b5bf63d50a003b");
+}
+
+Bytes webpFixture()
+{
+    return fromHex("5249464628000000574542505650384c1c0000002f1fc003000f301ef7f0bd10f7fc470b040249fed2032c10d1ff285e");
+}
+
+Bytes makeTiff(const RgbaImage& image, const TiffLayout& layout)
+{
+    constexpr int tileSide = 16;
+    // The header, then the pixels, then the values too long for their entry,
+    // then the one directory; every offset even, as readers expect.
+    Bytes tiff = {'I', 'I', 42, 0, 0, 0, 0, 0};
+    const auto align = [&tiff] {
+        if (tiff.size() % 2 != 0) tiff.push_back(0);
+    };
+    const auto putRgb = [&](int x, int y) {
+        if (x >= image.width || y >= image.height) {
+            tiff.insert(tiff.end(), {0, 0, 0});
+            return;
+        }
+        const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+        tiff.insert(tiff.end(), {p[0], p[1], p[2]});
+    };
+    std::vector<std::uint32_t> offsets;
+    std::vector<std::uint32_t> counts;
+    if (layout.tiled) {
+        for (int top = 0; top < image.height; top += tileSide) {
+            for (int left = 0; left < image.width; left += tileSide) {
+                offsets.push_back(static_cast<std::uint32_t>(tiff.size()));
+                for (int y = top; y < top + tileSide; ++y) {
+                    for (int x = left; x < left + tileSide; ++x) putRgb(x, y);
+                }
+                counts.push_back(static_cast<std::uint32_t>(tiff.size()) - offsets.back());
+                align();
+            }
+        }
+    } else {
+        offsets.push_back(static_cast<std::uint32_t>(tiff.size()));
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) putRgb(x, y);
+        }
+        counts.push_back(static_cast<std::uint32_t>(tiff.size()) - offsets.back());
+        align();
+    }
+
+    struct Entry {
+        std::uint16_t tag;
+        std::uint16_t type; // 2 text, 3 short, 4 long
+        std::uint32_t count;
+        std::uint32_t value; // the value itself, or where the values are
+    };
+    std::vector<Entry> entries;
+    const auto putOutOfLine = [&](const std::vector<std::uint32_t>& values) {
+        const auto at = static_cast<std::uint32_t>(tiff.size());
+        for (const std::uint32_t value : values) put32(tiff, value);
+        return at;
+    };
+    const auto longs = [&](std::uint16_t tag, const std::vector<std::uint32_t>& values) {
+        entries.push_back({tag, 4, static_cast<std::uint32_t>(values.size()),
+                           values.size() == 1 ? values.front() : putOutOfLine(values)});
+    };
+    const auto bitsAt = static_cast<std::uint32_t>(tiff.size());
+    put16(tiff, 8);
+    put16(tiff, 8);
+    put16(tiff, 8);
+    entries.push_back({256, 4, 1, static_cast<std::uint32_t>(image.width)});
+    entries.push_back({257, 4, 1, static_cast<std::uint32_t>(image.height)});
+    entries.push_back({258, 3, 3, bitsAt});
+    entries.push_back({259, 3, 1, 1});
+    entries.push_back({262, 3, 1, 2});
+    if (!layout.description.empty()) {
+        const auto at = static_cast<std::uint32_t>(tiff.size());
+        tiff.insert(tiff.end(), layout.description.begin(), layout.description.end());
+        tiff.push_back(0);
+        align();
+        entries.push_back({270, 2, static_cast<std::uint32_t>(layout.description.size() + 1), at});
+    }
+    if (!layout.tiled) longs(273, offsets);
+    entries.push_back({277, 3, 1, 3});
+    if (!layout.tiled) {
+        longs(278, {static_cast<std::uint32_t>(image.height)});
+        longs(279, counts);
+    }
+    entries.push_back({284, 3, 1, 1});
+    if (layout.tiled) {
+        longs(322, {tileSide});
+        longs(323, {tileSide});
+        longs(324, offsets);
+        longs(325, counts);
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
+
+    const auto directoryAt = static_cast<std::uint32_t>(tiff.size());
+    put16(tiff, static_cast<std::uint32_t>(entries.size()));
+    for (const Entry& entry : entries) {
+        put16(tiff, entry.tag);
+        put16(tiff, entry.type);
+        put32(tiff, entry.count);
+        put32(tiff, entry.value);
+    }
+    put32(tiff, 0);
+    for (int i = 0; i < 4; ++i) tiff[4 + i] = static_cast<std::uint8_t>(directoryAt >> (8 * i));
+    return tiff;
+}
+
+Bytes slideFixture(const RgbaImage& image)
+{
+    return makeTiff(image,
+                    {.tiled = true,
+                     .description = "Aperio Image Library v10.0.50\r\n" + std::to_string(image.width) + "x" +
+                                    std::to_string(image.height) + " [0,0 16x16] (16x16) RAW|AppMag = 20|MPP = 0.5"});
+}
+
+Bytes pdfFixture()
+{
+    const std::string pdf = "%PDF-1.4\n"
+                            "1 0 obj <</Type /Catalog /Pages 2 0 R>> endobj\n"
+                            "2 0 obj <</Type /Pages /Kids [3 0 R] /Count 1>> endobj\n"
+                            "3 0 obj <</Type /Page /Parent 2 0 R /MediaBox [0 0 32 16] /Contents 4 0 R>> endobj\n"
+                            "4 0 obj <</Length 24>> stream\n1 0 0 rg 0 0 16 16 re f\nendstream endobj\n"
+                            "trailer <</Root 1 0 R>>\n%%EOF\n";
+    return Bytes(pdf.begin(), pdf.end());
+}
+
+Bytes svgFixture()
+{
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="16">)"
+                            R"(<rect width="16" height="16" fill="#dc1e1e"/></svg>)";
+    return Bytes(svg.begin(), svg.end());
 }
 
 Bytes smallJpeg(std::string_view note)

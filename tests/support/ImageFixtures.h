@@ -3,6 +3,7 @@
 // the photo formats the application accepts.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "QuendralFoundation/Images.h"
@@ -19,6 +20,24 @@ Bytes makeBmp(const RgbaImage& image);
 
 /// A 32 × 16 HEIC (HEVC) photo: red left half, blue right half.
 Bytes heicFixture();
+/// The same picture as a GIF and as a lossless WebP.
+Bytes gifFixture();
+Bytes webpFixture();
+
+struct TiffLayout {
+    /// In 16 × 16 tiles rather than one strip.
+    bool tiled = false;
+    /// Its ImageDescription, left out when empty.
+    std::string description;
+};
+/// An uncompressed 8-bit RGB TIFF of the image (alpha dropped).
+Bytes makeTiff(const RgbaImage& image, const TiffLayout& layout = {});
+/// A microscope slide as its scanner writes it (Aperio's SVS): a tiled TIFF
+/// whose description names the scanner, which slide readers go by.
+Bytes slideFixture(const RgbaImage& image);
+/// A one-page PDF and an SVG drawing, neither of them a photo.
+Bytes pdfFixture();
+Bytes svgFixture();
 
 /// A small real JPEG (16 × 16, one grey), for tests that need a photo file
 /// eBay's picture service would take but do not look at its pixels. A note is

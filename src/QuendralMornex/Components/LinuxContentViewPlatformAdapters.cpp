@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImageReader>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,6 +24,26 @@ namespace quendral {
 // ---------------------------------------------------------------------------
 // Decoding
 
+namespace {
+
+/// Qt's name of the reader for a photo format; none for anything else.
+std::optional<QByteArray> qtPhotoFormat(ImageContainerType type)
+{
+    switch (type) {
+    case ImageContainerType::jpeg: return QByteArrayLiteral("jpeg");
+    case ImageContainerType::png: return QByteArrayLiteral("png");
+    case ImageContainerType::gif: return QByteArrayLiteral("gif");
+    case ImageContainerType::webp: return QByteArrayLiteral("webp");
+    case ImageContainerType::heic: return QByteArrayLiteral("heic");
+    case ImageContainerType::bmp: return QByteArrayLiteral("bmp");
+    case ImageContainerType::tiff: return QByteArrayLiteral("tiff");
+    case ImageContainerType::unknown: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<QImage> makeThumbnail(const std::filesystem::path& file, int maxPixelSize)
 {
     if (file.empty()) return std::nullopt;
@@ -37,7 +58,14 @@ std::optional<QImage> makeThumbnail(const std::filesystem::path& file, int maxPi
     } catch (const std::exception&) {
         // Fall through to a whole-file decode.
     }
-    QImage whole(QString::fromStdString(file.string()));
+    // Only by Qt's reader of the photo format the file's first bytes name:
+    // never one Qt would pick by the name or by a guess (its readers of
+    // drawings, icons and the like).
+    const std::optional<QByteArray> format = qtPhotoFormat(images::containerType(file));
+    if (!format) return std::nullopt;
+    QImageReader reader(QString::fromStdString(file.string()), *format);
+    reader.setAutoDetectImageFormat(false);
+    QImage whole = reader.read();
     if (whole.isNull()) return std::nullopt;
     return whole;
 }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "QuendralCore/AppIdentity.h"
+#include "QuendralFoundation/Images.h"
 #include "QuendralMornex/Platform/SecureStorage.h"
 #include "QuendralMornex/Shell/AppRuntimeSupport.h"
 #include "QuendralMornex/Shell/DataFolderWindowActivation.h"
@@ -104,6 +105,14 @@ int QuendralMornexApp::exec(int argc, char** argv)
     // A logout, a shutdown or `kill` quits as closing the window does, so
     // that what the seller typed last is saved and the lock released.
     LinuxAppRuntimeSupport::holdTerminationSignals();
+    // The image library starts while this is the only thread: its start sets
+    // an environment variable for a moment, which no other thread may be
+    // reading then. The screens' first photo read then finds it ready.
+    try {
+        images::prepare();
+    } catch (const ImageError&) {
+        // A photo read that needs it reports the failure itself.
+    }
     // The web views and the platform theme (the desktop's own file dialog)
     // must be set up before the application object exists.
     LinuxAppRuntimeSupport::prepareForWebViews();
@@ -123,14 +132,16 @@ int QuendralMornexApp::exec(int argc, char** argv)
     std::unique_ptr<QuendralMornexApp> app;
     try {
         app = std::make_unique<QuendralMornexApp>(liveStoreEnvironment(dataFolder));
-    } catch (const DataFolderInUseError& inUse) {
-        // Another copy works on this data: this one tells the seller and ends
-        // without having read or written any of it.
-        qWarning("%s", inUse.what());
-        DataFolderWindowActivation::askHolderToComeForward(dataFolder);
+    } catch (const DataFolderUnavailableError& unavailable) {
+        // Another copy works on this data, or none can keep others off it:
+        // this one tells the seller and ends without having read or written any of it.
+        qWarning("%s", unavailable.what());
+        if (dynamic_cast<const DataFolderInUseError*>(&unavailable)) {
+            DataFolderWindowActivation::askHolderToComeForward(dataFolder);
+        }
         mainViewTypes.reset();
-        engine->setInitialProperties({{QStringLiteral("message"), QString::fromUtf8(inUse.what())}});
-        engine->load(QUrl(QStringLiteral("qrc:/QuendralMornex/Shell/DataFolderInUseWindow.qml")));
+        engine->setInitialProperties({{QStringLiteral("message"), QString::fromUtf8(unavailable.what())}});
+        engine->load(QUrl(QStringLiteral("qrc:/QuendralMornex/Shell/DataFolderUnavailableWindow.qml")));
         if (!engine->rootObjects().isEmpty()) {
             const std::unique_ptr<QObject> quitOnSignal = LinuxAppRuntimeSupport::quitOnTerminationSignals();
             application->exec();

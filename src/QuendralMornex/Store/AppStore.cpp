@@ -14,7 +14,6 @@
 #include "QuendralFoundation/Allocator.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Files.h"
-#include "QuendralFoundation/Images.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
@@ -148,18 +147,6 @@ void AppStore::prepareStorage()
         jobs_->start([folder = locations_.appDirectoryURL](
                          const AsyncJobs::Context&) { files::removeLeftoverTemporariesUnder(folder); },
                      [] {}, [](std::exception_ptr) {});
-        // The image library loads its format modules once, some 50 ms: the
-        // screens read photo sizes on the UI thread (previews, galleries), and
-        // the first of them would stall the window for that long.
-        jobs_->start(
-            [](const AsyncJobs::Context&) {
-                try {
-                    images::prepare();
-                } catch (const ImageError&) {
-                    // A photo read that needs it reports the failure itself.
-                }
-            },
-            [] {}, [](std::exception_ptr) {});
         // The files above decode with the allocator's own growing thresholds,
         // which keep their parts from being mapped and unmapped one by one;
         // what they leave freed goes back now, and from here on (the window's

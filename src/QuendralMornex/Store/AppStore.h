@@ -250,8 +250,9 @@ public:
         SleepFunction llmRetrySleep{};
     };
 
-    /// Prepares and loads the data folder. Throws only DataFolderInUseError,
-    /// before touching the folder, while another process's store stands on it.
+    /// Prepares and loads the data folder. Throws only DataFolderUnavailableError,
+    /// before touching the folder: DataFolderInUseError while another process's
+    /// store stands on it, the base where no lock can be taken on it.
     explicit AppStore(Environment environment, QObject* parent = nullptr);
     /// Closes the running jobs first, so none reaches a half-destroyed store.
     ~AppStore() override;
@@ -1048,7 +1049,7 @@ private:
 
     Environment environment_;
     /// Held before anything of the data folder is read or written (AppStore's
-    /// constructor throws DataFolderInUseError while another process holds it).
+    /// constructor throws DataFolderUnavailableError where it cannot be held).
     std::shared_ptr<const DataFolderLock> dataFolderLock_;
     AppStoreLocations locations_;
     SellerWorkspaceBackings backings_;

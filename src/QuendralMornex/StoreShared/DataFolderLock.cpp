@@ -25,7 +25,7 @@ namespace {
 
 /// How often the lock file is opened again when it changed between the open
 /// and the lock, or something else stood in its place, before the folder is
-/// used unlocked.
+/// refused.
 constexpr int dataFolderLockAttempts = 8;
 
 /// Whether the entry at `file` is still the file open as `descriptor`: a copy
@@ -41,18 +41,18 @@ bool isDataFolderLockFileInPlace(int descriptor, const fs::path& file)
 
 /// Clears the lock's place of what cannot be a lock file: a link (the link
 /// itself, never what it names), a folder, a pipe, a file this account may
-/// not open. A folder with something in it is kept beside, renamed. Whether
-/// the place is free now.
-bool clearDataFolderLockPlace(const fs::path& file)
+/// not open. A folder with something in it is kept beside, renamed. 0 once
+/// the place is free, else why it is not.
+int clearDataFolderLockPlace(const fs::path& file)
 {
     std::error_code error;
-    if (fs::remove(file, error)) return true;
-    if (error != std::errc::directory_not_empty) return false;
+    if (fs::remove(file, error)) return 0;
+    if (error != std::errc::directory_not_empty) return error.value() ? error.value() : EEXIST;
     try {
         files::setAsideReplacedItem(file, date::now());
-        return true;
+        return 0;
     } catch (const std::exception&) {
-        return false;
+        return ENOTEMPTY;
     }
 }
 
@@ -65,8 +65,47 @@ std::string dataFolderLockHolder()
     return std::to_string(::getpid()) + "\n" + QCoreApplication::applicationName().toStdString() + "\n" + host + "\n";
 }
 
-/// The lock file at `file`, open and locked; -1 where none can be made or
-/// locked. Throws DataFolderInUseError while another process holds it.
+std::string quotedLockPath(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+/// The data folder `file` locks cannot be used, for the reason given and with
+/// what to do about it.
+[[noreturn]] void refuseDataFolder(const fs::path& file, const std::string& why, const std::string& remedy)
+{
+    throw DataFolderUnavailableError("Quendral Mornex cannot use its data in " +
+                                     quotedLockPath(file.parent_path() / file.stem()) + ": " + why + ". " + remedy +
+                                     " This window closes without changing anything.");
+}
+
+/// No lock file can stand at `file`: `error` is what the file system answered,
+/// `standing` what is there now (null for nothing).
+[[noreturn]] void refuseUnmadeLockFile(const fs::path& file, int error, const struct stat* standing)
+{
+    if (standing && standing->st_uid != ::geteuid()) {
+        refuseDataFolder(file,
+                         quotedLockPath(file) +
+                             ", which marks the data as in use, belongs to another account of this computer, and "
+                             "this account may neither use it nor remove it",
+                         "Ask the owner of that account or the computer's administrator to remove it, then open "
+                         "Quendral Mornex again.");
+    }
+    if (error == EACCES || error == EPERM || error == EROFS) {
+        refuseDataFolder(file,
+                         "the folder holding it, " + quotedLockPath(file.parent_path()) +
+                             ", is read-only, so the application cannot mark the data as in use and keep a second "
+                             "copy from changing it at the same time",
+                         "Make that folder writable for your account, then open Quendral Mornex again.");
+    }
+    refuseDataFolder(file,
+                     "its lock file " + quotedLockPath(file) +
+                         ", which keeps a second copy of the application from changing the data at the same time, "
+                         "could not be made (" +
+                         std::generic_category().message(error) + ")",
+                     "Once that is put right, open Quendral Mornex again.");
+}
+
+/// The lock file at `file`, open and locked. Throws DataFolderInUseError
+/// while another process holds it, DataFolderUnavailableError where none can
+/// be made or locked.
 int lockDataFolderFile(const fs::path& file)
 {
     for (int attempt = 0; attempt < dataFolderLockAttempts; ++attempt) {
@@ -75,28 +114,35 @@ int lockDataFolderFile(const fs::path& file)
         if (descriptor < 0) {
             const int error = errno;
             struct stat standing {};
-            if (::lstat(file.c_str(), &standing) != 0) return -1;
+            if (::lstat(file.c_str(), &standing) != 0) refuseUnmadeLockFile(file, error, nullptr);
             if (S_ISREG(standing.st_mode)) {
-                if (error != EACCES && error != EPERM) return -1;
+                if (error != EACCES && error != EPERM) refuseUnmadeLockFile(file, error, &standing);
                 // A lock file of this account's that it may not open: made openable again, so
                 // that a copy holding it still keeps this one out.
                 if (::fchmodat(AT_FDCWD, file.c_str(), S_IRUSR | S_IWUSR, AT_SYMLINK_NOFOLLOW) == 0) continue;
             }
-            if (!clearDataFolderLockPlace(file)) return -1;
+            if (const int notCleared = clearDataFolderLockPlace(file)) {
+                refuseUnmadeLockFile(file, notCleared, &standing);
+            }
             continue;
         }
         struct stat opened {};
         if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
             ::close(descriptor);
-            if (!clearDataFolderLockPlace(file)) return -1;
+            if (const int notCleared = clearDataFolderLockPlace(file)) refuseUnmadeLockFile(file, notCleared, &opened);
             continue;
         }
         if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
             ::close(descriptor);
             if (error == EWOULDBLOCK) throw DataFolderInUseError();
-            // A file system without locks.
-            return -1;
+            if (error == EINTR) continue;
+            refuseDataFolder(file,
+                             "the drive it is on does not lock files (a network drive whose lock service is not "
+                             "running answers so), and without a lock a second copy of the application could "
+                             "change the same data at the same time",
+                             "Start the drive's lock service, or ask whoever looks after the drive to, then open "
+                             "Quendral Mornex again.");
         }
         if (!isDataFolderLockFileInPlace(descriptor, file)) {
             ::close(descriptor);
@@ -108,14 +154,16 @@ int lockDataFolderFile(const fs::path& file)
         }
         return descriptor;
     }
-    return -1;
+    // Something took the lock's place again each time.
+    refuseUnmadeLockFile(file, EBUSY, nullptr);
 }
 
 } // namespace
 
 DataFolderInUseError::DataFolderInUseError()
-    : std::runtime_error("Quendral Mornex is already open in another window, which is using this data. Go on in that "
-                         "window; this one closes without changing anything.")
+    : DataFolderUnavailableError(
+          "Quendral Mornex is already open in another window, which is using this data. Go on in that "
+          "window; this one closes without changing anything.")
 {
 }
 
@@ -123,7 +171,6 @@ DataFolderLock::DataFolderLock(int descriptor, fs::path file) : descriptor_(desc
 
 DataFolderLock::~DataFolderLock()
 {
-    if (descriptor_ < 0) return;
     // Removed while still held: a copy that opened it meanwhile finds it gone
     // once it has the lock, and makes its own.
     if (isDataFolderLockFileInPlace(descriptor_, file_)) ::unlink(file_.c_str());

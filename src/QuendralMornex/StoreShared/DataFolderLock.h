@@ -8,7 +8,12 @@
 // the process however it ends: a lock file that no process holds is taken
 // over, whatever it holds or is (left by a kill, another computer, a backup),
 // and only a running copy keeps another out. What the file says (the holder's
-// pid and host) is for a person looking, never read.
+// pid and host) is for a person looking, never read. Where no lock can be
+// taken (the folder above is read-only, another account's file stands in the
+// lock's place, the drive answers that it has no locks), the folder is not
+// used at all: a copy that went on unlocked could change the data under
+// another, and the sweep of temporaries at start-up would take a running
+// copy's writes.
 
 #include <filesystem>
 #include <memory>
@@ -17,8 +22,15 @@
 
 namespace quendral {
 
-/// Another process holds the data folder; nothing was read or written.
-class DataFolderInUseError : public std::runtime_error {
+/// The data folder cannot be held; nothing was read or written. What() says
+/// why, and what the seller can do about it.
+class DataFolderUnavailableError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Another process holds the data folder.
+class DataFolderInUseError : public DataFolderUnavailableError {
 public:
     DataFolderInUseError();
 };
@@ -27,13 +39,12 @@ class DataFolderLock {
 public:
     /// The folder's lock: the one this process holds already (every store of
     /// a process on one folder shares it), or taken now. Throws
-    /// DataFolderInUseError while another living process holds it. Where no
-    /// lock file can be made or locked at all, the folder is used unlocked.
+    /// DataFolderInUseError while another living process holds it, and
+    /// DataFolderUnavailableError where no lock can be taken at all.
     static std::shared_ptr<const DataFolderLock> acquire(const std::filesystem::path& dataFolder);
     static std::filesystem::path lockFileURL(const std::filesystem::path& dataFolder);
 
-    /// Holds the lock taken on `descriptor`, the open lock file at `file`;
-    /// -1 for none.
+    /// Holds the lock taken on `descriptor`, the open lock file at `file`.
     DataFolderLock(int descriptor, std::filesystem::path file);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;

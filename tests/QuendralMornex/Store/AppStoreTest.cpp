@@ -606,10 +606,11 @@ TEST_F(AppStoreTest, TheOlderDataFolderMovesIntoPlaceOnlyWhenTheDataFolderIsMiss
 
 TEST_F(AppStoreTest, AFailedMoveOfTheOlderFolderStopsStartUpBeforeAnythingIsCreated)
 {
-    // The data folder's parent is a file, so the move cannot succeed.
-    writeText(dataFolder / "blocked", "");
-    appDirectoryURL = dataFolder / "blocked" / "Quendral Mornex";
+    // The data folder would lie inside the older folder, which cannot be moved
+    // into itself. (A data folder whose parent is a file is refused sooner:
+    // no lock can be taken on it.)
     legacyAppDirectoryURL = dataFolder / "Varnhollow";
+    appDirectoryURL = *legacyAppDirectoryURL / "Quendral Mornex";
     fs::create_directories(*legacyAppDirectoryURL);
 
     AppStore& appStore = store();

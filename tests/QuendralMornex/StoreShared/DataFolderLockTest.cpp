@@ -1,14 +1,17 @@
 // One copy of the application per data folder, with real second processes:
 // this test program again, on the child test below, makes the store on a
 // folder the parent's store holds (and asks the parent's window forward, over
-// the test session's bus), or holds one itself until it is killed.
+// the test session's bus), or holds one itself until it is killed. Where no
+// lock can be taken, every copy is refused.
 
 #include "QuendralMornex/StoreShared/DataFolderLock.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +22,11 @@
 #include <thread>
 #include <vector>
 
+#include <linux/audit.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -42,21 +49,40 @@ namespace fs = std::filesystem;
 constexpr const char* secondCopyFolderVariable = "QUENDRAL_SECOND_COPY_DATA_FOLDER";
 constexpr const char* secondCopyHoldVariable = "QUENDRAL_SECOND_COPY_HOLDS";
 constexpr const char* secondCopyHeedsFileModesVariable = "QUENDRAL_SECOND_COPY_HEEDS_FILE_MODES";
+constexpr const char* secondCopyWithoutLocksVariable = "QUENDRAL_SECOND_COPY_WITHOUT_LOCKS";
 constexpr const char* secondCopyLine = "SECOND-COPY ";
 
-/// Makes this thread heed files' modes as a seller's own account does, also
-/// when the tests run as root: without the capabilities that pass over them.
-/// Whether it does now.
+/// Makes this thread heed files' modes and owners as a seller's own account
+/// does, also when the tests run as root: without the capabilities that pass
+/// over them. Whether it does now.
 bool heedFileModes()
 {
     if (::geteuid() != 0) return true;
     __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
     __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
     if (::syscall(SYS_capget, &header, data) != 0) return false;
-    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
         data[capability / 32].effective &= ~(1U << (capability % 32));
     }
     return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+/// Has the kernel answer every file lock this thread (and each it starts)
+/// asks for with ENOLCK, as a network folder whose lock service is not
+/// running answers. Whether it does now.
+bool answerLocksAsADriveWithoutThem()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOLCK),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{.len = static_cast<unsigned short>(std::size(filter)), .filter = filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
 // The child. Skipped unless a test below starts it.
@@ -70,6 +96,11 @@ TEST(DataFolderSecondCopy, OpensTheStore)
         std::fflush(stdout);
         return;
     }
+    if (std::getenv(secondCopyWithoutLocksVariable) && !answerLocksAsADriveWithoutThem()) {
+        std::printf("%scannot go without locks\n", secondCopyLine);
+        std::fflush(stdout);
+        return;
+    }
     test_support::AppStoreFixture fixture;
     fixture.appDirectoryURL = folder;
     try {
@@ -79,6 +110,10 @@ TEST(DataFolderSecondCopy, OpensTheStore)
         const bool cameForward = DataFolderWindowActivation::askHolderToComeForward(fixture.appDirectoryURL);
         std::printf("%sin use: %s\n%scame forward: %d\n", secondCopyLine, inUse.what(), secondCopyLine,
                     cameForward ? 1 : 0);
+        std::fflush(stdout);
+        return;
+    } catch (const DataFolderUnavailableError& unavailable) {
+        std::printf("%srefused: %s\n", secondCopyLine, unavailable.what());
         std::fflush(stdout);
         return;
     }
@@ -95,11 +130,13 @@ struct SecondCopy : test_support::ChildTestProcess {
     }
 };
 
-SecondCopy startSecondCopy(const fs::path& dataFolder, bool holds, bool heedsFileModes = false)
+SecondCopy startSecondCopy(const fs::path& dataFolder, bool holds, bool heedsFileModes = false,
+                           bool withoutLocks = false)
 {
     std::vector<std::string> environment{std::string(secondCopyFolderVariable) + "=" + dataFolder.string()};
     if (holds) environment.push_back(std::string(secondCopyHoldVariable) + "=1");
     if (heedsFileModes) environment.push_back(std::string(secondCopyHeedsFileModesVariable) + "=1");
+    if (withoutLocks) environment.push_back(std::string(secondCopyWithoutLocksVariable) + "=1");
     return {test_support::startChildTest("DataFolderSecondCopy.OpensTheStore", environment)};
 }
 
@@ -259,6 +296,82 @@ TEST_F(DataFolderLockTest, ALockFileNoProcessHoldsIsTakenOverWhateverItHolds)
     EXPECT_THROW({ const AppStore second(environment()); }, DataFolderInUseError);
     ::kill(holder.pid, SIGKILL);
     EXPECT_EQ(holder.wait(), -1);
+}
+
+TEST_F(DataFolderLockTest, WhereNoLockCanBeTakenEveryCopyIsRefusedAndNothingIsSwept)
+{
+    struct Case {
+        const char* name;
+        /// Lays out the folder above the data folder; false where this run cannot.
+        std::function<bool(const fs::path& above)> lay;
+        /// Each copy runs as a seller's own account does, which file modes keep out.
+        bool heedsFileModes = false;
+        bool withoutLocks = false;
+        /// What the sentence the copies are refused with says of why.
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"a drive without locks", [](const fs::path&) { return true; }, false, true, "does not lock files"},
+        {"a read-only folder above",
+         [](const fs::path& above) {
+             fs::permissions(above, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+             return true;
+         },
+         true, false, "is read-only"},
+        // As in /tmp: a sticky folder everyone may write to, another account's
+        // lock file in the lock's place. Only root can lay out files of other
+        // accounts; the copies then run as an account without root's powers.
+        {"another account's lock file in a sticky folder",
+         [](const fs::path& above) {
+             if (::geteuid() != 0) return false;
+             const fs::path lockFile = DataFolderLock::lockFileURL(above / "data");
+             files::writeAtomically(lockFile, "4242\nQuendralMornex\nthis-computer\n");
+             fs::permissions(lockFile, fs::perms::owner_read | fs::perms::owner_write);
+             fs::permissions(above, fs::perms::all | fs::perms::sticky_bit);
+             return ::chown(lockFile.c_str(), 65533, 65533) == 0 && ::chown(above.c_str(), 65534, 65534) == 0;
+         },
+         true, false, "belongs to another account of this computer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path above = dataFolder.path() / c.name;
+        const fs::path data = above / "data";
+        fs::create_directories(data / "images");
+        // What a launch would sweep, delete or empty.
+        files::writeAtomically(data / "profile.json", "{}");
+        files::writeAtomically(data / "state.json", "{}");
+        files::writeAtomically(data / "images/photo.jpg", "a photo");
+        files::writeAtomically(data / ".saved-drafts.json.tmp-999999999-0-0123456789abcdef", "a temporary");
+        const auto before = folderState(data);
+        if (!c.lay(above)) {
+            std::printf("[ SKIPPED ROW ] %s: only root can lay out another account's files\n", c.name);
+            continue;
+        }
+
+        // Two copies at once: neither goes on unlocked.
+        SecondCopy first = startSecondCopy(data, true, c.heedsFileModes, c.withoutLocks);
+        SecondCopy second = startSecondCopy(data, true, c.heedsFileModes, c.withoutLocks);
+        ASSERT_NE(first.pid, 0);
+        ASSERT_NE(second.pid, 0);
+        for (SecondCopy* copy : {&first, &second}) {
+            const std::optional<std::string> line = copy->nextLine();
+            if (line == "cannot heed file modes" || line == "cannot go without locks") {
+                std::printf("[ SKIPPED ROW ] %s: %s\n", c.name, line->c_str());
+            } else {
+                ASSERT_TRUE(line) << "the copy ended without a word";
+                EXPECT_TRUE(
+                    line->starts_with("refused: Quendral Mornex cannot use its data in \"" + data.string() + "\": "))
+                    << *line;
+                EXPECT_NE(line->find(c.why), std::string::npos) << *line;
+                EXPECT_TRUE(line->ends_with("This window closes without changing anything.")) << *line;
+            }
+            if (line == "opened") ::kill(copy->pid, SIGKILL);
+            copy->wait();
+        }
+        EXPECT_EQ(folderState(data), before) << "nothing was read, swept or written";
+        fs::permissions(above, fs::perms::owner_all);
+    }
 }
 
 } // namespace

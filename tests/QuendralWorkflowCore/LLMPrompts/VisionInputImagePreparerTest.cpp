@@ -193,13 +193,18 @@ TEST_F(VisionInputImagePreparerTest, MediaTypeComesFromTheContentNotTheName)
         EXPECT_EQ(prepared.data, png) << name;
     }
 
-    // Content the type sniffing does not know, under a name of no supported
-    // type: re-encoded rather than rejected.
+    // A picture of another format, whatever its name: no reader of the photo
+    // formats opens it, so it is refused as unreadable.
     std::string ppm = "P6\n4 3\n255\n";
     ppm.append(4 * 3 * 3, '\x50');
-    const VisionPreparedImageData converted = V::prepare(write("frame.ppm", Bytes(ppm.begin(), ppm.end())), 2048);
-    EXPECT_EQ(converted.mediaType, "image/jpeg");
-    EXPECT_EQ(sizeOf(converted), (PixelSize{4, 3}));
+    for (const char* name : {"frame.ppm", "frame.jpg"}) {
+        try {
+            V::prepare(write(name, Bytes(ppm.begin(), ppm.end())), 2048);
+            ADD_FAILURE() << name << " was sent";
+        } catch (const OpenAIItemIdentifierError& error) {
+            EXPECT_EQ(error.kind(), OpenAIItemIdentifierError::Kind::invalidImageData) << name;
+        }
+    }
 
     EXPECT_EQ(V::supportedMediaType(ImageContainerType::heic), "image/heic");
     EXPECT_EQ(V::supportedMediaType(ImageContainerType::unknown), std::nullopt);

@@ -1,0 +1,213 @@
+#include "QuendralFoundation/BmpDecoding.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+namespace quendral::bmp {
+
+namespace {
+
+constexpr std::size_t bmpFileHeaderSize = 14;
+/// 64 megapixels, 256 MB decoded: a file of a few megabytes at one bit a
+/// pixel could otherwise ask for gigabytes.
+constexpr std::int64_t maxBmpPixels = 64LL * 1024 * 1024;
+
+enum BmpCompression : std::uint32_t { bmpRgb = 0, bmpBitFields = 3, bmpAlphaBitFields = 6 };
+
+std::uint16_t bmpU16(const Bytes& data, std::size_t at)
+{
+    return static_cast<std::uint16_t>(data[at] | (data[at + 1] << 8));
+}
+
+std::uint32_t bmpU32(const Bytes& data, std::size_t at)
+{
+    return static_cast<std::uint32_t>(data[at]) | (static_cast<std::uint32_t>(data[at + 1]) << 8) |
+           (static_cast<std::uint32_t>(data[at + 2]) << 16) | (static_cast<std::uint32_t>(data[at + 3]) << 24);
+}
+
+/// One colour's bits in a 16- or 32-bit pixel, scaled to 8 bits.
+struct BmpChannel {
+    std::uint32_t mask = 0;
+    int shift = 0;
+    std::uint64_t maximum = 0;
+
+    BmpChannel() = default;
+    explicit BmpChannel(std::uint32_t bits) : mask(bits)
+    {
+        if (mask == 0) return;
+        shift = std::countr_zero(mask);
+        maximum = (std::uint64_t{1} << std::bit_width(mask >> shift)) - 1;
+    }
+    bool present() const { return mask != 0; }
+    std::uint8_t of(std::uint32_t pixel) const
+    {
+        if (mask == 0) return 0;
+        const std::uint64_t value = (pixel & mask) >> shift;
+        return static_cast<std::uint8_t>((value * 255 + maximum / 2) / maximum);
+    }
+};
+
+struct BmpLayout {
+    int width = 0;
+    int height = 0;
+    bool bottomUp = true;
+    int bitsPerPixel = 0;
+    std::size_t pixelOffset = 0;
+    std::size_t paletteOffset = 0;
+    std::size_t paletteEntrySize = 4;
+    std::size_t paletteCount = 0;
+    std::array<BmpChannel, 4> channels{}; ///< red, green, blue, alpha
+};
+
+/// The layout the headers describe, checked against the file's length but
+/// not against its pixels; none for anything this reader does not read.
+std::optional<BmpLayout> bmpLayout(const Bytes& data)
+{
+    if (data.size() < bmpFileHeaderSize + 12 || data[0] != 'B' || data[1] != 'M') return std::nullopt;
+    BmpLayout layout;
+    layout.pixelOffset = bmpU32(data, 10);
+    const std::uint32_t infoSize = bmpU32(data, 14);
+    static constexpr std::array<std::uint32_t, 6> infoSizes = {12, 40, 52, 56, 108, 124};
+    if (std::find(infoSizes.begin(), infoSizes.end(), infoSize) == infoSizes.end() ||
+        data.size() < bmpFileHeaderSize + infoSize) {
+        return std::nullopt;
+    }
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint32_t compression = bmpRgb;
+    std::uint32_t coloursUsed = 0;
+    std::uint16_t planes = 0;
+    if (infoSize == 12) {
+        // The OS/2 form: 16-bit sides, three-byte palette entries.
+        width = bmpU16(data, 18);
+        height = bmpU16(data, 20);
+        planes = bmpU16(data, 22);
+        layout.bitsPerPixel = bmpU16(data, 24);
+        layout.paletteEntrySize = 3;
+    } else {
+        width = static_cast<std::int32_t>(bmpU32(data, 18));
+        height = static_cast<std::int32_t>(bmpU32(data, 22));
+        planes = bmpU16(data, 26);
+        layout.bitsPerPixel = bmpU16(data, 28);
+        compression = bmpU32(data, 30);
+        coloursUsed = bmpU32(data, 46);
+    }
+    layout.bottomUp = height > 0;
+    height = height < 0 ? -height : height;
+    if (planes != 1 || width < 1 || height < 1 || width * height > maxBmpPixels) return std::nullopt;
+    layout.width = static_cast<int>(width);
+    layout.height = static_cast<int>(height);
+
+    const int bits = layout.bitsPerPixel;
+    if (compression == bmpRgb) {
+        if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return std::nullopt;
+        if (bits == 16) layout.channels = {BmpChannel(0x7C00), BmpChannel(0x03E0), BmpChannel(0x001F), BmpChannel()};
+        if (bits == 32) {
+            // The fourth byte is padding here, whatever it holds.
+            layout.channels = {BmpChannel(0xFF0000), BmpChannel(0xFF00), BmpChannel(0xFF), BmpChannel()};
+        }
+    } else if (compression == bmpBitFields || compression == bmpAlphaBitFields) {
+        if (bits != 16 && bits != 32) return std::nullopt;
+        // The masks follow a 40-byte header; the later headers hold them.
+        const std::size_t masksAt = bmpFileHeaderSize + 40;
+        const std::size_t maskCount = infoSize == 40 ? (compression == bmpAlphaBitFields ? 4 : 3)
+                                                     : (infoSize >= 56 ? 4 : 3);
+        if (data.size() < masksAt + maskCount * 4) return std::nullopt;
+        for (std::size_t i = 0; i < maskCount; ++i) layout.channels[i] = BmpChannel(bmpU32(data, masksAt + i * 4));
+        if (!layout.channels[0].present() && !layout.channels[1].present() && !layout.channels[2].present()) {
+            return std::nullopt;
+        }
+    } else {
+        // Run-length coded, or a JPEG or PNG inside.
+        return std::nullopt;
+    }
+
+    if (bits <= 8) {
+        layout.paletteOffset = bmpFileHeaderSize + infoSize;
+        const std::size_t most = std::size_t{1} << bits;
+        layout.paletteCount = coloursUsed > 0 && coloursUsed < most ? coloursUsed : most;
+        // Writers that name fewer entries than they hold, or more than fit,
+        // are read by what lies before the pixels.
+        const std::size_t paletteEnd = std::min<std::size_t>(layout.pixelOffset, data.size());
+        const std::size_t room = paletteEnd > layout.paletteOffset ? paletteEnd - layout.paletteOffset : 0;
+        layout.paletteCount = std::min(layout.paletteCount, room / layout.paletteEntrySize);
+    }
+    return layout;
+}
+
+} // namespace
+
+std::optional<PixelSize> pixelSize(const Bytes& data)
+{
+    const auto layout = bmpLayout(data);
+    if (!layout) return std::nullopt;
+    return PixelSize{layout->width, layout->height};
+}
+
+RgbaImage decode(const Bytes& data)
+{
+    const auto layout = bmpLayout(data);
+    if (!layout) throw ImageError("The BMP file is not in a form that can be read.");
+    const std::uint64_t stride = (static_cast<std::uint64_t>(layout->width) * layout->bitsPerPixel + 31) / 32 * 4;
+    if (layout->pixelOffset > data.size() ||
+        (data.size() - layout->pixelOffset) / stride < static_cast<std::uint64_t>(layout->height)) {
+        throw ImageError("The BMP file holds fewer pixels than it says.");
+    }
+
+    RgbaImage image;
+    image.width = layout->width;
+    image.height = layout->height;
+    image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+    const auto& [red, green, blue, alpha] = layout->channels;
+    const int bits = layout->bitsPerPixel;
+    bool anyAlpha = false;
+    for (int y = 0; y < image.height; ++y) {
+        const int storedRow = layout->bottomUp ? image.height - 1 - y : y;
+        const std::uint8_t* row = data.data() + layout->pixelOffset + static_cast<std::size_t>(storedRow) * stride;
+        std::uint8_t* out = image.pixels.data() + static_cast<std::size_t>(y) * image.width * 4;
+        for (int x = 0; x < image.width; ++x, out += 4) {
+            out[3] = 255;
+            if (bits <= 8) {
+                const int perByte = 8 / bits;
+                const int shift = 8 - bits * (x % perByte + 1);
+                const std::size_t index = (row[x / perByte] >> shift) & ((1U << bits) - 1);
+                if (index >= layout->paletteCount) {
+                    out[0] = out[1] = out[2] = 0;
+                    continue;
+                }
+                const std::uint8_t* entry = data.data() + layout->paletteOffset + index * layout->paletteEntrySize;
+                out[0] = entry[2];
+                out[1] = entry[1];
+                out[2] = entry[0];
+            } else if (bits == 24) {
+                const std::uint8_t* pixel = row + static_cast<std::size_t>(x) * 3;
+                out[0] = pixel[2];
+                out[1] = pixel[1];
+                out[2] = pixel[0];
+            } else {
+                const std::uint8_t* at = row + static_cast<std::size_t>(x) * (bits / 8);
+                const std::uint32_t pixel = bits == 16 ? static_cast<std::uint32_t>(at[0] | (at[1] << 8))
+                                                       : static_cast<std::uint32_t>(at[0]) | (at[1] << 8) |
+                                                             (at[2] << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
+                out[0] = red.of(pixel);
+                out[1] = green.of(pixel);
+                out[2] = blue.of(pixel);
+                if (alpha.present()) {
+                    out[3] = alpha.of(pixel);
+                    anyAlpha = anyAlpha || out[3] != 0;
+                }
+            }
+        }
+    }
+    // Writers that fill an alpha mask with nothing mean an opaque picture.
+    if (alpha.present() && bits > 8 && !anyAlpha) {
+        for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    }
+    return image;
+}
+
+} // namespace quendral::bmp
