@@ -810,7 +810,9 @@ public:
     /// marketplace, and the storage or secure store's error unchanged.
     void activateSellerWorkspace(const EbayIdentityUserResponse& identity, EbayEnvironment environment);
     void activateResolvedSellerWorkspace(const SellerWorkspaceSummary& summary);
-    /// Start-up: finishes each activation a crash cut short while it moved the pending workspace.
+    /// Start-up: finishes each activation a crash cut short while it moved
+    /// the pending workspace, when the registry and the profile name it, and
+    /// tells what the move sent elsewhere.
     void finishInterruptedSellerWorkspaceActivations();
     /// Throws "That seller workspace is no longer available." for an unknown
     /// workspace. The id is taken by value: a caller's may live in a list the
@@ -823,6 +825,8 @@ public:
     /// the profile, and binds the workspaces again, in that order. Refused
     /// (SellerFileNotReadError) while "registry.json" has not been read.
     void commitSellerWorkspaceChange(SellerWorkspaceRegistry registry);
+    /// The same without binding the workspaces again.
+    void saveSellerWorkspaceChange(SellerWorkspaceRegistry registry);
     /// Before the folder the workspace files are bound to moves or goes: every
     /// draft write queued or under way lands in it first, and then the files
     /// count as read nowhere, so that nothing more is written at the old place
