@@ -62,6 +62,14 @@ std::vector<std::string> leftoverFiles(const fs::path& folder)
     return names;
 }
 
+/// The seller signs in on the fixture's folder, as "<user id> shop".
+void signInLeftoverSeller(test_support::AppStoreFixture& folder, const SellerWorkspaceID& seller)
+{
+    folder.store().activateSellerWorkspace(
+        {.userId = seller.userID, .username = seller.userID + " shop", .registrationMarketplaceId = "EBAY_US"},
+        seller.environment);
+}
+
 /// The record of S's publish of `draft`, an hour after it was saved.
 PublishedDraftRecord leftoverPublished(const SavedListingDraft& draft)
 {
@@ -146,9 +154,7 @@ TEST(SellerWorkspaceLeftoversTest, APendingCopyOfAnotherSellersDraftsGoesBackToT
         const auto pathsOfS = storage.workspacePaths(sellerS);
         const auto pending = storage.pendingWorkspacePaths(EbayEnvironment::production);
         const auto unclaimed = storage.unclaimedDraftsPaths(EbayEnvironment::production);
-        folder.store().activateSellerWorkspace(
-            {.userId = sellerS.userID, .username = "seller-s shop", .registrationMarketplaceId = "EBAY_US"},
-            EbayEnvironment::production);
+        signInLeftoverSeller(folder, sellerS);
         const Date created = date::fromUnixSeconds(1'790'000'000);
         const SavedListingDraft lamp = leftoverDraft("Lamp", pathsOfS.draftImagesDirectoryURL, created);
         const SavedListingDraft clock = leftoverDraft("Clock", pathsOfS.draftImagesDirectoryURL,
@@ -231,6 +237,44 @@ TEST(SellerWorkspaceLeftoversTest, APendingCopyOfAnotherSellersDraftsGoesBackToT
         EXPECT_EQ(leftoverTitles(store.drafts()->savedDrafts()), row.ofS);
         EXPECT_EQ(store.drafts()->publishedDrafts().size(), publishedByS.size());
     }
+}
+
+// A sign-in refused for a clash after it sent a newer copy of S's draft back
+// to S: S, still the one signed in, sees that draft as S's file now holds it.
+TEST(SellerWorkspaceLeftoversTest, ASignInRefusedAfterCopiesWentBackShowsTheirSellerTheDraftsAsTheyAreNow)
+{
+    const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
+    const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
+    test_support::AppStoreFixture folder;
+    const SellerWorkspaceStorageCoordinator storage(folder.appDirectoryURL / "seller-workspaces");
+    const auto pathsOfS = storage.workspacePaths(sellerS);
+    const auto pending = storage.pendingWorkspacePaths(EbayEnvironment::production);
+    signInLeftoverSeller(folder, sellerS);
+    const Date created = date::fromUnixSeconds(1'790'000'000);
+    const SavedListingDraft lamp = leftoverDraft("Lamp", pathsOfS.draftImagesDirectoryURL, created);
+    SavedListingDraft rewired = leftoverDraft("Lamp, rewired", pending.draftImagesDirectoryURL, created);
+    rewired.id = lamp.id;
+    rewired.lastSavedAt = created + std::chrono::hours(2);
+    folder.closeStore();
+    test_support::workspaceDraftFiles(pathsOfS).saveSavedDrafts({lamp});
+    test_support::workspaceDraftFiles(pending).saveSavedDrafts({rewired});
+    files::writeAtomically(pending.rootDirectoryURL / "notes.txt", "pending notes");
+    fs::create_directories(storage.workspacePaths(sellerT).rootDirectoryURL);
+    files::writeAtomically(storage.workspacePaths(sellerT).rootDirectoryURL / "notes.txt", "T's notes");
+    AppStore& store = folder.reopenStore();
+    ASSERT_EQ(leftoverTitles(store.drafts()->savedDrafts()), std::vector<std::string>{"Lamp"});
+
+    EXPECT_THROW(store.activateSellerWorkspace({.userId = sellerT.userID, .registrationMarketplaceId = "EBAY_US"},
+                                               EbayEnvironment::production),
+                 SellerWorkspaceAttachConflictError);
+
+    EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerS);
+    EXPECT_EQ(
+        folder.timesTold("1 draft saved before signing in was a copy of a draft in the workspace of seller-s shop"),
+        1u);
+    EXPECT_EQ(leftoverTitles(store.drafts()->savedDrafts()), std::vector<std::string>{"Lamp, rewired"});
+    EXPECT_EQ(leftoverTitles(test_support::workspaceDraftFiles(pathsOfS).loadSavedDrafts()),
+              std::vector<std::string>{"Lamp, rewired"});
 }
 
 // The note a sign-in keeps while it moves the pending work, as a crash, an
