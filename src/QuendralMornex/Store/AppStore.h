@@ -827,7 +827,9 @@ public:
     /// marketplace, and the storage or secure store's error unchanged.
     void activateSellerWorkspace(const EbayIdentityUserResponse& identity, EbayEnvironment environment);
     void activateResolvedSellerWorkspace(const SellerWorkspaceSummary& summary);
-    /// Start-up: finishes each activation a crash cut short while it moved the pending workspace.
+    /// Start-up: finishes each activation a crash cut short while it moved
+    /// the pending workspace, when the registry and the profile name it, and
+    /// tells what the move sent elsewhere.
     void finishInterruptedSellerWorkspaceActivations();
     /// Throws "That seller workspace is no longer available." for an unknown
     /// workspace. The id is taken by value: a caller's may live in a list the
@@ -840,6 +842,8 @@ public:
     /// the profile, and binds the workspaces again, in that order. Refused
     /// (SellerFileNotReadError) while "registry.json" has not been read.
     void commitSellerWorkspaceChange(SellerWorkspaceRegistry registry);
+    /// The same without binding the workspaces again.
+    void saveSellerWorkspaceChange(SellerWorkspaceRegistry registry);
     /// The start of every workspace change: refused while a save still copies
     /// photos (its drafts would join the next workspace's list); the saves
     /// that copied everything add their drafts to the list first.

@@ -90,12 +90,15 @@ SellerWorkspaceLegacyLocations legacyLocationsOf(const AppStoreLocations& l)
 }
 
 /// What an attach of the pending workspace did beyond moving files, told to the seller.
-std::vector<std::string> attachedPendingWorkspaceNotices(const SellerWorkspaceRegistry& registry,
-                                                         const SellerWorkspaceStorageCoordinator::AttachResult& attached)
+std::vector<std::string> attachedPendingWorkspaceNotices(
+    const SellerWorkspaceRegistry& registry,
+    const std::vector<SellerWorkspaceStorageCoordinator::DraftsKeptElsewhere>& keptElsewhere,
+    const std::optional<SellerWorkspaceDraftsMerge::Result>& mergedDrafts)
 {
+    using Reason = SellerWorkspaceStorageCoordinator::DraftsKeptElsewhere::Reason;
     std::vector<std::string> notices;
-    for (const auto& returned : attached.returnedDrafts) {
-        const std::string folder = returned.workspaceFolder.filename().string();
+    for (const auto& kept : keptElsewhere) {
+        const std::string folder = kept.folder.filename().string();
         std::string seller = folder;
         for (const SellerWorkspaceSummary& summary : registry.workspaces) {
             if (summary.workspaceID.storageUserComponent() != folder) continue;
@@ -103,25 +106,39 @@ std::vector<std::string> attachedPendingWorkspaceNotices(const SellerWorkspaceRe
             seller = username.empty() ? summary.workspaceID.userID : username;
             break;
         }
-        const bool one = returned.draftCount == 1;
-        notices.push_back(std::to_string(returned.draftCount) + (one ? " draft" : " drafts") +
-                          " saved before signing in " + (one ? "was a copy" : "were copies") + " of " +
-                          (one ? "a draft" : "drafts") + " in the workspace of " + seller + ": " +
-                          (one ? "it went" : "they went") +
-                          " back there, merged with that seller's drafts, and not into this seller's workspace.");
+        const bool one = kept.draftIDs.size() == 1;
+        const std::string copies = std::to_string(kept.draftIDs.size()) + (one ? " draft" : " drafts") +
+                                   " saved before signing in " +
+                                   (one ? "was a copy of a draft" : "were copies of drafts");
+        switch (kept.reason) {
+        case Reason::heldByAnotherSeller:
+            notices.push_back(copies + " in the workspace of " + seller + ": " + (one ? "it went" : "they went") +
+                              " back there, merged with that seller's drafts, and not into this seller's workspace.");
+            break;
+        case Reason::publishedByASeller:
+            notices.push_back(copies + " that " + seller + " has published: " + (one ? "it stays" : "they stay") +
+                              " in that seller's published history, and not among this seller's saved drafts.");
+            break;
+        case Reason::ownerUnknown:
+            notices.push_back(copies + " that no seller's workspace holds any more: " + (one ? "it was" : "they were") +
+                              " kept apart in " + kept.folder.string() + ", not put into this seller's workspace.");
+            break;
+        }
     }
-    if (attached.mergedDrafts) notices.push_back(SellerWorkspaceDraftsMerge::mergedNotice(*attached.mergedDrafts));
+    if (mergedDrafts) notices.push_back(SellerWorkspaceDraftsMerge::mergedNotice(*mergedDrafts));
     return notices;
 }
 
 /// The attach's notices are news, not failures: they go to the notice the
 /// seller reads, all in one change, where the operation that signed in does
 /// not clear them when it succeeds, as it clears its last error.
-void tellAttachedPendingWorkspaceNotices(RunStore& runs, const SellerWorkspaceRegistry& registry,
-                                         const SellerWorkspaceStorageCoordinator::AttachResult& attached)
+void tellAttachedPendingWorkspaceNotices(
+    RunStore& runs, const SellerWorkspaceRegistry& registry,
+    const std::vector<SellerWorkspaceStorageCoordinator::DraftsKeptElsewhere>& keptElsewhere,
+    const std::optional<SellerWorkspaceDraftsMerge::Result>& mergedDrafts)
 {
     std::optional<std::string> told = runs.preRunWarningMessage();
-    for (const std::string& notice : attachedPendingWorkspaceNotices(registry, attached))
+    for (const std::string& notice : attachedPendingWorkspaceNotices(registry, keptElsewhere, mergedDrafts))
         told = AppStore::mergedWarning(told, notice);
     runs.setPreRunWarningMessage(std::move(told));
 }
@@ -311,7 +328,6 @@ void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& sum
     emit aboutToSwitchSellerWorkspace();
     const EbayEnvironment environment = summary.workspaceID.environment;
     const SellerWorkspaceID& id = summary.workspaceID;
-    SellerWorkspaceRegistry registry = sellerWorkspaceRegistry_;
     const SellerWorkspaceStorageCoordinator& storage = *sellerWorkspaceStorageCoordinator_;
     // The pending folder moves with its drafts as the disk holds them, the
     // journal folded into the file first, and nothing is written at its old
@@ -335,67 +351,90 @@ void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& sum
         keptReads = letBoundWorkspaceFilesGo();
     }
     const auto draftFilesBefore = heldDraftFiles();
-    // Noted before anything moves: a start-up after a crash inside finishes the activation.
+    // Noted before anything moves: a start-up after a crash inside finishes the move and tells what it did.
     const bool movesPendingFiles = files::isDirectory(pending.rootDirectoryURL);
     if (movesPendingFiles) storage.noteActivationUnderWay(summary);
+    // The sign-in is the registry's and the profile's, the session moved with
+    // it, before anything moves into the seller's folder: the note a crash
+    // leaves from then on only finishes the move of a sign-in they name.
+    bool committed = false;
+    const auto commitSignIn = [&] {
+        SellerWorkspaceRegistry registry = sellerWorkspaceRegistry_;
+        std::erase(registry.pendingMigrationEnvironments, environment);
+        ebayOAuthSessionStore_->movePendingSession(environment, id);
+        registry.upsertSellerWorkspaceSummary(summary);
+        UserProfile profile = profile_;
+        profile.setActiveSellerWorkspaceID(id, environment);
+        setProfile(std::move(profile));
+        saveSellerWorkspaceChange(std::move(registry));
+        committed = true;
+    };
+    const auto bindSignedInWorkspace = [&] {
+        rebuildSellerWorkspaceBackings();
+        reloadWorkspaceEbayCaches(*this);
+        if (environment == profile_.effectiveEbayEnvironment()) reloadWorkspaceRecords(*this);
+    };
     SellerWorkspaceStorageCoordinator::AttachResult attached;
     try {
-        attached = storage.attachPendingWorkspace(environment, id);
-    } catch (const SellerWorkspaceAttachConflictError&) {
-        // Refused before anything moved: there is nothing to finish.
-        storage.endActivationUnderWay(environment);
-        if (keptReads && heldDraftFiles() == draftFilesBefore) sellerFileReads_ = *keptReads;
-        throw;
+        attached = storage.attachPendingWorkspace(environment, id, commitSignIn);
     } catch (...) {
-        // Drafts still where they were stay bound there; moved ones wait for the next attach.
-        if (keptReads && heldDraftFiles() == draftFilesBefore) sellerFileReads_ = *keptReads;
+        if (committed) {
+            // Signed in, with part of the work moved: the seller's workspace
+            // shows what it holds, and the note stays for the next start-up
+            // (or sign-in) to move the rest.
+            bindSignedInWorkspace();
+            throw;
+        }
+        // Refused, or failed, before anything moved into the seller's folder.
+        std::vector<SellerWorkspaceStorageCoordinator::DraftsKeptElsewhere> sent;
+        if (movesPendingFiles) {
+            sent = storage.draftsKeptElsewhereToTell(environment);
+            tellAttachedPendingWorkspaceNotices(*runs_, sellerWorkspaceRegistry_, sent, std::nullopt);
+            storage.endActivationUnderWay(environment);
+        }
+        // Drafts still where they were stay bound there; drafts sent elsewhere
+        // left the files bound now, which are read again.
+        if (keptReads && !sent.empty()) {
+            reloadWorkspaceRecords(*this);
+        } else if (keptReads && heldDraftFiles() == draftFilesBefore) {
+            sellerFileReads_ = *keptReads;
+        }
         throw;
     }
-    std::erase(registry.pendingMigrationEnvironments, environment);
-    ebayOAuthSessionStore_->movePendingSession(environment, id);
-    registry.upsertSellerWorkspaceSummary(summary);
-    UserProfile profile = profile_;
-    profile.setActiveSellerWorkspaceID(id, environment);
-    setProfile(std::move(profile));
-    commitSellerWorkspaceChange(std::move(registry));
+    bindSignedInWorkspace();
+    tellAttachedPendingWorkspaceNotices(*runs_, sellerWorkspaceRegistry_,
+                                        movesPendingFiles
+                                            ? storage.draftsKeptElsewhereToTell(environment)
+                                            : std::vector<SellerWorkspaceStorageCoordinator::DraftsKeptElsewhere>{},
+                                        attached.mergedDrafts);
     if (movesPendingFiles) storage.endActivationUnderWay(environment);
-    reloadWorkspaceEbayCaches(*this);
-    if (environment == profile_.effectiveEbayEnvironment()) reloadWorkspaceRecords(*this);
-    tellAttachedPendingWorkspaceNotices(*runs_, sellerWorkspaceRegistry_, attached);
 }
 
 void AppStore::finishInterruptedSellerWorkspaceActivations()
 {
     const SellerWorkspaceStorageCoordinator& storage = *sellerWorkspaceStorageCoordinator_;
     for (const EbayEnvironment environment : allEbayEnvironments) {
-        const std::optional<SellerWorkspaceSummary> summary = storage.activationUnderWay(environment);
-        if (!summary) continue;
+        const std::optional<SellerWorkspaceStorageCoordinator::ActivationNote> note = storage.activationUnderWay(
+            environment);
+        if (!note) continue;
+        std::optional<SellerWorkspaceDraftsMerge::Result> merged;
         // The seller signed in and a crash cut the move of their pending work
-        // short: it is finished, so the work does not stay out of sight.
-        const SellerWorkspaceID& id = summary->workspaceID;
-        try {
-            const SellerWorkspaceStorageCoordinator::AttachResult attached = storage.attachPendingWorkspace(environment,
-                                                                                                            id);
-            SellerWorkspaceRegistry registry = sellerWorkspaceRegistry_;
-            std::erase(registry.pendingMigrationEnvironments, environment);
-            const bool known = std::any_of(registry.workspaces.begin(), registry.workspaces.end(),
-                                           [&](const SellerWorkspaceSummary& entry) { return entry.workspaceID == id; });
-            if (!known) registry.upsertSellerWorkspaceSummary(*summary);
-            ebayOAuthSessionStore_->movePendingSession(environment, id);
-            UserProfile profile = profile_;
-            profile.setActiveSellerWorkspaceID(id, environment);
-            setProfile(std::move(profile));
-            SellerFileReads::requireRead(sellerFileReads_.registry, storage.registryFileURL());
-            sellerWorkspaceRegistry_ = std::move(registry);
-            refreshSellerWorkspacesByEnvironment();
-            storage.saveRegistry(sellerWorkspaceRegistry_);
-            if (!unreadableProfileReason_) saveProfileToDisk();
-            tellAttachedPendingWorkspaceNotices(*runs_, sellerWorkspaceRegistry_, attached);
-        } catch (...) {
-            noteSellerFileProblem("The sign-in that was cut short could not be finished: " +
-                                  errorDescription(std::current_exception()) +
-                                  " Signing in again moves the rest of the work saved before signing in.");
+        // short: it is finished, so the work does not stay out of sight. The
+        // note only says whose move it was: a seller the registry and the
+        // profile do not name as signed in never gets the pending work from it.
+        if (activeSellerWorkspaceID(environment) == note->workspace.workspaceID) {
+            try {
+                merged = storage.attachPendingWorkspace(environment, note->workspace.workspaceID).mergedDrafts;
+            } catch (...) {
+                // The note stays: the next start-up tries again.
+                noteSellerFileProblem("The sign-in that was cut short could not be finished: " +
+                                      errorDescription(std::current_exception()) +
+                                      " Signing in again moves the rest of the work saved before signing in.");
+                continue;
+            }
         }
+        tellAttachedPendingWorkspaceNotices(*runs_, sellerWorkspaceRegistry_,
+                                            storage.draftsKeptElsewhereToTell(environment), merged);
         storage.endActivationUnderWay(environment);
     }
 }
@@ -464,13 +503,18 @@ void AppStore::deleteSellerWorkspace(SellerWorkspaceID workspaceID)
 
 void AppStore::commitSellerWorkspaceChange(SellerWorkspaceRegistry registry)
 {
+    saveSellerWorkspaceChange(std::move(registry));
+    rebuildSellerWorkspaceBackings();
+}
+
+void AppStore::saveSellerWorkspaceChange(SellerWorkspaceRegistry registry)
+{
     // A registry never read holds nothing of the file's: saving it would drop every workspace the file lists.
     SellerFileReads::requireRead(sellerFileReads_.registry, sellerWorkspaceStorageCoordinator_->registryFileURL());
     sellerWorkspaceRegistry_ = std::move(registry);
     refreshSellerWorkspacesByEnvironment();
     sellerWorkspaceStorageCoordinator_->saveRegistry(sellerWorkspaceRegistry_);
     saveProfileToDisk();
-    rebuildSellerWorkspaceBackings();
 }
 
 SellerFileReads AppStore::letBoundWorkspaceFilesGo()

@@ -1,10 +1,15 @@
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 
 #include <algorithm>
+#include <exception>
+#include <iterator>
 #include <set>
 #include <system_error>
 #include <utility>
 
+#include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
+#include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
+#include "QuendralFoundation/EnumTable.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
@@ -109,6 +114,58 @@ std::optional<std::vector<SavedListingDraft>> wholeSavedDrafts(
         return std::nullopt;
     }
 }
+
+/// Whether every photo the draft shows lies in one of the folders: a draft
+/// saved into a workspace has its photos copied there.
+bool draftPhotosLieIn(const SavedListingDraft& draft, const std::vector<fs::path>& imagesFolders)
+{
+    return std::all_of(draft.images.begin(), draft.images.end(), [&](const SavedDraftImage& image) {
+        return std::any_of(imagesFolders.begin(), imagesFolders.end(), [&](const fs::path& folder) {
+            return readableStoredImageFile(folder, image.storedFilename).has_value();
+        });
+    });
+}
+
+/// Merges drafts of the pending workspace into another workspace's file, with
+/// the photos they name that it lacks: the photos first, then the file, so a
+/// crash in between leaves the drafts pending and the next attach sends them again.
+void mergeDraftsIntoWorkspace(const SellerWorkspaceStorageCoordinator::WorkspacePaths& pending,
+                              const SellerWorkspaceStorageCoordinator::WorkspacePaths& destination,
+                              const std::vector<SavedListingDraft>& drafts)
+{
+    std::vector<SavedListingDraft> held;
+    if (!heldSavedDraftFiles(destination).empty()) {
+        std::optional<std::vector<SavedListingDraft>> read = wholeSavedDrafts(destination);
+        if (!read) throw FileError(destination.draftsFileURL, "does not read whole, so nothing was added to it");
+        held = std::move(*read);
+    }
+    for (const SavedListingDraft& draft : drafts) {
+        for (const std::string& name : DraftStorageCoordinator::referencedImageFilenames(draft)) {
+            const std::optional<fs::path> source = readableStoredImageFile(pending.draftImagesDirectoryURL, name);
+            const std::optional<fs::path> copy = storedImageFilePath(destination.draftImagesDirectoryURL, name);
+            if (!source || !copy || fs::exists(fs::symlink_status(*copy))) continue;
+            files::createDirectories(destination.draftImagesDirectoryURL);
+            if (isLinkedPhotoFolder(destination.draftImagesDirectoryURL)) continue;
+            files::copyFileAtomically(*source, *copy);
+        }
+    }
+    const SellerWorkspaceDraftsMerge::Result merged = SellerWorkspaceDraftsMerge::mergedSavedDrafts(held, drafts);
+    const DraftStorageCoordinator storage = workspaceDraftStorage(destination);
+    if (!storage.saveSavedDrafts(merged.drafts)) {
+        throw FileError(storage.savedDraftsJournalURL(), "could not be removed after the drafts were merged");
+    }
+}
+
+using DraftsKeptElsewhereReason = SellerWorkspaceStorageCoordinator::DraftsKeptElsewhere::Reason;
+constexpr auto draftsKeptElsewhereReasonTable = makeEnumTable<DraftsKeptElsewhereReason>(
+    EnumCase<DraftsKeptElsewhereReason>{DraftsKeptElsewhereReason::heldByAnotherSeller, "heldByAnotherSeller"},
+    EnumCase<DraftsKeptElsewhereReason>{DraftsKeptElsewhereReason::publishedByASeller, "publishedByASeller"},
+    EnumCase<DraftsKeptElsewhereReason>{DraftsKeptElsewhereReason::ownerUnknown, "ownerUnknown"});
+
+/// An error of the hook an attach runs before moving in, kept apart from the attach's own.
+struct MovingInRefused {
+    std::exception_ptr error;
+};
 
 } // namespace
 
@@ -327,11 +384,22 @@ void SellerWorkspaceStorageCoordinator::saveLocalState(const SellerWorkspaceLoca
 }
 
 SellerWorkspaceStorageCoordinator::AttachResult SellerWorkspaceStorageCoordinator::attachPendingWorkspace(
-    EbayEnvironment environment, const SellerWorkspaceID& workspaceID) const
+    EbayEnvironment environment, const SellerWorkspaceID& workspaceID,
+    const std::function<void()>& beforeMovingIn) const
 {
-    // The seller reads what failed, not the library's text with its paths.
+    // The seller reads what failed, not the library's text with its paths;
+    // the hook's own errors reach the caller as they are.
     try {
-        return attachPendingWorkspaceFiles(environment, workspaceID);
+        return attachPendingWorkspaceFiles(environment, workspaceID, [&beforeMovingIn] {
+            if (!beforeMovingIn) return;
+            try {
+                beforeMovingIn();
+            } catch (...) {
+                throw MovingInRefused{std::current_exception()};
+            }
+        });
+    } catch (const MovingInRefused& refused) {
+        std::rethrow_exception(refused.error);
     } catch (const fs::filesystem_error& error) {
         throw SellerWorkspaceAttachError(error.code().message());
     } catch (const FileError& error) {
@@ -339,16 +407,26 @@ SellerWorkspaceStorageCoordinator::AttachResult SellerWorkspaceStorageCoordinato
     }
 }
 
+SellerWorkspaceStorageCoordinator::WorkspacePaths SellerWorkspaceStorageCoordinator::unclaimedDraftsPaths(
+    EbayEnvironment environment) const
+{
+    return WorkspacePaths::makeWorkspacePaths(root_ / "pending" / (std::string(rawValue(environment)) + "-unclaimed"));
+}
+
 SellerWorkspaceStorageCoordinator::AttachResult SellerWorkspaceStorageCoordinator::attachPendingWorkspaceFiles(
-    EbayEnvironment environment, const SellerWorkspaceID& workspaceID) const
+    EbayEnvironment environment, const SellerWorkspaceID& workspaceID,
+    const std::function<void()>& beforeMovingIn) const
 {
     const WorkspacePaths pending = pendingWorkspacePaths(environment);
     const fs::path& source = pending.rootDirectoryURL;
     const WorkspacePaths target = workspacePaths(workspaceID);
-    if (!fs::is_directory(fs::symlink_status(source))) return {};
+    if (!fs::is_directory(fs::symlink_status(source))) {
+        beforeMovingIn();
+        return {};
+    }
 
     AttachResult result;
-    result.returnedDrafts = returnDraftsHeldByOtherSellers(environment, workspaceID);
+    result.draftsKeptElsewhere = sendElsewhereDraftsNotOfThePending(environment, workspaceID);
     // Saved drafts on both sides are merged draft by draft: the file and its
     // journal cannot simply be moved, and refusing would keep the seller out
     // of their own workspace for as long as both stay.
@@ -366,6 +444,7 @@ SellerWorkspaceStorageCoordinator::AttachResult SellerWorkspaceStorageCoordinato
     const auto steps = plannedPendingMerge(source, target.rootDirectoryURL,
                                            result.mergedDrafts ? pendingDraftFiles : std::vector<fs::path>{},
                                            std::move(unmergeable));
+    beforeMovingIn();
     ensureDirectories(target);
     if (result.mergedDrafts) {
         // The seller's file holds both sides before the pending copies go, so
@@ -400,66 +479,113 @@ SellerWorkspaceStorageCoordinator::AttachResult SellerWorkspaceStorageCoordinato
     return result;
 }
 
-std::vector<SellerWorkspaceStorageCoordinator::ReturnedDrafts>
-SellerWorkspaceStorageCoordinator::returnDraftsHeldByOtherSellers(EbayEnvironment environment,
-                                                                  const SellerWorkspaceID& workspaceID) const
+std::vector<SellerWorkspaceStorageCoordinator::DraftsKeptElsewhere>
+SellerWorkspaceStorageCoordinator::sendElsewhereDraftsNotOfThePending(EbayEnvironment environment,
+                                                                      const SellerWorkspaceID& workspaceID) const
 {
+    using Reason = DraftsKeptElsewhere::Reason;
     const WorkspacePaths pending = pendingWorkspacePaths(environment);
     if (heldSavedDraftFiles(pending).empty()) return {};
-    std::optional<std::vector<SavedListingDraft>> pendingDrafts = wholeSavedDrafts(pending);
+    const std::optional<std::vector<SavedListingDraft>> pendingDrafts = wholeSavedDrafts(pending);
     // Drafts that do not read whole stay as they are; the attach deals with them.
     if (!pendingDrafts || pendingDrafts->empty()) return {};
+    const WorkspacePaths target = workspacePaths(workspaceID);
+    std::set<Uuid> sellersOwn;
+    if (!heldSavedDraftFiles(target).empty()) {
+        // The attach refuses the seller's drafts that do not read; nothing leaves before.
+        const std::optional<std::vector<SavedListingDraft>> sellersDrafts = wholeSavedDrafts(target);
+        if (!sellersDrafts) return {};
+        for (const SavedListingDraft& draft : *sellersDrafts) sellersOwn.insert(draft.id);
+    }
 
+    // What each seller workspace of the environment holds, and which pending
+    // drafts it has published since they were saved (the seller's own too).
+    struct SellerRecords {
+        fs::path folder;
+        std::set<Uuid> saved;
+        std::set<Uuid> publishedSinceSaved;
+    };
     std::vector<fs::path> folders;
     std::error_code error;
     const fs::path environmentFolder = root_ / std::string(rawValue(environment));
     for (fs::directory_iterator entry(environmentFolder, error), end; !error && entry != end; entry.increment(error)) {
-        if (fs::is_directory(entry->symlink_status()) && entry->path().filename() != workspaceID.storageUserComponent())
-            folders.push_back(entry->path());
+        if (fs::is_directory(entry->symlink_status())) folders.push_back(entry->path());
     }
     std::sort(folders.begin(), folders.end());
-
-    std::vector<ReturnedDrafts> returned;
-    std::set<Uuid> returnedIDs;
+    std::vector<SellerRecords> sellers;
     for (const fs::path& folder : folders) {
         const WorkspacePaths theirs = WorkspacePaths::makeWorkspacePaths(folder);
-        if (heldSavedDraftFiles(theirs).empty()) continue;
-        const std::optional<std::vector<SavedListingDraft>> theirDrafts = wholeSavedDrafts(theirs);
-        if (!theirDrafts) continue;
-        std::set<Uuid> theirIDs;
-        for (const SavedListingDraft& draft : *theirDrafts) theirIDs.insert(draft.id);
-        std::vector<SavedListingDraft> copies;
-        for (const SavedListingDraft& draft : *pendingDrafts) {
-            if (theirIDs.contains(draft.id) && returnedIDs.insert(draft.id).second) copies.push_back(draft);
-        }
-        if (copies.empty()) continue;
-        // Their photos first, then their file: a crash in between leaves the
-        // copies pending, and the next attach returns them again.
-        for (const SavedListingDraft& draft : copies) {
-            for (const std::string& name : DraftStorageCoordinator::referencedImageFilenames(draft)) {
-                const fs::path source = pending.draftImagesDirectoryURL / name;
-                const fs::path destination = theirs.draftImagesDirectoryURL / name;
-                if (!fs::is_regular_file(fs::symlink_status(source)) || fs::exists(fs::symlink_status(destination)))
-                    continue;
-                files::createDirectories(theirs.draftImagesDirectoryURL);
-                files::copyFileAtomically(source, destination);
+        SellerRecords records{.folder = folder, .saved = {}, .publishedSinceSaved = {}};
+        if (folder != target.rootDirectoryURL && !heldSavedDraftFiles(theirs).empty()) {
+            if (const auto drafts = wholeSavedDrafts(theirs)) {
+                for (const SavedListingDraft& draft : *drafts) records.saved.insert(draft.id);
             }
         }
-        const SellerWorkspaceDraftsMerge::Result merged = SellerWorkspaceDraftsMerge::mergedSavedDrafts(*theirDrafts,
-                                                                                                       copies);
-        const DraftStorageCoordinator theirStorage = workspaceDraftStorage(theirs);
-        if (!theirStorage.saveSavedDrafts(merged.drafts)) {
-            throw FileError(theirStorage.savedDraftsJournalURL(), "could not be removed after the drafts were merged");
+        if (fs::exists(fs::symlink_status(theirs.publishedDraftsFileURL))) {
+            try {
+                records.publishedSinceSaved = DraftStorageCoordinator::savedDraftsPublishedSinceSaved(
+                    *pendingDrafts, workspaceDraftStorage(theirs).loadPublishedDrafts());
+            } catch (const std::exception&) {
+                // A published history that does not read tells nothing.
+            }
         }
-        returned.push_back({.workspaceFolder = folder, .draftCount = copies.size()});
+        sellers.push_back(std::move(records));
     }
-    if (returned.empty()) return returned;
+
+    std::vector<DraftsKeptElsewhere> sent;
+    std::vector<std::vector<SavedListingDraft>> sentDrafts;
+    const auto send = [&](Reason reason, const fs::path& folder, const SavedListingDraft& draft) {
+        auto group = std::find_if(sent.begin(), sent.end(), [&](const DraftsKeptElsewhere& kept) {
+            return kept.reason == reason && kept.folder == folder;
+        });
+        if (group == sent.end()) {
+            sent.push_back({.reason = reason, .folder = folder, .draftIDs = {}});
+            sentDrafts.emplace_back();
+            group = std::prev(sent.end());
+        }
+        group->draftIDs.insert(draft.id);
+        sentDrafts[static_cast<std::size_t>(group - sent.begin())].push_back(draft);
+    };
+    const fs::path unclaimed = unclaimedDraftsPaths(environment).rootDirectoryURL;
+    for (const SavedListingDraft& draft : *pendingDrafts) {
+        if (sellersOwn.contains(draft.id)) continue;
+        const auto holder = std::find_if(sellers.begin(), sellers.end(), [&](const SellerRecords& records) {
+            return records.saved.contains(draft.id);
+        });
+        if (holder != sellers.end()) {
+            send(Reason::heldByAnotherSeller, holder->folder, draft);
+            continue;
+        }
+        const auto publisher = std::find_if(sellers.begin(), sellers.end(), [&](const SellerRecords& records) {
+            return records.publishedSinceSaved.contains(draft.id);
+        });
+        if (publisher != sellers.end()) {
+            send(Reason::publishedByASeller, publisher->folder, draft);
+            continue;
+        }
+        // Saved while the pending workspace was in use, its photos were copied
+        // into it (and a move cut short took some on into the seller's);
+        // without them, it is a copy of work saved elsewhere.
+        if (!draftPhotosLieIn(draft, {pending.draftImagesDirectoryURL, target.draftImagesDirectoryURL}))
+            send(Reason::ownerUnknown, unclaimed, draft);
+    }
+    if (sent.empty()) return sent;
+
+    // Noted before anything is written, so that what a crash cuts short is
+    // still told once it has happened.
+    recordInActivationNote(environment, sent);
+    std::set<Uuid> sentIDs;
+    for (std::size_t index = 0; index < sent.size(); ++index) {
+        sentIDs.insert(sent[index].draftIDs.begin(), sent[index].draftIDs.end());
+        if (sent[index].reason == Reason::publishedByASeller) continue;
+        mergeDraftsIntoWorkspace(pending, WorkspacePaths::makeWorkspacePaths(sent[index].folder), sentDrafts[index]);
+    }
 
     // The pending workspace keeps only its own drafts, and the photos they name.
     std::vector<SavedListingDraft> kept;
     std::set<std::string> keptPhotos;
     for (const SavedListingDraft& draft : *pendingDrafts) {
-        if (returnedIDs.contains(draft.id)) continue;
+        if (sentIDs.contains(draft.id)) continue;
         for (const std::string& name : DraftStorageCoordinator::referencedImageFilenames(draft)) keptPhotos.insert(name);
         kept.push_back(draft);
     }
@@ -468,15 +594,19 @@ SellerWorkspaceStorageCoordinator::returnDraftsHeldByOtherSellers(EbayEnvironmen
         files::removeDurably(pendingStorage.savedDraftsJournalURL());
         files::removeDurably(pendingStorage.draftsFileURL);
     } else if (!pendingStorage.saveSavedDrafts(kept)) {
-        throw FileError(pendingStorage.savedDraftsJournalURL(), "could not be removed after the drafts were returned");
+        throw FileError(pendingStorage.savedDraftsJournalURL(),
+                        "could not be removed after the drafts were sent elsewhere");
     }
+    if (isLinkedPhotoFolder(pending.draftImagesDirectoryURL)) return sent;
     for (const SavedListingDraft& draft : *pendingDrafts) {
-        if (!returnedIDs.contains(draft.id)) continue;
+        if (!sentIDs.contains(draft.id)) continue;
         for (const std::string& name : DraftStorageCoordinator::referencedImageFilenames(draft)) {
-            if (!keptPhotos.contains(name)) files::removeBestEffort(pending.draftImagesDirectoryURL / name);
+            if (keptPhotos.contains(name)) continue;
+            if (const auto photo = storedImageFilePath(pending.draftImagesDirectoryURL, name))
+                files::removeBestEffort(*photo);
         }
     }
-    return returned;
+    return sent;
 }
 
 fs::path SellerWorkspaceStorageCoordinator::activationNoteURL(EbayEnvironment environment) const
@@ -484,27 +614,133 @@ fs::path SellerWorkspaceStorageCoordinator::activationNoteURL(EbayEnvironment en
     return root_ / "pending" / (std::string(rawValue(environment)) + "-activation.json");
 }
 
+// The note is the workspace's summary, with what the attach sent elsewhere
+// beside it under "draftsKeptElsewhere": each group's reason, the name of the
+// seller's folder and the drafts' ids. Only names are kept, never paths: the
+// folders are found again under the root.
 void SellerWorkspaceStorageCoordinator::noteActivationUnderWay(const SellerWorkspaceSummary& summary) const
 {
-    const fs::path note = activationNoteURL(summary.workspaceID.environment);
-    files::createDirectories(note.parent_path());
-    files::writeAtomically(note, prettySorted(Json(summary)));
+    ActivationNote note{.workspace = summary, .draftsKeptElsewhere = {}};
+    // What an earlier sign-in that failed part-way sent elsewhere is still to be told.
+    try {
+        if (const auto earlier = readActivationNote(summary.workspaceID.environment))
+            note.draftsKeptElsewhere = earlier->draftsKeptElsewhere;
+    } catch (const std::exception&) {
+    }
+    writeActivationNote(note);
 }
 
-std::optional<SellerWorkspaceSummary> SellerWorkspaceStorageCoordinator::activationUnderWay(
+void SellerWorkspaceStorageCoordinator::writeActivationNote(const ActivationNote& note) const
+{
+    Json json = note.workspace;
+    if (!note.draftsKeptElsewhere.empty()) {
+        Json groups = Json::array();
+        for (const DraftsKeptElsewhere& group : note.draftsKeptElsewhere) {
+            JsonWriter entry;
+            entry.set("reason", std::string(draftsKeptElsewhereReasonTable.raw(group.reason)))
+                .set("draftIDs", group.draftIDs);
+            if (group.reason != DraftsKeptElsewhere::Reason::ownerUnknown)
+                entry.set("workspaceFolder", group.folder.filename().string());
+            groups.push_back(entry.take());
+        }
+        json["draftsKeptElsewhere"] = std::move(groups);
+    }
+    const fs::path file = activationNoteURL(note.workspace.workspaceID.environment);
+    files::createDirectories(file.parent_path());
+    files::writeAtomically(file, prettySorted(json));
+}
+
+std::optional<SellerWorkspaceStorageCoordinator::ActivationNote> SellerWorkspaceStorageCoordinator::readActivationNote(
+    EbayEnvironment environment) const
+{
+    const auto bytes = files::readFileIfExists(activationNoteURL(environment));
+    if (!bytes) return std::nullopt;
+    const Json json = parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    ActivationNote note{.workspace = json.get<SellerWorkspaceSummary>(), .draftsKeptElsewhere = {}};
+    if (note.workspace.workspaceID.environment != environment) {
+        throw JsonReadError("it names a seller of the other eBay environment");
+    }
+    const JsonReader reader(json);
+    for (const Json& entry : reader.value<std::vector<Json>>("draftsKeptElsewhere", {})) {
+        const JsonReader group(entry);
+        const auto reason = draftsKeptElsewhereReasonTable.fromRaw(group.required<std::string>("reason"));
+        if (!reason) throw JsonReadError("it names drafts kept elsewhere for no known reason");
+        const std::string folderName = group.value<std::string>("workspaceFolder", "");
+        // A seller's folder name, as a user id's folder-safe form gives it.
+        const bool plainName = !folderName.empty() &&
+                               SellerWorkspaceID(environment, folderName).storageUserComponent() == folderName;
+        if (*reason != DraftsKeptElsewhere::Reason::ownerUnknown && !plainName) {
+            throw JsonReadError("it names a workspace folder that is not one folder's name");
+        }
+        note.draftsKeptElsewhere.push_back({.reason = *reason,
+                                            .folder = *reason == DraftsKeptElsewhere::Reason::ownerUnknown
+                                                          ? unclaimedDraftsPaths(environment).rootDirectoryURL
+                                                          : root_ / std::string(rawValue(environment)) / folderName,
+                                            .draftIDs = group.required<std::set<Uuid>>("draftIDs")});
+    }
+    return note;
+}
+
+std::optional<SellerWorkspaceStorageCoordinator::ActivationNote> SellerWorkspaceStorageCoordinator::activationUnderWay(
     EbayEnvironment environment) const
 {
     try {
-        const auto bytes = files::readFileIfExists(activationNoteURL(environment));
-        if (!bytes) return std::nullopt;
-        SellerWorkspaceSummary summary =
-            parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))
-                .get<SellerWorkspaceSummary>();
-        if (summary.workspaceID.environment != environment) return std::nullopt;
-        return summary;
-    } catch (const std::exception&) {
+        return readActivationNote(environment);
+    } catch (const std::exception& error) {
+        // Set aside, it neither finishes anything nor stays in the way of the next sign-in.
+        preserveDamaged(activationNoteURL(environment), error.what());
         return std::nullopt;
     }
+}
+
+void SellerWorkspaceStorageCoordinator::recordInActivationNote(EbayEnvironment environment,
+                                                               const std::vector<DraftsKeptElsewhere>& sent) const
+{
+    std::optional<ActivationNote> note;
+    try {
+        note = readActivationNote(environment);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!note) return;
+    for (const DraftsKeptElsewhere& group : sent) {
+        const auto recorded = std::find_if(note->draftsKeptElsewhere.begin(), note->draftsKeptElsewhere.end(),
+                                           [&](const DraftsKeptElsewhere& kept) {
+                                               return kept.reason == group.reason && kept.folder == group.folder;
+                                           });
+        if (recorded == note->draftsKeptElsewhere.end()) {
+            note->draftsKeptElsewhere.push_back(group);
+        } else {
+            recorded->draftIDs.insert(group.draftIDs.begin(), group.draftIDs.end());
+        }
+    }
+    writeActivationNote(*note);
+}
+
+std::vector<SellerWorkspaceStorageCoordinator::DraftsKeptElsewhere>
+SellerWorkspaceStorageCoordinator::draftsKeptElsewhereToTell(EbayEnvironment environment) const
+{
+    std::optional<ActivationNote> note;
+    try {
+        note = readActivationNote(environment);
+    } catch (const std::exception&) {
+        return {};
+    }
+    if (!note || note->draftsKeptElsewhere.empty()) return {};
+    // The pending drafts leave last: those it still holds may not have gone yet.
+    std::set<Uuid> stillPending;
+    const WorkspacePaths pending = pendingWorkspacePaths(environment);
+    if (!heldSavedDraftFiles(pending).empty()) {
+        const std::optional<std::vector<SavedListingDraft>> drafts = wholeSavedDrafts(pending);
+        if (!drafts) return {};
+        for (const SavedListingDraft& draft : *drafts) stillPending.insert(draft.id);
+    }
+    std::vector<DraftsKeptElsewhere> told;
+    for (DraftsKeptElsewhere& group : note->draftsKeptElsewhere) {
+        std::erase_if(group.draftIDs, [&](const Uuid& id) { return stillPending.contains(id); });
+        if (!group.draftIDs.empty()) told.push_back(std::move(group));
+    }
+    return told;
 }
 
 void SellerWorkspaceStorageCoordinator::endActivationUnderWay(EbayEnvironment environment) const

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralDomain/Profile/SellerWorkspaceDomain.h"
 #include "QuendralFoundation/Date.h"
+#include "QuendralFoundation/Uuid.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceDraftsMerge.h"
 
 namespace quendral {
@@ -119,48 +121,86 @@ public:
     /// saveRegistry writes the registry.
     void saveLocalState(const SellerWorkspaceLocalState& state, const WorkspacePaths& paths) const;
 
-    /// Pending drafts that another seller's workspace held by id, which went
-    /// back there instead of to the seller signing in.
-    struct ReturnedDrafts {
-        /// That seller's workspace folder.
-        std::filesystem::path workspaceFolder;
-        std::size_t draftCount = 0;
+    /// Pending drafts that were not the pending workspace's own work, and
+    /// went elsewhere instead of to the seller signing in.
+    struct DraftsKeptElsewhere {
+        enum class Reason {
+            /// Another seller's workspace holds them by id: they went back there,
+            /// merged with that seller's drafts.
+            heldByAnotherSeller,
+            /// A seller's published history shows them published since they were
+            /// saved: they are saved drafts nowhere.
+            publishedByASeller,
+            /// No seller's workspace holds them, and neither the pending workspace
+            /// nor the seller's holds their photos, so they were never saved
+            /// there: they were set aside in the environment's unclaimed folder
+            /// (`unclaimedDraftsPaths`).
+            ownerUnknown,
+        };
+        Reason reason = Reason::heldByAnotherSeller;
+        /// The seller's workspace folder; for `ownerUnknown`, the unclaimed folder.
+        std::filesystem::path folder;
+        std::set<Uuid> draftIDs;
 
-        friend bool operator==(const ReturnedDrafts&, const ReturnedDrafts&) = default;
+        friend bool operator==(const DraftsKeptElsewhere&, const DraftsKeptElsewhere&) = default;
     };
     /// What an attach did beyond moving files.
     struct AttachResult {
         /// When both workspaces held saved drafts: how they were merged.
         std::optional<SellerWorkspaceDraftsMerge::Result> mergedDrafts;
-        std::vector<ReturnedDrafts> returnedDrafts;
+        std::vector<DraftsKeptElsewhere> draftsKeptElsewhere;
     };
     /// Moves everything in the environment's pending workspace into the
-    /// seller's workspace and removes the pending folder. Nothing happens when
-    /// there is no pending folder. Pending drafts that another seller's
-    /// workspace of the environment holds by id are copies of that seller's
-    /// drafts (older versions left them): they are merged into that seller's
-    /// file first (SellerWorkspaceDraftsMerge), with the photos they name
-    /// that it lacks, and leave the pending workspace (`returnedDrafts`). A file the seller's workspace already holds
+    /// seller's workspace and removes the pending folder. Nothing moves when
+    /// there is no pending folder.
+    ///
+    /// First the pending drafts that are not the pending workspace's own work
+    /// leave it (`DraftsKeptElsewhere`): copies that older versions left of
+    /// another seller's drafts go back to that seller's file, merged
+    /// (SellerWorkspaceDraftsMerge), with the photos they name that it lacks;
+    /// drafts a seller has published since they were saved go; drafts whose
+    /// seller nothing tells and whose photos the pending workspace lacks are
+    /// set aside in the unclaimed folder. An activation note, when there is
+    /// one, records them before anything is written (`draftsKeptElsewhereToTell`).
+    ///
+    /// Then the move is planned. A file the seller's workspace already holds
     /// with the same contents is dropped from the pending side. When both hold
     /// saved drafts ("saved-drafts.json" or its journal), the seller's file is
-    /// written whole with both sides' drafts merged by id
-    /// (SellerWorkspaceDraftsMerge) and the pending ones go. Any other clash
-    /// (different contents, a file where a folder goes, drafts of either side
-    /// that do not read whole) refuses the attach with
-    /// SellerWorkspaceAttachConflictError before anything moves or is written.
-    /// A file-system failure part-way leaves what moved in the seller's
-    /// workspace and the rest in the pending one, and throws
-    /// SellerWorkspaceAttachError; attaching again finishes.
-    AttachResult attachPendingWorkspace(EbayEnvironment environment, const SellerWorkspaceID& workspaceID) const;
-    /// Before an activation moves the pending workspace into the seller's:
-    /// the workspace it activates, kept beside the pending folder until the
-    /// registry and the profile name it, so that a start-up after a crash in
-    /// between finishes the activation (`activationUnderWay`).
+    /// written whole with both sides' drafts merged by id and the pending ones
+    /// go. Any other clash (different contents, a file where a folder goes,
+    /// drafts of either side that do not read whole) refuses the attach with
+    /// SellerWorkspaceAttachConflictError before anything moves into the
+    /// seller's workspace. Otherwise `beforeMovingIn` runs (an error it throws
+    /// ends the attach there), and the files move. A file-system failure
+    /// part-way leaves what moved in the seller's workspace and the rest in the
+    /// pending one, and throws SellerWorkspaceAttachError; attaching again
+    /// finishes.
+    AttachResult attachPendingWorkspace(EbayEnvironment environment, const SellerWorkspaceID& workspaceID,
+                                        const std::function<void()>& beforeMovingIn = {}) const;
+    /// root / "pending" / "<environment>-unclaimed": where drafts whose seller
+    /// cannot be told are set aside, laid out as a workspace's drafts are.
+    WorkspacePaths unclaimedDraftsPaths(EbayEnvironment environment) const;
+
+    /// A sign-in in progress: the workspace it activates and what the attach
+    /// has sent elsewhere so far.
+    struct ActivationNote {
+        SellerWorkspaceSummary workspace;
+        std::vector<DraftsKeptElsewhere> draftsKeptElsewhere;
+    };
+    /// Before a sign-in moves the pending workspace into the seller's: the
+    /// workspace it activates, kept beside the pending folder until the move
+    /// has ended, so that a start-up after a crash in between finishes the
+    /// move (once the registry and the profile name that workspace) and tells
+    /// what the attach sent elsewhere.
     void noteActivationUnderWay(const SellerWorkspaceSummary& summary) const;
-    /// The activation of the environment a crash cut short; none when none
-    /// was, or when its note does not read.
-    std::optional<SellerWorkspaceSummary> activationUnderWay(EbayEnvironment environment) const;
-    /// Once the activation is committed, or refused before it moved anything.
+    /// The note of the environment's sign-in in progress; none when there is
+    /// none. A note that does not read (or names another environment) is set
+    /// aside as damaged and reported, and answers none.
+    std::optional<ActivationNote> activationUnderWay(EbayEnvironment environment) const;
+    /// What the environment's note records as sent elsewhere and the pending
+    /// workspace no longer holds: what has happened and is to be told.
+    std::vector<DraftsKeptElsewhere> draftsKeptElsewhereToTell(EbayEnvironment environment) const;
+    /// Once the sign-in has ended, or was refused before anything moved.
     void endActivationUnderWay(EbayEnvironment environment) const;
 
     /// Removes the seller's workspace folder; a missing folder is no error.
@@ -189,10 +229,16 @@ public:
     static std::optional<EbayAccountDataSnapshot> readableAccountData(const std::filesystem::path& file);
 
 private:
-    AttachResult attachPendingWorkspaceFiles(EbayEnvironment environment, const SellerWorkspaceID& workspaceID) const;
-    std::vector<ReturnedDrafts> returnDraftsHeldByOtherSellers(EbayEnvironment environment,
-                                                               const SellerWorkspaceID& workspaceID) const;
+    AttachResult attachPendingWorkspaceFiles(EbayEnvironment environment, const SellerWorkspaceID& workspaceID,
+                                             const std::function<void()>& beforeMovingIn) const;
+    std::vector<DraftsKeptElsewhere> sendElsewhereDraftsNotOfThePending(EbayEnvironment environment,
+                                                                        const SellerWorkspaceID& workspaceID) const;
     std::filesystem::path activationNoteURL(EbayEnvironment environment) const;
+    /// The note; none when there is none. Throws when it does not read.
+    std::optional<ActivationNote> readActivationNote(EbayEnvironment environment) const;
+    void writeActivationNote(const ActivationNote& note) const;
+    /// Adds to the environment's note, when there is one that reads.
+    void recordInActivationNote(EbayEnvironment environment, const std::vector<DraftsKeptElsewhere>& sent) const;
     /// Reads the file with `decode`; a missing file gives false, an
     /// unreadable one is moved aside and reported and gives false too.
     bool readWorkspaceFile(const std::filesystem::path& file,

@@ -76,6 +76,40 @@ void seedTwoSellersWithDrafts(const fs::path& folder)
     seedWorkspaceKillDrafts(workspaceKillStorage(folder).workspacePaths(workspaceKillSellerS));
 }
 
+/// S signed in with two drafts; the pending workspace holds many drafts of
+/// its own and the copies an older version left of S's two.
+void seedPendingWorkWithCopiesOfS(const fs::path& folder)
+{
+    {
+        test_support::AppStoreFixture seed;
+        seed.appDirectoryURL = folder;
+        seed.store().activateSellerWorkspace({.userId = workspaceKillSellerS.userID,
+                                              .username = "seller-s shop",
+                                              .registrationMarketplaceId = "EBAY_US"},
+                                             EbayEnvironment::production);
+    }
+    const SellerWorkspaceStorageCoordinator storage = workspaceKillStorage(folder);
+    const auto pathsOfS = storage.workspacePaths(workspaceKillSellerS);
+    std::vector<SavedListingDraft> ofS;
+    for (const char* title : {"Lamp", "Clock"}) {
+        SavedListingDraft draft;
+        draft.id = Uuid::random();
+        draft.createdAt = date::fromUnixSeconds(1'780'000'000);
+        draft.identifiedItem = title;
+        draft.editorSnapshot.title = title;
+        const std::string photo = Uuid::random().uuidString() + ".jpg";
+        files::writeAtomically(pathsOfS.draftImagesDirectoryURL / photo, std::string(2000, 'p'));
+        draft.images.emplace_back(Uuid::random(), "photo.jpg", photo, 0);
+        ofS.push_back(std::move(draft));
+    }
+    test_support::workspaceDraftFiles(pathsOfS).saveSavedDrafts(ofS);
+    const auto pending = storage.pendingWorkspacePaths(EbayEnvironment::production);
+    seedWorkspaceKillDrafts(pending);
+    std::vector<SavedListingDraft> pendingDrafts = test_support::workspaceDraftFiles(pending).loadSavedDrafts();
+    pendingDrafts.insert(pendingDrafts.end(), ofS.begin(), ofS.end());
+    test_support::workspaceDraftFiles(pending).saveSavedDrafts(pendingDrafts);
+}
+
 /// How many of the drafts' photos are missing from the folder.
 int workspaceKillMissingPhotos(const std::vector<SavedListingDraft>& drafts, const fs::path& folder)
 {
@@ -206,6 +240,38 @@ TEST(SellerWorkspaceSignInKillTest, ASignInCutShortShowsAllTheWorkSavedBeforeItA
             EXPECT_EQ(workspaceKillMissingPhotos(store.drafts()->savedDrafts(),
                                                  store.backings().draftImagesDirectoryURL),
                       0);
+        });
+    EXPECT_GT(cutShort, 0) << "no kill landed inside the sign-in";
+}
+
+// A sign-in that sends the pending copies of S's drafts back to S, cut
+// short: once the next launch has finished it (or, where it never got far
+// enough, the seller has signed in again), the seller has been told once
+// that the copies went back to S, and only the pending work is T's.
+TEST(SellerWorkspaceCopiesKillTest, ASignInCutShortStillTellsThatTheCopiesWentBackToTheirSeller)
+{
+    const int cutShort = runWorkspaceKillTrials(
+        "SellerWorkspaceKillTrial.SignsInWithPendingWork", seedPendingWorkWithCopiesOfS, [](const fs::path& folder) {
+            // A note the kill left means the sentence has not reached the seller for sure.
+            const bool noteLeft = fs::exists(folder / "seller-workspaces" / "pending" / "production-activation.json");
+            test_support::AppStoreFixture launch;
+            launch.appDirectoryURL = folder;
+            AppStore& store = launch.store();
+            const bool signedIn = store.profile().activeProductionSellerWorkspaceID == workspaceKillSellerT;
+            if (!signedIn) {
+                store.activateSellerWorkspace(
+                    {.userId = workspaceKillSellerT.userID, .registrationMarketplaceId = "EBAY_US"},
+                    EbayEnvironment::production);
+            }
+            EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID, workspaceKillSellerT);
+            EXPECT_EQ(store.drafts()->savedDrafts().size(), static_cast<std::size_t>(workspaceKillDrafts))
+                << store.lastErrorMessage().value_or("");
+            EXPECT_EQ(launch.timesTold("2 drafts saved before signing in were copies of drafts in the workspace of "
+                                       "seller-s shop: they went back there"),
+                      noteLeft || !signedIn ? 1u : 0u)
+                << testing::PrintToString(launch.told);
+            const auto pathsOfS = workspaceKillStorage(folder).workspacePaths(workspaceKillSellerS);
+            EXPECT_EQ(test_support::workspaceDraftFiles(pathsOfS).loadSavedDrafts().size(), 2u);
         });
     EXPECT_GT(cutShort, 0) << "no kill landed inside the sign-in";
 }

@@ -15,10 +15,12 @@
 #include <unistd.h>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Json.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "support/AppStoreFixture.h"
 #include "support/WorkspaceDraftFiles.h"
@@ -60,28 +62,88 @@ std::vector<std::string> leftoverFiles(const fs::path& folder)
     return names;
 }
 
+/// The seller signs in on the fixture's folder, as "<user id> shop".
+void signInLeftoverSeller(test_support::AppStoreFixture& folder, const SellerWorkspaceID& seller)
+{
+    folder.store().activateSellerWorkspace(
+        {.userId = seller.userID, .username = seller.userID + " shop", .registrationMarketplaceId = "EBAY_US"},
+        seller.environment);
+}
+
+/// The record of S's publish of `draft`, an hour after it was saved.
+PublishedDraftRecord leftoverPublished(const SavedListingDraft& draft)
+{
+    PublishedDraftRecord record;
+    record.id = Uuid::random();
+    record.sourceDraftID = draft.id;
+    record.originalDraftCreatedAt = draft.createdAt;
+    record.lastPublishedAt = draft.createdAt + std::chrono::hours(1);
+    record.identifiedItem = draft.identifiedItem;
+    record.editorSnapshot = draft.editorSnapshot;
+    record.publishEvents = {{.id = Uuid::random(),
+                             .publishedAt = record.lastPublishedAt,
+                             .environment = EbayEnvironment::production,
+                             .sku = "",
+                             .offerID = "",
+                             .listingID = "110000000001",
+                             .listingURL = std::nullopt,
+                             .uploadLogPath = std::nullopt}};
+    return record;
+}
+
 // Seller S signed in; an older version then wrote S's drafts, as they were,
 // into the pending workspace as well. The next seller T signs in: T gets
-// only work of the pending workspace's own, S keeps (and merges) theirs.
+// only work of the pending workspace's own; S keeps (and merges) theirs; a
+// copy of a draft S has since published or deleted reaches no seller's saved
+// drafts, and where it went is told.
 TEST(SellerWorkspaceLeftoversTest, APendingCopyOfAnotherSellersDraftsGoesBackToThatSellerNotToTheNextOne)
 {
-    enum class Leftover { copies, copiesAndOwnWork, aNewerCopy };
+    enum class Leftover { copies, copiesAndOwnWork, aNewerCopy, keptPublishedAndDeleted, aPhotoNamedOutside };
     struct Row {
         const char* name;
         Leftover leftover;
         std::vector<std::string> shownToT;
         std::vector<std::string> ofS;
-        const char* told;
+        std::vector<std::string> told;
+        std::vector<std::string> keptApart;
     };
     const std::vector<Row> rows = {
-        {"a copy of S's drafts", Leftover::copies, {}, {"Clock", "Lamp"},
-         "2 drafts saved before signing in were copies of drafts in the workspace of seller-s shop: they went back "
-         "there, merged with that seller's drafts, and not into this seller's workspace."},
-        {"the copy and work of the pending workspace's own", Leftover::copiesAndOwnWork, {"Vase"}, {"Clock", "Lamp"},
-         "2 drafts saved before signing in were copies"},
-        {"a copy edited after S's own last save", Leftover::aNewerCopy, {}, {"Clock", "Lamp, rewired"},
-         "1 draft saved before signing in was a copy of a draft in the workspace of seller-s shop: it went back "
-         "there"},
+        {"a copy of S's drafts",
+         Leftover::copies,
+         {},
+         {"Clock", "Lamp"},
+         {"2 drafts saved before signing in were copies of drafts in the workspace of seller-s shop: they went back "
+          "there, merged with that seller's drafts, and not into this seller's workspace."},
+         {}},
+        {"the copy and work of the pending workspace's own",
+         Leftover::copiesAndOwnWork,
+         {"Vase"},
+         {"Clock", "Lamp"},
+         {"2 drafts saved before signing in were copies"},
+         {}},
+        {"a copy edited after S's own last save",
+         Leftover::aNewerCopy,
+         {},
+         {"Clock", "Lamp, rewired"},
+         {"1 draft saved before signing in was a copy of a draft in the workspace of seller-s shop: it went back "
+          "there"},
+         {}},
+        {"copies of drafts S kept, published and deleted since",
+         Leftover::keptPublishedAndDeleted,
+         {},
+         {"Clock", "Lamp"},
+         {"1 draft saved before signing in was a copy of a draft in the workspace of seller-s shop: it went back there",
+          "1 draft saved before signing in was a copy of a draft that seller-s shop has published: it stays in that "
+          "seller's published history, and not among this seller's saved drafts.",
+          "1 draft saved before signing in was a copy of a draft that no seller's workspace holds any more: it was "
+          "kept apart in "},
+         {"Chair"}},
+        {"a copy naming a photo outside its folder",
+         Leftover::aPhotoNamedOutside,
+         {},
+         {"Clock", "Lamp"},
+         {"1 draft saved before signing in was a copy"},
+         {}},
     };
     const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
     const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
@@ -91,14 +153,15 @@ TEST(SellerWorkspaceLeftoversTest, APendingCopyOfAnotherSellersDraftsGoesBackToT
         const SellerWorkspaceStorageCoordinator storage(folder.appDirectoryURL / "seller-workspaces");
         const auto pathsOfS = storage.workspacePaths(sellerS);
         const auto pending = storage.pendingWorkspacePaths(EbayEnvironment::production);
-        folder.store().activateSellerWorkspace(
-            {.userId = sellerS.userID, .username = "seller-s shop", .registrationMarketplaceId = "EBAY_US"},
-            EbayEnvironment::production);
+        const auto unclaimed = storage.unclaimedDraftsPaths(EbayEnvironment::production);
+        signInLeftoverSeller(folder, sellerS);
         const Date created = date::fromUnixSeconds(1'790'000'000);
         const SavedListingDraft lamp = leftoverDraft("Lamp", pathsOfS.draftImagesDirectoryURL, created);
         const SavedListingDraft clock = leftoverDraft("Clock", pathsOfS.draftImagesDirectoryURL,
                                                       created + std::chrono::minutes(1));
         std::vector<SavedListingDraft> copies{clock, lamp};
+        std::vector<PublishedDraftRecord> publishedByS;
+        const fs::path bystander = folder.appDirectoryURL / "bystander.txt";
         if (row.leftover == Leftover::copiesAndOwnWork) {
             copies.push_back(leftoverDraft("Vase", pending.draftImagesDirectoryURL, created - std::chrono::hours(1)));
         }
@@ -109,9 +172,26 @@ TEST(SellerWorkspaceLeftoversTest, APendingCopyOfAnotherSellersDraftsGoesBackToT
             rewired.lastSavedAt = created + std::chrono::hours(2);
             copies = {rewired};
         }
+        if (row.leftover == Leftover::keptPublishedAndDeleted) {
+            // Their photos went with the publish and the deletion.
+            const fs::path gone = folder.appDirectoryURL / "gone";
+            const SavedListingDraft stool = leftoverDraft("Stool", gone, created - std::chrono::minutes(1));
+            const SavedListingDraft chair = leftoverDraft("Chair", gone, created - std::chrono::minutes(2));
+            fs::remove_all(gone);
+            publishedByS = {leftoverPublished(stool)};
+            copies = {clock, stool, chair};
+        }
+        if (row.leftover == Leftover::aPhotoNamedOutside) {
+            SavedListingDraft outside = clock;
+            outside.images[0].storedFilename = "../../../../../bystander.txt";
+            files::writeAtomically(bystander, "not a photo");
+            fs::create_directories(pending.draftImagesDirectoryURL);
+            copies = {outside};
+        }
         // Laid out while no store is open, as the older version left it.
         folder.closeStore();
         test_support::workspaceDraftFiles(pathsOfS).saveSavedDrafts({clock, lamp});
+        if (!publishedByS.empty()) test_support::workspaceDraftFiles(pathsOfS).savePublishedDrafts(publishedByS);
         test_support::workspaceDraftFiles(pending).saveSavedDrafts(copies);
         AppStore& store = folder.reopenStore();
         ASSERT_EQ(leftoverTitles(store.drafts()->savedDrafts()), (std::vector<std::string>{"Clock", "Lamp"}));
@@ -122,7 +202,9 @@ TEST(SellerWorkspaceLeftoversTest, APendingCopyOfAnotherSellersDraftsGoesBackToT
 
         EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerT);
         EXPECT_EQ(leftoverTitles(store.drafts()->savedDrafts()), row.shownToT);
-        EXPECT_EQ(folder.timesTold(row.told), 1u) << testing::PrintToString(folder.told);
+        for (const std::string& told : row.told) {
+            EXPECT_EQ(folder.timesTold(told), 1u) << told << "\n" << testing::PrintToString(folder.told);
+        }
         EXPECT_FALSE(fs::exists(pending.rootDirectoryURL));
         // On disk: T's folder holds only the pending workspace's own work and its photos.
         const auto pathsOfT = storage.workspacePaths(sellerT);
@@ -141,9 +223,126 @@ TEST(SellerWorkspaceLeftoversTest, APendingCopyOfAnotherSellersDraftsGoesBackToT
             ASSERT_EQ(merged->versionHistory.size(), 1u) << "S's own save is kept among the versions";
             EXPECT_EQ(merged->versionHistory[0].snapshot.decoded().title, "Lamp");
         }
-        // S sees the same, in the application.
+        // What no seller holds is kept where the seller was told.
+        EXPECT_EQ(leftoverTitles(test_support::workspaceDraftFiles(unclaimed).loadSavedDrafts()), row.keptApart);
+        if (!row.keptApart.empty()) {
+            EXPECT_EQ(folder.timesTold(unclaimed.rootDirectoryURL.string() + ", not put into this seller's workspace."),
+                      1u);
+        }
+        if (row.leftover == Leftover::aPhotoNamedOutside) {
+            EXPECT_TRUE(fs::exists(bystander)) << "a photo name reaches no file outside the photo folders";
+        }
+        // S sees the same, in the application, with their published history as it was.
         store.switchSellerWorkspace(sellerS);
         EXPECT_EQ(leftoverTitles(store.drafts()->savedDrafts()), row.ofS);
+        EXPECT_EQ(store.drafts()->publishedDrafts().size(), publishedByS.size());
+    }
+}
+
+// A sign-in refused for a clash after it sent a newer copy of S's draft back
+// to S: S, still the one signed in, sees that draft as S's file now holds it.
+TEST(SellerWorkspaceLeftoversTest, ASignInRefusedAfterCopiesWentBackShowsTheirSellerTheDraftsAsTheyAreNow)
+{
+    const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
+    const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
+    test_support::AppStoreFixture folder;
+    const SellerWorkspaceStorageCoordinator storage(folder.appDirectoryURL / "seller-workspaces");
+    const auto pathsOfS = storage.workspacePaths(sellerS);
+    const auto pending = storage.pendingWorkspacePaths(EbayEnvironment::production);
+    signInLeftoverSeller(folder, sellerS);
+    const Date created = date::fromUnixSeconds(1'790'000'000);
+    const SavedListingDraft lamp = leftoverDraft("Lamp", pathsOfS.draftImagesDirectoryURL, created);
+    SavedListingDraft rewired = leftoverDraft("Lamp, rewired", pending.draftImagesDirectoryURL, created);
+    rewired.id = lamp.id;
+    rewired.lastSavedAt = created + std::chrono::hours(2);
+    folder.closeStore();
+    test_support::workspaceDraftFiles(pathsOfS).saveSavedDrafts({lamp});
+    test_support::workspaceDraftFiles(pending).saveSavedDrafts({rewired});
+    files::writeAtomically(pending.rootDirectoryURL / "notes.txt", "pending notes");
+    fs::create_directories(storage.workspacePaths(sellerT).rootDirectoryURL);
+    files::writeAtomically(storage.workspacePaths(sellerT).rootDirectoryURL / "notes.txt", "T's notes");
+    AppStore& store = folder.reopenStore();
+    ASSERT_EQ(leftoverTitles(store.drafts()->savedDrafts()), std::vector<std::string>{"Lamp"});
+
+    EXPECT_THROW(store.activateSellerWorkspace({.userId = sellerT.userID, .registrationMarketplaceId = "EBAY_US"},
+                                               EbayEnvironment::production),
+                 SellerWorkspaceAttachConflictError);
+
+    EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerS);
+    EXPECT_EQ(
+        folder.timesTold("1 draft saved before signing in was a copy of a draft in the workspace of seller-s shop"),
+        1u);
+    EXPECT_EQ(leftoverTitles(store.drafts()->savedDrafts()), std::vector<std::string>{"Lamp, rewired"});
+    EXPECT_EQ(leftoverTitles(test_support::workspaceDraftFiles(pathsOfS).loadSavedDrafts()),
+              std::vector<std::string>{"Lamp, rewired"});
+}
+
+// The note a sign-in keeps while it moves the pending work, as a crash, an
+// older version or a hand left it: the next launch finishes only the move
+// of a sign-in the registry and the profile name, moves no session, and
+// sets a note that does not read aside, told.
+TEST(SellerWorkspaceLeftoversTest, AnActivationNoteFinishesOnlyTheMoveOfASignInTheRegistryAndTheProfileName)
+{
+    const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
+    const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
+    const Date at = date::fromUnixSeconds(1'790'000'000);
+    const auto noteNaming = [&](const std::string& userID) {
+        return prettySorted(Json(SellerWorkspaceSummary(SellerWorkspaceID(EbayEnvironment::production, userID), "",
+                                                        "BUSINESS", "EBAY_US", false, at, at, std::nullopt)));
+    };
+    struct Row {
+        const char* name;
+        std::string note;
+        bool finishes;
+        bool damaged;
+    };
+    const std::vector<Row> rows = {
+        {"a seller the registry does not hold", noteNaming("seller-x"), false, false},
+        {"an id that reads as a path", noteNaming("../../escape"), false, false},
+        {"an empty id", noteNaming(""), false, false},
+        {"a registered seller not signed in", noteNaming(sellerT.userID), false, false},
+        {"a note that does not read", "{\"workspaceID\": ", false, true},
+        {"the signed-in seller's", noteNaming(sellerS.userID), true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test_support::AppStoreFixture folder;
+        const SellerWorkspaceStorageCoordinator storage(folder.appDirectoryURL / "seller-workspaces");
+        for (const SellerWorkspaceID& seller : {sellerT, sellerS}) {
+            folder.store().activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
+                                                   EbayEnvironment::production);
+        }
+        folder.closeStore();
+        const auto pending = storage.pendingWorkspacePaths(EbayEnvironment::production);
+        test_support::workspaceDraftFiles(pending).saveSavedDrafts(
+            {leftoverDraft("Vase", pending.draftImagesDirectoryURL, at)});
+        EbayOAuthSessionState session;
+        session.accessToken = "someone-else's-token";
+        EbayOAuthSessionStore(folder.secureStore).savePendingSession(session, EbayEnvironment::production);
+        const fs::path note = folder.appDirectoryURL / "seller-workspaces" / "pending" / "production-activation.json";
+        files::writeAtomically(note, row.note);
+
+        AppStore& store = folder.reopenStore();
+
+        EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerS);
+        EXPECT_EQ(store.sellerWorkspaces(EbayEnvironment::production).size(), 2u);
+        EXPECT_EQ(leftoverTitles(store.drafts()->savedDrafts()),
+                  row.finishes ? std::vector<std::string>{"Vase"} : std::vector<std::string>{});
+        EXPECT_EQ(fs::exists(pending.rootDirectoryURL), !row.finishes);
+        EXPECT_FALSE(fs::exists(note)) << "a note never stays in the way";
+        EXPECT_EQ(leftoverFiles(folder.appDirectoryURL / "seller-workspaces" / "production"),
+                  (std::vector<std::string>{"seller-s", "seller-t"}));
+        EXPECT_FALSE(fs::exists(folder.appDirectoryURL / "escape"));
+        EXPECT_TRUE(test_support::workspaceDraftFiles(storage.workspacePaths(sellerT)).loadSavedDrafts().empty());
+        const EbayOAuthSessionStore sessions(folder.secureStore);
+        EXPECT_EQ(sessions.pendingSession(EbayEnvironment::production).value_or(EbayOAuthSessionState{}).accessToken,
+                  "someone-else's-token")
+            << "a note moves no session";
+        const std::string kept = "production-activation.json.damaged-" + date::format(folder.now, "yyyyMMdd-HHmmss");
+        EXPECT_EQ(fs::exists(note.parent_path() / kept), row.damaged);
+        EXPECT_EQ(folder.timesTold(kept), row.damaged ? 1u : 0u) << testing::PrintToString(folder.told);
+        folder.reopenStore();
+        EXPECT_EQ(folder.timesTold(kept), row.damaged ? 1u : 0u) << "told once";
     }
 }
 
