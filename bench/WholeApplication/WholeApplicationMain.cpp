@@ -7,6 +7,8 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "QuendralFoundation/Images.h"
+
 #include "GoalChecks.h"
 #include "RealWindowHarness.h"
 
@@ -14,6 +16,12 @@ Q_IMPORT_QML_PLUGIN(QuendralMornexPlugin)
 
 int main(int argc, char** argv)
 {
+    // As main does, while this is the only thread: the image library's start
+    // sets an environment variable for a moment.
+    try {
+        quendral::images::prepare();
+    } catch (const quendral::ImageError&) {
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     quendral::bench::RealWindowHarness::application();

@@ -39,9 +39,11 @@ struct RgbaImage {
 namespace images {
 
 /// Starts the image library now (a few milliseconds), so that the first
-/// photo read does not pay for it. Safe from any thread; a call made while
-/// another starts it waits for it. Throws ImageError when the library cannot
-/// start.
+/// photo read does not pay for it; a call made while another starts it waits
+/// for it. Its start sets an environment variable for a moment, which no
+/// other thread may read then: a program calls it while it has one thread,
+/// else the first photo read starts it wherever that runs. Throws ImageError
+/// when the library cannot start.
 void prepare();
 
 /// The container from the first bytes; unknown when none matches.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendralFoundation/Date.h"
+#include "QuendralFoundation/Images.h"
 #include "QuendralFoundation/Locale.h"
 
 #ifndef QUENDRAL_TEST_RESOURCES_DIR
@@ -29,6 +30,14 @@ int main(int argc, char** argv)
     }
     for (const char* name : {"no_proxy", "NO_PROXY"}) {
         ::setenv(name, "127.0.0.1,localhost,::1", 1);
+    }
+
+    // As the application does, while this is the only thread: the image
+    // library's start sets an environment variable for a moment.
+    try {
+        quendral::images::prepare();
+    } catch (const quendral::ImageError&) {
+        // A test that reads a photo reports the failure itself.
     }
 
     ::testing::InitGoogleTest(&argc, argv);
