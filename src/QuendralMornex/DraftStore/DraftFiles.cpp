@@ -331,6 +331,15 @@ struct DraftFiles::SavedDraftsWrite {
         copiesAhead.clear();
     }
 
+    /// True for the one caller that takes the outcome in, once the write is done.
+    bool takeOutcome()
+    {
+        const std::lock_guard lock(mutex);
+        if (!done || handled) return false;
+        handled = true;
+        return true;
+    }
+
     /// True when the caller is the one to run it.
     bool claim()
     {
@@ -458,138 +467,207 @@ void DraftFiles::startSavedDraftsWrite()
     SavedDraftsWrite::prepare(*this, write, false);
 }
 
+/// What the steps of taking a finished write's outcome in share. Every step
+/// runs on the UI thread: the write's job delivers its end there (queued),
+/// and a flush there runs or waits for the write itself.
+struct DraftFiles::SavedDraftsWriteFinishRun {
+    DraftFiles& draftFiles;
+    const SavedDraftsWrite& write;
+    SavedDraftsOnDisk& onDisk;
+    /// The changes the write carried, in their order.
+    std::vector<SavedDraftsChange> written;
+
+    void putStoppedChangesBack();
+    void writeAgainFromTheList();
+    void takeBackUnwrittenChanges();
+    void noteWhatTheDiskHolds();
+    void keepWrittenTexts();
+    void tellChangesWritten();
+    void deleteDroppedPhotos();
+    void reportSetAsideFiles();
+    void startWaitingWrite();
+};
+
 void DraftFiles::finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& write)
 {
-    if (write != savedDraftsWriteInFlight_) return;
-    {
-        const std::lock_guard lock(write->mutex);
-        if (!write->done || write->handled) return;
-        write->handled = true;
-    }
+    if (write != savedDraftsWriteInFlight_ || !write->takeOutcome()) return;
     savedDraftsWriteInFlight_.reset();
-    std::vector<SavedDraftsChange> written = std::move(inFlightSavedDraftsChanges_);
+    SavedDraftsWriteFinishRun run{.draftFiles = *this,
+                                  .write = *write,
+                                  .onDisk = savedDraftsOnDisk_,
+                                  .written = std::move(inFlightSavedDraftsChanges_)};
     inFlightSavedDraftsChanges_.clear();
     // Once set aside, the unread file is safe whatever the write did.
     if (write->setAside) drafts_.setUnreadableSavedDraftsReason(std::nullopt);
-    SavedDraftsOnDisk& onDisk = savedDraftsOnDisk_;
-
     if (write->stopped) {
-        // Its changes go into the journal, by the flush that stopped it; the
-        // journal still waits to go into the file.
-        putBackFirst(unwrittenSavedDraftsChanges_, std::move(written));
+        run.putStoppedChangesBack();
         return;
     }
-
     if (write->placesLost) {
-        // Something else replaced the file the drafts' texts lay in: every
-        // draft is encoded afresh from the list, and the changes go again.
-        drafts_.setSavedDraftsFile(std::nullopt);
-        putBackFirst(unwrittenSavedDraftsChanges_, std::move(written));
-        onDisk.wholeFileDue = true;
-        if (savedDraftWriteHolds_ == 0) startSavedDraftsWrite();
+        run.writeAgainFromTheList();
         return;
     }
-
     if (write->error) {
-        if (write->kind == SavedDraftsWrite::Kind::journal) {
-            onDisk.journalBroken = true;
-        } else if (write->kind == SavedDraftsWrite::Kind::wholeFile) {
-            // Asked again by the timer or the next flush, not at once on a failing disk.
-            onDisk.wholeFileDue = false;
-            if (savedDraftsJournalHoldsChanges()) startSavedDraftsJournalTimer();
-        }
-        // Newest first, the changes after this write included: each undo
-        // expects the list as its own change left it.
-        std::vector<SavedDraftsChange> unwritten = std::move(unwrittenSavedDraftsChanges_);
-        unwrittenSavedDraftsChanges_.clear();
-        for (auto it = unwritten.rbegin(); it != unwritten.rend(); ++it) {
-            if (it->undo) it->undo();
-        }
-        for (auto it = written.rbegin(); it != written.rend(); ++it) {
-            if (it->undo) it->undo();
-        }
-        for (const auto& change : written) {
-            if (change.afterFailure) change.afterFailure(*write->error);
-        }
-        for (const auto& change : unwritten) {
-            if (change.afterFailure) change.afterFailure(*write->error);
-        }
-        SavedDraftPhotoDeletions::shared().dropUnwritten(write->storage.draftImagesDirectoryURL);
+        run.takeBackUnwrittenChanges();
         return;
     }
+    run.noteWhatTheDiskHolds();
+    run.keepWrittenTexts();
+    run.tellChangesWritten();
+    run.deleteDroppedPhotos();
+    run.reportSetAsideFiles();
+    run.startWaitingWrite();
+}
 
-    switch (write->kind) {
+/// On the UI thread. Its changes go into the journal, by the flush that
+/// stopped it; the journal still waits to go into the file.
+void DraftFiles::SavedDraftsWriteFinishRun::putStoppedChangesBack()
+{
+    putBackFirst(draftFiles.unwrittenSavedDraftsChanges_, std::move(written));
+}
+
+/// On the UI thread. Something else replaced the file the drafts' texts lay
+/// in: every draft is encoded afresh from the list, and the changes go again.
+void DraftFiles::SavedDraftsWriteFinishRun::writeAgainFromTheList()
+{
+    draftFiles.drafts_.setSavedDraftsFile(std::nullopt);
+    putBackFirst(draftFiles.unwrittenSavedDraftsChanges_, std::move(written));
+    onDisk.wholeFileDue = true;
+    if (draftFiles.savedDraftWriteHolds_ == 0) draftFiles.startSavedDraftsWrite();
+}
+
+/// On the UI thread, once the write failed: every change the disk does not
+/// hold is taken back and told, so memory and disk agree again.
+void DraftFiles::SavedDraftsWriteFinishRun::takeBackUnwrittenChanges()
+{
+    if (write.kind == SavedDraftsWrite::Kind::journal) {
+        onDisk.journalBroken = true;
+    } else if (write.kind == SavedDraftsWrite::Kind::wholeFile) {
+        // Asked again by the timer or the next flush, not at once on a failing disk.
+        onDisk.wholeFileDue = false;
+        if (draftFiles.savedDraftsJournalHoldsChanges()) draftFiles.startSavedDraftsJournalTimer();
+    }
+    // Newest first, the changes after this write included: each undo expects
+    // the list as its own change left it.
+    std::vector<SavedDraftsChange> unwritten = std::move(draftFiles.unwrittenSavedDraftsChanges_);
+    draftFiles.unwrittenSavedDraftsChanges_.clear();
+    for (auto it = unwritten.rbegin(); it != unwritten.rend(); ++it) {
+        if (it->undo) it->undo();
+    }
+    for (auto it = written.rbegin(); it != written.rend(); ++it) {
+        if (it->undo) it->undo();
+    }
+    for (const auto& change : written) {
+        if (change.afterFailure) change.afterFailure(*write.error);
+    }
+    for (const auto& change : unwritten) {
+        if (change.afterFailure) change.afterFailure(*write.error);
+    }
+    SavedDraftPhotoDeletions::shared().dropUnwritten(write.storage.draftImagesDirectoryURL);
+}
+
+/// On the UI thread: what the next write chooses between the journal and the
+/// whole file by.
+void DraftFiles::SavedDraftsWriteFinishRun::noteWhatTheDiskHolds()
+{
+    switch (write.kind) {
     case SavedDraftsWrite::Kind::nothing: break;
     case SavedDraftsWrite::Kind::journal:
-        for (const auto& element : write->elements) {
+        for (const auto& element : write.elements) {
             onDisk.ids.insert(element.id);
             onDisk.journalTouchedIDs.insert(element.id);
         }
-        for (const Uuid& id : write->removedIDs) {
+        for (const Uuid& id : write.removedIDs) {
             onDisk.ids.erase(id);
             onDisk.journalTouchedIDs.insert(id);
         }
-        onDisk.journalLength = write->journalLength;
-        if (onDisk.journalLength >= savedDraftsJournalLimits_.wholeFileLength) onDisk.wholeFileDue = true;
-        startSavedDraftsJournalTimer();
+        onDisk.journalLength = write.journalLength;
+        if (onDisk.journalLength >= draftFiles.savedDraftsJournalLimits_.wholeFileLength) onDisk.wholeFileDue = true;
+        draftFiles.startSavedDraftsJournalTimer();
         break;
     case SavedDraftsWrite::Kind::wholeFile:
         onDisk.ids.clear();
-        for (const auto& element : write->elements) onDisk.ids.insert(element.id);
+        for (const auto& element : write.elements) onDisk.ids.insert(element.id);
         onDisk.journalBroken = false;
         onDisk.wholeFileDue = false;
         onDisk.unreadJournalReason.reset();
-        if (write->journalGone) {
+        if (write.journalGone) {
             onDisk.journalTouchedIDs.clear();
             onDisk.journalLength = 0;
-            if (savedDraftsJournalTimer_) savedDraftsJournalTimer_->stop();
+            if (draftFiles.savedDraftsJournalTimer_) draftFiles.savedDraftsJournalTimer_->stop();
         } else {
             // A journal that could not be removed still reads over the file
             // as the drafts both hold; the next time is another minute away.
-            onDisk.journalLength = write->journalLength;
-            startSavedDraftsJournalTimer();
+            onDisk.journalLength = write.journalLength;
+            draftFiles.startSavedDraftsJournalTimer();
         }
         break;
     }
+}
 
-    if (write->wholeFile) {
+/// On the UI thread: what the next write copies instead of encoding again.
+void DraftFiles::SavedDraftsWriteFinishRun::keepWrittenTexts()
+{
+    DraftFilesSource& drafts = draftFiles.drafts_;
+    if (write.wholeFile) {
         // Every draft now lies in the new file, where the next whole write copies it from.
-        drafts_.setSavedDraftsFile(write->wholeFile->file);
-        for (std::size_t index = 0; index < write->elements.size(); ++index) {
-            const SavedDraftsWrite::Element& element = write->elements[index];
-            drafts_.keepSavedDraftFilePlace(element.id, element.revision, write->wholeFile->places[index]);
+        drafts.setSavedDraftsFile(write.wholeFile->file);
+        for (std::size_t index = 0; index < write.elements.size(); ++index) {
+            const SavedDraftsWrite::Element& element = write.elements[index];
+            drafts.keepSavedDraftFilePlace(element.id, element.revision, write.wholeFile->places[index]);
         }
     } else {
-        for (const auto& element : write->elements) {
-            if (element.encoded) drafts_.keepEncodedSavedDraft(element.id, element.revision, element.text);
+        for (const auto& element : write.elements) {
+            if (element.encoded) drafts.keepEncodedSavedDraft(element.id, element.revision, element.text);
         }
     }
+}
+
+/// On the UI thread.
+void DraftFiles::SavedDraftsWriteFinishRun::tellChangesWritten()
+{
     for (const auto& change : written) {
         if (change.afterWrite) change.afterWrite();
     }
-    // The photos the written changes dropped, and their undo copies (each a
-    // draft with all its versions, for an update): one job for the whole write.
+}
+
+/// On the UI thread, which hands the photos the written changes dropped, and
+/// their undo copies (each a draft with all its versions, for an update), to
+/// one job for the whole write: they are deleted on a worker.
+void DraftFiles::SavedDraftsWriteFinishRun::deleteDroppedPhotos()
+{
     std::vector<std::function<void()>> undos;
     undos.reserve(written.size());
     for (auto& change : written) {
         if (change.undo) undos.push_back(std::move(change.undo));
     }
-    auto deletions = SavedDraftPhotoDeletions::shared().takeWritten(write->storage.draftImagesDirectoryURL,
-                                                                    write->lastChange, std::move(undos));
+    auto deletions = SavedDraftPhotoDeletions::shared().takeWritten(write.storage.draftImagesDirectoryURL,
+                                                                    write.lastChange, std::move(undos));
     if (!deletions->isEmpty()) {
-        root_.jobs().start([deletions](const AsyncJobs::Context&) { deletions->runUnlessClaimed(); }, [] {},
-                           [](const std::exception_ptr&) {});
+        draftFiles.root_.jobs().start([deletions](const AsyncJobs::Context&) { deletions->runUnlessClaimed(); }, [] {},
+                                      [](const std::exception_ptr&) {});
     }
+}
+
+/// On the UI thread: the unread file and journal the write kept aside, told.
+void DraftFiles::SavedDraftsWriteFinishRun::reportSetAsideFiles()
+{
     std::vector<std::string> setAsideNotices;
-    if (write->setAside) setAsideNotices.push_back(write->setAside->message());
-    if (write->journalSetAside && write->unreadJournalReason) {
-        setAsideNotices.push_back(files::unreadableFileNotice(write->storage.savedDraftsJournalURL(),
-                                                              write->journalSetAside, *write->unreadJournalReason));
+    if (write.setAside) setAsideNotices.push_back(write.setAside->message());
+    if (write.journalSetAside && write.unreadJournalReason) {
+        setAsideNotices.push_back(files::unreadableFileNotice(write.storage.savedDraftsJournalURL(),
+                                                              write.journalSetAside, *write.unreadJournalReason));
     }
-    if (!setAsideNotices.empty()) root_.setLastErrorMessage(text::join(setAsideNotices, "\n"));
-    const bool wholeFileWaits = onDisk.wholeFileDue && savedDraftsJournalHoldsChanges();
-    if ((!unwrittenSavedDraftsChanges_.empty() || wholeFileWaits) && savedDraftWriteHolds_ == 0)
-        startSavedDraftsWrite();
+    if (!setAsideNotices.empty()) draftFiles.root_.setLastErrorMessage(text::join(setAsideNotices, "\n"));
+}
+
+/// On the UI thread. Changes queued while this write was under way, or the
+/// journal due to go into the file, start the next write.
+void DraftFiles::SavedDraftsWriteFinishRun::startWaitingWrite()
+{
+    const bool wholeFileWaits = onDisk.wholeFileDue && draftFiles.savedDraftsJournalHoldsChanges();
+    if ((!draftFiles.unwrittenSavedDraftsChanges_.empty() || wholeFileWaits) && draftFiles.savedDraftWriteHolds_ == 0)
+        draftFiles.startSavedDraftsWrite();
 }
 
 void DraftFiles::flushSavedDraftWrites(SavedDraftsFlush flush)
@@ -682,108 +760,158 @@ void DraftFiles::takeOutSavedDraftsPublishedSinceSaved()
         {.undo = [this, removed] { drafts_.insertSavedDrafts(*removed); }, .afterWrite = {}, .afterFailure = {}});
 }
 
+/// What the steps of the start-up's removal of the photo files nothing names
+/// share. One job: the folders are listed on the worker, the files found are
+/// checked against every name the drafts hold in short blocking hops to the
+/// UI thread (a large workspace's drafts are looked at a part at a time,
+/// between which the window goes on), and what nothing names is removed on
+/// the worker.
+struct DraftFiles::UnnamedDraftPhotosRemovalRun {
+    enum class LookUp { goOn, done, leave };
+
+    /// Where the look-up through both lists stands.
+    struct Walk {
+        std::uint64_t savedRevision = 0;
+        std::uint64_t publishedRevision = 0;
+        std::size_t nextSaved = 0;
+        std::size_t nextPublished = 0;
+        int restarts = 0;
+    };
+
+    DraftFiles& draftFiles;
+    const DraftStorageCoordinator storage;
+    std::vector<fs::path> folders{};
+    /// Only files last changed before this go.
+    Date before{};
+    std::vector<fs::path> found{};
+    /// The names of the files found that no draft looked at so far names.
+    std::unordered_set<std::string> unnamed{};
+    Walk walk{};
+
+    bool namesAreKnown() const;
+    bool chooseFolders();
+    void removeUnnamedPhotos(const AsyncJobs::Context& context);
+    void startOver();
+    LookUp lookUpPart();
+    void name(const std::vector<SavedDraftImage>& images);
+    void removeWhatStaysUnnamed();
+};
+
 void DraftFiles::removeUnnamedDraftPhotos()
 {
-    const DraftStorageCoordinator storage = draftStorageCoordinator();
-    // Only when both files were read whole: a draft that did not read may
-    // name any photo. What a copy kept aside names is read from its bytes.
-    const auto namesAreKnown = [this, storage] {
-        return root_.sellerFileReads().savedDrafts == storage.draftsFileURL &&
-               root_.sellerFileReads().publishedDrafts == storage.publishedDraftsFileURL &&
-               !drafts_.unreadableSavedDraftsReason() && !drafts_.unreadablePublishedDraftsReason() &&
-               !savedDraftsOnDisk_.unreadJournalReason && !savedDraftsOnDisk_.journalBroken;
-    };
-    if (!namesAreKnown()) return;
-    // A folder whose file is missing keeps its photos: the file may have been
-    // lost or moved, and its drafts could still be brought back.
+    const auto run = std::make_shared<UnnamedDraftPhotosRemovalRun>(
+        UnnamedDraftPhotosRemovalRun{.draftFiles = *this, .storage = draftStorageCoordinator()});
+    if (!run->namesAreKnown() || !run->chooseFolders()) return;
+    // A photo copied in this last minute may belong to a write still under
+    // way elsewhere, and one copied since this launch began is this launch's
+    // (by either clock: the store's may not be the system's).
+    run->before = std::min(root_.now(), date::now()) - std::chrono::minutes(1);
+    root_.jobs().start([run](const AsyncJobs::Context& context) { run->removeUnnamedPhotos(context); }, [] {},
+                       [](const std::exception_ptr&) {});
+}
+
+/// On the UI thread. Only when both files were read whole: a draft that did
+/// not read may name any photo. What a copy kept aside names is read from its
+/// bytes.
+bool DraftFiles::UnnamedDraftPhotosRemovalRun::namesAreKnown() const
+{
+    const SellerFileReads& reads = draftFiles.root_.sellerFileReads();
+    const DraftFilesSource& drafts = draftFiles.drafts_;
+    return reads.savedDrafts == storage.draftsFileURL && reads.publishedDrafts == storage.publishedDraftsFileURL &&
+           !drafts.unreadableSavedDraftsReason() && !drafts.unreadablePublishedDraftsReason() &&
+           !draftFiles.savedDraftsOnDisk_.unreadJournalReason && !draftFiles.savedDraftsOnDisk_.journalBroken;
+}
+
+/// On the UI thread. A folder whose file is missing keeps its photos: the file
+/// may have been lost or moved, and its drafts could still be brought back.
+/// False when no folder holds anything.
+bool DraftFiles::UnnamedDraftPhotosRemovalRun::chooseFolders()
+{
     const auto holdsEntries = [](const fs::path& folder) {
         std::error_code error;
         return fs::is_directory(fs::symlink_status(folder, error)) && !fs::is_empty(folder, error) && !error;
     };
-    std::vector<fs::path> folders;
     if ((files::exists(storage.draftsFileURL) || files::exists(storage.savedDraftsJournalURL())) &&
         holdsEntries(storage.draftImagesDirectoryURL))
         folders.push_back(storage.draftImagesDirectoryURL);
     if (files::exists(storage.publishedDraftsFileURL) && holdsEntries(storage.publishedDraftImagesDirectoryURL))
         folders.push_back(storage.publishedDraftImagesDirectoryURL);
-    if (folders.empty()) return;
-    // A photo copied in this last minute may belong to a write still under
-    // way elsewhere, and one copied since this launch began is this launch's
-    // (by either clock: the store's may not be the system's).
-    const Date before = std::min(root_.now(), date::now()) - std::chrono::minutes(1);
-    // One job: the folders are listed on the worker, the files found are
-    // checked against every name the drafts hold in short hops to this thread
-    // (a large workspace's drafts are looked at a part at a time, between
-    // which the window goes on), and what nothing names is removed on the worker.
-    root_.jobs().start(
-        [this, folders = std::move(folders), namesAreKnown, storage, before](const AsyncJobs::Context& context) {
-            std::vector<fs::path> found = DraftStorageCoordinator::oldStoredPhotoFiles(folders, before);
-            if (found.empty()) return;
-            std::unordered_set<std::string> unnamed;
-            struct Walk {
-                std::uint64_t savedRevision = 0;
-                std::uint64_t publishedRevision = 0;
-                std::size_t nextSaved = 0;
-                std::size_t nextPublished = 0;
-                int restarts = 0;
-            } walk;
-            const auto startOver = [&] {
-                unnamed.clear();
-                for (const fs::path& file : found) unnamed.insert(file.filename().string());
-                walk.savedRevision = drafts_.savedDraftsRevision();
-                walk.publishedRevision = drafts_.publishedDraftsRevision();
-                walk.nextSaved = walk.nextPublished = 0;
-            };
-            const auto name = [&unnamed](const std::vector<SavedDraftImage>& images) {
-                for (const SavedDraftImage& image : images) unnamed.erase(image.storedFilename);
-            };
-            enum class Step { goOn, done, leave };
-            const auto lookUpPart = [&]() -> Step {
-                // Another workspace's drafts, or files that no longer read whole, say nothing of these photos.
-                if (draftStorageCoordinator().draftsFileURL != storage.draftsFileURL || !namesAreKnown())
-                    return Step::leave;
-                // A list changed meanwhile may have moved a draft past the
-                // walk: it starts over, and a list that never keeps still
-                // leaves its photos to the next launch.
-                if (walk.savedRevision != drafts_.savedDraftsRevision() ||
-                    walk.publishedRevision != drafts_.publishedDraftsRevision()) {
-                    if (++walk.restarts > unnamedPhotoLookUpRestartsAtMost) return Step::leave;
-                    startOver();
-                }
-                const auto started = std::chrono::steady_clock::now();
-                const auto spent = [&started] {
-                    return std::chrono::steady_clock::now() - started >= unnamedPhotoLookUpTurnBudget;
-                };
-                const std::vector<SavedListingDraft>& saved = drafts_.savedDrafts();
-                for (std::size_t looked = 0; walk.nextSaved < saved.size(); ++looked) {
-                    if (looked >= unnamedPhotoLookUpDraftsPerTurnAtLeast && spent()) return Step::goOn;
-                    const SavedListingDraft& draft = saved[walk.nextSaved++];
-                    name(draft.images);
-                    for (const auto& version : draft.versionHistory) name(version.images);
-                }
-                const std::vector<PublishedDraftRecord>& published = drafts_.publishedDrafts();
-                for (std::size_t looked = 0; walk.nextPublished < published.size(); ++looked) {
-                    if (looked >= unnamedPhotoLookUpDraftsPerTurnAtLeast && spent()) return Step::goOn;
-                    name(published[walk.nextPublished++].images);
-                }
-                return Step::done;
-            };
-            context.onUiThread(startOver);
-            for (;;) {
-                const Step step = context.onUiThread(lookUpPart);
-                if (step == Step::leave) return;
-                if (step == Step::done) break;
-            }
-            // Looked at last, a copy kept aside since the walk began counts too:
-            // its drafts may still be brought back, with the photos they name.
-            const std::optional<std::set<std::string>> keptNames = DraftStorageCoordinator::storedPhotoNamesIn(
-                storage.keptAsideCopies());
-            if (!keptNames) return;
-            for (const std::string& name : *keptNames) unnamed.erase(name);
-            std::erase_if(found, [&](const fs::path& file) { return !unnamed.contains(file.filename().string()); });
-            if (!found.empty()) DraftStorageCoordinator::removeOldStoredPhotoFiles(found, before);
-        },
-        [] {}, [](const std::exception_ptr&) {});
+    return !folders.empty();
+}
+
+/// On the worker: the job.
+void DraftFiles::UnnamedDraftPhotosRemovalRun::removeUnnamedPhotos(const AsyncJobs::Context& context)
+{
+    found = DraftStorageCoordinator::oldStoredPhotoFiles(folders, before);
+    if (found.empty()) return;
+    context.onUiThread([this] { startOver(); });
+    for (;;) {
+        const LookUp step = context.onUiThread([this] { return lookUpPart(); });
+        if (step == LookUp::leave) return;
+        if (step == LookUp::done) break;
+    }
+    removeWhatStaysUnnamed();
+}
+
+/// On the UI thread.
+void DraftFiles::UnnamedDraftPhotosRemovalRun::startOver()
+{
+    unnamed.clear();
+    for (const fs::path& file : found) unnamed.insert(file.filename().string());
+    walk.savedRevision = draftFiles.drafts_.savedDraftsRevision();
+    walk.publishedRevision = draftFiles.drafts_.publishedDraftsRevision();
+    walk.nextSaved = walk.nextPublished = 0;
+}
+
+/// On the UI thread, in one hop: the drafts of a turn's budget looked at.
+DraftFiles::UnnamedDraftPhotosRemovalRun::LookUp DraftFiles::UnnamedDraftPhotosRemovalRun::lookUpPart()
+{
+    const DraftFilesSource& drafts = draftFiles.drafts_;
+    // Another workspace's drafts, or files that no longer read whole, say nothing of these photos.
+    if (draftFiles.draftStorageCoordinator().draftsFileURL != storage.draftsFileURL || !namesAreKnown())
+        return LookUp::leave;
+    // A list changed meanwhile may have moved a draft past the walk: it starts
+    // over, and a list that never keeps still leaves its photos to the next launch.
+    if (walk.savedRevision != drafts.savedDraftsRevision() ||
+        walk.publishedRevision != drafts.publishedDraftsRevision()) {
+        if (++walk.restarts > unnamedPhotoLookUpRestartsAtMost) return LookUp::leave;
+        startOver();
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const auto spent = [&started] {
+        return std::chrono::steady_clock::now() - started >= unnamedPhotoLookUpTurnBudget;
+    };
+    const std::vector<SavedListingDraft>& saved = drafts.savedDrafts();
+    for (std::size_t looked = 0; walk.nextSaved < saved.size(); ++looked) {
+        if (looked >= unnamedPhotoLookUpDraftsPerTurnAtLeast && spent()) return LookUp::goOn;
+        const SavedListingDraft& draft = saved[walk.nextSaved++];
+        name(draft.images);
+        for (const auto& version : draft.versionHistory) name(version.images);
+    }
+    const std::vector<PublishedDraftRecord>& published = drafts.publishedDrafts();
+    for (std::size_t looked = 0; walk.nextPublished < published.size(); ++looked) {
+        if (looked >= unnamedPhotoLookUpDraftsPerTurnAtLeast && spent()) return LookUp::goOn;
+        name(published[walk.nextPublished++].images);
+    }
+    return LookUp::done;
+}
+
+/// On the UI thread.
+void DraftFiles::UnnamedDraftPhotosRemovalRun::name(const std::vector<SavedDraftImage>& images)
+{
+    for (const SavedDraftImage& image : images) unnamed.erase(image.storedFilename);
+}
+
+/// On the worker. Looked at last, a copy kept aside since the walk began
+/// counts too: its drafts may still be brought back, with the photos they name.
+void DraftFiles::UnnamedDraftPhotosRemovalRun::removeWhatStaysUnnamed()
+{
+    const std::optional<std::set<std::string>> keptNames = DraftStorageCoordinator::storedPhotoNamesIn(
+        storage.keptAsideCopies());
+    if (!keptNames) return;
+    for (const std::string& keptName : *keptNames) unnamed.erase(keptName);
+    std::erase_if(found, [&](const fs::path& file) { return !unnamed.contains(file.filename().string()); });
+    if (!found.empty()) DraftStorageCoordinator::removeOldStoredPhotoFiles(found, before);
 }
 
 std::optional<std::string> DraftFiles::savePublishedDraftsToDisk()

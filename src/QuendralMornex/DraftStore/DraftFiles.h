@@ -187,8 +187,11 @@ public:
 private:
     // The saved drafts write on a worker.
     struct SavedDraftsWrite;
+    struct SavedDraftsWriteFinishRun;
     void startSavedDraftsWrite();
     void finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& write);
+    // The start-up's removal of the photo files nothing names.
+    struct UnnamedDraftPhotosRemovalRun;
     void startSavedDraftsJournalTimer();
     bool savedDraftsJournalHoldsChanges() const;
 

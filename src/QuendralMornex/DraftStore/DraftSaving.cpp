@@ -34,30 +34,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// One run row about to become a draft, gathered on the UI thread.
-struct DraftSavingRow {
-    Uuid rowID;
-    std::vector<ImportedImage> images;
-    RowRunResult result;
-    ListingEditorSnapshot snapshot;
-    std::optional<TradingShippingDetailsSnapshot> legacyShippingDetails;
-};
-
-/// What a save works with, taken in one hop.
-struct DraftSavingPlan {
-    std::vector<DraftSavingRow> rows;
-    DraftStorageCoordinator storage;
-    fs::path imageDirectoryURL;
-    /// Held from taking the folders until the drafts are in the list.
-    std::shared_ptr<SellerWorkspaceWrites::Write> write;
-};
-
-/// A row built into a draft on the worker.
-struct DraftSavingBuiltRow {
-    DraftSavingRow row;
-    std::vector<SavedDraftImage> images;
-};
-
 /// "Group 1A2B3C4D: <reason>": the row by the first group of its id.
 std::string draftSavingFailureLine(const Uuid& rowID, const std::string& reason)
 {
@@ -81,91 +57,6 @@ std::vector<std::string> storedDraftPhotoNames(const std::vector<SavedDraftImage
     names.reserve(images.size());
     for (const SavedDraftImage& image : images) names.push_back(image.storedFilename);
     return names;
-}
-
-/// Copies a row's photos from the photo library into the draft photo folder,
-/// in order. A photo whose stored name is not a plain file name, or whose
-/// file, links resolved, is no regular file of the folder, counts as missing.
-/// A failure, or the save cancelled, removes the row's copies at once: no
-/// copy stays that no draft names.
-std::vector<SavedDraftImage> copyRowPhotosIntoDraftStorage(const std::vector<ImportedImage>& images,
-                                                           const DraftSavingPlan& plan,
-                                                           const DraftStore::RowPhotoCopier& copier)
-{
-    const fs::path& folder = plan.storage.draftImagesDirectoryURL;
-    const CancellationToken& cancellation = plan.write->cancellation();
-    std::vector<SavedDraftImage> copies;
-    copies.reserve(images.size());
-    try {
-        for (const ImportedImage& image : images) {
-            cancellation.throwIfCancelled();
-            const std::optional<fs::path> source = readableStoredImageFile(plan.imageDirectoryURL,
-                                                                           image.storedFilename);
-            if (!source) {
-                throw DraftStorageError(DraftStorageError::Code::missingRowSourceImage,
-                                        "Missing source image " + image.originalFilename + ".");
-            }
-            std::string storedName = copier ? copier(*source, folder, cancellation)
-                                            : DraftStorageCoordinator::copyStoredImageFile(*source, folder);
-            copies.emplace_back(Uuid::random(), image.originalFilename, std::move(storedName), image.rotationDegrees);
-            plan.write->photoCopied();
-        }
-    } catch (...) {
-        DraftStorageCoordinator::deleteStoredImages(storedDraftPhotoNames(copies), folder);
-        throw;
-    }
-    return copies;
-}
-
-/// When a save's rows leave the run workspace: by the caller once the save
-/// returns, or with the write when the seller workspace changes first (the
-/// rows of the workspace left behind are out of the caller's reach then). On
-/// the UI thread; a failed write keeps the rows.
-struct DraftSavingRowsLeave {
-    DraftStore& drafts;
-    std::vector<Uuid> rowIDs;
-    bool withTheWrite = false;
-    bool written = false;
-
-    void writeLanded()
-    {
-        written = true;
-        if (withTheWrite) drafts.removeRowsAfterDraftSave(rowIDs);
-    }
-    void workspaceChanges()
-    {
-        if (written) drafts.removeRowsAfterDraftSave(rowIDs);
-        withTheWrite = true;
-    }
-};
-
-/// What the photo copies of a save made: the rows built and the failure lines
-/// of the others.
-struct DraftSavingCopies {
-    std::vector<DraftSavingBuiltRow> built;
-    std::vector<std::string> failures;
-};
-
-/// Copies every row's photos; a row that fails is a failure line. None when
-/// the save was cancelled meanwhile, whose copies are all gone again.
-std::optional<DraftSavingCopies> copyDraftSavingPhotos(const DraftSavingPlan& plan,
-                                                       const DraftStore::RowPhotoCopier& copier)
-{
-    DraftSavingCopies copies;
-    for (const DraftSavingRow& row : plan.rows) {
-        try {
-            copies.built.push_back({row, copyRowPhotosIntoDraftStorage(row.images, plan, copier)});
-        } catch (const CancellationError&) {
-            for (const DraftSavingBuiltRow& entry : copies.built) {
-                DraftStorageCoordinator::deleteStoredImages(storedDraftPhotoNames(entry.images),
-                                                            plan.storage.draftImagesDirectoryURL);
-            }
-            return std::nullopt;
-        } catch (const std::exception& error) {
-            copies.failures.push_back(draftSavingFailureLine(row.rowID, error.what()));
-        }
-    }
-    return copies;
 }
 
 } // namespace
@@ -279,6 +170,92 @@ std::string DraftStore::uniqueDraftCopyTitle(const std::string& baseTitle,
 
 // --- Saving -------------------------------------------------------------------------------
 
+/// What the steps of one save of run rows share, filled in as the save goes.
+/// The job's frame holds it: the last step, which a workspace change may run
+/// in the job's place, reaches into it while the job waits for its own hop.
+struct DraftStore::RowsAsDraftsSaveRun {
+    /// One run row about to become a draft, gathered on the UI thread.
+    struct Row {
+        Uuid rowID;
+        std::vector<ImportedImage> images;
+        RowRunResult result;
+        ListingEditorSnapshot snapshot;
+        std::optional<TradingShippingDetailsSnapshot> legacyShippingDetails;
+    };
+
+    /// A row built into a draft on the worker.
+    struct BuiltRow {
+        Row row;
+        std::vector<SavedDraftImage> images;
+    };
+
+    /// When the save's rows leave the run workspace: by the caller once the
+    /// save returns, or with the write when the seller workspace changes
+    /// first (the rows of the workspace left behind are out of the caller's
+    /// reach then). On the UI thread; a failed write keeps the rows.
+    struct RowsLeave {
+        DraftStore& drafts;
+        std::vector<Uuid> rowIDs;
+        bool withTheWrite = false;
+        bool written = false;
+
+        void writeLanded()
+        {
+            written = true;
+            if (withTheWrite) drafts.removeRowsAfterDraftSave(rowIDs);
+        }
+        void workspaceChanges()
+        {
+            if (written) drafts.removeRowsAfterDraftSave(rowIDs);
+            withTheWrite = true;
+        }
+    };
+
+    /// The drafts the save put in the list, and the write that carries them.
+    struct SavedList {
+        std::set<Uuid> newDraftIDs;
+        std::vector<std::string> copiedFilenames;
+        std::vector<Uuid> savedRowIDs;
+        std::shared_ptr<RowsLeave> rowsLeave;
+        /// An unreadable drafts file is set aside before this write; the write reports it.
+        bool setsAsideUnreadableFile = false;
+        /// Empty once the file holds the drafts; the write's error otherwise.
+        std::future<std::optional<std::string>> written;
+    };
+
+    DraftStore& drafts;
+    DraftStoreRoot& root;
+    const AsyncJobs::Context& context;
+    /// In order, each once.
+    const std::vector<Uuid>& rowIDs;
+    const std::map<Uuid, ListingEditorSnapshot>& snapshotsByRowID;
+    const std::map<Uuid, TradingShippingDetailsSnapshot>& legacyShippingDetailsByRowID;
+    std::vector<Row> rows{};
+    DraftStorageCoordinator storage{};
+    fs::path imageDirectoryURL{};
+    /// Held from taking the folders until the drafts are in the list.
+    std::shared_ptr<SellerWorkspaceWrites::Write> write{};
+    std::vector<BuiltRow> built{};
+    /// One line for each row whose photos could not be copied.
+    std::vector<std::string> failures{};
+    /// Whether the job's own hop ran the last step, rather than a workspace change before it.
+    bool finishedByThisJob = false;
+    std::optional<SavedList> saved{};
+
+    bool takeRows();
+    std::optional<Row> rowToSave(const Uuid& rowID, const DraftSnapshotRules::RunDraftDefaults& defaults,
+                                 const std::optional<TradingShippingDetailsSnapshot>& runLegacyShipping) const;
+    bool copyPhotos();
+    std::vector<SavedDraftImage> copyRowPhotos(const std::vector<ImportedImage>& images);
+    void reportCanceled();
+    void addDraftsOnceCopied();
+    void addDrafts();
+    void putDraftsInFront(SavedList& list);
+    void queueWrite(SavedList& list);
+    bool waitForFile();
+    void reportSaved();
+};
+
 std::vector<Uuid> DraftStore::saveRowsAsDrafts(
     const AsyncJobs::Context& context, const std::vector<Uuid>& rowIDs,
     const std::map<Uuid, ListingEditorSnapshot>& snapshotsByRowID,
@@ -286,155 +263,239 @@ std::vector<Uuid> DraftStore::saveRowsAsDrafts(
 {
     const std::vector<Uuid> ids = DraftSnapshotRules::orderedUniqueDraftSaveRowIDs(rowIDs);
     if (ids.empty()) return {};
+    RowsAsDraftsSaveRun run{.drafts = *this,
+                            .root = root_,
+                            .context = context,
+                            .rowIDs = ids,
+                            .snapshotsByRowID = snapshotsByRowID,
+                            .legacyShippingDetailsByRowID = legacyShippingDetailsByRowID};
+    if (!run.takeRows()) return {};
+    if (!run.copyPhotos()) {
+        run.reportCanceled();
+        return {};
+    }
+    run.addDraftsOnceCopied();
+    if (!run.saved || !run.waitForFile()) return {};
+    run.reportSaved();
+    return run.saved->savedRowIDs;
+}
 
-    // 1. On the UI thread: the rows, their defaulted snapshots and where files go.
-    const std::optional<DraftSavingPlan> plan = context.onUiThread([&]() -> std::optional<DraftSavingPlan> {
-        if (root_.runs()->isRunningRows()) return std::nullopt;
-        const DraftSnapshotRules::RunDraftDefaults defaults = activeRunDraftDefaults();
+/// On the UI thread, in one blocking hop: the rows, their defaulted snapshots
+/// and where files go, and the seller workspace's folders taken for the
+/// copies. False while rows run, or when no row is to be saved.
+bool DraftStore::RowsAsDraftsSaveRun::takeRows()
+{
+    return context.onUiThread([this] {
+        if (root.runs()->isRunningRows()) return false;
+        const DraftSnapshotRules::RunDraftDefaults defaults = drafts.activeRunDraftDefaults();
         const std::optional<TradingShippingDetailsSnapshot> runLegacyShipping =
-            root_.normalizedRunSessionConfiguration(root_.runs()->activeRunConfiguration())
-                .defaultLegacyShippingDetails;
-        DraftSavingPlan gathered{
-            .rows = {},
-            .storage = {.draftsFileURL = root_.backings().draftsFileURL,
-                        .publishedDraftsFileURL = root_.backings().publishedDraftsFileURL,
-                        .draftImagesDirectoryURL = root_.backings().draftImagesDirectoryURL,
-                        .publishedDraftImagesDirectoryURL = root_.backings().publishedDraftImagesDirectoryURL},
-            .imageDirectoryURL = root_.backings().imageDirectoryURL,
-            .write = nullptr};
+            root.normalizedRunSessionConfiguration(root.runs()->activeRunConfiguration()).defaultLegacyShippingDetails;
+        const SellerWorkspaceBackings& backings = root.backings();
+        storage = {.draftsFileURL = backings.draftsFileURL,
+                   .publishedDraftsFileURL = backings.publishedDraftsFileURL,
+                   .draftImagesDirectoryURL = backings.draftImagesDirectoryURL,
+                   .publishedDraftImagesDirectoryURL = backings.publishedDraftImagesDirectoryURL};
+        imageDirectoryURL = backings.imageDirectoryURL;
         int photos = 0;
-        for (const Uuid& rowID : ids) {
-            std::optional<SavableRunRow> savable = savableRunRow(rowID, snapshotsByRowID, defaults);
-            if (!savable) continue;
-            ListingEditorSnapshot& snapshot = savable->snapshot;
-            std::optional<TradingShippingDetailsSnapshot> legacyShipping;
-            if (DraftSnapshotRules::draftKeepsLegacyShippingDetails(snapshot, defaults.accountData)) {
-                const auto given = legacyShippingDetailsByRowID.find(rowID);
-                if (given != legacyShippingDetailsByRowID.end()) {
-                    legacyShipping = given->second.normalizedLegacyShippingDetails();
-                }
-                if (!legacyShipping) legacyShipping = runLegacyShipping;
+        for (const Uuid& rowID : rowIDs) {
+            std::optional<Row> row = rowToSave(rowID, defaults, runLegacyShipping);
+            if (!row) continue;
+            photos += static_cast<int>(row->images.size());
+            rows.push_back(std::move(*row));
+        }
+        if (rows.empty()) return false;
+        write = root.sellerWorkspaceWrites().begin({.drafts = static_cast<int>(rows.size()), .photos = photos},
+                                                   context.closing());
+        return true;
+    });
+}
+
+/// On the UI thread: the row as its draft will hold it, if its run succeeded.
+/// The run setup's legacy shipping details stand in for the row's where the
+/// draft keeps such details and the row was given none.
+std::optional<DraftStore::RowsAsDraftsSaveRun::Row> DraftStore::RowsAsDraftsSaveRun::rowToSave(
+    const Uuid& rowID, const DraftSnapshotRules::RunDraftDefaults& defaults,
+    const std::optional<TradingShippingDetailsSnapshot>& runLegacyShipping) const
+{
+    std::optional<SavableRunRow> savable = drafts.savableRunRow(rowID, snapshotsByRowID, defaults);
+    if (!savable) return std::nullopt;
+    ListingEditorSnapshot& snapshot = savable->snapshot;
+    std::optional<TradingShippingDetailsSnapshot> legacyShipping;
+    if (DraftSnapshotRules::draftKeepsLegacyShippingDetails(snapshot, defaults.accountData)) {
+        const auto given = legacyShippingDetailsByRowID.find(rowID);
+        if (given != legacyShippingDetailsByRowID.end())
+            legacyShipping = given->second.normalizedLegacyShippingDetails();
+        if (!legacyShipping) legacyShipping = runLegacyShipping;
+    }
+    return Row{rowID, savable->row->images, *savable->result, std::move(snapshot), std::move(legacyShipping)};
+}
+
+/// On the worker: every row's photo copies; a row that fails is a failure
+/// line. False when the save was cancelled meanwhile (by the seller while a
+/// workspace change waits for it, or by the quit): every copy is gone again,
+/// and no draft is made.
+bool DraftStore::RowsAsDraftsSaveRun::copyPhotos()
+{
+    for (const Row& row : rows) {
+        try {
+            built.push_back({row, copyRowPhotos(row.images)});
+        } catch (const CancellationError&) {
+            for (const BuiltRow& entry : built) {
+                DraftStorageCoordinator::deleteStoredImages(storedDraftPhotoNames(entry.images),
+                                                            storage.draftImagesDirectoryURL);
             }
-            photos += static_cast<int>(savable->row->images.size());
-            gathered.rows.push_back(
-                {rowID, savable->row->images, *savable->result, std::move(snapshot), std::move(legacyShipping)});
+            built.clear();
+            return false;
+        } catch (const std::exception& error) {
+            failures.push_back(draftSavingFailureLine(row.rowID, error.what()));
         }
-        if (!gathered.rows.empty()) {
-            gathered.write = root_.sellerWorkspaceWrites().begin(
-                {.drafts = static_cast<int>(gathered.rows.size()), .photos = photos}, context.closing());
-        }
-        return gathered;
-    });
-    if (!plan || plan->rows.empty()) return {};
-
-    // 2. On the worker: the photo copies. A save cancelled meanwhile (by the
-    // seller while a workspace change waits for it, or by the quit) leaves
-    // none of them, and no draft.
-    std::optional<DraftSavingCopies> copies = copyDraftSavingPhotos(*plan, rowPhotoCopier_);
-    if (!copies) {
-        context.onUiThread([&] { root_.setLastErrorMessage(std::string(DraftSaveWaitRules::canceledSaveMessage)); });
-        return {};
     }
-    std::vector<DraftSavingBuiltRow>& built = copies->built;
-    const std::vector<std::string>& failures = copies->failures;
+    return true;
+}
 
-    // 3. On the UI thread: the new drafts at the front, newest first, and the
-    // write queued behind every earlier change of the saved drafts, so the file
-    // never goes back to an older list. A workspace change may run this step
-    // before the job's own hop does, so that the drafts join the list of the
-    // workspace their photos were copied into; their rows then leave as soon
-    // as the write lands, before the rows of another workspace are shown. So
-    // they do when a change comes after this step but before the save returns.
-    struct SavedList {
-        std::set<Uuid> newDraftIDs;
-        std::vector<std::string> copiedFilenames;
-        std::vector<Uuid> savedRowIDs;
-        std::shared_ptr<DraftSavingRowsLeave> rowsLeave;
-        /// An unreadable drafts file is set aside before this write; the write reports it.
-        bool setsAsideUnreadableFile = false;
-        /// Empty once the file holds the drafts; the write's error otherwise.
-        std::future<std::optional<std::string>> written;
-    };
-    bool finishedByThisJob = false;
-    std::optional<SavedList> saved;
-    const auto addDrafts = [&]() -> std::optional<SavedList> {
-        if (built.empty()) {
-            if (!failures.empty())
-                root_.setLastErrorMessage("Failed to save drafts:\n" + joinedDraftSavingLines(failures));
-            return std::nullopt;
+/// On the worker: a row's photos copied from the photo library into the draft
+/// photo folder, in order. A photo whose stored name is not a plain file name,
+/// or whose file, links resolved, is no regular file of the folder, counts as
+/// missing. A failure, or the save cancelled, removes the row's copies at
+/// once: no copy stays that no draft names.
+std::vector<SavedDraftImage> DraftStore::RowsAsDraftsSaveRun::copyRowPhotos(const std::vector<ImportedImage>& images)
+{
+    const fs::path& folder = storage.draftImagesDirectoryURL;
+    const CancellationToken& cancellation = write->cancellation();
+    const RowPhotoCopier& copier = drafts.rowPhotoCopier_;
+    std::vector<SavedDraftImage> copies;
+    copies.reserve(images.size());
+    try {
+        for (const ImportedImage& image : images) {
+            cancellation.throwIfCancelled();
+            const std::optional<fs::path> source = readableStoredImageFile(imageDirectoryURL, image.storedFilename);
+            if (!source) {
+                throw DraftStorageError(DraftStorageError::Code::missingRowSourceImage,
+                                        "Missing source image " + image.originalFilename + ".");
+            }
+            std::string storedName = copier ? copier(*source, folder, cancellation)
+                                            : DraftStorageCoordinator::copyStoredImageFile(*source, folder);
+            copies.emplace_back(Uuid::random(), image.originalFilename, std::move(storedName), image.rotationDegrees);
+            write->photoCopied();
         }
-        SavedList list;
-        std::vector<SavedListingDraft> drafts;
-        for (DraftSavingBuiltRow& entry : built) {
-            SavedListingDraft draft(Uuid::random(), entry.row.rowID, entry.row.result.runTypeName, root_.now(),
-                                    std::nullopt, entry.row.result.identifiedItem, entry.row.snapshot.listPrice,
-                                    entry.row.snapshot, entry.images, entry.row.legacyShippingDetails, {},
-                                    entry.row.result);
-            // A new draft has not been saved from the editor yet.
-            draft.lastSavedAt.reset();
-            for (const SavedDraftImage& image : entry.images) list.copiedFilenames.push_back(image.storedFilename);
-            list.newDraftIDs.insert(draft.id);
-            list.savedRowIDs.push_back(entry.row.rowID);
-            drafts.push_back(std::move(draft));
-        }
-        const std::vector<SavedListingDraft>& existing = savedDrafts();
-        drafts.insert(drafts.end(), existing.begin(), existing.end());
-        std::stable_sort(drafts.begin(), drafts.end(), [](const SavedListingDraft& a, const SavedListingDraft& b) {
-            return a.createdAt > b.createdAt;
-        });
-        setSavedDrafts(std::move(drafts));
+    } catch (...) {
+        DraftStorageCoordinator::deleteStoredImages(storedDraftPhotoNames(copies), folder);
+        throw;
+    }
+    return copies;
+}
 
-        const auto outcome = std::make_shared<std::promise<std::optional<std::string>>>();
-        list.written = outcome->get_future();
-        list.setsAsideUnreadableFile = unreadableSavedDraftsReason().has_value();
-        list.rowsLeave = std::make_shared<DraftSavingRowsLeave>(
-            DraftSavingRowsLeave{.drafts = *this, .rowIDs = list.savedRowIDs, .withTheWrite = !finishedByThisJob});
-        files_.saveSavedDraftsToDisk(
-            {.undo =
-                 [this, ids = list.newDraftIDs] {
-                     std::vector<SavedListingDraft> restored = savedDrafts();
-                     std::erase_if(restored, [&](const SavedListingDraft& draft) { return ids.contains(draft.id); });
-                     setSavedDrafts(std::move(restored));
-                 },
-             .afterWrite =
-                 [outcome, rowsLeave = list.rowsLeave] {
-                     rowsLeave->writeLanded();
-                     outcome->set_value(std::nullopt);
-                 },
-             // The copies go before any workspace change that waits for this write goes on.
-             .afterFailure =
-                 [outcome, copied = list.copiedFilenames, folder = plan->storage.draftImagesDirectoryURL](
-                     const std::string& error) {
-                     DraftStorageCoordinator::deleteStoredImages(copied, folder);
-                     outcome->set_value(error);
-                 }});
-        return list;
-    };
-    plan->write->copied([&] { saved = addDrafts(); });
-    context.onUiThread([&] {
+/// On the UI thread, in a blocking hop.
+void DraftStore::RowsAsDraftsSaveRun::reportCanceled()
+{
+    context.onUiThread([this] { root.setLastErrorMessage(std::string(DraftSaveWaitRules::canceledSaveMessage)); });
+}
+
+/// On the worker, once every copy is made: the last step is handed to the UI
+/// thread, where a workspace change may run it before the job's own blocking
+/// hop does, so that the drafts join the list of the workspace their photos
+/// were copied into. Their rows then leave as soon as the write lands, before
+/// the rows of another workspace are shown; so they do when a change comes
+/// after the last step but before the save returns.
+void DraftStore::RowsAsDraftsSaveRun::addDraftsOnceCopied()
+{
+    write->copied([this] { addDrafts(); });
+    context.onUiThread([this] {
         finishedByThisJob = true;
-        plan->write->finishIfNeeded();
-        if (saved) plan->write->beforeWorkspaceChange([rowsLeave = saved->rowsLeave] { rowsLeave->workspaceChanges(); });
+        write->finishIfNeeded();
+        if (saved) write->beforeWorkspaceChange([rowsLeave = saved->rowsLeave] { rowsLeave->workspaceChanges(); });
     });
-    if (!saved) return {};
+}
 
-    // 4. On the worker: wait for the file. A failed write has already taken the
-    // new drafts out of the list, and their photo copies.
-    if (const std::optional<std::string> writeFailure = saved->written.get()) {
-        context.onUiThread([&] { root_.setLastErrorMessage("Failed to persist drafts: " + *writeFailure); });
-        return {};
+/// On the UI thread, once, by whichever of the job's hop and a workspace
+/// change comes first. None saved leaves `saved` empty.
+void DraftStore::RowsAsDraftsSaveRun::addDrafts()
+{
+    if (built.empty()) {
+        if (!failures.empty()) root.setLastErrorMessage("Failed to save drafts:\n" + joinedDraftSavingLines(failures));
+        return;
     }
+    SavedList list;
+    putDraftsInFront(list);
+    queueWrite(list);
+    saved = std::move(list);
+}
 
-    context.onUiThread([&] {
+/// On the UI thread: newest first, as the list is kept.
+void DraftStore::RowsAsDraftsSaveRun::putDraftsInFront(SavedList& list)
+{
+    std::vector<SavedListingDraft> withNew;
+    for (BuiltRow& entry : built) {
+        SavedListingDraft draft(Uuid::random(), entry.row.rowID, entry.row.result.runTypeName, root.now(), std::nullopt,
+                                entry.row.result.identifiedItem, entry.row.snapshot.listPrice, entry.row.snapshot,
+                                entry.images, entry.row.legacyShippingDetails, {}, entry.row.result);
+        // A new draft has not been saved from the editor yet.
+        draft.lastSavedAt.reset();
+        for (const SavedDraftImage& image : entry.images) list.copiedFilenames.push_back(image.storedFilename);
+        list.newDraftIDs.insert(draft.id);
+        list.savedRowIDs.push_back(entry.row.rowID);
+        withNew.push_back(std::move(draft));
+    }
+    const std::vector<SavedListingDraft>& existing = drafts.savedDrafts();
+    withNew.insert(withNew.end(), existing.begin(), existing.end());
+    std::stable_sort(withNew.begin(), withNew.end(),
+                     [](const SavedListingDraft& a, const SavedListingDraft& b) { return a.createdAt > b.createdAt; });
+    drafts.setSavedDrafts(std::move(withNew));
+}
+
+/// On the UI thread: queued behind every earlier change of the saved drafts,
+/// so the file never goes back to an older list.
+void DraftStore::RowsAsDraftsSaveRun::queueWrite(SavedList& list)
+{
+    const auto outcome = std::make_shared<std::promise<std::optional<std::string>>>();
+    list.written = outcome->get_future();
+    list.setsAsideUnreadableFile = drafts.unreadableSavedDraftsReason().has_value();
+    list.rowsLeave = std::make_shared<RowsLeave>(
+        RowsLeave{.drafts = drafts, .rowIDs = list.savedRowIDs, .withTheWrite = !finishedByThisJob});
+    drafts.files_.saveSavedDraftsToDisk(
+        {.undo =
+             [&store = drafts, ids = list.newDraftIDs] {
+                 std::vector<SavedListingDraft> restored = store.savedDrafts();
+                 std::erase_if(restored, [&](const SavedListingDraft& draft) { return ids.contains(draft.id); });
+                 store.setSavedDrafts(std::move(restored));
+             },
+         .afterWrite =
+             [outcome, rowsLeave = list.rowsLeave] {
+                 rowsLeave->writeLanded();
+                 outcome->set_value(std::nullopt);
+             },
+         // The copies go before any workspace change that waits for this write goes on.
+         .afterFailure =
+             [outcome, copied = list.copiedFilenames,
+              folder = storage.draftImagesDirectoryURL](const std::string& error) {
+                 DraftStorageCoordinator::deleteStoredImages(copied, folder);
+                 outcome->set_value(error);
+             }});
+}
+
+/// On the worker: waits for the file. A failed write has already taken the
+/// new drafts out of the list, and their photo copies; it is told from a
+/// blocking hop to the UI thread.
+bool DraftStore::RowsAsDraftsSaveRun::waitForFile()
+{
+    const std::optional<std::string> writeFailure = saved->written.get();
+    if (!writeFailure) return true;
+    context.onUiThread([&] { root.setLastErrorMessage("Failed to persist drafts: " + *writeFailure); });
+    return false;
+}
+
+/// On the UI thread, in a blocking hop.
+void DraftStore::RowsAsDraftsSaveRun::reportSaved()
+{
+    context.onUiThread([this] {
         if (failures.empty()) {
             // The write's report of the damaged file it kept aside is the seller's to read.
-            if (!saved->setsAsideUnreadableFile) root_.setLastErrorMessage(std::nullopt);
+            if (!saved->setsAsideUnreadableFile) root.setLastErrorMessage(std::nullopt);
         } else {
-            root_.setLastErrorMessage("Saved " + std::to_string(saved->savedRowIDs.size()) +
-                                      " draft(s), but some groups failed:\n" + joinedDraftSavingLines(failures));
+            root.setLastErrorMessage("Saved " + std::to_string(saved->savedRowIDs.size()) +
+                                     " draft(s), but some groups failed:\n" + joinedDraftSavingLines(failures));
         }
     });
-    return saved->savedRowIDs;
 }
 
 void DraftStore::removeRowsAfterDraftSave(const std::vector<Uuid>& rowIDs)

@@ -331,6 +331,9 @@ public:
     std::vector<Uuid> duplicatePublishedDraftsToSavedDrafts(const std::vector<Uuid>& recordIDs);
 
 private:
+    /// One save of run rows as drafts, in named steps.
+    struct RowsAsDraftsSaveRun;
+
     DraftStoreRoot& root_;
     DraftFiles files_;
     RowPhotoCopier rowPhotoCopier_;
