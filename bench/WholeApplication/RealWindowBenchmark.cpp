@@ -685,7 +685,10 @@ BENCHMARK(KeystrokePostRunDraftEditor)
 
 // What a frame costs to draw where the processor draws it (Xvfb's software
 // rasteriser, as in a virtual machine or a remote desktop), beside a plain
-// Qt Quick Controls window of the same size, with a field focused in each.
+// Qt Quick Controls window of the same size in the style the application
+// draws its controls with, Fusion, with a field focused in each. The plain
+// window's style is named, not left to the process's: Qt's default style
+// shades more pixels a frame than Fusion, and the ratio moves with it.
 // Run under Xvfb: on the offscreen platform the software scene graph draws
 // only what changed. Frame/PlainWindow draws twenty whole frames of the plain
 // window alone, one every 100 ms. Frame/MainWindow draws twenty of each
@@ -761,7 +764,7 @@ PlainFrameWindow showPlainFrameWindow(RealWindowHarness& harness)
     QQmlComponent component(&harness.engine());
     component.setData(R"(
         import QtQuick
-        import QtQuick.Controls
+        import QtQuick.Controls.Fusion
         import QtQuick.Layouts
         ApplicationWindow {
             objectName: "plainFrameWindow"

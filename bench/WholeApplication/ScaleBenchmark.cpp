@@ -34,9 +34,10 @@
 // - Scale/SessionMemory: after Scale/Keystroke (Saved Drafts shown, a draft
 //   edited and autosaved) and every other main screen shown in turn (AI
 //   Usage with its reports, Live eBay Listings with their rows), the peak
-//   and present resident size over the
-//   folder's bytes ("session_memory_ratio" at most 2), not only at launch;
-//   the peak of the launch or of anything since, the bare parse's left out.
+//   and present resident size over the folder's bytes as launched
+//   ("session_memory_ratio" at most 2; an empty folder holds no data to be
+//   within twice of), not only at launch: the peak of the launch or of
+//   anything since, with the bare parse run in a process of its own.
 //   Beside it what the present size is made of: anonymous memory, mapped
 //   files (libraries, the software renderer's code) and shared memory, and
 //   of the anonymous part the allocator's blocks in use, so that a reading
@@ -78,6 +79,7 @@
 
 #include <malloc.h>
 #include <nlohmann/json.hpp>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "../InstantDraftBuilderRun.h"
@@ -206,21 +208,12 @@ void reportStalls(benchmark::State& state, const UIThreadStallMeter& meter)
     state.counters["stalls_over_100ms"] = meter.over100();
 }
 
-/// The peak resident size Scale/Launch read, before its bare parse.
-double& launchPeakKilobytes()
+/// The folder's bytes as Scale/Launch found them, before the application
+/// wrote anything into it: the seller's data, which an empty folder has none of.
+double& launchDataBytes()
 {
-    static double peak = 0;
-    return peak;
-}
-
-/// The bare parse holds a whole folder's JSON trees (gigabytes at 20,000
-/// drafts), which are not the application's: their memory goes back, and the
-/// kernel's peak starts again from what the application holds, so that a
-/// later reading of the peak is the session's.
-void forgetBareParsePeak()
-{
-    ::malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
+    static double bytes = 0;
+    return bytes;
 }
 
 // --- Laying out ----------------------------------------------------------------------------------------------
@@ -245,6 +238,36 @@ double bareParseMilliseconds(const fs::path& folder)
         if (entry.path().extension() == ".json") benchmark::DoNotOptimize(nlohmann::json::parse(text));
     }
     return clockMilliseconds(CLOCK_MONOTONIC) - started;
+}
+
+/// The bare parse in a child process of its own: it holds a whole folder's
+/// JSON trees (gigabytes at 20,000 drafts), which are not the application's,
+/// so that this process's peak and heap, read later, stay the application's
+/// as a seller's would be, with nothing given back that the application keeps.
+double bareParseMillisecondsApart(const fs::path& folder)
+{
+    int ends[2];
+    if (::pipe(ends) != 0) throw std::runtime_error("no pipe for the bare parse");
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("the bare parse's process did not start");
+    if (child == 0) {
+        ::close(ends[0]);
+        double milliseconds = -1;
+        try {
+            milliseconds = bareParseMilliseconds(folder);
+        } catch (...) {
+        }
+        const bool written = ::write(ends[1], &milliseconds, sizeof milliseconds) == sizeof milliseconds;
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(ends[1]);
+    double milliseconds = -1;
+    const bool read = ::read(ends[0], &milliseconds, sizeof milliseconds) == sizeof milliseconds;
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!read || milliseconds < 0) throw std::runtime_error("the bare parse failed");
+    return milliseconds;
 }
 
 void ScaleLaunch(benchmark::State& state)
@@ -290,9 +313,8 @@ void ScaleLaunch(benchmark::State& state)
         meter.stop();
     }
     const double peakKB = statusKilobytes("VmHWM");
-    launchPeakKilobytes() = peakKB;
-    const double bareParse = bareParseMilliseconds(appDirectory);
-    forgetBareParsePeak();
+    launchDataBytes() = dataBytes;
+    const double bareParse = bareParseMillisecondsApart(appDirectory);
     state.counters["drafts"] = static_cast<double>(scaleWindow().store().drafts()->savedDrafts().size());
     state.counters["usable_ms"] = usable;
     state.counters["first_frame_ms"] = firstFrameUsable;
@@ -461,7 +483,10 @@ std::string screenName(MainScreenMode mode)
 void ScaleSessionMemory(benchmark::State& state)
 {
     RealWindowHarness& window = scaleWindow();
-    const double dataBytes = static_cast<double>(bytesUnder(scaleAppDirectory()));
+    // The data the session is held to is the seller's folder as launched, not
+    // what the session itself wrote into it since (an empty folder's session
+    // writes some 26 KB, which no memory can be within twice of).
+    const double dataBytes = launchDataBytes();
     for (auto _ : state) {
         for (const MainScreenMode mode : allMainScreenModes) {
             window.showScreen(mode);
@@ -478,8 +503,8 @@ void ScaleSessionMemory(benchmark::State& state)
         window.showScreen(MainScreenMode::drafts);
         window.pause(1s);
     }
-    // The launch's peak, or the peak since (the bare parse's left out).
-    const double peakKB = std::max(launchPeakKilobytes(), statusKilobytes("VmHWM"));
+    // The launch's peak, or the peak since: the bare parse ran apart.
+    const double peakKB = statusKilobytes("VmHWM");
     const double presentKB = statusKilobytes("VmRSS");
     state.counters["data_mb"] = dataBytes / 1e6;
     state.counters["session_peak_rss_mb"] = peakKB * 1024.0 / 1e6;

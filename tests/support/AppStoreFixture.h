@@ -107,17 +107,23 @@ public:
             };
             tell();
             QObject::connect(made, &AppStore::lastErrorMessageChanged, made, tell);
-            // The notice grows a line at a time; what each change adds is told once.
-            const auto noticeShown = std::make_shared<std::string>();
-            const auto tellNotice = [this, made, noticeShown] {
-                const std::string notice = made->runs()->preRunWarningMessage().value_or("");
-                const bool grew = !noticeShown->empty() && notice.starts_with(*noticeShown + "\n");
-                const std::string added = grew ? notice.substr(noticeShown->size() + 1) : notice;
-                if (!added.empty()) told.push_back(added);
-                *noticeShown = notice;
+            // A notice grows a line at a time; what each change adds is told once.
+            const auto followNotice = [this, made](auto read, auto changed, auto* sender) {
+                const auto noticeShown = std::make_shared<std::string>();
+                const auto tellNotice = [this, made, read, noticeShown] {
+                    const std::string notice = read(*made).value_or("");
+                    const bool grew = !noticeShown->empty() && notice.starts_with(*noticeShown + "\n");
+                    const std::string added = grew ? notice.substr(noticeShown->size() + 1) : notice;
+                    if (!added.empty()) told.push_back(added);
+                    *noticeShown = notice;
+                };
+                tellNotice();
+                QObject::connect(sender, changed, made, tellNotice);
             };
-            tellNotice();
-            QObject::connect(made->runs(), &RunStore::preRunWarningMessageChanged, made, tellNotice);
+            followNotice([](const AppStore& store) { return store.runs()->preRunWarningMessage(); },
+                         &RunStore::preRunWarningMessageChanged, made->runs());
+            followNotice([](const AppStore& store) { return store.sellerWorkspaceNotice(); },
+                         &AppStore::sellerWorkspaceNoticeChanged, made);
         }
         return *store_;
     }

@@ -57,7 +57,7 @@ void BackdropWash::feedStandIn()
     if (!standIn()) return;
     QVariantList glows;
     for (RadialGlow* glow : std::as_const(glows_)) glows.append(QVariant::fromValue(static_cast<QObject*>(glow)));
-    standIn()->setProperty("glows", glows);
+    feedStandInProperty("glows", glows);
 }
 
 void BackdropWash::setTopColor(const QColor& value)

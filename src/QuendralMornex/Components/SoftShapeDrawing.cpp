@@ -93,7 +93,16 @@ void SoftShapeItem::feedStandIn()
 {
     if (!standIn_) return;
     for (const QByteArray& name : std::as_const(fedProperties_))
-        standIn_->setProperty(name.constData(), property(name.constData()));
+        feedStandInProperty(name.constData(), property(name.constData()));
+}
+
+void SoftShapeItem::feedStandInProperty(const char* name, const QVariant& value)
+{
+    // The names are kept by hand on both sides: a property renamed in the
+    // stand-in's QML would leave the software drawing in its defaults, with
+    // nothing else to show it.
+    if (!standIn_->setProperty(name, value))
+        qWarning("%s has no property '%s' to take from %s", qPrintable(standInType_), name, metaObject()->className());
 }
 
 namespace SoftShapeDrawing {

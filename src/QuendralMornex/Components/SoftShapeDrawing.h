@@ -42,6 +42,8 @@ class SoftShapeItem : public QQuickItem {
 public:
     bool drawnByStandIn() const { return standIn_ != nullptr; }
     QQuickItem* standIn() const { return standIn_; }
+    /// The shape's properties its stand-in is fed, each under its own name.
+    const QList<QByteArray>& fedProperties() const { return fedProperties_; }
 
 signals:
     void drawnByStandInChanged();
@@ -54,6 +56,8 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     /// Gives the stand-in the shape's properties; called on every change of one.
     virtual void feedStandIn();
+    /// Sets one property of the stand-in, warning when it has none of that name.
+    void feedStandInProperty(const char* name, const QVariant& value);
 
 private slots:
     void fedPropertyChanged() { feedStandIn(); }

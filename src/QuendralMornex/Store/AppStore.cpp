@@ -210,6 +210,13 @@ void AppStore::setLastErrorMessage(std::optional<std::string> message)
     emit lastErrorMessageChanged();
 }
 
+void AppStore::setSellerWorkspaceNotice(std::optional<std::string> notice)
+{
+    if (notice == sellerWorkspaceNotice_) return;
+    sellerWorkspaceNotice_ = std::move(notice);
+    emit sellerWorkspaceNoticeChanged();
+}
+
 QString AppStore::lastErrorMessageText() const
 {
     return lastErrorMessage_ ? QString::fromStdString(*lastErrorMessage_) : QString();

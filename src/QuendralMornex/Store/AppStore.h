@@ -262,6 +262,11 @@ public:
     const std::optional<std::string>& lastErrorMessage() const { return lastErrorMessage_; }
     void setLastErrorMessage(std::optional<std::string> message) override;
     QString lastErrorMessageText() const;
+    /// What a sign-in told the seller of the drafts it moved (merged, sent
+    /// back to their seller, kept apart): news, not a failure, and no run's:
+    /// it stays, whatever starts meanwhile, until the seller has read it.
+    const std::optional<std::string>& sellerWorkspaceNotice() const { return sellerWorkspaceNotice_; }
+    void setSellerWorkspaceNotice(std::optional<std::string> notice);
 
     /// The seller's profile with the stored secrets laid over it.
     const UserProfile& profile() const override { return profile_; }
@@ -997,6 +1002,7 @@ public:
 
 signals:
     void lastErrorMessageChanged();
+    void sellerWorkspaceNoticeChanged();
     void profileChanged();
     void operationLocksChanged();
     void sellerWorkspacesByEnvironmentChanged();
@@ -1063,6 +1069,7 @@ private:
     std::unique_ptr<SellerWorkspaceStorageCoordinator> sellerWorkspaceStorageCoordinator_;
 
     std::optional<std::string> lastErrorMessage_;
+    std::optional<std::string> sellerWorkspaceNotice_;
     UserProfile profile_;
     std::vector<AppOperationLock> operationLocks_;
     std::map<EbayEnvironment, std::vector<SellerWorkspaceSummary>> sellerWorkspacesByEnvironment_;

@@ -129,18 +129,19 @@ std::vector<std::string> attachedPendingWorkspaceNotices(
     return notices;
 }
 
-/// The attach's notices are news, not failures: they go to the notice the
-/// seller reads, all in one change, where the operation that signed in does
-/// not clear them when it succeeds, as it clears its last error.
+/// The attach's notices are news, not failures: they go to the seller
+/// workspace notice, all in one change, where neither the operation that
+/// signed in (which clears its last error when it succeeds) nor a run's start
+/// (which clears the run's warnings) takes them away before the seller reads them.
 void tellAttachedPendingWorkspaceNotices(
-    RunStore& runs, const SellerWorkspaceRegistry& registry,
+    AppStore& store, const SellerWorkspaceRegistry& registry,
     const std::vector<SellerWorkspaceStorageCoordinator::DraftsKeptElsewhere>& keptElsewhere,
     const std::optional<SellerWorkspaceDraftsMerge::Result>& mergedDrafts)
 {
-    std::optional<std::string> told = runs.preRunWarningMessage();
+    std::optional<std::string> told = store.sellerWorkspaceNotice();
     for (const std::string& notice : attachedPendingWorkspaceNotices(registry, keptElsewhere, mergedDrafts))
         told = AppStore::mergedWarning(told, notice);
-    runs.setPreRunWarningMessage(std::move(told));
+    store.setSellerWorkspaceNotice(std::move(told));
 }
 
 } // namespace
@@ -389,7 +390,7 @@ void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& sum
         std::vector<SellerWorkspaceStorageCoordinator::DraftsKeptElsewhere> sent;
         if (movesPendingFiles) {
             sent = storage.draftsKeptElsewhereToTell(environment);
-            tellAttachedPendingWorkspaceNotices(*runs_, sellerWorkspaceRegistry_, sent, std::nullopt);
+            tellAttachedPendingWorkspaceNotices(*this, sellerWorkspaceRegistry_, sent, std::nullopt);
             storage.endActivationUnderWay(environment);
         }
         // Drafts still where they were stay bound there; drafts sent elsewhere
@@ -402,7 +403,7 @@ void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& sum
         throw;
     }
     bindSignedInWorkspace();
-    tellAttachedPendingWorkspaceNotices(*runs_, sellerWorkspaceRegistry_,
+    tellAttachedPendingWorkspaceNotices(*this, sellerWorkspaceRegistry_,
                                         movesPendingFiles
                                             ? storage.draftsKeptElsewhereToTell(environment)
                                             : std::vector<SellerWorkspaceStorageCoordinator::DraftsKeptElsewhere>{},
@@ -433,7 +434,7 @@ void AppStore::finishInterruptedSellerWorkspaceActivations()
                 continue;
             }
         }
-        tellAttachedPendingWorkspaceNotices(*runs_, sellerWorkspaceRegistry_,
+        tellAttachedPendingWorkspaceNotices(*this, sellerWorkspaceRegistry_,
                                             storage.draftsKeptElsewhereToTell(environment), merged);
         storage.endActivationUnderWay(environment);
     }

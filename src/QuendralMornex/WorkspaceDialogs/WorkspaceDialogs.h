@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -160,6 +161,9 @@ private:
     /// The dialog's buttons' slots, in button order.
     static std::vector<Slot> buttonSlots(Dialog dialog, const WorkspaceDialogContent& content);
     void refreshEntries();
+    /// The notices the alert shows while no error is up: the run's warnings
+    /// before a start, then what a sign-in told of the drafts it moved.
+    std::optional<std::string> notices() const;
 
     MainViewState& viewState_;
     AppStore& store_;

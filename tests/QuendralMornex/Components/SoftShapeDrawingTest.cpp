@@ -3,11 +3,15 @@
 // shape that has a look of its own there finds it from its window and draws
 // it by its stand-in, fed from its own properties.
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGGeometryNode>
+#include <QStringList>
+#include <QVariant>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,7 @@
 #include "QuendralMornex/Components/SoftBackdrop.h"
 #include "QuendralMornex/Components/SoftShapeDrawing.h"
 #include "QuendralMornex/Components/SoftShapeGeometry.h"
+#include "QuendralMornex/Components/SoftShapeItems.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 
 namespace quendral {
@@ -94,6 +99,76 @@ TEST(SoftShapeDrawing, InSoftwareEachShapeIsDrawnByItsStandInFedFromItsOwnProper
     const QColor under = image.pixelColor(400, 90);
     const QColor backdrop = wash->colorAt(QPointF(400, 90));
     EXPECT_LT(under.green(), backdrop.green() - 60) << "both layers, black at 0.16 and 0.24";
+}
+
+/// The warnings logged while it lives.
+class LoggedWarnings {
+public:
+    LoggedWarnings() { previous_ = qInstallMessageHandler(&LoggedWarnings::record); }
+    ~LoggedWarnings() { qInstallMessageHandler(previous_); }
+    LoggedWarnings(const LoggedWarnings&) = delete;
+    LoggedWarnings& operator=(const LoggedWarnings&) = delete;
+    static QStringList& lines()
+    {
+        static QStringList logged;
+        return logged;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg || type == QtCriticalMsg) lines().append(message);
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
+// Each shape's stand-in takes every property the shape feeds it, under the
+// same name, when made and again when one changes: a name kept on one side
+// alone would leave the software drawing in its defaults.
+TEST(SoftShapeDrawing, EveryStandInTakesEachPropertyItsShapeFeedsIt)
+{
+    struct Case {
+        const char* shape;
+        QByteArray changed;
+        QVariant value;
+    };
+    LoggedWarnings::lines().clear();
+    const LoggedWarnings warnings;
+    auto scene = QuickScene::fromSource(R"(
+        import QtQuick
+        import QuendralMornex
+        Item {
+            width: 800; height: 600
+            AppBackdropView { anchors.fill: parent }
+            RoundedBox {
+                objectName: "box"
+                x: 40; y: 40; width: 200; height: 100
+                radius: 12; fillStart: "#204080"; fillEnd: "#102040"
+                borderWidth: 1; borderColor: "#000000"; hairlineColor: "#ffffff"
+            }
+            CardShadowLayer {
+                objectName: "shadowLayer"
+                x: 300; y: 40; width: 200; height: 100
+                cornerRadius: 12; spread: 4; verticalOffset: 2; color: "#40000000"
+            }
+        }
+    )",
+                                        {.windowSize = {800, 600}});
+    for (const Case& c : {Case{"backdropWash", "topColor", QColor("#123456")},
+                          Case{"box", "borderWidth", 3.0},
+                          Case{"shadowLayer", "spread", 7.0}}) {
+        auto* shape = qobject_cast<SoftShapeItem*>(scene->find(QString::fromLatin1(c.shape)));
+        ASSERT_TRUE(shape) << c.shape;
+        ASSERT_TRUE(shape->drawnByStandIn()) << c.shape;
+        ASSERT_TRUE(shape->setProperty(c.changed.constData(), c.value)) << c.shape;
+        for (const QByteArray& name : shape->fedProperties()) {
+            EXPECT_GE(shape->standIn()->metaObject()->indexOfProperty(name.constData()), 0)
+                << c.shape << "." << name.constData();
+            EXPECT_EQ(shape->standIn()->property(name.constData()), shape->property(name.constData()))
+                << c.shape << "." << name.constData();
+        }
+    }
+    EXPECT_TRUE(LoggedWarnings::lines().isEmpty()) << LoggedWarnings::lines().join("\n").toStdString();
 }
 
 using Corner = QSGGeometry::ColoredPoint2D;

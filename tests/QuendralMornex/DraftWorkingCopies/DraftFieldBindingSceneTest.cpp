@@ -33,7 +33,16 @@ struct DraftFieldBindingSceneTest : ::testing::Test, test_support::DraftEditingT
                 property DraftWorkingCopies copies
                 property string draftID
                 width: 420; spacing: 12; padding: 12
-                DraftFieldBindingTextField {
+                // A stored field written through its binding at every
+                // keystroke, filtered as the binding's field takes it.
+                component BoundField: StoredTextField {
+                    id: field
+                    property DraftFieldBinding binding
+                    storedText: binding ? String(binding.value) : ""
+                    keystrokeText: function(typed) { return field.binding ? field.binding.keystrokeText(typed) : typed }
+                    onTyped: value => { if (binding) binding.setValue(value) }
+                }
+                BoundField {
                     objectName: "titleField"
                     width: 380
                     binding: DraftFieldBinding {
@@ -41,7 +50,7 @@ struct DraftFieldBindingSceneTest : ::testing::Test, test_support::DraftEditingT
                         kind: DraftFieldBinding.SnapshotText; fieldKey: "title"; maxLength: 80
                     }
                 }
-                DraftFieldBindingTextField {
+                BoundField {
                     objectName: "priceField"
                     width: 160
                     binding: DraftFieldBinding {

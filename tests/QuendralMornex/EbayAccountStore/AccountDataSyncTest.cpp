@@ -155,8 +155,7 @@ TEST_F(AccountDataSyncTest, TheMergeOfDraftsSavedBeforeSigningInIsStillToldOnceT
                                "held in both with different contents shows its newer save and keeps the other among "
                                "its versions.";
     EXPECT_EQ(timesTold(merged), 1u);
-    const auto alert = WorkspaceDialogTexts::errorAlert(store().lastErrorMessage(),
-                                                        store().runs()->preRunWarningMessage());
+    const auto alert = WorkspaceDialogTexts::errorAlert(store().lastErrorMessage(), store().sellerWorkspaceNotice());
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title, "Notice");
     EXPECT_EQ(alert->message, merged);

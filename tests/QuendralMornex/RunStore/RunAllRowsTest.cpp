@@ -330,6 +330,24 @@ TEST_F(RunAllRowsTest, AUserFacingFailureWithAStateSaveErrorShowsBothAndFailsThe
     EXPECT_EQ(store().runs()->lastRunSummaryMessage(), "Fast ID complete: 0 succeeded, 1 failed (General).");
 }
 
+// What a sign-in told of the drafts it moved is no run's: a run's start,
+// which clears the warnings before it, leaves it for the seller to read.
+TEST_F(RunAllRowsTest, ARunsStartLeavesWhatASignInToldOfTheDraftsItMoved)
+{
+    useFastIDRows(1);
+    const std::string merged = "The drafts saved before signing in were merged with this seller's drafts; 1 draft "
+                               "held in both with different contents shows its newer save and keeps the other among "
+                               "its versions.";
+    store().setSellerWorkspaceNotice(merged);
+    store().runs()->setPreRunWarningMessage("Two rows have no photos.");
+    store().runs()->setRunCoordinators(fakeRowsCoordinators({}));
+
+    store().runs()->runAllRows();
+    EXPECT_FALSE(store().runs()->preRunWarningMessage());
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return runLockFinished(); }));
+    EXPECT_EQ(store().sellerWorkspaceNotice(), merged);
+}
+
 TEST_F(RunAllRowsTest, ANewRunClearsTheLastRunsTextsButKeepsItsResultsUntilRowsFinish)
 {
     useFastIDRows(2);

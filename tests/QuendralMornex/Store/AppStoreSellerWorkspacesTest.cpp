@@ -223,7 +223,7 @@ TEST_F(AppStoreSellerWorkspacesTest, ASignInMergesDraftsThePendingAndTheSellersW
                                "their versions.";
     EXPECT_EQ(timesTold(notice), 1u);
     // News, not a failure: the seller reads it as a notice.
-    EXPECT_EQ(appStore.runs()->preRunWarningMessage(), notice);
+    EXPECT_EQ(appStore.sellerWorkspaceNotice(), notice);
     EXPECT_FALSE(appStore.lastErrorMessage());
     EXPECT_EQ(timesTold("Nothing was moved."), 0u);
     EXPECT_FALSE(fs::exists(workspaces().pendingWorkspacePaths(EbayEnvironment::production).rootDirectoryURL));

@@ -126,6 +126,23 @@ TEST_F(WorkspaceDialogsTest, OnlyWhatTheStateSetsIsShownAndTheEntriesFollowIt)
     EXPECT_FALSE(shown(Dialog::errorAlert));
 }
 
+// What a sign-in told of the drafts it moved shows as a notice beside the
+// run's, and "OK" takes it away with them.
+TEST_F(WorkspaceDialogsTest, TheSignInsNoticeShowsWithTheRunsAndOKClearsBoth)
+{
+    store().setSellerWorkspaceNotice("1 copy of a draft went back to seller-s.");
+    EXPECT_EQ(dialogs->presented(Dialog::errorAlert)->title, "Notice");
+    EXPECT_EQ(dialogs->presented(Dialog::errorAlert)->message, "1 copy of a draft went back to seller-s.");
+    store().runs()->setPreRunWarningMessage("Two rows have no photos.");
+    EXPECT_EQ(dialogs->presented(Dialog::errorAlert)->message,
+              "Two rows have no photos.\n1 copy of a draft went back to seller-s.");
+
+    press(Dialog::errorAlert, "OK");
+    EXPECT_FALSE(store().sellerWorkspaceNotice());
+    EXPECT_FALSE(store().runs()->preRunWarningMessage());
+    EXPECT_FALSE(shown(Dialog::errorAlert));
+}
+
 TEST_F(WorkspaceDialogsTest, CancelAndEscapeOnlyCloseTheConfirmation)
 {
     struct Case {
