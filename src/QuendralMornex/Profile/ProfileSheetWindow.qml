@@ -52,12 +52,7 @@ SheetWindow {
             id: nested
             router: sheetWindow.router
             transientParent: sheetWindow
-            Component.onCompleted: {
-                x = sheetWindow.x + Math.max(0, (sheetWindow.width - width) / 2)
-                y = sheetWindow.y + Math.max(0, (sheetWindow.height - height) / 2)
-                show()
-                requestActivate()
-            }
+            Component.onCompleted: SheetPlacement.showOver(nested, sheetWindow)
             onClosing: (close) => { if (close.accepted) Qt.callLater(sheetWindow.profileSheet.dismissNestedEbayAccountDataSheet) }
         }
     }
