@@ -54,6 +54,13 @@ SheetWindow {
             transientParent: sheetWindow
             Component.onCompleted: SheetPlacement.showOver(nested, sheetWindow)
             onClosing: (close) => { if (close.accepted) Qt.callLater(sheetWindow.profileSheet.dismissNestedEbayAccountDataSheet) }
+
+            // Escape closes it as it closes the sheet from the sidebar (a refresh under way refuses the close).
+            Shortcut {
+                sequences: [StandardKey.Cancel]
+                context: Qt.WindowShortcut
+                onActivated: nested.close()
+            }
         }
     }
 }
