@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 
 #include <algorithm>
 #include <functional>
@@ -262,9 +263,19 @@ std::optional<QString> whyUnreachable(QQuickItem* control)
                 .arg(rectText(rect), describeItem(parent), rectText(parent->boundingRect()));
         }
     }
-    const QRectF windowRect(0, 0, control->window()->width(), control->window()->height());
+    const QQuickWindow* window = control->window();
+    const QRectF windowRect(0, 0, window->width(), window->height());
     if (!inside(rect, windowRect)) {
         return QStringLiteral("%1 past the window %2").arg(rectText(rect), rectText(windowRect));
+    }
+    // A window taller than its screen hangs past its edge, and so does what it holds there.
+    if (const QScreen* screen = window->screen()) {
+        const QRectF onScreen = rect.translated(window->mapToGlobal(QPointF(0, 0)));
+        const QRectF available = screen->availableGeometry();
+        if (!inside(onScreen, available)) {
+            return QStringLiteral("%1 past the screen's available area %2")
+                .arg(rectText(onScreen), rectText(available));
+        }
     }
     return std::nullopt;
 }

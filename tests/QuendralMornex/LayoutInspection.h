@@ -1,7 +1,8 @@
 #pragma once
 // What a seller meets in a window as it is laid out now, read from the item
-// tree: controls they cannot reach (past the window's edge, cut off by a
-// clipping parent, or past the end of what a scroll area can scroll to), a
+// tree: controls they cannot reach (past the window's edge or the screen's
+// available area, cut off by a clipping parent, or past the end of what a
+// scroll area can scroll to), a
 // card's parts that reach past the card, two controls drawn over each other,
 // an open popup that runs past the window, a scroll area that hides
 // content without showing its scroll bar, a scroll bar shown where there is
@@ -19,8 +20,8 @@ class QQuickWindow;
 namespace quendral::testing_support {
 
 /// Every enabled, visible button, field and menu of the window, and every
-/// card, that lies neither inside the window nor inside a scroll area that
-/// can bring it in.
+/// card, that lies neither inside the window and its screen's available area
+/// nor inside a scroll area that can bring it in there.
 QStringList unreachableControls(QQuickWindow* window);
 
 /// Every visible part of a card (an editor section, a panel, a profile or

@@ -6,10 +6,13 @@
 // Loader that lists its items out of their model's order; and it names
 // nothing else: a control further down a scroll area, a list header above its
 // first row, a disabled control, a shadow, an eliding text, a bar beside its
-// cards or inside one, a menu whose items ModelMenuItems put in.
+// cards or inside one, a menu whose items ModelMenuItems put in. What hangs
+// past the screen's available area, as part of a window too tall for it, is
+// out of reach too.
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,45 @@ TEST(LayoutInspectionTest, NamesEachFaultOfTheSceneAndNothingElse)
     EXPECT_EQ(barsOverBorders.size(), 1) << barsOverBorders.join('\n').toStdString();
     EXPECT_EQ(testing_support::layoutFaults(shown->window()).size(),
               unreachable.size() + pastCards.size() + barsOverBorders.size());
+}
+
+// A window that hangs past the bottom of its screen, as a sheet taller than a
+// laptop's screen does: what lies below the screen's edge is out of reach,
+// even inside the window, and so is the end of a list there.
+TEST(LayoutInspectionTest, NamesWhatLiesPastTheScreenWhereItsWindowHangsOverTheEdge)
+{
+    auto shown = QuickScene::fromSource(R"qml(
+import QtQuick
+import QtQuick.Controls
+Item {
+    width: 400
+    height: 300
+    Button { objectName: "onScreen"; y: 10; width: 60; height: 20 }
+    Button { objectName: "belowTheScreen"; y: 260; width: 60; height: 20 }
+    ListView {
+        x: 100; y: 10; width: 120; height: 280; clip: true; model: 30
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+        delegate: Button { objectName: "row" + index; width: 100; height: 20 }
+    }
+}
+)qml",
+                                        {.windowSize = {400, 300}});
+    QQuickWindow* window = shown->window();
+    ASSERT_TRUE(window && window->screen());
+    const QRect available = window->screen()->availableGeometry();
+    window->setPosition(available.x() + 40, available.y() + available.height() - 200);
+    shown->settle();
+    QStringList names;
+    for (const QString& fault : testing_support::unreachableControls(window))
+        names.append(fault.section(QLatin1Char(' '), 0, 0));
+    EXPECT_TRUE(names.contains(QStringLiteral("belowTheScreen"))) << names.join(' ').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("row29"))) << "the list's end scrolls no higher than the list's foot";
+    EXPECT_FALSE(names.contains(QStringLiteral("onScreen")) || names.contains(QStringLiteral("row0")))
+        << names.join(' ').toStdString();
+
+    window->setPosition(available.x() + 40, available.y() + 40);
+    shown->settle();
+    EXPECT_EQ(testing_support::unreachableControls(window), QStringList());
 }
 
 constexpr const char* overlapScene = R"qml(

@@ -2,13 +2,19 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QSettings>
+#include <QSize>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -49,6 +55,36 @@ QStringList runningWebEngineThreads()
     return running;
 }
 
+/// The offscreen platform's screen as a test process meets it: the size
+/// `testScreenVariable` names, else a desktop's 1920 by 1200 (the platform's
+/// own 800 by 800 is smaller than the main window), its frame a window
+/// manager's. The platform reads it from a file named in its own variable
+/// when the application is made; the variable is put back after, so a child
+/// of a test starts from the plain platform name and its own screen.
+class OffscreenScreen {
+public:
+    OffscreenScreen()
+    {
+        if (platform_ != "offscreen") return;
+        QSize size(1920, 1200);
+        const QList<QByteArray> named = qgetenv(testScreenVariable).split('x');
+        if (named.size() == 2 && named[0].toInt() > 0 && named[1].toInt() > 0)
+            size = QSize(named[0].toInt(), named[1].toInt());
+        const QJsonObject screen{
+            {"name", "test-screen"}, {"x", 0}, {"y", 0}, {"width", size.width()}, {"height", size.height()}};
+        const QJsonObject configuration{{"windowFrameMargins", true}, {"screens", QJsonArray{screen}}};
+        if (!file_.open()) return;
+        file_.write(QJsonDocument(configuration).toJson());
+        file_.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(file_.fileName()));
+    }
+    ~OffscreenScreen() { qputenv("QT_QPA_PLATFORM", platform_); }
+
+private:
+    const QByteArray platform_ = qgetenv("QT_QPA_PLATFORM");
+    QTemporaryFile file_;
+};
+
 /// Makes the application object once, before the first test (the web engine
 /// must be set up before it exists), and deletes it after the last one.
 /// Deleting it runs the web engine's shutdown, which stops Chromium's threads
@@ -65,6 +101,7 @@ public:
         static int argc = 1;
         static char name[] = "QuendralMornexTests";
         static char* argv[] = {name, nullptr};
+        const OffscreenScreen screen;
         application_ = std::make_unique<QGuiApplication>(argc, argv);
         LinuxAppRuntimeSupport::configureControlsStyle();
     }

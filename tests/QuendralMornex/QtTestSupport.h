@@ -30,6 +30,10 @@ class QuendralMornexApp;
 
 namespace quendral::testing_support {
 
+/// Names the size of the offscreen screen a test process runs on
+/// ("1366x768"); without it the screen is a desktop's 1920 by 1200.
+inline constexpr const char* testScreenVariable = "QUENDRAL_TEST_SCREEN";
+
 /// Runs the event loop until `done` holds or the time is up; true when it held.
 bool processEventsUntil(const std::function<bool()>& done,
                         std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));

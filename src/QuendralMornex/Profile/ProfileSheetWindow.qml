@@ -52,13 +52,15 @@ SheetWindow {
             id: nested
             router: sheetWindow.router
             transientParent: sheetWindow
-            Component.onCompleted: {
-                x = sheetWindow.x + Math.max(0, (sheetWindow.width - width) / 2)
-                y = sheetWindow.y + Math.max(0, (sheetWindow.height - height) / 2)
-                show()
-                requestActivate()
-            }
+            Component.onCompleted: SheetPlacement.showOver(nested, sheetWindow)
             onClosing: (close) => { if (close.accepted) Qt.callLater(sheetWindow.profileSheet.dismissNestedEbayAccountDataSheet) }
+
+            // Escape closes it as it closes the sheet from the sidebar (a refresh under way refuses the close).
+            Shortcut {
+                sequences: [StandardKey.Cancel]
+                context: Qt.WindowShortcut
+                onActivated: nested.close()
+            }
         }
     }
 }

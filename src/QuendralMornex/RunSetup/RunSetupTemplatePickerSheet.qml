@@ -24,12 +24,6 @@ SheetWindow {
         objectName: "templatePickerRenameSheetSlot"
         active: sheetWindow.picker !== null && sheetWindow.picker.renameSheet.isOpen
         sourceComponent: RunSetupTemplateNameSheet { nameSheet: sheetWindow.picker.renameSheet }
-        onLoaded: {
-            item.transientParent = sheetWindow
-            item.x = sheetWindow.x + Math.max(0, (sheetWindow.width - item.width) / 2)
-            item.y = sheetWindow.y + Math.max(0, (sheetWindow.height - item.height) / 2)
-            item.show()
-            item.requestActivate()
-        }
+        onLoaded: SheetPlacement.showOver(item, sheetWindow)
     }
 }

@@ -187,15 +187,7 @@ Item {
             id: viewer
             model: bodyView.body.gallery.lightbox
             transientParent: bodyView.Window.window
-            Component.onCompleted: {
-                const host = bodyView.Window.window
-                if (host) {
-                    x = host.x + Math.max(0, (host.width - width) / 2)
-                    y = host.y + Math.max(0, (host.height - height) / 2)
-                }
-                show()
-                requestActivate()
-            }
+            Component.onCompleted: SheetPlacement.showOver(viewer, bodyView.Window.window)
             onDismissed: Qt.callLater(bodyView.body.gallery.closeLightbox)
             onClosing: (close) => { if (close.accepted) Qt.callLater(bodyView.body.gallery.closeLightbox) }
         }

@@ -105,7 +105,9 @@ public:
     enum class Group { primary, draft, listing };
     static Group group(Sheet sheet);
 
-    /// In logical pixels. A fixed sheet is exactly this size; the others may grow.
+    /// In logical pixels, where the screen has room: a fixed sheet is exactly
+    /// this size, the others may grow. On a smaller screen the sheet opens
+    /// fitted to it, its content scrolling (SheetPlacement).
     struct Size {
         int width = 0;
         int height = 0;

@@ -30,13 +30,7 @@ Item {
             if (slot.objectName === "runSetupSheetSlot" && slot.item)
                 host = slot.item
         }
-        if (host) {
-            sheetWindow.transientParent = host
-            sheetWindow.x = host.x + Math.max(0, (host.width - sheetWindow.width) / 2)
-            sheetWindow.y = host.y + Math.max(0, (host.height - sheetWindow.height) / 2)
-        }
-        sheetWindow.show()
-        sheetWindow.requestActivate()
+        SheetPlacement.showOver(sheetWindow, host)
     }
 
     // Primary sheets.

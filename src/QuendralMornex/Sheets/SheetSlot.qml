@@ -4,7 +4,7 @@ import QuendralMornex
 
 // One sheet of the main window: loads the sheet's window while the router
 // says the sheet is up, shows it centred over the main window and modal to
-// it (or over `hostWindow`), and sends every way it closes (its own buttons,
+// it (or over `hostWindow`), fitted to the screen, and sends every way it closes (its own buttons,
 // Escape, the window's close button) back to the router.
 //
 // A sheet named by its file (`sheetSource`, with `sheetProperties` set as it
@@ -39,20 +39,13 @@ Loader {
         const sheetWindow = item
         if (sheetWindow.router !== undefined)
             sheetWindow.router = slot.router
-        const host = slot.hostWindow ? slot.hostWindow : slot.Window.window
-        if (host) {
-            sheetWindow.transientParent = host
-            sheetWindow.x = host.x + Math.max(0, (host.width - sheetWindow.width) / 2)
-            sheetWindow.y = host.y + Math.max(0, (host.height - sheetWindow.height) / 2)
-        }
         escapeCloser.createObject(sheetWindow.contentItem, {sheetWindow: sheetWindow})
         // Handled after the close event, never inside it: the router's change
         // unloads the window.
         sheetWindow.closing.connect(function(close) { if (close.accepted) Qt.callLater(slot.dismiss) })
         if (sheetWindow.dismissed !== undefined)
             sheetWindow.dismissed.connect(function() { Qt.callLater(slot.dismiss) })
-        sheetWindow.show()
-        sheetWindow.requestActivate()
+        SheetPlacement.showOver(sheetWindow, slot.hostWindow ? slot.hostWindow : slot.Window.window)
     }
 
     function dismiss() {

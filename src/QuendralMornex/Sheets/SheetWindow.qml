@@ -3,9 +3,11 @@ import QtQuick.Controls
 import QuendralMornex
 
 // One sheet of the main window whose view is hosted here: a modal window of
-// the sheet's size with the view loaded as its content. Closing it (the view,
-// Escape, the window's close button) is the router's to handle; the layer
-// connects that when it shows the window.
+// the sheet's size with the view loaded as its content. The size is what the
+// sheet asks for; shown through SheetPlacement, it gives way to a smaller
+// screen and the view scrolls. Closing it (the view, Escape, the window's
+// close button) is the router's to handle; the layer connects that when it
+// shows the window.
 Window {
     id: sheetWindow
 

@@ -9,17 +9,20 @@
 // popup inside the window, every overflowing area's scroll bar in sight and
 // no bar where nothing scrolls or over a card's border, every menu made from
 // a list in its list's order, with a screenshot; and it opens the location
-// pickers and lists to check.
+// pickers and lists to check, and the sheets, each fitted to its screen.
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -376,6 +379,92 @@ public:
             QMetaObject::invokeMethod(popover, "close");
             ASSERT_TRUE(waitUntil([&] { return !popover->property("visible").toBool(); }));
         }
+    }
+
+    /// Expects the sheet's window at the size it asks for (`asked`; a side of
+    /// 0: as its content asks) wherever its screen has room, and no larger than
+    /// the room where it has not, its minimum size no larger than the room and
+    /// its frame inside the screen's available area. The room: the available
+    /// area less the window manager's frame.
+    static void expectFitsItsScreen(const QString& state, QQuickWindow* sheet, QSize asked)
+    {
+        ASSERT_TRUE(sheet && sheet->screen()) << state.toStdString();
+        const QRect available = sheet->screen()->availableGeometry();
+        const QSize room = available.size().shrunkBy(sheet->frameMargins());
+        const auto text = [](const QRect& rect) {
+            return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) +
+                   "x" + std::to_string(rect.height());
+        };
+        EXPECT_TRUE(available.contains(sheet->frameGeometry()))
+            << state.toStdString() << " lies on the screen: its frame " << text(sheet->frameGeometry())
+            << ", the screen's available area " << text(available);
+        if (asked.width() > 0) {
+            EXPECT_EQ(sheet->width(), std::min(asked.width(), room.width())) << state.toStdString();
+        }
+        if (asked.height() > 0) {
+            EXPECT_EQ(sheet->height(), std::min(asked.height(), room.height())) << state.toStdString();
+        }
+        EXPECT_LE(sheet->minimumWidth(), room.width()) << state.toStdString();
+        EXPECT_LE(sheet->minimumHeight(), room.height()) << state.toStdString();
+    }
+
+    /// Clicks `opener` and waits for the sheet that shows `shownItem` in a
+    /// window of its own; that item, or nullptr (with a failure and a
+    /// screenshot of what shows instead).
+    QQuickItem* openSheet(const QString& state, QQuickItem* opener, const QString& shownItem)
+    {
+        EXPECT_TRUE(opener) << state.toStdString() << ": no opener shows";
+        if (!opener) return nullptr;
+        scrollIntoView(opener);
+        click(opener);
+        QQuickItem* shown = waitForItem(shownItem, std::chrono::seconds(10));
+        if (!shown) screenshot(state + QStringLiteral("-never-shown"));
+        EXPECT_TRUE(shown) << state.toStdString() << ": " << shownItem.toStdString() << " never shows";
+        if (!shown) return nullptr;
+        EXPECT_NE(shown->window(), scene().window()) << state.toStdString() << " opens as a window of its own";
+        return shown;
+    }
+
+    /// Closes the sheet that shows `shownItem` with Escape, as the seller does.
+    void closeSheetWithEscape(const QString& state, const QString& shownItem)
+    {
+        QQuickItem* shown = itemInAnyWindow(shownItem);
+        ASSERT_TRUE(shown) << state.toStdString();
+        QQuickWindow* sheet = shown->window();
+        sheet->requestActivate();
+        waitUntil([&] { return QGuiApplication::focusWindow() == sheet; });
+        pressKey(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem* still = itemInAnyWindow(shownItem);
+            return !still || still->window() == scene().window() || !still->window()->isVisible();
+        })) << state.toStdString()
+            << " closes on Escape";
+    }
+
+    /// How many lists each sheet opened, by state.
+    std::map<QString, int> listsOpened;
+
+    /// Opens a sheet with `opener`, expects it to fit its screen at `asked` (expectFitsItsScreen) and
+    /// checks it once `shownItem` shows, then with each of its lists open; leaves it open.
+    void expectSheetLaidOut(const QString& state, QQuickItem* opener, const QString& shownItem, QSize asked)
+    {
+        QQuickItem* shown = openSheet(state, opener, shownItem);
+        if (!shown) return;
+        expectFitsItsScreen(state, shown->window(), asked);
+        expectLaidOut(state, shown);
+        listsOpened[state] = expectEachListInside(state, shown);
+    }
+    /// The same with the opener named, then closes the sheet with Escape.
+    void expectSheetLaidOutAndClose(const QString& state, const QString& opener, const QString& shownItem, QSize asked)
+    {
+        QQuickItem* item = waitForItem(opener);
+        ASSERT_TRUE(item) << state.toStdString() << ": nothing named " << opener.toStdString() << " shows";
+        expectSheetLaidOutAndClose(state, item, shownItem, asked);
+    }
+    void expectSheetLaidOutAndClose(const QString& state, QQuickItem* opener, const QString& shownItem, QSize asked)
+    {
+        ASSERT_NO_FATAL_FAILURE(expectSheetLaidOut(state, opener, shownItem, asked));
+        closeSheetWithEscape(state, shownItem);
     }
 
     /// Opens, one at a time, each menu and popover of the window of `inWindow` that its button opens,

@@ -11,8 +11,9 @@
 // whole width. The activity centre is seen with three operations and with
 // more than its list shows, and a photo's help shows beside the pointer.
 // The same holds for every sheet at the size it opens at, each of its lists
-// opened in turn. A screenshot of each screen at each size, and of each sheet,
-// goes into the build folder.
+// opened in turn, and each sheet keeps its own size on a desktop's screen
+// (a laptop's: SheetsOnALaptopScreenSceneTest). A screenshot of each screen
+// at each size, and of each sheet, goes into the build folder.
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -24,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -241,42 +241,10 @@ TEST_P(WindowLayoutSceneTest, TheDraftQueueAfterADraftBuilderRun)
     quit();
 }
 
-// Every sheet at the size it opens at, over the window at its own.
+// Every sheet at the size it opens at, over the window at its own, on a
+// desktop's screen: each keeps the size it asks for.
 struct SheetLayoutSceneTest : ::testing::Test, test_support::SeededWorkspace {
     SheetLayoutSceneTest() : SeededWorkspace(QStringLiteral("SheetLayout")) {}
-
-    /// How many lists each sheet opened, by state.
-    std::map<QString, int> listsOpened;
-
-    /// Opens a sheet with `opener`, checks it once `shownItem` shows, then with each of its lists open,
-    /// and closes it with Escape.
-    void expectSheetLaidOut(const QString& state, const QString& opener, const QString& shownItem)
-    {
-        QQuickItem* item = waitForItem(opener);
-        ASSERT_TRUE(item) << state.toStdString() << ": nothing named " << opener.toStdString() << " shows";
-        expectSheetLaidOut(state, item, shownItem);
-    }
-    void expectSheetLaidOut(const QString& state, QQuickItem* opener, const QString& shownItem)
-    {
-        ASSERT_TRUE(opener) << state.toStdString();
-        scrollIntoView(opener);
-        click(opener);
-        QQuickItem* shown = waitForItem(shownItem, 10s);
-        if (!shown) screenshot(state + QStringLiteral("-never-shown"));
-        ASSERT_TRUE(shown) << state.toStdString() << ": " << shownItem.toStdString() << " never shows";
-        QQuickWindow* sheet = shown->window();
-        ASSERT_NE(sheet, scene().window()) << state.toStdString() << " opens as a window of its own";
-        expectLaidOut(state, shown);
-        listsOpened[state] = expectEachListInside(state, shown);
-        sheet->requestActivate();
-        waitUntil([&] { return QGuiApplication::focusWindow() == sheet; });
-        pressKey(Qt::Key_Escape);
-        ASSERT_TRUE(waitUntil([&] {
-            QQuickItem* still = itemInAnyWindow(shownItem);
-            return !still || still->window() == scene().window() || !still->window()->isVisible();
-        })) << state.toStdString()
-            << " closes on Escape";
-    }
 };
 
 TEST_F(SheetLayoutSceneTest, EverySheetAtTheSizeItOpensAt)
@@ -287,18 +255,18 @@ TEST_F(SheetLayoutSceneTest, EverySheetAtTheSizeItOpensAt)
     addLiveListings();
 
     click(QStringLiteral("sidebarItem_draftBuilder"));
-    expectSheetLaidOut(QStringLiteral("run-setup"), QStringLiteral("landingLaunchButton"),
-                       QStringLiteral("runSetupContinueButton"));
-    expectSheetLaidOut(QStringLiteral("template-picker"), QStringLiteral("landingTemplateButton"),
-                       QStringLiteral("templatePickerTitle"));
-    expectSheetLaidOut(QStringLiteral("profile"), QStringLiteral("sidebarTool_profile"),
-                       QStringLiteral("profileSectionsScroller"));
-    expectSheetLaidOut(QStringLiteral("account-data"), QStringLiteral("sidebarTool_ebayAccount"),
-                       QStringLiteral("accountDataContent"));
-    expectSheetLaidOut(QStringLiteral("run-logs"), QStringLiteral("sidebarTool_runLogs"),
-                       QStringLiteral("runFilesTitle"));
-    expectSheetLaidOut(QStringLiteral("run-results"), QStringLiteral("sidebarTool_runResults"),
-                       QStringLiteral("runFilesTitle"));
+    expectSheetLaidOutAndClose(QStringLiteral("run-setup"), QStringLiteral("landingLaunchButton"),
+                               QStringLiteral("runSetupContinueButton"), {860, 760});
+    expectSheetLaidOutAndClose(QStringLiteral("template-picker"), QStringLiteral("landingTemplateButton"),
+                               QStringLiteral("templatePickerTitle"), {980, 620});
+    expectSheetLaidOutAndClose(QStringLiteral("profile"), QStringLiteral("sidebarTool_profile"),
+                               QStringLiteral("profileSectionsScroller"), {760, 720});
+    expectSheetLaidOutAndClose(QStringLiteral("account-data"), QStringLiteral("sidebarTool_ebayAccount"),
+                               QStringLiteral("accountDataContent"), {980, 680});
+    expectSheetLaidOutAndClose(QStringLiteral("run-logs"), QStringLiteral("sidebarTool_runLogs"),
+                               QStringLiteral("runFilesTitle"), {1180, 820});
+    expectSheetLaidOutAndClose(QStringLiteral("run-results"), QStringLiteral("sidebarTool_runResults"),
+                               QStringLiteral("runFilesTitle"), {1180, 820});
     EXPECT_GT(listsOpened[QStringLiteral("run-setup")], 0) << "the run setup's menus open";
 
     click(QStringLiteral("sidebarItem_drafts"));
@@ -309,19 +277,21 @@ TEST_F(SheetLayoutSceneTest, EverySheetAtTheSizeItOpensAt)
             state.selectedSavedDraftIDsForBulkEditing = {id};
         });
         const QString mode = QLatin1String(name);
-        expectSheetLaidOut(QStringLiteral("mass-update-") + mode, QStringLiteral("savedDraftsUpdate"),
-                           QStringLiteral("massUpdateSubtitle"));
+        expectSheetLaidOutAndClose(QStringLiteral("mass-update-") + mode, QStringLiteral("savedDraftsUpdate"),
+                                   QStringLiteral("massUpdateSubtitle"), {860, 900});
     }
-    expectSheetLaidOut(QStringLiteral("category-picker"), QStringLiteral("changeCategoryButton"),
-                       QStringLiteral("categoryPickerSearchField"));
-    expectSheetLaidOut(QStringLiteral("photo-lightbox"),
-                       itemInside(QStringLiteral("savedDraftPhotoPreview"), QStringLiteral("photoPreviewButton")),
-                       QStringLiteral("lightboxContent"));
+    expectSheetLaidOutAndClose(QStringLiteral("category-picker"), QStringLiteral("changeCategoryButton"),
+                               QStringLiteral("categoryPickerSearchField"), {760, 880});
+    expectSheetLaidOutAndClose(
+        QStringLiteral("photo-lightbox"),
+        itemInside(QStringLiteral("savedDraftPhotoPreview"), QStringLiteral("photoPreviewButton")),
+        QStringLiteral("lightboxContent"), {980, 720});
 
     click(QStringLiteral("sidebarItem_sellerActiveListings"));
     for (int row = 0; row < 2; ++row) {
         QQuickItem* editor = openListingEditor(row);
         ASSERT_TRUE(editor) << "the listing editor of row " << row << " opens";
+        expectFitsItsScreen(QStringLiteral("listing-editor-%1").arg(row), editor->window(), {1180, 820});
         // One search at a time: a search that finds nothing scrolls, and what scrolls away is no longer made.
         ASSERT_TRUE(waitUntil([&] {
             const auto shows = [](const QString& name) {
