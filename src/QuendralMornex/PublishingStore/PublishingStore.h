@@ -6,11 +6,12 @@
 // and the listing mutation's. Of its own it holds the listing creates on
 // their way, which closing the store marks on their drafts.
 //
-// What the operations need of the rest of the store comes through
-// `PublishingRoot`. Each publish runs on a worker of the root's `jobs()` and
-// hops to the UI thread for every read or write of store state. No lock is
-// taken here: the publish workflows and the live listing editor hold theirs
-// around it.
+// It is given the four sibling areas it reads and changes (drafts, runs,
+// account data, live listings); what else it needs of the store comes
+// through `PublishingRoot`. Each publish runs on a worker of the root's
+// `jobs()` and hops to the UI thread for every read or write of store state.
+// No lock is taken here: the publish workflows and the live listing editor
+// hold theirs around it.
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -35,6 +36,10 @@
 
 namespace quendral {
 
+class DraftStore;
+class RunStore;
+class EbayAccountStore;
+class SellerListingsStore;
 class RunFileLogger;
 struct EbayDraftUploadResult;
 struct EbaySellerActiveListingUpdateResult;
@@ -52,7 +57,9 @@ class PublishingStore : public QObject {
     QML_UNCREATABLE("The store owns it.")
 
 public:
-    PublishingStore(PublishingRoot& root, QObject* parent = nullptr);
+    /// The root and the four areas outlive it.
+    PublishingStore(PublishingRoot& root, DraftStore& drafts, RunStore& runs, EbayAccountStore& ebayAccount,
+                    SellerListingsStore& sellerListings, QObject* parent = nullptr);
 
     // --- Saved draft publish (SavedDraftPublish.cpp) ----------------------------------
     // One job of the root's `jobs()`: the steps up to eBay's answer run on its
@@ -160,6 +167,10 @@ private:
     void finalizePublishedDraft(const PublishedDraftFinalization& finalization);
 
     PublishingRoot& root_;
+    DraftStore& drafts_;
+    RunStore& runs_;
+    EbayAccountStore& ebayAccount_;
+    SellerListingsStore& sellerListings_;
     /// Saved drafts whose AddFixedPriceItem is on its way and whose outcome no
     /// job has recorded yet, with the digest of the content it sends (UI
     /// thread). The store closing marks them first.
