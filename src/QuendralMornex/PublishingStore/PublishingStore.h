@@ -2,9 +2,10 @@
 // The store's publishing to eBay: a saved draft published as a new listing
 // and archived into the published drafts, a live listing's edits revised on
 // eBay (with the account data refresh a business-policy edit needs first),
-// and the two bundles both hand their coordinators, the payload resolver's
-// and the listing mutation's. Of its own it holds the listing creates on
-// their way, which closing the store marks on their drafts.
+// and the bundles handed to the coordinators on the way: the single publish's
+// store steps, the payload resolver's and the listing mutation's. Of its own
+// it holds the listing creates on their way, which closing the store marks on
+// their drafts.
 //
 // It is given the four sibling areas it reads and changes (drafts, runs,
 // account data, live listings); what else it needs of the store comes
@@ -50,6 +51,10 @@ struct Dependencies;
 namespace EbayListingMutationCoordinator {
 struct Dependencies;
 } // namespace EbayListingMutationCoordinator
+namespace DraftSinglePublishCoordinator {
+struct SavedDependencies;
+struct PostRunDependencies;
+} // namespace DraftSinglePublishCoordinator
 
 class PublishingStore : public QObject {
     Q_OBJECT
@@ -134,9 +139,22 @@ public:
     EbaySellerActiveListingUpdateResult publishEbaySellerActiveListingEdits(
         const AsyncJobs::Context& context, const SellerActiveListingPublishEditsRequest& request);
 
-    // --- The publishes' bundles (ListingPayloadBindings.cpp, ListingMutationBindings.cpp) ---
+    // --- The publishes' bundles (SinglePublishBindings.cpp, ListingPayloadBindings.cpp,
+    // ListingMutationBindings.cpp) ---
     // Each is made for one publish and only forwards to the store's rules and
-    // transports; none of its closures changes store state.
+    // transports; none of the payload resolver's or the mutation's closures
+    // changes store state.
+
+    /// The store's steps of a single publish coordinator's bundle, for one
+    /// that runs on a worker of `jobs()`: the publish of a saved draft (the
+    /// job's token is the seller's Stop), the draft's latest upload log and
+    /// the error line, both on the UI thread through a hop. The main view
+    /// fills in the rest. `context` must outlive the bundle.
+    DraftSinglePublishCoordinator::SavedDependencies savedDraftSinglePublishDependencies(
+        const AsyncJobs::Context& context);
+    /// The same steps for a row of the last run, which is published as the saved draft it is saved as.
+    DraftSinglePublishCoordinator::PostRunDependencies postRunDraftSinglePublishDependencies(
+        const AsyncJobs::Context& context);
 
     /// The payload resolver's bundle for a resolution that runs on a worker
     /// of `jobs()` (never call its closures on the UI thread): the closures
