@@ -169,7 +169,9 @@ public:
     /// request is written and never after it, so a caller whose Stop must not
     /// abandon a sent request passes its stop token here. The credentials'
     /// RuName and sign-in leftovers never reach the transport.
-    /// `createWillBeSent` runs on the worker just before AddFixedPriceItem is sent.
+    /// `createWillBeSent` runs on the worker just before AddFixedPriceItem is
+    /// sent. The sends themselves are the workflow layer's
+    /// (OpenAIItemIdentifier::ebayListingMutationDependencies).
     EbayListingMutationCoordinator::Dependencies ebayListingMutationCoordinatorDependencies(
         const AsyncJobs::Context& context, std::optional<CancellationToken> stop = std::nullopt,
         std::function<void()> createWillBeSent = {});
