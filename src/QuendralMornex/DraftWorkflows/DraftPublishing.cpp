@@ -66,13 +66,6 @@ bool hasSucceeded(const std::map<Uuid, RowRunResult>& results, const Uuid& rowID
     return result != results.end() && result->second.status == RowRunStatus::success;
 }
 
-std::optional<std::string> entryOf(const std::map<Uuid, std::string>& entries, const Uuid& id)
-{
-    const auto found = entries.find(id);
-    if (found == entries.end()) return std::nullopt;
-    return found->second;
-}
-
 } // namespace
 
 /// The closures a saved draft's bundle and a post-run row's bundle share, each
@@ -276,29 +269,6 @@ struct DraftPublishing::SharedBundles {
         bundle.endOverlay = [hop](const Uuid& id, const AppOperationStatus& status, const std::string& detail,
                                   const std::optional<std::string>& logPath) {
             hop([&](DraftPublishing& self) { self.endPublishOverlay(status, detail, id, logPath); });
-        };
-        return bundle;
-    }
-
-    /// The store's publish of a saved draft (a row is saved as one first), its log and the store's error line.
-    template <class Bundle>
-    static Bundle single(const PublishHop& hop, AppStore* store)
-    {
-        Bundle bundle;
-        // On the worker: the store hops for its own state, and the job's token is the seller's Stop.
-        bundle.publishSavedDraftToEbay = [store, context = &hop.job()](const Uuid& id,
-                                                                       const ListingEditorSnapshot& snapshot,
-                                                                       const std::vector<SavedDraftImage>& images) {
-            return store->publishing()->publishSavedDraftToEbay(
-                *context, {.draftID = id, .snapshot = snapshot, .images = images, .stop = context->token()});
-        };
-        bundle.latestUploadLogPath = [hop](const Uuid& id) {
-            return hop([&](DraftPublishing& self) {
-                return entryOf(self.store_.drafts()->latestDraftUploadLogPathByDraftID(), id);
-            });
-        };
-        bundle.setLastErrorMessage = [hop](const std::optional<std::string>& message) {
-            hop([&](DraftPublishing& self) { self.store_.setLastErrorMessage(message); });
         };
         return bundle;
     }
@@ -788,7 +758,8 @@ DraftSinglePublishCoordinator::SavedDependencies DraftPublishing::savedDraftSing
     const AsyncJobs::Context& job)
 {
     const PublishHop hop(job, this);
-    auto bundle = SharedBundles::single<DraftSinglePublishCoordinator::SavedDependencies>(hop, &store_);
+    // The publish itself, its log and the error line are the publishing area's.
+    auto bundle = store_.publishing()->savedDraftSinglePublishDependencies(job);
     // Any unsaved snapshot, photo or legacy shipping edit, looked at in that order.
     bundle.hasPendingEdits = [hop](const Uuid& id) {
         return hop([&](DraftPublishing& self) {
@@ -813,7 +784,7 @@ DraftSinglePublishCoordinator::PostRunDependencies DraftPublishing::postRunDraft
     const PublishHop hop(job, this);
     AppStore* store = &store_;
     const AsyncJobs::Context* context = &job;
-    auto bundle = SharedBundles::single<DraftSinglePublishCoordinator::PostRunDependencies>(hop, store);
+    auto bundle = store_.publishing()->postRunDraftSinglePublishDependencies(job);
     // Saves the row as a new saved draft (its photos copied on the worker) and answers that draft.
     bundle.prepareDraftForPublish =
         [hop, store, context](const Uuid& rowID,

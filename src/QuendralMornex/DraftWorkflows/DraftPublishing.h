@@ -5,7 +5,9 @@
 // closure the publishing coordinators read and change the view and the store
 // through: what a draft or row publishes, whether it is busy, its status
 // line, the bulk flag and messages, the failure alert, and the blocking
-// overlay with its operation lock.
+// overlay with its operation lock. The single publish's store steps (the
+// publish itself, its log, the error line) are the publishing area's bundle,
+// which the view's steps are added to.
 //
 // The coordinators run on the job's worker. Every closure that reads or
 // changes view or store state hops to the UI thread (blocking), and each

@@ -294,16 +294,30 @@ void EbayAccountStore::showAccountSyncAttempt(const AccountSyncRun& run,
     });
 }
 
-void EbayAccountStore::storeSyncedAccountData(const AccountSyncRun& run, const EbayAccountDataSnapshot& snapshot)
+void EbayAccountStore::adoptDownloadedAccountData(const EbayAccountDataSnapshot& snapshot, EbayEnvironment environment)
 {
     // The data names its seller: that seller's workspace becomes the active
     // one first, so the file goes into the seller's own workspace.
-    root_.onUiThreadOnceDraftSavesSettle(run.context, [&] {
-        root_.activateSellerWorkspace(snapshot);
-        root_.ebaySnapshotStore().saveAccountData(snapshot, run.environment);
-        auto cached = ebayAccountDataByEnvironment_;
-        cached[run.environment] = snapshot;
-        setEbayAccountDataByEnvironment(std::move(cached));
+    root_.activateSellerWorkspace(snapshot);
+    root_.ebaySnapshotStore().saveAccountData(snapshot, environment);
+    auto cached = ebayAccountDataByEnvironment_;
+    cached[environment] = snapshot;
+    setEbayAccountDataByEnvironment(std::move(cached));
+}
+
+void EbayAccountStore::storeSyncedAccountData(const AccountSyncRun& run, const EbayAccountDataSnapshot& snapshot)
+{
+    root_.onUiThreadOnceDraftSavesSettle(run.context, [&] { adoptDownloadedAccountData(snapshot, run.environment); });
+}
+
+void EbayAccountStore::keepRefreshedEbayAccountData(const AsyncJobs::Context& context,
+                                                    const EbayAccountDataSnapshot& snapshot,
+                                                    EbayEnvironment environment)
+{
+    root_.onUiThreadOnceDraftSavesSettle(context, [&] {
+        adoptDownloadedAccountData(snapshot, environment);
+        root_.reconcileProfileEbayDraftDefaultsForCachedData({environment});
+        root_.setLastErrorMessage(std::nullopt);
     });
 }
 

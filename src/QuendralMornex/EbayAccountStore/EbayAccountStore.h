@@ -154,6 +154,15 @@ public:
                                                 const std::optional<SellerWorkspaceID>& expectedWorkspaceID);
     /// Asks a running account data sync to stop at its next check.
     void cancelEbayAccountDataSync();
+    /// Keeps account data downloaded outside the sync (the refresh a live
+    /// business-policy publish needs first), in one UI-thread step once no
+    /// save of rows copies photos into the bound workspace: its seller's
+    /// workspace becomes the active one, the data is stored there and cached,
+    /// the profile's draft defaults are checked against it and the error line
+    /// clears. On a worker of `jobs()`; throws the activation's or the
+    /// write's error, or CancellationError once the job is cancelled.
+    void keepRefreshedEbayAccountData(const AsyncJobs::Context& context, const EbayAccountDataSnapshot& snapshot,
+                                      EbayEnvironment environment);
     /// "ebay-account-refresh-<environment>-<local start>.log" in "logs"; null when it cannot be opened.
     std::shared_ptr<RunFileLogger> makeEbayAccountRefreshLogger(Date startedAt, EbayEnvironment environment) const;
     /// The account snapshot download; the two listing fetches fail the sync
@@ -210,6 +219,9 @@ private:
     void showAccountSyncCooldown(const AccountSyncRun& run, const EbayAccountDataSyncCooldown& cooldown);
     void showAccountSyncAttempt(const AccountSyncRun& run, const EbayAccountDataSyncAttemptStarted& started);
     void storeSyncedAccountData(const AccountSyncRun& run, const EbayAccountDataSnapshot& snapshot);
+    /// UI thread: the data's seller's workspace becomes the active one, and
+    /// the data is stored there and cached; what both kinds of download keep.
+    void adoptDownloadedAccountData(const EbayAccountDataSnapshot& snapshot, EbayEnvironment environment);
     void refreshShippingCatalogAfterAccountSync(const AccountSyncRun& run, const EbayAccountDataSnapshot& snapshot);
     void settleAccountSyncDefaults(const AccountSyncRun& run);
     void endAccountSync(const AccountSyncRun& run);

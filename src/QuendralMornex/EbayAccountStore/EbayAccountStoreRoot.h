@@ -14,7 +14,7 @@
 #include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayOAuthDomain.h"
 #include "QuendralFoundation/Date.h"
-#include "QuendralMornex/EbayAccountStore/EbaySellerRoot.h"
+#include "QuendralMornex/StoreShared/EbaySellerRoot.h"
 
 namespace quendral {
 
@@ -22,7 +22,7 @@ namespace EbayShippingServiceCatalogStorageCoordinator {
 struct RefreshDecision;
 } // namespace EbayShippingServiceCatalogStorageCoordinator
 
-class EbayAccountStoreRoot : public EbaySellerRoot {
+class EbayAccountStoreRoot : public virtual EbaySellerRoot {
 public:
     virtual EbayOAuthEnvironmentCredentials mergedEbayCredentialsForEditing(EbayEnvironment environment) const = 0;
     virtual std::optional<EbayAccountDataSnapshot> cachedEbayAccountData(EbayEnvironment environment) const = 0;

@@ -22,7 +22,6 @@
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingUpdateFailureMessages.h"
 #include "QuendralWorkflowCore/DraftFields/DraftSnapshotIdentityRules.h"
-#include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySyncCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeCoordinator.h"
@@ -153,9 +152,9 @@ void PublishingStore::ActiveListingEditsPublishRun::openUpdateLog()
     if (log && !listingID.empty()) {
         try {
             context.onUiThread([&] {
-                auto paths = root.sellerListings()->latestActiveListingUpdateLogPathByListingID();
+                auto paths = publishing.sellerListings_.latestActiveListingUpdateLogPathByListingID();
                 paths[text::lowercased(listingID)] = log->fileURL().string();
-                root.sellerListings()->setLatestActiveListingUpdateLogPathByListingID(std::move(paths));
+                publishing.sellerListings_.setLatestActiveListingUpdateLogPathByListingID(std::move(paths));
             });
         } catch (...) {
             log->close();
@@ -197,11 +196,11 @@ std::optional<EbayAccountDataSnapshot> PublishingStore::ActiveListingEditsPublis
         [&] { return root.cachedEbayAccountData(environment); });
 
     if (working.publishStructureMode == EbayDraftPublishStructureMode::legacyTrading) {
-        root.ebayAccount()->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, marketplaceID, {});
+        publishing.ebayAccount_.ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, marketplaceID, {});
         const EbayOAuthEnvironmentCredentials credentials = context.onUiThread(
             [&] { return root.activeWorkspaceEbayCredentials(environment); });
         if (EbayAuthorizationCoordinator::hasRunnableApplicationCredentials(credentials)) {
-            root.ebayAccount()->refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(
+            publishing.ebayAccount_.refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(
                 context, environment, marketplaceID, working.categoryID, credentials, writeLine);
         }
     }
@@ -274,7 +273,7 @@ std::optional<std::string> PublishingStore::ActiveListingEditsPublishRun::update
     try {
         return context.onUiThread([&]() -> std::optional<std::string> {
             try {
-                root.sellerListings()->updateCachedEbaySellerActiveListingSummary(
+                publishing.sellerListings_.updateCachedEbaySellerActiveListingSummary(
                     {.listingID = request.listing.listingID,
                      .environment = environment,
                      .snapshot = working,
@@ -327,7 +326,6 @@ struct PublishingStore::LiveBusinessPolicyAccountRefreshRun {
 
     std::optional<Due> dueRefresh(const ListingEditorSnapshot& snapshot);
     EbaySyncCoordinator::AccountDataSyncRequest syncRequest(const Due& due);
-    void storeDownloaded(const EbayAccountDataSnapshot& downloaded);
 };
 
 void PublishingStore::refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded(
@@ -349,8 +347,8 @@ void PublishingStore::refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded
     try {
         const EbaySyncCoordinator::AccountDataSyncRequest request = run.syncRequest(*due);
         const EbayAccountDataSnapshot downloaded = EbaySyncCoordinator::syncAccountData(
-            request, root_.ebayAccount()->ebayAccountDataSyncDependencies(context));
-        run.storeDownloaded(downloaded);
+            request, ebayAccount_.ebayAccountDataSyncDependencies(context));
+        ebayAccount_.keepRefreshedEbayAccountData(context, downloaded, environment);
     } catch (...) {
         throw OpenAIItemIdentifierError::requestFailed(
             -1, "eBay account data must refresh successfully before publishing a live business-policy listing. " +
@@ -407,20 +405,6 @@ EbaySyncCoordinator::AccountDataSyncRequest PublishingStore::LiveBusinessPolicyA
         return EbayRequestRuntimeCoordinator::sanitizedDebugText(text);
     };
     return request;
-}
-
-void PublishingStore::LiveBusinessPolicyAccountRefreshRun::storeDownloaded(const EbayAccountDataSnapshot& downloaded)
-{
-    root.onUiThreadOnceDraftSavesSettle(context, [&] {
-        root.activateSellerWorkspace(downloaded);
-        // Taken after the activation, so the file goes into the seller's own workspace.
-        root.ebaySnapshotStore().saveAccountData(downloaded, environment);
-        auto cached = root.ebayAccount()->ebayAccountDataByEnvironment();
-        cached[environment] = downloaded;
-        root.ebayAccount()->setEbayAccountDataByEnvironment(std::move(cached));
-        root.reconcileProfileEbayDraftDefaultsForCachedData({environment});
-        root.setLastErrorMessage(std::nullopt);
-    });
 }
 
 } // namespace quendral

@@ -110,11 +110,12 @@ void bindPayloadConditionAndFileRules(PayloadResolverDependencies& dependencies)
 }
 
 /// 1-3, the bindings that read the store (each hopping to the UI thread for
-/// what it reads): the readiness judgement and the cached catalogs.
-void bindPayloadReadinessAndCatalogs(PublishingRoot& root, const AsyncJobs::Context& context,
-                                     PayloadResolverDependencies& dependencies)
+/// what it reads): the readiness judgement and the account area's cached catalogs.
+void bindPayloadReadinessAndCatalogs(PublishingRoot& root, const EbayAccountStore& ebayAccount,
+                                     const AsyncJobs::Context& context, PayloadResolverDependencies& dependencies)
 {
     PublishingRoot* const self = &root;
+    const EbayAccountStore* const account = &ebayAccount;
     // 1: judged in the seller's own marketplace and currency, on the UI thread in one hop.
     dependencies.savedDraftListingReadiness =
         [self, &context](const Uuid&, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images,
@@ -131,25 +132,26 @@ void bindPayloadReadinessAndCatalogs(PublishingRoot& root, const AsyncJobs::Cont
             });
         };
     // 2
-    dependencies.cachedShippingServiceCatalog = [self, &context](EbayEnvironment environment) {
+    dependencies.cachedShippingServiceCatalog = [account, &context](EbayEnvironment environment) {
         return context.onUiThread(
-            [self, environment] { return self->ebayAccount()->cachedEbayShippingServiceCatalog(environment); });
+            [account, environment] { return account->cachedEbayShippingServiceCatalog(environment); });
     };
     // 3: the in-memory rules only; nothing is fetched here.
-    dependencies.cachedLegacyReturnPolicyCategoryPolicy =
-        [self, &context](EbayEnvironment environment, const std::string& marketplaceID, const std::string& categoryID) {
-            const std::string key = DraftCategoryFieldValueRules::legacyReturnPolicyMetadataCacheKey(marketplaceID,
-                                                                                                     categoryID);
-            if (key.empty()) return std::optional<EbayLegacyReturnPolicyCategoryPolicy>();
-            return context.onUiThread([self, environment, &key] {
-                const auto& byEnvironment = self->ebayAccount()->ebayLegacyReturnPolicyMetadataByEnvironment();
-                const auto policies = byEnvironment.find(environment);
-                if (policies == byEnvironment.end()) return std::optional<EbayLegacyReturnPolicyCategoryPolicy>();
-                const auto policy = policies->second.find(key);
-                if (policy == policies->second.end()) return std::optional<EbayLegacyReturnPolicyCategoryPolicy>();
-                return std::optional<EbayLegacyReturnPolicyCategoryPolicy>(policy->second);
-            });
-        };
+    dependencies.cachedLegacyReturnPolicyCategoryPolicy = [account, &context](EbayEnvironment environment,
+                                                                              const std::string& marketplaceID,
+                                                                              const std::string& categoryID) {
+        const std::string key = DraftCategoryFieldValueRules::legacyReturnPolicyMetadataCacheKey(marketplaceID,
+                                                                                                 categoryID);
+        if (key.empty()) return std::optional<EbayLegacyReturnPolicyCategoryPolicy>();
+        return context.onUiThread([account, environment, &key] {
+            const auto& byEnvironment = account->ebayLegacyReturnPolicyMetadataByEnvironment();
+            const auto policies = byEnvironment.find(environment);
+            if (policies == byEnvironment.end()) return std::optional<EbayLegacyReturnPolicyCategoryPolicy>();
+            const auto policy = policies->second.find(key);
+            if (policy == policies->second.end()) return std::optional<EbayLegacyReturnPolicyCategoryPolicy>();
+            return std::optional<EbayLegacyReturnPolicyCategoryPolicy>(policy->second);
+        });
+    };
 }
 
 /// 4-5, 7, 16, 21: the seller's marketplace, the category refresh and the photo folder.
@@ -189,7 +191,7 @@ EbayListingPayloadResolver::Dependencies PublishingStore::ebayListingPayloadReso
     const AsyncJobs::Context& context)
 {
     PayloadResolverDependencies dependencies;
-    bindPayloadReadinessAndCatalogs(root_, context, dependencies);
+    bindPayloadReadinessAndCatalogs(root_, ebayAccount_, context, dependencies);
     bindPayloadMarketplaceCategoryAndPhotos(root_, context, dependencies);
     bindPayloadFieldValueRules(dependencies);
     bindPayloadConditionAndFileRules(dependencies);

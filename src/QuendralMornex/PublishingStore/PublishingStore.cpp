@@ -7,7 +7,16 @@
 
 namespace quendral {
 
-PublishingStore::PublishingStore(PublishingRoot& root, QObject* parent) : QObject(parent), root_(root) {}
+PublishingStore::PublishingStore(PublishingRoot& root, DraftStore& drafts, RunStore& runs,
+                                 EbayAccountStore& ebayAccount, SellerListingsStore& sellerListings, QObject* parent)
+    : QObject(parent),
+      root_(root),
+      drafts_(drafts),
+      runs_(runs),
+      ebayAccount_(ebayAccount),
+      sellerListings_(sellerListings)
+{
+}
 
 void PublishingStore::markListingCreatesInFlightUnconfirmed()
 {

@@ -2,15 +2,17 @@
 // The store's publishing to eBay: a saved draft published as a new listing
 // and archived into the published drafts, a live listing's edits revised on
 // eBay (with the account data refresh a business-policy edit needs first),
-// and the two bundles both hand their coordinators, the payload resolver's
-// and the listing mutation's. Of its own it holds the listing creates on
-// their way, which closing the store marks on their drafts.
+// and the bundles handed to the coordinators on the way: the single publish's
+// store steps, the payload resolver's and the listing mutation's. Of its own
+// it holds the listing creates on their way, which closing the store marks on
+// their drafts.
 //
-// What the operations need of the rest of the store comes through
-// `PublishingRoot`. Each publish runs on a worker of the root's `jobs()` and
-// hops to the UI thread for every read or write of store state. No lock is
-// taken here: the publish workflows and the live listing editor hold theirs
-// around it.
+// It is given the four sibling areas it reads and changes (drafts, runs,
+// account data, live listings); what else it needs of the store comes
+// through `PublishingRoot`. Each publish runs on a worker of the root's
+// `jobs()` and hops to the UI thread for every read or write of store state.
+// No lock is taken here: the publish workflows and the live listing editor
+// hold theirs around it.
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -35,6 +37,10 @@
 
 namespace quendral {
 
+class DraftStore;
+class RunStore;
+class EbayAccountStore;
+class SellerListingsStore;
 class RunFileLogger;
 struct EbayDraftUploadResult;
 struct EbaySellerActiveListingUpdateResult;
@@ -45,6 +51,10 @@ struct Dependencies;
 namespace EbayListingMutationCoordinator {
 struct Dependencies;
 } // namespace EbayListingMutationCoordinator
+namespace DraftSinglePublishCoordinator {
+struct SavedDependencies;
+struct PostRunDependencies;
+} // namespace DraftSinglePublishCoordinator
 
 class PublishingStore : public QObject {
     Q_OBJECT
@@ -52,7 +62,9 @@ class PublishingStore : public QObject {
     QML_UNCREATABLE("The store owns it.")
 
 public:
-    PublishingStore(PublishingRoot& root, QObject* parent = nullptr);
+    /// The root and the four areas outlive it.
+    PublishingStore(PublishingRoot& root, DraftStore& drafts, RunStore& runs, EbayAccountStore& ebayAccount,
+                    SellerListingsStore& sellerListings, QObject* parent = nullptr);
 
     // --- Saved draft publish (SavedDraftPublish.cpp) ----------------------------------
     // One job of the root's `jobs()`: the steps up to eBay's answer run on its
@@ -127,9 +139,22 @@ public:
     EbaySellerActiveListingUpdateResult publishEbaySellerActiveListingEdits(
         const AsyncJobs::Context& context, const SellerActiveListingPublishEditsRequest& request);
 
-    // --- The publishes' bundles (ListingPayloadBindings.cpp, ListingMutationBindings.cpp) ---
+    // --- The publishes' bundles (SinglePublishBindings.cpp, ListingPayloadBindings.cpp,
+    // ListingMutationBindings.cpp) ---
     // Each is made for one publish and only forwards to the store's rules and
-    // transports; none of its closures changes store state.
+    // transports; none of the payload resolver's or the mutation's closures
+    // changes store state.
+
+    /// The store's steps of a single publish coordinator's bundle, for one
+    /// that runs on a worker of `jobs()`: the publish of a saved draft (the
+    /// job's token is the seller's Stop), the draft's latest upload log and
+    /// the error line, both on the UI thread through a hop. The main view
+    /// fills in the rest. `context` must outlive the bundle.
+    DraftSinglePublishCoordinator::SavedDependencies savedDraftSinglePublishDependencies(
+        const AsyncJobs::Context& context);
+    /// The same steps for a row of the last run, which is published as the saved draft it is saved as.
+    DraftSinglePublishCoordinator::PostRunDependencies postRunDraftSinglePublishDependencies(
+        const AsyncJobs::Context& context);
 
     /// The payload resolver's bundle for a resolution that runs on a worker
     /// of `jobs()` (never call its closures on the UI thread): the closures
@@ -144,7 +169,9 @@ public:
     /// request is written and never after it, so a caller whose Stop must not
     /// abandon a sent request passes its stop token here. The credentials'
     /// RuName and sign-in leftovers never reach the transport.
-    /// `createWillBeSent` runs on the worker just before AddFixedPriceItem is sent.
+    /// `createWillBeSent` runs on the worker just before AddFixedPriceItem is
+    /// sent. The sends themselves are the workflow layer's
+    /// (OpenAIItemIdentifier::ebayListingMutationDependencies).
     EbayListingMutationCoordinator::Dependencies ebayListingMutationCoordinatorDependencies(
         const AsyncJobs::Context& context, std::optional<CancellationToken> stop = std::nullopt,
         std::function<void()> createWillBeSent = {});
@@ -160,6 +187,10 @@ private:
     void finalizePublishedDraft(const PublishedDraftFinalization& finalization);
 
     PublishingRoot& root_;
+    DraftStore& drafts_;
+    RunStore& runs_;
+    EbayAccountStore& ebayAccount_;
+    SellerListingsStore& sellerListings_;
     /// Saved drafts whose AddFixedPriceItem is on its way and whose outcome no
     /// job has recorded yet, with the digest of the content it sends (UI
     /// thread). The store closing marks them first.

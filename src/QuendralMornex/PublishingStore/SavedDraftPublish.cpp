@@ -174,9 +174,9 @@ EbayDraftUploadResult PublishingStore::publishSavedDraftToEbay(const AsyncJobs::
 void PublishingStore::SavedDraftPublishRun::readStoredDraft()
 {
     context.onUiThread([&] {
-        const SavedListingDraft* stored = root.drafts()->savedDraftWithID(request.draftID);
+        const SavedListingDraft* stored = publishing.drafts_.savedDraftWithID(request.draftID);
         legacyShippingDetails = stored ? stored->legacyShippingDetails : std::nullopt;
-        beganIn = root.drafts()->files().draftStorageCoordinator();
+        beganIn = publishing.drafts_.files().draftStorageCoordinator();
         startedAt = root.now();
         sentContentDigest = savedDraftPublishContentDigest(request.snapshot, request.images, legacyShippingDetails);
         changedSinceUnconfirmedPublish = stored && stored->changedSinceUnconfirmedPublish(sentContentDigest);
@@ -190,10 +190,10 @@ void PublishingStore::SavedDraftPublishRun::openUploadLog()
     writeLine = OperationLogFiles::lineWriter(log, [&root = root] { return root.now(); });
     try {
         context.onUiThread([&] {
-            root.runs()->setLastRunLogFilePath(logPath);
-            auto paths = root.drafts()->latestDraftUploadLogPathByDraftID();
+            publishing.runs_.setLastRunLogFilePath(logPath);
+            auto paths = publishing.drafts_.latestDraftUploadLogPathByDraftID();
             paths[request.draftID] = logPath;
-            root.drafts()->setLatestDraftUploadLogPathByDraftID(std::move(paths));
+            publishing.drafts_.setLatestDraftUploadLogPathByDraftID(std::move(paths));
         });
     } catch (...) {
         finishUploadLog();
@@ -220,8 +220,8 @@ void PublishingStore::SavedDraftPublishRun::stampSellerMarketplace()
         return sellerMarketplace;
     });
     if (uploadNeedsShippingServiceCatalog(accountData, *published))
-        root.ebayAccount()->ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, marketplace.id,
-                                                                           writeLine);
+        publishing.ebayAccount_.ensureEbayShippingServiceCatalogLoadedIfNeeded(context, environment, marketplace.id,
+                                                                               writeLine);
 }
 
 EbayListingPayloadResolver::DraftUploadPayload PublishingStore::SavedDraftPublishRun::resolvePayload()
@@ -382,7 +382,7 @@ void PublishingStore::finalizePublishedDraft(const PublishedDraftFinalization& f
     // is not among the drafts bound now: it is archived in the workspace it
     // was published from, on disk, and nothing is written into this one.
     if (finalization.beganIn && finalization.beganIn->draftsFileURL != root_.backings().draftsFileURL &&
-        !root_.drafts()->savedDraftWithID(finalization.draftID)) {
+        !drafts_.savedDraftWithID(finalization.draftID)) {
         PublishedDraftArchiveRun run{.publishing = *this,
                                      .root = root_,
                                      .finalization = finalization,
@@ -394,7 +394,7 @@ void PublishingStore::finalizePublishedDraft(const PublishedDraftFinalization& f
 
     // The archive writes both draft files itself, so every edit queued for
     // the saved drafts lands first and cannot overwrite the archive later.
-    root_.drafts()->files().flushSavedDraftWrites();
+    drafts_.files().flushSavedDraftWrites();
     // A start-up that ended early leaves the published drafts unread: read
     // them now, so that the archive adds to them instead of writing over them.
     // A file that does not read is set aside by the load.
@@ -402,7 +402,7 @@ void PublishingStore::finalizePublishedDraft(const PublishedDraftFinalization& f
     PublishedDraftArchiveRun run{.publishing = *this,
                                  .root = root_,
                                  .finalization = finalization,
-                                 .storage = root_.drafts()->files().draftStorageCoordinator(),
+                                 .storage = drafts_.files().draftStorageCoordinator(),
                                  .publishedAt = root_.now()};
     if (!run.archive()) return;
     run.takeArchivedLists();
@@ -414,8 +414,8 @@ DraftStorageCoordinator::ArchiveRequest PublishingStore::PublishedDraftArchiveRu
     std::vector<SavedListingDraft> savedDrafts, std::vector<PublishedDraftRecord> publishedDrafts,
     std::function<void()> beforeSaveSavedDrafts, std::function<void()> beforeSavePublishedDrafts) const
 {
-    const auto hooked = [hook = root.drafts()->files().draftFileBeforeWrite()](std::function<void()> before,
-                                                                               std::filesystem::path file) {
+    const auto hooked = [hook = publishing.drafts_.files().draftFileBeforeWrite()](std::function<void()> before,
+                                                                                   std::filesystem::path file) {
         return [hook, before = std::move(before), file = std::move(file)] {
             if (before) before();
             if (hook && *hook) (*hook)(file);
@@ -440,14 +440,14 @@ bool PublishingStore::PublishedDraftArchiveRun::archive()
     try {
         // A draft file that failed to load is moved aside before the archive replaces it.
         archived = storage.archivePublishedDraft(archiveRequest(
-            root.drafts()->savedDrafts(), root.drafts()->publishedDrafts(),
+            publishing.drafts_.savedDrafts(), publishing.drafts_.publishedDrafts(),
             [&] {
                 SellerFileReads::requireRead(root.sellerFileReads().savedDrafts, storage.draftsFileURL);
-                if (const auto& reason = root.drafts()->unreadableSavedDraftsReason())
+                if (const auto& reason = publishing.drafts_.unreadableSavedDraftsReason())
                     setAsideSaved = storage.setAsideUnreadableSavedDrafts(publishedAt, *reason);
             },
             [&] {
-                if (const auto& reason = root.drafts()->unreadablePublishedDraftsReason())
+                if (const auto& reason = publishing.drafts_.unreadablePublishedDraftsReason())
                     setAsidePublished = storage.setAsideUnreadablePublishedDrafts(publishedAt, *reason);
             }));
     } catch (...) {
@@ -495,7 +495,7 @@ void PublishingStore::PublishedDraftArchiveRun::archiveIntoItsOwnWorkspace()
 
 void PublishingStore::PublishedDraftArchiveRun::takeArchivedLists()
 {
-    DraftStore& drafts = *root.drafts();
+    DraftStore& drafts = publishing.drafts_;
     if (setAsideSaved) drafts.setUnreadableSavedDraftsReason(std::nullopt);
     if (setAsidePublished) drafts.setUnreadablePublishedDraftsReason(std::nullopt);
     // The archived list is the current one without the draft: taking the
@@ -515,7 +515,7 @@ void PublishingStore::PublishedDraftArchiveRun::seedCachedListing()
 {
     const EbayDraftUploadResult& result = finalization.result;
     try {
-        root.sellerListings()->seedCachedEbaySellerActiveListingSummary(
+        publishing.sellerListings_.seedCachedEbaySellerActiveListingSummary(
             {.listingID = result.listingID,
              .environment = finalization.environment,
              .snapshot = finalization.snapshot,
@@ -533,7 +533,7 @@ void PublishingStore::PublishedDraftArchiveRun::seedCachedListing()
 void PublishingStore::PublishedDraftArchiveRun::reportPublished()
 {
     const EbayDraftUploadResult& result = finalization.result;
-    root.runs()->setLastRunSummaryMessage(
+    publishing.runs_.setLastRunSummaryMessage(
         "Draft published: " + (result.listingURL ? result.listingURL->string() : result.listingID) +
         ". Log: " + finalization.uploadLogFile.filename().string());
     // A draft file moved aside on the way is still news for the seller.
@@ -548,7 +548,7 @@ void PublishingStore::PublishedDraftArchiveRun::reportPublished()
 
 void PublishingStore::markSavedDraftPublishUnconfirmed(const Uuid& draftID, const std::string& sentContentDigest)
 {
-    DraftStore& drafts = *root_.drafts();
+    DraftStore& drafts = drafts_;
     const auto found = drafts.savedDraftIndexByID().find(draftID);
     if (found == drafts.savedDraftIndexByID().end()) return;
     const SavedListingDraft& stored = drafts.savedDrafts()[found->second];
@@ -573,7 +573,7 @@ void PublishingStore::markSavedDraftPublishUnconfirmed(const Uuid& draftID, cons
 
 std::optional<Url> PublishingStore::publishedDraftPreviewImageURL(const Uuid& sourceDraftID) const
 {
-    for (const PublishedDraftRecord& record : root_.drafts()->publishedDrafts()) {
+    for (const PublishedDraftRecord& record : drafts_.publishedDrafts()) {
         if (record.sourceDraftID != sourceDraftID) continue;
         if (record.images.empty()) return std::nullopt;
         const auto file = storedImageFilePath(root_.backings().publishedDraftImagesDirectoryURL,

@@ -2,7 +2,7 @@
 // What the live listings' operations take of the store's root is what the
 // account data sync takes too: one interface, which the root implements once.
 
-#include "QuendralMornex/EbayAccountStore/EbaySellerRoot.h"
+#include "QuendralMornex/StoreShared/EbaySellerRoot.h"
 
 namespace quendral {
 

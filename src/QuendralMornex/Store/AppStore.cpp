@@ -77,7 +77,7 @@ AppStore::AppStore(Environment environment, QObject* parent)
       drafts_(new DraftStore(*this, this)),
       ebayAccount_(new EbayAccountStore(*this, this)),
       sellerListings_(new SellerListingsStore(*this, this)),
-      publishing_(new PublishingStore(*this, this)),
+      publishing_(new PublishingStore(*this, *drafts_, *runs_, *ebayAccount_, *sellerListings_, this)),
       jobs_(std::make_unique<AsyncJobs>()),
       sellerWorkspaceWrites_(std::make_unique<SellerWorkspaceWrites>())
 {

@@ -33,7 +33,7 @@
 //   publishing     (PublishingStore/)     a saved draft published as a new
 //                                          listing and archived, a live
 //                                          listing's edits revised, the
-//                                          bundles both hand their
+//                                          bundles handed to their
 //                                          coordinators, and the creates on
 //                                          their way
 //
@@ -41,10 +41,11 @@
 // runs, account, listings and publishing areas own their operations too,
 // each reaching what it needs of the store through its own small interface
 // the store implements (PhotoLibraryStoreRoot, DraftStoreRoot, RunStoreRoot,
-// EbayAccountStoreRoot, whose share with the listings is
-// SellerListingsStoreRoot, and PublishingRoot); the store's other operations,
-// here and in the AppStore*.cpp files beside this one, read and change the
-// areas.
+// and, on the EbaySellerRoot the three areas that call eBay for the seller
+// share, EbayAccountStoreRoot, SellerListingsStoreRoot and PublishingRoot;
+// the publishing area is handed the four areas it reads as well); the
+// store's other operations, here and in the AppStore*.cpp files beside this
+// one, read and change the areas.
 // Construction prepares and loads the data folder synchronously; a failure
 // is reported in `lastErrorMessage` and the store stays usable.
 
@@ -286,9 +287,9 @@ public:
 
     PhotoLibraryStore* photoLibrary() const override { return photoLibrary_; }
     RunStore* runs() const override { return runs_; }
-    DraftStore* drafts() const override { return drafts_; }
-    EbayAccountStore* ebayAccount() const override { return ebayAccount_; }
-    SellerListingsStore* sellerListings() const override { return sellerListings_; }
+    DraftStore* drafts() const { return drafts_; }
+    EbayAccountStore* ebayAccount() const { return ebayAccount_; }
+    SellerListingsStore* sellerListings() const { return sellerListings_; }
     PublishingStore* publishing() const { return publishing_; }
 
     /// The one way the store's operations run long work off the UI thread.
@@ -301,8 +302,7 @@ public:
 
     /// Waits on the worker, never on the UI thread; meanwhile the window shows
     /// the wait as a blocking lock, whose stop cancels the saves waited for.
-    void onUiThreadOnceDraftSavesSettle(const AsyncJobs::Context& context,
-                                        const std::function<void()>& work) override;
+    void onUiThreadOnceDraftSavesSettle(const AsyncJobs::Context& context, const std::function<void()>& work) override;
     /// On the UI thread: runs the workspace change now when no save copies,
     /// otherwise once none does, the event loop running meanwhile. `finished`
     /// gets its error, or none, on the UI thread; never once the store closed.

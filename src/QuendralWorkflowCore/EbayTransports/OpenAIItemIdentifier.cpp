@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthTransportCoordinator.h"
+#include "QuendralWorkflowCore/ListingPublish/EbayListingMutationCoordinator.h"
 
 namespace quendral::OpenAIItemIdentifier {
 namespace {
@@ -17,6 +18,19 @@ EbayOAuthTransportCoordinator::Dependencies transportOAuthDependencies(const Tra
     return {.httpClient = transportHttpClient(transport),
             .cancellation = transport.cancellation,
             .addresses = transport.addresses};
+}
+
+/// What the Trading transport reads of the credentials of a listing
+/// mutation: the keys, both tokens and the scopes.
+EbayOAuthEnvironmentCredentials listingMutationTransportCredentials(const EbayOAuthEnvironmentCredentials& credentials)
+{
+    EbayOAuthEnvironmentCredentials sent;
+    sent.clientID = credentials.clientID;
+    sent.clientSecret = credentials.clientSecret;
+    sent.accessToken = credentials.accessToken;
+    sent.refreshToken = credentials.refreshToken;
+    sent.scopes = credentials.scopes;
+    return sent;
 }
 
 /// The Browse probe of the credential test always searches the US site, so
@@ -133,6 +147,48 @@ EbayListingTransportCoordinator::Dependencies ebayListingTransportDependencies(c
     dependencies.resolveUserAccessToken = userTokenResolver(transport);
     dependencies.performRequest = requestPerformer(transport);
     dependencies.addresses = transport.addresses;
+    return dependencies;
+}
+
+EbayListingMutationCoordinator::Dependencies ebayListingMutationDependencies(const Transport& transport,
+                                                                             ListingMutationSends sends)
+{
+    namespace Mutation = EbayListingMutationCoordinator;
+    EbayListingTransportCoordinator::Dependencies listing = ebayListingTransportDependencies(transport);
+    listing.performRequest = [perform = std::move(listing.performRequest), beforeSend = sends.beforeSend,
+                              operation = sends.operation](const HttpRequest& request, const std::string& errorPrefix,
+                                                           const EbayRequestLogger& requestLogger) {
+        beforeSend.throwIfCancelled();
+        operation.throwIfCancelled();
+        return perform(request, errorPrefix, requestLogger);
+    };
+    Mutation::Dependencies dependencies;
+    dependencies.ensureAuthorizationReadyForRun = std::move(sends.ensureAuthorizationReadyForRun);
+    dependencies.publishDraft =
+        [listing, beforeSend = sends.beforeSend, createWillBeSent = std::move(sends.createWillBeSent)](
+            const Mutation::DraftPublishRequest& request, const EbayRequestLogger& requestLogger) {
+            return EbayListingTransportCoordinator::publishDraftListing(
+                {.environment = request.environment,
+                 .credentials = listingMutationTransportCredentials(request.credentials),
+                 .payload = request.payload,
+                 .requestLogger = requestLogger,
+                 .cancellation = beforeSend,
+                 .createWillBeSent = createWillBeSent},
+                listing);
+        };
+    dependencies.updateActiveListing =
+        [listing, beforeSend = sends.beforeSend](const Mutation::ActiveListingUpdateRequest& request,
+                                                 const EbayRequestLogger& requestLogger) {
+            return EbayListingTransportCoordinator::updateActiveListing(
+                {.environment = request.environment,
+                 .credentials = listingMutationTransportCredentials(request.credentials),
+                 .listingID = request.listingID,
+                 .existingViewItemURL = request.existingViewItemURL,
+                 .payload = request.payload,
+                 .requestLogger = requestLogger,
+                 .cancellation = beforeSend},
+                listing);
+        };
     return dependencies;
 }
 

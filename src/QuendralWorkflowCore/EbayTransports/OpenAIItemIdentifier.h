@@ -50,6 +50,10 @@
 #include "QuendralWorkflowCore/MarketComparables/EbayMarketSnapshotCoordinator.h"
 #include "QuendralWorkflowCore/TradingXML/EbayTradingRuntimeCoordinator.h"
 
+namespace quendral::EbayListingMutationCoordinator {
+struct Dependencies;
+} // namespace quendral::EbayListingMutationCoordinator
+
 namespace quendral::OpenAIItemIdentifier {
 
 /// What every closure is built over. The application passes its build
@@ -118,6 +122,27 @@ EbayLegacyReturnPolicyMetadataCoordinator::Dependencies ebayLegacyReturnPolicyMe
     const Transport& transport);
 EbayTradingRuntimeCoordinator::Dependencies ebayTradingRuntimeDependencies(const Transport& transport);
 EbayListingTransportCoordinator::Dependencies ebayListingTransportDependencies(const Transport& transport);
+
+/// What the listing mutation's publish and revision take beside the transport.
+struct ListingMutationSends {
+    /// The caller's authorization step, handed on as it is.
+    std::function<EbayOAuthEnvironmentCredentials(EbayEnvironment, const EbayOAuthEnvironmentCredentials&)>
+        ensureAuthorizationReadyForRun{};
+    /// The caller's Stop: checked before every request the listing transport
+    /// writes (the photos, the create, the revision) and never while one is
+    /// under way, so that a request once written is answered and what eBay
+    /// did is known.
+    CancellationToken beforeSend{};
+    /// The operation's own token, checked there as well.
+    CancellationToken operation{};
+    /// Runs just before AddFixedPriceItem is handed to the request runner.
+    std::function<void()> createWillBeSent{};
+};
+/// The publish and the revision over the listing transport. The transport
+/// gets only the credentials' keys, both tokens and the scopes: the RuName,
+/// the expiry times and the leftovers of a sign-in in progress stay behind.
+EbayListingMutationCoordinator::Dependencies ebayListingMutationDependencies(const Transport& transport,
+                                                                             ListingMutationSends sends);
 EbayIdentityTransportCoordinator::Dependencies ebayIdentityTransportDependencies(const Transport& transport);
 EbayCategoryHierarchyCoordinator::Dependencies ebayCategoryHierarchyDependencies(const Transport& transport);
 /// The Browse probe searches "EBAY_US" whatever the seller's marketplace.

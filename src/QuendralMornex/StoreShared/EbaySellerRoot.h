@@ -1,10 +1,12 @@
 #pragma once
-// What the live listings and the account data sync both take of the store's
-// root: the shared state (profile, locks, error line, clock), where the files
-// are, and the seller and eBay steps the root owns because every area's work
-// goes through them. The root implements it and hands itself to the area, so
-// the area never includes the root; the account area asks a little more of it
-// (EbayAccountStoreRoot).
+// What the three areas that call eBay for the seller (live listings, account
+// data, publishing) take of the store's root: the shared state (profile,
+// locks, error line, clock), where the files are, and the seller and eBay
+// steps the root owns because every area's work goes through them. The root
+// implements it once and hands itself to each area, so no area includes the
+// root; the account and publishing areas ask a little more of it
+// (EbayAccountStoreRoot, PublishingRoot), each deriving from this one
+// virtually so that the root holds one of it.
 
 #include <optional>
 #include <string>
