@@ -8,9 +8,10 @@ import QuendralMornex
 // Escape, the window's close button) back to the router.
 //
 // A sheet named by its file (`sheetSource`, with `sheetProperties` set as it
-// is made) has its types loaded only when it is first up: a type written out
-// in the window's own files is loaded, with everything it uses, before the
-// window's first frame.
+// is made: everything the sheet declares required, the router among them for
+// a sheet window) has its types loaded only when it is first up: a type
+// written out in the window's own files is loaded, with everything it uses,
+// before the window's first frame.
 Loader {
     id: slot
 
@@ -37,8 +38,6 @@ Loader {
 
     onLoaded: {
         const sheetWindow = item
-        if (sheetWindow.router !== undefined)
-            sheetWindow.router = slot.router
         const host = slot.hostWindow ? slot.hostWindow : slot.Window.window
         if (host) {
             sheetWindow.transientParent = host

@@ -7,7 +7,7 @@ import QuendralMornex
 ApplicationWindow {
     id: inUseWindow
 
-    property string message
+    required property string message
 
     width: 480
     height: 180
