@@ -9,8 +9,16 @@
 #include <map>
 #include <memory>
 
+#include "QuendralMornex/CategoryPicker/CategoryPickerModel.h"
+#include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
+#include "QuendralMornex/Profile/ProfileSheet.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/RunSetup/RunSetupTemplatePicker.h"
+#include "QuendralMornex/RunSetup/TemplateNameSheet.h"
+#include "QuendralMornex/Sheets/SheetRouter.h"
+#include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
+#include "QuendralMornex/SpecificsFill/FillPhotoChoice.h"
 #include "support/AppStoreFixture.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -44,18 +52,67 @@ TEST(QmlModuleTest, EveryViewLoadsOnItsOwnWithoutWarnings)
     // Only views that cannot be made without an object, or that declare what
     // they need as required properties, are listed here; every other view
     // loads with its defaults.
+    ContentView& contentView = *app.contentView();
+    SheetRouter* router = contentView.sheets();
+    const auto object = [](QObject* given) { return QVariant::fromValue(given); };
+    // A sheet window of the router: its size comes from the router's table.
+    const auto sheetWindow = [&](SheetRouter::Sheet sheet, QVariantMap more) {
+        more.insert(QStringLiteral("router"), object(router));
+        more.insert(QStringLiteral("sheet"), static_cast<int>(sheet));
+        return more;
+    };
+    const QVariantMap withContentView{{QStringLiteral("contentView"), object(&contentView)}};
+    const QVariantMap withProviderChoice{{QStringLiteral("choice"), object(contentView.llmProviderChoice())}};
+    const QVariantMap withUpdateController{{QStringLiteral("updateController"), object(app.updateController())}};
     const std::map<QString, QVariantMap> initialProperties{
-        {QStringLiteral("Shell/Main.qml"), {{QStringLiteral("app"), QVariant::fromValue(&app)}}},
-        {QStringLiteral("Shell/AppRootView.qml"),
-         {{QStringLiteral("contentView"), QVariant::fromValue(app.contentView())}}},
-        {QStringLiteral("Shell/ContentViewBody.qml"),
-         {{QStringLiteral("contentView"), QVariant::fromValue(app.contentView())}}},
+        {QStringLiteral("Shell/Main.qml"), {{QStringLiteral("app"), object(&app)}}},
+        {QStringLiteral("Shell/AppRootView.qml"), withContentView},
+        {QStringLiteral("Shell/ContentViewBody.qml"), withContentView},
+        {QStringLiteral("Shell/DataFolderUnavailableWindow.qml"),
+         {{QStringLiteral("message"), QStringLiteral("Another copy of Quendral Mornex is using this data.")}}},
+        {QStringLiteral("Shell/QuendralMornexCommands.qml"), withUpdateController},
+        {QStringLiteral("Updates/AboutWindow.qml"), withUpdateController},
+        {QStringLiteral("Sheets/SheetWindow.qml"), sheetWindow(SheetRouter::RunLogsSheet, {})},
+        {QStringLiteral("Profile/ProfileSheetWindow.qml"),
+         sheetWindow(SheetRouter::ProfileSheet,
+                     {{QStringLiteral("profileSheet"), object(contentView.profileSheet())}})},
+        {QStringLiteral("Profile/KeyTestResultWindow.qml"),
+         {{QStringLiteral("sheet"), object(contentView.profileSheet())}}},
+        {QStringLiteral("Profile/EbayOAuthCompletionWindow.qml"),
+         {{QStringLiteral("connection"), object(contentView.profileSheet()->ebayConnection())}}},
+        {QStringLiteral("SellerSettings/EbayAccountDataSheetWindow.qml"),
+         sheetWindow(SheetRouter::EbayAccountDataSheet, {{QStringLiteral("store"), object(app.store())}})},
+        {QStringLiteral("RunActivity/RunFilesSheetWindow.qml"),
+         sheetWindow(SheetRouter::RunLogsSheet, withContentView)},
+        {QStringLiteral("RunSetup/RunSetupSheetWindow.qml"), sheetWindow(SheetRouter::RunSetupSheet, withContentView)},
+        {QStringLiteral("RunSetup/RunSetupTemplatePickerSheet.qml"),
+         sheetWindow(SheetRouter::RunSetupTemplatePickerSheet,
+                     {{QStringLiteral("picker"), object(contentView.runSetupTemplatePicker())}})},
+        {QStringLiteral("RunSetup/RunSetupTemplateNameSheet.qml"),
+         {{QStringLiteral("nameSheet"), object(contentView.runSetupTemplateSaveSheet())}}},
+        {QStringLiteral("RunSetup/EditorLLMProviderMenu.qml"), withProviderChoice},
+        {QStringLiteral("RunSetup/RuntimeLLMProviderMenu.qml"), withProviderChoice},
+        {QStringLiteral("MassUpdate/MassUpdateSheetWindow.qml"),
+         sheetWindow(SheetRouter::SavedDraftMassUpdateSheet,
+                     {{QStringLiteral("massUpdateSheet"), object(contentView.massUpdateSheet())}})},
+        {QStringLiteral("PhotoViewer/PhotoLightboxSheet.qml"),
+         {{QStringLiteral("model"), object(router->photoLightbox())}}},
+        {QStringLiteral("PhotoViewer/PricingCompsUsedSheet.qml"),
+         {{QStringLiteral("model"), object(router->pricingComps())}}},
+        {QStringLiteral("SellerListings/ActiveListingEditSheet.qml"),
+         sheetWindow(SheetRouter::SellerActiveListingEditSheet, withContentView)},
+        {QStringLiteral("CategoryPicker/CategoryPickerSheet.qml"),
+         {{QStringLiteral("picker"), object(contentView.draftCategoryPicker())}}},
+        {QStringLiteral("SpecificsFill/FillPhotoChoiceCard.qml"),
+         {{QStringLiteral("choice"), object(contentView.draftFillPhotoChoice())}}},
+        {QStringLiteral("WorkspaceDialogs/WorkspaceConfirmationDialog.qml"),
+         {{QStringLiteral("dialogs"), object(contentView.dialogs())}, {QStringLiteral("entry"), QVariant()}}},
         {QStringLiteral("FieldControls/CustomItemSpecificEditorSheet.qml"),
          {{QStringLiteral("sheetTitle"), QStringLiteral("Add Custom Item Specific")},
           {QStringLiteral("initialFieldName"), QString()},
           {QStringLiteral("initialValue"), QString()},
           {QStringLiteral("save"), QVariant()},
-          {QStringLiteral("dialogs"), QVariant::fromValue(app.contentView()->dialogs())}}},
+          {QStringLiteral("dialogs"), object(contentView.dialogs())}}},
     };
 
     const QStringList files = moduleQmlFiles();

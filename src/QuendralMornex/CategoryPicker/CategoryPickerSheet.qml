@@ -12,8 +12,7 @@ import QuendralMornex
 Window {
     id: sheetWindow
 
-    property ContentView contentView
-    property var picker: null
+    required property CategoryPickerModel picker
     // Escape is the sheet's own (below), not the sheet router's.
     readonly property bool escapeClosesSheet: false
 

@@ -7,7 +7,7 @@ import QuendralMornex
 SheetWindow {
     id: sheetWindow
 
-    property MassUpdateSheet massUpdateSheet
+    required property MassUpdateSheet massUpdateSheet
 
     title: "Mass Update Drafts"
     view: Component {

@@ -8,7 +8,7 @@ import QuendralMornex
 Window {
     id: sheet
 
-    property PhotoLightboxModel model
+    required property PhotoLightboxModel model
 
     signal dismissed()
 

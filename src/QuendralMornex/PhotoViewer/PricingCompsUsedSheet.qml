@@ -7,7 +7,7 @@ import QuendralMornex
 Window {
     id: sheet
 
-    property PricingCompsModel model
+    required property PricingCompsModel model
 
     signal dismissed()
 

@@ -8,7 +8,7 @@ import QuendralMornex
 Window {
     id: completionWindow
 
-    property EbayConnection connection
+    required property EbayConnection connection
 
     title: "Complete eBay Authorization"
     modality: Qt.WindowModal

@@ -9,7 +9,7 @@ import QuendralMornex
 Window {
     id: resultWindow
 
-    property ProfileSheet sheet
+    required property ProfileSheet sheet
 
     readonly property KeyTestResultSheet result: KeyTestResultSheet {
         sheet: resultWindow.sheet

@@ -9,7 +9,7 @@ import QuendralMornex
 SheetWindow {
     id: sheetWindow
 
-    property ProfileSheet profileSheet
+    required property ProfileSheet profileSheet
 
     sheet: SheetRouter.ProfileSheet
     title: "Profile & Setup"
@@ -51,6 +51,7 @@ SheetWindow {
         sourceComponent: EbayAccountDataSheetWindow {
             id: nested
             router: sheetWindow.router
+            store: sheetWindow.router.store
             transientParent: sheetWindow
             Component.onCompleted: SheetPlacement.showOver(nested, sheetWindow)
             onClosing: (close) => { if (close.accepted) Qt.callLater(sheetWindow.profileSheet.dismissNestedEbayAccountDataSheet) }

@@ -14,13 +14,21 @@ Item {
         objectName: "runLogsSheetSlot"
         sheet: SheetRouter.RunLogsSheet
         sheetSource: Qt.resolvedUrl("RunFilesSheetWindow.qml")
-        sheetProperties: ({sheet: SheetRouter.RunLogsSheet, contentView: sheetsLayer.contentView})
+        sheetProperties: ({
+            router: sheetsLayer.router,
+            sheet: SheetRouter.RunLogsSheet,
+            contentView: sheetsLayer.contentView
+        })
     }
     SheetSlot {
         router: sheetsLayer.router
         objectName: "runResultsSheetSlot"
         sheet: SheetRouter.RunResultsSheet
         sheetSource: Qt.resolvedUrl("RunFilesSheetWindow.qml")
-        sheetProperties: ({sheet: SheetRouter.RunResultsSheet, contentView: sheetsLayer.contentView})
+        sheetProperties: ({
+            router: sheetsLayer.router,
+            sheet: SheetRouter.RunResultsSheet,
+            contentView: sheetsLayer.contentView
+        })
     }
 }

@@ -6,7 +6,7 @@ import QuendralMornex
 SheetWindow {
     id: sheetWindow
 
-    property ContentView contentView: null
+    required property ContentView contentView
     readonly property RunFilesSheet backend: contentView === null ? null
                                             : sheet === SheetRouter.RunLogsSheet ? contentView.runLogsSheet
                                                                                  : contentView.runResultsSheet

@@ -8,7 +8,7 @@ import QuendralMornex
 RunActionBarButton {
     id: button
 
-    property LLMProviderChoice choice
+    required property LLMProviderChoice choice
     // The stored value of the editor's provider ("openAI").
     property string selectedProvider
     property bool isDisabled: false

@@ -8,7 +8,7 @@ import QuendralMornex
 SheetWindow {
     id: sheetWindow
 
-    property ContentView contentView
+    required property ContentView contentView
     readonly property RunSetupFieldControls fieldControls: contentView ? contentView.runSetupFieldControls : null
     readonly property bool escapeClosesSheet: fieldControls === null || fieldControls.expandedDropdownKey === ""
 

@@ -12,8 +12,7 @@ import QuendralMornex
 Window {
     id: sheetWindow
 
-    /// The TemplateNameSheet this window shows.
-    property var nameSheet: null
+    required property TemplateNameSheet nameSheet
 
     readonly property bool isRename: nameSheet !== null && nameSheet.isRename
     readonly property int contentWidth: Math.min(width, nameSheet ? nameSheet.maximumContentWidth : 520)

@@ -8,7 +8,7 @@ import QuendralMornex
 SheetWindow {
     id: sheetWindow
 
-    property RunSetupTemplatePicker picker
+    required property RunSetupTemplatePicker picker
     // Escape belongs to the delete confirmation or the rename sheet while one is up.
     readonly property bool escapeClosesSheet: picker === null
                                               || (!picker.hasPendingDeletion && !picker.renameSheet.isOpen)

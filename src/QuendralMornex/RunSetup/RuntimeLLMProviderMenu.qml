@@ -10,7 +10,7 @@ import QuendralMornex
 RunActionBarButton {
     id: button
 
-    property LLMProviderChoice choice
+    required property LLMProviderChoice choice
 
     objectName: "runtimeProviderMenuButton"
     text: choice ? choice.runtimeMenuTitle : ""

@@ -15,7 +15,7 @@ import QuendralMornex
 SheetWindow {
     id: sheetWindow
 
-    property ContentView contentView
+    required property ContentView contentView
     readonly property ActiveListingEditor editor: contentView ? contentView.activeListingEditor : null
     readonly property viewDensity density: ViewDensities.mainWindow
     // Escape belongs to the photo choice or the result alert while either is up.

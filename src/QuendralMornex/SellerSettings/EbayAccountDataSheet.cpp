@@ -9,7 +9,6 @@
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/SellerSettings/PolicyCardsModel.h"
 #include "QuendralMornex/SellerSettings/StoreCategoryTreeModel.h"
-#include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 
@@ -38,15 +37,6 @@ EbayAccountDataSheet::EbayAccountDataSheet(QObject* parent)
 }
 
 EbayAccountDataSheet::~EbayAccountDataSheet() { cancelRefreshFromEbay(); }
-
-void EbayAccountDataSheet::setRouter(SheetRouter* router)
-{
-    if (router == router_) return;
-    router_ = router;
-    // The sheet reads the store the router works with.
-    setStore(router ? router->store() : store_.data());
-    emit storeChanged();
-}
 
 void EbayAccountDataSheet::setStore(AppStore* store)
 {

@@ -24,7 +24,6 @@
 namespace quendral {
 
 class AppStore;
-class SheetRouter;
 class PolicyCardsModel;
 class StoreCategoryTreeModel;
 
@@ -32,13 +31,11 @@ class EbayAccountDataSheet : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("QuendralMornex/Store/AppStore.h")
-    Q_MOC_INCLUDE("QuendralMornex/Sheets/SheetRouter.h")
     Q_MOC_INCLUDE("QuendralMornex/SellerSettings/PolicyCardsModel.h")
     Q_MOC_INCLUDE("QuendralMornex/SellerSettings/StoreCategoryTreeModel.h")
 
-    /// The store the sheet reads; a router hands over its window's store.
+    /// The store the sheet reads, handed over by its window.
     Q_PROPERTY(quendral::AppStore* store READ store WRITE setStore NOTIFY storeChanged)
-    Q_PROPERTY(quendral::SheetRouter* router READ router WRITE setRouter NOTIFY storeChanged)
 
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY changed)
     Q_PROPERTY(bool canStartRefresh READ canStartRefresh NOTIFY changed)
@@ -71,8 +68,6 @@ public:
 
     AppStore* store() const { return store_; }
     void setStore(AppStore* store);
-    SheetRouter* router() const { return router_; }
-    void setRouter(SheetRouter* router);
 
     EbayEnvironment selectedEnvironment() const { return selectedEnvironment_; }
     /// A new environment clears the messages and closes every policy card and
@@ -117,7 +112,6 @@ private:
     void toggleStoreCategory(const std::string& categoryID);
 
     QPointer<AppStore> store_;
-    QPointer<SheetRouter> router_;
     EbayEnvironment selectedEnvironment_ = EbayEnvironment::production;
     EbayAccountDataSheetRules::RefreshState refresh_;
     /// Cancelled tasks, by id, until they begin (they then do nothing).

@@ -7,8 +7,10 @@ import QuendralMornex
 SheetWindow {
     id: sheetWindow
 
+    /// The store whose account data the sheet shows and refreshes.
+    required property AppStore store
     readonly property EbayAccountDataSheet backend: EbayAccountDataSheet {
-        router: sheetWindow.router
+        store: sheetWindow.store
     }
 
     sheet: SheetRouter.EbayAccountDataSheet

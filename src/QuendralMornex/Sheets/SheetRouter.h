@@ -49,6 +49,9 @@ class SheetRouter : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The main view owns its sheet router.")
 
+    /// The store the sheets read.
+    Q_PROPERTY(quendral::AppStore* store READ store CONSTANT)
+    Q_MOC_INCLUDE("QuendralMornex/Store/AppStore.h")
     /// The sheets up now, as `Sheet` values in table order.
     Q_PROPERTY(QVariantList presentedSheets READ presentedSheetList NOTIFY presentedSheetsChanged)
     /// The lightbox's and the comparables sheet's state, set up each time they open.
@@ -122,7 +125,6 @@ public:
     /// view's reset.
     SheetRouter(MainViewState& viewState, AppStore& store, MainViewActions actions, QObject* parent = nullptr);
 
-    /// The store the sheets read.
     AppStore* store() const { return &store_; }
 
     // --- Presenting and dismissing ------------------------------------------------------

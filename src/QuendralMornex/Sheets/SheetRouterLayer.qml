@@ -39,13 +39,17 @@ Item {
         objectName: "profileSheetSlot"
         sheet: SheetRouter.ProfileSheet
         sheetSource: Qt.resolvedUrl("../Profile/ProfileSheetWindow.qml")
-        sheetProperties: ({profileSheet: routerLayer.router ? routerLayer.router.profileSheet : null})
+        sheetProperties: ({
+            router: routerLayer.router,
+            profileSheet: routerLayer.router ? routerLayer.router.profileSheet : null
+        })
     }
     SheetSlot {
         router: routerLayer.router
         objectName: "ebayAccountDataSheetSlot"
         sheet: SheetRouter.EbayAccountDataSheet
         sheetSource: Qt.resolvedUrl("../SellerSettings/EbayAccountDataSheetWindow.qml")
+        sheetProperties: ({router: routerLayer.router, store: routerLayer.router ? routerLayer.router.store : null})
     }
     // The run logs and run results sheets: RunActivity/RunActivitySheetsLayer.qml.
     SheetSlot {
@@ -53,7 +57,11 @@ Item {
         objectName: "runSetupSheetSlot"
         sheet: SheetRouter.RunSetupSheet
         sheetSource: Qt.resolvedUrl("../RunSetup/RunSetupSheetWindow.qml")
-        sheetProperties: ({sheet: SheetRouter.RunSetupSheet, contentView: routerLayer.contentView})
+        sheetProperties: ({
+            router: routerLayer.router,
+            sheet: SheetRouter.RunSetupSheet,
+            contentView: routerLayer.contentView
+        })
     }
 
     // Draft workspace sheets.
@@ -63,6 +71,7 @@ Item {
         sheet: SheetRouter.RunSetupTemplatePickerSheet
         sheetSource: Qt.resolvedUrl("../RunSetup/RunSetupTemplatePickerSheet.qml")
         sheetProperties: ({
+            router: routerLayer.router,
             sheet: SheetRouter.RunSetupTemplatePickerSheet,
             picker: routerLayer.contentView ? routerLayer.contentView.runSetupTemplatePicker : null
         })
@@ -73,6 +82,7 @@ Item {
         sheet: SheetRouter.SavedDraftMassUpdateSheet
         sheetSource: Qt.resolvedUrl("../MassUpdate/MassUpdateSheetWindow.qml")
         sheetProperties: ({
+            router: routerLayer.router,
             sheet: SheetRouter.SavedDraftMassUpdateSheet,
             massUpdateSheet: routerLayer.router ? routerLayer.router.massUpdateSheet : null
         })
@@ -99,7 +109,11 @@ Item {
         objectName: "sellerActiveListingEditSheetSlot"
         sheet: SheetRouter.SellerActiveListingEditSheet
         sheetSource: Qt.resolvedUrl("../SellerListings/ActiveListingEditSheet.qml")
-        sheetProperties: ({sheet: SheetRouter.SellerActiveListingEditSheet, contentView: routerLayer.contentView})
+        sheetProperties: ({
+            router: routerLayer.router,
+            sheet: SheetRouter.SellerActiveListingEditSheet,
+            contentView: routerLayer.contentView
+        })
     }
     SheetSlot {
         router: routerLayer.router
@@ -121,10 +135,7 @@ Item {
         objectName: "draftCategoryPickerSheetSlot"
         sheet: SheetRouter.DraftCategoryPickerSheet
         sheetSource: Qt.resolvedUrl("../CategoryPicker/CategoryPickerSheet.qml")
-        sheetProperties: ({
-            contentView: routerLayer.contentView,
-            picker: routerLayer.contentView ? routerLayer.contentView.draftCategoryPicker : null
-        })
+        sheetProperties: ({picker: routerLayer.contentView ? routerLayer.contentView.draftCategoryPicker : null})
     }
 
     // The run setup's category picker: up while the run setup's picker context
@@ -139,7 +150,7 @@ Item {
         Component.onCompleted: loadWhileUp()
         function loadWhileUp() {
             routerLayer.loadWhileUp(runSetupCategoryPickerSlot, Qt.resolvedUrl("../CategoryPicker/CategoryPickerSheet.qml"),
-                                    () => ({contentView: routerLayer.contentView, picker: routerLayer.contentView.runSetupCategoryPicker}))
+                                    () => ({picker: routerLayer.contentView.runSetupCategoryPicker}))
         }
         onLoaded: routerLayer.showOverRunSetupSheet(item, runSetupCategoryPickerSlot.Window.window)
     }

@@ -4,13 +4,15 @@ import QuendralMornex
 
 // One sheet of the main window: loads the sheet's window while the router
 // says the sheet is up, shows it centred over the main window and modal to
-// it (or over `hostWindow`), fitted to the screen, and sends every way it closes (its own buttons,
-// Escape, the window's close button) back to the router.
+// it (or over `hostWindow`), fitted to the screen, and sends every way it
+// closes (its own buttons, Escape, the window's close button) back to the
+// router.
 //
 // A sheet named by its file (`sheetSource`, with `sheetProperties` set as it
-// is made) has its types loaded only when it is first up: a type written out
-// in the window's own files is loaded, with everything it uses, before the
-// window's first frame.
+// is made: everything the sheet declares required, the router among them for
+// a sheet window) has its types loaded only when it is first up: a type
+// written out in the window's own files is loaded, with everything it uses,
+// before the window's first frame.
 Loader {
     id: slot
 
@@ -37,8 +39,6 @@ Loader {
 
     onLoaded: {
         const sheetWindow = item
-        if (sheetWindow.router !== undefined)
-            sheetWindow.router = slot.router
         escapeCloser.createObject(sheetWindow.contentItem, {sheetWindow: sheetWindow})
         // Handled after the close event, never inside it: the router's change
         // unloads the window.

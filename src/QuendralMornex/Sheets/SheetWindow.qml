@@ -11,8 +11,8 @@ import QuendralMornex
 Window {
     id: sheetWindow
 
-    property SheetRouter router
-    property int sheet: -1
+    required property SheetRouter router
+    required property int sheet
     /// The sheet's view; it fills the window.
     property Component view
 

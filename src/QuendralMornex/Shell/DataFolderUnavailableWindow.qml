@@ -8,7 +8,7 @@ import QuendralMornex
 ApplicationWindow {
     id: unavailableWindow
 
-    property string message
+    required property string message
 
     width: 480
     // The reason can run to several lines; the window grows to show it whole.

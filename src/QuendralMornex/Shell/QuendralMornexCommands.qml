@@ -6,7 +6,7 @@ import QuendralMornex
 AppMenu {
     id: menu
 
-    property AppUpdateController updateController
+    required property AppUpdateController updateController
     readonly property AppUpdateViewState viewState: AppUpdateViewState {
         updateController: menu.updateController
     }

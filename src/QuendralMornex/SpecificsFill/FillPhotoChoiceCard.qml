@@ -12,7 +12,7 @@ import QuendralMornex
 Item {
     id: card
 
-    property FillPhotoChoice choice
+    required property FillPhotoChoice choice
     property viewDensity density: ViewDensities.mainWindow
     readonly property bool presented: choice ? choice.isPresented : false
     readonly property bool takesKeys: presented && visible && !alert.visible

@@ -6,7 +6,7 @@ import QuendralMornex
 Window {
     id: window
 
-    property AppUpdateController updateController
+    required property AppUpdateController updateController
 
     objectName: "about-quendral-mornex"
     title: "About Quendral Mornex"

@@ -7,9 +7,9 @@ import QuendralMornex
 AppDialog {
     id: dialog
 
-    property WorkspaceDialogs dialogs
+    required property WorkspaceDialogs dialogs
     /// {key, shown, title, message, buttons: [{title, role}]}
-    property var entry: null
+    required property var entry
 
     readonly property string key: entry ? entry.key : ""
 

@@ -46,8 +46,7 @@ struct CategoryPickerSceneTest : ::testing::Test, test_support::AppStoreFixture 
     {
         auto scene = QuickScene::load(
             QStringLiteral("CategoryPicker/CategoryPickerSheet.qml"),
-            {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())},
-                                   {QStringLiteral("picker"), QVariant::fromValue(view->runSetupCategoryPicker())}}});
+            {.initialProperties = {{QStringLiteral("picker"), QVariant::fromValue(view->runSetupCategoryPicker())}}});
         scene->settle(std::chrono::milliseconds(100));
         return scene;
     }

@@ -21,15 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
-#include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/Journeys/SeededWorkspace.h"
-#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
-#include "support/ProviderTestHelpers.h"
 
 namespace quendral {
 namespace {
@@ -260,25 +256,8 @@ TEST_F(CustomItemSpecificSheetSceneTest, TheSheetWorksFromEveryEditorThatOpensIt
          .onDisk = [&] { return savedDraftOnDisk(savedID); }}));
 
     // A draft of the queue a finished Draft Builder run left.
-    const Uuid rowID = Uuid::random();
-    RowRunResult built;
-    built.rowID = rowID;
-    built.status = RowRunStatus::success;
-    built.identifiedItem = "Zenith Trans-Oceanic H500 tube radio";
-    built.ebayTitleSuggestion = "Zenith Trans-Oceanic H500 Tube Radio, Black Leatherette";
-    built.runAt = now;
-    const auto folder = store().backings().imageDirectoryURL;
-    files::createDirectories(folder);
-    files::writeAtomically(folder / "radio.jpg", test::jpegPhoto(320, 240));
-    store().photoLibrary()->setRows(
-        {{.id = rowID, .images = {ImportedImage(Uuid::random(), "IMG_2001.JPG", "radio.jpg", now)}, .createdAt = now}});
-    store().photoLibrary()->setRowRunResultsByRowID({{rowID, built}});
     click(QStringLiteral("sidebarItem_draftBuilder"));
-    view().viewState().updateDraftsState([](DraftsViewState& state) {
-        state.isPostRunCollapseMode = true;
-        state.postRunWorkflowPresetID = RunPresetID::generalItemIdentification;
-    });
-    view().draftWorkflows()->refreshPostRunListingEntries();
+    const Uuid rowID = addQueueDraft();
     view().viewState().updateShellState([&](ShellViewState& state) { state.expandedRunRowID = rowID; });
     ASSERT_TRUE(waitForItem(QStringLiteral("postRunItemSpecificsSection"), 10s));
     ASSERT_NO_FATAL_FAILURE(runTheTable(

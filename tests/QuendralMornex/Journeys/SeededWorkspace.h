@@ -28,7 +28,9 @@
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Url.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
 #include "QuendralMornex/Journeys/JourneyHarness.h"
 #include "QuendralMornex/LayoutInspection.h"
 #include "QuendralMornex/QtTestSupport.h"
@@ -52,14 +54,16 @@ public:
     {
         // Every screen as a seller meets it: made in steps at its first show.
         screenMaking = testing_support::ViewMaking::inSteps;
-        trading.setHandler("GetItem", [](const RecordedRequest& request) {
+        trading.setHandler("GetItem", [this](const RecordedRequest& request) {
             const auto ids = FakeEbayTrading::requestElementTexts(request, "GetItemRequest/ItemID");
-            return FakeEbayTrading::xml(getItem(!ids.empty() && ids.front() == businessListingID));
+            return FakeEbayTrading::xml(getItem(!ids.empty() && ids.front() == businessListingID, listingPictures));
         });
     }
 
     Uuid businessDraftID;
     Uuid legacyDraftID;
+    /// The pictures eBay's GetItem names for each live listing; none unless set.
+    std::vector<Url> listingPictures;
 
     /// Signs the seller in with their account data, the card category and a leaf category list cached.
     void prepareSeller()
@@ -186,6 +190,37 @@ public:
                                                .lastSeenAt = now});
         }
         store().sellerListings()->setEbaySellerListingsByEnvironment({{EbayEnvironment::production, snapshot}});
+    }
+
+    /// A draft of the queue a finished Draft Builder run leaves on the Draft
+    /// Builder screen: one row of `photoCount` photos identified as a tube
+    /// radio, priced against `comps`. The row's id.
+    Uuid addQueueDraft(int photoCount = 1, std::vector<EbayPricingCompSnapshot> comps = {})
+    {
+        const Uuid rowID = Uuid::random();
+        RowRunResult built;
+        built.rowID = rowID;
+        built.status = RowRunStatus::success;
+        built.identifiedItem = "Zenith Trans-Oceanic H500 tube radio";
+        built.ebayTitleSuggestion = "Zenith Trans-Oceanic H500 Tube Radio, Black Leatherette";
+        built.ebayPricingCompListings = std::move(comps);
+        built.runAt = now;
+        const auto folder = store().backings().imageDirectoryURL;
+        files::createDirectories(folder);
+        std::vector<ImportedImage> photos;
+        for (int index = 0; index < photoCount; ++index) {
+            const std::string name = "radio-" + std::to_string(index) + ".jpg";
+            files::writeAtomically(folder / name, test::jpegPhoto(320 + 16 * index, 240));
+            photos.emplace_back(Uuid::random(), "IMG_200" + std::to_string(index + 1) + ".JPG", name, now);
+        }
+        store().photoLibrary()->setRows({{.id = rowID, .images = photos, .createdAt = now}});
+        store().photoLibrary()->setRowRunResultsByRowID({{rowID, built}});
+        view().viewState().updateDraftsState([](DraftsViewState& state) {
+            state.isPostRunCollapseMode = true;
+            state.postRunWorkflowPresetID = RunPresetID::generalItemIdentification;
+        });
+        view().draftWorkflows()->refreshPostRunListingEntries();
+        return rowID;
     }
 
     /// A Fast ID run that reaches neither a model nor eBay: the real workflow
@@ -556,8 +591,11 @@ public:
 private:
     /// GetItem's answer: the graded card, with its own shipping and return
     /// terms or with the seller's business policies.
-    static std::string getItem(bool onBusinessPolicies)
+    static std::string getItem(bool onBusinessPolicies, const std::vector<Url>& pictures)
     {
+        std::string pictureDetails;
+        for (const Url& picture : pictures) pictureDetails += "<PictureURL>" + picture.string() + "</PictureURL>";
+        if (!pictureDetails.empty()) pictureDetails = "<PictureDetails>" + pictureDetails + "</PictureDetails>";
         const std::string id = onBusinessPolicies ? businessListingID : legacyListingID;
         const std::string terms =
             onBusinessPolicies
@@ -591,8 +629,8 @@ private:
                 "</ConditionDescriptor></ConditionDescriptors><ItemSpecifics><NameValueList><Name>Sport</Name>"
                 "<Value>Baseball</Value></NameValueList></ItemSpecifics>" +
                 terms +
-                "<Description><![CDATA[<p>Rookie card, graded PSA 10.</p>]]></Description>"
-                "<DispatchTimeMax>2</DispatchTimeMax></Item>");
+                "<Description><![CDATA[<p>Rookie card, graded PSA 10.</p>]]></Description>" +
+                pictureDetails + "<DispatchTimeMax>2</DispatchTimeMax></Item>");
     }
 };
 
