@@ -28,7 +28,10 @@ Item {
         Canvas {
             id: glowCanvas
 
-            required property var modelData
+            // Typed where the Repeater sets it: compiled ahead of time, a var
+            // bound to a RadialGlow property arrives as a script value the
+            // property refuses, and the glow is never drawn.
+            required property RadialGlow modelData
             readonly property RadialGlow glow: modelData
             // The glow's rectangle cut to the backdrop, on the grid of its
             // quarter-size pixels counted from the glow's own corner.

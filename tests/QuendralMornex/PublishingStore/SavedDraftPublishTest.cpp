@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -345,20 +346,26 @@ TEST_F(SavedDraftPublishTest, ACreateEbayDidNotConfirmLeavesTheDraftMarkedAndSoD
     // A second draft whose create is on its way when the store closes: the
     // request is cut off, and the next launch finds the draft marked.
     saveDraft(makeDraft());
-    std::atomic<bool> arrived = false;
-    std::atomic<bool> released = false;
-    trading.setHandler("AddFixedPriceItem", [&](const RecordedRequest&) {
-        arrived = true;
-        for (int wait = 0; wait < 1000 && !released; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The server's thread may still be in the handler when the test ends, so
+    // the handler shares what it waits on rather than reading the test's stack.
+    struct HeldCreate {
+        std::atomic<bool> arrived = false;
+        std::atomic<bool> released = false;
+    };
+    const auto held = std::make_shared<HeldCreate>();
+    trading.setHandler("AddFixedPriceItem", [held](const RecordedRequest&) {
+        held->arrived = true;
+        for (int wait = 0; wait < 1000 && !held->released; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return FakeEbayTrading::xml(createdAnswer("110554459382"));
     });
     const DraftStorageCoordinator workspaceFiles = draftFiles();
     store().publishing()->startSavedDraftPublish(
         {.draftID = draft.id, .snapshot = draft.editorSnapshot, .images = draft.images});
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return arrived.load(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return held->arrived.load(); }, std::chrono::seconds(60)));
     EXPECT_FALSE(store().drafts()->savedDraftWithID(draft.id)->unconfirmedPublishAt) << "not before the store closes";
     reopenStore();
-    released = true;
+    held->released = true;
     const auto onDisk = workspaceFiles.loadSavedDrafts();
     const auto cutOff = std::find_if(onDisk.begin(), onDisk.end(),
                                      [&](const SavedListingDraft& each) { return each.id == draft.id; });
