@@ -14,7 +14,6 @@
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftPublishConfirmationCoordinator.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
-#include "QuendralWorkflowCore/OperationLocks/AppOperationRevealCoordinator.h"
 
 namespace quendral {
 
@@ -81,24 +80,7 @@ void DraftPublishWiring::presentSavedDraftCategoryPicker(const SavedListingDraft
     });
 }
 
-// --- The activity centre and the category change -----------------------------------------------------
-
-void DraftPublishWiring::revealOperation(const AppOperationLock& lock)
-{
-    const RunPresetID preset = viewState_.draftsState().postRunWorkflowPresetID.value_or(
-        store_.runs()->activeRunConfiguration().presetID);
-    const AppOperationRevealTarget target = AppOperationRevealCoordinator::target(lock, preset);
-    viewState_.updateShellState([&](ShellViewState& state) {
-        state.showingActivityCenter = false;
-        if (target.mainScreenMode) state.mainScreenMode = *target.mainScreenMode;
-        if (target.expandedRunRowID) state.expandedRunRowID = target.expandedRunRowID;
-        if (target.showsEbayAccountDataSheet) state.showingEbayAccountDataSheet = true;
-    });
-    viewState_.updateDraftsState([&](DraftsViewState& state) {
-        if (target.selectedSavedDraftID) state.selectedSavedDraftID = target.selectedSavedDraftID;
-        if (target.expandedRunRowID) state.isPostRunCollapseMode = false;
-    });
-}
+// --- The category change ---------------------------------------------------------------------------
 
 void DraftPublishWiring::endDraftCategoryChangeOverlay(const Uuid& targetID, const AppOperationStatus& status,
                                                        const std::optional<std::string>& detail)

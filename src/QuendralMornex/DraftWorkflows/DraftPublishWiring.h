@@ -56,10 +56,8 @@ public:
         draftCategorySelectionDependencies_ = std::move(dependencies);
     }
 
-    // --- The activity centre and the category change ------------------------------------------------
+    // --- The category change -----------------------------------------------------------------------
 
-    /// Closes the activity centre and shows where the operation's object lives.
-    void revealOperation(const AppOperationLock& lock);
     /// Finishes the category change's lock and closes its overlay, only when
     /// the overlay shown is the one of `targetID`.
     void endDraftCategoryChangeOverlay(const Uuid& targetID, const AppOperationStatus& status,

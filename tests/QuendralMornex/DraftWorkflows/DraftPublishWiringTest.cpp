@@ -57,34 +57,6 @@ TEST_F(DraftPublishWiringTest, OneDraftsConfirmation)
     EXPECT_FALSE(operations().draftPublishConfirmationContext);
 }
 
-TEST_F(DraftPublishWiringTest, RevealingAnOperationClosesTheActivityCentreAndShowsItsDraft)
-{
-    view->viewState().updateShellState([](ShellViewState& state) {
-        state.showingActivityCenter = true;
-        state.mainScreenMode = MainScreenMode::runUsage;
-    });
-    AppOperationLock lock;
-    lock.kind = AppOperationKind::publishSavedDraft;
-    lock.scope = AppOperationScope::app();
-    wiring().revealOperation(lock);
-    EXPECT_FALSE(view->viewState().shellState().showingActivityCenter);
-    EXPECT_EQ(view->viewState().shellState().mainScreenMode, MainScreenMode::runUsage);
-
-    lock.scope = AppOperationScope::savedDraft(radio.id);
-    wiring().revealOperation(lock);
-    EXPECT_EQ(view->viewState().shellState().mainScreenMode, MainScreenMode::drafts);
-    EXPECT_EQ(view->viewState().draftsState().selectedSavedDraftID, radio.id);
-
-    const Uuid rowID = Uuid::random();
-    view->viewState().updateDraftsState([](DraftsViewState& state) { state.isPostRunCollapseMode = true; });
-    lock.kind = AppOperationKind::publishPostRunDraft;
-    lock.scope = AppOperationScope::postRunDraft(rowID);
-    wiring().revealOperation(lock);
-    EXPECT_EQ(view->viewState().shellState().mainScreenMode, MainScreenMode::draftBuilder);
-    EXPECT_EQ(view->viewState().shellState().expandedRunRowID, rowID);
-    EXPECT_FALSE(view->viewState().draftsState().isPostRunCollapseMode);
-}
-
 TEST_F(DraftPublishWiringTest, OnlyTheCategoryChangeShownMayCloseItsOverlayAndLock)
 {
     std::vector<AppOperationLock> locks;
