@@ -479,62 +479,83 @@ SellerWorkspaceStorageCoordinator::AttachResult SellerWorkspaceStorageCoordinato
     return result;
 }
 
-std::vector<SellerWorkspaceStorageCoordinator::DraftsKeptElsewhere>
-SellerWorkspaceStorageCoordinator::sendElsewhereDraftsNotOfThePending(EbayEnvironment environment,
-                                                                      const SellerWorkspaceID& workspaceID) const
-{
+/// Sorts the pending drafts the seller signing in does not hold: each goes
+/// back to the seller whose workspace holds it, out of every list when a
+/// seller has published it since, or apart when nobody's records claim it;
+/// the rest is the pending workspace's own. Every step runs in the sign-in's
+/// one call, in this order.
+struct SellerWorkspaceStorageCoordinator::PendingDraftsSort {
     using Reason = DraftsKeptElsewhere::Reason;
-    const WorkspacePaths pending = pendingWorkspacePaths(environment);
-    if (heldSavedDraftFiles(pending).empty()) return {};
-    const std::optional<std::vector<SavedListingDraft>> pendingDrafts = wholeSavedDrafts(pending);
-    // Drafts that do not read whole stay as they are; the attach deals with them.
-    if (!pendingDrafts || pendingDrafts->empty()) return {};
-    const WorkspacePaths target = workspacePaths(workspaceID);
-    std::set<Uuid> sellersOwn;
-    if (!heldSavedDraftFiles(target).empty()) {
-        // The attach refuses the seller's drafts that do not read; nothing leaves before.
-        const std::optional<std::vector<SavedListingDraft>> sellersDrafts = wholeSavedDrafts(target);
-        if (!sellersDrafts) return {};
-        for (const SavedListingDraft& draft : *sellersDrafts) sellersOwn.insert(draft.id);
-    }
 
-    // What each seller workspace of the environment holds, and which pending
-    // drafts it has published since they were saved (the seller's own too).
+    /// What one seller workspace of the environment holds, and which pending
+    /// drafts it has published since they were saved (the signing-in seller's too).
     struct SellerRecords {
         fs::path folder;
         std::set<Uuid> saved;
         std::set<Uuid> publishedSinceSaved;
     };
-    std::vector<fs::path> folders;
-    std::error_code error;
-    const fs::path environmentFolder = root_ / std::string(rawValue(environment));
-    for (fs::directory_iterator entry(environmentFolder, error), end; !error && entry != end; entry.increment(error)) {
-        if (fs::is_directory(entry->symlink_status())) folders.push_back(entry->path());
-    }
-    std::sort(folders.begin(), folders.end());
-    std::vector<SellerRecords> sellers;
-    for (const fs::path& folder : folders) {
-        const WorkspacePaths theirs = WorkspacePaths::makeWorkspacePaths(folder);
-        SellerRecords records{.folder = folder, .saved = {}, .publishedSinceSaved = {}};
-        if (folder != target.rootDirectoryURL && !heldSavedDraftFiles(theirs).empty()) {
-            if (const auto drafts = wholeSavedDrafts(theirs)) {
-                for (const SavedListingDraft& draft : *drafts) records.saved.insert(draft.id);
-            }
+
+    const SellerWorkspaceStorageCoordinator& storage;
+    EbayEnvironment environment;
+    WorkspacePaths pending;
+    WorkspacePaths target;
+    std::vector<SavedListingDraft> pendingDrafts{};
+    std::set<Uuid> sellersOwn{};
+    std::vector<SellerRecords> sellers{};
+    std::vector<DraftsKeptElsewhere> sent{};
+    /// The drafts of each entry of `sent`, in its order.
+    std::vector<std::vector<SavedListingDraft>> sentDrafts{};
+    std::set<Uuid> sentIDs{};
+
+    /// Reads the pending drafts and the signing-in seller's; false when there
+    /// is nothing to sort, or drafts that do not read whole, which stay as
+    /// they are for the attach to deal with (it refuses the seller's).
+    bool readDrafts()
+    {
+        if (heldSavedDraftFiles(pending).empty()) return false;
+        std::optional<std::vector<SavedListingDraft>> drafts = wholeSavedDrafts(pending);
+        if (!drafts || drafts->empty()) return false;
+        pendingDrafts = std::move(*drafts);
+        if (!heldSavedDraftFiles(target).empty()) {
+            const std::optional<std::vector<SavedListingDraft>> sellersDrafts = wholeSavedDrafts(target);
+            if (!sellersDrafts) return false;
+            for (const SavedListingDraft& draft : *sellersDrafts) sellersOwn.insert(draft.id);
         }
-        if (fs::exists(fs::symlink_status(theirs.publishedDraftsFileURL))) {
-            try {
-                records.publishedSinceSaved = DraftStorageCoordinator::savedDraftsPublishedSinceSaved(
-                    *pendingDrafts, workspaceDraftStorage(theirs).loadPublishedDrafts());
-            } catch (const std::exception&) {
-                // A published history that does not read tells nothing.
-            }
-        }
-        sellers.push_back(std::move(records));
+        return true;
     }
 
-    std::vector<DraftsKeptElsewhere> sent;
-    std::vector<std::vector<SavedListingDraft>> sentDrafts;
-    const auto send = [&](Reason reason, const fs::path& folder, const SavedListingDraft& draft) {
+    void readSellerRecords()
+    {
+        std::vector<fs::path> folders;
+        std::error_code error;
+        const fs::path environmentFolder = storage.root_ / std::string(rawValue(environment));
+        for (fs::directory_iterator entry(environmentFolder, error), end; !error && entry != end;
+             entry.increment(error)) {
+            if (fs::is_directory(entry->symlink_status())) folders.push_back(entry->path());
+        }
+        std::sort(folders.begin(), folders.end());
+        for (const fs::path& folder : folders) {
+            const WorkspacePaths theirs = WorkspacePaths::makeWorkspacePaths(folder);
+            SellerRecords records{.folder = folder, .saved = {}, .publishedSinceSaved = {}};
+            if (folder != target.rootDirectoryURL && !heldSavedDraftFiles(theirs).empty()) {
+                if (const auto drafts = wholeSavedDrafts(theirs)) {
+                    for (const SavedListingDraft& draft : *drafts) records.saved.insert(draft.id);
+                }
+            }
+            if (fs::exists(fs::symlink_status(theirs.publishedDraftsFileURL))) {
+                try {
+                    records.publishedSinceSaved = DraftStorageCoordinator::savedDraftsPublishedSinceSaved(
+                        pendingDrafts, workspaceDraftStorage(theirs).loadPublishedDrafts());
+                } catch (const std::exception&) {
+                    // A published history that does not read tells nothing.
+                }
+            }
+            sellers.push_back(std::move(records));
+        }
+    }
+
+    void send(Reason reason, const fs::path& folder, const SavedListingDraft& draft)
+    {
         auto group = std::find_if(sent.begin(), sent.end(), [&](const DraftsKeptElsewhere& kept) {
             return kept.reason == reason && kept.folder == folder;
         });
@@ -545,68 +566,94 @@ SellerWorkspaceStorageCoordinator::sendElsewhereDraftsNotOfThePending(EbayEnviro
         }
         group->draftIDs.insert(draft.id);
         sentDrafts[static_cast<std::size_t>(group - sent.begin())].push_back(draft);
-    };
-    const fs::path unclaimed = unclaimedDraftsPaths(environment).rootDirectoryURL;
-    for (const SavedListingDraft& draft : *pendingDrafts) {
-        if (sellersOwn.contains(draft.id)) continue;
-        const auto holder = std::find_if(sellers.begin(), sellers.end(), [&](const SellerRecords& records) {
-            return records.saved.contains(draft.id);
-        });
-        if (holder != sellers.end()) {
-            send(Reason::heldByAnotherSeller, holder->folder, draft);
-            continue;
-        }
-        const auto publisher = std::find_if(sellers.begin(), sellers.end(), [&](const SellerRecords& records) {
-            return records.publishedSinceSaved.contains(draft.id);
-        });
-        if (publisher != sellers.end()) {
-            send(Reason::publishedByASeller, publisher->folder, draft);
-            continue;
-        }
-        // Saved while the pending workspace was in use, its photos were copied
-        // into it (and a move cut short took some on into the seller's);
-        // without them, it is a copy of work saved elsewhere.
-        if (!draftPhotosLieIn(draft, {pending.draftImagesDirectoryURL, target.draftImagesDirectoryURL}))
-            send(Reason::ownerUnknown, unclaimed, draft);
-    }
-    if (sent.empty()) return sent;
-
-    // Noted before anything is written, so that what a crash cuts short is
-    // still told once it has happened.
-    recordInActivationNote(environment, sent);
-    std::set<Uuid> sentIDs;
-    for (std::size_t index = 0; index < sent.size(); ++index) {
-        sentIDs.insert(sent[index].draftIDs.begin(), sent[index].draftIDs.end());
-        if (sent[index].reason == Reason::publishedByASeller) continue;
-        mergeDraftsIntoWorkspace(pending, WorkspacePaths::makeWorkspacePaths(sent[index].folder), sentDrafts[index]);
+        sentIDs.insert(draft.id);
     }
 
-    // The pending workspace keeps only its own drafts, and the photos they name.
-    std::vector<SavedListingDraft> kept;
-    std::set<std::string> keptPhotos;
-    for (const SavedListingDraft& draft : *pendingDrafts) {
-        if (sentIDs.contains(draft.id)) continue;
-        for (const std::string& name : DraftStorageCoordinator::referencedImageFilenames(draft)) keptPhotos.insert(name);
-        kept.push_back(draft);
-    }
-    const DraftStorageCoordinator pendingStorage = workspaceDraftStorage(pending);
-    if (kept.empty()) {
-        files::removeDurably(pendingStorage.savedDraftsJournalURL());
-        files::removeDurably(pendingStorage.draftsFileURL);
-    } else if (!pendingStorage.saveSavedDrafts(kept)) {
-        throw FileError(pendingStorage.savedDraftsJournalURL(),
-                        "could not be removed after the drafts were sent elsewhere");
-    }
-    if (isLinkedPhotoFolder(pending.draftImagesDirectoryURL)) return sent;
-    for (const SavedListingDraft& draft : *pendingDrafts) {
-        if (!sentIDs.contains(draft.id)) continue;
-        for (const std::string& name : DraftStorageCoordinator::referencedImageFilenames(draft)) {
-            if (keptPhotos.contains(name)) continue;
-            if (const auto photo = storedImageFilePath(pending.draftImagesDirectoryURL, name))
-                files::removeBestEffort(*photo);
+    void chooseWhereEachGoes()
+    {
+        const fs::path unclaimed = storage.unclaimedDraftsPaths(environment).rootDirectoryURL;
+        for (const SavedListingDraft& draft : pendingDrafts) {
+            if (sellersOwn.contains(draft.id)) continue;
+            const auto holder = std::find_if(sellers.begin(), sellers.end(), [&](const SellerRecords& records) {
+                return records.saved.contains(draft.id);
+            });
+            if (holder != sellers.end()) {
+                send(Reason::heldByAnotherSeller, holder->folder, draft);
+                continue;
+            }
+            const auto publisher = std::find_if(sellers.begin(), sellers.end(), [&](const SellerRecords& records) {
+                return records.publishedSinceSaved.contains(draft.id);
+            });
+            if (publisher != sellers.end()) {
+                send(Reason::publishedByASeller, publisher->folder, draft);
+                continue;
+            }
+            // Saved while the pending workspace was in use, its photos were copied
+            // into it (and a move cut short took some on into the seller's);
+            // without them, it is a copy of work saved elsewhere.
+            if (!draftPhotosLieIn(draft, {pending.draftImagesDirectoryURL, target.draftImagesDirectoryURL}))
+                send(Reason::ownerUnknown, unclaimed, draft);
         }
     }
-    return sent;
+
+    void sendAway()
+    {
+        // Noted before anything is written, so that what a crash cuts short is
+        // still told once it has happened.
+        storage.recordInActivationNote(environment, sent);
+        for (std::size_t index = 0; index < sent.size(); ++index) {
+            if (sent[index].reason == Reason::publishedByASeller) continue;
+            mergeDraftsIntoWorkspace(pending, WorkspacePaths::makeWorkspacePaths(sent[index].folder),
+                                     sentDrafts[index]);
+        }
+    }
+
+    /// The pending workspace keeps only its own drafts, and the photos they name.
+    void keepThePendingsOwn() const
+    {
+        std::vector<SavedListingDraft> kept;
+        std::set<std::string> keptPhotos;
+        for (const SavedListingDraft& draft : pendingDrafts) {
+            if (sentIDs.contains(draft.id)) continue;
+            for (const std::string& name : DraftStorageCoordinator::referencedImageFilenames(draft))
+                keptPhotos.insert(name);
+            kept.push_back(draft);
+        }
+        const DraftStorageCoordinator pendingStorage = workspaceDraftStorage(pending);
+        if (kept.empty()) {
+            files::removeDurably(pendingStorage.savedDraftsJournalURL());
+            files::removeDurably(pendingStorage.draftsFileURL);
+        } else if (!pendingStorage.saveSavedDrafts(kept)) {
+            throw FileError(pendingStorage.savedDraftsJournalURL(),
+                            "could not be removed after the drafts were sent elsewhere");
+        }
+        if (isLinkedPhotoFolder(pending.draftImagesDirectoryURL)) return;
+        for (const SavedListingDraft& draft : pendingDrafts) {
+            if (!sentIDs.contains(draft.id)) continue;
+            for (const std::string& name : DraftStorageCoordinator::referencedImageFilenames(draft)) {
+                if (keptPhotos.contains(name)) continue;
+                if (const auto photo = storedImageFilePath(pending.draftImagesDirectoryURL, name))
+                    files::removeBestEffort(*photo);
+            }
+        }
+    }
+};
+
+std::vector<SellerWorkspaceStorageCoordinator::DraftsKeptElsewhere>
+SellerWorkspaceStorageCoordinator::sendElsewhereDraftsNotOfThePending(EbayEnvironment environment,
+                                                                      const SellerWorkspaceID& workspaceID) const
+{
+    PendingDraftsSort sort{.storage = *this,
+                           .environment = environment,
+                           .pending = pendingWorkspacePaths(environment),
+                           .target = workspacePaths(workspaceID)};
+    if (!sort.readDrafts()) return {};
+    sort.readSellerRecords();
+    sort.chooseWhereEachGoes();
+    if (sort.sent.empty()) return {};
+    sort.sendAway();
+    sort.keepThePendingsOwn();
+    return sort.sent;
 }
 
 fs::path SellerWorkspaceStorageCoordinator::activationNoteURL(EbayEnvironment environment) const

@@ -229,6 +229,9 @@ public:
     static std::optional<EbayAccountDataSnapshot> readableAccountData(const std::filesystem::path& file);
 
 private:
+    /// The steps that send the pending drafts that are not its own elsewhere.
+    struct PendingDraftsSort;
+
     AttachResult attachPendingWorkspaceFiles(EbayEnvironment environment, const SellerWorkspaceID& workspaceID,
                                              const std::function<void()>& beforeMovingIn) const;
     std::vector<DraftsKeptElsewhere> sendElsewhereDraftsNotOfThePending(EbayEnvironment environment,
