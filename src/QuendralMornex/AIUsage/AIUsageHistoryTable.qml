@@ -15,6 +15,15 @@ Flickable {
     clip: true
     // Scrolled to its end, the rows stop short of their bar, which would lie over their edges.
     contentWidth: tableWidth + (rowsBar.visible ? rowsBar.width + 4 : 0)
+    // The bar comes and goes with the rows (a filter, or none at all while the
+    // table is hidden behind a report's details or another screen), and the
+    // room for it with it: a table at its end stays at its end, so that the
+    // bar, once back, does not lie over the rows' edges.
+    property real contentWidthBefore: 0
+    onContentWidthChanged: {
+        contentX = FieldEditorRules.offsetAfterContentChange(contentX, contentWidthBefore, contentWidth, width)
+        contentWidthBefore = contentWidth
+    }
     contentHeight: height
     flickableDirection: Flickable.HorizontalFlick
     boundsBehavior: Flickable.StopAtBounds

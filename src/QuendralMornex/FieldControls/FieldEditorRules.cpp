@@ -163,6 +163,16 @@ QVariantMap FieldEditorRules::wheelScroll(qreal offset, qreal contentLength, qre
     return {{QStringLiteral("offset"), next}, {QStringLiteral("moves"), std::abs(next - offset) >= 0.5}};
 }
 
+qreal FieldEditorRules::offsetAfterContentChange(qreal offset, qreal contentBefore, qreal contentAfter,
+                                                qreal viewportLength)
+{
+    const qreal furthestBefore = std::max<qreal>(0, contentBefore - viewportLength);
+    const qreal furthest = std::max<qreal>(0, contentAfter - viewportLength);
+    // Less than half a pixel short of the end is the end.
+    if (furthestBefore > 0 && offset >= furthestBefore - 0.5) return furthest;
+    return std::clamp(offset, qreal(0), furthest);
+}
+
 QVariantMap FieldEditorRules::readinessSummary(const QStringList& issues)
 {
     SavedDraftListingReadiness readiness;

@@ -1,8 +1,9 @@
 #pragma once
 // The display rules of the field editors, for their QML: field box widths and
 // the arrangement that fits, length-limited editing counted in user-perceived
-// characters, the counter, and the texts of the metadata, confidence and
-// readiness rows. QML asks here instead of deciding in JavaScript.
+// characters, the counter, the texts of the metadata, confidence and
+// readiness rows, and where a scroll area's offset goes (a wheel turn, a
+// change in what it holds). QML asks here instead of deciding in JavaScript.
 
 #include <QColor>
 #include <QObject>
@@ -87,6 +88,12 @@ public:
     /// turn then belongs to the page around the box.
     Q_INVOKABLE static QVariantMap wheelScroll(qreal offset, qreal contentLength, qreal viewportLength, int angleDelta,
                                                int pixelDelta, qreal lineHeight);
+    /// Where a scroll area's offset goes when what it holds changes length,
+    /// from `contentBefore` to `contentAfter`, in a view `viewportLength`
+    /// long: an area that stood at its end (with something to scroll) stays
+    /// at its end; any other keeps its offset, within the new range.
+    Q_INVOKABLE static qreal offsetAfterContentChange(qreal offset, qreal contentBefore, qreal contentAfter,
+                                                      qreal viewportLength);
 
     /// {isReady, headline, detail, tint} for a draft with these issues.
     Q_INVOKABLE static QVariantMap readinessSummary(const QStringList& issues);

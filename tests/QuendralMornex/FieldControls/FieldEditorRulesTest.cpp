@@ -1,6 +1,6 @@
 // The field editors' display rules as QML reads them: arrangement by width,
-// limited edits with the caret in the control's units, and a field's set-up
-// from the aspect map QML hands over.
+// limited edits with the caret in the control's units, a field's set-up from
+// the aspect map QML hands over, and where a scroll area's offset goes.
 
 #include <QVariantMap>
 
@@ -63,6 +63,31 @@ TEST(FieldEditorRulesTest, AWheelTurnMovesTheTextBoxOnlyWhileItCanMoveThatWay)
         const QVariantMap turn = FieldEditorRules::wheelScroll(c.offset, c.content, c.viewport, c.angle, c.pixels, 15);
         EXPECT_DOUBLE_EQ(turn.value(QStringLiteral("offset")).toReal(), c.offsetAfter);
         EXPECT_EQ(turn.value(QStringLiteral("moves")).toBool(), c.moves);
+    }
+}
+
+TEST(FieldEditorRulesTest, AnAreaAtItsEndStaysThereAsWhatItHoldsChangesLength)
+{
+    struct Case {
+        const char* name;
+        qreal offset;
+        qreal before;
+        qreal after;
+        qreal offsetAfter;
+    };
+    // A view 1100 long.
+    const Case cases[] = {
+        {"at the end, grows", 390, 1490, 1504, 404},
+        {"less than half a point short of the end, grows", 389.6, 1490, 1504, 404},
+        {"half way, grows", 200, 1490, 1504, 200},
+        {"at the end, shrinks", 404, 1504, 1490, 390},
+        {"short of the end, past the new one", 396, 1504, 1490, 390},
+        {"nothing to scroll before, grows", 0, 1000, 1490, 0},
+        {"at the end, shrinks to fit", 390, 1490, 900, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(FieldEditorRules::offsetAfterContentChange(c.offset, c.before, c.after, 1100), c.offsetAfter);
     }
 }
 

@@ -135,12 +135,12 @@ public:
         store().drafts()->setPublishedDrafts(records);
     }
 
-    /// Three usage reports, the newest first; the newest holds `newestItemCount` items, the middle one is
-    /// Anthropic's, so that the provider filter has a choice.
-    void addUsageReports(int newestItemCount = 0)
+    /// `count` usage reports an hour apart, the newest first; the newest holds `newestItemCount` items, the
+    /// second is Anthropic's, so that the provider filter has a choice.
+    void addUsageReports(int newestItemCount = 0, int count = 3)
     {
         std::vector<RunUsageReport> reports;
-        for (int index = 0; index < 3; ++index) {
+        for (int index = 0; index < count; ++index) {
             RunUsageReport report;
             report.id = Uuid::random();
             report.presetID = RunPresetID::generalItemIdentification;

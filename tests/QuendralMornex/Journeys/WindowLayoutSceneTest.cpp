@@ -12,8 +12,10 @@
 // more than its list shows, and a photo's help shows beside the pointer.
 // The same holds for every sheet at the size it opens at, each of its lists
 // opened in turn, and each sheet keeps its own size on a desktop's screen
-// (a laptop's: SheetsOnALaptopScreenSceneTest). A screenshot of each screen
-// at each size, and of each sheet, goes into the build folder.
+// (a laptop's: SheetsOnALaptopScreenSceneTest). The AI Usage history,
+// scrolled sideways to its end, is there again when the seller comes back to
+// it, in a window widened meanwhile too. A screenshot of each screen at each
+// size, and of each sheet, goes into the build folder.
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -331,6 +333,15 @@ TEST_P(WindowLayoutSceneTest, TheFastIDResultsAfterARun)
     expectLaidOut(QStringLiteral("fast-id-results"));
 }
 
+/// Shift and the wheel over the middle of `item`, one notch towards the right.
+void sendShiftWheel(QQuickItem* item)
+{
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QWheelEvent wheel(at, item->window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(item->window(), &wheel);
+}
+
 // The states where the window at 1,200 wide once hid or covered things, in
 // one window per size (the two 1,200 sizes and 1440 by 900): AI Usage with no
 // filter, a provider chosen and custom dates, each with its menu open; the
@@ -339,13 +350,10 @@ TEST_P(WindowLayoutSceneTest, TheFastIDResultsAfterARun)
 // profile's draft defaults and the run setup opened low in its pane; and each
 // wide table scrolled sideways with Shift and the wheel.
 struct NarrowWindowSceneTest : WindowLayoutSceneTest {
-    /// Shift and the wheel over the middle of `item`, one notch towards the right.
+    /// One notch of Shift and the wheel over `item`, and time for the table to move.
     void shiftWheel(QQuickItem* item)
     {
-        const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QWheelEvent wheel(at, item->window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                          Qt::ShiftModifier, Qt::NoScrollPhase, false);
-        QGuiApplication::sendEvent(item->window(), &wheel);
+        sendShiftWheel(item);
         pause(100ms);
     }
 
@@ -506,6 +514,64 @@ TEST_P(NarrowWindowSceneTest, UsageFiltersCallDetailsFastIDResultsAndLocationPic
     click(QStringLiteral("sidebarItem_runUsage"));
     EXPECT_NO_FATAL_FAILURE(
         expectShiftWheelScrollsSideways(QStringLiteral("aiUsageHistoryTable"), QStringLiteral("aiUsageHistoryRow_0")));
+}
+
+// The AI Usage history scrolled sideways to its end, with more rows than it
+// shows: it stands at its end again, its rows beside their bar, once the
+// seller comes back from a report's details, and from another screen after
+// widening the window from 1200 by 700 to 1440 by 900.
+struct AIUsageHistoryAtItsEndSceneTest : ::testing::Test, test_support::SeededWorkspace {
+    AIUsageHistoryAtItsEndSceneTest() : SeededWorkspace(QStringLiteral("AIUsageHistoryAtItsEnd")) {}
+
+    QQuickItem* table() { return waitForItem(QStringLiteral("aiUsageHistoryTable")); }
+    qreal furthest() { return table()->property("contentWidth").toReal() - table()->width(); }
+
+    /// The table at its end, the first row's edge left of the rows' bar; a screenshot of it.
+    void expectAtItsEndBesideTheBar(const QString& state)
+    {
+        QQuickItem* row = waitForItem(QStringLiteral("aiUsageHistoryRow_0"));
+        ASSERT_TRUE(table() && row);
+        pause(200ms);
+        QQuickItem* bar = nullptr;
+        for (QQuickItem* child : table()->childItems())
+            if (child->inherits("QQuickScrollBar") && child->property("orientation").toInt() == Qt::Vertical)
+                bar = child;
+        ASSERT_TRUE(bar && bar->isVisible()) << state.toStdString() << ": the rows' bar shows";
+        EXPECT_NEAR(table()->property("contentX").toReal(), furthest(), 0.5)
+            << state.toStdString() << ": the table stands at its end";
+        const qreal rowRight = row->mapToScene(QPointF(row->width(), 0)).x();
+        const qreal barLeft = bar->mapToScene(QPointF(0, 0)).x();
+        EXPECT_LE(rowRight, barLeft) << state.toStdString() << ": the first row lies beside the bar, not under it";
+        screenshot(state);
+    }
+};
+
+TEST_F(AIUsageHistoryAtItsEndSceneTest, BackFromDetailsAndFromAnotherScreenInAWiderWindow)
+{
+    launch(QSize(1200, 700));
+    addUsageReports(0, 16);
+    click(QStringLiteral("sidebarItem_runUsage"));
+    QQuickItem* firstRow = waitForItem(QStringLiteral("aiUsageHistoryRow_0"));
+    ASSERT_TRUE(table() && firstRow);
+    // Shift and the wheel, notch by notch, to the table's end.
+    for (int notch = 0; notch < 100 && table()->property("contentX").toReal() < furthest() - 0.5; ++notch) {
+        sendShiftWheel(firstRow);
+        pause(20ms);
+    }
+    ASSERT_NO_FATAL_FAILURE(expectAtItsEndBesideTheBar(QStringLiteral("scrolled-to-its-end")));
+
+    click(QStringLiteral("aiUsageHistoryOpen_0"));
+    ASSERT_TRUE(waitForItem(QStringLiteral("aiUsageDetails")));
+    click(QStringLiteral("aiUsageAllEntries"));
+    ASSERT_TRUE(waitForItem(QStringLiteral("aiUsageHistoryCard")));
+    ASSERT_NO_FATAL_FAILURE(expectAtItsEndBesideTheBar(QStringLiteral("back-from-details")));
+
+    click(QStringLiteral("sidebarItem_draftBuilder"));
+    ASSERT_TRUE(waitForItem(QStringLiteral("landingLaunchButton")));
+    scene().window()->resize(1440, 900);
+    pause(200ms);
+    click(QStringLiteral("sidebarItem_runUsage"));
+    ASSERT_NO_FATAL_FAILURE(expectAtItsEndBesideTheBar(QStringLiteral("back-in-a-wider-window")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, NarrowWindowSceneTest,
