@@ -247,7 +247,6 @@ struct DraftStore::RowsAsDraftsSaveRun {
                                  const std::optional<TradingShippingDetailsSnapshot>& runLegacyShipping) const;
     bool copyPhotos();
     std::vector<SavedDraftImage> copyRowPhotos(const std::vector<ImportedImage>& images);
-    void reportCanceled();
     void addDraftsOnceCopied();
     void addDrafts();
     void putDraftsInFront(SavedList& list);
@@ -270,10 +269,8 @@ std::vector<Uuid> DraftStore::saveRowsAsDrafts(
                             .snapshotsByRowID = snapshotsByRowID,
                             .legacyShippingDetailsByRowID = legacyShippingDetailsByRowID};
     if (!run.takeRows()) return {};
-    if (!run.copyPhotos()) {
-        run.reportCanceled();
-        return {};
-    }
+    // The wait whose Cancel stopped it tells the seller, where they are.
+    if (!run.copyPhotos()) return {};
     run.addDraftsOnceCopied();
     if (!run.saved || !run.waitForFile()) return {};
     run.reportSaved();
@@ -336,19 +333,28 @@ std::optional<DraftStore::RowsAsDraftsSaveRun::Row> DraftStore::RowsAsDraftsSave
 /// and no draft is made.
 bool DraftStore::RowsAsDraftsSaveRun::copyPhotos()
 {
+    const auto removeEveryCopy = [this] {
+        for (const BuiltRow& entry : built) {
+            DraftStorageCoordinator::deleteStoredImages(storedDraftPhotoNames(entry.images),
+                                                        storage.draftImagesDirectoryURL);
+        }
+        built.clear();
+    };
     for (const Row& row : rows) {
         try {
             built.push_back({row, copyRowPhotos(row.images)});
         } catch (const CancellationError&) {
-            for (const BuiltRow& entry : built) {
-                DraftStorageCoordinator::deleteStoredImages(storedDraftPhotoNames(entry.images),
-                                                            storage.draftImagesDirectoryURL);
-            }
-            built.clear();
+            removeEveryCopy();
             return false;
         } catch (const std::exception& error) {
             failures.push_back(draftSavingFailureLine(row.rowID, error.what()));
         }
+    }
+    // A Cancel that came while the last photo copied still stops the save:
+    // until the copies count as done, nothing of it is saved.
+    if (write->cancellation().isCancelled()) {
+        removeEveryCopy();
+        return false;
     }
     return true;
 }
@@ -385,12 +391,6 @@ std::vector<SavedDraftImage> DraftStore::RowsAsDraftsSaveRun::copyRowPhotos(cons
     return copies;
 }
 
-/// On the UI thread, in a blocking hop.
-void DraftStore::RowsAsDraftsSaveRun::reportCanceled()
-{
-    context.onUiThread([this] { root.setLastErrorMessage(std::string(DraftSaveWaitRules::canceledSaveMessage)); });
-}
-
 /// On the worker, once every copy is made: the last step is handed to the UI
 /// thread, where a workspace change may run it before the job's own blocking
 /// hop does, so that the drafts join the list of the workspace their photos
@@ -411,6 +411,7 @@ void DraftStore::RowsAsDraftsSaveRun::addDraftsOnceCopied()
 /// change comes first. None saved leaves `saved` empty.
 void DraftStore::RowsAsDraftsSaveRun::addDrafts()
 {
+    write->landed(static_cast<int>(built.size()));
     if (built.empty()) {
         if (!failures.empty()) root.setLastErrorMessage("Failed to save drafts:\n" + joinedDraftSavingLines(failures));
         return;

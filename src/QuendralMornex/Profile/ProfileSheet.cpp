@@ -12,6 +12,7 @@
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralMornex/Updates/AppUpdateViews.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryHierarchyStorageCoordinator.h"
+#include "QuendralWorkflowCore/OperationLocks/DraftSaveWaitRules.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
 #include "QuendralWorkflowCore/Profile/ProfileSheetSaveCoordinator.h"
 #include "QuendralWorkflowCore/Profile/ProfileSheetStateCoordinator.h"
@@ -36,6 +37,20 @@ OverlayCard::Wiring draftSaveWaitCardWiring(AppStore& store)
                 return {};
             },
             .cancelOperation = [&store](const AppOperationLock& lock) { store.cancelAwaitedDraftSaves(lock.id); }};
+}
+
+/// What became of the saves a change waited for, over the sheet.
+KeyTestResult draftSaveWaitResult(const std::string& told)
+{
+    if (told.starts_with(DraftSaveWaitRules::canceledSentence)) {
+        KeyTestResult result = KeyTestResult::failure(told);
+        result.failureTitle = DraftSaveWaitRules::canceledTitle;
+        return result;
+    }
+    KeyTestResult result;
+    result.isSuccess = true;
+    result.message = told;
+    return result;
 }
 
 } // namespace
@@ -283,16 +298,19 @@ void ProfileSheet::runWorkspaceChange(std::function<void()> change)
 {
     // A save still copying photos is waited for with the window running; the
     // sheet shows that wait over itself.
-    store_.changeSellerWorkspaceOnceDraftSavesSettle(std::move(change),
-                                                     [sheet = QPointer<ProfileSheet>(this)](std::exception_ptr error) {
-                                                         if (!sheet) return;
-                                                         if (error) {
-                                                             sheet->presentKeyTestResult(
-                                                                 KeyTestResult::failure(errorDescription(error)));
-                                                             return;
-                                                         }
-                                                         sheet->loadFromStore();
-                                                     });
+    // What became of the save waited for is told over the sheet, where the
+    // seller pressed Cancel: a Cancel is no failure of the change.
+    store_.changeSellerWorkspaceOnceDraftSavesSettle(
+        std::move(change),
+        [sheet = QPointer<ProfileSheet>(this)](std::exception_ptr error, const std::optional<std::string>& told) {
+            if (!sheet) return;
+            if (error) {
+                sheet->presentKeyTestResult(KeyTestResult::failure(errorDescription(error)));
+                return;
+            }
+            sheet->loadFromStore();
+            if (told) sheet->presentKeyTestResult(draftSaveWaitResult(*told));
+        });
 }
 
 void ProfileSheet::switchSellerWorkspace(SellerWorkspaceID workspaceID)

@@ -306,8 +306,12 @@ public:
     /// On the UI thread: runs the workspace change now when no save copies,
     /// otherwise once none does, the event loop running meanwhile. `finished`
     /// gets its error, or none, on the UI thread; never once the store closed.
-    void changeSellerWorkspaceOnceDraftSavesSettle(std::function<void()> change,
-                                                   std::function<void(std::exception_ptr)> finished);
+    /// Changes asked for meanwhile run after the same wait, in the order asked.
+    /// `told` is what the seller reads of the wait, for where they are: given
+    /// to the first change that ends.
+    using WorkspaceChangeFinished =
+        std::function<void(std::exception_ptr error, const std::optional<std::string>& told)>;
+    void changeSellerWorkspaceOnceDraftSavesSettle(std::function<void()> change, WorkspaceChangeFinished finished);
     /// The stop of a wait's lock: the saves it waits for stop copying, remove
     /// their copies and save nothing; the change then goes on.
     void cancelAwaitedDraftSaves(const Uuid& waitLockID);
@@ -853,10 +857,23 @@ public:
     /// photos (its drafts would join the next workspace's list); the saves
     /// that copied everything add their drafts to the list first.
     void finishDraftSavesBeforeWorkspaceChange();
+    /// One wait for draft saves: its lock and the saves it saw.
+    struct DraftSaveWait;
+    /// Waits, then runs `work` in the hop that ends the wait; `told` gets what
+    /// the seller is to read of the wait.
+    void settleDraftSavesThen(const AsyncJobs::Context& context, const std::function<void()>& work,
+                              std::optional<std::string>* told);
     /// The lock of one wait for draft saves: begun with the first sum, its
-    /// progress after; ended as canceled when `stopped` or asked to stop.
-    void showDraftSaveWait(std::optional<Uuid>& lockID, const DraftSaveWaitRules::Copying& copying);
-    void endDraftSaveWait(std::optional<Uuid>& lockID, bool stopped);
+    /// progress after; ended as what became of the saves it saw (as canceled
+    /// when the wait itself was `thrown` out), answering the sentence for the seller.
+    void showDraftSaveWait(DraftSaveWait& wait, const DraftSaveWaitRules::Copying& copying);
+    std::optional<std::string> endDraftSaveWait(DraftSaveWait& wait, bool thrown);
+    struct QueuedWorkspaceChange {
+        std::function<void()> change;
+        WorkspaceChangeFinished finished;
+    };
+    /// The workspace changes waiting for one wait, in the order asked.
+    std::vector<QueuedWorkspaceChange> queuedWorkspaceChanges_;
     /// Before the folder the workspace files are bound to moves or goes: every
     /// draft write queued or under way lands in it first, and then the files
     /// count as read nowhere, so that nothing more is written at the old place

@@ -1,14 +1,17 @@
 // Seller workspace changes that wait for saves of rows as drafts still
 // copying photos into the workspace the change leaves. The wait is a
 // worker's: the UI thread goes on drawing and taking clicks, shows the wait
-// as a blocking lock, and can cancel the saves it waits for.
+// as a blocking lock, and can cancel the saves it waits for. The wait ends as
+// what became of the saves, not as what the seller pressed.
 
 #include "QuendralMornex/Store/AppStore.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Text.h"
 #include "QuendralMornex/StoreShared/SellerWorkspaceWrites.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 
@@ -28,28 +31,47 @@ bool stopAskedFor(const std::vector<AppOperationLock>& locks, const Uuid& lockID
 
 } // namespace
 
+/// One wait's own: read and written on the UI thread only, inside its hops.
+struct AppStore::DraftSaveWait {
+    std::optional<Uuid> lockID;
+    /// Every save seen copying while the wait went on, each once.
+    std::vector<std::shared_ptr<const SellerWorkspaceWrites::Outcome>> saves;
+};
+
 void AppStore::onUiThreadOnceDraftSavesSettle(const AsyncJobs::Context& context, const std::function<void()>& work)
 {
-    // Read and written on the UI thread only, inside this job's hops.
-    std::optional<Uuid> waitLockID;
+    // A sign-in's wait: what the seller is told goes with the workspace's news.
+    std::optional<std::string> told;
+    settleDraftSavesThen(context, [&] {
+        work();
+        if (told) setSellerWorkspaceNotice(mergedWarning(sellerWorkspaceNotice_, *told));
+    }, &told);
+}
+
+void AppStore::settleDraftSavesThen(const AsyncJobs::Context& context, const std::function<void()>& work,
+                                    std::optional<std::string>* told)
+{
+    DraftSaveWait wait;
     try {
         for (;;) {
             sellerWorkspaceWrites_->waitWhileCopying(context.token(), [&](const DraftSaveWaitRules::Copying& copying) {
-                context.onUiThread([&] { showDraftSaveWait(waitLockID, copying); });
+                context.onUiThread([&] { showDraftSaveWait(wait, copying); });
             });
             // A save begun since the wait ended is waited for as well.
             const bool ran = context.onUiThread([&] {
                 if (sellerWorkspaceWrites_->copying()) return false;
-                endDraftSaveWait(waitLockID, false);
+                // The saves that copied everything take their drafts in first.
+                sellerWorkspaceWrites_->finishCopied();
+                *told = endDraftSaveWait(wait, false);
                 work();
                 return true;
             });
             if (ran) return;
         }
     } catch (...) {
-        if (waitLockID) {
+        if (wait.lockID) {
             try {
-                context.onUiThread([&] { endDraftSaveWait(waitLockID, true); });
+                context.onUiThread([&] { endDraftSaveWait(wait, true); });
             } catch (...) {
                 // The store has closed: its locks go with it.
             }
@@ -58,24 +80,42 @@ void AppStore::onUiThreadOnceDraftSavesSettle(const AsyncJobs::Context& context,
     }
 }
 
-void AppStore::changeSellerWorkspaceOnceDraftSavesSettle(std::function<void()> change,
-                                                         std::function<void(std::exception_ptr)> finished)
+void AppStore::changeSellerWorkspaceOnceDraftSavesSettle(std::function<void()> change, WorkspaceChangeFinished finished)
 {
-    if (!sellerWorkspaceWrites_->copying()) {
+    if (queuedWorkspaceChanges_.empty() && !sellerWorkspaceWrites_->copying()) {
         std::exception_ptr error;
         try {
             change();
         } catch (...) {
             error = std::current_exception();
         }
-        finished(error);
+        finished(error, std::nullopt);
         return;
     }
+    // Changes asked for while a save copies run in the order they were
+    // asked, after one wait: of two switches, the last click wins.
+    queuedWorkspaceChanges_.push_back({std::move(change), std::move(finished)});
+    if (queuedWorkspaceChanges_.size() > 1) return;
+    const auto takeQueue = [this] { return std::exchange(queuedWorkspaceChanges_, {}); };
     jobs_->start(
-        [this, change = std::move(change)](const AsyncJobs::Context& context) {
-            onUiThreadOnceDraftSavesSettle(context, change);
+        [this, takeQueue](const AsyncJobs::Context& context) {
+            std::optional<std::string> told;
+            settleDraftSavesThen(context, [&] {
+                for (QueuedWorkspaceChange& queued : takeQueue()) {
+                    std::exception_ptr error;
+                    try {
+                        queued.change();
+                    } catch (...) {
+                        error = std::current_exception();
+                    }
+                    queued.finished(error, std::exchange(told, std::nullopt));
+                }
+            }, &told);
         },
-        [finished] { finished(nullptr); }, [finished](std::exception_ptr error) { finished(std::move(error)); });
+        [] {},
+        [takeQueue](std::exception_ptr error) {
+            for (QueuedWorkspaceChange& queued : takeQueue()) queued.finished(error, std::nullopt);
+        });
 }
 
 void AppStore::cancelAwaitedDraftSaves(const Uuid& waitLockID)
@@ -101,33 +141,53 @@ void AppStore::finishDraftSavesBeforeWorkspaceChange()
     sellerWorkspaceWrites_->finishCopied();
 }
 
-void AppStore::showDraftSaveWait(std::optional<Uuid>& lockID, const DraftSaveWaitRules::Copying& copying)
+void AppStore::showDraftSaveWait(DraftSaveWait& wait, const DraftSaveWaitRules::Copying& copying)
 {
+    for (std::shared_ptr<const SellerWorkspaceWrites::Outcome>& save : sellerWorkspaceWrites_->copyingOutcomes()) {
+        if (std::find(wait.saves.begin(), wait.saves.end(), save) == wait.saves.end())
+            wait.saves.push_back(std::move(save));
+    }
     std::vector<AppOperationLock> locks = operationLocks_;
-    if (!lockID) {
-        lockID = Locks::beginOperation(locks, DraftSaveWaitRules::waitLock(copying), now());
+    if (!wait.lockID) {
+        wait.lockID = Locks::beginOperation(locks, DraftSaveWaitRules::waitLock(copying), now());
     } else {
         // Once asked to stop, the lock says so until the wait ends.
-        if (stopAskedFor(locks, *lockID)) return;
-        Locks::updateOperation(locks, {.operationID = *lockID, .progressLabel = DraftSaveWaitRules::progressLabel(copying)},
+        if (stopAskedFor(locks, *wait.lockID)) return;
+        Locks::updateOperation(locks,
+                               {.operationID = *wait.lockID, .progressLabel = DraftSaveWaitRules::progressLabel(copying)},
                                now());
     }
     setOperationLocks(std::move(locks));
 }
 
-void AppStore::endDraftSaveWait(std::optional<Uuid>& lockID, bool stopped)
+std::optional<std::string> AppStore::endDraftSaveWait(DraftSaveWait& wait, bool thrown)
 {
-    if (!lockID) return;
+    if (!wait.lockID) return std::nullopt;
     std::vector<AppOperationLock> locks = operationLocks_;
-    stopped = stopped || stopAskedFor(locks, *lockID);
+    const SellerWorkspaceWrites::Ended ended = sellerWorkspaceWrites_->ended(wait.saves);
+    // The saves were made in the workspace still bound: the change comes after.
+    std::string seller;
+    if (const std::optional<SellerWorkspaceID> active = activeSellerWorkspaceID(profile_.effectiveEbayEnvironment())) {
+        seller = active->userID;
+        for (const SellerWorkspaceSummary& summary : sellerWorkspaceRegistry_.workspaces) {
+            if (summary.workspaceID == *active && !text::trimmed(summary.username).empty())
+                seller = text::trimmed(summary.username);
+        }
+    }
+    DraftSaveWaitRules::Ending ending = DraftSaveWaitRules::ending(
+        {.cancelAsked = stopAskedFor(locks, *wait.lockID),
+         .stopped = ended.stopped,
+         .savedDrafts = thrown ? 0 : ended.savedDrafts,
+         .failed = thrown ? 0 : ended.failed},
+        seller);
     Locks::finishOperation(locks,
-                           {.operationID = *lockID,
-                            .status = stopped ? AppOperationStatus::canceled() : AppOperationStatus::succeeded(),
-                            .progressLabel = stopped ? DraftSaveWaitRules::canceledLabel
-                                                     : DraftSaveWaitRules::copiedLabel},
+                           {.operationID = *wait.lockID,
+                            .status = std::move(ending.status),
+                            .progressLabel = std::move(ending.progressLabel)},
                            now());
     setOperationLocks(std::move(locks));
-    lockID.reset();
+    wait.lockID.reset();
+    return thrown ? std::nullopt : std::move(ending.told);
 }
 
 } // namespace quendral

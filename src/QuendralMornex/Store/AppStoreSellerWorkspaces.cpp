@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
@@ -22,6 +24,7 @@
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/RunUsageReportWrites.h"
 #include "QuendralMornex/StoreShared/SellerWorkspaceWrites.h"
+#include "QuendralWorkflowCore/DraftFields/DraftSnapshotIdentityRules.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
@@ -89,9 +92,39 @@ SellerWorkspaceLegacyLocations legacyLocationsOf(const AppStoreLocations& l)
     };
 }
 
+/// Whether the folder is that of the seller now in use in its environment.
+bool isActiveSellersFolder(const UserProfile& profile, const std::filesystem::path& folder)
+{
+    for (const std::optional<SellerWorkspaceID>& active :
+         {profile.activeProductionSellerWorkspaceID, profile.activeSandboxSellerWorkspaceID}) {
+        if (active && folder.filename().string() == active->storageUserComponent() &&
+            folder.parent_path().filename().string() == rawValue(active->environment))
+            return true;
+    }
+    return false;
+}
+
+/// "\"Lamp\" lacks front.jpg": each draft of the seller's list by its title,
+/// with the photos whose files are not in the draft photo folder.
+std::string draftsMissingPhotos(const AppStore& store, const std::set<Uuid>& draftIDs)
+{
+    std::vector<std::string> parts;
+    for (const SavedListingDraft& draft : store.drafts()->savedDrafts()) {
+        if (!draftIDs.contains(draft.id)) continue;
+        std::vector<std::string> missing;
+        for (const SavedDraftImage& image : draft.images) {
+            if (!readableStoredImageFile(store.backings().draftImagesDirectoryURL, image.storedFilename))
+                missing.push_back(image.originalFilename);
+        }
+        parts.push_back("\"" + DraftSnapshotRules::displayTitleForDraft(draft) + "\" lacks " +
+                        text::join(missing, ", "));
+    }
+    return text::join(parts, "; ");
+}
+
 /// What an attach of the pending workspace did beyond moving files, told to the seller.
 std::vector<std::string> attachedPendingWorkspaceNotices(
-    const SellerWorkspaceRegistry& registry,
+    const AppStore& store, const SellerWorkspaceRegistry& registry,
     const std::vector<SellerWorkspaceStorageCoordinator::DraftsKeptElsewhere>& keptElsewhere,
     const std::optional<SellerWorkspaceDraftsMerge::Result>& mergedDrafts)
 {
@@ -106,19 +139,43 @@ std::vector<std::string> attachedPendingWorkspaceNotices(
             seller = username.empty() ? summary.workspaceID.userID : username;
             break;
         }
+        const bool own = isActiveSellersFolder(store.profile(), kept.folder);
         const bool one = kept.draftIDs.size() == 1;
-        const std::string copies = std::to_string(kept.draftIDs.size()) + (one ? " draft" : " drafts") +
-                                   " saved before signing in " +
-                                   (one ? "was a copy of a draft" : "were copies of drafts");
+        const std::string drafts = std::to_string(kept.draftIDs.size()) + (one ? " draft" : " drafts") +
+                                   " saved before signing in ";
+        const std::string copies = drafts + (one ? "was a copy of a draft" : "were copies of drafts");
         switch (kept.reason) {
         case Reason::heldByAnotherSeller:
             notices.push_back(copies + " in the workspace of " + seller + ": " + (one ? "it went" : "they went") +
                               " back there, merged with that seller's drafts, and not into this seller's workspace.");
             break;
         case Reason::publishedByASeller:
-            notices.push_back(copies + " that " + seller + " has published: " + (one ? "it stays" : "they stay") +
-                              " in that seller's published history, and not among this seller's saved drafts.");
+            if (own) {
+                notices.push_back(copies + " that this seller, " + seller + ", has published: " +
+                                  (one ? "it stays" : "they stay") + " in the published history of " + seller +
+                                  ", and not among the saved drafts.");
+            } else {
+                notices.push_back(copies + " that " + seller + " has published: " + (one ? "it stays" : "they stay") +
+                                  " in that seller's published history, and not among this seller's saved drafts.");
+            }
             break;
+        case Reason::publishedAndEditedSince:
+            if (own) {
+                notices.push_back(copies + " that this seller, " + seller + ", has published, edited since: " +
+                                  (one ? "it is" : "they are") + " among the saved drafts of " + seller +
+                                  " with those edits.");
+            } else {
+                notices.push_back(copies + " that " + seller + " has published, edited since: " +
+                                  (one ? "it went" : "they went") + " back to the saved drafts of " + seller +
+                                  " with those edits, and not into this seller's workspace.");
+            }
+            break;
+        case Reason::keptWithPhotosMissing: {
+            const std::string missing = draftsMissingPhotos(store, kept.draftIDs);
+            notices.push_back(drafts + (one ? "is" : "are") + " in this seller's saved drafts with photos missing" +
+                              (missing.empty() ? std::string(".") : ": " + missing + "."));
+            break;
+        }
         case Reason::ownerUnknown:
             notices.push_back(copies + " that no seller's workspace holds any more: " + (one ? "it was" : "they were") +
                               " kept apart in " + kept.folder.string() + ", not put into this seller's workspace.");
@@ -139,7 +196,7 @@ void tellAttachedPendingWorkspaceNotices(
     const std::optional<SellerWorkspaceDraftsMerge::Result>& mergedDrafts)
 {
     std::optional<std::string> told = store.sellerWorkspaceNotice();
-    for (const std::string& notice : attachedPendingWorkspaceNotices(registry, keptElsewhere, mergedDrafts))
+    for (const std::string& notice : attachedPendingWorkspaceNotices(store, registry, keptElsewhere, mergedDrafts))
         told = AppStore::mergedWarning(told, notice);
     store.setSellerWorkspaceNotice(std::move(told));
 }

@@ -55,12 +55,53 @@ void SellerWorkspaceWrites::Write::beforeWorkspaceChange(std::function<void()> s
     finish_ = std::move(step);
 }
 
+void SellerWorkspaceWrites::Write::landed(int drafts)
+{
+    const std::lock_guard lock(shared_->mutex);
+    outcome_->state = Outcome::State::landed;
+    outcome_->drafts = drafts;
+}
+
 SellerWorkspaceWrites::Write::~Write()
 {
     closing_.removeOnCancel(closingCallback_);
     // Its entry has expired already; a change waiting on it looks again.
     const std::lock_guard lock(shared_->mutex);
+    // A job that ends while still copying has stopped, its copies removed.
+    if (copying_ && outcome_->state == Outcome::State::underWay) outcome_->state = Outcome::State::stopped;
     shared_->changed.notify_all();
+}
+
+std::vector<std::shared_ptr<const SellerWorkspaceWrites::Outcome>> SellerWorkspaceWrites::copyingOutcomes() const
+{
+    std::vector<std::shared_ptr<const Outcome>> outcomes;
+    const std::lock_guard lock(shared_->mutex);
+    for (const std::weak_ptr<Write>& held : shared_->writes) {
+        const std::shared_ptr<Write> write = held.lock();
+        if (write && write->copying_) outcomes.push_back(write->outcome_);
+    }
+    return outcomes;
+}
+
+SellerWorkspaceWrites::Ended SellerWorkspaceWrites::ended(
+    const std::vector<std::shared_ptr<const Outcome>>& outcomes) const
+{
+    Ended sum;
+    const std::lock_guard lock(shared_->mutex);
+    for (const std::shared_ptr<const Outcome>& outcome : outcomes) {
+        switch (outcome->state) {
+        case Outcome::State::underWay: break;
+        case Outcome::State::stopped: ++sum.stopped; break;
+        case Outcome::State::landed:
+            if (outcome->drafts > 0) {
+                sum.savedDrafts += outcome->drafts;
+            } else {
+                ++sum.failed;
+            }
+            break;
+        }
+    }
+    return sum;
 }
 
 std::optional<SellerWorkspaceWrites::Copying> SellerWorkspaceWrites::copyingWrites(

@@ -26,6 +26,12 @@ namespace quendral {
 class SellerWorkspaceWrites {
 public:
     using Copying = DraftSaveWaitRules::Copying;
+    /// One job's end as far as it has come; guarded by the shared mutex.
+    struct Outcome {
+        enum class State { underWay, stopped, landed };
+        State state = State::underWay;
+        int drafts = 0;
+    };
 
     /// One job's writing.
     class Write {
@@ -42,6 +48,9 @@ public:
         void copied(std::function<void()> finish);
         /// On the UI thread: runs the last step unless it has run already.
         void finishIfNeeded();
+        /// On the UI thread, from the last step: how many drafts the job put
+        /// in the list (none when every row failed).
+        void landed(int drafts);
         /// On the UI thread, once the last step ran: what a workspace change
         /// runs in its place when it comes before the job ends.
         void beforeWorkspaceChange(std::function<void()> step);
@@ -58,6 +67,7 @@ public:
         /// Guarded by the shared mutex.
         bool copying_ = true;
         Copying progress_;
+        std::shared_ptr<Outcome> outcome_ = std::make_shared<Outcome>();
         std::function<void()> finish_;
         CancellationToken cancellation_;
         CancellationToken closing_;
@@ -65,6 +75,15 @@ public:
     };
 
     SellerWorkspaceWrites();
+
+    /// What became of the jobs copying at some moment, summed: the ones that
+    /// stopped with nothing saved, the drafts the others put in the list, and
+    /// the ones whose every row failed. A job still under way counts nowhere.
+    struct Ended {
+        int stopped = 0;
+        int savedDrafts = 0;
+        int failed = 0;
+    };
 
     /// On the UI thread, when a job takes the workspace's folders to write
     /// `planned` into; the job keeps it until it ends. The jobs' `closing`
@@ -74,6 +93,9 @@ public:
     std::optional<Copying> copying() const;
     /// On the UI thread: cancels every job still copying.
     void cancelCopying();
+    /// The jobs copying now, to ask later what became of them (`ended`).
+    std::vector<std::shared_ptr<const Outcome>> copyingOutcomes() const;
+    Ended ended(const std::vector<std::shared_ptr<const Outcome>>& outcomes) const;
     /// On a worker: returns once no job copies. `progressed` is called here,
     /// with the lock not held, with each new sum while it waits (first at
     /// once). Throws CancellationError once `token` is cancelled.

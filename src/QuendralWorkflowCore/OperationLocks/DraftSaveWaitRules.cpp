@@ -25,3 +25,27 @@ std::string progressLabel(const Copying& copying)
 }
 
 } // namespace quendral::DraftSaveWaitRules
+
+namespace quendral::DraftSaveWaitRules {
+
+Ending ending(const Ended& ended, const std::string& seller)
+{
+    const std::string where = seller.empty() ? "the seller workspace they came from" : seller;
+    if (ended.savedDrafts > 0) {
+        if (!ended.cancelAsked) return {AppOperationStatus::succeeded(), copiedLabel, std::nullopt};
+        const bool one = ended.savedDrafts == 1;
+        return {AppOperationStatus::succeeded(), finishedBeforeCancelLabel,
+                "The save had already finished when Cancel was pressed: " + std::to_string(ended.savedDrafts) +
+                    (one ? " draft is" : " drafts are") + " in the Saved Drafts of " + where +
+                    (one ? ", and its row has" : ", and their rows have") + " left the Draft Queue."};
+    }
+    if (ended.failed > 0) {
+        // The save's own message says why.
+        return {AppOperationStatus::failed("The drafts could not be saved."), failedLabel, std::nullopt};
+    }
+    if (!ended.cancelAsked) return {AppOperationStatus::canceled(), canceledLabel, std::nullopt};
+    return {AppOperationStatus::canceled(), canceledLabel,
+            std::string(canceledSentence) + " The rows stay in the Draft Queue of " + where + "."};
+}
+
+} // namespace quendral::DraftSaveWaitRules

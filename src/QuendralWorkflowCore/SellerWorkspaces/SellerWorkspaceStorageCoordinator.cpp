@@ -160,7 +160,10 @@ using DraftsKeptElsewhereReason = SellerWorkspaceStorageCoordinator::DraftsKeptE
 constexpr auto draftsKeptElsewhereReasonTable = makeEnumTable<DraftsKeptElsewhereReason>(
     EnumCase<DraftsKeptElsewhereReason>{DraftsKeptElsewhereReason::heldByAnotherSeller, "heldByAnotherSeller"},
     EnumCase<DraftsKeptElsewhereReason>{DraftsKeptElsewhereReason::publishedByASeller, "publishedByASeller"},
-    EnumCase<DraftsKeptElsewhereReason>{DraftsKeptElsewhereReason::ownerUnknown, "ownerUnknown"});
+    EnumCase<DraftsKeptElsewhereReason>{DraftsKeptElsewhereReason::ownerUnknown, "ownerUnknown"},
+    EnumCase<DraftsKeptElsewhereReason>{DraftsKeptElsewhereReason::publishedAndEditedSince,
+                                        "publishedAndEditedSince"},
+    EnumCase<DraftsKeptElsewhereReason>{DraftsKeptElsewhereReason::keptWithPhotosMissing, "keptWithPhotosMissing"});
 
 /// An error of the hook an attach runs before moving in, kept apart from the attach's own.
 struct MovingInRefused {
@@ -481,17 +484,21 @@ SellerWorkspaceStorageCoordinator::AttachResult SellerWorkspaceStorageCoordinato
 
 /// Sorts the pending drafts the seller signing in does not hold: each goes
 /// back to the seller whose workspace holds it, out of every list when a
-/// seller has published it since, or apart when nobody's records claim it;
-/// the rest is the pending workspace's own. Every step runs in the sign-in's
-/// one call, in this order.
+/// seller has published it since, or back to the saved drafts of the seller
+/// who published it when it was edited after. Only what a seller's records
+/// name is someone else's: the rest is the pending workspace's own, whose
+/// drafts with photos missing are named so the seller hears of them. Every
+/// step runs in the sign-in's one call, in this order.
 struct SellerWorkspaceStorageCoordinator::PendingDraftsSort {
     using Reason = DraftsKeptElsewhere::Reason;
 
     /// What one seller workspace of the environment holds, and which pending
-    /// drafts it has published since they were saved (the signing-in seller's too).
+    /// drafts it has published, and published since they were last saved
+    /// (the signing-in seller's too).
     struct SellerRecords {
         fs::path folder;
         std::set<Uuid> saved;
+        std::set<Uuid> published;
         std::set<Uuid> publishedSinceSaved;
     };
 
@@ -536,7 +543,7 @@ struct SellerWorkspaceStorageCoordinator::PendingDraftsSort {
         std::sort(folders.begin(), folders.end());
         for (const fs::path& folder : folders) {
             const WorkspacePaths theirs = WorkspacePaths::makeWorkspacePaths(folder);
-            SellerRecords records{.folder = folder, .saved = {}, .publishedSinceSaved = {}};
+            SellerRecords records{.folder = folder, .saved = {}, .published = {}, .publishedSinceSaved = {}};
             if (folder != target.rootDirectoryURL && !heldSavedDraftFiles(theirs).empty()) {
                 if (const auto drafts = wholeSavedDrafts(theirs)) {
                     for (const SavedListingDraft& draft : *drafts) records.saved.insert(draft.id);
@@ -544,8 +551,11 @@ struct SellerWorkspaceStorageCoordinator::PendingDraftsSort {
             }
             if (fs::exists(fs::symlink_status(theirs.publishedDraftsFileURL))) {
                 try {
+                    const std::vector<PublishedDraftRecord> history =
+                        workspaceDraftStorage(theirs).loadPublishedDrafts();
                     records.publishedSinceSaved = DraftStorageCoordinator::savedDraftsPublishedSinceSaved(
-                        pendingDrafts, workspaceDraftStorage(theirs).loadPublishedDrafts());
+                        pendingDrafts, history);
+                    for (const PublishedDraftRecord& record : history) records.published.insert(record.sourceDraftID);
                 } catch (const std::exception&) {
                     // A published history that does not read tells nothing.
                 }
@@ -566,12 +576,19 @@ struct SellerWorkspaceStorageCoordinator::PendingDraftsSort {
         }
         group->draftIDs.insert(draft.id);
         sentDrafts[static_cast<std::size_t>(group - sent.begin())].push_back(draft);
-        sentIDs.insert(draft.id);
+        if (!staysWithTheSeller(*group)) sentIDs.insert(draft.id);
+    }
+
+    /// A group the seller signing in keeps: it moves with the rest of the
+    /// pending work, and is only told.
+    bool staysWithTheSeller(const DraftsKeptElsewhere& group) const
+    {
+        return group.reason == Reason::keptWithPhotosMissing ||
+               (group.reason == Reason::publishedAndEditedSince && group.folder == target.rootDirectoryURL);
     }
 
     void chooseWhereEachGoes()
     {
-        const fs::path unclaimed = storage.unclaimedDraftsPaths(environment).rootDirectoryURL;
         for (const SavedListingDraft& draft : pendingDrafts) {
             if (sellersOwn.contains(draft.id)) continue;
             const auto holder = std::find_if(sellers.begin(), sellers.end(), [&](const SellerRecords& records) {
@@ -588,11 +605,21 @@ struct SellerWorkspaceStorageCoordinator::PendingDraftsSort {
                 send(Reason::publishedByASeller, publisher->folder, draft);
                 continue;
             }
-            // Saved while the pending workspace was in use, its photos were copied
-            // into it (and a move cut short took some on into the seller's);
-            // without them, it is a copy of work saved elsewhere.
+            // Edits after the publish do not make it anyone else's: it goes
+            // back to its publisher with them.
+            const auto editedPublisher = std::find_if(sellers.begin(), sellers.end(),
+                                                      [&](const SellerRecords& records) {
+                                                          return records.published.contains(draft.id);
+                                                      });
+            if (editedPublisher != sellers.end()) {
+                send(Reason::publishedAndEditedSince, editedPublisher->folder, draft);
+                continue;
+            }
+            // Nothing names it as someone else's: the seller's own work, which
+            // a lost photo file does not make a copy. A move cut short may
+            // have taken some of its photos on into the seller's folder.
             if (!draftPhotosLieIn(draft, {pending.draftImagesDirectoryURL, target.draftImagesDirectoryURL}))
-                send(Reason::ownerUnknown, unclaimed, draft);
+                send(Reason::keptWithPhotosMissing, target.rootDirectoryURL, draft);
         }
     }
 
@@ -602,7 +629,7 @@ struct SellerWorkspaceStorageCoordinator::PendingDraftsSort {
         // still told once it has happened.
         storage.recordInActivationNote(environment, sent);
         for (std::size_t index = 0; index < sent.size(); ++index) {
-            if (sent[index].reason == Reason::publishedByASeller) continue;
+            if (sent[index].reason == Reason::publishedByASeller || staysWithTheSeller(sent[index])) continue;
             mergeDraftsIntoWorkspace(pending, WorkspacePaths::makeWorkspacePaths(sent[index].folder),
                                      sentDrafts[index]);
         }
@@ -652,7 +679,7 @@ SellerWorkspaceStorageCoordinator::sendElsewhereDraftsNotOfThePending(EbayEnviro
     sort.chooseWhereEachGoes();
     if (sort.sent.empty()) return {};
     sort.sendAway();
-    sort.keepThePendingsOwn();
+    if (!sort.sentIDs.empty()) sort.keepThePendingsOwn();
     return sort.sent;
 }
 

@@ -131,11 +131,20 @@ public:
             /// A seller's published history shows them published since they were
             /// saved: they are saved drafts nowhere.
             publishedByASeller,
-            /// No seller's workspace holds them, and neither the pending workspace
-            /// nor the seller's holds their photos, so they were never saved
-            /// there: they were set aside in the environment's unclaimed folder
-            /// (`unclaimedDraftsPaths`).
+            /// Set aside in the environment's unclaimed folder
+            /// (`unclaimedDraftsPaths`) by an earlier version, which took a
+            /// draft whose photos were missing for a copy; read from its notes
+            /// only, never chosen now.
             ownerUnknown,
+            /// A seller's published history holds them, and they were edited
+            /// after that publish: they went back to that seller's saved
+            /// drafts with their edits (or, the seller being the one signing
+            /// in, stay with them).
+            publishedAndEditedSince,
+            /// Work of the pending workspace's own whose photo files are not
+            /// all there: they stay with the seller signing in, the photos
+            /// missing as they were.
+            keptWithPhotosMissing,
         };
         Reason reason = Reason::heldByAnotherSeller;
         /// The seller's workspace folder; for `ownerUnknown`, the unclaimed folder.
@@ -158,10 +167,13 @@ public:
     /// leave it (`DraftsKeptElsewhere`): copies that older versions left of
     /// another seller's drafts go back to that seller's file, merged
     /// (SellerWorkspaceDraftsMerge), with the photos they name that it lacks;
-    /// drafts a seller has published since they were saved go; drafts whose
-    /// seller nothing tells and whose photos the pending workspace lacks are
-    /// set aside in the unclaimed folder. An activation note, when there is
-    /// one, records them before anything is written (`draftsKeptElsewhereToTell`).
+    /// drafts a seller has published since they were saved go; drafts a
+    /// seller published and that were edited since go back to that seller's
+    /// saved drafts. Only what a seller's records name is taken for someone
+    /// else's: the rest is the seller's own work, photos missing or not (the
+    /// drafts that miss some are named among the groups, staying). An
+    /// activation note, when there is one, records them all before anything
+    /// is written (`draftsKeptElsewhereToTell`).
     ///
     /// Then the move is planned. A file the seller's workspace already holds
     /// with the same contents is dropped from the pending side. When both hold
@@ -177,8 +189,9 @@ public:
     /// finishes.
     AttachResult attachPendingWorkspace(EbayEnvironment environment, const SellerWorkspaceID& workspaceID,
                                         const std::function<void()>& beforeMovingIn = {}) const;
-    /// root / "pending" / "<environment>-unclaimed": where drafts whose seller
-    /// cannot be told are set aside, laid out as a workspace's drafts are.
+    /// root / "pending" / "<environment>-unclaimed": where earlier versions set
+    /// aside drafts they took for copies of no known seller, laid out as a
+    /// workspace's drafts are. Nothing is set aside there any more.
     WorkspacePaths unclaimedDraftsPaths(EbayEnvironment environment) const;
 
     /// A sign-in in progress: the workspace it activates and what the attach

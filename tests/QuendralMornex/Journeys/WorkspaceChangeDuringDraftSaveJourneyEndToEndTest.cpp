@@ -169,9 +169,18 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, TheSwitchWaitsWithTheW
     ASSERT_TRUE(waitUntil([&] { return isActive(sellerT); })) << "the switch goes on once the save is cancelled";
     EXPECT_LT(copiesStarted.load(), photoCount) << "the copying stopped";
     expectNothingOfTheSaveIn(appDirectoryURL, sellerS);
-    EXPECT_EQ(store().lastErrorMessage().value_or(""),
-              "Failed to save drafts: the save was canceled, so no draft was saved. The rows stay in the Draft Queue "
-              "of the seller workspace they came from.");
+    // Told over the sheet, where the seller pressed Cancel, and not as a failure of the main window.
+    EXPECT_EQ(store().lastErrorMessage(), std::nullopt);
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* message = itemInAnyWindow(QStringLiteral("keyTestResultMessage"));
+        return message && message->isVisible();
+    }));
+    EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultHeading"))), QStringLiteral("Draft Save Canceled"));
+    EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultMessage"))),
+              QStringLiteral("The save was canceled, so no draft was saved. The rows stay in the Draft Queue of "
+                             "vintage_finds_co."));
+    screenshot(QStringLiteral("2-cancel-told-over-the-sheet"));
+    click(QStringLiteral("keyTestResult_ok"));
     EXPECT_TRUE(waitUntil([&] { return !view().overlayCard()->isShown(); }));
     screenshot(QStringLiteral("2-switched"));
 

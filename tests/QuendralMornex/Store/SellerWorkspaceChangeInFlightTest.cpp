@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QuendralFoundation/ErrorDescription.h"
@@ -146,8 +149,8 @@ TEST(SellerWorkspaceChangeInFlightTest, AChangeWhileASaveCopiesItsPhotosLandsThe
                 },
                 [&] { changed = nullptr; }, [&](std::exception_ptr error) { changed = error; });
         } else {
-            store.changeSellerWorkspaceOnceDraftSavesSettle(change,
-                                                            [&](std::exception_ptr error) { changed = error; });
+            store.changeSellerWorkspaceOnceDraftSavesSettle(
+                change, [&](std::exception_ptr error, const std::optional<std::string>&) { changed = error; });
         }
         const auto waitShown = [&] {
             return std::any_of(store.operationLocks().begin(), store.operationLocks().end(),
@@ -200,6 +203,247 @@ TEST(SellerWorkspaceChangeInFlightTest, AChangeWhileASaveCopiesItsPhotosLandsThe
             EXPECT_EQ(store.drafts()->savedDrafts()[0].identifiedItem, "Brass lamp");
             EXPECT_TRUE(store.photoLibrary()->rows().empty()) << "the saved row left with its write";
         }
+    }
+}
+
+/// The wait's lock, the last one of the wait kind, as the window shows it.
+std::optional<AppOperationLock> inFlightWaitLock(const AppStore& store)
+{
+    std::optional<AppOperationLock> found;
+    for (const AppOperationLock& lock : store.operationLocks()) {
+        if (lock.kind == AppOperationKind::saveRowsAsDrafts) found = lock;
+    }
+    return found;
+}
+
+// The seller presses the wait's Cancel at one moment of the save's copying,
+// while a sign-in, a second seller's sign-in or a switch waits for it. The
+// Cancel either stops the save (no copy, no draft, the row still queued) or
+// came after the copies were done, and then the seller is told the save had
+// finished and where its draft is; the wait's lock ends as what happened, and
+// nothing is told as a failure.
+TEST(SellerWorkspaceChangeInFlightTest, ACancelStopsTheSaveOrTellsThatItHadFinished)
+{
+    enum class Change { firstSignIn, secondSeller, switchToT };
+    enum class Moment { atTheFirstPhoto, atPhotoK, duringTheLast, afterTheLast };
+    struct Case {
+        const char* name;
+        Moment moment;
+        bool saved;
+    };
+    const std::vector<Case> moments = {
+        {"at the first photo", Moment::atTheFirstPhoto, false},
+        {"at photo 3", Moment::atPhotoK, false},
+        {"during the last photo", Moment::duringTheLast, false},
+        {"after the last photo, the wait not woken yet", Moment::afterTheLast, true},
+    };
+    const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
+    const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
+    const auto signIn = [](AppStore& store, const SellerWorkspaceID& seller) {
+        store.activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
+                                      EbayEnvironment::production);
+    };
+    for (const Change act : {Change::firstSignIn, Change::secondSeller, Change::switchToT}) {
+        for (const Case& moment : moments) {
+            SCOPED_TRACE(std::string(moment.name) + ", act " + std::to_string(static_cast<int>(act)));
+            test_support::AppStoreFixture folder;
+            const SellerWorkspaceStorageCoordinator storage(folder.appDirectoryURL / "seller-workspaces");
+            AppStore& store = folder.store();
+            if (act == Change::switchToT) signIn(store, sellerT);
+            if (act != Change::firstSignIn) signIn(store, sellerS);
+            const ImageRow imageRow = test_support::setRunRowReadyToSave(store, inFlightPhotoCount, "Brass lamp",
+                                                                         folder.now);
+            const int heldAt = moment.moment == Moment::atTheFirstPhoto ? 0
+                               : moment.moment == Moment::atPhotoK  ? 2
+                                                                    : inFlightPhotoCount - 1;
+            InFlightCopyGate gate;
+            int copies = 0;
+            store.drafts()->setRowPhotoCopier([&](const fs::path& source, const fs::path& to, const CancellationToken&) {
+                if (copies++ == heldAt) gate.arriveAndWait();
+                return DraftStorageCoordinator::copyStoredImageFile(source, to);
+            });
+            std::optional<std::vector<Uuid>> saved;
+            store.jobs().start(
+                [&store, rowID = imageRow.id](const AsyncJobs::Context& context) {
+                    return store.drafts()->saveRowsAsDrafts(context, {rowID}, {}, {});
+                },
+                [&](std::vector<Uuid> ids) { saved = std::move(ids); }, [&](std::exception_ptr) { saved.emplace(); });
+            ASSERT_TRUE(testing_support::processEventsUntil([&] { return gate.reached(); }));
+
+            std::optional<std::exception_ptr> changed;
+            std::optional<std::string> toldOverTheSheet;
+            if (act == Change::switchToT) {
+                store.changeSellerWorkspaceOnceDraftSavesSettle(
+                    [&] { store.switchSellerWorkspace(sellerT); },
+                    [&](std::exception_ptr error, const std::optional<std::string>& told) {
+                        changed = error;
+                        toldOverTheSheet = told;
+                    });
+            } else {
+                store.jobs().start(
+                    [&](const AsyncJobs::Context& context) {
+                        store.onUiThreadOnceDraftSavesSettle(context, [&] {
+                            signIn(store, act == Change::firstSignIn ? sellerS : sellerT);
+                        });
+                    },
+                    [&] { changed = nullptr; }, [&](std::exception_ptr error) { changed = error; });
+            }
+            ASSERT_TRUE(testing_support::processEventsUntil([&] {
+                const auto lock = inFlightWaitLock(store);
+                return lock && lock->isActive();
+            }));
+            folder.told.clear();
+            if (moment.moment == Moment::afterTheLast) {
+                // The copies end while the UI thread is held here: the wait has not woken when Cancel comes.
+                gate.open();
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (store.sellerWorkspaceWrites().copying() && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                ASSERT_FALSE(store.sellerWorkspaceWrites().copying());
+                store.cancelAwaitedDraftSaves(inFlightWaitLock(store)->id);
+            } else {
+                store.cancelAwaitedDraftSaves(inFlightWaitLock(store)->id);
+                gate.open();
+            }
+            ASSERT_TRUE(testing_support::processEventsUntil([&] { return saved.has_value() && changed.has_value(); }));
+            ASSERT_TRUE(test_support::waitForStoreJobs(store));
+            store.drafts()->files().flushSavedDraftWrites();
+            store.drafts()->setRowPhotoCopier({});
+            EXPECT_FALSE(*changed) << errorDescription(*changed);
+
+            // What the wait says, and where: never as a failure.
+            const std::optional<AppOperationLock> lock = inFlightWaitLock(store);
+            ASSERT_TRUE(lock);
+            EXPECT_EQ(lock->status.kind,
+                      moment.saved ? AppOperationStatus::Kind::succeeded : AppOperationStatus::Kind::canceled);
+            EXPECT_EQ(lock->progressLabel, moment.saved ? "Saved before the Cancel" : "Save canceled");
+            EXPECT_EQ(store.lastErrorMessage(), std::nullopt);
+            const std::string where = act == Change::firstSignIn ? "the seller workspace they came from" : "seller-s";
+            const std::string sentence =
+                moment.saved ? "The save had already finished when Cancel was pressed: 1 draft is in the Saved Drafts "
+                               "of " + where + ", and its row has left the Draft Queue."
+                             : "The save was canceled, so no draft was saved. The rows stay in the Draft Queue of " +
+                                   where + ".";
+            if (act == Change::switchToT) {
+                EXPECT_EQ(toldOverTheSheet.value_or(""), sentence);
+            } else {
+                EXPECT_EQ(folder.timesTold(sentence), 1u) << testing::PrintToString(folder.told);
+            }
+
+            // On disk and in the queue: the draft whole with S, or nothing of it anywhere.
+            const auto pathsOfS = storage.workspacePaths(sellerS);
+            const std::vector<SavedListingDraft> ofS = test_support::workspaceDraftFiles(pathsOfS).loadSavedDrafts();
+            ASSERT_EQ(ofS.size(), moment.saved ? 1u : 0u);
+            EXPECT_EQ(inFlightFolderFiles(pathsOfS.draftImagesDirectoryURL).size(),
+                      moment.saved ? static_cast<std::size_t>(inFlightPhotoCount) : 0u);
+            EXPECT_EQ(inFlightFolderFiles(storage.workspacePaths(sellerT).draftImagesDirectoryURL),
+                      std::vector<std::string>{});
+            if (store.profile().activeProductionSellerWorkspaceID != sellerS) store.switchSellerWorkspace(sellerS);
+            EXPECT_EQ(store.drafts()->savedDrafts().size(), moment.saved ? 1u : 0u);
+            if (act != Change::firstSignIn) {
+                EXPECT_EQ(store.photoLibrary()->rows().size(), moment.saved ? 0u : 1u)
+                    << "the row stays queued when nothing was saved";
+            }
+        }
+    }
+}
+
+// A save whose copy fails part-way while a switch waits: the wait's lock
+// ends as failed, not "Photos copied", and the save's own message says why.
+TEST(SellerWorkspaceChangeInFlightTest, AFailedCopyEndsTheWaitAsFailed)
+{
+    test_support::AppStoreFixture folder;
+    AppStore& store = folder.store();
+    const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
+    const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
+    for (const SellerWorkspaceID& seller : {sellerT, sellerS}) {
+        store.activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
+                                      EbayEnvironment::production);
+    }
+    const ImageRow imageRow = test_support::setRunRowReadyToSave(store, inFlightPhotoCount, "Brass lamp", folder.now);
+    InFlightCopyGate gate;
+    int copies = 0;
+    store.drafts()->setRowPhotoCopier([&](const fs::path& source, const fs::path& to, const CancellationToken&) {
+        if (copies++ == inFlightHeldAtPhoto) {
+            gate.arriveAndWait();
+            throw std::runtime_error("the disk is full");
+        }
+        return DraftStorageCoordinator::copyStoredImageFile(source, to);
+    });
+    std::optional<std::vector<Uuid>> saved;
+    store.jobs().start(
+        [&store, rowID = imageRow.id](const AsyncJobs::Context& context) {
+            return store.drafts()->saveRowsAsDrafts(context, {rowID}, {}, {});
+        },
+        [&](std::vector<Uuid> ids) { saved = std::move(ids); }, [&](std::exception_ptr) { saved.emplace(); });
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return gate.reached(); }));
+    std::optional<std::exception_ptr> changed;
+    store.changeSellerWorkspaceOnceDraftSavesSettle(
+        [&] { store.switchSellerWorkspace(sellerT); },
+        [&](std::exception_ptr error, const std::optional<std::string>& told) {
+            changed = error;
+            EXPECT_EQ(told, std::nullopt);
+        });
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return inFlightWaitLock(store).has_value(); }));
+    gate.open();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return saved.has_value() && changed.has_value(); }));
+    ASSERT_TRUE(test_support::waitForStoreJobs(store));
+    store.drafts()->setRowPhotoCopier({});
+
+    const std::optional<AppOperationLock> lock = inFlightWaitLock(store);
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(lock->status.kind, AppOperationStatus::Kind::failed);
+    EXPECT_EQ(lock->progressLabel, "Save failed");
+    EXPECT_EQ(store.lastErrorMessage().value_or(""),
+              "Failed to save drafts:\nGroup " + imageRow.id.uuidString().substr(0, 8) + ": the disk is full");
+    EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerT);
+}
+
+// Two switches clicked while a save copies, to T and then to U: the switch
+// goes to U, every time, and each click hears its end once.
+TEST(SellerWorkspaceChangeInFlightTest, OfTwoSwitchesQueuedWhileASaveCopiesTheLastClickWins)
+{
+    const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
+    const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
+    const SellerWorkspaceID sellerU(EbayEnvironment::production, "seller-u");
+    for (int run = 0; run < 8; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        test_support::AppStoreFixture folder;
+        AppStore& store = folder.store();
+        for (const SellerWorkspaceID& seller : {sellerT, sellerU, sellerS}) {
+            store.activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
+                                          EbayEnvironment::production);
+        }
+        const ImageRow imageRow = test_support::setRunRowReadyToSave(store, inFlightPhotoCount, "Brass lamp",
+                                                                     folder.now);
+        InFlightCopyGate gate;
+        int copies = 0;
+        store.drafts()->setRowPhotoCopier([&](const fs::path& source, const fs::path& to, const CancellationToken&) {
+            if (copies++ == inFlightHeldAtPhoto) gate.arriveAndWait();
+            return DraftStorageCoordinator::copyStoredImageFile(source, to);
+        });
+        std::optional<std::vector<Uuid>> saved;
+        store.jobs().start(
+            [&store, rowID = imageRow.id](const AsyncJobs::Context& context) {
+                return store.drafts()->saveRowsAsDrafts(context, {rowID}, {}, {});
+            },
+            [&](std::vector<Uuid> ids) { saved = std::move(ids); }, [&](std::exception_ptr) { saved.emplace(); });
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return gate.reached(); }));
+        std::vector<std::string> ended;
+        for (const SellerWorkspaceID& seller : {sellerT, sellerU}) {
+            store.changeSellerWorkspaceOnceDraftSavesSettle(
+                [&store, seller] { store.switchSellerWorkspace(seller); },
+                [&ended, seller](std::exception_ptr error, const std::optional<std::string>&) {
+                    ended.push_back(seller.userID + (error ? " failed" : ""));
+                });
+        }
+        testing_support::processEventsFor(std::chrono::milliseconds(30));
+        gate.open();
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return saved.has_value() && ended.size() == 2; }));
+        ASSERT_TRUE(test_support::waitForStoreJobs(store));
+        store.drafts()->setRowPhotoCopier({});
+        EXPECT_EQ(ended, (std::vector<std::string>{"seller-t", "seller-u"}));
+        EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerU);
     }
 }
 

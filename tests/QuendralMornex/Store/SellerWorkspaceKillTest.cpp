@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -272,6 +273,80 @@ TEST(SellerWorkspaceCopiesKillTest, ASignInCutShortStillTellsThatTheCopiesWentBa
                 << testing::PrintToString(launch.told);
             const auto pathsOfS = workspaceKillStorage(folder).workspacePaths(workspaceKillSellerS);
             EXPECT_EQ(test_support::workspaceDraftFiles(pathsOfS).loadSavedDrafts().size(), 2u);
+        });
+    EXPECT_GT(cutShort, 0) << "no kill landed inside the sign-in";
+}
+
+/// S signed in with a published draft; the pending workspace holds many
+/// drafts of its own, one of them with its photo file lost, and a copy of
+/// S's published draft edited after the publish.
+void seedPendingWorkWithLostPhotoAndEditedPublishedCopy(const fs::path& folder)
+{
+    seedPendingWorkWithCopiesOfS(folder);
+    const SellerWorkspaceStorageCoordinator storage = workspaceKillStorage(folder);
+    const auto pathsOfS = storage.workspacePaths(workspaceKillSellerS);
+    const auto pending = storage.pendingWorkspacePaths(EbayEnvironment::production);
+    std::vector<SavedListingDraft> pendingDrafts = test_support::workspaceDraftFiles(pending).loadSavedDrafts();
+    // S's two copies give way to the published one's edited copy.
+    pendingDrafts.resize(static_cast<std::size_t>(workspaceKillDrafts));
+    files::removeDurably(pending.draftImagesDirectoryURL / pendingDrafts[7].images[0].storedFilename);
+    SavedListingDraft stool;
+    stool.id = Uuid::random();
+    stool.createdAt = date::fromUnixSeconds(1'780'000'000);
+    stool.identifiedItem = "Stool";
+    stool.editorSnapshot.title = "Stool";
+    PublishedDraftRecord published;
+    published.id = Uuid::random();
+    published.sourceDraftID = stool.id;
+    published.originalDraftCreatedAt = stool.createdAt;
+    published.lastPublishedAt = stool.createdAt + std::chrono::hours(1);
+    published.editorSnapshot = stool.editorSnapshot;
+    published.publishEvents = {{.id = Uuid::random(),
+                                .publishedAt = published.lastPublishedAt,
+                                .environment = EbayEnvironment::production,
+                                .sku = "",
+                                .offerID = "",
+                                .listingID = "110000000001",
+                                .listingURL = std::nullopt,
+                                .uploadLogPath = std::nullopt}};
+    test_support::workspaceDraftFiles(pathsOfS).savePublishedDrafts({published});
+    stool.editorSnapshot.title = "Stool, polished";
+    stool.lastSavedAt = stool.createdAt + std::chrono::hours(2);
+    pendingDrafts.push_back(stool);
+    test_support::workspaceDraftFiles(pending).saveSavedDrafts(pendingDrafts);
+}
+
+// A sign-in that keeps a draft whose photo was lost with the seller and sends
+// an edited copy of S's published draft back to S, cut short: at the next
+// launch (and sign-in, where it never got far enough) T has every draft of
+// the pending work, the one missing its photo too, S has its edited copy,
+// and nothing was set aside.
+TEST(SellerWorkspaceOwnWorkKillTest, ASignInCutShortKeepsTheSellersOwnDraftsAndSendsThePublishedCopyBack)
+{
+    const int cutShort = runWorkspaceKillTrials(
+        "SellerWorkspaceKillTrial.SignsInWithPendingWork", seedPendingWorkWithLostPhotoAndEditedPublishedCopy,
+        [](const fs::path& folder) {
+            test_support::AppStoreFixture launch;
+            launch.appDirectoryURL = folder;
+            AppStore& store = launch.store();
+            if (store.profile().activeProductionSellerWorkspaceID != workspaceKillSellerT) {
+                store.activateSellerWorkspace(
+                    {.userId = workspaceKillSellerT.userID, .registrationMarketplaceId = "EBAY_US"},
+                    EbayEnvironment::production);
+            }
+            EXPECT_EQ(store.drafts()->savedDrafts().size(), static_cast<std::size_t>(workspaceKillDrafts))
+                << store.lastErrorMessage().value_or("");
+            EXPECT_EQ(workspaceKillMissingPhotos(store.drafts()->savedDrafts(),
+                                                 store.backings().draftImagesDirectoryURL),
+                      1);
+            const auto storage = workspaceKillStorage(folder);
+            const std::vector<SavedListingDraft> ofS =
+                test_support::workspaceDraftFiles(storage.workspacePaths(workspaceKillSellerS)).loadSavedDrafts();
+            const auto polished = std::find_if(ofS.begin(), ofS.end(), [](const SavedListingDraft& draft) {
+                return draft.editorSnapshot.title == "Stool, polished";
+            });
+            EXPECT_NE(polished, ofS.end()) << "the edited copy went back to S";
+            EXPECT_FALSE(fs::exists(storage.unclaimedDraftsPaths(EbayEnvironment::production).rootDirectoryURL));
         });
     EXPECT_GT(cutShort, 0) << "no kill landed inside the sign-in";
 }

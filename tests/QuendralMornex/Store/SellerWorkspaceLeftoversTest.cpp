@@ -94,11 +94,20 @@ PublishedDraftRecord leftoverPublished(const SavedListingDraft& draft)
 // Seller S signed in; an older version then wrote S's drafts, as they were,
 // into the pending workspace as well. The next seller T signs in: T gets
 // only work of the pending workspace's own; S keeps (and merges) theirs; a
-// copy of a draft S has since published or deleted reaches no seller's saved
-// drafts, and where it went is told.
+// copy of a draft S has since published reaches no seller's saved drafts,
+// unless it was edited after the publish, when it goes back to S with its
+// edits; a draft no seller's records name is T's own, photos missing or
+// not; and what happened to which drafts is told.
 TEST(SellerWorkspaceLeftoversTest, APendingCopyOfAnotherSellersDraftsGoesBackToThatSellerNotToTheNextOne)
 {
-    enum class Leftover { copies, copiesAndOwnWork, aNewerCopy, keptPublishedAndDeleted, aPhotoNamedOutside };
+    enum class Leftover {
+        copies,
+        copiesAndOwnWork,
+        aNewerCopy,
+        keptPublishedAndDeleted,
+        aPhotoNamedOutside,
+        publishedThenEdited
+    };
     struct Row {
         const char* name;
         Leftover leftover;
@@ -106,6 +115,8 @@ TEST(SellerWorkspaceLeftoversTest, APendingCopyOfAnotherSellersDraftsGoesBackToT
         std::vector<std::string> ofS;
         std::vector<std::string> told;
         std::vector<std::string> keptApart;
+        /// The photo files T's folder ends with.
+        std::size_t photosOfT = 0;
     };
     const std::vector<Row> rows = {
         {"a copy of S's drafts",
@@ -120,7 +131,8 @@ TEST(SellerWorkspaceLeftoversTest, APendingCopyOfAnotherSellersDraftsGoesBackToT
          {"Vase"},
          {"Clock", "Lamp"},
          {"2 drafts saved before signing in were copies"},
-         {}},
+         {},
+         1},
         {"a copy edited after S's own last save",
          Leftover::aNewerCopy,
          {},
@@ -130,19 +142,26 @@ TEST(SellerWorkspaceLeftoversTest, APendingCopyOfAnotherSellersDraftsGoesBackToT
          {}},
         {"copies of drafts S kept, published and deleted since",
          Leftover::keptPublishedAndDeleted,
-         {},
+         {"Chair"},
          {"Clock", "Lamp"},
          {"1 draft saved before signing in was a copy of a draft in the workspace of seller-s shop: it went back there",
           "1 draft saved before signing in was a copy of a draft that seller-s shop has published: it stays in that "
           "seller's published history, and not among this seller's saved drafts.",
-          "1 draft saved before signing in was a copy of a draft that no seller's workspace holds any more: it was "
-          "kept apart in "},
-         {"Chair"}},
+          "1 draft saved before signing in is in this seller's saved drafts with photos missing: \"Chair\" lacks "
+          "front.jpg."},
+         {}},
         {"a copy naming a photo outside its folder",
          Leftover::aPhotoNamedOutside,
          {},
          {"Clock", "Lamp"},
          {"1 draft saved before signing in was a copy"},
+         {}},
+        {"a copy of a draft S published, edited after the publish",
+         Leftover::publishedThenEdited,
+         {},
+         {"Clock", "Lamp", "Stool, polished"},
+         {"1 draft saved before signing in was a copy of a draft that seller-s shop has published, edited since: it "
+          "went back to the saved drafts of seller-s shop with those edits, and not into this seller's workspace."},
          {}},
     };
     const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
@@ -181,6 +200,17 @@ TEST(SellerWorkspaceLeftoversTest, APendingCopyOfAnotherSellersDraftsGoesBackToT
             publishedByS = {leftoverPublished(stool)};
             copies = {clock, stool, chair};
         }
+        if (row.leftover == Leftover::publishedThenEdited) {
+            // Published from S's list; the pending copy edited after, with a photo of its own.
+            const SavedListingDraft stool = leftoverDraft("Stool", pathsOfS.publishedDraftImagesDirectoryURL,
+                                                          created - std::chrono::minutes(1));
+            publishedByS = {leftoverPublished(stool)};
+            SavedListingDraft polished = leftoverDraft("Stool, polished", pending.draftImagesDirectoryURL,
+                                                       created - std::chrono::minutes(1));
+            polished.id = stool.id;
+            polished.lastSavedAt = created + std::chrono::hours(3);
+            copies = {polished};
+        }
         if (row.leftover == Leftover::aPhotoNamedOutside) {
             SavedListingDraft outside = clock;
             outside.images[0].storedFilename = "../../../../../bystander.txt";
@@ -209,7 +239,7 @@ TEST(SellerWorkspaceLeftoversTest, APendingCopyOfAnotherSellersDraftsGoesBackToT
         // On disk: T's folder holds only the pending workspace's own work and its photos.
         const auto pathsOfT = storage.workspacePaths(sellerT);
         EXPECT_EQ(leftoverTitles(test_support::workspaceDraftFiles(pathsOfT).loadSavedDrafts()), row.shownToT);
-        EXPECT_EQ(leftoverFiles(pathsOfT.draftImagesDirectoryURL).size(), row.shownToT.size());
+        EXPECT_EQ(leftoverFiles(pathsOfT.draftImagesDirectoryURL).size(), row.photosOfT);
         const std::vector<SavedListingDraft> ofS = test_support::workspaceDraftFiles(pathsOfS).loadSavedDrafts();
         EXPECT_EQ(leftoverTitles(ofS), row.ofS);
         for (const SavedListingDraft& draft : ofS) {
@@ -235,6 +265,81 @@ TEST(SellerWorkspaceLeftoversTest, APendingCopyOfAnotherSellersDraftsGoesBackToT
         // S sees the same, in the application, with their published history as it was.
         store.switchSellerWorkspace(sellerS);
         EXPECT_EQ(leftoverTitles(store.drafts()->savedDrafts()), row.ofS);
+        EXPECT_EQ(store.drafts()->publishedDrafts().size(), publishedByS.size());
+    }
+}
+
+// The seller signing in meets their own work: new drafts saved while signed
+// out, one whose only photo file was lost since and one that lost 1 of its
+// 3, stay with them, the lost photos named; a copy of a draft they have
+// published leaves the saved drafts, and the sentence says it is theirs.
+TEST(SellerWorkspaceLeftoversTest, TheSellerSigningInKeepsTheirOwnNewDraftsAndHearsOfTheirOwnPublishedCopy)
+{
+    enum class Leftover { newDraftsMissingPhotos, ownPublishedCopy };
+    struct Row {
+        const char* name;
+        Leftover leftover;
+        std::vector<std::string> ofS;
+        std::string told;
+    };
+    const std::vector<Row> rows = {
+        {"new drafts whose photo files were lost", Leftover::newDraftsMissingPhotos,
+         {"Vase", "Lamp", "Clock"},
+         "2 drafts saved before signing in are in this seller's saved drafts with photos missing: \"Vase\" lacks "
+         "side.jpg; \"Lamp\" lacks front.jpg."},
+        {"a copy of a draft this seller published", Leftover::ownPublishedCopy,
+         {},
+         "1 draft saved before signing in was a copy of a draft that this seller, seller-s shop, has published: it "
+         "stays in the published history of seller-s shop, and not among the saved drafts."},
+    };
+    const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test_support::AppStoreFixture folder;
+        const SellerWorkspaceStorageCoordinator storage(folder.appDirectoryURL / "seller-workspaces");
+        const auto pathsOfS = storage.workspacePaths(sellerS);
+        const auto pending = storage.pendingWorkspacePaths(EbayEnvironment::production);
+        const Date created = date::fromUnixSeconds(1'790'000'000);
+        std::vector<SavedListingDraft> pendingDrafts;
+        std::vector<PublishedDraftRecord> publishedByS;
+        if (row.leftover == Leftover::newDraftsMissingPhotos) {
+            folder.store();
+            SavedListingDraft vase = leftoverDraft("Vase", pending.draftImagesDirectoryURL, created + std::chrono::minutes(2));
+            for (const char* side : {"side.jpg", "back.jpg"}) {
+                const std::string photo = Uuid::random().uuidString() + ".jpg";
+                files::writeAtomically(pending.draftImagesDirectoryURL / photo, "photo");
+                vase.images.emplace_back(Uuid::random(), side, photo, 0);
+            }
+            vase.lastSavedAt.reset();
+            SavedListingDraft lamp = leftoverDraft("Lamp", pending.draftImagesDirectoryURL, created + std::chrono::minutes(1));
+            lamp.lastSavedAt.reset();
+            SavedListingDraft clock = leftoverDraft("Clock", pending.draftImagesDirectoryURL, created);
+            fs::remove(pending.draftImagesDirectoryURL / vase.images[1].storedFilename);
+            fs::remove(pending.draftImagesDirectoryURL / lamp.images[0].storedFilename);
+            pendingDrafts = {vase, lamp, clock};
+        } else {
+            signInLeftoverSeller(folder, sellerS);
+            const SavedListingDraft stool = leftoverDraft("Stool", pathsOfS.publishedDraftImagesDirectoryURL, created);
+            publishedByS = {leftoverPublished(stool)};
+            pendingDrafts = {stool};
+        }
+        folder.closeStore();
+        if (!publishedByS.empty()) test_support::workspaceDraftFiles(pathsOfS).savePublishedDrafts(publishedByS);
+        test_support::workspaceDraftFiles(pending).saveSavedDrafts(pendingDrafts);
+        folder.reopenStore();
+        folder.told.clear();
+
+        signInLeftoverSeller(folder, sellerS);
+
+        AppStore& store = folder.store();
+        EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerS);
+        EXPECT_EQ(leftoverTitles(store.drafts()->savedDrafts()), row.ofS);
+        EXPECT_EQ(leftoverTitles(test_support::workspaceDraftFiles(pathsOfS).loadSavedDrafts()), row.ofS);
+        EXPECT_EQ(folder.timesTold(row.told), 1u) << testing::PrintToString(folder.told);
+        EXPECT_EQ(folder.timesTold("no seller's workspace holds"), 0u);
+        EXPECT_FALSE(fs::exists(storage.unclaimedDraftsPaths(EbayEnvironment::production).rootDirectoryURL))
+            << "nothing of the seller's own is set aside";
+        EXPECT_FALSE(fs::exists(pending.rootDirectoryURL));
         EXPECT_EQ(store.drafts()->publishedDrafts().size(), publishedByS.size());
     }
 }
