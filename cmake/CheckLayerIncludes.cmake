@@ -18,6 +18,14 @@
 #                   unreached are listed, each with its reason, in the file
 #                   -DQUENDRAL_ALLOWED names, and an entry no longer needed
 #                   fails too, so the list stays short and true.
+#   unreachedViews  every QML file of the application is made by the
+#                   application: named as a type ("Name {") by a QML file the
+#                   application reaches, or by its path ("Name.qml") or type
+#                   name ("Name") in a string of a QML, C++ or header file,
+#                   reached from the C++ files that load the first views. A
+#                   view only a test makes is a view the seller never meets;
+#                   the ones that may stay unmade are listed as the headers
+#                   are, paths below src/, with their reasons.
 #
 # The checks read lines, not C++: they rely on the house style (declarations of
 # a namespace start in the first column, "namespace {" closes with
@@ -261,7 +269,117 @@ elseif(QUENDRAL_CHECK STREQUAL "unreachedHeaders")
     message(FATAL_ERROR "a header of a lower layer is unreached, or the list of allowed ones is not true (see above)")
   endif()
 
+elseif(QUENDRAL_CHECK STREQUAL "unreachedViews")
+  set(_allowed "")
+  if(QUENDRAL_ALLOWED)
+    file(STRINGS ${QUENDRAL_ALLOWED} _lines)
+    foreach(_line IN LISTS _lines)
+      string(REGEX REPLACE "#.*$" "" _line "${_line}")
+      string(STRIP "${_line}" _line)
+      if(NOT _line STREQUAL "")
+        list(APPEND _allowed ${_line})
+      endif()
+    endforeach()
+  endif()
+  # The names a file makes: types it opens with "{" (a comment line aside),
+  # and QML paths or bare type names it writes in quotes. Every view's type
+  # is its file name, so a name maps straight to its file.
+  function(_made_names file out)
+    file(READ ${file} _text)
+    string(REGEX REPLACE "(^|\n)[ \t]*//[^\n]*" "\\1" _text "${_text}")
+    set(_names "")
+    if(file MATCHES "\\.qml$")
+      string(REGEX MATCHALL "[A-Z][A-Za-z0-9_]*[ \t]*{" _opened "${_text}")
+      foreach(_match IN LISTS _opened)
+        string(REGEX REPLACE "[ \t]*{$" "" _match "${_match}")
+        list(APPEND _names ${_match})
+      endforeach()
+    endif()
+    string(REGEX MATCHALL "[A-Za-z0-9_]+\\.qml\"" _paths "${_text}")
+    foreach(_match IN LISTS _paths)
+      string(REGEX REPLACE "\\.qml\"$" "" _match "${_match}")
+      list(APPEND _names ${_match})
+    endforeach()
+    string(REGEX MATCHALL "\"[A-Z][A-Za-z0-9_]*\"" _quoted "${_text}")
+    foreach(_match IN LISTS _quoted)
+      string(REPLACE "\"" "" _match "${_match}")
+      list(APPEND _names ${_match})
+    endforeach()
+    list(REMOVE_DUPLICATES _names)
+    set(${out} ${_names} PARENT_SCOPE)
+  endfunction()
+
+  set(_app ${QUENDRAL_ROOT}/src/${_application})
+  file(GLOB_RECURSE _views ${_app}/*.qml)
+  set(_types "")
+  foreach(_file IN LISTS _views)
+    get_filename_component(_type ${_file} NAME_WE)
+    file(RELATIVE_PATH _name ${QUENDRAL_ROOT}/src ${_file})
+    set(_view_${_type} ${_name})
+    list(APPEND _types ${_type})
+    _made_names(${_file} _makes_${_type})
+  endforeach()
+  # The first views are the ones the application's C++ makes.
+  file(GLOB_RECURSE _code ${_app}/*.cpp ${_app}/*.h)
+  set(_roots "")
+  foreach(_file IN LISTS _code)
+    _made_names(${_file} _names)
+    list(APPEND _roots ${_names})
+  endforeach()
+
+  # Reached from the roots, one wave of names at a time.
+  macro(_reach)
+    while(_wave)
+      set(_next "")
+      foreach(_type IN LISTS _wave)
+        if(DEFINED _view_${_type} AND NOT _reached_${_type})
+          set(_reached_${_type} TRUE)
+          list(APPEND _next ${_makes_${_type}})
+        endif()
+      endforeach()
+      set(_wave ${_next})
+    endwhile()
+  endmacro()
+  set(_wave ${_roots})
+  _reach()
+
+  set(_stale 0)
+  set(_allowed_types "")
+  foreach(_name IN LISTS _allowed)
+    get_filename_component(_type ${_name} NAME_WE)
+    if(NOT DEFINED _view_${_type} OR NOT _view_${_type} STREQUAL _name)
+      message("src/${_name}: allowed to stay unmade, but there is no such view")
+      math(EXPR _stale "${_stale} + 1")
+    elseif(_reached_${_type})
+      message("src/${_name}: allowed to stay unmade, but the application makes it now; take it off the list")
+      math(EXPR _stale "${_stale} + 1")
+    else()
+      list(APPEND _allowed_types ${_type})
+    endif()
+  endforeach()
+  # What an allowed view makes is the allowed view's own.
+  set(_wave ${_allowed_types})
+  _reach()
+
+  set(_unreached 0)
+  list(LENGTH _types _count)
+  foreach(_type IN LISTS _types)
+    if(NOT _reached_${_type})
+      message("src/${_view_${_type}}: no view, router or C++ file of the application makes it; use it where the "
+              "seller meets it, delete it with its test, or allow it with its reason")
+      math(EXPR _unreached "${_unreached} + 1")
+    endif()
+  endforeach()
+
+  message("unreached views: ${_count} views, not made ${_unreached}, allowed entries not needed ${_stale}")
+  if(_count EQUAL 0)
+    message(FATAL_ERROR "no views below ${_app}")
+  elseif(_unreached GREATER 0 OR _stale GREATER 0)
+    message(FATAL_ERROR "a view is made by no part of the application, or the list of allowed ones is not true "
+                        "(see above)")
+  endif()
+
 else()
   message(FATAL_ERROR "unknown QUENDRAL_CHECK \"${QUENDRAL_CHECK}\" (includes, fileLocalNames, folderCircles, "
-                      "unreachedHeaders)")
+                      "unreachedHeaders, unreachedViews)")
 endif()

@@ -13,6 +13,7 @@
 #include "QuendralDomain/SellerAccounts/EbayAccountDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
 #include "QuendralFoundation/Date.h"
+#include "QuendralMornex/StoreShared/SellerMarketplaceRoot.h"
 
 namespace quendral {
 
@@ -24,7 +25,7 @@ struct SellerFileReads;
 struct SellerWorkspaceBackings;
 struct UserProfile;
 
-class DraftStoreRoot {
+class DraftStoreRoot : public virtual SellerMarketplaceRoot {
 public:
     virtual void setLastErrorMessage(std::optional<std::string> message) = 0;
     virtual const UserProfile& profile() const = 0;
@@ -36,8 +37,6 @@ public:
     virtual AsyncJobs& jobs() = 0;
     /// The jobs that write into the bound workspace, which its changes settle first.
     virtual SellerWorkspaceWrites& sellerWorkspaceWrites() = 0;
-    virtual std::optional<EbayMarketplace> activeSellerMarketplace(EbayEnvironment environment) const = 0;
-    virtual std::optional<EbayAccountDataSnapshot> cachedEbayAccountData(EbayEnvironment environment) const = 0;
     virtual RunSessionConfiguration normalizedRunSessionConfiguration(
         const RunSessionConfiguration& configuration) const = 0;
     virtual PhotoLibraryStore* photoLibrary() const = 0;

@@ -25,7 +25,6 @@ struct RefreshDecision;
 class EbayAccountStoreRoot : public virtual EbaySellerRoot {
 public:
     virtual EbayOAuthEnvironmentCredentials mergedEbayCredentialsForEditing(EbayEnvironment environment) const = 0;
-    virtual std::optional<EbayAccountDataSnapshot> cachedEbayAccountData(EbayEnvironment environment) const = 0;
     virtual void activateSellerWorkspace(const EbayAccountDataSnapshot& snapshot) = 0;
     /// On a worker: runs `work` on the UI thread at a moment no save of rows
     /// copies photos into the bound workspace, waiting on this worker while

@@ -1,28 +1,22 @@
-// The payload resolver's bundle: which of the store's rules and caches
-// answers each of the resolver's 22 questions. The resolver runs on a worker;
-// what reads store state hops to the UI thread, the pure rules run where they
-// are called, and only the category refresh reaches eBay. The bundle is bound
-// in groups, the store's readings apart from the rules that read nothing.
+// The payload resolver's bundle: which of the store's readings and caches
+// answers the resolver's questions that read the store. The resolver runs on
+// a worker; what reads store state hops to the UI thread, and only the
+// category refresh reaches eBay. The questions the workflow layer's own rules
+// answer (4, 6, 8-15, 17-20) keep the resolver's defaults.
 
 #include "QuendralMornex/PublishingStore/PublishingStore.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <limits>
 #include <system_error>
 
-#include "QuendralDomain/TradingCatalogs/EbayTradingPackageCodeCatalog.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/StoreShared/AppStoreLocations.h"
-#include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingUpdateFailureMessages.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
-#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadPackageSpecificsRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadValueRules.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 #include "QuendralWorkflowCore/ListingPublish/EbayListingPayloadResolver.h"
-#include "QuendralWorkflowCore/Profile/ProfilePersistenceCoordinator.h"
 
 namespace quendral {
 
@@ -30,79 +24,9 @@ namespace {
 
 using PayloadResolverDependencies = EbayListingPayloadResolver::Dependencies;
 
-/// 6, 8-15: the field value rules, which read nothing of the store.
-void bindPayloadFieldValueRules(PayloadResolverDependencies& dependencies)
+/// 22: whether a photo's file is there.
+void bindPayloadFileCheck(PayloadResolverDependencies& dependencies)
 {
-    // 6
-    dependencies.resolvedDraftInventoryLocationKey = [](const std::string& value,
-                                                        const std::vector<EbayInventoryLocationSummary>& locations) {
-        return DraftCategoryFieldValueRules::resolvedDraftInventoryLocationKey(value, locations);
-    };
-    // 8
-    dependencies.resolvedDraftListingDuration = [](const std::string& text) {
-        return DraftCategoryFieldValueRules::resolvedDraftListingDuration(text);
-    };
-    // 9
-    dependencies.resolvedDraftPackageType = [](const std::string& text) {
-        return EbayTradingPackageCodeCatalog::resolvedCode(text);
-    };
-    // 10, 11
-    dependencies.resolvedDraftPackageWeightUnit = [](const std::string& text) {
-        return DraftCategoryFieldValueRules::resolvedDraftPackageWeightUnit(text);
-    };
-    dependencies.resolvedDraftPackageDimensionUnit = [](const std::string& text) {
-        return DraftCategoryFieldValueRules::resolvedDraftPackageDimensionUnit(text);
-    };
-    // 12
-    dependencies.resolvedDraftPackageWeightAndSize = [](const PayloadResolverDependencies::PackageTexts& texts) {
-        return DraftCategoryFieldValueRules::resolvedDraftPackageWeightAndSize(texts);
-    };
-    // 13
-    dependencies.normalizedSellerActiveListingUpdateQuantityToPublish =
-        [](std::int64_t availableQuantity, std::optional<std::int64_t> quantitySold) -> std::int64_t {
-        const auto narrowed = [](std::int64_t value) {
-            return static_cast<int>(
-                std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-        };
-        const std::optional<int> sold = quantitySold ? std::optional<int>(narrowed(*quantitySold)) : std::nullopt;
-        return normalizedSellerActiveListingUpdateQuantityToPublish(narrowed(availableQuantity), sold);
-    };
-    // 14
-    dependencies.resolvedDraftPolicyID = [](const std::string& text, const std::vector<EbayPolicySummary>& policies) {
-        return ProfilePersistenceCoordinator::resolvedDraftPolicyID(text, policies);
-    };
-    // 15
-    dependencies.normalizedDraftUploadPrice = [](const std::string& listPrice) {
-        return DraftCategoryFieldValueRules::normalizedDraftUploadPrice(listPrice);
-    };
-}
-
-/// 17-20, 22: the condition, item specifics, SKU and file rules, which read nothing of the store.
-void bindPayloadConditionAndFileRules(PayloadResolverDependencies& dependencies)
-{
-    // 17-20
-    dependencies.resolvedDraftUploadConditionSelection = [](const ListingEditorSnapshot& snapshot,
-                                                            const DraftCategoryEditMetadata& metadata) {
-        const DraftUploadConditionSelection selection =
-            DraftCategoryFieldValueRules::resolvedDraftUploadConditionSelection(snapshot, metadata);
-        return EbayListingPayloadResolver::ConditionSelection{
-            .conditionEnum = selection.conditionEnum,
-            .conditionDescriptors = DraftCategoryFieldValueRules::draftUploadConditionDescriptors(selection),
-            .controlledAspectFieldNames = selection.controlledAspectFieldNames};
-    };
-    dependencies.resolvedDraftUploadConditionID = [](const ListingEditorSnapshot& snapshot,
-                                                     const DraftCategoryEditMetadata& metadata) {
-        return DraftCategoryFieldValueRules::resolvedDraftUploadConditionID(snapshot, metadata);
-    };
-    dependencies.draftUploadAspectValues = [](const ListingEditorSnapshot& snapshot,
-                                              const DraftCategoryEditMetadata& metadata,
-                                              const std::set<std::string>& excludedNormalizedFieldNames) {
-        return DraftCategoryFieldValueRules::draftUploadAspectValues(snapshot, metadata, excludedNormalizedFieldNames);
-    };
-    dependencies.resolvedDraftUploadSKU = [](const ListingEditorSnapshot& snapshot, const Uuid&) {
-        return DraftCategoryFieldValueRules::resolvedDraftUploadSKU(snapshot);
-    };
-    // 22
     dependencies.fileExists = [](const std::filesystem::path& file) {
         std::error_code error;
         return std::filesystem::exists(file, error);
@@ -193,8 +117,7 @@ EbayListingPayloadResolver::Dependencies PublishingStore::ebayListingPayloadReso
     PayloadResolverDependencies dependencies;
     bindPayloadReadinessAndCatalogs(root_, ebayAccount_, context, dependencies);
     bindPayloadMarketplaceCategoryAndPhotos(root_, context, dependencies);
-    bindPayloadFieldValueRules(dependencies);
-    bindPayloadConditionAndFileRules(dependencies);
+    bindPayloadFileCheck(dependencies);
     return dependencies;
 }
 

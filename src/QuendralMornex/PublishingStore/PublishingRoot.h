@@ -37,7 +37,6 @@ public:
     virtual const SellerFileReads& sellerFileReads() const = 0;
     /// Reads the bound workspace's published drafts; a file that does not read is set aside.
     virtual void loadPublishedDrafts() = 0;
-    virtual std::optional<EbayAccountDataSnapshot> cachedEbayAccountData(EbayEnvironment environment) const = 0;
 
     virtual std::shared_ptr<RunFileLogger> makeEbayActiveListingLogger(Date startedAt, EbayEnvironment environment,
                                                                        const std::string& listingID,

@@ -1,25 +1,20 @@
 #pragma once
-// What the run operations take of the store's root: the shared state
-// (profile, locks, error line, clock), where the files are and which were
-// read, the run workspace as one state, and the run wiring: the bundles the
-// run's coordinators get are made by the root, since they reach every area
-// and the vision and eBay services. The root implements it and hands itself
-// to the area, so the area never includes the root.
+// What the run operations take of the store's root beyond what every area
+// that calls eBay for the seller takes (EbaySellerRoot): where the files are
+// and which were read, the run workspace as one state, and the run wiring:
+// the bundles the run's coordinators get are made by the root, since they
+// reach every area and the vision and eBay services. The root implements it
+// and hands itself to the area, so the area never includes the root.
 
 #include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
-#include "QuendralDomain/OperationLocks/ActivityOperationDomain.h"
 #include "QuendralDomain/PhotoWorkspace/WorkflowWorkspaceStateDomain.h"
-#include "QuendralDomain/Profile/UserProfileDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralFoundation/Cancellation.h"
-#include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Uuid.h"
-#include "QuendralMornex/StoreShared/AppStoreLocations.h"
 #include "QuendralMornex/StoreShared/AsyncJobs.h"
+#include "QuendralMornex/StoreShared/EbaySellerRoot.h"
 #include "QuendralMornex/StoreShared/SellerFileReads.h"
 
 namespace quendral {
@@ -29,9 +24,6 @@ class RunVisionModel;
 class RunEbayServices;
 struct FastIdentificationWorkflowExecutionRequest;
 struct DraftBuilderWorkflowExecutionRequest;
-namespace OpenAIItemIdentifier {
-struct Transport;
-} // namespace OpenAIItemIdentifier
 namespace RunSessionStartCoordinator {
 struct Dependencies;
 } // namespace RunSessionStartCoordinator
@@ -53,15 +45,8 @@ struct RunJobServices {
     RunEbayServices& ebay;
 };
 
-class RunStoreRoot {
+class RunStoreRoot : public virtual EbaySellerRoot {
 public:
-    virtual const UserProfile& profile() const = 0;
-    virtual const std::vector<AppOperationLock>& operationLocks() const = 0;
-    virtual void setOperationLocks(std::vector<AppOperationLock> locks) = 0;
-    virtual void setLastErrorMessage(std::optional<std::string> message) = 0;
-    virtual Date now() const = 0;
-    virtual AsyncJobs& jobs() = 0;
-    virtual const AppStoreLocations& locations() const = 0;
     virtual const SellerWorkspaceBackings& backings() const = 0;
     virtual const SellerFileReads& sellerFileReads() const = 0;
     virtual PhotoLibraryStore* photoLibrary() const = 0;
@@ -75,7 +60,6 @@ public:
     virtual bool isFixedCountBuiltReviewActive() const = 0;
 
     virtual std::unique_ptr<RunVisionModel> runVisionModel(const CancellationToken& cancellation) const = 0;
-    virtual OpenAIItemIdentifier::Transport ebayTransport(const CancellationToken& cancellation) const = 0;
     virtual RunSessionStartCoordinator::Dependencies runSessionStartCoordinatorDependencies() = 0;
     virtual RunSessionWorkflowCoordinator::Dependencies runSessionWorkflowCoordinatorDependencies(
         const RunJobServices& services) = 0;

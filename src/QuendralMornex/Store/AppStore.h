@@ -40,9 +40,10 @@
 // The areas hold state and announce its changes. The photo library, drafts,
 // runs, account, listings and publishing areas own their operations too,
 // each reaching what it needs of the store through its own small interface
-// the store implements (PhotoLibraryStoreRoot, DraftStoreRoot, RunStoreRoot,
-// and, on the EbaySellerRoot the three areas that call eBay for the seller
-// share, EbayAccountStoreRoot, SellerListingsStoreRoot and PublishingRoot;
+// the store implements (PhotoLibraryStoreRoot, DraftStoreRoot, and, on the
+// EbaySellerRoot the areas that call eBay for the seller share,
+// EbayAccountStoreRoot, SellerListingsStoreRoot, PublishingRoot and
+// RunStoreRoot; the drafts' and eBay's roots share SellerMarketplaceRoot;
 // the publishing area is handed the four areas it reads as well); the
 // store's other operations, here and in the AppStore*.cpp files beside this
 // one, read and change the areas.

@@ -5,8 +5,10 @@
 // steps the root owns because every area's work goes through them. The root
 // implements it once and hands itself to each area, so no area includes the
 // root; the account and publishing areas ask a little more of it
-// (EbayAccountStoreRoot, PublishingRoot), each deriving from this one
-// virtually so that the root holds one of it.
+// (EbayAccountStoreRoot, PublishingRoot), and the runs theirs (RunStoreRoot),
+// each deriving from this one virtually so that the root holds one of it.
+// The seller's marketplace and cached account data come with the drafts'
+// share (SellerMarketplaceRoot).
 
 #include <optional>
 #include <string>
@@ -22,6 +24,7 @@
 #include "QuendralFoundation/Date.h"
 #include "QuendralMornex/StoreShared/AppStoreLocations.h"
 #include "QuendralMornex/StoreShared/AsyncJobs.h"
+#include "QuendralMornex/StoreShared/SellerMarketplaceRoot.h"
 
 namespace quendral {
 
@@ -30,7 +33,7 @@ namespace OpenAIItemIdentifier {
 struct Transport;
 } // namespace OpenAIItemIdentifier
 
-class EbaySellerRoot {
+class EbaySellerRoot : public virtual SellerMarketplaceRoot {
 public:
     virtual const UserProfile& profile() const = 0;
     virtual const std::vector<AppOperationLock>& operationLocks() const = 0;
@@ -40,7 +43,6 @@ public:
     virtual AsyncJobs& jobs() = 0;
     virtual const AppStoreLocations& locations() const = 0;
     virtual EbaySnapshotStore ebaySnapshotStore() const = 0;
-    virtual std::optional<EbayMarketplace> activeSellerMarketplace(EbayEnvironment environment) const = 0;
     virtual EbayMarketplace requiredSellerMarketplace(EbayEnvironment environment) const = 0;
     virtual EbayOAuthEnvironmentCredentials activeWorkspaceEbayCredentials(EbayEnvironment environment) const = 0;
     virtual void resolvePendingSellerWorkspace(const AsyncJobs::Context& context, EbayEnvironment environment,

@@ -96,9 +96,4 @@ OpenAIItemIdentifierError normalizedSellerActiveListingUpdateError(const std::ex
     return OpenAIItemIdentifierError::requestFailed(failure ? failure->statusCode() : -1, message);
 }
 
-int normalizedSellerActiveListingUpdateQuantityToPublish(int availableQuantity, std::optional<int>)
-{
-    return std::max(availableQuantity, 0);
-}
-
 } // namespace quendral

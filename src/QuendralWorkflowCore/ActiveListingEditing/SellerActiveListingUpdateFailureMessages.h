@@ -20,7 +20,4 @@ std::string sellerActiveListingUpdateFailureMessage(const std::exception_ptr& er
 /// itself when it already is exactly that, else with its status code (or -1).
 OpenAIItemIdentifierError normalizedSellerActiveListingUpdateError(const std::exception_ptr& error);
 
-/// The available quantity, a negative one raised to 0; sales play no part.
-int normalizedSellerActiveListingUpdateQuantityToPublish(int availableQuantity, std::optional<int> quantitySold);
-
 } // namespace quendral

@@ -471,7 +471,7 @@ FieldResolution sanitizedFields(const FieldSanitizationRequest& request)
     for (const auto& [name, rawValue] : entries) {
         const std::string key = normalizedKey(name);
         std::string value = text::trimmed(rawValue);
-        const auto remove = [&] { result.removedFieldNames.push_back(name); };
+        const auto remove = [&, &name = name] { result.removedFieldNames.push_back(name); };
         const EbayCategoryAspectMetadata* metadata = metadataFor(key);
 
         if (key.empty() || value.empty()) {

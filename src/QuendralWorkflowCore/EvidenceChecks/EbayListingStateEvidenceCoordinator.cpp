@@ -95,7 +95,7 @@ Result sanitizedFieldValues(const std::map<std::string, std::string>& fieldValue
         const std::string key = EvidenceTextRules::letterNumberFieldKey(name);
         if (protectedKeys.contains(key)) continue;
         const std::string comparableValue = comparableText(value);
-        const auto remove = [&] {
+        const auto remove = [&, &name = name] {
             result.fieldValuesByName.erase(name);
             result.removedFieldNames.push_back(name);
         };

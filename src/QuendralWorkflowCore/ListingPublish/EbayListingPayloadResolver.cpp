@@ -5,6 +5,8 @@
 
 #include "QuendralWorkflowCore/ListingPublish/EbayListingPayloadResolver.h"
 
+#include <algorithm>
+
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/Drafts/DraftPublishingDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
@@ -12,6 +14,12 @@
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingOptionDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayTradingPackageCodeCatalog.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadPackageSpecificsRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadValueRules.h"
+#include "QuendralWorkflowCore/Profile/ProfilePersistenceCoordinator.h"
 
 namespace quendral::EbayListingPayloadResolver {
 
@@ -213,6 +221,83 @@ void resolveDraftUploadIdentifiers(DraftUploadRun& run)
 }
 
 } // namespace
+
+std::string Dependencies::defaultResolvedDraftInventoryLocationKey(
+    const std::string& requestedKey, const std::vector<EbayInventoryLocationSummary>& inventoryLocations)
+{
+    return DraftCategoryFieldValueRules::resolvedDraftInventoryLocationKey(requestedKey, inventoryLocations);
+}
+
+std::string Dependencies::defaultResolvedDraftListingDuration(const std::string& text)
+{
+    return DraftCategoryFieldValueRules::resolvedDraftListingDuration(text);
+}
+
+std::optional<std::string> Dependencies::defaultResolvedDraftPackageType(const std::string& text)
+{
+    return EbayTradingPackageCodeCatalog::resolvedCode(text);
+}
+
+std::string Dependencies::defaultResolvedDraftPackageWeightUnit(const std::string& text)
+{
+    return DraftCategoryFieldValueRules::resolvedDraftPackageWeightUnit(text);
+}
+
+std::string Dependencies::defaultResolvedDraftPackageDimensionUnit(const std::string& text)
+{
+    return DraftCategoryFieldValueRules::resolvedDraftPackageDimensionUnit(text);
+}
+
+std::optional<PackageWeightAndSizePayload> Dependencies::defaultResolvedDraftPackageWeightAndSize(
+    const PackageTexts& texts)
+{
+    return DraftCategoryFieldValueRules::resolvedDraftPackageWeightAndSize(texts);
+}
+
+std::int64_t Dependencies::defaultNormalizedSellerActiveListingUpdateQuantityToPublish(std::int64_t requestedQuantity,
+                                                                                     std::optional<std::int64_t>)
+{
+    return std::max<std::int64_t>(requestedQuantity, 0);
+}
+
+std::string Dependencies::defaultResolvedDraftPolicyID(const std::string& text,
+                                                       const std::vector<EbayPolicySummary>& policies)
+{
+    return ProfilePersistenceCoordinator::resolvedDraftPolicyID(text, policies);
+}
+
+std::optional<std::string> Dependencies::defaultNormalizedDraftUploadPrice(const std::string& listPrice)
+{
+    return DraftCategoryFieldValueRules::normalizedDraftUploadPrice(listPrice);
+}
+
+ConditionSelection Dependencies::defaultResolvedDraftUploadConditionSelection(const ListingEditorSnapshot& snapshot,
+                                                                              const DraftCategoryEditMetadata& metadata)
+{
+    const DraftUploadConditionSelection selection =
+        DraftCategoryFieldValueRules::resolvedDraftUploadConditionSelection(snapshot, metadata);
+    return {.conditionEnum = selection.conditionEnum,
+            .conditionDescriptors = DraftCategoryFieldValueRules::draftUploadConditionDescriptors(selection),
+            .controlledAspectFieldNames = selection.controlledAspectFieldNames};
+}
+
+std::string Dependencies::defaultResolvedDraftUploadConditionID(const ListingEditorSnapshot& snapshot,
+                                                                const DraftCategoryEditMetadata& metadata)
+{
+    return DraftCategoryFieldValueRules::resolvedDraftUploadConditionID(snapshot, metadata);
+}
+
+std::map<std::string, std::vector<std::string>> Dependencies::defaultDraftUploadAspectValues(
+    const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& metadata,
+    const std::set<std::string>& excludedNormalizedFieldNames)
+{
+    return DraftCategoryFieldValueRules::draftUploadAspectValues(snapshot, metadata, excludedNormalizedFieldNames);
+}
+
+std::string Dependencies::defaultResolvedDraftUploadSKU(const ListingEditorSnapshot& snapshot, const Uuid&)
+{
+    return DraftCategoryFieldValueRules::resolvedDraftUploadSKU(snapshot);
+}
 
 DraftUploadPayload resolveDraftUploadPayload(const DraftUploadRequest& request, const Dependencies& dependencies)
 {

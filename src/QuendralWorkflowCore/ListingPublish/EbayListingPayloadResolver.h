@@ -51,7 +51,9 @@ struct ConditionSelection {
 };
 
 /// The store's operations the resolutions use, in the store's record order.
-/// Every member is called on the thread that runs the resolution.
+/// Every member is called on the thread that runs the resolution. The members
+/// that are this layer's own rules and read nothing of the store default to
+/// those rules, so the store binds only what it reads.
 struct Dependencies {
     std::function<SavedDraftListingReadiness(const Uuid& draftID, const ListingEditorSnapshot& snapshot,
                                              const std::vector<SavedDraftImage>& images, EbayEnvironment environment,
@@ -69,43 +71,75 @@ struct Dependencies {
     /// The key of the location the text names; empty for none.
     std::function<std::string(const std::string& requestedKey,
                               const std::vector<EbayInventoryLocationSummary>& inventoryLocations)>
-        resolvedDraftInventoryLocationKey;
+        resolvedDraftInventoryLocationKey = defaultResolvedDraftInventoryLocationKey;
     std::function<std::string(const std::string& text)> resolvedDraftCurrencyCode;
-    std::function<std::string(const std::string& text)> resolvedDraftListingDuration;
-    std::function<std::optional<std::string>(const std::string& text)> resolvedDraftPackageType;
-    std::function<std::string(const std::string& text)> resolvedDraftPackageWeightUnit;
-    std::function<std::string(const std::string& text)> resolvedDraftPackageDimensionUnit;
+    std::function<std::string(const std::string& text)> resolvedDraftListingDuration =
+        defaultResolvedDraftListingDuration;
+    std::function<std::optional<std::string>(const std::string& text)> resolvedDraftPackageType =
+        defaultResolvedDraftPackageType;
+    std::function<std::string(const std::string& text)> resolvedDraftPackageWeightUnit =
+        defaultResolvedDraftPackageWeightUnit;
+    std::function<std::string(const std::string& text)> resolvedDraftPackageDimensionUnit =
+        defaultResolvedDraftPackageDimensionUnit;
 
     using PackageTexts = DraftUploadPackageTexts;
     /// May throw with a sentence for the seller.
     std::function<std::optional<PackageWeightAndSizePayload>(const PackageTexts& texts)>
-        resolvedDraftPackageWeightAndSize;
+        resolvedDraftPackageWeightAndSize = defaultResolvedDraftPackageWeightAndSize;
     std::function<std::int64_t(std::int64_t requestedQuantity, std::optional<std::int64_t> quantitySold)>
-        normalizedSellerActiveListingUpdateQuantityToPublish;
+        normalizedSellerActiveListingUpdateQuantityToPublish =
+            defaultNormalizedSellerActiveListingUpdateQuantityToPublish;
     /// The id of the policy the text names; empty for none.
     std::function<std::string(const std::string& text, const std::vector<EbayPolicySummary>& policies)>
-        resolvedDraftPolicyID;
+        resolvedDraftPolicyID = defaultResolvedDraftPolicyID;
     /// The price as "%.2f"; nothing when missing, unreadable or below 0.99.
-    std::function<std::optional<std::string>(const std::string& listPrice)> normalizedDraftUploadPrice;
+    std::function<std::optional<std::string>(const std::string& listPrice)> normalizedDraftUploadPrice =
+        defaultNormalizedDraftUploadPrice;
     /// Never fails.
     std::function<DraftCategoryEditMetadata(const std::string& categoryID, const std::string& categoryPath,
                                             const std::string& marketplaceID)>
         refreshedDraftCategoryEditMetadata;
     /// May throw with a sentence for the seller.
     std::function<ConditionSelection(const ListingEditorSnapshot&, const DraftCategoryEditMetadata&)>
-        resolvedDraftUploadConditionSelection;
+        resolvedDraftUploadConditionSelection = defaultResolvedDraftUploadConditionSelection;
     std::function<std::string(const ListingEditorSnapshot&, const DraftCategoryEditMetadata&)>
-        resolvedDraftUploadConditionID;
+        resolvedDraftUploadConditionID = defaultResolvedDraftUploadConditionID;
     /// May throw with a sentence for the seller.
     std::function<std::map<std::string, std::vector<std::string>>(
         const ListingEditorSnapshot&, const DraftCategoryEditMetadata&,
         const std::set<std::string>& excludedNormalizedFieldNames)>
-        draftUploadAspectValues;
-    std::function<std::string(const ListingEditorSnapshot&, const Uuid& draftID)> resolvedDraftUploadSKU;
+        draftUploadAspectValues = defaultDraftUploadAspectValues;
+    std::function<std::string(const ListingEditorSnapshot&, const Uuid& draftID)> resolvedDraftUploadSKU =
+        defaultResolvedDraftUploadSKU;
     /// The photo's file inside the draft image folder; nothing for a stored
     /// name that is not one plain file name (storedImageFilePath refuses it).
     std::function<std::optional<std::filesystem::path>(const SavedDraftImage& image)> draftImageURL;
     std::function<bool(const std::filesystem::path&)> fileExists;
+
+    static std::string defaultResolvedDraftInventoryLocationKey(
+        const std::string& requestedKey, const std::vector<EbayInventoryLocationSummary>& inventoryLocations);
+    static std::string defaultResolvedDraftListingDuration(const std::string& text);
+    /// eBay's package code the text names.
+    static std::optional<std::string> defaultResolvedDraftPackageType(const std::string& text);
+    static std::string defaultResolvedDraftPackageWeightUnit(const std::string& text);
+    static std::string defaultResolvedDraftPackageDimensionUnit(const std::string& text);
+    static std::optional<PackageWeightAndSizePayload> defaultResolvedDraftPackageWeightAndSize(
+        const PackageTexts& texts);
+    /// The available quantity, a negative one raised to 0; sales play no part.
+    static std::int64_t defaultNormalizedSellerActiveListingUpdateQuantityToPublish(
+        std::int64_t requestedQuantity, std::optional<std::int64_t> quantitySold);
+    static std::string defaultResolvedDraftPolicyID(const std::string& text,
+                                                    const std::vector<EbayPolicySummary>& policies);
+    static std::optional<std::string> defaultNormalizedDraftUploadPrice(const std::string& listPrice);
+    static ConditionSelection defaultResolvedDraftUploadConditionSelection(const ListingEditorSnapshot& snapshot,
+                                                                           const DraftCategoryEditMetadata& metadata);
+    static std::string defaultResolvedDraftUploadConditionID(const ListingEditorSnapshot& snapshot,
+                                                             const DraftCategoryEditMetadata& metadata);
+    static std::map<std::string, std::vector<std::string>> defaultDraftUploadAspectValues(
+        const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& metadata,
+        const std::set<std::string>& excludedNormalizedFieldNames);
+    /// The draft's own SKU; the draft's id plays no part.
+    static std::string defaultResolvedDraftUploadSKU(const ListingEditorSnapshot& snapshot, const Uuid& draftID);
 };
 
 /// What the publish request of a new listing and the revise request of a live

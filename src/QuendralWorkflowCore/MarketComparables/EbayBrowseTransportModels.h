@@ -21,11 +21,14 @@ struct EbayBrowseSearchResponse {
     /// One listing of the search.
     struct EbayBrowseItemSummary {
         /// An amount as eBay sends it; both keys required, both JSON strings.
+        /// Its members have no default initialisers: clang 14 takes a class
+        /// nested in a class still being defined, that has them, for one it
+        /// cannot default-construct, and the JSON reader then refuses it.
         struct EbayBrowsePrice {
             /// The amount as decimal text ("129.99"); parsed when priced.
-            std::string value{};
+            std::string value;
             /// ISO 4217 code as sent.
-            std::string currency{};
+            std::string currency;
 
             friend bool operator==(const EbayBrowsePrice&, const EbayBrowsePrice&) = default;
         };

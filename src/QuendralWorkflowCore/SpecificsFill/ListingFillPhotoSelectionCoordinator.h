@@ -21,7 +21,11 @@ public:
     /// "Select at least one photo before running Fill Blank Specifics."
     const char* what() const noexcept override;
 
-    friend bool operator==(const ListingFillPhotoSelectionError&, const ListingFillPhotoSelectionError&) = default;
+    // By kind: a defaulted one would also compare the std::exception base, which has no ==.
+    friend bool operator==(const ListingFillPhotoSelectionError& a, const ListingFillPhotoSelectionError& b)
+    {
+        return a.kind_ == b.kind_;
+    }
 
 private:
     Kind kind_;

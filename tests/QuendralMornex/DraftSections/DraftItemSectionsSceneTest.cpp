@@ -2,7 +2,8 @@
 // card (grabbed wide and narrow for review): the field frames sit side by
 // side from 657.5 points and stack below; 100 characters typed into the title
 // keep 80; choosing "Graded" writes the condition and the "Condition" field
-// and brings the grader and grade rows; opening one dropdown closes another.
+// and brings the grader and grade rows; opening one dropdown closes another;
+// a custom item specific's row renames, clears and removes it.
 
 #include <QQuickItem>
 
@@ -25,12 +26,41 @@ Rectangle {
     property DraftItemSections sections
     property real contentWidth: 720
     property SavedDraftFieldEditorModel editorModel: SavedDraftFieldEditorModel { }
-    DraftItemSectionsColumn {
-        objectName: "itemSectionsColumn"
+    // The item cards of a draft's editor, stacked as its panes stack them.
+    Column {
         x: 20; y: 20
-        section: host.sections
-        editorModel: host.editorModel
-        contentWidth: host.contentWidth
+        spacing: 16
+        DraftMetadataSectionCard {
+            objectName: "draftMetadataCard"
+            visible: host.sections ? host.sections.showsMetadata : false
+            section: host.sections
+            contentWidth: host.contentWidth
+        }
+        DraftTitleSectionCard {
+            section: host.sections
+            contentWidth: host.contentWidth
+            editorModel: host.editorModel
+        }
+        DraftItemCategorySectionCard {
+            objectName: "draftItemCategoryCard"
+            section: host.sections
+            contentWidth: host.contentWidth
+            editorModel: host.editorModel
+        }
+        DraftItemSpecificsSectionCard {
+            section: host.sections
+            contentWidth: host.contentWidth
+            editorModel: host.editorModel
+        }
+        DraftConditionSectionCard {
+            section: host.sections
+            contentWidth: host.contentWidth
+            editorModel: host.editorModel
+        }
+        DraftDescriptionSectionCard {
+            section: host.sections
+            contentWidth: host.contentWidth
+        }
     }
 }
 )qml";
@@ -125,6 +155,38 @@ TEST_F(DraftItemSectionsSceneTest, TypingChoosingAndOpeningDropdownsThroughTheSc
     QQuickItem* closedList = child(scene->item("conditionRow_grade"), "dropdownList");
     EXPECT_FALSE(closedList && closedList->isVisible()) << "the window keeps one dropdown open";
     EXPECT_FALSE(scene->saveScreenshot("DraftItemSectionsGradedCard").empty());
+}
+
+TEST_F(DraftItemSectionsSceneTest, ACustomItemSpecificRowRenamesClearsAndRemovesIt)
+{
+    const auto draft = saveCard();
+    openCard(draft);
+    sections->addCustomItemSpecific();
+    ASSERT_TRUE(customSpecifics->save("Finish", "Matte"));
+    auto scene = draw(720, QSize(800, 1800));
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->item("customRow_Finish") != nullptr; }));
+    QQuickItem* row = scene->item("customRow_Finish");
+
+    scene->click(child(row, "customItemSpecificEdit"));
+    const auto context = state.operationsState().customItemSpecificEditorContext;
+    ASSERT_TRUE(context) << "the edit button opens the sheet";
+    EXPECT_EQ(context->existingFieldName, "Finish");
+    EXPECT_EQ(context->initialValue, "Matte");
+    state.updateOperationsState([](DraftOperationsViewState& s) { s.customItemSpecificEditorContext.reset(); });
+
+    QQuickItem* clear = child(row, "customItemSpecificClear");
+    ASSERT_TRUE(clear && clear->isVisible()) << "a specific with a value can be cleared";
+    scene->click(clear);
+    ASSERT_TRUE(scene->waitUntil([&] {
+        const auto values = workingCopy(draft.id).fieldValuesByName;
+        return !values.contains("Finish") || values.at("Finish").empty();
+    }));
+
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->item("customRow_Finish") != nullptr; }));
+    scene->click(child(scene->item("customRow_Finish"), "customItemSpecificRemove"));
+    ASSERT_TRUE(scene->waitUntil([&] { return sections->customRows()->count() == 0; }));
+    EXPECT_FALSE(workingCopy(draft.id).fieldValuesByName.contains("Finish"));
+    EXPECT_TRUE(state.operationsState().customItemSpecificEditorContext == std::nullopt) << "removing asks nothing";
 }
 
 } // namespace

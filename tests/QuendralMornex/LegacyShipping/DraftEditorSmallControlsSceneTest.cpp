@@ -1,7 +1,6 @@
 // The draft editor's small controls in a real scene: the checkbox toggled by
 // a click past its title, the offer amount box enabled and not, the package
-// boxes with their units and what typing leaves in them, and the custom item
-// specific row's three buttons.
+// boxes with their units and what typing leaves in them.
 
 #include <QQuickItem>
 
@@ -27,7 +26,6 @@ Rectangle {
     property string marketplace: "EBAY_US"
     property string primary: ""
     property string length: ""
-    property var actions: []
 
     Column {
         x: 20; y: 20
@@ -69,12 +67,6 @@ Rectangle {
             widthText: "4"
             heightText: "10 in"
             onLengthEdited: value => host.length = value
-        }
-        CustomItemSpecificRowActions {
-            objectName: "specificActions"
-            onClearRequested: host.actions = host.actions.concat(["clear"])
-            onEditRequested: host.actions = host.actions.concat(["edit"])
-            onRemoveRequested: host.actions = host.actions.concat(["remove"])
         }
     }
 }
@@ -159,13 +151,6 @@ TEST(DraftEditorSmallControlsSceneTest, ControlsShowTheirStatesAndReportWhatTheS
               QStringLiteral("g."));
     EXPECT_EQ(partText(*scene, QStringLiteral("widthBox"), QStringLiteral("unitCaption")), QStringLiteral("cm."));
     EXPECT_FALSE(scene->saveScreenshot(QStringLiteral("DraftEditorSmallControls")).empty());
-
-    // The custom item specific's buttons report clear, edit and remove, in the order clicked.
-    scene->click(QStringLiteral("clearSpecificButton"));
-    scene->click(QStringLiteral("editSpecificButton"));
-    scene->click(QStringLiteral("removeSpecificButton"));
-    EXPECT_EQ(root->property("actions").toStringList(),
-              (QStringList{QStringLiteral("clear"), QStringLiteral("edit"), QStringLiteral("remove")}));
 }
 
 } // namespace

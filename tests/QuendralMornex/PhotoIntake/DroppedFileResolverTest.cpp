@@ -164,18 +164,18 @@ TEST_F(DroppedFileResolverTest, TheCopysNameIsTheSuggestedOneMadeSafe)
     }
 }
 
-// A drop from the file manager through the real scene: the drop area over
-// the photo library hands the files to the resolver.
+// A drop from the file manager through the real scene: the photo library
+// card's drop area hands the files to the resolver.
 TEST_F(DroppedFileResolverTest, ASynthesizedFileManagerDropReachesTheLibrary)
 {
     QuickScene::Options options;
-    options.initialProperties = {{QStringLiteral("resolver"), QVariant::fromValue(resolver)}};
+    options.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}};
     auto scene = QuickScene::fromSource(R"qml(
 import QtQuick
 import QuendralMornex
 Item {
-    property DroppedFileResolver resolver
-    PhotoFileDropArea { objectName: "dropArea"; anchors.fill: parent; resolver: parent.resolver }
+    property ContentView contentView
+    PhotoLibraryCard { anchors.fill: parent; intake: parent.contentView.photoIntake }
 })qml",
                                         options);
     QMimeData data;
@@ -187,7 +187,7 @@ Item {
     QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(scene->window(), &enter);
     EXPECT_TRUE(enter.isAccepted());
-    EXPECT_TRUE(scene->find(QStringLiteral("dropArea"))->property("targeted").toBool());
+    EXPECT_TRUE(view->photoIntake()->isPoolFileDropTargeted()) << "the library lights up";
     QDragMoveEvent move(centre.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(scene->window(), &move);
     QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);

@@ -1,11 +1,13 @@
 // A seller drags two photos and a text file out of the file manager onto the
-// photo library of the application: the drop goes through the window's own
-// event handling to the library's drop area, and the two photos arrive in
-// one import, the text file left out without a word.
+// photo library of the main window: the drop goes through the window's own
+// event handling to the library card's drop area, and the two photos arrive
+// in one import, the text file left out without a word.
 
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
 
@@ -16,10 +18,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
-#include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "support/AppStoreFixture.h"
@@ -30,7 +32,6 @@ namespace quendral {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::QuickScene;
 
 struct DroppedPhotosEndToEndTest : ::testing::Test, test_support::AppStoreFixture {
     test_support::ScratchFolder fileManager;
@@ -55,20 +56,32 @@ TEST_F(DroppedPhotosEndToEndTest, TwoPhotosAndATextFileFromTheFileManagerMakeOne
 {
     ContentView& view = *app->contentView();
     AppStore& appStore = *app->store();
-    QuickScene::Options options;
-    options.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(&view)}};
-    auto scene = QuickScene::fromSource(R"qml(
-import QtQuick
-import QuendralMornex
-Item {
-    property ContentView contentView
-    PhotoFileDropArea { objectName: "libraryDropArea"; anchors.fill: parent; resolver: parent.contentView.droppedFiles }
-})qml",
-                                        options);
+    QQmlApplicationEngine engine;
+    QStringList warnings;
+    QQuickWindow* window = testing_support::loadMainWindow(engine, *app, warnings);
+    ASSERT_TRUE(window);
+    // Past the workflow's setup, the run workspace shows the library, empty.
+    view.viewState().updateShellState([](ShellViewState& shell) { shell.hasCompletedWorkflowSetup = true; });
+    // The library's card shows in the run workspace's face of the moment
+    // (the library and rows, or the fixed-count intake): the drop area shown.
+    const auto shownDropArea = [&]() -> QQuickItem* {
+        std::vector<QQuickItem*> next{window->contentItem()};
+        while (!next.empty()) {
+            QQuickItem* item = next.back();
+            next.pop_back();
+            if (item->objectName() == QStringLiteral("photoLibraryDropArea") && item->isVisible() &&
+                item->width() > 0 && item->height() > 0)
+                return item;
+            for (QQuickItem* child : item->childItems()) next.push_back(child);
+        }
+        return nullptr;
+    };
+    QQuickItem* area = nullptr;
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return (area = shownDropArea()) != nullptr; }));
 
     // Every state the library passes through: one import shows none with a single photo.
     std::set<std::size_t> librarySizes;
-    QObject::connect(appStore.photoLibrary(), &PhotoLibraryStore::availableImagesChanged, scene->root(),
+    QObject::connect(appStore.photoLibrary(), &PhotoLibraryStore::availableImagesChanged, window,
                      [&] { librarySizes.insert(appStore.photoLibrary()->availableImages().size()); });
 
     QMimeData data;
@@ -76,14 +89,14 @@ Item {
                  (fileURL("IMG_0001.JPG", "front of the lamp") + "\r\n" + fileURL("IMG_0002.heic", "back of the lamp") +
                   "\r\n" + fileURL("listing notes.txt", "brass") + "\r\n")
                      .toUtf8());
-    const QPoint centre(200, 150);
+    const QPoint centre = area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
     QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(scene->window(), &enter);
+    QCoreApplication::sendEvent(window, &enter);
     ASSERT_TRUE(enter.isAccepted());
     QDragMoveEvent move(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(scene->window(), &move);
+    QCoreApplication::sendEvent(window, &move);
     QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(scene->window(), &drop);
+    QCoreApplication::sendEvent(window, &drop);
     EXPECT_TRUE(drop.isAccepted());
     ASSERT_TRUE(test_support::waitForStoreJobs(appStore));
 
@@ -93,6 +106,7 @@ Item {
     EXPECT_EQ(library[1].originalFilename, "IMG_0002.heic");
     EXPECT_EQ(librarySizes.count(1), 0u) << "one import call, not one per photo";
     EXPECT_EQ(appStore.lastErrorMessage(), std::nullopt);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
 } // namespace

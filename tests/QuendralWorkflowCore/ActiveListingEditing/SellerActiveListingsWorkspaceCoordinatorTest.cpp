@@ -7,6 +7,7 @@
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingBusinessPolicyCoordinator.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingUpdateFailureMessages.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerListingsPaneModels.h"
+#include "QuendralWorkflowCore/ListingPublish/EbayListingPayloadResolver.h"
 
 namespace quendral {
 namespace {
@@ -182,8 +183,10 @@ TEST(SellerActiveListingUpdateFailure, MessagesAndQuantity)
     EXPECT_EQ(wrapped.statusCode(), 409);
     EXPECT_EQ(wrapped.message(), "eBay is blocking changes to this listing. " + note + generic);
 
-    EXPECT_EQ(normalizedSellerActiveListingUpdateQuantityToPublish(-3, 2), 0);
-    EXPECT_EQ(normalizedSellerActiveListingUpdateQuantityToPublish(5, std::nullopt), 5);
+    const auto quantityToPublish =
+        EbayListingPayloadResolver::Dependencies::defaultNormalizedSellerActiveListingUpdateQuantityToPublish;
+    EXPECT_EQ(quantityToPublish(-3, 2), 0);
+    EXPECT_EQ(quantityToPublish(5, std::nullopt), 5);
 }
 
 EbayAccountDataSnapshot account(bool optedIn, bool shipping, bool payment, bool returns, bool locations,

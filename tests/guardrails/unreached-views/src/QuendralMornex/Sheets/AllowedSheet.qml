@@ -1,0 +1,6 @@
+import QtQuick
+import QuendralMornex
+
+Item {
+    AllowedChild { }
+}
