@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
-#include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
@@ -317,6 +316,9 @@ void categoryChangeRebuildApplyAnswer(const Request& request, const CategoryChan
         ListingEditorSnapshot draft;
         draft.categoryID = others.categoryID;
         draft.condition = request.currentSnapshot.condition;
+        // The identifier the request sends as an item specific counts too.
+        draft.identifierType = request.currentSnapshot.identifierType;
+        draft.identifierValue = request.currentSnapshot.identifierValue;
         draft.fieldValuesByName = others.publishValues;
         draft.fieldValuesByName.insert(others.keptCustom.begin(), others.keptCustom.end());
         for (const auto& [name, value] : values) draft.fieldValuesByName[name] = value;

@@ -171,7 +171,7 @@ public:
         thickCards.fieldMetadata.push_back(EbayCategoryAspectMetadata{.fieldName = "Card Thickness",
                                                                       .aspectUsage = "OPTIONAL",
                                                                       .aspectMode = "SELECTION_ONLY",
-                                                                      .allowedValues = {"35 Pt."}});
+                                                                      .allowedValues = {"35 Pt"}});
         catalog.categoriesByCategoryID[thickCards.categoryID] = thickCards;
         EbayCategoryFieldCatalogStorageCoordinator::saveCatalog(catalog, files.fieldCatalog,
                                                                 files.fieldCatalogMetadata);

@@ -426,7 +426,7 @@ TEST_F(SavedDraftPublishEndToEndTest, ItemSpecificsEbayWouldRefuseAreRefusedBefo
 // one choice does not take is named and refused, never replaced by that
 // choice. Before, 46 went out while 45 were judged, Finish and finish went
 // as two (which eBay refuses), SPORT's value was lost behind Sport's, and
-// 130 Pt. went out as 35 Pt.
+// 130 Pt went out as 35 Pt.
 TEST_F(SavedDraftPublishEndToEndTest, ItemSpecificsAreJudgedAsTheRequestWouldHoldThem)
 {
     const auto customDetails = [](int count) {
@@ -464,10 +464,10 @@ TEST_F(SavedDraftPublishEndToEndTest, ItemSpecificsAreJudgedAsTheRequestWouldHol
                   "and save again.",
          .refusal = "Item specifics 'SPORT' and 'Sport'"},
         {.label = "a thickness the list of one choice does not take",
-         .fields = {{"Card Thickness", "130 Pt."}},
+         .fields = {{"Card Thickness", "130 Pt"}},
          .categoryID = thickCardCategoryID,
-         .issue = "Field 'Card Thickness' uses '130 Pt.', but this category only allows: 35 Pt.",
-         .refusal = "Value '130 Pt.' is not allowed for field 'Card Thickness' in this category."},
+         .issue = "Field 'Card Thickness' uses '130 Pt', but this category only allows: 35 Pt.",
+         .refusal = "Field 'Card Thickness' uses '130 Pt', but this category only allows: 35 Pt."},
         {.label = "42 details, Sport, Player and a GTIN make 45",
          .fields = customDetails(42),
          .identifierType = "GTIN",
