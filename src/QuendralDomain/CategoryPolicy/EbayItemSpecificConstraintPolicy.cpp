@@ -55,12 +55,12 @@ bool allowsMultipleValues(const EbayCategoryAspectMetadata* metadata)
     return cardinality == "MULTI" || cardinality == "MULTIPLE";
 }
 
-std::string sanitizedFieldName(std::string_view name) { return sanitizedText(name, standardNameMaxLength); }
-
-std::string sanitizedValue(std::string_view value, const std::optional<EbayCategoryAspectMetadata>& metadata)
+std::string modelAnswerValue(std::string_view value, const std::optional<EbayCategoryAspectMetadata>& metadata)
 {
     return sanitizedText(value, effectiveValueMaxLength(metadata));
 }
+
+std::string sellerTextValue(std::string_view value) { return text::trimmed(value); }
 
 std::vector<std::string> separatedRawValues(std::string_view rawValue,
                                             const std::optional<EbayCategoryAspectMetadata>& metadata)
@@ -137,6 +137,15 @@ std::optional<ItemSpecificRefusal> countRefusal(std::size_t count)
         .kind = ItemSpecificRefusal::Kind::tooManyItemSpecifics, .actual = count, .limit = maxItemSpecificsPerListing};
 }
 
+std::optional<ItemSpecificRefusal> nameTwiceRefusal(std::string_view name, std::string_view otherName)
+{
+    std::string first = text::trimmed(name);
+    std::string second = text::trimmed(otherName);
+    if (first == second) return std::nullopt;
+    return ItemSpecificRefusal{
+        .kind = ItemSpecificRefusal::Kind::nameTwice, .name = std::move(first), .otherName = std::move(second)};
+}
+
 std::string refusalSentence(const ItemSpecificRefusal& refusal)
 {
     using Kind = ItemSpecificRefusal::Kind;
@@ -157,6 +166,9 @@ std::string refusalSentence(const ItemSpecificRefusal& refusal)
     case Kind::tooManyItemSpecifics:
         return "This listing has " + actual + " item specifics; eBay takes at most " + limit + ". Remove " +
                std::to_string(refusal.actual - refusal.limit) + " and save again.";
+    case Kind::nameTwice:
+        return "Item specifics '" + refusal.name + "' and '" + refusal.otherName +
+               "' are one name to eBay, which takes each name once. Keep one and save again.";
     }
     return {};
 }

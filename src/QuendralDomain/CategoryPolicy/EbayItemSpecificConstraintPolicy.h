@@ -35,10 +35,13 @@ std::optional<int> editorMaxLength(const EbayCategoryAspectMetadata* metadata);
 bool allowsMultipleValues(const std::optional<EbayCategoryAspectMetadata>& metadata);
 bool allowsMultipleValues(const EbayCategoryAspectMetadata* metadata);
 
-/// Trimmed and cut to 65 characters, then trimmed again.
-std::string sanitizedFieldName(std::string_view name);
-/// One value trimmed and cut to the aspect's effective limit, then trimmed again.
-std::string sanitizedValue(std::string_view value, const std::optional<EbayCategoryAspectMetadata>& metadata);
+/// One value a model or a catalog gave, trimmed and cut to the aspect's
+/// effective limit, then trimmed again: nobody typed it, so it may be
+/// shortened to fit before it is stored.
+std::string modelAnswerValue(std::string_view value, const std::optional<EbayCategoryAspectMetadata>& metadata);
+/// One value the seller typed, trimmed and never cut: a value past the limit
+/// stays whole for the refusal rule below to name.
+std::string sellerTextValue(std::string_view value);
 /// The values of a raw text: split at ";" and line breaks for a multi-valued
 /// aspect (else the whole text is one piece), trimmed, blanks and
 /// case-insensitive repeats dropped, first spelling kept. No length limit.
@@ -51,10 +54,12 @@ std::string joinedDisplayValue(const std::vector<std::string>& values);
 /// asks here, so that a value the seller sees whole is never cut on its way
 /// out: it is named, and the upload refuses it.
 struct ItemSpecificRefusal {
-    enum class Kind { nameTooLong, valueTooLong, tooManyItemSpecifics };
+    enum class Kind { nameTooLong, valueTooLong, tooManyItemSpecifics, nameTwice };
     Kind kind = Kind::valueTooLong;
     /// The item specific's name as the listing gives it; empty for the count.
     std::string name{};
+    /// The other spelling of the same name, for a name held twice.
+    std::string otherName{};
     /// The characters of the name or value, or the number of item specifics.
     std::size_t actual = 0;
     std::size_t limit = 0;
@@ -71,6 +76,10 @@ std::optional<ItemSpecificRefusal> valueRefusal(std::string_view name, std::stri
                                                 const EbayCategoryAspectMetadata* metadata);
 /// More than 45 item specifics.
 std::optional<ItemSpecificRefusal> countRefusal(std::size_t count);
+/// Two fields that go to eBay under one name, such as "Finish" and "finish"
+/// or "Color" and "COLOR": eBay takes a name once, so one of the two values
+/// would be lost on the way out. Nothing for one spelling.
+std::optional<ItemSpecificRefusal> nameTwiceRefusal(std::string_view name, std::string_view otherName);
 /// The plain sentence readiness shows and the upload refuses with, e.g.
 /// "Item specific 'Features' has 84 characters; eBay takes at most 65.
 /// Shorten it and save again.".

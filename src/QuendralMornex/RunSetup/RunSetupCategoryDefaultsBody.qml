@@ -81,16 +81,36 @@ ColumnLayout {
         objectName: "categoryDefaultFields"
         model: body.inputs ? body.inputs.resolvedFieldDefinitions || [] : []
 
-        RunSetupDropdownField {
+        ColumnLayout {
+            id: defaultField
             required property var modelData
-            objectName: "categoryDefaultField:" + modelData.id
             Layout.fillWidth: true
-            controls: body.controls
-            title: modelData.fieldName
-            text: body.options ? body.options.categoryDefaultValue(modelData.fieldName, body.options.revision) : ""
-            placeholder: modelData.placeholder || ""
-            allowedValues: modelData.allowedValues || []
-            onTextEdited: value => body.options.setCategoryDefaultValue(modelData.fieldName, value)
+            spacing: 4
+
+            RunSetupDropdownField {
+                objectName: "categoryDefaultField:" + defaultField.modelData.id
+                Layout.fillWidth: true
+                controls: body.controls
+                title: defaultField.modelData.fieldName
+                text: body.options ? body.options.categoryDefaultValue(defaultField.modelData.fieldName,
+                                                                       body.options.revision) : ""
+                placeholder: defaultField.modelData.placeholder || ""
+                allowedValues: defaultField.modelData.allowedValues || []
+                onTextEdited: value => body.options.setCategoryDefaultValue(defaultField.modelData.fieldName, value)
+            }
+            // The value goes to every draft whole; what eBay would refuse of
+            // it is said here while it changes, as readiness will say it.
+            Text {
+                objectName: "categoryDefaultNote:" + defaultField.modelData.id
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: body.options ? body.options.categoryDefaultValueNote(defaultField.modelData.fieldName,
+                                                                           body.options.revision) : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: AppFonts.font(AppFonts.medium, 10)
+                color: AppPalette.danger
+            }
         }
     }
 }

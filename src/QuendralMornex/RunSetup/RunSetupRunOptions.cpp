@@ -46,8 +46,10 @@ RunSetupRunOptions::RunSetupRunOptions(MainViewState& viewState, RunSetupForm& f
 {
     connect(&viewState_, &MainViewState::shellStateChanged, this, [this](const ShellViewState& previous) {
         const ShellViewState& now = shell();
+        // The category's metadata decides what a value's note says.
         const bool valuesChanged = now.runSetupFieldValuesByName != previous.runSetupFieldValuesByName ||
-                                   now.runSetupClearedFieldNames != previous.runSetupClearedFieldNames;
+                                   now.runSetupClearedFieldNames != previous.runSetupClearedFieldNames ||
+                                   now.runSetupCategoryMetadata != previous.runSetupCategoryMetadata;
         if (valuesChanged) ++revision_;
         if (valuesChanged || runOptionsDiffer(now, previous)) emit changed();
     });
@@ -224,6 +226,13 @@ QString RunSetupRunOptions::setupFileLine(bool hasComposition, const QStringList
 QString RunSetupRunOptions::categoryDefaultValue(const QString& fieldName, int) const
 {
     return runOptionText(form_.runSetupFieldValue(fieldName.toStdString()));
+}
+
+QString RunSetupRunOptions::categoryDefaultValueNote(const QString& fieldName, int) const
+{
+    const std::string name = fieldName.toStdString();
+    return runOptionText(RunSetupRunOptionRules::categoryDefaultValueNote(name, form_.runSetupFieldValue(name),
+                                                                          shell().runSetupCategoryMetadata));
 }
 
 void RunSetupRunOptions::setCategoryDefaultValue(const QString& fieldName, const QString& value)

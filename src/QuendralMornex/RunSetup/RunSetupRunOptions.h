@@ -115,6 +115,9 @@ public:
     Q_INVOKABLE QString categoryDefaultValue(const QString& fieldName, int revision = 0) const;
     /// Writes it; a blank value marks the field cleared.
     Q_INVOKABLE void setCategoryDefaultValue(const QString& fieldName, const QString& value);
+    /// What eBay would refuse of the default's value for the setup's
+    /// category, said under the field as it changes; "" when it fits.
+    Q_INVOKABLE QString categoryDefaultValueNote(const QString& fieldName, int revision = 0) const;
 
     /// A tap on the unlocked eBay Category field: the picker's context for the
     /// form's preset and current category. Nothing opens for a preset fixed to

@@ -69,7 +69,7 @@ FieldValues makeActiveListingSpecificFieldValues(const EbayTradingActiveListingD
         const std::string joined = text::join(values, "; ");
         result.insert_or_assign(
             fieldName,
-            DraftCategoryFieldValueRules::resolvedDraftAspectSubmissionValue(joined, aspect).value_or(joined));
+            DraftCategoryFieldValueRules::resolvedSellerDraftAspectSubmissionValue(joined, aspect).value_or(joined));
     }
 
     for (auto& [fieldName, value] :

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
-#include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
@@ -108,44 +107,56 @@ struct CategoryChangeRebuildCarried {
     CategoryChangeFieldValues values;
     /// Values the new category's list does not take, kept under its field.
     CategoryChangeFieldValues notAllowed;
-    /// Values longer than the new category takes, kept whole.
-    CategoryChangeFieldValues overLong;
+    /// Keys of the values the seller had on the draft, which the aspect rules
+    /// match to an allowed value but never cut or replace.
+    std::set<std::string> sellerKeys;
 };
 
-/// An old value for one of the new category's fields. The aspect rules
-/// decide what is sent; a value they refuse, or one longer than the field
-/// takes, is the seller's and stays as it was, for readiness to name, rather
-/// than being dropped or cut. The condition field is settled by the
-/// condition step instead.
+/// An old value for one of the new category's fields: the seller's, so it
+/// takes the allowed value it names and is otherwise kept whole, for
+/// readiness to name, rather than dropped, cut or replaced by the list's only
+/// choice. The condition field is settled by the condition step instead.
 void categoryChangeRebuildCarry(const std::string& name, const std::string& candidate,
                                 const EbayCategoryAspectMetadata* metadata, CategoryChangeRebuildCarried& carried)
 {
-    const bool keptAsTyped = !ListingSpecificsFillCoordinator::isRootConditionFieldName(name);
-    const std::optional<std::vector<std::string>> parts = rules::draftAspectSubmissionParts(candidate, metadata);
-    if (!parts) {
-        if (!keptAsTyped) return;
+    if (auto submitted = rules::resolvedSellerDraftAspectSubmissionValue(candidate, metadata)) {
+        carried.values[name] = std::move(*submitted);
+    } else {
+        if (ListingSpecificsFillCoordinator::isRootConditionFieldName(name)) return;
         carried.values[name] = candidate;
         carried.notAllowed[name] = candidate;
-        return;
     }
-    const bool overLong = std::any_of(parts->begin(), parts->end(), [&](const std::string& part) {
-        return EbayItemSpecificConstraintPolicy::valueRefusal(name, part, metadata).has_value();
-    });
-    if (overLong && keptAsTyped) {
-        const std::string whole = EbayItemSpecificConstraintPolicy::joinedDisplayValue(*parts);
-        carried.values[name] = whole;
-        carried.overLong[name] = whole;
-        return;
+    carried.sellerKeys.insert(categoryChangeRebuildKey(name));
+}
+
+/// The new category's fields keep an old value under their exact name, else
+/// one under the same field key.
+CategoryChangeRebuildCarried categoryChangeRebuildCarryFromOld(const ListingEditorSnapshot& old,
+                                                               const CategoryChangeRebuildFields& fields)
+{
+    const std::map<std::string, std::string> previousByKey = categoryChangeRebuildPreviousValues(old.fieldValuesByName);
+    CategoryChangeRebuildCarried carried;
+    for (const auto& name : fields.ordered) {
+        std::string candidate;
+        if (const auto exact = old.fieldValuesByName.find(name); exact != old.fieldValuesByName.end()) {
+            candidate = text::trimmed(exact->second);
+        }
+        if (candidate.empty()) {
+            const auto byKey = previousByKey.find(categoryChangeRebuildKey(name));
+            if (byKey != previousByKey.end()) candidate = byKey->second;
+        }
+        if (candidate.empty()) continue;
+        categoryChangeRebuildCarry(name, candidate, fields.metadata(name), carried);
     }
-    if (auto submitted = rules::resolvedDraftAspectSubmissionValue(candidate, metadata))
-        carried.values[name] = std::move(*submitted);
+    return carried;
 }
 
 /// The product identifier, the eBay product id and the condition-support
 /// fields, added to what the category's own fields carried.
 void categoryChangeRebuildCarryExtras(const Request& request, CategoryChangeRebuildFields& fields,
-                                      CategoryChangeFieldValues& carried)
+                                      CategoryChangeRebuildCarried& carriedFromOld)
 {
+    CategoryChangeFieldValues& carried = carriedFromOld.values;
     const FieldValueResolutionUtilities::FieldKey key = categoryChangeRebuildKey;
     const ListingEditorSnapshot& old = request.currentSnapshot;
 
@@ -162,6 +173,7 @@ void categoryChangeRebuildCarryExtras(const Request& request, CategoryChangeRebu
         if (!rules::isConditionSupportFieldName(name) || carriedKeys.contains(nameKey)) continue;
         carried[name] = value;
         carriedKeys.insert(nameKey);
+        carriedFromOld.sellerKeys.insert(nameKey);
         FieldValueResolutionUtilities::appendFieldNameIfMissing(name, fields.ordered, key);
     }
 
@@ -232,31 +244,45 @@ struct CategoryChangeRebuildOtherValues {
     const CategoryChangeFieldValues& keptCustom;
 };
 
-/// Asks the model for the blank fields; its answers fill only blank fields
-/// the category names, in the category's order, and only while the draft
-/// stays within the item specifics eBay takes. Returns the model's
-/// description when it gave one.
-std::optional<std::string> categoryChangeRebuildFillFromPhotos(const Request& request, const Dependencies& dependencies,
-                                                               const CategoryChangeRebuildFields& fields,
-                                                               const DraftCategoryFieldResolution& resolution,
-                                                               const CategoryChangeRebuildOtherValues& others,
-                                                               CategoryChangeFieldValues& carried)
+/// The blank fields the category names, in its order, then the description
+/// when the draft has none.
+std::vector<std::string> categoryChangeRebuildFieldsToInfer(const Request& request,
+                                                            const CategoryChangeRebuildFields& fields,
+                                                            const CategoryChangeFieldValues& carried)
 {
     std::vector<std::string> toInfer;
     for (const auto& name : fields.ordered) {
         if (!categoryChangeRebuildHasValue(carried, name)) toInfer.push_back(name);
     }
     if (text::trimmed(request.currentSnapshot.description).empty()) toInfer.push_back("Description");
-    toInfer = rules::deduplicatedTrimmedStrings(toInfer);
+    return rules::deduplicatedTrimmedStrings(toInfer);
+}
 
-    const ModelContext context = dependencies.modelContext(request.providerOverride);
+/// The model's answer for the blank fields, with when it was asked and how
+/// much it used; nothing when there is nothing to ask, no key, no photo, or
+/// the call fails.
+struct CategoryChangeRebuildModelAnswer {
+    std::map<std::string, std::string> values;
+    Date startedAt;
+    Date endedAt;
+    LLMUsageTotalsByStage totals;
+    std::vector<LLMBillableUsageRecord> billable;
+    int photoCount = 0;
+};
+
+std::optional<CategoryChangeRebuildModelAnswer> categoryChangeRebuildAskModel(
+    const Request& request, const Dependencies& dependencies, const ModelContext& context,
+    const DraftCategoryFieldResolution& resolution, const std::vector<std::string>& toInfer,
+    const CategoryChangeFieldValues& carried)
+{
     const std::vector<Url> photos = RunPhotoSelectionCoordinator::selectedRunPhotos(request.imageURLs).imageURLs;
     if (toInfer.empty() || context.configuration.apiKey.empty() || photos.empty()) return std::nullopt;
 
-    const Date startedAt = dependencies.now();
-    LLMOperationResult<std::map<std::string, std::string>> answer;
+    CategoryChangeRebuildModelAnswer answer{.startedAt = dependencies.now(),
+                                            .photoCount = static_cast<int>(photos.size())};
+    LLMOperationResult<std::map<std::string, std::string>> result;
     try {
-        answer = dependencies.inferFieldValues(
+        result = dependencies.inferFieldValues(
             context.configuration, FieldFill{.imageURLs = photos,
                                              .itemNameHint = request.identifiedItem,
                                              .searchTermHint = request.runResult.ebaySearchTermSuggestion,
@@ -270,27 +296,29 @@ std::optional<std::string> categoryChangeRebuildFillFromPhotos(const Request& re
         // Filling blank fields is a convenience: the rebuild stands without it.
         return std::nullopt;
     }
+    FieldValueResolutionUtilities::recordStandaloneLLMUsage(result.usage, LLMUsageStage::photoFieldFill,
+                                                            answer.totals, answer.billable, dependencies.now());
+    answer.endedAt = dependencies.now();
+    answer.values = std::move(result.value);
+    return answer;
+}
 
-    LLMUsageTotalsByStage totals;
-    std::vector<LLMBillableUsageRecord> billable;
-    FieldValueResolutionUtilities::recordStandaloneLLMUsage(answer.usage, LLMUsageStage::photoFieldFill, totals,
-                                                            billable, dependencies.now());
-    const Date endedAt = dependencies.now();
-
-    std::optional<std::string> description;
-    for (const auto& [name, raw] : answer.value) {
-        std::string value = text::trimmed(raw);
-        if (!value.empty() && categoryChangeRebuildKey(name) == "description") {
-            description = std::move(value);
-            break;
-        }
-    }
-
+/// The model's answers fill only blank fields the category names, in the
+/// category's order, and only while the draft stays within the item
+/// specifics eBay takes.
+void categoryChangeRebuildApplyAnswer(const Request& request, const CategoryChangeRebuildFields& fields,
+                                      const CategoryChangeRebuildOtherValues& others,
+                                      const std::map<std::string, std::string>& answer,
+                                      CategoryChangeFieldValues& carried)
+{
     // The draft as it would stand, for the count of its item specifics.
     const auto draftWith = [&](const CategoryChangeFieldValues& values) {
         ListingEditorSnapshot draft;
         draft.categoryID = others.categoryID;
         draft.condition = request.currentSnapshot.condition;
+        // The identifier the request sends as an item specific counts too.
+        draft.identifierType = request.currentSnapshot.identifierType;
+        draft.identifierValue = request.currentSnapshot.identifierValue;
         draft.fieldValuesByName = others.publishValues;
         draft.fieldValuesByName.insert(others.keptCustom.begin(), others.keptCustom.end());
         for (const auto& [name, value] : values) draft.fieldValuesByName[name] = value;
@@ -299,7 +327,7 @@ std::optional<std::string> categoryChangeRebuildFillFromPhotos(const Request& re
     for (const auto& target : fields.ordered) {
         if (categoryChangeRebuildHasValue(carried, target)) continue;
         const std::string targetKey = categoryChangeRebuildKey(target);
-        for (const auto& [name, raw] : answer.value) {
+        for (const auto& [name, raw] : answer) {
             if (categoryChangeRebuildKey(name) != targetKey) continue;
             const std::string value = text::trimmed(raw);
             if (value.empty()) continue;
@@ -315,28 +343,57 @@ std::optional<std::string> categoryChangeRebuildFillFromPhotos(const Request& re
             break;
         }
     }
+}
 
-    if (!totals.empty()) {
-        try {
-            dependencies.storeRunUsageReport(RunUsageReportingCoordinator::makeStandaloneAIUsageReport(
-                {.usageArea = request.usageArea,
-                 .actionID = std::string(usageActionID),
-                 .actionName = std::string(usageActionName),
-                 .provider = context.configuration.provider,
-                 .modelName = context.configuration.apiModelName,
-                 .startedAt = startedAt,
-                 .endedAt = endedAt,
-                 .itemName = RunUsageReportingCoordinator::resolvedAIUsageItemName(request.currentSnapshot.title,
-                                                                                   request.identifiedItem),
-                 .attachedImageCount = static_cast<int>(photos.size()),
-                 .status = RowRunStatus::success,
-                 .totalsByStage = totals,
-                 .billableUsageRecords = billable},
-                dependencies.estimatePricing));
-        } catch (...) {
-            // The report is bookkeeping; the rebuilt draft is what the seller waits for.
+void categoryChangeRebuildReportUsage(const Request& request, const Dependencies& dependencies,
+                                      const ModelContext& context, const CategoryChangeRebuildModelAnswer& answer)
+{
+    if (answer.totals.empty()) return;
+    try {
+        dependencies.storeRunUsageReport(RunUsageReportingCoordinator::makeStandaloneAIUsageReport(
+            {.usageArea = request.usageArea,
+             .actionID = std::string(usageActionID),
+             .actionName = std::string(usageActionName),
+             .provider = context.configuration.provider,
+             .modelName = context.configuration.apiModelName,
+             .startedAt = answer.startedAt,
+             .endedAt = answer.endedAt,
+             .itemName = RunUsageReportingCoordinator::resolvedAIUsageItemName(request.currentSnapshot.title,
+                                                                               request.identifiedItem),
+             .attachedImageCount = answer.photoCount,
+             .status = RowRunStatus::success,
+             .totalsByStage = answer.totals,
+             .billableUsageRecords = answer.billable},
+            dependencies.estimatePricing));
+    } catch (...) {
+        // The report is bookkeeping; the rebuilt draft is what the seller waits for.
+    }
+}
+
+/// Asks the model for the blank fields and fills what it answers. Returns
+/// the model's description when it gave one.
+std::optional<std::string> categoryChangeRebuildFillFromPhotos(const Request& request, const Dependencies& dependencies,
+                                                               const CategoryChangeRebuildFields& fields,
+                                                               const DraftCategoryFieldResolution& resolution,
+                                                               const CategoryChangeRebuildOtherValues& others,
+                                                               CategoryChangeFieldValues& carried)
+{
+    const std::vector<std::string> toInfer = categoryChangeRebuildFieldsToInfer(request, fields, carried);
+    const ModelContext context = dependencies.modelContext(request.providerOverride);
+    const std::optional<CategoryChangeRebuildModelAnswer> answer =
+        categoryChangeRebuildAskModel(request, dependencies, context, resolution, toInfer, carried);
+    if (!answer) return std::nullopt;
+
+    std::optional<std::string> description;
+    for (const auto& [name, raw] : answer->values) {
+        std::string value = text::trimmed(raw);
+        if (!value.empty() && categoryChangeRebuildKey(name) == "description") {
+            description = std::move(value);
+            break;
         }
     }
+    categoryChangeRebuildApplyAnswer(request, fields, others, answer->values, carried);
+    categoryChangeRebuildReportUsage(request, dependencies, context, *answer);
     return description;
 }
 
@@ -357,103 +414,118 @@ std::vector<std::string> categoryChangeRebuildKeptRefusals(const ListingEditorSn
     return sentences;
 }
 
-} // namespace
-
-DraftCategoryRebuildResult rebuild(const Request& request, const Dependencies& dependencies)
+/// The selected category completed from the local category file: its
+/// trimmed id and path, or the refusal when either is missing.
+std::pair<std::string, std::string> categoryChangeRebuildCategory(const Request& request,
+                                                                  const Dependencies& dependencies)
 {
-    const ListingEditorSnapshot& old = request.currentSnapshot;
     const EbayCategoryOption resolvedOption = dependencies.resolveCategoryOption(request.selectedCategory);
-    const std::string categoryID = text::trimmed(resolvedOption.categoryID);
-    const std::string categoryPath = text::trimmed(resolvedOption.categoryPath);
+    std::string categoryID = text::trimmed(resolvedOption.categoryID);
+    std::string categoryPath = text::trimmed(resolvedOption.categoryPath);
     if (categoryID.empty())
         throw OpenAIItemIdentifierError::requestFailed(-1, "Selected category is missing a category ID.");
     if (categoryPath.empty()) throw OpenAIItemIdentifierError::requestFailed(-1, "Selected category path is empty.");
+    return {std::move(categoryID), std::move(categoryPath)};
+}
 
-    const DraftCategoryFieldResolution resolution = dependencies.resolveFieldResolution(
-        categoryID, categoryPath, dependencies.sellerMarketplaceID());
-    CategoryChangeRebuildFields fields = categoryChangeRebuildFields(resolution);
-
+/// The old draft's non-blank publish settings, trimmed.
+CategoryChangeFieldValues categoryChangeRebuildPublishValues(const ListingEditorSnapshot& old)
+{
     CategoryChangeFieldValues publishValues;
     for (const auto& key : EbayDraftPublishFieldKey::all()) {
         const auto found = old.fieldValuesByName.find(key);
         if (found == old.fieldValuesByName.end()) continue;
         if (std::string value = text::trimmed(found->second); !value.empty()) publishValues[key] = std::move(value);
     }
+    return publishValues;
+}
 
-    // The new category's fields keep an old value under their exact name, else
-    // one under the same field key; the aspect rules decide what is kept.
-    const std::map<std::string, std::string> previousByKey = categoryChangeRebuildPreviousValues(old.fieldValuesByName);
-    CategoryChangeRebuildCarried carriedFromOld;
-    for (const auto& name : fields.ordered) {
-        std::string candidate;
-        if (const auto exact = old.fieldValuesByName.find(name); exact != old.fieldValuesByName.end()) {
-            candidate = text::trimmed(exact->second);
-        }
-        if (candidate.empty()) {
-            const auto byKey = previousByKey.find(categoryChangeRebuildKey(name));
-            if (byKey != previousByKey.end()) candidate = byKey->second;
-        }
-        if (candidate.empty()) continue;
-        categoryChangeRebuildCarry(name, candidate, fields.metadata(name), carriedFromOld);
-    }
-    CategoryChangeFieldValues& carried = carriedFromOld.values;
-    categoryChangeRebuildCarryExtras(request, fields, carried);
-    const CategoryChangeFieldValues keptCustom = categoryChangeRebuildKeptCustomSpecifics(old, fields);
-
-    const std::optional<std::string> modelDescription = categoryChangeRebuildFillFromPhotos(
-        request, dependencies, fields, resolution,
-        {.categoryID = categoryID, .publishValues = publishValues, .keptCustom = keptCustom}, carried);
-    CategoryChangeFieldValues normalized = rules::normalizedAutoGeneratedDraftAspectValues(carried, fields.ordered,
-                                                                                           fields.editMetadata);
-    // The aspect rules would drop or cut what the seller keeps as it was.
-    for (const auto* kept : {&carriedFromOld.notAllowed, &carriedFromOld.overLong}) {
-        for (const auto& [name, value] : *kept) normalized[name] = value;
-    }
-
+/// The condition the new category takes: none when it takes no condition,
+/// else the guess from the condition field, the old condition and the run's
+/// dominant condition, which the condition field then holds too.
+std::string categoryChangeRebuildCondition(const Request& request, const CategoryChangeRebuildFields& fields,
+                                           const DraftCategoryFieldResolution& resolution,
+                                           CategoryChangeFieldValues& publishValues,
+                                           CategoryChangeFieldValues& normalized)
+{
+    const ListingEditorSnapshot& old = request.currentSnapshot;
     const std::string& dominantCondition = request.runResult.ebayDominantCondition;
-    std::string condition = old.condition;
     if (resolution.itemConditionRequired == false && resolution.conditionMetadata.empty()) {
-        condition.clear();
         publishValues.erase(std::string(EbayDraftPublishFieldKey::conditionEnum));
-    } else {
-        const auto conditionField = std::find_if(
-            fields.ordered.begin(), fields.ordered.end(),
-            [](const std::string& name) { return categoryChangeRebuildKey(name) == "condition"; });
-        if (conditionField == fields.ordered.end()) {
-            std::string guess = rules::resolvedConditionFieldGuess(old.condition, dominantCondition, normalized,
-                                                                   resolution.conditionMetadata);
-            if (!guess.empty()) condition = std::move(guess);
-        } else {
-            const auto current = normalized.find(*conditionField);
-            const std::string currentValue = current != normalized.end() ? current->second : old.condition;
-            std::string guess = rules::resolvedConditionFieldGuess(currentValue, dominantCondition, normalized,
-                                                                   resolution.conditionMetadata);
-            if (!guess.empty()) {
-                condition = guess;
-                normalized[*conditionField] = std::move(guess);
-            }
-        }
+        return {};
     }
-
-    std::string description = text::trimmed(old.description);
-    if (description.empty()) {
-        description = rules::normalizedConditionDescriptionFieldValue(
-            modelDescription.value_or("Please see photos for condition details."), condition, dominantCondition, "");
+    const auto conditionField =
+        std::find_if(fields.ordered.begin(), fields.ordered.end(),
+                     [](const std::string& name) { return categoryChangeRebuildKey(name) == "condition"; });
+    if (conditionField == fields.ordered.end()) {
+        std::string guess = rules::resolvedConditionFieldGuess(old.condition, dominantCondition, normalized,
+                                                               resolution.conditionMetadata);
+        return guess.empty() ? old.condition : guess;
     }
+    const auto current = normalized.find(*conditionField);
+    const std::string currentValue = current != normalized.end() ? current->second : old.condition;
+    std::string guess = rules::resolvedConditionFieldGuess(currentValue, dominantCondition, normalized,
+                                                           resolution.conditionMetadata);
+    if (guess.empty()) return old.condition;
+    normalized[*conditionField] = guess;
+    return guess;
+}
 
+/// The new draft's field values: the publish settings, the category's fields
+/// in its order, and the kept custom item specifics, each under its own
+/// name among the optional names as the custom item specific sheet keeps one.
+CategoryChangeFieldValues categoryChangeRebuildFieldValues(CategoryChangeFieldValues publishValues,
+                                                           const CategoryChangeRebuildFields& fields,
+                                                           const CategoryChangeFieldValues& normalized,
+                                                           const CategoryChangeFieldValues& keptCustom,
+                                                           std::vector<std::string>& optionalNames)
+{
     CategoryChangeFieldValues fieldValues = std::move(publishValues);
     for (const auto& name : fields.ordered) {
         const auto found = normalized.find(name);
         if (found == normalized.end()) continue;
         if (std::string value = text::trimmed(found->second); !value.empty()) fieldValues[name] = std::move(value);
     }
-    // Kept as the custom item specific sheet keeps one: its name among the
-    // optional names, its value under that name.
-    std::vector<std::string> optionalNames = fields.optional;
+    optionalNames = fields.optional;
     for (const auto& [name, value] : keptCustom) {
         fieldValues.insert_or_assign(name, value);
         optionalNames.push_back(name);
     }
+    return fieldValues;
+}
+
+} // namespace
+
+DraftCategoryRebuildResult rebuild(const Request& request, const Dependencies& dependencies)
+{
+    const ListingEditorSnapshot& old = request.currentSnapshot;
+    const auto [categoryID, categoryPath] = categoryChangeRebuildCategory(request, dependencies);
+    const DraftCategoryFieldResolution resolution = dependencies.resolveFieldResolution(
+        categoryID, categoryPath, dependencies.sellerMarketplaceID());
+    CategoryChangeRebuildFields fields = categoryChangeRebuildFields(resolution);
+    CategoryChangeFieldValues publishValues = categoryChangeRebuildPublishValues(old);
+
+    CategoryChangeRebuildCarried carried = categoryChangeRebuildCarryFromOld(old, fields);
+    categoryChangeRebuildCarryExtras(request, fields, carried);
+    const CategoryChangeFieldValues keptCustom = categoryChangeRebuildKeptCustomSpecifics(old, fields);
+    const std::optional<std::string> modelDescription = categoryChangeRebuildFillFromPhotos(
+        request, dependencies, fields, resolution,
+        {.categoryID = categoryID, .publishValues = publishValues, .keptCustom = keptCustom}, carried.values);
+    // What the seller had stays as they had it; only the model's answers are reshaped.
+    CategoryChangeFieldValues normalized = rules::normalizedAutoGeneratedDraftAspectValues(
+        carried.values, fields.ordered, fields.editMetadata, carried.sellerKeys);
+    const std::string condition = categoryChangeRebuildCondition(request, fields, resolution, publishValues,
+                                                                 normalized);
+
+    std::string description = text::trimmed(old.description);
+    if (description.empty()) {
+        description = rules::normalizedConditionDescriptionFieldValue(
+            modelDescription.value_or("Please see photos for condition details."), condition,
+            request.runResult.ebayDominantCondition, "");
+    }
+    std::vector<std::string> optionalNames;
+    CategoryChangeFieldValues fieldValues = categoryChangeRebuildFieldValues(std::move(publishValues), fields,
+                                                                             normalized, keptCustom, optionalNames);
 
     ListingEditorSnapshot rebuilt;
     rebuilt.publishStructureMode = old.publishStructureMode;
@@ -475,7 +547,7 @@ DraftCategoryRebuildResult rebuild(const Request& request, const Dependencies& d
     rebuilt.optionalFieldNames = rules::deduplicatedTrimmedStrings(optionalNames);
     rebuilt.fieldValuesByName = std::move(fieldValues);
     rebuilt.lockedFieldKeys = old.lockedFieldKeys;
-    std::vector<std::string> refusals = categoryChangeRebuildKeptRefusals(rebuilt, fields, carriedFromOld.notAllowed);
+    std::vector<std::string> refusals = categoryChangeRebuildKeptRefusals(rebuilt, fields, carried.notAllowed);
     return {.snapshot = std::move(rebuilt),
             .keptCustomItemSpecificCount = static_cast<int>(keptCustom.size()),
             .keptValuesEbayRefuses = std::move(refusals)};

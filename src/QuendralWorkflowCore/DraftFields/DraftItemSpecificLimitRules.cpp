@@ -5,10 +5,10 @@
 #include <string_view>
 #include <utility>
 
+#include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
-#include "QuendralWorkflowCore/DraftFields/DraftUploadPackageSpecificsRules.h"
 #include "QuendralWorkflowCore/ItemSpecifics/ConditionDescriptorResolver.h"
 
 namespace quendral::DraftCategoryFieldValueRules {
@@ -28,31 +28,57 @@ std::size_t draftItemSpecificSmallestValueLimit(const DraftCategoryEditMetadata&
     return smallest;
 }
 
-/// True when no field's text is long enough to be refused and there are too
-/// few fields to pass eBay's count: bytes bound characters from above.
+/// True when no field's text is long enough to be refused, no two fields
+/// share a field key (which two names of one name in another case do), and
+/// there are too few fields to pass eBay's count: bytes bound characters
+/// from above.
 bool draftItemSpecificsClearlyWithinLimits(const ListingEditorSnapshot& snapshot,
                                            const DraftCategoryEditMetadata& categoryMetadata)
 {
     const std::size_t valueLimit = draftItemSpecificSmallestValueLimit(categoryMetadata);
-    std::size_t fields = 0;
+    std::set<std::string> keys;
+    std::size_t fields = productIdentifierAspectValue(snapshot.identifierType, snapshot.identifierValue) ? 1 : 0;
     for (const auto& [name, value] : snapshot.fieldValuesByName) {
         if (value.empty() || text::startsWith(name, "__ebay_")) continue;
         ++fields;
         if (name.size() > static_cast<std::size_t>(Policy::standardNameMaxLength) || value.size() > valueLimit)
             return false;
+        if (!keys.insert(normalizedEbayFieldKey(name)).second) return false;
     }
     return fields <= static_cast<std::size_t>(Policy::maxItemSpecificsPerListing);
 }
 
 } // namespace
 
-std::vector<DraftUploadAspect> draftUploadAspects(const std::map<std::string, std::string>& fieldValuesByName,
+bool isReservedDraftUploadAspectFieldName(std::string_view fieldName)
+{
+    static const std::set<std::string, std::less<>> reservedKeys = {
+        "title",    "condition",     "description", "price",        "listprice",      "suggestedlistprice",
+        "category", "itemcategory",  "categoryid",  "categorypath", "identifiertype", "identifiervalue",
+        "sku",      "customlabelsku"};
+    if (text::startsWith(fieldName, "__ebay_")) return true;
+    const std::string key = normalizedEbayFieldKey(fieldName);
+    return reservedKeys.contains(key) || EbayDraftPublishFieldKey::normalizedKeys().contains(key);
+}
+
+std::optional<std::string> productIdentifierAspectValue(std::string_view identifierType,
+                                                        std::string_view identifierValue)
+{
+    std::string value = text::trimmed(identifierValue);
+    if (value.empty()) return std::nullopt;
+    const std::string type = text::lowercased(text::trimmed(identifierType));
+    for (const std::string_view known : {"upc", "ean", "isbn", "mpn"})
+        if (text::contains(type, known)) return std::nullopt;
+    return value;
+}
+
+std::vector<DraftUploadAspect> draftUploadAspects(const ListingEditorSnapshot& snapshot,
                                                   const DraftCategoryEditMetadata& categoryMetadata,
                                                   const std::set<std::string>& excludedNormalizedFieldNames)
 {
     std::vector<DraftUploadAspect> aspects;
     std::map<std::string, std::size_t> indexByAspectName;
-    for (const auto& [fieldName, rawValue] : fieldValuesByName) {
+    for (const auto& [fieldName, rawValue] : snapshot.fieldValuesByName) {
         if (isReservedDraftUploadAspectFieldName(fieldName) ||
             excludedNormalizedFieldNames.contains(normalizedEbayFieldKey(fieldName))) {
             continue;
@@ -72,12 +98,24 @@ std::vector<DraftUploadAspect> draftUploadAspects(const std::map<std::string, st
                 aspect.values = std::move(*parts);
         }
         if (aspect.aspectName.empty()) continue;
-        const auto [known, added] = indexByAspectName.try_emplace(aspect.aspectName, aspects.size());
+        // eBay takes a name once whatever its letter case: a second field
+        // under it with another value is named, never sent in place of the
+        // first; one with the same value adds nothing.
+        const auto [known, added] = indexByAspectName.try_emplace(text::lowercased(aspect.aspectName), aspects.size());
         if (added) {
             aspects.push_back(std::move(aspect));
-        } else {
-            aspects[known->second] = std::move(aspect);
+        } else if (DraftUploadAspect& first = aspects[known->second];
+                   !text::equalsCaseInsensitive(first.rawValue, aspect.rawValue)) {
+            first.sameNameFieldNames.push_back(fieldName);
         }
+    }
+    // The identifier the listing sends as an item specific counts as one.
+    if (auto identifier = productIdentifierAspectValue(snapshot.identifierType, snapshot.identifierValue);
+        identifier && !indexByAspectName.contains(text::lowercased(productIdentifierAspectName))) {
+        aspects.push_back({.fieldName = std::string(productIdentifierAspectName),
+                           .rawValue = *identifier,
+                           .aspectName = std::string(productIdentifierAspectName),
+                           .values = {*identifier}});
     }
     return aspects;
 }
@@ -87,6 +125,10 @@ std::vector<Policy::ItemSpecificRefusal> draftItemSpecificRefusals(const std::ve
     std::vector<Policy::ItemSpecificRefusal> refusals;
     for (const DraftUploadAspect& aspect : aspects) {
         if (auto refusal = Policy::nameRefusal(aspect.aspectName)) refusals.push_back(std::move(*refusal));
+        for (const std::string& other : aspect.sameNameFieldNames) {
+            if (auto refusal = Policy::nameTwiceRefusal(aspect.fieldName, other))
+                refusals.push_back(std::move(*refusal));
+        }
         for (const std::string& value : aspect.values) {
             // One sentence per item specific: the seller shortens it once.
             if (auto refusal = Policy::valueRefusal(aspect.aspectName, value, aspect.metadata)) {
@@ -113,7 +155,7 @@ std::set<std::string> draftUploadConditionControlledFieldKeys(const ListingEdito
 std::size_t draftItemSpecificCount(const ListingEditorSnapshot& snapshot,
                                    const DraftCategoryEditMetadata& categoryMetadata)
 {
-    return draftUploadAspects(snapshot.fieldValuesByName, categoryMetadata,
+    return draftUploadAspects(snapshot, categoryMetadata,
                               draftUploadConditionControlledFieldKeys(snapshot, categoryMetadata))
         .size();
 }
@@ -129,9 +171,8 @@ std::vector<Policy::ItemSpecificRefusal> draftItemSpecificRefusals(const Listing
                                                                    const DraftCategoryEditMetadata& categoryMetadata)
 {
     if (draftItemSpecificsClearlyWithinLimits(snapshot, categoryMetadata)) return {};
-    return draftItemSpecificRefusals(
-        draftUploadAspects(snapshot.fieldValuesByName, categoryMetadata,
-                           draftUploadConditionControlledFieldKeys(snapshot, categoryMetadata)));
+    return draftItemSpecificRefusals(draftUploadAspects(
+        snapshot, categoryMetadata, draftUploadConditionControlledFieldKeys(snapshot, categoryMetadata)));
 }
 
 } // namespace quendral::DraftCategoryFieldValueRules

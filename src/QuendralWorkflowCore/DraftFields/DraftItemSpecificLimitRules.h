@@ -1,7 +1,9 @@
 #pragma once
-// The item specifics a draft's upload would send, as one list, and what eBay
-// would refuse of them as they stand: a name or a value longer than it takes,
-// or more item specifics than a listing may have. The upload, readiness, the
+// The item specifics a draft's upload would send, as one list built here
+// once (the product identifier that goes as an item specific included), and
+// what eBay would refuse of them as they stand: a name or a value longer than
+// it takes, one name given twice, or more item specifics than a listing may
+// have. The upload, readiness, the
 // category change, the fill from photos and the custom item specific sheet
 // all judge with this list and the one rule of
 // EbayItemSpecificConstraintPolicy, so a value the seller sees whole is named
@@ -9,8 +11,10 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
@@ -31,19 +35,37 @@ struct DraftUploadAspect {
     std::vector<std::string> values{};
     /// The category's aspect; null for a field the category does not know.
     const EbayCategoryAspectMetadata* metadata = nullptr;
+    /// The draft's other fields that would go under the same name, ignoring
+    /// letter case, with another value, which eBay would not take beside this one.
+    std::vector<std::string> sameNameFieldNames{};
 };
 
-/// Every ordinary, non-blank field as an item specific, in the map's order;
-/// a later field under the same aspect name takes the earlier one's place.
-/// Reserved fields and those whose key is in `excludedNormalizedFieldNames`
-/// (what the condition already stands for) are left out. The aspects point
-/// into `categoryMetadata`, which must outlive them.
-std::vector<DraftUploadAspect> draftUploadAspects(const std::map<std::string, std::string>& fieldValuesByName,
+/// Whether a field is never sent as an item specific: title, condition,
+/// price, category, identifier and SKU fields and every reserved publish key,
+/// compared by field key.
+bool isReservedDraftUploadAspectFieldName(std::string_view fieldName);
+
+/// The name under which a product identifier goes as an item specific.
+inline constexpr std::string_view productIdentifierAspectName = "Product Identifier";
+
+/// The value of the "Product Identifier" item specific a listing carries
+/// for an identifier whose type names no UPC, EAN, ISBN or MPN (those have
+/// elements of their own): the trimmed value; nothing otherwise.
+std::optional<std::string> productIdentifierAspectValue(std::string_view identifierType,
+                                                        std::string_view identifierValue);
+
+/// Every ordinary, non-blank field as an item specific, in the map's order,
+/// then the product identifier unless a field already goes by its name. Of
+/// fields that go under one name ignoring letter case, the first stands and
+/// names those with another value. Reserved fields and those whose key is in
+/// `excludedNormalizedFieldNames` (what the condition already stands for) are
+/// left out. The aspects point into `categoryMetadata`, which must outlive them.
+std::vector<DraftUploadAspect> draftUploadAspects(const ListingEditorSnapshot& snapshot,
                                                   const DraftCategoryEditMetadata& categoryMetadata,
                                                   const std::set<std::string>& excludedNormalizedFieldNames);
 
-/// Each name and value eBay would refuse, in the aspects' order, then the
-/// count when there are more than eBay takes.
+/// Each name and value eBay would refuse, and each name given twice, in the
+/// aspects' order, then the count when there are more than eBay takes.
 std::vector<EbayItemSpecificConstraintPolicy::ItemSpecificRefusal> draftItemSpecificRefusals(
     const std::vector<DraftUploadAspect>& aspects);
 

@@ -70,22 +70,11 @@ std::optional<DraftUploadPackageWeightAndSize> resolvedDraftPackageWeightAndSize
     return package;
 }
 
-bool isReservedDraftUploadAspectFieldName(std::string_view fieldName)
-{
-    static const std::set<std::string, std::less<>> reservedKeys = {
-        "title",    "condition",     "description", "price",        "listprice",      "suggestedlistprice",
-        "category", "itemcategory",  "categoryid",  "categorypath", "identifiertype", "identifiervalue",
-        "sku",      "customlabelsku"};
-    if (text::startsWith(fieldName, "__ebay_")) return true;
-    const std::string key = normalizedEbayFieldKey(fieldName);
-    return reservedKeys.contains(key) || EbayDraftPublishFieldKey::normalizedKeys().contains(key);
-}
-
 std::map<std::string, std::vector<std::string>> draftUploadAspectValues(
     const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryMetadata,
     const std::set<std::string>& excludedNormalizedFieldNames)
 {
-    const std::vector<DraftUploadAspect> aspects = draftUploadAspects(snapshot.fieldValuesByName, categoryMetadata,
+    const std::vector<DraftUploadAspect> aspects = draftUploadAspects(snapshot, categoryMetadata,
                                                                       excludedNormalizedFieldNames);
     for (const DraftUploadAspect& aspect : aspects) {
         if (!aspect.values.empty()) continue;

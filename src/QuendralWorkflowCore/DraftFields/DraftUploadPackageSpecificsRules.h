@@ -58,15 +58,11 @@ namespace DraftCategoryFieldValueRules {
 /// greater than zero.".
 std::optional<DraftUploadPackageWeightAndSize> resolvedDraftPackageWeightAndSize(const DraftUploadPackageTexts& texts);
 
-/// Whether a field is never sent as an item specific: title, condition,
-/// price, category, identifier and SKU fields and every reserved publish key,
-/// compared by field key.
-bool isReservedDraftUploadAspectFieldName(std::string_view fieldName);
-
 /// Every ordinary, non-blank field of the draft as eBay's item specifics,
 /// under the category's spelling of its name: a field the category knows is
 /// submitted as the category accepts it (one value per part for a
-/// multi-valued aspect); any other field as one value. Fields whose key is in
+/// multi-valued aspect); any other field as one value; the product
+/// identifier that goes as an item specific with them. Fields whose key is in
 /// `excludedNormalizedFieldNames` (those the condition already stands for)
 /// are left out. Throws "Value 'X' is not allowed for field 'Y' in this
 /// category." (with at most twelve allowed values listed) when the category

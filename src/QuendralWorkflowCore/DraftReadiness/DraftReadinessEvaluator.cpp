@@ -30,7 +30,7 @@ bool Dependencies::defaultAspectRequiresAllowedValue(const EbayCategoryAspectMet
 std::optional<std::string> Dependencies::defaultResolvedAspectSubmissionValue(const std::string& value,
                                                                               const EbayCategoryAspectMetadata* aspect)
 {
-    return DraftCategoryFieldValueRules::resolvedDraftAspectSubmissionValue(value, aspect);
+    return DraftCategoryFieldValueRules::resolvedSellerDraftAspectSubmissionValue(value, aspect);
 }
 
 namespace {

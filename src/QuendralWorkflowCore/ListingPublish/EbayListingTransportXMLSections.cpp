@@ -4,6 +4,7 @@
 #include "QuendralDomain/TradingCatalogs/EbayLegacyShippingLocationCatalog.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/XmlEvents.h"
+#include "QuendralWorkflowCore/DraftFields/DraftItemSpecificLimitRules.h"
 #include "QuendralWorkflowCore/ListingPublish/EbayListingTransportCoordinator.h"
 
 namespace quendral::EbayListingTransportCoordinator {
@@ -145,12 +146,11 @@ ProductIdentifierPayload resolvedProductIdentifiers(const std::map<std::string, 
             if (std::string clean = text::trimmed(value); !clean.empty()) cleanValues.push_back(std::move(clean));
         if (!cleanName.empty() && !cleanValues.empty()) payload.aspectsByFieldName[cleanName] = std::move(cleanValues);
     }
-    const std::string value = text::trimmed(identifierValue);
-    if (value.empty()) return payload;
-    const std::string type = text::lowercased(text::trimmed(identifierType));
-    for (const std::string_view known : {"upc", "ean", "isbn", "mpn"})
-        if (text::contains(type, known)) return payload;
-    payload.aspectsByFieldName.try_emplace("Product Identifier", std::vector<std::string>{value});
+    // The upload's item specifics already hold it, counted with the others;
+    // this adds it only to aspects built without that list.
+    if (auto value = DraftCategoryFieldValueRules::productIdentifierAspectValue(identifierType, identifierValue))
+        payload.aspectsByFieldName.try_emplace(std::string(DraftCategoryFieldValueRules::productIdentifierAspectName),
+                                               std::vector<std::string>{std::move(*value)});
     return payload;
 }
 

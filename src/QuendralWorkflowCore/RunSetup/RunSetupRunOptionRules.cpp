@@ -1,5 +1,7 @@
 #include "QuendralWorkflowCore/RunSetup/RunSetupRunOptionRules.h"
 
+#include "QuendralDomain/CategoryPolicy/EbayCategoryPolicyDomain.h"
+#include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::RunSetupRunOptionRules {
@@ -104,6 +106,20 @@ std::optional<std::string> setupFileLine(const std::optional<ResolvedRunContextC
     if (!composition) return std::nullopt;
     if (composition->layers.size() >= 2) return "Setup files: " + composition->layerDisplayName();
     return "Setup file: " + composition->selectedContext.displayName;
+}
+
+std::string categoryDefaultValueNote(std::string_view fieldName, std::string_view value,
+                                     const DraftCategoryEditMetadata& categoryMetadata)
+{
+    namespace Policy = EbayItemSpecificConstraintPolicy;
+    const EbayCategoryAspectMetadata* aspect = categoryMetadata.fieldMetadata(fieldName);
+    if (aspect == nullptr) return {};
+    std::string name = text::trimmed(aspect->fieldName);
+    if (name.empty()) name = text::trimmed(fieldName);
+    for (const std::string& part : Policy::separatedRawValues(value, *aspect)) {
+        if (auto refusal = Policy::valueRefusal(name, part, aspect)) return Policy::refusalSentence(*refusal);
+    }
+    return {};
 }
 
 } // namespace quendral::RunSetupRunOptionRules

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "QuendralDomain/Drafts/DraftRecordDomain.h"
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralWorkflowCore/DraftEditing/SearchableSelectionOption.h"
 
@@ -94,5 +95,14 @@ CategoryMetadataRefreshLine categoryMetadataRefreshLine(bool isRefreshing,
 /// "Setup files: " and the layers' names joined by " -> " for two layers or
 /// more, else "Setup file: " and the selected context's name; none without a composition.
 std::optional<std::string> setupFileLine(const std::optional<ResolvedRunContextComposition>& composition);
+
+// --- Category defaults ----------------------------------------------------------------
+
+/// What eBay would refuse of a category default's value as it stands, in the
+/// sentence readiness shows on every draft of the run; "" when the value
+/// fits or the setup's category does not describe the field. The value
+/// reaches the drafts whole either way.
+std::string categoryDefaultValueNote(std::string_view fieldName, std::string_view value,
+                                     const DraftCategoryEditMetadata& categoryMetadata);
 
 } // namespace quendral::RunSetupRunOptionRules

@@ -1,5 +1,6 @@
 #include "QuendralWorkflowCore/SpecificsFill/ListingSpecificsFillCoordinator.h"
 
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -73,37 +74,25 @@ std::optional<std::string> answerFor(const std::string& fieldName, const std::ma
     return first;
 }
 
-} // namespace
+using FillLog = std::function<void(const std::string& line)>;
 
-bool isRootConditionFieldName(std::string_view fieldName)
+/// The model the fill asks; refused without its key.
+LLMConfiguration fillConfiguration(const Request& request, const Dependencies& dependencies, const FillLog& log)
 {
-    const std::string key = normalizedListingFieldKey(fieldName);
-    return key == "condition" || key == "itemcondition" || key == "conditiontype";
-}
-
-Response fill(const Request& request, const Dependencies& dependencies, const LogSink& appendLog)
-{
-    const auto log = [&](const std::string& line) {
-        if (appendLog) appendLog(line);
-    };
-    const Date startedAt = dependencies.now();
-    std::map<LLMUsageStage, LLMTokenUsageAccumulator> totalsByStage;
-    std::vector<LLMBillableUsageRecord> billableRecords;
-    ListingEditorSnapshot snapshot = request.snapshot;
-
-    const std::string categoryID = text::trimmed(snapshot.categoryID);
-    if (categoryID.empty()) {
-        throw OpenAIItemIdentifierError::checkRefused("Select a valid eBay category before filling item specifics.");
-    }
-
-    const LLMConfiguration configuration = dependencies.resolvedLLMConfiguration(request.providerOverride);
+    LLMConfiguration configuration = dependencies.resolvedLLMConfiguration(request.providerOverride);
     log("Selected LLM Provider: " + configuration.providerDisplayName);
     log("Selected Model: " + configuration.apiModelName);
     if (configuration.apiKey.empty()) {
         throw OpenAIItemIdentifierError::checkRefused("Add " + configuration.apiKeyDisplayName +
                                                       " in Profile before filling blank item specifics.");
     }
+    return configuration;
+}
 
+/// The listing's photo files, as the run would choose them; refused when
+/// there is none.
+SelectedPhotos fillPhotos(const Request& request, const Dependencies& dependencies, const FillLog& log)
+{
     std::vector<Url> fileURLs;
     for (const Url& url : request.imageFileURLs) {
         if (url.isFileUrl()) fileURLs.push_back(url);
@@ -113,16 +102,17 @@ Response fill(const Request& request, const Dependencies& dependencies, const Lo
         throw OpenAIItemIdentifierError::checkRefused("No listing photos are available for LLM item-specific "
                                                       "inference.");
     }
-    const SelectedPhotos photos = dependencies.selectedRunPhotos(fileURLs);
+    SelectedPhotos photos = dependencies.selectedRunPhotos(fileURLs);
     dependencies.appendSelectedRunPhotoSummary(photos, [&](const std::string& line) { log(line); });
+    return photos;
+}
 
-    const std::string marketplaceID = dependencies.resolvedMarketplaceID(
-        snapshot, dependencies.fallbackMarketplaceID(request.defaultEnvironment));
-    log("Marketplace ID: " + marketplaceID);
-
-    const DraftCategoryEditMetadata metadata = dependencies.resolveCategoryMetadata(categoryID, snapshot.categoryPath,
-                                                                                    marketplaceID);
-
+/// The seller's instructions with the category policy's rules for the model.
+std::string fillInstructions(const Request& request, const Dependencies& dependencies,
+                             const ListingEditorSnapshot& snapshot, const std::string& categoryID,
+                             const std::string& marketplaceID, const DraftCategoryEditMetadata& metadata,
+                             const FillLog& log)
+{
     EbayCategoryPolicyLibraryDocument library;
     try {
         library = dependencies.loadBundledCategoryPolicyLibrary();
@@ -139,11 +129,17 @@ Response fill(const Request& request, const Dependencies& dependencies, const Lo
     for (const auto& [key, aspect] : metadata.fieldMetadataByNormalizedName)
         policyRequest.fieldMetadata.push_back(aspect);
     const EbayResolvedCategoryPolicy policy = dependencies.resolveCategoryPolicy(library, policyRequest);
-    const std::string instructions = mergedInstructions(
-        {request.additionalContextInstructions, dependencies.categoryPolicyPromptMarkdown(policy)});
     log("Category Policy: " + std::string(rawValue(policy.archetype)) + " (" + text::join(policy.templateIDs, ", ") +
         ")");
+    return mergedInstructions(
+        {request.additionalContextInstructions, dependencies.categoryPolicyPromptMarkdown(policy)});
+}
 
+/// The category's fields the listing leaves blank, in the category's order;
+/// custom item specifics and the description are not the fill's.
+std::vector<std::string> fillBlankFields(const ListingEditorSnapshot& snapshot,
+                                         const DraftCategoryEditMetadata& metadata, const Dependencies& dependencies)
+{
     const std::vector<std::string> fieldOrder = orderedEbayCategoryFieldNames(
         dependencies.normalizedStoredFieldNames(snapshot.requiredFieldNames),
         dependencies.normalizedStoredFieldNames(snapshot.recommendedFieldNames),
@@ -155,46 +151,25 @@ Response fill(const Request& request, const Dependencies& dependencies, const Lo
         if (!dependencies.snapshotFieldValue(name, snapshot, &metadata).empty()) continue;
         blankFields.push_back(name);
     }
-    blankFields = dependencies.normalizedStoredFieldNames(blankFields);
-    log("Blank Field Count: " + std::to_string(blankFields.size()));
-    const std::string usagePrefix = "LLM Usage [" + std::string(logLabel(LLMUsageStage::photoFieldFill)) + "]: ";
-    if (blankFields.empty()) {
-        log("Blank Fields: (none)");
-        log(usagePrefix + "not requested");
-        return Response{.result = {.snapshot = std::move(snapshot), .updatedFieldCount = 0, .updatedFieldNames = {}}};
-    }
-    log("Blank Fields: " + text::join(blankFields, ", "));
+    return dependencies.normalizedStoredFieldNames(blankFields);
+}
 
-    const LLMOperationResult<std::map<std::string, std::string>> answer = dependencies.inferFieldValues(
-        FieldInferenceRequest{
-            .configuration = configuration,
-            .imageURLs = photos.imageURLs,
-            .itemNameHint = snapshot.title,
-            .searchTermHint = "",
-            .titleHint = snapshot.title,
-            .additionalContextInstructions = instructions,
-            .targetFieldNames = blankFields,
-            .lockedFieldValuesByFieldName = snapshot.fieldValuesByName,
-            .conditionMetadata = metadata.conditionMetadata,
-            .dominantConditionHint = snapshot.condition,
-            .retryLogger = appendLog,
-        });
-
-    if (answer.usage && answer.usage->hasAnyValues()) {
-        if (auto record = LLMBillableUsageRecord::fromUsage(*answer.usage, dependencies.now())) {
-            billableRecords.push_back(*record);
-        }
-        totalsByStage[LLMUsageStage::photoFieldFill].record(answer.usage);
-        log(usagePrefix + answer.usage->logSummary());
-    } else {
-        log(usagePrefix + "unavailable");
-    }
-
+/// The fields the answer filled, and those left blank for eBay's count.
+struct FillApplied {
     std::vector<std::string> filled;
     std::vector<std::string> leftForCount;
+};
+
+/// The model's answers go into fields still blank, as the aspect takes a
+/// model's answer, and never past the item specifics eBay takes.
+FillApplied applyFillAnswer(ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& metadata,
+                            const std::vector<std::string>& blankFields,
+                            const std::map<std::string, std::string>& answer, const Dependencies& dependencies)
+{
+    FillApplied applied;
     for (const std::string& field : blankFields) {
         if (!dependencies.snapshotFieldValue(field, snapshot, &metadata).empty()) continue;
-        const std::optional<std::string> answered = answerFor(field, answer.value, dependencies);
+        const std::optional<std::string> answered = answerFor(field, answer, dependencies);
         if (!answered) continue;
         const std::string value = text::trimmed(*answered);
         if (value.empty()) continue;
@@ -215,37 +190,99 @@ Response fill(const Request& request, const Dependencies& dependencies, const Lo
             snapshot.fieldValuesByName = dependencies.synchronizedConditionFieldValuesForFill(
                 snapshot.fieldValuesByName, allFieldNames, snapshot.condition);
         } else if (!fillFitsItemSpecificCount(snapshot, metadata, field, *submission)) {
-            leftForCount.push_back(field);
+            applied.leftForCount.push_back(field);
             continue;
         } else {
             snapshot.fieldValuesByName[field] = *submission;
         }
-        if (!dependencies.snapshotFieldValue(field, snapshot, &metadata).empty()) filled.push_back(field);
+        if (!dependencies.snapshotFieldValue(field, snapshot, &metadata).empty()) applied.filled.push_back(field);
     }
+    return applied;
+}
 
-    const std::vector<std::string> filledNames = dependencies.normalizedStoredFieldNames(filled);
-    log("Filled Field Count: " + std::to_string(filled.size()));
+} // namespace
+
+bool isRootConditionFieldName(std::string_view fieldName)
+{
+    const std::string key = normalizedListingFieldKey(fieldName);
+    return key == "condition" || key == "itemcondition" || key == "conditiontype";
+}
+
+Response fill(const Request& request, const Dependencies& dependencies, const LogSink& appendLog)
+{
+    const FillLog log = [&](const std::string& line) {
+        if (appendLog) appendLog(line);
+    };
+    const Date startedAt = dependencies.now();
+    std::map<LLMUsageStage, LLMTokenUsageAccumulator> totalsByStage;
+    std::vector<LLMBillableUsageRecord> billableRecords;
+    ListingEditorSnapshot snapshot = request.snapshot;
+
+    const std::string categoryID = text::trimmed(snapshot.categoryID);
+    if (categoryID.empty()) {
+        throw OpenAIItemIdentifierError::checkRefused("Select a valid eBay category before filling item specifics.");
+    }
+    const LLMConfiguration configuration = fillConfiguration(request, dependencies, log);
+    const SelectedPhotos photos = fillPhotos(request, dependencies, log);
+    const std::string marketplaceID = dependencies.resolvedMarketplaceID(
+        snapshot, dependencies.fallbackMarketplaceID(request.defaultEnvironment));
+    log("Marketplace ID: " + marketplaceID);
+    const DraftCategoryEditMetadata metadata = dependencies.resolveCategoryMetadata(categoryID, snapshot.categoryPath,
+                                                                                    marketplaceID);
+    const std::string instructions = fillInstructions(request, dependencies, snapshot, categoryID, marketplaceID,
+                                                      metadata, log);
+
+    const std::vector<std::string> blankFields = fillBlankFields(snapshot, metadata, dependencies);
+    log("Blank Field Count: " + std::to_string(blankFields.size()));
+    const std::string usagePrefix = "LLM Usage [" + std::string(logLabel(LLMUsageStage::photoFieldFill)) + "]: ";
+    if (blankFields.empty()) {
+        log("Blank Fields: (none)");
+        log(usagePrefix + "not requested");
+        return Response{.result = {.snapshot = std::move(snapshot), .updatedFieldCount = 0, .updatedFieldNames = {}}};
+    }
+    log("Blank Fields: " + text::join(blankFields, ", "));
+
+    const LLMOperationResult<std::map<std::string, std::string>> answer =
+        dependencies.inferFieldValues({.configuration = configuration,
+                                       .imageURLs = photos.imageURLs,
+                                       .itemNameHint = snapshot.title,
+                                       .searchTermHint = "",
+                                       .titleHint = snapshot.title,
+                                       .additionalContextInstructions = instructions,
+                                       .targetFieldNames = blankFields,
+                                       .lockedFieldValuesByFieldName = snapshot.fieldValuesByName,
+                                       .conditionMetadata = metadata.conditionMetadata,
+                                       .dominantConditionHint = snapshot.condition,
+                                       .retryLogger = appendLog});
+    if (answer.usage && answer.usage->hasAnyValues()) {
+        if (auto record = LLMBillableUsageRecord::fromUsage(*answer.usage, dependencies.now()))
+            billableRecords.push_back(*record);
+        totalsByStage[LLMUsageStage::photoFieldFill].record(answer.usage);
+        log(usagePrefix + answer.usage->logSummary());
+    } else {
+        log(usagePrefix + "unavailable");
+    }
+    const FillApplied applied = applyFillAnswer(snapshot, metadata, blankFields, answer.value, dependencies);
+    const std::vector<std::string> filledNames = dependencies.normalizedStoredFieldNames(applied.filled);
+    log("Filled Field Count: " + std::to_string(applied.filled.size()));
     log("Filled Fields: " + joinedNamesOrNone(filledNames));
-    if (!leftForCount.empty()) {
+    if (!applied.leftForCount.empty()) {
         log("Left Blank, eBay Takes At Most " +
             std::to_string(EbayItemSpecificConstraintPolicy::maxItemSpecificsPerListing) +
-            " Item Specifics: " + text::join(leftForCount, ", "));
+            " Item Specifics: " + text::join(applied.leftForCount, ", "));
     }
 
     Response response{.result = {.snapshot = std::move(snapshot),
-                                 .updatedFieldCount = static_cast<int>(filled.size()),
+                                 .updatedFieldCount = static_cast<int>(applied.filled.size()),
                                  .updatedFieldNames = filledNames}};
-    if (!totalsByStage.empty()) {
-        response.usageSummary = UsageSummary{
-            .startedAt = startedAt,
-            .endedAt = dependencies.now(),
-            .provider = configuration.provider,
-            .modelName = configuration.apiModelName,
-            .attachedImageCount = static_cast<int>(photos.imageURLs.size()),
-            .totalsByStage = std::move(totalsByStage),
-            .billableUsageRecords = std::move(billableRecords),
-        };
-    }
+    if (totalsByStage.empty()) return response;
+    response.usageSummary = UsageSummary{.startedAt = startedAt,
+                                         .endedAt = dependencies.now(),
+                                         .provider = configuration.provider,
+                                         .modelName = configuration.apiModelName,
+                                         .attachedImageCount = static_cast<int>(photos.imageURLs.size()),
+                                         .totalsByStage = std::move(totalsByStage),
+                                         .billableUsageRecords = std::move(billableRecords)};
     return response;
 }
 

@@ -60,30 +60,33 @@ TEST(EbayItemSpecificConstraintPolicy, LimitsFallBackToSixtyFiveAndMultiValuedEd
     }
 }
 
-TEST(EbayItemSpecificConstraintPolicy, NamesAreTrimmedAndCutToSixtyFiveCharacters)
+// A model's answer may be shortened to fit; the seller's text never is.
+TEST(EbayItemSpecificConstraintPolicy, AModelsAnswerIsCutToFitAndTheSellersTextNever)
 {
     const std::string exact = repeated("a", 65);
-    EXPECT_EQ(Policy::sanitizedFieldName("  " + exact + "\n"), exact);
-    EXPECT_EQ(Policy::sanitizedFieldName(exact + "b"), exact);
+    EXPECT_EQ(Policy::modelAnswerValue("  " + exact + "\n", std::nullopt), exact);
+    EXPECT_EQ(Policy::modelAnswerValue(exact + "b", std::nullopt), exact);
 
     // The 65th character is a space: the cut is trimmed again.
-    const std::string name = repeated("a", 64) + " " + repeated("b", 5);
-    EXPECT_EQ(Policy::sanitizedFieldName(name), repeated("a", 64));
+    const std::string answer = repeated("a", 64) + " " + repeated("b", 5);
+    EXPECT_EQ(Policy::modelAnswerValue(answer, std::nullopt), repeated("a", 64));
+    EXPECT_EQ(Policy::modelAnswerValue(" \t\n ", std::nullopt), "");
 
-    EXPECT_EQ(Policy::sanitizedFieldName(" \t\n "), "");
+    EXPECT_EQ(Policy::sellerTextValue("  " + answer + "\n"), answer);
+    EXPECT_EQ(Policy::sellerTextValue(" \t\n "), "");
 }
 
 TEST(EbayItemSpecificConstraintPolicy, LengthsCountUserPerceivedCharacters)
 {
     // "é" written as e + combining acute: two code points, three bytes, one character.
     const std::string decomposed = repeated("e\xCC\x81", 65);
-    EXPECT_EQ(Policy::sanitizedFieldName(decomposed), decomposed);
+    EXPECT_EQ(Policy::modelAnswerValue(decomposed, std::nullopt), decomposed);
 
     // A family emoji is several code points joined; it is never cut in half.
     const std::string family = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
     const std::string value = repeated(family, 12);
     const auto metadata = aspect("SINGLE", 10);
-    const std::string cut = Policy::sanitizedValue(value, metadata);
+    const std::string cut = Policy::modelAnswerValue(value, metadata);
     EXPECT_EQ(cut, repeated(family, 10));
     EXPECT_EQ(text::graphemeCount(cut), 10u);
 }
@@ -91,12 +94,12 @@ TEST(EbayItemSpecificConstraintPolicy, LengthsCountUserPerceivedCharacters)
 TEST(EbayItemSpecificConstraintPolicy, ValuesAreCutOneAtATimeToTheAspectLimit)
 {
     const auto multi = aspect("MULTI", 30);
-    EXPECT_EQ(Policy::sanitizedValue(repeated("x", 40), multi), repeated("x", 30));
+    EXPECT_EQ(Policy::modelAnswerValue(repeated("x", 40), multi), repeated("x", 30));
     // Value sanitising does not split.
-    EXPECT_EQ(Policy::sanitizedValue(" Red; Blue ", multi), "Red; Blue");
-    EXPECT_EQ(Policy::sanitizedValue(repeated("y", 70), aspect("SINGLE", 0)), repeated("y", 65));
-    EXPECT_EQ(Policy::sanitizedValue(repeated("z", 70), std::nullopt), repeated("z", 65));
-    EXPECT_EQ(Policy::sanitizedValue("   ", multi), "");
+    EXPECT_EQ(Policy::modelAnswerValue(" Red; Blue ", multi), "Red; Blue");
+    EXPECT_EQ(Policy::modelAnswerValue(repeated("y", 70), aspect("SINGLE", 0)), repeated("y", 65));
+    EXPECT_EQ(Policy::modelAnswerValue(repeated("z", 70), std::nullopt), repeated("z", 65));
+    EXPECT_EQ(Policy::modelAnswerValue("   ", multi), "");
 }
 
 TEST(EbayItemSpecificConstraintPolicy, SplitsMultiValuedTextsAndDropsRepeatsIgnoringCase)

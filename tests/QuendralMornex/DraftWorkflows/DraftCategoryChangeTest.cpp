@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Text.h"
 #include "QuendralMornex/CategoryPicker/CategoryPickerModel.h"
 #include "QuendralMornex/DraftSections/DraftItemSections.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
@@ -336,6 +337,50 @@ TEST_F(DraftCategoryChangeTest, ChangingToACategoryAndBackGivesEveryTypedValueBa
               "category does not list was kept as a custom item specific. Kept as they were, but eBay will refuse "
               "them until they are changed: " +
                   longFeatures);
+}
+
+// A list with one choice fills a field the seller left blank, never one the
+// seller typed: the seller's Green stays, named by the status line and by
+// readiness, while the blank Shade Color takes the list's White. Before,
+// Green became Blue without a word, and the upload sent Blue.
+TEST_F(DraftCategoryChangeTest, AListsOnlyChoiceFillsABlankFieldButNeverReplacesWhatTheSellerTyped)
+{
+    UserProfile profile = store().profile();
+    profile.openAIAPIKey.clear(); // no model: what comes back is what was kept or filled by the list
+    store().setProfile(profile);
+    const std::string blueShades = "112595";
+    taxonomy.setItemAspects("0", blueShades, R"({"aspects":[
+  {"localizedAspectName":"Color","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"SELECTION_ONLY"},
+   "aspectValues":[{"localizedValue":"Blue"}]},
+  {"localizedAspectName":"Shade Color","aspectConstraint":{"aspectUsage":"RECOMMENDED",
+   "aspectMode":"SELECTION_ONLY"},"aspectValues":[{"localizedValue":"White"}]}]})");
+    taxonomy.setConditionPolicy("EBAY_US", blueShades, R"({"categoryTreeId":"0","categoryId":"112595",
+  "itemConditionRequired":true,"itemConditions":[{"conditionId":"1000","conditionDescription":"New"}]})");
+    contentView->draftWorkingCopies()->editSavedDraftWorkingSnapshot(
+        lamp.id, lamp.editorSnapshot, [&](ListingEditorSnapshot& snapshot) {
+            snapshot.fieldValuesByName = {{"Brand", "Acme"}, {"Color", "Green"}};
+            snapshot.description = "Solid brass, green glass shade.";
+        });
+
+    change().applyDraftCategorySelection(lamp.id, {blueShades, "Home & Garden > Blue Lamp Shades"});
+    waitUntilIdle();
+
+    const std::string refused = "Field 'Color' uses 'Green', but this category only allows: Blue.";
+    const std::string status = operations().draftUploadStatusByDraftID.at(lamp.id);
+    EXPECT_NE(status.find("Kept as they were, but eBay will refuse them until they are changed: " + refused),
+              std::string::npos)
+        << status;
+    const ListingEditorSnapshot held = contentView->draftWorkingCopies()->savedDraftSnapshot(lamp.id, {});
+    EXPECT_EQ(held.fieldValuesByName.at("Color"), "Green") << "the seller's value stays";
+    EXPECT_EQ(held.fieldValuesByName.at("Shade Color"), "White") << "a blank field takes the only choice";
+    const std::optional<TradingShippingDetailsSnapshot> noDetails;
+    const std::vector<std::string> issues =
+        store()
+            .sellerMarketplaceListingReadiness(
+                {.snapshot = held, .images = lamp.images, .legacyShippingDetails = noDetails},
+                store().draftReadinessEvaluatorDependencies())
+            .issues;
+    EXPECT_NE(std::find(issues.begin(), issues.end(), refused), issues.end()) << text::join(issues, "\n");
 }
 
 // What the photos fill on a change stops at the 45 item specifics eBay

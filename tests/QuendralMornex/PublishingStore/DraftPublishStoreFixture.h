@@ -33,6 +33,8 @@ namespace quendral::test_support {
 class DraftPublishStoreFixture : public EbaySyncStoreFixture {
 public:
     static constexpr const char* categoryID = "183454";
+    /// The same category with an optional Card Thickness whose list has one choice.
+    static constexpr const char* thickCardCategoryID = "183455";
     static constexpr const char* listingID = "110554459381";
 
     FakeEbayTaxonomy taxonomy{ebay};
@@ -163,6 +165,14 @@ public:
                                    {.conditionID = "4000", .conditionDescription = "Ungraded"}};
         EbayCategoryFieldCatalogSnapshot catalog{.marketplaceID = "EBAY_US", .categoryTreeID = "0", .syncedAt = now};
         catalog.categoriesByCategoryID[entry.categoryID] = entry;
+        EbayCategoryFieldCatalogEntry thickCards = entry;
+        thickCards.categoryID = thickCardCategoryID;
+        thickCards.optionalFieldNames = {"Card Thickness"};
+        thickCards.fieldMetadata.push_back(EbayCategoryAspectMetadata{.fieldName = "Card Thickness",
+                                                                      .aspectUsage = "OPTIONAL",
+                                                                      .aspectMode = "SELECTION_ONLY",
+                                                                      .allowedValues = {"35 Pt"}});
+        catalog.categoriesByCategoryID[thickCards.categoryID] = thickCards;
         EbayCategoryFieldCatalogStorageCoordinator::saveCatalog(catalog, files.fieldCatalog,
                                                                 files.fieldCatalogMetadata);
     }

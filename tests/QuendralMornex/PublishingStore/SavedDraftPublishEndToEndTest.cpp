@@ -419,6 +419,94 @@ TEST_F(SavedDraftPublishEndToEndTest, ItemSpecificsEbayWouldRefuseAreRefusedBefo
     }
 }
 
+// Readiness and the upload judge the item specifics the request would hold,
+// built once: the "Product Identifier" a GTIN goes as counts among them; a
+// name held in two letter cases is named, not sent twice nor one of its
+// values dropped; and a value the seller typed that the category's list of
+// one choice does not take is named and refused, never replaced by that
+// choice. Before, 46 went out while 45 were judged, Finish and finish went
+// as two (which eBay refuses), SPORT's value was lost behind Sport's, and
+// 130 Pt went out as 35 Pt.
+TEST_F(SavedDraftPublishEndToEndTest, ItemSpecificsAreJudgedAsTheRequestWouldHoldThem)
+{
+    const auto customDetails = [](int count) {
+        std::map<std::string, std::string> fields;
+        for (int index = 1; index <= count; ++index) fields["Detail " + std::to_string(index)] = "as typed";
+        return fields;
+    };
+    struct Row {
+        std::string label;
+        std::map<std::string, std::string> fields;
+        std::string identifierType{};
+        std::string identifierValue{};
+        std::string categoryID = SavedDraftPublishEndToEndTest::categoryID;
+        /// What readiness names; empty when the draft is listed.
+        std::string issue{};
+        /// What the upload refuses with.
+        std::string refusal{};
+    };
+    const std::string tooMany = "This listing has 46 item specifics; eBay takes at most 45. Remove 1 and save again.";
+    const std::vector<Row> rows = {
+        {.label = "43 details, Sport, Player and a GTIN make 46",
+         .fields = customDetails(43),
+         .identifierType = "GTIN",
+         .identifierValue = "00012345678905",
+         .issue = tooMany,
+         .refusal = tooMany},
+        {.label = "Finish and finish",
+         .fields = {{"Finish", "Glossy"}, {"finish", "Matte"}},
+         .issue = "Item specifics 'Finish' and 'finish' are one name to eBay, which takes each name once. Keep one "
+                  "and save again.",
+         .refusal = "Item specifics 'Finish' and 'finish'"},
+        {.label = "SPORT beside the category's Sport",
+         .fields = {{"SPORT", "Basketball"}},
+         .issue = "Item specifics 'SPORT' and 'Sport' are one name to eBay, which takes each name once. Keep one "
+                  "and save again.",
+         .refusal = "Item specifics 'SPORT' and 'Sport'"},
+        {.label = "a thickness the list of one choice does not take",
+         .fields = {{"Card Thickness", "130 Pt"}},
+         .categoryID = thickCardCategoryID,
+         .issue = "Field 'Card Thickness' uses '130 Pt', but this category only allows: 35 Pt.",
+         .refusal = "Field 'Card Thickness' uses '130 Pt', but this category only allows: 35 Pt."},
+        {.label = "42 details, Sport, Player and a GTIN make 45",
+         .fields = customDetails(42),
+         .identifierType = "GTIN",
+         .identifierValue = "00012345678905"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        SavedListingDraft card = makeDraft();
+        card.editorSnapshot.categoryID = row.categoryID;
+        card.editorSnapshot.identifierType = row.identifierType;
+        card.editorSnapshot.identifierValue = row.identifierValue;
+        for (const auto& [name, value] : row.fields) card.editorSnapshot.fieldValuesByName[name] = value;
+        saveDraft(card);
+        const std::size_t sentBefore = trading.requests("AddFixedPriceItem").size();
+        const std::optional<TradingShippingDetailsSnapshot> noDetails;
+        const std::vector<std::string> issues =
+            store()
+                .sellerMarketplaceListingReadiness(
+                    {.snapshot = draft.editorSnapshot, .images = draft.images, .legacyShippingDetails = noDetails},
+                    store().draftReadinessEvaluatorDependencies())
+                .issues;
+        if (!row.issue.empty()) {
+            EXPECT_EQ(issues, std::vector<std::string>{row.issue});
+            const std::string refusal = messageOf([&] { publish(); });
+            EXPECT_NE(refusal.find(row.refusal), std::string::npos) << refusal;
+            EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore) << "nothing went to eBay";
+            continue;
+        }
+        EXPECT_TRUE(issues.empty()) << text::join(issues, "\n");
+        trading.setAnswer("AddFixedPriceItem", createdAnswer("110554459398"));
+        EXPECT_EQ(publish().listingID, "110554459398");
+        ASSERT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore + 1);
+        const auto names = FakeEbayTrading::requestElementTexts(trading.requests("AddFixedPriceItem").back(),
+                                                                "ItemSpecifics/NameValueList/Name");
+        EXPECT_EQ(names.size(), 45U) << "what was judged is what was sent";
+        EXPECT_TRUE(has(names, "Product Identifier"));
+    }
+}
+
 // A damaged published drafts file is set aside at launch and told once; a
 // listing published in that session starts the file anew, and the earlier
 // records lie unchanged in the copy kept beside it.

@@ -210,6 +210,40 @@ TEST_F(RunSetupRunOptionsSceneTest, TheCategoryFieldsStatesAndTheRefreshLine)
               QStringLiteral("This Draft Builder setup uses a fixed eBay category."));
 }
 
+// A default longer than the setup's category takes says so under its field
+// as it changes, in the sentence readiness will show on the drafts, and is
+// kept whole. Before, the field said nothing and every draft got it cut.
+TEST_F(RunSetupRunOptionsSceneTest, ACategoryDefaultLongerThanTheCategoryTakesSaysSoUnderItsField)
+{
+    auto scene = load(RunPresetID::generalItemIdentification);
+    const std::string longBlue = "Midnight blue metallic"; // 22 characters
+    view->viewState().updateShellState([&](ShellViewState& s) {
+        s.runSetupCategoryMetadata.recommendedFieldNames = {"Color"};
+        s.runSetupCategoryMetadata.fieldMetadataByNormalizedName["color"] =
+            EbayCategoryAspectMetadata{.fieldName = "Color",
+                                       .aspectUsage = "RECOMMENDED",
+                                       .aspectMode = "SELECTION_ONLY",
+                                       .allowedValues = {longBlue, "Blue"},
+                                       .maxLength = 10};
+    });
+    scene->settle();
+    const auto note = [&] {
+        return qobject_cast<QQuickItem*>(scene->find(QStringLiteral("categoryDefaultNote:color")));
+    };
+    ASSERT_TRUE(note());
+    EXPECT_FALSE(note()->isVisible());
+
+    view->runSetupForm()->setRunSetupFieldValue(longBlue, "Color");
+    ASSERT_TRUE(scene->waitUntil([&] { return note()->isVisible(); }));
+    EXPECT_EQ(textOf(note()), QStringLiteral("Item specific 'Color' has 22 characters; eBay takes at most 10. "
+                                             "Shorten it and save again."));
+    EXPECT_EQ(view->runSetupForm()->runSetupFieldValue("Color"), longBlue) << "kept whole";
+    EXPECT_FALSE(scene->saveScreenshot(QStringLiteral("RunSetupCategoryDefaultTooLong")).empty());
+
+    view->runSetupForm()->setRunSetupFieldValue("Blue", "Color");
+    EXPECT_TRUE(scene->waitUntil([&] { return !note()->isVisible(); }));
+}
+
 TEST_F(RunSetupRunOptionsSceneTest, FastIDBodiesFlipTheSwitchAndOpenTheirModeFieldsApart)
 {
     auto scene = load(RunPresetID::fastItemIdentification);

@@ -302,6 +302,32 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, KnownValuesFillingEveryFie
         << "the first description in case-insensitive key order wins";
 }
 
+// The values the seller gave in the run setup reach the draft whole, for
+// readiness to name: a Model of 72 characters where the category takes 40,
+// an unlisted field of 70, and a Color the category's list of one choice
+// does not take. Before, the first two were cut (to 40 and 65) and the
+// third became the list's Black.
+TEST(DraftBuilderFieldValueResolutionCoordinatorTest, TheSellersRunValuesAreNeverCutNorReplaced)
+{
+    FakeStore store;
+    auto request = headphonesRow();
+    request.categoryFieldMetadata = {
+        EbayCategoryAspectMetadata{.fieldName = "Model", .aspectMode = "FREE_TEXT", .maxLength = 40},
+        EbayCategoryAspectMetadata{.fieldName = "Color", .aspectMode = "SELECTION_ONLY", .allowedValues = {"Black"}}};
+    const std::string model = "WH-1000XM4 Wireless Noise Cancelling OverEar Headphones and the carrying";
+    const std::string note(70, 'n');
+    request.knownFieldValuesByFieldName = {{"Brand", "Sony"},  {"Model", model},     {"Type", "Over-Ear"},
+                                           {"Color", "Green"}, {"Condition", "Used"}, {"Ear Pad Material", note}};
+
+    const auto response = Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store),
+                                              fakeLogging(store));
+
+    ASSERT_EQ(model.size(), 72U);
+    EXPECT_EQ(response.ebayCategoryFieldValuesByName.at("Model"), model);
+    EXPECT_EQ(response.ebayCategoryFieldValuesByName.at("Ear Pad Material"), note);
+    EXPECT_EQ(response.ebayCategoryFieldValuesByName.at("Color"), "Green");
+}
+
 TEST(DraftBuilderFieldValueResolutionCoordinatorTest, PresetCombinedValuesDecideWhetherThePhotoFillRuns)
 {
     {
