@@ -12,9 +12,6 @@ namespace quendral::bmp {
 namespace {
 
 constexpr std::size_t bmpFileHeaderSize = 14;
-/// 64 megapixels, 256 MB decoded: a file of a few megabytes at one bit a
-/// pixel could otherwise ask for gigabytes.
-constexpr std::int64_t maxBmpPixels = 64LL * 1024 * 1024;
 
 enum BmpCompression : std::uint32_t { bmpRgb = 0, bmpBitFields = 3, bmpAlphaBitFields = 6 };
 
@@ -98,7 +95,7 @@ std::optional<BmpLayout> bmpLayout(const Bytes& data)
     }
     layout.bottomUp = height > 0;
     height = height < 0 ? -height : height;
-    if (planes != 1 || width < 1 || height < 1 || width * height > maxBmpPixels) return std::nullopt;
+    if (planes != 1 || width < 1 || height < 1 || !images::isReadablePhotoSize(width, height)) return std::nullopt;
     layout.width = static_cast<int>(width);
     layout.height = static_cast<int>(height);
 

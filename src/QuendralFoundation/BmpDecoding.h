@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "QuendralFoundation/Bytes.h"
-#include "QuendralFoundation/Images.h"
+#include "QuendralFoundation/ImageTypes.h"
 
 namespace quendral::bmp {
 
@@ -17,7 +17,7 @@ std::optional<PixelSize> pixelSize(const Bytes& data);
 
 /// The picture, top row first, opaque unless its bit fields carry alpha.
 /// Throws ImageError for a form it does not read (run-length, embedded JPEG or
-/// PNG), more than 64 megapixels, or pixels the file does not hold.
+/// PNG), more pixels than any photo reader takes (images::maxPhotoPixels), or pixels the file does not hold.
 RgbaImage decode(const Bytes& data);
 
 } // namespace quendral::bmp

@@ -1,4 +1,5 @@
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/CancellationScope.h"
 
 #include <condition_variable>
 #include <map>
@@ -75,6 +76,21 @@ void CancellationToken::removeOnCancel(int id) const
     std::lock_guard lock(state_->mutex);
     state_->callbacks.erase(id);
 }
+
+namespace {
+
+thread_local const CancellationToken* currentScopeToken = nullptr;
+
+} // namespace
+
+CancellationScope::CancellationScope(const CancellationToken* token) : previous_(currentScopeToken)
+{
+    if (token) currentScopeToken = token;
+}
+
+CancellationScope::~CancellationScope() { currentScopeToken = previous_; }
+
+const CancellationToken* CancellationScope::current() { return currentScopeToken; }
 
 void cancellableSleep(std::chrono::duration<double> duration, const CancellationToken& token)
 {

@@ -17,6 +17,7 @@
 #include <dlfcn.h>
 
 #include "QuendralFoundation/BmpDecoding.h"
+#include "QuendralFoundation/CancellationScope.h"
 #include "QuendralFoundation/Files.h"
 
 namespace quendral {
@@ -226,6 +227,89 @@ Image openHeader(const Bytes& data)
     return Image(vips_image_new_from_buffer(data.data(), data.size(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
 }
 
+/// Refuses a header that claims more pixels than a photo has, before a pixel
+/// is decoded: a few bytes can claim a million pixels a side, which the
+/// readers would otherwise fill in row by row.
+void holdToPhotoLimit(const Image& header)
+{
+    if (!header) fail("The image could not be decoded");
+    if (!images::isReadablePhotoSize(header.get()->Xsize, header.get()->Ysize)) {
+        throw ImageError("The image could not be decoded: it claims " + std::to_string(header.get()->Xsize) + " × " +
+                         std::to_string(header.get()->Ysize) + " pixels, more than any photo the app reads.");
+    }
+}
+
+/// What the readers refuse rather than fill in: a file whose data ends
+/// before its last row. The JPEG reader tells that only as a warning (its
+/// data "ends prematurely" at the next marker), so a JPEG is refused at any.
+VipsFailOn photoFailOn(ImageContainerType type)
+{
+    return type == ImageContainerType::jpeg ? VIPS_FAIL_ON_WARNING : VIPS_FAIL_ON_TRUNCATED;
+}
+
+/// The JPEG reader's own reduction (1, 2, 4 or 8) for a thumbnail of
+/// `maxPixelSize`, leaving at least a factor of two to the final scaling, as
+/// the library's thumbnail chooses it.
+int jpegShrinkOnLoad(const Image& header, int maxPixelSize)
+{
+    const double factor =
+        static_cast<double>(std::max(header.get()->Xsize, header.get()->Ysize)) / std::max(1, maxPixelSize);
+    return factor >= 16 ? 8 : factor >= 8 ? 4 : factor >= 4 ? 2 : 1;
+}
+
+/// The opened photo upright and scaled into a box of `maxPixelSize`, never enlarged.
+Image scaledDown(const Image& opened, int maxPixelSize)
+{
+    if (!opened) fail("The image could not be decoded");
+    Image out;
+    if (vips_thumbnail_image(opened.get(), out.out(), maxPixelSize, "height", maxPixelSize, "size", VIPS_SIZE_DOWN,
+                             nullptr) != 0) {
+        fail("The image could not be decoded");
+    }
+    return out;
+}
+
+/// Ends the evaluation of `image` once the operation this thread works for
+/// is cancelled (a run stopped, the application quitting), between two of
+/// the library's work units: a decode under way ends with CancellationError.
+class EvaluationWatch {
+public:
+    explicit EvaluationWatch(VipsImage* image) : image_(image), token_(CancellationScope::current())
+    {
+        if (!token_) return;
+        token_->throwIfCancelled();
+        vips_image_set_progress(image_, TRUE);
+        handler_ = g_signal_connect(image_, "eval", G_CALLBACK(&EvaluationWatch::evaluated),
+                                    const_cast<CancellationToken*>(token_));
+    }
+    EvaluationWatch(const EvaluationWatch&) = delete;
+    EvaluationWatch& operator=(const EvaluationWatch&) = delete;
+    ~EvaluationWatch()
+    {
+        if (handler_) g_signal_handler_disconnect(image_, handler_);
+    }
+
+    /// The evaluation failed: a cancellation when that is why, else `what` with the library's reason.
+    [[noreturn]] void fail(const std::string& what) const
+    {
+        if (token_ && token_->isCancelled()) {
+            vips_error_clear();
+            throw CancellationError();
+        }
+        quendral::fail(what);
+    }
+
+private:
+    static void evaluated(VipsImage* image, VipsProgress*, gpointer token)
+    {
+        if (static_cast<const CancellationToken*>(token)->isCancelled()) vips_image_set_kill(image, TRUE);
+    }
+
+    VipsImage* image_;
+    const CancellationToken* token_;
+    gulong handler_ = 0;
+};
+
 void checkMaxPixelSize(int maxPixelSize)
 {
     if (maxPixelSize < 1) {
@@ -241,20 +325,18 @@ Image thumbnailOf(const Bytes& data, int maxPixelSize)
     if (data.empty()) {
         throw ImageError("The image data is empty.");
     }
-    Image out;
-    if (photoFormat(data) == ImageContainerType::bmp) {
-        const Image decoded = imageOf(bmp::decode(data));
-        if (vips_thumbnail_image(decoded.get(), out.out(), maxPixelSize, "height", maxPixelSize, "size", VIPS_SIZE_DOWN,
-                                 nullptr) != 0) {
-            fail("The image could not be scaled");
-        }
-        return out;
-    }
-    if (vips_thumbnail_buffer(const_cast<std::uint8_t*>(data.data()), data.size(), out.out(), maxPixelSize, "height",
-                              maxPixelSize, "size", VIPS_SIZE_DOWN, nullptr) != 0) {
-        fail("The image could not be decoded");
-    }
-    return out;
+    const ImageContainerType type = photoFormat(data);
+    if (type == ImageContainerType::bmp) return scaledDown(imageOf(bmp::decode(data)), maxPixelSize);
+    const Image header = openHeader(data);
+    holdToPhotoLimit(header);
+    const int shrink = type == ImageContainerType::jpeg ? jpegShrinkOnLoad(header, maxPixelSize) : 1;
+    return scaledDown(Image(shrink > 1 ? vips_image_new_from_buffer(data.data(), data.size(), "", "access",
+                                                                    VIPS_ACCESS_SEQUENTIAL, "fail_on", photoFailOn(type),
+                                                                    "shrink", shrink, nullptr)
+                                       : vips_image_new_from_buffer(data.data(), data.size(), "", "access",
+                                                                    VIPS_ACCESS_SEQUENTIAL, "fail_on", photoFailOn(type),
+                                                                    nullptr)),
+                      maxPixelSize);
 }
 
 /// sRGB, 8 bits per band, alpha kept where the image has one.
@@ -300,9 +382,10 @@ RgbaImage toRgba(Image image)
     }
 
     size_t size = 0;
+    const EvaluationWatch watch(image.get());
     void* memory = vips_image_write_to_memory(image.get(), &size);
     if (!memory) {
-        fail("The image could not be decoded");
+        watch.fail("The image could not be decoded");
     }
     RgbaImage result;
     result.width = image.get()->Xsize;
@@ -373,8 +456,9 @@ Bytes saveJpeg(Image image, double quality)
     image = toSrgb8(flattenOnWhite(toSrgb8(std::move(image))));
     void* buffer = nullptr;
     size_t size = 0;
+    const EvaluationWatch watch(image.get());
     if (vips_jpegsave_buffer(image.get(), &buffer, &size, "Q", jpegQ(quality), "strip", TRUE, nullptr) != 0) {
-        fail("The image could not be encoded as JPEG");
+        watch.fail("The image could not be encoded as JPEG");
     }
     return takeBuffer(buffer, size);
 }
@@ -522,7 +606,8 @@ RgbaImage thumbnail(const std::filesystem::path& file, int maxPixelSize)
 {
     ensureVips();
     checkMaxPixelSize(maxPixelSize);
-    if (photoFormat(fileHead(file)) == ImageContainerType::bmp) {
+    const ImageContainerType type = photoFormat(fileHead(file));
+    if (type == ImageContainerType::bmp) {
         std::optional<Bytes> whole;
         try {
             whole = files::readFileIfExists(file);
@@ -535,12 +620,30 @@ RgbaImage thumbnail(const std::filesystem::path& file, int maxPixelSize)
     if (!source.get()) {
         fail("The image file could not be opened");
     }
-    Image out;
-    if (vips_thumbnail_source(source.get(), out.out(), maxPixelSize, "height", maxPixelSize, "size", VIPS_SIZE_DOWN,
-                              nullptr) != 0) {
-        fail("The image could not be decoded");
+    const Image header(vips_image_new_from_source(source.get(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
+    holdToPhotoLimit(header);
+    const Source pixels(file);
+    if (!pixels.get()) {
+        fail("The image file could not be opened");
     }
-    return toRgba(std::move(out));
+    const int shrink = type == ImageContainerType::jpeg ? jpegShrinkOnLoad(header, maxPixelSize) : 1;
+    return toRgba(scaledDown(Image(shrink > 1 ? vips_image_new_from_source(pixels.get(), "", "access",
+                                                                           VIPS_ACCESS_SEQUENTIAL, "fail_on",
+                                                                           photoFailOn(type), "shrink", shrink, nullptr)
+                                              : vips_image_new_from_source(pixels.get(), "", "access",
+                                                                           VIPS_ACCESS_SEQUENTIAL, "fail_on",
+                                                                           photoFailOn(type), nullptr)),
+                             maxPixelSize));
+}
+
+void checkReadable(const Bytes& data)
+{
+    Image small = thumbnailOf(data, 32);
+    size_t size = 0;
+    const EvaluationWatch watch(small.get());
+    void* memory = vips_image_write_to_memory(small.get(), &size);
+    if (!memory) watch.fail("The image could not be decoded");
+    g_free(memory);
 }
 
 RgbaImage decode(const Bytes& data)
@@ -549,9 +652,11 @@ RgbaImage decode(const Bytes& data)
     if (data.empty()) {
         throw ImageError("The image data is empty.");
     }
-    if (photoFormat(data) == ImageContainerType::bmp) return bmp::decode(data);
+    const ImageContainerType type = photoFormat(data);
+    if (type == ImageContainerType::bmp) return bmp::decode(data);
+    holdToPhotoLimit(openHeader(data));
     // Random access: turning the image upright reads it out of order.
-    Image image(vips_image_new_from_buffer(data.data(), data.size(), "", nullptr));
+    Image image(vips_image_new_from_buffer(data.data(), data.size(), "", "fail_on", photoFailOn(type), nullptr));
     if (!image) {
         fail("The image could not be decoded");
     }

@@ -7,34 +7,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "QuendralFoundation/Bytes.h"
+#include "QuendralFoundation/ImageTypes.h"
 
 namespace quendral {
 
-class ImageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 enum class ImageContainerType { jpeg, png, gif, webp, heic, bmp, tiff, unknown };
-
-struct PixelSize {
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const PixelSize&, const PixelSize&) = default;
-};
-
-/// 8-bit RGBA pixels, rows top to bottom, no padding.
-struct RgbaImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels; ///< width * height * 4 bytes
-    bool isEmpty() const { return width <= 0 || height <= 0; }
-};
 
 namespace images {
 
@@ -62,6 +43,11 @@ std::optional<PixelSize> orientedPixelSize(const Bytes& data);
 /// most `maxPixelSize` (never enlarges). Throws ImageError when undecodable.
 RgbaImage thumbnail(const Bytes& data, int maxPixelSize);
 RgbaImage thumbnail(const std::filesystem::path& file, int maxPixelSize);
+/// Reads every row of the photo, at a small size, as the thumbnail does:
+/// throws ImageError for what the readers refuse (a size no photo has, data
+/// that ends early), so that a photo sent on as it is stored is one the
+/// thumbnail shows.
+void checkReadable(const Bytes& data);
 /// Decodes at full size with the EXIF orientation applied.
 RgbaImage decode(const Bytes& data);
 

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <thread>
 
+#include "QuendralFoundation/CancellationScope.h"
+
 namespace quendral::parallel {
 
 std::size_t workerCount(std::size_t itemCount, double threadsPerItem)
@@ -25,8 +27,11 @@ void forEachIndex(std::size_t count, std::size_t workers, const std::function<vo
     std::atomic<std::size_t> lowestFailure{count};
     std::atomic<bool> cancelled{false};
     std::vector<std::exception_ptr> failures(count);
+    // The operation's token goes with the work into every thread.
+    const CancellationToken* scoped = CancellationScope::current();
 
     const auto drain = [&] {
+        const CancellationScope scope(scoped);
         while (true) {
             if (cancellation && cancellation->isCancelled()) {
                 cancelled = true;

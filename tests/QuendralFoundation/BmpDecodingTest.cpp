@@ -199,10 +199,16 @@ TEST(BmpDecodingTest, RefusesWhatItDoesNotReadBeforeReadingAPixel)
     Bytes runLength = bmpOf(opaque, {.bits = 8, .palette = {red, blue}});
     runLength[30] = 1;
     Bytes huge = whole;
-    // 10,000 × 10,000 pixels in a file of a few bytes.
+    // 20,000 × 20,000 pixels in a file of a few bytes.
     for (const std::size_t at : {18, 22}) {
-        huge[at] = 0x10;
-        huge[at + 1] = 0x27;
+        huge[at] = 0x20;
+        huge[at + 1] = 0x4E;
+    }
+    Bytes large = whole;
+    // 10,000 × 10,000 pixels: a size a photo has, over the few pixels the file holds.
+    for (const std::size_t at : {18, 22}) {
+        large[at] = 0x10;
+        large[at + 1] = 0x27;
     }
     Bytes noWidth = whole;
     noWidth[18] = 0;
@@ -212,7 +218,8 @@ TEST(BmpDecodingTest, RefusesWhatItDoesNotReadBeforeReadingAPixel)
         bool headersRead;
     } cases[] = {
         {"run-length coded", runLength, false},
-        {"over 64 megapixels", huge, false},
+        {"over 200 megapixels", huge, false},
+        {"100 megapixels over a few pixels", large, true},
         {"no width", noWidth, false},
         {"pixels cut short", Bytes(whole.begin(), whole.end() - 4), true},
         {"only the file header", Bytes(whole.begin(), whole.begin() + 14), false},

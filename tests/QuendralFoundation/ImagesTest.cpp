@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/HostilePhotos.h"
 #include "support/ImageFixtures.h"
+#include "support/ScratchFolder.h"
+#include "QuendralFoundation/CancellationScope.h"
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/ParallelWork.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -350,6 +355,54 @@ TEST(ImagesTest, UnusableInputThrowsImageError)
     }
     // The failure leaves nothing behind that would spoil the next call.
     EXPECT_EQ(images::decode(images::encodePng(solid(2, 2, red))).width, 2);
+}
+
+// A header is held to one pixel limit before a pixel is decoded, and data
+// that ends before the last row is refused, never padded: by every road a
+// photo takes (from its bytes or its file, whole or scaled), in every format.
+TEST(ImagesTest, HeadersClaimingMoreThanAPhotoAndDataEndingEarlyAreRefused)
+{
+    const test_support::ScratchFolder folder;
+    const Bytes png = images::encodePng(solid(300, 200, red));
+    const Bytes jpeg = images::encodeJpeg(solid(300, 200, red), 0.8);
+    std::vector<test::HostilePhoto> refused = test::hostilePhotos();
+    refused.push_back({"cut-in-half.png", Bytes(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2))});
+    refused.push_back(
+        {"cut-in-half.jpg", Bytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2))});
+    for (const test::HostilePhoto& photo : refused) {
+        SCOPED_TRACE(photo.name);
+        const std::filesystem::path file = folder.path() / photo.name;
+        files::writeAtomically(file, photo.bytes);
+        EXPECT_THROW(images::thumbnail(photo.bytes, 96), ImageError);
+        EXPECT_THROW(images::thumbnail(file, 96), ImageError);
+        EXPECT_THROW(images::thumbnailJpeg(photo.bytes, 2048, 0.82), ImageError);
+        EXPECT_THROW(images::decode(photo.bytes), ImageError);
+    }
+    // At the limit and whole, a photo is read.
+    EXPECT_TRUE(images::isReadablePhotoSize(20000, 10000));
+    EXPECT_FALSE(images::isReadablePhotoSize(20001, 10000));
+    EXPECT_FALSE(images::isReadablePhotoSize(1LL << 31, 1LL << 31));
+    EXPECT_EQ(images::thumbnail(png, 96).width, 96);
+    EXPECT_EQ(images::decode(jpeg).width, 300);
+}
+
+// A decode belongs to the operation of the thread that asks for it, and to
+// the threads ParallelWork starts for it: once that is cancelled, no photo
+// is read for it any more.
+TEST(ImagesTest, ADecodeForACancelledOperationEndsAsACancellation)
+{
+    const Bytes png = images::encodePng(solid(300, 200, red));
+    const CancellationToken operation;
+    operation.cancel();
+    {
+        const CancellationScope scope(operation);
+        EXPECT_THROW(images::thumbnail(png, 96), CancellationError);
+        EXPECT_THROW(images::thumbnailJpeg(png, 96, 0.8), CancellationError);
+        EXPECT_THROW(parallel::mapInOrder(std::vector<int>{1, 2, 3}, 3,
+                                          [&](int) { return images::thumbnail(png, 96).width; }),
+                     CancellationError);
+    }
+    EXPECT_EQ(images::thumbnail(png, 96).width, 96) << "outside its scope the operation's end counts for nothing";
 }
 
 TEST(ImagesTest, RotatesByQuarterTurns)

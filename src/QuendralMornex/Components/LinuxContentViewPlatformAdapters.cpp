@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QImageReader>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,6 +15,7 @@
 #include <exception>
 #include <utility>
 
+#include "QuendralFoundation/CancellationScope.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
 
@@ -24,50 +24,22 @@ namespace quendral {
 // ---------------------------------------------------------------------------
 // Decoding
 
-namespace {
-
-/// Qt's name of the reader for a photo format; none for anything else.
-std::optional<QByteArray> qtPhotoFormat(ImageContainerType type)
-{
-    switch (type) {
-    case ImageContainerType::jpeg: return QByteArrayLiteral("jpeg");
-    case ImageContainerType::png: return QByteArrayLiteral("png");
-    case ImageContainerType::gif: return QByteArrayLiteral("gif");
-    case ImageContainerType::webp: return QByteArrayLiteral("webp");
-    case ImageContainerType::heic: return QByteArrayLiteral("heic");
-    case ImageContainerType::bmp: return QByteArrayLiteral("bmp");
-    case ImageContainerType::tiff: return QByteArrayLiteral("tiff");
-    case ImageContainerType::unknown: return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
+// The one reader that decides a photo everywhere: what it refuses shows the
+// warning here and is refused by a run with the same photo, never shown by
+// another reader that would pad or guess.
 std::optional<QImage> makeThumbnail(const std::filesystem::path& file, int maxPixelSize)
 {
     if (file.empty()) return std::nullopt;
     try {
         RgbaImage decoded = images::thumbnail(file, maxPixelSize);
-        if (!decoded.isEmpty()) {
-            QImage image(decoded.pixels.data(), decoded.width, decoded.height, decoded.width * 4,
-                         QImage::Format_RGBA8888);
-            // Premultiplied pixels draw without a conversion on every paint.
-            return image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-        }
-    } catch (const std::exception&) {
-        // Fall through to a whole-file decode.
+        if (decoded.isEmpty()) return std::nullopt;
+        QImage image(decoded.pixels.data(), decoded.width, decoded.height, decoded.width * 4,
+                     QImage::Format_RGBA8888);
+        // Premultiplied pixels draw without a conversion on every paint.
+        return image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    } catch (const ImageError&) {
+        return std::nullopt;
     }
-    // Only by Qt's reader of the photo format the file's first bytes name:
-    // never one Qt would pick by the name or by a guess (its readers of
-    // drawings, icons and the like).
-    const std::optional<QByteArray> format = qtPhotoFormat(images::containerType(file));
-    if (!format) return std::nullopt;
-    QImageReader reader(QString::fromStdString(file.string()), *format);
-    reader.setAutoDetectImageFormat(false);
-    QImage whole = reader.read();
-    if (whole.isNull()) return std::nullopt;
-    return whole;
 }
 
 // ---------------------------------------------------------------------------
@@ -218,7 +190,9 @@ void ThumbnailCache::requestThumbnail(const std::filesystem::path& file, double 
         for (const auto& completion : waiting) completion(image);
     };
     jobs_.start(
-        [this, key, file, size](const AsyncJobs::Context&) {
+        [this, key, file, size](const AsyncJobs::Context& context) {
+            // A quit ends a decode under way.
+            const CancellationScope decoding(context.token());
             Image image;
             if (auto decoded = decoder_(file, size); decoded && !decoded->isNull()) {
                 image = std::make_shared<const QImage>(std::move(*decoded));

@@ -23,6 +23,7 @@
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/RunUsageReportWrites.h"
+#include "QuendralMornex/Store/SellerWorkspaceNoticeFile.h"
 #include "QuendralMornex/StoreShared/DataFolderLock.h"
 #include "QuendralMornex/StoreShared/SellerWorkspaceWrites.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
@@ -213,6 +214,8 @@ void AppStore::setLastErrorMessage(std::optional<std::string> message)
 void AppStore::setSellerWorkspaceNotice(std::optional<std::string> notice)
 {
     if (notice == sellerWorkspaceNotice_) return;
+    // Cleared once the seller has seen it: what a start-up kept of it goes too.
+    if (!notice) SellerWorkspaceNoticeFile::remove(locations_.sellerWorkspacesDirectoryURL);
     sellerWorkspaceNotice_ = std::move(notice);
     emit sellerWorkspaceNoticeChanged();
 }

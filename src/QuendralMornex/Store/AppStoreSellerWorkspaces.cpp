@@ -23,6 +23,7 @@
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/RunUsageReportWrites.h"
+#include "QuendralMornex/Store/SellerWorkspaceNoticeFile.h"
 #include "QuendralMornex/StoreShared/SellerWorkspaceWrites.h"
 #include "QuendralWorkflowCore/DraftFields/DraftSnapshotIdentityRules.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
@@ -471,6 +472,9 @@ void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& sum
 void AppStore::finishInterruptedSellerWorkspaceActivations()
 {
     const SellerWorkspaceStorageCoordinator& storage = *sellerWorkspaceStorageCoordinator_;
+    // What an earlier start-up told is told until the seller has seen it.
+    if (const std::optional<std::string> kept = SellerWorkspaceNoticeFile::read(locations_.sellerWorkspacesDirectoryURL))
+        setSellerWorkspaceNotice(mergedWarning(sellerWorkspaceNotice(), *kept));
     for (const EbayEnvironment environment : allEbayEnvironments) {
         const std::optional<SellerWorkspaceStorageCoordinator::ActivationNote> note = storage.activationUnderWay(
             environment);
@@ -493,6 +497,15 @@ void AppStore::finishInterruptedSellerWorkspaceActivations()
         }
         tellAttachedPendingWorkspaceNotices(*this, sellerWorkspaceRegistry_,
                                             storage.draftsKeptElsewhereToTell(environment), merged);
+        // The window is not up yet: the sentence outlasts the note until the seller has seen it.
+        if (const std::optional<std::string>& told = sellerWorkspaceNotice()) {
+            try {
+                SellerWorkspaceNoticeFile::write(locations_.sellerWorkspacesDirectoryURL, *told);
+            } catch (...) {
+                // The note stays: the next start-up finishes and tells again.
+                continue;
+            }
+        }
         storage.endActivationUnderWay(environment);
     }
 }

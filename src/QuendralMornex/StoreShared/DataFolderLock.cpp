@@ -40,8 +40,7 @@ bool isDataFolderLockFileInPlace(int descriptor, const fs::path& file)
 }
 
 /// Clears the lock's place of what cannot be a lock file: a link (the link
-/// itself, never what it names), a folder, a pipe, a file this account may
-/// not open. A folder with something in it is kept beside, renamed. 0 once
+/// itself, never what it names), a folder, a pipe. A folder with something in it is kept beside, renamed. 0 once
 /// the place is free, else why it is not.
 int clearDataFolderLockPlace(const fs::path& file)
 {
@@ -120,6 +119,9 @@ int lockDataFolderFile(const fs::path& file)
                 // A lock file of this account's that it may not open: made openable again, so
                 // that a copy holding it still keeps this one out.
                 if (::fchmodat(AT_FDCWD, file.c_str(), S_IRUSR | S_IWUSR, AT_SYMLINK_NOFOLLOW) == 0) continue;
+                // One it may neither open nor make openable may be held by a copy that
+                // still runs, under another account: never removed, whatever the folder allows.
+                refuseUnmadeLockFile(file, error, &standing);
             }
             if (const int notCleared = clearDataFolderLockPlace(file)) {
                 refuseUnmadeLockFile(file, notCleared, &standing);

@@ -42,8 +42,14 @@ VisionPreparedImageData prepare(const Url& imageURL, int maxLongEdge)
         const std::optional<std::string> mediaType = container != ImageContainerType::unknown
                                                          ? supportedMediaType(container)
                                                          : supportedMediaType(photoFileExtension(imageURL));
-        // Only the header is read here: a photo that fits is never decoded.
+        // A photo that fits goes as it is stored, once its rows are known to
+        // be there: what the thumbnail refuses is never sent on.
         if (const auto size = images::pixelSize(*bytes); mediaType && size && fitsWithin(*size, maxLongEdge)) {
+            try {
+                images::checkReadable(*bytes);
+            } catch (const ImageError&) {
+                throw OpenAIItemIdentifierError::invalidImageData(imageURL);
+            }
             return {*mediaType, std::move(*bytes)};
         }
     }

@@ -61,6 +61,12 @@ std::optional<std::vector<AnthropicPreparedImagePayload>> anthropicOriginalPaylo
         const auto size = anthropicImageDimensions(*bytes);
         if (!size || size->width > sideLimit || size->height > sideLimit) return std::nullopt;
         if (!fitsNativeImageGeometry(size->width, size->height, count)) return std::nullopt;
+        // What the thumbnail refuses goes no further as it is stored: the re-encoding refuses it.
+        try {
+            images::checkReadable(*bytes);
+        } catch (const ImageError&) {
+            return std::nullopt;
+        }
         payloads.push_back({std::move(*mediaType), std::move(*bytes), 1});
     }
     return payloads;

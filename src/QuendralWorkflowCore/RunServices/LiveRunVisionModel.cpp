@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "QuendralFoundation/CancellationScope.h"
 #include "QuendralWorkflowCore/LLMRetry/LLMOperationRetryCoordinator.h"
 #include "QuendralWorkflowCore/ProviderClients/LLMProviderTransport.h"
 #include "QuendralWorkflowCore/RunServices/ProviderItemIdentifiers.h"
@@ -79,6 +80,8 @@ auto liveVisionPerform(const ResolvedLLMConfiguration& configuration, std::strin
         configuration.provider, operationName, liveVisionRetryLogger(retryLogger),
         [&] {
             services.cancellation.throwIfCancelled();
+            // The photos' decodes end with the operation too, a quit's among them.
+            const CancellationScope decoding(services.cancellation);
             return attempt();
         },
         services.sleep);

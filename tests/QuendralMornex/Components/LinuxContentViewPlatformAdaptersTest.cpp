@@ -14,6 +14,8 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralWorkflowCore/LLMPrompts/VisionInputImagePreparer.h"
+#include "support/HostilePhotos.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 
 namespace quendral {
@@ -177,6 +179,73 @@ TEST(MakeThumbnail, UprightDownScaledCopies)
     files::writeAtomically(text, std::string_view("not an image"));
     EXPECT_FALSE(makeThumbnail(text, 100));
     EXPECT_FALSE(makeThumbnail(folder.filePath(QStringLiteral("missing.jpg")).toStdString(), 100));
+}
+
+/// A BMP of two pixels, its headers from `infoSize` bytes of information
+/// (40 or the fifth version's 124) and the pixels given.
+Bytes twoPixelBmp(std::uint32_t infoSize, std::uint16_t bits, std::uint32_t compression, const Bytes& palette,
+                  const Bytes& pixels)
+{
+    Bytes bmp = {'B', 'M'};
+    const auto put16 = [&bmp](std::uint32_t value) {
+        for (int shift = 0; shift < 16; shift += 8) bmp.push_back(static_cast<std::uint8_t>(value >> shift));
+    };
+    const auto put32 = [&bmp](std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) bmp.push_back(static_cast<std::uint8_t>(value >> shift));
+    };
+    const std::uint32_t pixelsAt = 14 + infoSize + static_cast<std::uint32_t>(palette.size());
+    put32(pixelsAt + static_cast<std::uint32_t>(pixels.size()));
+    put32(0);
+    put32(pixelsAt);
+    put32(infoSize);
+    put32(2);
+    put32(1);
+    put16(1);
+    put16(bits);
+    put32(compression);
+    put32(static_cast<std::uint32_t>(pixels.size()));
+    put32(2835);
+    put32(2835);
+    put32(static_cast<std::uint32_t>(palette.size() / 4));
+    put32(0);
+    bmp.resize(14 + infoSize, 0); // the fifth version's masks, colour space and profile: all empty
+    bmp.insert(bmp.end(), palette.begin(), palette.end());
+    bmp.insert(bmp.end(), pixels.begin(), pixels.end());
+    return bmp;
+}
+
+// One reader decides a photo: what it refuses, another reader never shows
+// in the photo library, and a run refuses it with the same sentence.
+TEST(MakeThumbnail, APhotoItsReaderRefusesIsRefusedByARunToo)
+{
+    QTemporaryDir folder;
+    const Bytes png = images::encodePng(RgbaImage{300, 200, Bytes(300 * 200 * 4, 0xC0)});
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } refused[] = {
+        // Two pixels of colour 1 in run-length code, then the bitmap's end.
+        {"run-length.bmp", twoPixelBmp(40, 8, 1, {0, 0, 255, 0, 255, 0, 0, 0}, {2, 1, 0, 1})},
+        {"empty-masks.bmp", twoPixelBmp(124, 32, 3, {}, Bytes(8, 0x7F))},
+        {"cut-short.png", Bytes(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2))},
+        {"claims-40000x40000.png", test::pngWithOneRow(40000, 40000)},
+    };
+    for (const auto& photo : refused) {
+        SCOPED_TRACE(photo.name);
+        const fs::path file = folder.filePath(QString::fromUtf8(photo.name)).toStdString();
+        files::writeAtomically(file, photo.bytes);
+        EXPECT_FALSE(makeThumbnail(file, 240)) << "the library shows the warning";
+        try {
+            VisionInputImagePreparer::prepareForOpenAI(Url::fromFilePath(file));
+            ADD_FAILURE() << "a run sent it on";
+        } catch (const std::exception& error) {
+            EXPECT_EQ(std::string(error.what()), std::string("Unable to read image data: ") + photo.name);
+        }
+    }
+    const fs::path whole = folder.filePath(QStringLiteral("whole.png")).toStdString();
+    files::writeAtomically(whole, png);
+    EXPECT_TRUE(makeThumbnail(whole, 240));
+    EXPECT_EQ(VisionInputImagePreparer::prepareForOpenAI(Url::fromFilePath(whole)).data, png);
 }
 
 struct ImageThumbnailViewTest : ::testing::Test {

@@ -451,6 +451,59 @@ TEST(SellerWorkspaceLeftoversTest, AnActivationNoteFinishesOnlyTheMoveOfASignInT
     }
 }
 
+// A launch that finishes a sign-in a crash cut short tells the seller so
+// before its window is up: a kill then, or any end before the seller has seen
+// the sentence, leaves it to be told by the next launch, until it is seen.
+TEST(SellerWorkspaceLeftoversTest, WhatALaunchTellsOfASignInItFinishedLastsUntilTheSellerHasSeenIt)
+{
+    const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
+    const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
+    const Date at = date::fromUnixSeconds(1'790'000'000);
+    test_support::AppStoreFixture folder;
+    const SellerWorkspaceStorageCoordinator storage(folder.appDirectoryURL / "seller-workspaces");
+    for (const SellerWorkspaceID& seller : {sellerS, sellerT}) {
+        folder.store().activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
+                                               EbayEnvironment::production);
+    }
+    folder.closeStore();
+    // S's drafts, and the pending work T's sign-in was moving when it was cut
+    // short: copies of S's drafts beside T's own.
+    const auto pathsOfS = storage.workspacePaths(sellerS);
+    const std::vector<SavedListingDraft> ofS = {leftoverDraft("Lamp", pathsOfS.draftImagesDirectoryURL, at),
+                                                leftoverDraft("Clock", pathsOfS.draftImagesDirectoryURL, at)};
+    test_support::workspaceDraftFiles(pathsOfS).saveSavedDrafts(ofS);
+    const auto pending = storage.pendingWorkspacePaths(EbayEnvironment::production);
+    std::vector<SavedListingDraft> pendingDrafts = ofS;
+    pendingDrafts.push_back(leftoverDraft("Vase", pending.draftImagesDirectoryURL, at));
+    for (const SavedListingDraft& draft : ofS) {
+        files::copyFileAtomically(pathsOfS.draftImagesDirectoryURL / draft.images.front().storedFilename,
+                                  pending.draftImagesDirectoryURL / draft.images.front().storedFilename);
+    }
+    test_support::workspaceDraftFiles(pending).saveSavedDrafts(pendingDrafts);
+    const fs::path note = folder.appDirectoryURL / "seller-workspaces" / "pending" / "production-activation.json";
+    files::writeAtomically(note, prettySorted(Json(SellerWorkspaceSummary(sellerT, "", "BUSINESS", "EBAY_US", false,
+                                                                          at, at, std::nullopt))));
+    const std::string wentBack = "2 drafts saved before signing in were copies of drafts in the workspace of "
+                                 "seller-s: they went back there";
+
+    folder.reopenStore();
+    EXPECT_EQ(folder.timesTold(wentBack), 1u) << testing::PrintToString(folder.told);
+    EXPECT_EQ(leftoverTitles(folder.store().drafts()->savedDrafts()), std::vector<std::string>{"Vase"});
+    EXPECT_FALSE(fs::exists(note));
+
+    // Ended before the window showed it, as a kill would end it.
+    folder.closeStore();
+    folder.reopenStore();
+    EXPECT_EQ(folder.timesTold(wentBack), 2u) << "told again, not lost";
+    EXPECT_EQ(leftoverTitles(folder.store().drafts()->savedDrafts()), std::vector<std::string>{"Vase"});
+
+    // Seen and put away, as the window's alert does.
+    folder.store().setSellerWorkspaceNotice(std::nullopt);
+    folder.reopenStore();
+    EXPECT_EQ(folder.timesTold(wentBack), 2u) << "once seen, never told again";
+    EXPECT_FALSE(folder.store().sellerWorkspaceNotice());
+}
+
 /// A process id no process has now: a child that has ended and been reaped.
 pid_t leftoverEndedProcessID()
 {

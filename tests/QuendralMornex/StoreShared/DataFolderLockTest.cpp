@@ -28,6 +28,7 @@
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <grp.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -50,7 +51,15 @@ constexpr const char* secondCopyFolderVariable = "QUENDRAL_SECOND_COPY_DATA_FOLD
 constexpr const char* secondCopyHoldVariable = "QUENDRAL_SECOND_COPY_HOLDS";
 constexpr const char* secondCopyHeedsFileModesVariable = "QUENDRAL_SECOND_COPY_HEEDS_FILE_MODES";
 constexpr const char* secondCopyWithoutLocksVariable = "QUENDRAL_SECOND_COPY_WITHOUT_LOCKS";
+constexpr const char* secondCopyAccountVariable = "QUENDRAL_SECOND_COPY_ACCOUNT";
 constexpr const char* secondCopyLine = "SECOND-COPY ";
+
+/// Makes this process run as the account `id` (user and group), as a copy
+/// another person started on this computer does. Whether it does now.
+bool runAsAccount(uid_t id)
+{
+    return ::setgroups(0, nullptr) == 0 && ::setgid(id) == 0 && ::setuid(id) == 0 && ::geteuid() == id;
+}
 
 /// Makes this thread heed files' modes and owners as a seller's own account
 /// does, also when the tests run as root: without the capabilities that pass
@@ -90,6 +99,12 @@ TEST(DataFolderSecondCopy, OpensTheStore)
 {
     const char* folder = std::getenv(secondCopyFolderVariable);
     if (!folder) GTEST_SKIP() << "runs only as the child of the tests below";
+    if (const char* account = std::getenv(secondCopyAccountVariable);
+        account && !runAsAccount(static_cast<uid_t>(std::strtoul(account, nullptr, 10)))) {
+        std::printf("%scannot run as another account\n", secondCopyLine);
+        std::fflush(stdout);
+        return;
+    }
     // The store takes its lock on this thread.
     if (std::getenv(secondCopyHeedsFileModesVariable) && !heedFileModes()) {
         std::printf("%scannot heed file modes\n", secondCopyLine);
@@ -131,9 +146,10 @@ struct SecondCopy : test_support::ChildTestProcess {
 };
 
 SecondCopy startSecondCopy(const fs::path& dataFolder, bool holds, bool heedsFileModes = false,
-                           bool withoutLocks = false)
+                           bool withoutLocks = false, std::optional<uid_t> account = std::nullopt)
 {
     std::vector<std::string> environment{std::string(secondCopyFolderVariable) + "=" + dataFolder.string()};
+    if (account) environment.push_back(std::string(secondCopyAccountVariable) + "=" + std::to_string(*account));
     if (holds) environment.push_back(std::string(secondCopyHoldVariable) + "=1");
     if (heedsFileModes) environment.push_back(std::string(secondCopyHeedsFileModesVariable) + "=1");
     if (withoutLocks) environment.push_back(std::string(secondCopyWithoutLocksVariable) + "=1");
@@ -371,6 +387,59 @@ TEST_F(DataFolderLockTest, WhereNoLockCanBeTakenEveryCopyIsRefusedAndNothingIsSw
         }
         EXPECT_EQ(folderState(data), before) << "nothing was read, swept or written";
         fs::permissions(above, fs::perms::owner_all);
+    }
+}
+
+// Two people on one computer, each with a copy of the application on one
+// data folder (one beside /tmp, sticky, one in a folder both may write to):
+// the second person's copy cannot open the first one's lock file, and is
+// refused without removing it, while the first copy keeps working.
+TEST_F(DataFolderLockTest, AnotherAccountsCopyThatStillRunsKeepsItsLockWhateverTheFolderAllows)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can start copies under two other accounts";
+    constexpr uid_t firstAccount = 65533;
+    constexpr uid_t secondAccount = 65534;
+    struct Row {
+        const char* name;
+        fs::perms above;
+    };
+    const std::vector<Row> rows = {
+        {"a sticky folder everyone may write to", fs::perms::all | fs::perms::sticky_bit},
+        {"a folder everyone may write to, not sticky", fs::perms::all},
+    };
+    fs::permissions(dataFolder.path(), fs::perms::all);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path above = dataFolder.path() / row.name;
+        const fs::path data = above / "data";
+        fs::create_directories(above);
+        fs::permissions(above, row.above);
+        const fs::path lockFile = DataFolderLock::lockFileURL(data);
+
+        SecondCopy first = startSecondCopy(data, true, false, false, firstAccount);
+        ASSERT_NE(first.pid, 0);
+        ASSERT_EQ(first.nextLine(), "opened");
+        struct stat held {};
+        ASSERT_EQ(::lstat(lockFile.c_str(), &held), 0);
+        EXPECT_EQ(held.st_uid, firstAccount);
+
+        SecondCopy second = startSecondCopy(data, true, false, false, secondAccount);
+        ASSERT_NE(second.pid, 0);
+        const std::optional<std::string> line = second.nextLine();
+        ASSERT_TRUE(line) << "the copy ended without a word";
+        EXPECT_TRUE(line->starts_with("refused: Quendral Mornex cannot use its data in \"" + data.string() + "\": "))
+            << *line;
+        EXPECT_NE(line->find("belongs to another account of this computer"), std::string::npos) << *line;
+        if (line == "opened") ::kill(second.pid, SIGKILL);
+        second.wait();
+
+        struct stat after {};
+        ASSERT_EQ(::lstat(lockFile.c_str(), &after), 0) << "the running copy's lock file is still there";
+        EXPECT_EQ(after.st_ino, held.st_ino) << "and is the one it holds";
+        EXPECT_EQ(after.st_uid, firstAccount);
+        EXPECT_EQ(::kill(first.pid, 0), 0) << "the first copy still runs";
+        ::kill(first.pid, SIGKILL);
+        EXPECT_EQ(first.wait(), -1);
     }
 }
 
