@@ -497,7 +497,7 @@ std::optional<double> emptyFolderSessionPeakMB()
     environment.remove(QStringLiteral("QUENDRAL_SCALE_ROOT"));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--benchmark_filter=^Scale/(Launch|SessionMemory)$"),
+                {QStringLiteral("--benchmark_filter=^Scale/(Launch|SessionMemory)/"),
                  QStringLiteral("--benchmark_format=json")});
     if (!child.waitForFinished(300'000)) return std::nullopt;
     const std::string output = child.readAllStandardOutput().toStdString();
