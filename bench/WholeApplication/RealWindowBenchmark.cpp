@@ -7,12 +7,16 @@
 // the offscreen platform, where the scene graph draws on the UI thread.
 //
 // - FirstShow/<screen>: the first click on each main screen not on screen at
-//   launch, run before anything else shows it (these cases come first):
-//   "max_ui_stall_ms", the longest stretch the UI thread spends without
-//   turning its event loop from the click until the window is still, at
-//   most 50 ms; "ui_ms" all of its work, "to_last_frame_ms" when the
-//   screen stopped changing. Saved Drafts puts its list up in the frame
-//   that first shows its title: "frames_without_cards", at most none.
+//   launch, run before anything else shows it (these cases come first), read
+//   20 times (QUENDRAL_FIRST_SHOW_READINGS), each in a window launched afresh
+//   over the same folder (QUENDRAL_REAL_WINDOW_DRAFTS saved drafts, 5,000
+//   unless given): "max_ui_stall_ms", the longest stretch the UI thread
+//   spends without turning its event loop from the click until the window is
+//   still, in the worst reading, at most 50 ms, beside the median
+//   ("median_ui_stall_ms") and each reading's in the label; "ui_ms" all of
+//   its work, "to_last_frame_ms" when the screen stopped changing (medians).
+//   Saved Drafts puts its list up in the frame that first shows its title:
+//   "frames_without_cards", at most none in any reading.
 // - Idle/<screen>: ten seconds with nothing changing on each main screen and
 //   with a sheet open. Target: no frame drawn (frames, syncs), and the UI and
 //   render threads' processor time together at most 1 % of one core
@@ -57,6 +61,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <chrono>
 #include <map>
@@ -93,29 +98,49 @@ using bench::UIThreadStallMeter;
 
 Q_LOGGING_CATEGORY(benchmarkKeys, "quendral.bench.keys", QtWarningMsg)
 
+/// A number the environment names, else `fallback`.
+int environmentNumber(const char* name, int fallback)
+{
+    const char* given = std::getenv(name);
+    return given && *given ? std::atoi(given) : fallback;
+}
+
 bench::LargeWorkspaceBenchmarkFolder& realWindowFolder()
 {
     static bench::LargeWorkspaceBenchmarkFolder folder(
-        "quendral-real-window-benchmark", {.usageReports = 10'000, .runLogBytes = 0, .categoryLeaves = 20'000});
+        "quendral-real-window-benchmark", {.usageReports = 10'000,
+                                           .runLogBytes = 0,
+                                           .categoryLeaves = 20'000,
+                                           .savedDrafts = environmentNumber("QUENDRAL_REAL_WINDOW_DRAFTS", 5000)});
     return folder;
+}
+
+/// The window the benchmarks type into; each first show's reading launches its own before it.
+RealWindowHarness*& realWindowSlot()
+{
+    static RealWindowHarness* harness = nullptr;
+    return harness;
+}
+
+RealWindowHarness* launchRealWindow()
+{
+    auto* made = new RealWindowHarness(
+        {.appDirectory = realWindowFolder().appDirectory, .windowSize = {1400, 900}, .now = [] {
+             return bench::largeWorkspaceBenchmarkBase + std::chrono::hours(24 * 30);
+         }});
+    made->waitForFirstFrame();
+    // Start-up's last step, the usage reports read on a worker, lands on
+    // the UI thread a while after the first frame: it is not a keystroke's.
+    made->store().finishLoadingRunUsageReports();
+    made->waitForIdle(500ms, 60s);
+    return made;
 }
 
 /// One launch for every benchmark of the program, as a seller keeps the window open.
 RealWindowHarness& realWindow()
 {
-    static RealWindowHarness* harness = [] {
-        auto* made = new RealWindowHarness(
-            {.appDirectory = realWindowFolder().appDirectory, .windowSize = {1400, 900}, .now = [] {
-                 return bench::largeWorkspaceBenchmarkBase + std::chrono::hours(24 * 30);
-             }});
-        made->waitForFirstFrame();
-        // Start-up's last step, the usage reports read on a worker, lands on
-        // the UI thread a while after the first frame: it is not a keystroke's.
-        made->store().finishLoadingRunUsageReports();
-        made->waitForIdle(500ms, 60s);
-        return made;
-    }();
-    return *harness;
+    if (!realWindowSlot()) realWindowSlot() = launchRealWindow();
+    return *realWindowSlot();
 }
 
 QQuickItem* requireItem(RealWindowHarness& window, const QString& name, std::chrono::milliseconds timeout = 20s)
@@ -211,63 +236,148 @@ private:
     QMetaObject::Connection connection_;
 };
 
-/// The first click on `mode` in the sidebar, until `shownItem` shows and the window is still.
-/// With `list`, the frames that show the screen's title or the screen without a card of its list are counted, at
-/// most none.
-void reportFirstShow(benchmark::State& state, MainScreenMode mode, const QString& shownItem, const char* caseName,
-                     std::optional<ListFrames::Names> list = std::nullopt)
+/// One screen's first show as the FirstShow cases read it.
+struct FirstShowScreen {
+    MainScreenMode mode;
+    /// What shows once the screen is up.
+    QString shownItem;
+    /// With a list, the frames that show the screen's title or the screen without a card of its list are counted.
+    std::optional<ListFrames::Names> list;
+};
+
+const std::vector<FirstShowScreen>& firstShowScreens()
 {
-    RealWindowHarness& window = realWindow();
-    if (screensShown().contains(mode)) {
+    static const std::vector<FirstShowScreen> screens{
+        // Its list comes up in the frame its title does.
+        {MainScreenMode::drafts, QStringLiteral("savedDraftCard_1"),
+         ListFrames::Names{.title = QStringLiteral("Saved Drafts"),
+                           .slot = QStringLiteral("savedDraftsWorkspace"),
+                           .list = QStringLiteral("savedDraftsCardList")}},
+        {MainScreenMode::publishedHistory, QStringLiteral("publishedCard_0"), std::nullopt},
+        {MainScreenMode::sellerActiveListings, QStringLiteral("sellerListingsTable"), std::nullopt},
+        {MainScreenMode::runUsage, QStringLiteral("aiUsageHistoryTable"), std::nullopt},
+    };
+    return screens;
+}
+
+/// One reading of one screen's first show.
+struct FirstShowReading {
+    double maxUIStallMs = 0;
+    double maxTurnWallMs = 0;
+    bench::Stretch shown;
+    int framesShowingScreen = 0;
+    int framesWithoutCards = 0;
+};
+
+/// How often each first show is read (QUENDRAL_FIRST_SHOW_READINGS, 20 unless given): a miss one time in six
+/// shows in most runs of twenty.
+int firstShowReadingCount() { return std::max(1, environmentNumber("QUENDRAL_FIRST_SHOW_READINGS", 20)); }
+
+/// The first click on `screen` in the sidebar, until its item shows and the window is still.
+FirstShowReading readFirstShow(RealWindowHarness& window, const FirstShowScreen& screen)
+{
+    window.waitForIdle(500ms, 30s);
+    UIThreadStallMeter meter;
+    std::optional<ListFrames> frames;
+    if (screen.list) frames.emplace(window.window(), *screen.list);
+    FirstShowReading reading;
+    meter.start();
+    reading.shown = window.measureShow([&] { showScreen(window, screen.mode); }, screen.shownItem);
+    meter.stop();
+    reading.maxUIStallMs = meter.longestCPUMs();
+    reading.maxTurnWallMs = meter.longestWallMs();
+    if (frames) {
+        reading.framesShowingScreen = frames->shown();
+        reading.framesWithoutCards = frames->withoutCards();
+    }
+    return reading;
+}
+
+/// Every screen's first show, read in windows launched afresh, one launch a reading; the last launch stays
+/// as the window the other cases go on in. Read once, by the first FirstShow case.
+const std::map<MainScreenMode, std::vector<FirstShowReading>>& firstShowReadings()
+{
+    static const std::map<MainScreenMode, std::vector<FirstShowReading>> readings = [] {
+        std::map<MainScreenMode, std::vector<FirstShowReading>> read;
+        const int count = firstShowReadingCount();
+        for (int reading = 0; reading < count; ++reading) {
+            delete realWindowSlot();
+            realWindowSlot() = nullptr;
+            screensShown().clear();
+            RealWindowHarness& window = realWindow();
+            for (const FirstShowScreen& screen : firstShowScreens())
+                read[screen.mode].push_back(readFirstShow(window, screen));
+        }
+        return read;
+    }();
+    return readings;
+}
+
+/// Reports the readings of `mode`'s first show: the median and the largest of each figure, every reading's
+/// longest stall held to the goal.
+void reportFirstShow(benchmark::State& state, MainScreenMode mode, const char* caseName)
+{
+    if (screensShown().contains(mode) && !realWindowSlot()) {
         state.SkipWithError("the screen showed before: run the FirstShow cases first, in a process of their own");
         return;
     }
-    window.waitForIdle(500ms, 30s);
-    UIThreadStallMeter meter;
-    bench::Stretch shown;
-    std::optional<ListFrames> frames;
-    if (list) frames.emplace(window.window(), *list);
-    for (auto _ : state) {
-        meter.start();
-        shown = window.measureShow([&] { showScreen(window, mode); }, shownItem);
-        meter.stop();
-    }
-    state.counters["ui_ms"] = shown.cpu.uiMs;
-    state.counters["render_ms"] = shown.cpu.renderMs;
-    state.counters["to_last_frame_ms"] = shown.toLastFrameMs;
-    state.counters["frames"] = static_cast<double>(shown.frames.swapped);
-    state.counters["max_ui_stall_ms"] = meter.longestCPUMs();
-    state.counters["max_turn_wall_ms"] = meter.longestWallMs();
+    const std::vector<FirstShowReading>* readings = nullptr;
+    for (auto _ : state) readings = &firstShowReadings().at(mode);
+    const auto figures = [&](auto figure) {
+        std::vector<double> values;
+        for (const FirstShowReading& reading : *readings) values.push_back(figure(reading));
+        return values;
+    };
+    const std::vector<double> stalls = figures([](const FirstShowReading& r) { return r.maxUIStallMs; });
+    const std::vector<double> walls = figures([](const FirstShowReading& r) { return r.maxTurnWallMs; });
+    const std::vector<double> ui = figures([](const FirstShowReading& r) { return r.shown.cpu.uiMs; });
+    const std::vector<double> render = figures([](const FirstShowReading& r) { return r.shown.cpu.renderMs; });
+    const std::vector<double> toLastFrame = figures([](const FirstShowReading& r) { return r.shown.toLastFrameMs; });
+    const std::vector<double> frames =
+        figures([](const FirstShowReading& r) { return static_cast<double>(r.shown.frames.swapped); });
+    state.counters["readings"] = static_cast<double>(readings->size());
+    state.counters["max_ui_stall_ms"] = bench::largest(stalls);
+    state.counters["median_ui_stall_ms"] = bench::median(stalls);
+    state.counters["stalls_over_50ms"] =
+        static_cast<double>(std::ranges::count_if(stalls, [](double stall) { return stall > 50; }));
+    state.counters["max_turn_wall_ms"] = bench::largest(walls);
+    state.counters["ui_ms"] = bench::median(ui);
+    state.counters["max_ui_ms"] = bench::largest(ui);
+    state.counters["render_ms"] = bench::median(render);
+    state.counters["to_last_frame_ms"] = bench::median(toLastFrame);
+    state.counters["frames"] = bench::median(frames);
     GoalChecks goals(state, caseName);
-    goals.check("max_ui_stall_ms", meter.longestCPUMs(), 50);
-    if (frames) {
-        state.counters["frames_showing_screen"] = frames->shown();
-        state.counters["frames_without_cards"] = frames->withoutCards();
-        goals.check("frames_without_cards", frames->withoutCards(), 0);
+    goals.check("max_ui_stall_ms", bench::largest(stalls), 50);
+    const auto& screen = *std::ranges::find(firstShowScreens(), mode, &FirstShowScreen::mode);
+    if (screen.list) {
+        const std::vector<double> showing =
+            figures([](const FirstShowReading& r) { return static_cast<double>(r.framesShowingScreen); });
+        const std::vector<double> withoutCards =
+            figures([](const FirstShowReading& r) { return static_cast<double>(r.framesWithoutCards); });
+        state.counters["frames_showing_screen"] = bench::median(showing);
+        state.counters["frames_without_cards"] = bench::largest(withoutCards);
+        goals.check("frames_without_cards", bench::largest(withoutCards), 0);
     }
-    goals.label("");
+    std::string label;
+    for (const double stall : stalls) label += (label.empty() ? "stalls " : " ") + std::to_string(std::lround(stall));
+    goals.label(label);
 }
 
 void FirstShowSavedDrafts(benchmark::State& state)
 {
-    // Its list comes up in the frame its title does.
-    reportFirstShow(state, MainScreenMode::drafts, QStringLiteral("savedDraftCard_1"), "FirstShow/SavedDrafts",
-                    ListFrames::Names{.title = QStringLiteral("Saved Drafts"),
-                                      .slot = QStringLiteral("savedDraftsWorkspace"),
-                                      .list = QStringLiteral("savedDraftsCardList")});
+    reportFirstShow(state, MainScreenMode::drafts, "FirstShow/SavedDrafts");
 }
 BENCHMARK(FirstShowSavedDrafts)->Name("FirstShow/SavedDrafts")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void FirstShowPublished(benchmark::State& state)
 {
-    reportFirstShow(state, MainScreenMode::publishedHistory, QStringLiteral("publishedCard_0"), "FirstShow/Published");
+    reportFirstShow(state, MainScreenMode::publishedHistory, "FirstShow/Published");
 }
 BENCHMARK(FirstShowPublished)->Name("FirstShow/Published")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void FirstShowLiveListings(benchmark::State& state)
 {
-    reportFirstShow(state, MainScreenMode::sellerActiveListings, QStringLiteral("sellerListingsTable"),
-                    "FirstShow/LiveListings");
+    reportFirstShow(state, MainScreenMode::sellerActiveListings, "FirstShow/LiveListings");
 }
 BENCHMARK(FirstShowLiveListings)
     ->Name("FirstShow/LiveListings")
@@ -277,7 +387,7 @@ BENCHMARK(FirstShowLiveListings)
 
 void FirstShowAIUsage(benchmark::State& state)
 {
-    reportFirstShow(state, MainScreenMode::runUsage, QStringLiteral("aiUsageHistoryTable"), "FirstShow/AIUsage");
+    reportFirstShow(state, MainScreenMode::runUsage, "FirstShow/AIUsage");
 }
 BENCHMARK(FirstShowAIUsage)->Name("FirstShow/AIUsage")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

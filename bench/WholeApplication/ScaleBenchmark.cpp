@@ -33,12 +33,16 @@
 //   UI-thread processor time; it must not grow with the data.
 // - Scale/SessionMemory: after Scale/Keystroke (Saved Drafts shown, a draft
 //   edited and autosaved) and every other main screen shown in turn (AI
-//   Usage with its reports, Live eBay Listings with their rows), the peak
-//   and present resident size over the folder's bytes as launched
-//   ("session_memory_ratio" at most 2; an empty folder holds no data to be
-//   within twice of), not only at launch: the peak of the launch or of
-//   anything since, with the bare parse run in a process of its own.
-//   Beside it what the present size is made of: anonymous memory, mapped
+//   Usage with its reports, Live eBay Listings with their rows, or an empty
+//   folder's empty states), the peak resident size of the session, not only
+//   at launch: the peak of the launch or of anything since, with the bare
+//   parse run in a process of its own. Two goals, read in the same run: the
+//   floor, an empty folder's session (this one at 0 drafts, else one run in
+//   a child process), at most 1.6 times a plain Qt Quick window with the
+//   same modules (PlainWindow.h, a child process too:
+//   "floor_over_plain_window"), and what the data adds to the floor at most
+//   the data's own bytes ("data_added_over_data"). Beside them what the
+//   present size is made of: anonymous memory, mapped
 //   files (libraries, the software renderer's code) and shared memory, and
 //   of the anonymous part the allocator's blocks in use, so that a reading
 //   says whether a cut is to be found in what the application keeps or in
@@ -60,7 +64,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStyleHints>
@@ -72,6 +79,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -93,6 +101,7 @@
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "GoalChecks.h"
+#include "PlainWindow.h"
 #include "RealWindowHarness.h"
 
 namespace {
@@ -477,6 +486,28 @@ std::string screenName(MainScreenMode mode)
     return "screen";
 }
 
+/// The peak resident size of an empty folder's session (Scale/Launch and
+/// Scale/SessionMemory at 0 drafts), read in a child process of this program;
+/// nothing when it failed.
+std::optional<double> emptyFolderSessionPeakMB()
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUENDRAL_SCALE_DRAFTS"), QStringLiteral("0"));
+    environment.remove(QStringLiteral("QUENDRAL_SCALE_ROOT"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--benchmark_filter=^Scale/(Launch|SessionMemory)/"),
+                 QStringLiteral("--benchmark_format=json")});
+    if (!child.waitForFinished(300'000)) return std::nullopt;
+    const std::string output = child.readAllStandardOutput().toStdString();
+    const std::string name = "\"session_peak_rss_mb\":";
+    const std::size_t at = output.find(name);
+    if (at == std::string::npos) return std::nullopt;
+    const double peakMB = std::atof(output.c_str() + at + name.size());
+    return peakMB > 0 ? std::optional(peakMB) : std::nullopt;
+}
+
 /// After Scale/Keystroke: Saved Drafts has shown and a draft was edited and
 /// saved; then every other main screen shows in turn, each with what it reads
 /// when first shown (the usage reports, the cached listings' rows) in.
@@ -485,15 +516,26 @@ void ScaleSessionMemory(benchmark::State& state)
     RealWindowHarness& window = scaleWindow();
     // The data the session is held to is the seller's folder as launched, not
     // what the session itself wrote into it since (an empty folder's session
-    // writes some 26 KB, which no memory can be within twice of).
+    // writes some 26 KB).
     const double dataBytes = launchDataBytes();
+    const bool empty = scaleDrafts() == 0;
     for (auto _ : state) {
         for (const MainScreenMode mode : allMainScreenModes) {
             window.showScreen(mode);
             if (mode == MainScreenMode::runUsage) {
                 window.waitUntil([&] { return window.store().runs()->runUsageReportsLoaded(); }, 60s);
             } else if (mode == MainScreenMode::sellerActiveListings) {
-                window.waitForItem(QStringLiteral("sellerListingsTable"), 60s);
+                // An empty folder has no cached listings: its screen shows the empty state, never the table.
+                if (empty) {
+                    window.waitUntil(
+                        [] {
+                            QQuickItem* slot = RealWindowHarness::item(QStringLiteral("sellerListingsWorkspace"));
+                            return slot && slot->property("made").toBool();
+                        },
+                        60s);
+                } else {
+                    window.waitForItem(QStringLiteral("sellerListingsTable"), 60s);
+                }
             }
             // A focused field's blinking cursor keeps the window from coming to rest: a bounded wait.
             window.waitForIdle(500ms, 10s);
@@ -506,8 +548,9 @@ void ScaleSessionMemory(benchmark::State& state)
     // The launch's peak, or the peak since: the bare parse ran apart.
     const double peakKB = statusKilobytes("VmHWM");
     const double presentKB = statusKilobytes("VmRSS");
+    const double peakMB = peakKB * 1024.0 / 1e6;
     state.counters["data_mb"] = dataBytes / 1e6;
-    state.counters["session_peak_rss_mb"] = peakKB * 1024.0 / 1e6;
+    state.counters["session_peak_rss_mb"] = peakMB;
     state.counters["session_rss_mb"] = presentKB * 1024.0 / 1e6;
     state.counters["session_memory_ratio"] = dataBytes > 0 ? peakKB * 1024.0 / dataBytes : 0;
     state.counters["session_rss_anon_mb"] = statusKilobytes("RssAnon") * 1024.0 / 1e6;
@@ -515,9 +558,30 @@ void ScaleSessionMemory(benchmark::State& state)
     state.counters["session_rss_shmem_mb"] = statusKilobytes("RssShmem") * 1024.0 / 1e6;
     const struct mallinfo2 heap = ::mallinfo2();
     state.counters["session_heap_in_use_mb"] = static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
+    // The two goals: the floor (an empty folder's session) against a plain Qt
+    // Quick window with the same modules, both read in this run, and what the
+    // data adds to the floor against the data.
     GoalChecks goals(state, "Scale/SessionMemory");
-    if (dataBytes > 0) goals.check("session_peak_rss_over_data", peakKB * 1024.0 / dataBytes, 2.0);
-    goals.label(RealWindowHarness::item(QStringLiteral("savedDraftCard_1")) ? "" : "Saved Drafts never showed: run Scale/Keystroke first");
+    const std::optional<bench::ResidentMemory> plain = bench::plainWindowMemory();
+    const std::optional<double> floorMB = empty ? std::optional(peakMB) : emptyFolderSessionPeakMB();
+    if (!plain || !floorMB) {
+        state.SkipWithError(!plain ? "the plain window did not draw" : "the empty folder's session did not run");
+        return;
+    }
+    state.counters["plain_window_peak_rss_mb"] = plain->peakMB;
+    state.counters["plain_window_rss_mb"] = plain->presentMB;
+    state.counters["floor_peak_rss_mb"] = *floorMB;
+    state.counters["floor_over_plain_window"] = *floorMB / plain->peakMB;
+    goals.check("floor_over_plain_window", *floorMB / plain->peakMB, 1.6);
+    if (!empty) {
+        const double addedMB = std::max(0.0, peakMB - *floorMB);
+        state.counters["data_added_mb"] = addedMB;
+        state.counters["data_added_over_data"] = dataBytes > 0 ? addedMB * 1e6 / dataBytes : 0;
+        if (dataBytes > 0) goals.check("data_added_over_data", addedMB * 1e6 / dataBytes, 1.0);
+    }
+    goals.label(empty || RealWindowHarness::item(QStringLiteral("savedDraftCard_1"))
+                    ? ""
+                    : "Saved Drafts never showed: run Scale/Keystroke first");
 }
 BENCHMARK(ScaleSessionMemory)
     ->Name("Scale/SessionMemory")

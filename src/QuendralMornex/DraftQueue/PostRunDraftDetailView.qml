@@ -25,6 +25,7 @@ Item {
     objectName: "postRunDraftDetailView"
 
     onRowIdChanged: {
+        placeKeeper.reset()
         scroller.contentItem.contentY = 0
         settledCollection.restart()
     }
@@ -46,6 +47,14 @@ Item {
 
     SavedDraftFieldEditorModel { id: fieldEditorModel }
 
+    // The readiness card comes and goes as the seller types: the field typed in stays where it is.
+    TypingPlaceKeeper {
+        id: placeKeeper
+        viewport: scroller.contentItem
+        column: sections
+        space: readinessCard.visible ? readinessCard.height + sections.spacing : 0
+    }
+
     OverflowScrollView {
         id: scroller
         objectName: "postRunDraftDetailScroll"
@@ -58,10 +67,11 @@ Item {
             objectName: "postRunDraftDetailSections"
             width: scroller.availableWidth
             spacing: 12
-            topPadding: 4
+            topPadding: 4 + placeKeeper.heldSpace
             bottomPadding: 4
 
             ListingSectionShell {
+                id: readinessCard
                 objectName: "postRunReadinessCard"
                 visible: view.shows("readiness")
                 width: view.sectionWidth

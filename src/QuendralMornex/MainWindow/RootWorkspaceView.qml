@@ -45,6 +45,8 @@ Item {
             Layout.maximumWidth: 248
             Layout.fillHeight: true
             navigation: root.navigation
+            // Under an overlay that takes the window's clicks the tools are as dead as they look.
+            toolsEnabled: !(blockingOverlay.shown && blockingOverlay.takesClicks)
         }
 
         ColumnLayout {
@@ -96,6 +98,7 @@ Item {
     }
 
     WorkspaceBlockingOverlay {
+        id: blockingOverlay
         objectName: "workspaceOverlay"
         anchors.fill: parent
         z: root.rootWorkspace ? root.rootWorkspace.overlayStackingOrder : 10

@@ -11,6 +11,8 @@ AbstractButton {
     property string systemImage
 
     hoverEnabled: true
+    // As the navigation items: a tool that takes no click looks it.
+    opacity: enabled ? 1 : 0.5
     leftPadding: 12
     rightPadding: 12
     topPadding: 9

@@ -13,6 +13,8 @@ Item {
     id: overlay
 
     property OverlayCard card: null
+    /// Whether the dim layer takes the window's clicks (all but an identification run's).
+    readonly property bool takesClicks: !(card && card.passesClicksThrough)
     readonly property var rows: card ? card.rows : []
 
     readonly property color stopTint: card && card.isStopMuted ? AppPalette.mutedInk : AppPalette.accent
@@ -42,7 +44,7 @@ Item {
         MouseArea {
             objectName: "blockingOverlayDimInput"
             anchors.fill: parent
-            enabled: !(overlay.card && overlay.card.passesClicksThrough)
+            enabled: overlay.takesClicks
             acceptedButtons: Qt.AllButtons
             hoverEnabled: true
             onWheel: wheel => wheel.accepted = true

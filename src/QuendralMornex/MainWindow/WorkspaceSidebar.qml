@@ -8,6 +8,8 @@ PanelCard {
     id: sidebar
 
     property WorkspaceNavigation navigation
+    /// Whether the Tools buttons take clicks; they look disabled while they do not.
+    property bool toolsEnabled: true
     // Read once for every change the navigation announces, not once for each button.
     readonly property var navigationItems: navigation ? navigation.navigationItems : []
     // What a button about to go shows meanwhile, once the list has become shorter.
@@ -73,6 +75,7 @@ PanelCard {
                     Layout.fillWidth: true
                     title: modelData.title
                     systemImage: modelData.systemImage
+                    enabled: sidebar.toolsEnabled
                     onClicked: sidebar.navigation.openTool(index)
                 }
             }

@@ -108,6 +108,9 @@ Item {
             height: Math.max(0, parent.height - actionBar.height - parent.spacing)
             clip: true
             contentWidth: availableWidth
+            // The bar's gutter is kept whether the bar shows or not: a record's cards nearly always fill the
+            // pane, and the bar coming as they do would narrow the pane and lay the description out again.
+            rightPadding: ScrollBar.vertical.width + 2
 
             Column {
                 width: scroller.availableWidth
@@ -148,7 +151,8 @@ Item {
                         selectByMouse: true
                         wrapMode: TextEdit.Wrap
                         textFormat: TextEdit.PlainText
-                        text: pane.detail ? pane.detail.descriptionText : ""
+                        // Laid out once the pane has its width, never at none first.
+                        text: pane.detail && width > 0 ? pane.detail.descriptionText : ""
                         font: AppFonts.font(AppFonts.regular, 11)
                         color: AppPalette.ink
                     }

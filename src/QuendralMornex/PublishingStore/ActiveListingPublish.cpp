@@ -62,12 +62,12 @@ std::string livePublishAccountRefreshReason(const std::optional<EbayAccountDataS
 void refuseLivePublishAccountRefreshWithoutCredentials(const EbayOAuthEnvironmentCredentials& credentials)
 {
     if (!EbayAuthorizationCoordinator::hasRunnableUserOAuthCredentials(credentials)) {
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, "Authorize eBay OAuth before publishing live business-policy listings.");
+        throw OpenAIItemIdentifierError::checkRefused(
+            "Authorize eBay OAuth before publishing live business-policy listings.");
     }
     if (!EbayAuthorizationCoordinator::hasRunnableApplicationCredentials(credentials)) {
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, "Missing eBay Client ID or Client Secret before publishing live business-policy listings.");
+        throw OpenAIItemIdentifierError::checkRefused(
+            "Missing eBay Client ID or Client Secret before publishing live business-policy listings.");
     }
 }
 

@@ -25,7 +25,18 @@ Item {
 
     // Another draft starts again from the top; the same one redrawn keeps its place.
     readonly property string shownDraftID: detail ? detail.draftID : ""
-    onShownDraftIDChanged: if (scroller.contentItem) scroller.contentItem.contentY = 0
+    onShownDraftIDChanged: {
+        placeKeeper.reset()
+        if (scroller.contentItem) scroller.contentItem.contentY = 0
+    }
+
+    // The readiness card comes and goes as the seller types: the field typed in stays where it is.
+    TypingPlaceKeeper {
+        id: placeKeeper
+        viewport: scroller.contentItem
+        column: sections
+        space: readinessCard.visible ? readinessCard.height + sections.spacing : 0
+    }
 
     SavedDraftFieldEditorModel { id: fieldEditorModel }
 
@@ -92,10 +103,11 @@ Item {
                     id: sections
                     width: scroller.availableWidth
                     spacing: 12
-                    topPadding: 4
+                    topPadding: 4 + placeKeeper.heldSpace
                     bottomPadding: 4
 
                     ListingSectionShell {
+                        id: readinessCard
                         objectName: "savedDraftReadinessCard"
                         liesOnBackdrop: true
                         visible: pane.detail ? !pane.detail.isReady : false

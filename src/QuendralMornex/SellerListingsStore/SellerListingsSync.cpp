@@ -182,7 +182,7 @@ void SellerListingsStore::refuseListingsSyncWithoutSignIn(const ListingsSyncRun&
     // that tells the seller what to set up.
     const auto refuse = [&](const std::string& status, const std::string& message) {
         finishListingsSyncLock(run, AppOperationStatus::failed(status), message, std::nullopt, message, true);
-        throw OpenAIItemIdentifierError::requestFailed(-1, message);
+        throw OpenAIItemIdentifierError::checkRefused(message);
     };
     if (!run.credentials.holdsSession()) {
         refuse("Authorize eBay OAuth before syncing listings.",

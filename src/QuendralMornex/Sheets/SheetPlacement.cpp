@@ -46,6 +46,14 @@ SheetFrame placeSheet(const SheetPlacementRequest& request)
     return {.geometry = QRect(topLeft, size), .minimumSize = minimumSize, .maximumSize = maximumSize};
 }
 
+SheetFrame placeMainWindow(const SheetPlacementRequest& request)
+{
+    SheetFrame placed = placeSheet(request);
+    placed.minimumSize = request.minimumSize;
+    placed.geometry.setSize(placed.geometry.size().expandedTo(request.minimumSize));
+    return placed;
+}
+
 void SheetPlacement::showOver(QWindow* sheet, QWindow* host) const
 {
     if (!sheet) return;
@@ -64,6 +72,22 @@ void SheetPlacement::showOver(QWindow* sheet, QWindow* host) const
     sheet->setGeometry(frame.geometry);
     sheet->show();
     sheet->requestActivate();
+}
+
+void SheetPlacement::fitMainWindow(QWindow* window) const
+{
+    if (!window) return;
+    // Made before it shows, so that the frame is known where the platform knows it before the map.
+    window->create();
+    QScreen* screen = window->screen();
+    const SheetFrame frame = placeMainWindow({.size = window->size(),
+                                              .minimumSize = window->minimumSize(),
+                                              .maximumSize = window->maximumSize(),
+                                              .hostGeometry = window->geometry(),
+                                              .availableGeometry = screen ? screen->availableGeometry() : QRect(),
+                                              .frameMargins = window->frameMargins()});
+    // A window that fits keeps where the window manager puts it.
+    if (frame.geometry.size() != window->size()) window->setGeometry(frame.geometry);
 }
 
 } // namespace quendral

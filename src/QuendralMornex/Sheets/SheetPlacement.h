@@ -41,6 +41,12 @@ struct SheetFrame {
 
 SheetFrame placeSheet(const SheetPlacementRequest& request);
 
+/// The main window by the sheets' rule, over where it stands: at its size
+/// where the screen has room, else within the screen's available area. Its
+/// minimum is what the root view needs, so it never gives way: on a screen
+/// smaller than that the window keeps its minimum.
+SheetFrame placeMainWindow(const SheetPlacementRequest& request);
+
 /// For QML: every sheet's opener shows it through here.
 class SheetPlacement : public QObject {
     Q_OBJECT
@@ -55,6 +61,9 @@ public:
     /// one), makes it transient for `host`, centres it over `host` and shows
     /// it, active. The sheet's own size and bounds are what it asks for.
     Q_INVOKABLE void showOver(QWindow* sheet, QWindow* host) const;
+
+    /// Fits the main window, as it opens, to the screen it lies on.
+    Q_INVOKABLE void fitMainWindow(QWindow* window) const;
 };
 
 } // namespace quendral

@@ -9,6 +9,7 @@ ApplicationWindow {
     required property QuendralMornexApp app
     readonly property alias aboutWindow: aboutWindow
 
+    // The opening size, fitted to the screen's available area as it opens (never below the minimum).
     width: ViewDensities.openingWindowWidth
     height: ViewDensities.openingWindowHeight
     // The root view's floor: room for the sidebar beside the smallest workspace.
@@ -39,6 +40,8 @@ ApplicationWindow {
     }
 
     Component.onCompleted: {
+        // Before it shows: on a screen lower than the opening height it opens within the screen.
+        SheetPlacement.fitMainWindow(mainWindow)
         app.watchHowWindowDraws(mainWindow)
         requestActivate()
     }

@@ -162,12 +162,12 @@ Detail::Dependencies AppStore::ebayActiveListingDetailCoordinatorDependencies(co
 void AppStore::clearCachedEbaySellerListings(EbayEnvironment environment)
 {
     if (sellerListings_->isSyncingEbaySellerListings()) {
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, "Wait for the active listings sync to finish before clearing the local cache.");
+        throw OpenAIItemIdentifierError::checkRefused(
+            "Wait for the active listings sync to finish before clearing the local cache.");
     }
     if (!sellerListings_->refreshingEbaySellerActiveListingDetailIDs().empty()) {
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, "Wait for the current listing detail refresh to finish before clearing the local cache.");
+        throw OpenAIItemIdentifierError::checkRefused(
+            "Wait for the current listing detail refresh to finish before clearing the local cache.");
     }
     ebaySnapshotStore().clearSellerListingsCache(environment);
     auto cached = sellerListings_->ebaySellerListingsByEnvironment();

@@ -24,7 +24,7 @@ DraftCategoryRebuildResult AppStore::rebuildSavedDraftSnapshotForCategoryChange(
 {
     const DraftCategoryChangeRebuildCoordinator::Request rebuild = context.onUiThread([&] {
         const SavedListingDraft* draft = drafts_->savedDraftWithID(request.draftID);
-        if (!draft) throw OpenAIItemIdentifierError::requestFailed(-1, "Draft not found.");
+        if (!draft) throw OpenAIItemIdentifierError::checkRefused("Draft not found.");
         std::vector<Url> imageURLs = savedDraftPhotoFileURLs(request.images);
         return DraftCategoryChangeRebuildCoordinator::Request{.currentSnapshot = request.currentSnapshot,
                                                               .selectedCategory = request.selectedCategory,

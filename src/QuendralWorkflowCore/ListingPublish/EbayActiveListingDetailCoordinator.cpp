@@ -185,8 +185,8 @@ std::function<HttpResponse(const HttpRequest&)> liveDownloadResponse(Cancellatio
         const auto address = Url::parse(request.url);
         const std::string scheme = address ? address->scheme() : std::string();
         if (scheme != "http" && scheme != "https")
-            throw OpenAIItemIdentifierError::requestFailed(-1, "Image download failed for " + request.url +
-                                                                   ": only http and https addresses are downloaded.");
+            throw OpenAIItemIdentifierError::checkRefused("Image download failed for " + request.url +
+                                                          ": only http and https addresses are downloaded.");
         cancellation.throwIfCancelled();
         return client->send(request, &cancellation);
     };
@@ -210,9 +210,9 @@ std::function<HttpResponse(const HttpRequest&)> secureListingImageDownload(
         if (!isDownloadableListingImageAddress(request.url, trustedOrigins)) {
             const auto parsed = Url::parse(text::trimmed(request.url));
             const std::string component = parsed ? parsed->lastPathComponent() : std::string();
-            throw OpenAIItemIdentifierError::requestFailed(
-                -1, "Image download failed for " + (component.empty() ? std::string("a listing photo") : component) +
-                        ": only https addresses are downloaded.");
+            throw OpenAIItemIdentifierError::checkRefused(
+                "Image download failed for " + (component.empty() ? std::string("a listing photo") : component) +
+                ": only https addresses are downloaded.");
         }
         return download(request);
     };

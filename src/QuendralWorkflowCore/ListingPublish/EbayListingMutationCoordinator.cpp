@@ -26,10 +26,9 @@ EbayOAuthEnvironmentCredentials authorizedMutationCredentials(const Authorizatio
 {
     const auto& credentials = authorization.credentials;
     if (!credentials.holdsSession())
-        throw OpenAIItemIdentifierError::requestFailed(-1, authorization.authorizationPolicy.missingStoredTokenMessage);
+        throw OpenAIItemIdentifierError::checkRefused(authorization.authorizationPolicy.missingStoredTokenMessage);
     if (credentials.clientID.empty() || credentials.clientSecret.empty())
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, authorization.authorizationPolicy.missingClientCredentialsMessage);
+        throw OpenAIItemIdentifierError::checkRefused(authorization.authorizationPolicy.missingClientCredentialsMessage);
     auto ready = dependencies.ensureAuthorizationReadyForRun(authorization.environment, credentials);
     const std::string line = text::trimmed(authorization.authorizationPolicy.successLogMessage);
     if (!line.empty() && authorization.requestLogger) authorization.requestLogger(line);

@@ -98,6 +98,27 @@ struct SheetsOnALaptopScreenSceneTest : ::testing::Test, test_support::SeededWor
     }
 };
 
+TEST_F(SheetsOnALaptopScreenSceneTest, TheMainWindowOpensWithinTheScreen)
+{
+    launch(QSize());
+    QQuickWindow* window = scene().window();
+    const QRect available = window->screen()->availableGeometry();
+    const QMargins frame = window->frameMargins();
+    if (!onTheLaptopScreen()) {
+        // A desktop's screen has room: the opening size.
+        EXPECT_EQ(window->size(), QSize(1200, 820));
+        quit();
+        runAgainOnTheLaptopScreen();
+        return;
+    }
+    EXPECT_EQ(window->size(), QSize(1200, available.height() - frame.top() - frame.bottom()));
+    EXPECT_TRUE(available.contains(window->frameGeometry())) << "the window's frame lies on the screen";
+    EXPECT_EQ(window->minimumSize(), QSize(1200, 700)) << "the root view's floor holds";
+    scene().settle(100ms);
+    EXPECT_TRUE(waitForItem(QStringLiteral("sidebarItem_drafts"))) << "the window draws at the size it opened at";
+    quit();
+}
+
 TEST_F(SheetsOnALaptopScreenSceneTest, EverySheetFitsTheScreenWithAllItHoldsInReach)
 {
     if (!onTheLaptopScreen()) {

@@ -232,6 +232,11 @@ TEST_F(MainWindowSceneTest, AnOverlayFadingOutTakesNoClicks)
     ASSERT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("workspaceOverlay"))->opacity() == 1; }));
     scene->click(QStringLiteral("sidebarItem_fastID"));
     EXPECT_EQ(view->viewState().shellState().mainScreenMode, MainScreenMode::draftBuilder);
+    // The Tools buttons beneath take no click either, and look it, as the navigation items do.
+    QQuickItem* profileTool = scene->item(QStringLiteral("sidebarTool_profile"));
+    ASSERT_TRUE(profileTool);
+    EXPECT_FALSE(profileTool->isEnabled());
+    EXPECT_LT(profileTool->opacity(), 1) << "a tool that takes no click looks disabled";
 
     // Once it has ended, the next click reaches the window, though the overlay is still fading out.
     view->viewState().updateOperationsState(
@@ -239,6 +244,8 @@ TEST_F(MainWindowSceneTest, AnOverlayFadingOutTakesNoClicks)
     if (!shows(QStringLiteral("workspaceOverlay"))) GTEST_SKIP() << "the machine took longer than the fade";
     scene->click(QStringLiteral("sidebarItem_fastID"));
     EXPECT_EQ(view->viewState().shellState().mainScreenMode, MainScreenMode::fastID);
+    EXPECT_TRUE(profileTool->isEnabled());
+    EXPECT_EQ(profileTool->opacity(), 1);
 }
 
 TEST_F(MainWindowSceneTest, TheProfileToolOpensTheSheetOverItsBackend)

@@ -141,8 +141,7 @@ TEST_F(ActiveListingPublishTest, TheReasonIsLoggedBeforeTheUserTokenRefusalWhich
                 return 0;
             });
         });
-        EXPECT_EQ(message, "API request failed (-1): Authorize eBay OAuth before publishing live business-policy "
-                           "listings.");
+        EXPECT_EQ(message, "Authorize eBay OAuth before publishing live business-policy listings.");
         EXPECT_EQ(*lines, std::vector<std::string>{"Refreshing eBay account data before live business-policy "
                                                    "publish because " +
                                                    c.reason + "."});

@@ -270,7 +270,7 @@ TEST_F(AppStoreActiveListingLegacyReviseTest, WithoutClientKeysNeitherCatalogIsA
 
     const std::string message = messageOf([&] { revise(edits(detail, working)); });
 
-    EXPECT_EQ(message, "API request failed (-1): Missing eBay Client ID or Client Secret for Live.");
+    EXPECT_EQ(message, "Missing eBay Client ID or Client Secret for Live.");
     EXPECT_EQ(catalogFetches(), 0U);
     EXPECT_EQ(returnRuleFetches(), 0U);
     EXPECT_TRUE(trading.requests("ReviseFixedPriceItem").empty());

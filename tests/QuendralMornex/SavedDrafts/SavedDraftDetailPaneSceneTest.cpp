@@ -2,7 +2,8 @@
 // the window's confirmations: screenshots of a draft that is not ready and of
 // the drop highlight, a seller dragging the third photo onto the first card
 // and removing a photo through "Delete Photo", a version restored through
-// the "Restore Version" menu, and another draft opening at its top.
+// the "Restore Version" menu, another draft opening at its top, and the field
+// typed in keeping its place as the readiness card grows and shrinks.
 
 #include <QQuickItem>
 #include <QTest>
@@ -137,6 +138,53 @@ TEST_F(SavedDraftDetailPaneSceneTest, ANewlyChosenDraftOpensAtTheTop)
     show({lamp.id, radio.id}, radio.id);
     scene->settle(std::chrono::milliseconds(100));
     EXPECT_EQ(flickable->property("contentY").toReal(), 120);
+}
+
+TEST_F(SavedDraftDetailPaneSceneTest, TheFieldTypedInKeepsItsPlaceAsTheReadinessCardGrowsAndShrinks)
+{
+    // Not ready (no description, category or location): the card lists its issues above the editor.
+    const SavedListingDraft lamp = makeDraft("Brass lamp", 1);
+    open({lamp});
+    show({lamp.id}, lamp.id);
+    auto scene = drawPane();
+    QQuickItem* card = scene->item(QStringLiteral("savedDraftReadinessCard"));
+    ASSERT_TRUE(card && card->isVisible());
+    const auto input = [&](const char* field) {
+        QQuickItem* control = scene->item(QLatin1String(field));
+        return control ? control->findChild<QQuickItem*>(QStringLiteral("fieldText")) : nullptr;
+    };
+    QQuickItem* title = input("itemTitleField");
+    QQuickItem* label = input("customLabelField");
+    ASSERT_TRUE(title && label);
+    scene->click(title);
+    ASSERT_TRUE(title->hasActiveFocus());
+    const qreal cardHeight = card->height();
+    const QPointF titleAt = title->mapToScene(QPointF(0, 0));
+    const QPointF labelAt = label->mapToScene(QPointF(label->width() / 2, label->height() / 2));
+
+    // The seller erases the title: readiness flips for it, and the card grows by its line.
+    scene->pressKey(Qt::Key_A, Qt::ControlModifier);
+    scene->pressKey(Qt::Key_Backspace);
+    ASSERT_TRUE(scene->waitUntil([&] { return card->height() > cardHeight; }));
+    scene->settle(std::chrono::milliseconds(100));
+    EXPECT_EQ(title->mapToScene(QPointF(0, 0)), titleAt) << "the title stays under the seller's typing";
+    EXPECT_TRUE(title->hasActiveFocus());
+    scene->saveScreenshot(QStringLiteral("SavedDraftDetailReadinessGrewWhileTyping"));
+
+    // Typed anew: the line goes, and the card with it shrinks back.
+    scene->typeText(QStringLiteral("Brass desk lamp"));
+    ASSERT_TRUE(scene->waitUntil([&] { return card->height() == cardHeight; }));
+    scene->settle(std::chrono::milliseconds(100));
+    EXPECT_EQ(title->mapToScene(QPointF(0, 0)), titleAt) << "the title stays as the card shrinks";
+
+    // The next click, aimed where the custom label showed, lands in it, and what is typed goes there.
+    scene->clickAtWindow(labelAt);
+    scene->settle();
+    EXPECT_TRUE(label->hasActiveFocus()) << "the click lands in the custom label";
+    scene->typeText(QStringLiteral("SKU-7"));
+    scene->settle();
+    EXPECT_EQ(label->property("text").toString(), QStringLiteral("SKU-7"));
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Brass desk lamp"));
 }
 
 TEST_F(SavedDraftDetailPaneSceneTest, NoDraftsShowTheEmptyState)

@@ -182,7 +182,7 @@ TEST_F(SellerListingsSyncTest, TheGuardsAndAMissingSellerFinishTheLockAndTellThe
         now += std::chrono::seconds(1); // the newest lock comes first
         c.arrange(*this);
         const std::string thrown = messageOf([&] { sync(true); });
-        EXPECT_NE(thrown.find(c.message), std::string::npos) << thrown;
+        EXPECT_EQ(thrown, c.message) << "refused here, in its own sentence";
         const AppOperationLock& lock = store().operationLocks().at(0);
         EXPECT_EQ(statusText(lock.status), c.lockStatus);
         EXPECT_EQ(lock.detail, c.lockDetail);

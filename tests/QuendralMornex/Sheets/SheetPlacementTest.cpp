@@ -82,5 +82,37 @@ TEST(SheetPlacementTest, ASheetKeepsItsSizeWhereTheScreenHasRoomAndFitsTheScreen
     }
 }
 
+TEST(SheetPlacementTest, TheMainWindowOpensWithinTheScreenAndNeverBelowItsMinimum)
+{
+    struct Case {
+        const char* name;
+        QRect standing;
+        QRect available;
+        QRect expected;
+    };
+    // The window asks for 1200 by 820 and needs 1200 by 700; the window manager put it at (60, 40).
+    const std::vector<Case> cases{
+        {"a desktop: where it stands, at its size", {60, 40, 1200, 820}, desktop, {60, 40, 1200, 820}},
+        {"a laptop: as tall as the room, at its top", {60, 40, 1200, 820}, laptop, {60, 57, 1200, 710}},
+        {"a laptop with no panel or frame known: the screen's height", {0, 0, 1200, 820}, {0, 0, 1366, 768},
+         {0, 0, 1200, 768}},
+        {"a screen lower than the minimum: the minimum", {0, 0, 1200, 820}, {0, 0, 1024, 600},
+         {0, 0, 1200, 700}},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        const bool framed = one.available == laptop || one.available == desktop;
+        const SheetFrame placed = placeMainWindow({.size = one.standing.size(),
+                                                   .minimumSize = {1200, 700},
+                                                   .maximumSize = {grows, grows},
+                                                   .hostGeometry = one.standing,
+                                                   .availableGeometry = one.available,
+                                                   .frameMargins = framed ? frame : QMargins()});
+        EXPECT_EQ(placed.geometry, one.expected);
+        EXPECT_EQ(placed.minimumSize, QSize(1200, 700));
+        EXPECT_EQ(placed.maximumSize, QSize(grows, grows));
+    }
+}
+
 } // namespace
 } // namespace quendral

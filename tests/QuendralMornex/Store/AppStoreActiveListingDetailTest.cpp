@@ -80,12 +80,11 @@ TEST_F(AppStoreActiveListingDetailTest, ClearingIsRefusedWhileOtherListingWorkRu
     const Case cases[] = {
         {[this] { store().sellerListings()->setIsSyncingEbaySellerListings(true); },
          [this] { store().sellerListings()->setIsSyncingEbaySellerListings(false); },
-         "API request failed (-1): Wait for the active listings sync to finish before clearing the local cache."},
+         "Wait for the active listings sync to finish before clearing the local cache."},
         // Another listing's load, and of another environment, still refuses.
         {[this] { store().sellerListings()->setRefreshingEbaySellerActiveListingDetailIDs({"999"}); },
          [this] { store().sellerListings()->setRefreshingEbaySellerActiveListingDetailIDs({}); },
-         "API request failed (-1): Wait for the current listing detail refresh to finish before clearing the local "
-         "cache."},
+         "Wait for the current listing detail refresh to finish before clearing the local cache."},
     };
     for (const Case& c : cases) {
         c.busy();
@@ -146,7 +145,7 @@ TEST_F(AppStoreActiveListingDetailTest, AListingFoundIgnoringBlanksAndCaseLoadsH
               store().ebaySnapshotStore().activeListingEditImagesDirectoryURL(EbayEnvironment::production));
     EXPECT_EQ(files::readTextFile(folder / detail.images[0].storedFilename), "JPEG 1");
     EXPECT_EQ(detail.snapshot.title, "Vintage Pyrex Mixing Bowl Set");
-    EXPECT_NE(detail.statusMessage.find("Photo warning: API request failed (-1): Image download failed for passwd: "
+    EXPECT_NE(detail.statusMessage.find("Photo warning: Image download failed for passwd: "
                                         "only https addresses are downloaded."),
               std::string::npos)
         << detail.statusMessage;

@@ -296,8 +296,8 @@ TEST(EbayActiveListingDetailCoordinatorTest, AFailedPhotoIsAMessageAndTheOthersS
     EXPECT_EQ(result.failureMessages[0], "API request failed (404): Image download failed for " + gone.string() + ".");
     EXPECT_EQ(result.failureMessages[1], "API request failed (200): Image download failed for " + empty.string() + ".");
     EXPECT_FALSE(result.failureMessages[2].empty()); // beyond the size cap
-    EXPECT_EQ(result.failureMessages[3], "API request failed (-1): Image download failed for " + local.string() +
-                                             ": only http and https addresses are downloaded.");
+    EXPECT_EQ(result.failureMessages[3],
+              "Image download failed for " + local.string() + ": only http and https addresses are downloaded.");
 }
 
 TEST(EbayActiveListingDetailCoordinatorTest, ExtensionsAndShownNamesAreSafeWhateverTheAddressSays)

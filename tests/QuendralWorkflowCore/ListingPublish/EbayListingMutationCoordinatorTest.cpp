@@ -106,6 +106,7 @@ TEST(EbayListingMutationCoordinatorTest, TheStoredAuthorizationIsCheckedBeforeTh
             const auto error = test::thrownBy<OpenAIItemIdentifierError>(
                 [&] { Mutation::publishDraft(harness.authorization(credentials), {}, harness.dependencies()); });
             EXPECT_EQ(error.message(), *c.message) << c.name;
+            EXPECT_EQ(std::string(error.what()), *c.message) << c.name << ": refused here, in its own sentence";
             EXPECT_EQ(error.statusCode(), -1);
             EXPECT_TRUE(harness.calls.empty()) << c.name;
         } else {
