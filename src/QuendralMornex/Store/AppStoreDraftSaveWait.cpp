@@ -135,8 +135,8 @@ void AppStore::finishDraftSavesBeforeWorkspaceChange()
     // Every caller waits for the copies first (onUiThreadOnceDraftSavesSettle);
     // this holds the line for one that did not.
     if (sellerWorkspaceWrites_->copying()) {
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, "Wait for the drafts being saved to finish before changing the seller workspace.");
+        throw OpenAIItemIdentifierError::checkRefused(
+            "Wait for the drafts being saved to finish before changing the seller workspace.");
     }
     sellerWorkspaceWrites_->finishCopied();
 }

@@ -517,7 +517,7 @@ void AppStore::switchSellerWorkspace(SellerWorkspaceID workspaceID)
         registry.workspaces.begin(), registry.workspaces.end(),
         [&](const SellerWorkspaceSummary& entry) { return entry.workspaceID == workspaceID; });
     if (known == registry.workspaces.end()) {
-        throw OpenAIItemIdentifierError::requestFailed(-1, "That seller workspace is no longer available.");
+        throw OpenAIItemIdentifierError::checkRefused("That seller workspace is no longer available.");
     }
     const SellerFileProblemsGathering gathering(*this);
     finishDraftSavesBeforeWorkspaceChange();
@@ -535,8 +535,8 @@ void AppStore::switchSellerWorkspace(SellerWorkspaceID workspaceID)
 void AppStore::deleteSellerWorkspace(SellerWorkspaceID workspaceID)
 {
     if (const AppOperationLock* running = firstActiveOperationLock()) {
-        throw OpenAIItemIdentifierError::requestFailed(-1, "Wait for \"" + running->title +
-                                                               "\" to finish before deleting a seller workspace.");
+        throw OpenAIItemIdentifierError::checkRefused("Wait for \"" + running->title +
+                                                      "\" to finish before deleting a seller workspace.");
     }
     const SellerFileProblemsGathering gathering(*this);
     finishDraftSavesBeforeWorkspaceChange();

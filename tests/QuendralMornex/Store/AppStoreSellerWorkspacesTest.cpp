@@ -329,7 +329,7 @@ TEST_F(AppStoreSellerWorkspacesTest, SwitchingBindsAKnownWorkspaceAndReloadsOnly
 
     EXPECT_EQ(thrownMessage(
                   [&] { appStore.switchSellerWorkspace(SellerWorkspaceID(EbayEnvironment::production, "SECOND")); }),
-              "API request failed (-1): That seller workspace is no longer available.");
+              "That seller workspace is no longer available.");
 
     appStore.switchSellerWorkspace(second.workspaceID);
     ASSERT_EQ(appStore.drafts()->savedDrafts().size(), 1u);
@@ -369,7 +369,7 @@ TEST_F(AppStoreSellerWorkspacesTest, DeletingAWorkspace)
     appStore.setOperationLocks({lockTitled("Publishing drafts", AppOperationStatus::succeeded()),
                                 lockTitled("Syncing listings", AppOperationStatus::cancelRequested())});
     EXPECT_EQ(thrownMessage([&] { appStore.deleteSellerWorkspace(active.workspaceID); }),
-              "API request failed (-1): Wait for \"Syncing listings\" to finish before deleting a seller workspace.");
+              "Wait for \"Syncing listings\" to finish before deleting a seller workspace.");
     EXPECT_TRUE(fs::exists(workspaces().workspacePaths(active.workspaceID).rootDirectoryURL));
     appStore.setOperationLocks({lockTitled("Publishing drafts", AppOperationStatus::failed("x"))});
 
