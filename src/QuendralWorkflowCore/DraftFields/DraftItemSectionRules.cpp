@@ -117,8 +117,8 @@ FieldRow itemSectionCustomRow(const std::string& name, const SectionInputs& inpu
 
 /// Each aspect row reads the spelling that holds its value, as readiness and
 /// the upload do; every further spelling with a value of its own ("COLOR"
-/// = Blue beside "Color" = Red) would show nowhere, yet readiness names it
-/// and the upload refuses it, so it gets a Custom row of its own, titled as
+/// = Blue beside "Color" = Red) would show nowhere while readiness and the
+/// upload still read it, so it gets a Custom row of its own, titled as
 /// stored, to edit or remove alone.
 void appendOtherSpellingRows(ItemSpecificsSection& section, const ListingEditorSnapshot& snapshot,
                              const SectionInputs& inputs)
