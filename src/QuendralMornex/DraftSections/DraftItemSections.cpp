@@ -485,6 +485,7 @@ void DraftItemSections::editCustomItemSpecific(int row)
     if (!opening_ || row < 0 || row >= customRows_.count()) return;
     CustomItemSpecificEditorContext context = DraftEditorSmallControlRules::customItemSpecificEditContext(
         opening_->draftID, workingSnapshot(), opening_->snapshot, customRows_.field(row).title, categoryEditMetadata());
+    context.editsOneSpelling = customRows_.field(row).editsOneSpelling;
     viewState_.updateOperationsState(
         [&](DraftOperationsViewState& state) { state.customItemSpecificEditorContext = std::move(context); });
 }
@@ -492,7 +493,9 @@ void DraftItemSections::editCustomItemSpecific(int row)
 void DraftItemSections::removeCustomItemSpecific(int row)
 {
     if (!opening_ || row < 0 || row >= customRows_.count()) return;
-    customItemSpecifics_.deleteCustomItemSpecific(opening_->draftID, opening_->snapshot, customRows_.field(row).title);
+    const Rules::FieldRow& field = customRows_.field(row);
+    customItemSpecifics_.deleteCustomItemSpecific(opening_->draftID, opening_->snapshot, field.title,
+                                                  field.editsOneSpelling);
 }
 
 } // namespace quendral

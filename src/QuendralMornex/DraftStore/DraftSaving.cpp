@@ -23,6 +23,7 @@
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/StoreShared/AppStoreLocations.h"
 #include "QuendralMornex/StoreShared/SellerWorkspaceWrites.h"
+#include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftRunDefaultsRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftSnapshotIdentityRules.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
@@ -66,11 +67,16 @@ std::vector<std::string> storedDraftPhotoNames(const std::vector<SavedDraftImage
 DraftSnapshotRules::RunDraftDefaults DraftStore::activeRunDraftDefaults() const
 {
     const EbayEnvironment environment = root_.profile().effectiveEbayEnvironment();
+    RunSessionConfiguration run = root_.normalizedRunSessionConfiguration(root_.runs()->activeRunConfiguration());
+    std::set<std::string> sellerTypedKeys;
+    for (const auto* values : {&run.knownFieldValuesByFieldName, &run.defaultDraftFieldValuesByFieldName}) {
+        for (const auto& entry : *values)
+            sellerTypedKeys.insert(DraftCategoryFieldValueRules::normalizedEbayFieldKey(entry.first));
+    }
     return {.accountData = root_.cachedEbayAccountData(environment),
             .marketplace = root_.activeSellerMarketplace(environment),
-            .defaultDraftFieldValuesByFieldName =
-                root_.normalizedRunSessionConfiguration(root_.runs()->activeRunConfiguration())
-                    .defaultDraftFieldValuesByFieldName};
+            .defaultDraftFieldValuesByFieldName = std::move(run.defaultDraftFieldValuesByFieldName),
+            .sellerTypedFieldKeys = std::move(sellerTypedKeys)};
 }
 
 ListingEditorSnapshot DraftStore::applyingActiveRunDraftDefaults(const ListingEditorSnapshot& snapshot) const

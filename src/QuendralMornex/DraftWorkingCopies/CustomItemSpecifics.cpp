@@ -28,7 +28,10 @@ bool CustomItemSpecifics::saveCustomItemSpecific(const CustomItemSpecificEditorC
     const ListingEditorSnapshot snapshot = copies_.savedDraftSnapshot(context.draftID, context.fallbackSnapshot);
     auto result = CustomItemSpecificRules::savedCustomItemSpecific(
         snapshot, context.categoryEditMetadata,
-        {.existingFieldName = context.existingFieldName, .fieldName = fieldName, .value = value});
+        {.existingFieldName = context.existingFieldName,
+         .fieldName = fieldName,
+         .value = value,
+         .editsOneSpelling = context.editsOneSpelling});
     if (auto* refusal = std::get_if<std::string>(&result)) {
         store_.setLastErrorMessage(*refusal);
         return false;
@@ -47,10 +50,10 @@ void CustomItemSpecifics::deleteCustomItemSpecific(const QString& draftID, const
 }
 
 void CustomItemSpecifics::deleteCustomItemSpecific(const Uuid& draftID, const ListingEditorSnapshot& fallback,
-                                                   const std::string& fieldName)
+                                                   const std::string& fieldName, bool editsOneSpelling)
 {
-    const auto updated = CustomItemSpecificRules::withoutCustomItemSpecific(
-        copies_.savedDraftSnapshot(draftID, fallback), fieldName);
+    const auto updated = CustomItemSpecificRules::withoutCustomItemSpecificRow(
+        copies_.savedDraftSnapshot(draftID, fallback), fieldName, editsOneSpelling);
     if (updated) copies_.setSavedDraftWorkingSnapshot(draftID, *updated, fallback);
 }
 

@@ -44,10 +44,12 @@ public:
     /// The same for a given sheet context.
     bool saveCustomItemSpecific(const CustomItemSpecificEditorContext& context, const std::string& fieldName,
                                 const std::string& value);
-    /// Removes every spelling of the name and its values; no confirmation.
+    /// Removes every spelling of the name and its values, but a spelling
+    /// holding a value of its own, which shows in a row of its own; with
+    /// `editsOneSpelling`, that exact spelling alone. No confirmation.
     Q_INVOKABLE void deleteCustomItemSpecific(const QString& draftID, const QString& fieldName);
     void deleteCustomItemSpecific(const Uuid& draftID, const ListingEditorSnapshot& fallback,
-                                  const std::string& fieldName);
+                                  const std::string& fieldName, bool editsOneSpelling = false);
 
 private:
     DraftWorkingCopies& copies_;

@@ -175,6 +175,9 @@ struct CustomItemSpecificEditorContext {
     std::optional<std::string> existingFieldName;
     std::string initialFieldName;
     std::string initialValue;
+    /// The name edited is a second spelling of a shown name, in a row of its
+    /// own: saving replaces that spelling alone.
+    bool editsOneSpelling = false;
 
     /// "Add Custom Item Specific", or "Edit Custom Item Specific" for an existing one (also an empty name).
     std::string title() const;

@@ -29,12 +29,22 @@ bool categoryListsFieldKey(const DraftCategoryEditMetadata& metadata, const std:
     return metadata.fieldMetadataByNormalizedName.contains(key);
 }
 
-void removeCustomSpecificKey(ListingEditorSnapshot& snapshot, const std::string& key)
+/// Values under `kept` stay: spellings that show in rows of their own.
+void removeCustomSpecificKey(ListingEditorSnapshot& snapshot, const std::string& key,
+                             const std::vector<std::string>& kept = {})
 {
     std::erase_if(snapshot.optionalFieldNames,
                   [&key](const std::string& name) { return normalizedListingFieldKey(name) == key; });
-    std::erase_if(snapshot.fieldValuesByName,
-                  [&key](const auto& entry) { return normalizedListingFieldKey(entry.first) == key; });
+    std::erase_if(snapshot.fieldValuesByName, [&key, &kept](const auto& entry) {
+        return normalizedListingFieldKey(entry.first) == key &&
+               std::find(kept.begin(), kept.end(), entry.first) == kept.end();
+    });
+}
+
+void removeFieldSpelling(ListingEditorSnapshot& snapshot, const std::string& name)
+{
+    std::erase(snapshot.optionalFieldNames, name);
+    snapshot.fieldValuesByName.erase(name);
 }
 
 } // namespace
@@ -76,7 +86,8 @@ std::variant<ListingEditorSnapshot, std::string> savedCustomItemSpecific(
     const std::optional<std::string> oldKey = request.existingFieldName
                                                   ? std::optional(normalizedListingFieldKey(*request.existingFieldName))
                                                   : std::nullopt;
-    const bool keepsOwnKey = oldKey && *oldKey == key;
+    const bool keepsOwnKey = oldKey && *oldKey == key &&
+                             (!request.editsOneSpelling || name == text::trimmed(*request.existingFieldName));
     if (!isCustomItemSpecificFieldName(name, categoryEditMetadata) && !keepsOwnKey) {
         return std::string(
             "This field is already managed by the category. Use the standard item specifics section instead.");
@@ -97,9 +108,22 @@ std::variant<ListingEditorSnapshot, std::string> savedCustomItemSpecific(
     if (Policy::valueRefusal(name, value, nullptr)) return std::string(valueTooLongMessage);
 
     ListingEditorSnapshot updated = snapshot;
-    if (oldKey) removeCustomSpecificKey(updated, *oldKey);
-    removeCustomSpecificKey(updated, key);
-    updated.optionalFieldNames.push_back(name);
+    if (request.editsOneSpelling && request.existingFieldName) {
+        // The shown name it spells again keeps its own value and its place.
+        removeFieldSpelling(updated, *request.existingFieldName);
+        if (!keepsOwnKey) {
+            removeCustomSpecificKey(updated, key);
+            updated.optionalFieldNames.push_back(name);
+        }
+    } else {
+        const std::vector<std::string> kept = request.existingFieldName
+                                                  ? DraftListingFieldRules::otherValueSpellings(
+                                                        snapshot, *request.existingFieldName)
+                                                  : std::vector<std::string>{};
+        if (oldKey) removeCustomSpecificKey(updated, *oldKey, kept);
+        removeCustomSpecificKey(updated, key, kept);
+        updated.optionalFieldNames.push_back(name);
+    }
     if (!value.empty()) {
         updated.fieldValuesByName[name] = DraftFieldInputRules::clampedListingFieldInput(value, name);
     }
@@ -116,6 +140,21 @@ std::optional<ListingEditorSnapshot> withoutCustomItemSpecific(const ListingEdit
     if (key.empty()) return std::nullopt;
     ListingEditorSnapshot updated = snapshot;
     removeCustomSpecificKey(updated, key);
+    return updated;
+}
+
+std::optional<ListingEditorSnapshot> withoutCustomItemSpecificRow(const ListingEditorSnapshot& snapshot,
+                                                                  std::string_view fieldName, bool editsOneSpelling)
+{
+    if (!editsOneSpelling) {
+        const std::string key = normalizedListingFieldKey(fieldName);
+        if (key.empty()) return std::nullopt;
+        ListingEditorSnapshot updated = snapshot;
+        removeCustomSpecificKey(updated, key, DraftListingFieldRules::otherValueSpellings(snapshot, fieldName));
+        return updated;
+    }
+    ListingEditorSnapshot updated = snapshot;
+    removeFieldSpelling(updated, std::string(fieldName));
     return updated;
 }
 

@@ -26,6 +26,10 @@ struct SaveRequest {
     std::optional<std::string> existingFieldName;
     std::string fieldName;
     std::string value;
+    /// The name edited is a second spelling of a shown name with a value of
+    /// its own: that spelling alone is replaced, and only its exact name
+    /// (trimmed) counts as keeping it.
+    bool editsOneSpelling = false;
 };
 
 /// The refusals of a name or value longer than eBay takes for a custom item
@@ -49,5 +53,10 @@ std::variant<ListingEditorSnapshot, std::string> savedCustomItemSpecific(
 /// Every name and value with the name's key gone; nothing for a name without letters or digits.
 std::optional<ListingEditorSnapshot> withoutCustomItemSpecific(const ListingEditorSnapshot& snapshot,
                                                                std::string_view fieldName);
+/// What a Custom row's trash leaves: a row of one spelling takes that exact
+/// name and its value alone; any other row every spelling of its name but
+/// those that hold a value of their own, which show in rows of their own.
+std::optional<ListingEditorSnapshot> withoutCustomItemSpecificRow(const ListingEditorSnapshot& snapshot,
+                                                                  std::string_view fieldName, bool editsOneSpelling);
 
 } // namespace quendral::CustomItemSpecificRules

@@ -100,6 +100,46 @@ void appendItemSectionGroupRows(std::vector<FieldRow>& rows, const std::vector<s
     }
 }
 
+FieldRow itemSectionCustomRow(const std::string& name, const SectionInputs& inputs)
+{
+    FieldRow row;
+    row.key = normalizedListingFieldKey(name);
+    row.title = name;
+    row.group = FieldRowGroup::custom;
+    row.binding = FieldRowBinding::aspect;
+    row.placeholder = std::string(draftTextEntryPlaceholder);
+    row.maxLength = customItemSpecificValueMaxLength;
+    row.isHighlighted = inputs.highlightedFieldKeys.contains(row.key);
+    row.allowsClearButton = true;
+    row.dropdownKey = SavedDraftFieldEditorRules::dropdownKey(inputs.draftID, name);
+    return row;
+}
+
+/// Each aspect row reads the spelling that holds its value, as readiness and
+/// the upload do; every further spelling with a value of its own ("COLOR"
+/// = Blue beside "Color" = Red) would show nowhere while readiness and the
+/// upload still read it, so it gets a Custom row of its own, titled as
+/// stored, to edit or remove alone.
+void appendOtherSpellingRows(ItemSpecificsSection& section, const ListingEditorSnapshot& snapshot,
+                             const SectionInputs& inputs)
+{
+    std::vector<std::string> others;
+    for (auto* rows : {&section.suggestedRows, &section.customRows}) {
+        for (FieldRow& row : *rows) {
+            if (row.binding != FieldRowBinding::aspect) continue;
+            row.valueName = DraftListingFieldRules::aspectValueFieldName(snapshot, row.title);
+            for (std::string& other : DraftListingFieldRules::otherValueSpellings(snapshot, row.title))
+                others.push_back(std::move(other));
+        }
+    }
+    for (const std::string& name : others) {
+        FieldRow row = itemSectionCustomRow(name, inputs);
+        row.valueName = name;
+        row.editsOneSpelling = true;
+        section.customRows.push_back(std::move(row));
+    }
+}
+
 } // namespace
 
 const EbayCategoryAspectMetadata* itemSpecificFieldMetadata(
@@ -209,7 +249,8 @@ bool FieldRow::sameLook(const FieldRow& other) const
            control == other.control && placeholder == other.placeholder && maxLength == other.maxLength &&
            isLocked == other.isLocked && isHighlighted == other.isHighlighted &&
            allowsCustomValue == other.allowsCustomValue && allowsClearButton == other.allowsClearButton &&
-           dropdownKey == other.dropdownKey;
+           dropdownKey == other.dropdownKey && valueName == other.valueName &&
+           editsOneSpelling == other.editsOneSpelling;
 }
 
 SectionInputs makeSectionInputs(SectionInputsRequest request)
@@ -293,19 +334,8 @@ ItemSpecificsSection itemSpecificsSection(const ListingEditorSnapshot& snapshot,
     appendItemSectionGroupRows(section.suggestedRows, required, FieldRowGroup::required, groups, inputs, rules);
     appendItemSectionGroupRows(section.suggestedRows, recommended, FieldRowGroup::recommended, groups, inputs, rules);
     appendItemSectionGroupRows(section.suggestedRows, optionalShown, FieldRowGroup::optional, groups, inputs, rules);
-    for (const std::string& name : custom) {
-        FieldRow row;
-        row.key = normalizedListingFieldKey(name);
-        row.title = name;
-        row.group = FieldRowGroup::custom;
-        row.binding = FieldRowBinding::aspect;
-        row.placeholder = std::string(draftTextEntryPlaceholder);
-        row.maxLength = customItemSpecificValueMaxLength;
-        row.isHighlighted = inputs.highlightedFieldKeys.contains(row.key);
-        row.allowsClearButton = true;
-        row.dropdownKey = SavedDraftFieldEditorRules::dropdownKey(inputs.draftID, name);
-        section.customRows.push_back(std::move(row));
-    }
+    for (const std::string& name : custom) section.customRows.push_back(itemSectionCustomRow(name, inputs));
+    appendOtherSpellingRows(section, snapshot, inputs);
     return section;
 }
 
@@ -315,7 +345,8 @@ std::string fieldRowValue(const ListingEditorSnapshot& snapshot, const FieldRow&
     switch (row.binding) {
     case FieldRowBinding::identifier: return DraftListingFieldRules::identifierFieldValue(snapshot, row.title);
     case FieldRowBinding::aspect:
-    case FieldRowBinding::descriptor: return DraftListingFieldRules::aspectFieldValue(snapshot, row.title);
+    case FieldRowBinding::descriptor:
+        return DraftListingFieldRules::aspectFieldValue(snapshot, row.valueName.empty() ? row.title : row.valueName);
     case FieldRowBinding::condition: break;
     }
     return DraftListingFieldRules::conditionValue(snapshot, categoryEditMetadata);
@@ -326,7 +357,9 @@ void setFieldRowValue(ListingEditorSnapshot& snapshot, const FieldRow& row, std:
     switch (row.binding) {
     case FieldRowBinding::identifier: return DraftListingFieldRules::setIdentifierFieldValue(snapshot, row.title, text);
     case FieldRowBinding::aspect:
-    case FieldRowBinding::descriptor: return DraftListingFieldRules::setAspectFieldValue(snapshot, row.title, text);
+    case FieldRowBinding::descriptor:
+        return DraftListingFieldRules::setAspectFieldValue(snapshot, row.valueName.empty() ? row.title : row.valueName,
+                                                           text);
     case FieldRowBinding::condition: return DraftListingFieldRules::setConditionValue(snapshot, text);
     }
 }

@@ -86,8 +86,15 @@ std::string_view groupTitle(FieldRowGroup group);
 /// One field row. Rows are told apart by group and key.
 struct FieldRow {
     std::string key;
-    /// The field's name as listed: the row's title and where its value is stored.
+    /// The field's name as listed: the row's title.
     std::string title;
+    /// Where an aspect row's value is read and written: the title, or the
+    /// spelling of it that holds the value while the title holds none
+    /// (DraftListingFieldRules::aspectValueFieldName); empty reads as the title.
+    std::string valueName;
+    /// A second spelling of a shown name that holds a value of its own: a
+    /// Custom row titled as stored, whose trash and sheet touch that spelling alone.
+    bool editsOneSpelling = false;
     FieldRowGroup group = FieldRowGroup::optional;
     FieldRowBinding binding = FieldRowBinding::aspect;
     FieldRowControl control = FieldRowControl::textBox;
@@ -104,7 +111,12 @@ struct FieldRow {
     /// conditions); null for none. Points into the metadata the rows were built from.
     const std::vector<std::string>* allowedValues = nullptr;
 
-    bool sameIdentity(const FieldRow& other) const { return group == other.group && key == other.key; }
+    /// Group and key; a row of one spelling also by its title, as several may share a key.
+    bool sameIdentity(const FieldRow& other) const
+    {
+        return group == other.group && key == other.key && editsOneSpelling == other.editsOneSpelling &&
+               (!editsOneSpelling || title == other.title);
+    }
     /// Everything but the value and the allowed values is the same.
     bool sameLook(const FieldRow& other) const;
 };
@@ -153,7 +165,9 @@ ConditionDrivenFieldRules conditionFieldRules(const ListingEditorSnapshot& snaps
 ConditionSection conditionSection(const ListingEditorSnapshot& snapshot, const SectionInputs& inputs,
                                   const ConditionDrivenFieldRules& rules);
 /// Each specific shows once, in the first group that lists it (Required,
-/// Recommended, Custom, Optional). Row allowed values point into the
+/// Recommended, Custom, Optional), and each value the draft holds in one
+/// row: a second spelling of a shown name holding a value of its own follows
+/// the custom rows as a row of its own. Row allowed values point into the
 /// category's metadata and `rules`.
 ItemSpecificsSection itemSpecificsSection(const ListingEditorSnapshot& snapshot, const SectionInputs& inputs,
                                           const ConditionDrivenFieldRules& rules);

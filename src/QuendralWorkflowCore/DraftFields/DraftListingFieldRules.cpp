@@ -72,6 +72,29 @@ void setAspectFieldValue(ListingEditorSnapshot& snapshot, std::string_view field
                                                                                                         fieldName);
 }
 
+std::string aspectValueFieldName(const ListingEditorSnapshot& snapshot, std::string_view fieldName)
+{
+    if (!text::trimmed(snapshot.fieldValue(fieldName)).empty()) return std::string(fieldName);
+    const std::string key = normalizedListingFieldKey(fieldName);
+    for (const auto& [name, value] : snapshot.fieldValuesByName) {
+        if (!key.empty() && normalizedListingFieldKey(name) == key && !text::trimmed(value).empty()) return name;
+    }
+    return std::string(fieldName);
+}
+
+std::vector<std::string> otherValueSpellings(const ListingEditorSnapshot& snapshot, std::string_view fieldName)
+{
+    const std::string key = normalizedListingFieldKey(fieldName);
+    if (key.empty()) return {};
+    const std::string kept = aspectValueFieldName(snapshot, fieldName);
+    std::vector<std::string> others;
+    for (const auto& [name, value] : snapshot.fieldValuesByName) {
+        if (name != kept && normalizedListingFieldKey(name) == key && !text::trimmed(value).empty())
+            others.push_back(name);
+    }
+    return others;
+}
+
 std::string identifierFieldValue(const ListingEditorSnapshot& snapshot, std::string_view fieldName)
 {
     std::string value = text::trimmed(snapshot.identifierValue);

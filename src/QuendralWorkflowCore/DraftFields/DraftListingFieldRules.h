@@ -36,6 +36,14 @@ std::string aspectFieldValue(const ListingEditorSnapshot& snapshot, std::string_
 /// Stored under the name, cut to the field's limit; an empty text stays as an empty value.
 void setAspectFieldValue(ListingEditorSnapshot& snapshot, std::string_view fieldName, std::string_view text);
 
+/// Where a row of that name keeps its value: the name itself while it holds
+/// a value that is not blank, else the first other spelling of it (same field
+/// key) that does, as readiness and the upload read it; the name when none does.
+std::string aspectValueFieldName(const ListingEditorSnapshot& snapshot, std::string_view fieldName);
+/// The spellings of the name, other than the one its row keeps its value
+/// under, that hold a value of their own (not blank), in the map's order.
+std::vector<std::string> otherValueSpellings(const ListingEditorSnapshot& snapshot, std::string_view fieldName);
+
 /// The draft's identifier value, else the field's own value.
 std::string identifierFieldValue(const ListingEditorSnapshot& snapshot, std::string_view fieldName);
 /// The identifier type follows the field, the value goes to both places; an

@@ -305,5 +305,132 @@ TEST_F(DraftItemSectionsEndToEndTest, EachSpecificShowsOnceAndACustomRowsTrashTa
     }
 }
 
+// A value held under a second spelling of a shown name shows too: in the
+// listed row while that row's own spelling holds none (as readiness and the
+// upload read it), else in a Custom row of its own, whose trash and sheet
+// touch that spelling alone.
+TEST_F(DraftItemSectionsEndToEndTest, EachValueUnderAnotherSpellingShowsInOneRowOfItsOwn)
+{
+    constexpr const char* listed = "261328";
+    constexpr const char* notStored = "261330";
+    app = std::make_unique<QuendralMornexApp>(environment(),
+                                              testing_support::updateControllerCheckingAt("http://127.0.0.1:9/"));
+    adoptStore(app->store());
+    const auto files = store().ebayCategoryStorageURLs("EBAY_US");
+    EbayCategoryFieldCatalogSnapshot catalog{.marketplaceID = "EBAY_US", .categoryTreeID = "0", .syncedAt = now};
+    EbayCategoryFieldCatalogEntry entry{.categoryID = listed, .categoryTreeID = "0", .syncedAt = now};
+    entry.requiredFieldNames = {"Brand"};
+    entry.recommendedFieldNames = {"Color"};
+    entry.fieldMetadata = {{.fieldName = "Brand", .aspectUsage = "REQUIRED"},
+                           {.fieldName = "Color", .aspectUsage = "RECOMMENDED"}};
+    catalog.categoriesByCategoryID = {{listed, entry}};
+    EbayCategoryFieldCatalogStorageCoordinator::saveCatalog(catalog, files.fieldCatalog, files.fieldCatalogMetadata);
+    signIn();
+    DraftItemSections& sections = *app->contentView()->draftItemSections();
+    CustomItemSpecifics& sheet = *app->contentView()->customItemSpecifics();
+
+    using Values = std::map<std::string, std::string>;
+    const auto open = [&](const char* category, const Values& values) {
+        SavedListingDraft made = makeDraft();
+        made.editorSnapshot.categoryID = category;
+        made.editorSnapshot.condition = "Used";
+        made.editorSnapshot.requiredFieldNames = {"Brand"};
+        made.editorSnapshot.recommendedFieldNames = {"Color"};
+        made.editorSnapshot.optionalFieldNames = {"Finish"};
+        made.editorSnapshot.fieldValuesByName = values;
+        saveDraft(made);
+        EXPECT_TRUE(sections.openDraft(QString::fromStdString(made.id.uuidString())));
+        EXPECT_TRUE(testing_support::processEventsUntil([&] { return !sections.isLoadingCategoryMetadata(); }, 20s));
+        return made;
+    };
+    // Every row as "group title=value".
+    const auto shown = [&] {
+        std::vector<std::string> rows;
+        for (const DraftFieldRowsModel* model : {sections.specificRows(), sections.customRows()}) {
+            for (int row = 0; row < model->count(); ++row) {
+                rows.push_back(std::string(DraftItemSectionRules::groupTitle(model->field(row).group)) + " " +
+                               model->field(row).title + "=" + model->value(row).toStdString());
+            }
+        }
+        return rows;
+    };
+    const auto working = [&](const SavedListingDraft& made) {
+        return app->contentView()->draftWorkingCopies()->savedDraftSnapshot(made.id, {});
+    };
+    const auto customRow = [&](const std::string& title) {
+        const DraftFieldRowsModel& custom = *sections.customRows();
+        for (int row = 0; row < custom.count(); ++row)
+            if (custom.field(row).title == title) return row;
+        return -1;
+    };
+    using Rows = std::vector<std::string>;
+    const struct {
+        const char* name;
+        Values values;
+        Rows rows;
+    } cases[] = {
+        {"a blank listed spelling",
+         {{"Brand", ""}, {"BRAND", "Acme"}, {"Color", "Red"}},
+         {"Required Brand=Acme", "Recommended Color=Red", "Custom Finish="}},
+        {"no listed spelling", {{"BRAND", "Acme"}}, {"Required Brand=Acme", "Recommended Color=", "Custom Finish="}},
+        {"two spellings with values",
+         {{"Brand", "Zenith"}, {"BRAND", "Acme"}, {"Color", "Red"}, {"COLOR", "Blue"}, {"FINISH", "Matte"}},
+         {"Required Brand=Zenith", "Recommended Color=Red", "Custom Finish=Matte", "Custom BRAND=Acme",
+          "Custom COLOR=Blue"}},
+        {"a custom name in two spellings",
+         {{"Finish", "Gloss"}, {"finish", "Matte"}},
+         {"Required Brand=", "Recommended Color=", "Custom Finish=Gloss", "Custom finish=Matte"}},
+    };
+    for (const char* category : {listed, notStored}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(category) + ": " + c.name);
+            open(category, c.values);
+            EXPECT_EQ(shown(), c.rows);
+        }
+
+        // Each second spelling's trash takes that spelling alone.
+        const Values both = cases[2].values;
+        for (const char* spelling : {"BRAND", "COLOR", "finish"}) {
+            SCOPED_TRACE(std::string(category) + ": trash " + spelling);
+            const SavedListingDraft made = open(category, spelling == std::string("finish") ? cases[3].values : both);
+            const int row = customRow(spelling);
+            ASSERT_GE(row, 0);
+            sections.removeCustomItemSpecific(row);
+            ListingEditorSnapshot expected = made.editorSnapshot;
+            expected.fieldValuesByName.erase(spelling);
+            EXPECT_EQ(working(made).fieldValuesByName, expected.fieldValuesByName);
+            EXPECT_EQ(working(made).requiredFieldNames, expected.requiredFieldNames);
+            EXPECT_EQ(working(made).recommendedFieldNames, expected.recommendedFieldNames);
+            EXPECT_EQ(working(made).optionalFieldNames, expected.optionalFieldNames);
+        }
+        // The listed custom row's trash leaves the spelling shown on its own.
+        {
+            SCOPED_TRACE(std::string(category) + ": trash Finish");
+            const SavedListingDraft made = open(category, cases[3].values);
+            sections.removeCustomItemSpecific(customRow("Finish"));
+            EXPECT_EQ(working(made).fieldValuesByName, (Values{{"finish", "Matte"}}));
+            EXPECT_EQ(shown(), (Rows{"Required Brand=", "Recommended Color=", "Custom finish=Matte"}));
+        }
+
+        // Its sheet changes that spelling alone, or renames it away from the shown name.
+        SCOPED_TRACE(std::string(category) + ": the sheet");
+        const SavedListingDraft made = open(category, both);
+        sections.editCustomItemSpecific(customRow("BRAND"));
+        ASSERT_TRUE(sheet.save("BRAND", "Acme Ltd"));
+        Values expected = both;
+        expected["BRAND"] = "Acme Ltd";
+        EXPECT_EQ(working(made).fieldValuesByName, expected);
+        EXPECT_EQ(working(made).optionalFieldNames, made.editorSnapshot.optionalFieldNames);
+        sections.editCustomItemSpecific(customRow("BRAND"));
+        EXPECT_FALSE(sheet.save("Brand", "Acme Ltd")) << "the shown name is not taken over";
+        EXPECT_EQ(working(made).fieldValuesByName, expected);
+        ASSERT_TRUE(sheet.save("Maker", "Acme Ltd"));
+        expected.erase("BRAND");
+        expected["Maker"] = "Acme Ltd";
+        EXPECT_EQ(working(made).fieldValuesByName, expected);
+        EXPECT_EQ(working(made).optionalFieldNames, (std::vector<std::string>{"Finish", "Maker"}));
+    }
+}
+
 } // namespace
 } // namespace quendral

@@ -51,6 +51,10 @@ namespace answers = test_support::draft_queue_run;
 constexpr const char* providerKey = "sk-draft-builder-journey-3f9a";
 constexpr const char* templateName = "LEGO Lots";
 constexpr const char* templateInstructions = "Count the minifigures.";
+/// A template's default longer than an item specific without a limit of its
+/// own may be (65): the drafts get it whole, for readiness to name.
+constexpr const char* templateModel =
+    "Minifigure lot from the space, castle, pirate and town themes, sorted by theme";
 
 /// Holds the provider's answers to the run's identifications until the test lets each one go.
 class IdentificationGate {
@@ -164,6 +168,7 @@ struct DraftBuilderJourneyEndToEndTest : ::testing::TestWithParam<LLMProvider>, 
         store().saveProfileToDisk();
         RunSessionConfiguration configuration = RunSessionConfiguration::generalItemIdentification();
         configuration.additionalInstructions = templateInstructions;
+        configuration.knownFieldValuesByFieldName = {{"Model", templateModel}};
         ASSERT_TRUE(store().runs()->saveRunSetupTemplate(templateName, true, configuration, std::nullopt))
             << store().lastErrorMessage().value_or("");
     }
@@ -334,6 +339,7 @@ TEST_P(DraftBuilderJourneyEndToEndTest, SixPhotosInTwoGroupsBecomeTwoDraftsInThe
         EXPECT_EQ(draft.condition, "Used");
         EXPECT_EQ(draft.fieldValuesByName.at("Brand"), "LEGO");
         EXPECT_EQ(draft.fieldValuesByName.at("LEGO Set Number"), "10696");
+        EXPECT_EQ(draft.fieldValuesByName.at("Model"), templateModel) << "the template's default, whole";
         EXPECT_EQ(draft.listPrice, result.ebaySuggestedListPrice);
 
         // What the card and the editor show.

@@ -631,5 +631,65 @@ TEST_F(RunSetupCategoryEndToEndTest, UseTemplateOpensClearOfItsButtonOnTheFirstO
     }
 }
 
+// A default longer than the setup's category takes for its field: typed in
+// the field's search and picked with Return, the note under the field says
+// so at once, in readiness's sentence; a shorter choice takes it away, and
+// "Continue" hands the run the long value whole.
+TEST_F(RunSetupCategoryEndToEndTest, ADefaultLongerThanTheCategoryTakesSaysSoUnderItsFieldAsItIsTyped)
+{
+    constexpr const char* gamesCategoryID = "233";
+    taxonomy.setItemAspects("0", gamesCategoryID, R"json({"aspects":[
+      {"localizedAspectName":"Color","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"FREE_TEXT",
+       "aspectMaxLength":10},
+       "aspectValues":[{"localizedValue":"Midnight blue metallic"},{"localizedValue":"Blue"}]}]})json");
+    ASSERT_NO_FATAL_FAILURE(openDraftBuilderSetup());
+    ASSERT_NO_FATAL_FAILURE(openCategoryPicker());
+    typeInto(*scene, itemInAnyWindow(QStringLiteral("categoryPickerSearchField")), QStringLiteral("games"));
+    const QString gamesRow = QStringLiteral("categoryRowButton:Toys & Hobbies > Games");
+    ASSERT_TRUE(scene->waitUntil([&] { return itemInAnyWindow(gamesRow) != nullptr; }));
+    clickInItsWindow(*scene, itemInAnyWindow(gamesRow));
+    ASSERT_TRUE(scene->waitUntil([&] { return pickerClosed(); }));
+    ASSERT_TRUE(scene->waitUntil([&] { return categoryDefaultField("Color") != nullptr; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(scene->waitUntil([&] { return !shell().runSetupIsRefreshingCategoryMetadata; }));
+    const auto note = [] { return itemInSheet(QStringLiteral("categoryDefaultNote:color")); };
+    ASSERT_TRUE(note());
+    EXPECT_FALSE(note()->isVisible());
+
+    // Typed into the field's search and picked with Return.
+    const auto typeAndPick = [&](const QString& value) {
+        QQuickItem* field = categoryDefaultField("Color");
+        ASSERT_TRUE(field);
+        scrollIntoView(*scene, field);
+        clickInItsWindow(*scene, visibleDescendant(field, QStringLiteral("searchableDropdownChevron")));
+        QQuickItem* search = nullptr;
+        ASSERT_TRUE(scene->waitUntil([&] {
+            search = visibleDescendant(field, QStringLiteral("searchableDropdownSearchField"));
+            return search != nullptr;
+        }));
+        typeInto(*scene, search, value);
+        QTest::keyClick(search->window(), Qt::Key_Return);
+        scene->settle();
+    };
+    const std::string longBlue = "Midnight blue metallic"; // 22 characters
+    ASSERT_NO_FATAL_FAILURE(typeAndPick(QString::fromStdString(longBlue)));
+    ASSERT_TRUE(scene->waitUntil([&] { return note()->isVisible(); }));
+    EXPECT_EQ(note()->property("text").toString(),
+              QStringLiteral("Item specific 'Color' has 22 characters; eBay takes at most 10. "
+                             "Shorten it and save again."));
+    EXPECT_EQ(shell().runSetupFieldValuesByName.at("Color"), longBlue) << "kept whole";
+    saveWindowScreenshot(note(), QStringLiteral("RunSetupCategoryDefaultTooLongInTheWindow"));
+
+    ASSERT_NO_FATAL_FAILURE(typeAndPick(QStringLiteral("Blue")));
+    EXPECT_TRUE(scene->waitUntil([&] { return !note()->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(typeAndPick(QString::fromStdString(longBlue)));
+    ASSERT_TRUE(scene->waitUntil([&] { return note()->isVisible(); }));
+
+    clickInItsWindow(*scene, itemInAnyWindow(QStringLiteral("runSetupContinueButton")));
+    ASSERT_TRUE(scene->waitUntil([&] { return !shell().activeRunSetupPresetID.has_value(); })) << "the sheet closes";
+    const RunSessionConfiguration& run = store().runs()->activeRunConfiguration();
+    EXPECT_EQ(run.preferredCategoryID, gamesCategoryID);
+    EXPECT_EQ(run.knownFieldValuesByFieldName.at("Color"), longBlue) << "the run takes it whole";
+}
+
 } // namespace
 } // namespace quendral
