@@ -48,6 +48,23 @@ if(NOT QUENDRAL_CHECK)
   set(QUENDRAL_CHECK includes)
 endif()
 
+# The entries of the file QUENDRAL_ALLOWED names, one path below src/ a line;
+# "#" starts a comment. None without the file.
+function(quendral_read_allowed out)
+  set(_allowed "")
+  if(QUENDRAL_ALLOWED)
+    file(STRINGS ${QUENDRAL_ALLOWED} _lines)
+    foreach(_line IN LISTS _lines)
+      string(REGEX REPLACE "#.*$" "" _line "${_line}")
+      string(STRIP "${_line}" _line)
+      if(NOT _line STREQUAL "")
+        list(APPEND _allowed ${_line})
+      endif()
+    endforeach()
+  endif()
+  set(${out} "${_allowed}" PARENT_SCOPE)
+endfunction()
+
 if(QUENDRAL_CHECK STREQUAL "includes")
   set(_upward 0)
   set(_qt 0)
@@ -204,18 +221,7 @@ elseif(QUENDRAL_CHECK STREQUAL "folderCircles")
   endif()
 
 elseif(QUENDRAL_CHECK STREQUAL "unreachedHeaders")
-  # The allowed headers, one path below src/ a line; "#" starts a comment.
-  set(_allowed "")
-  if(QUENDRAL_ALLOWED)
-    file(STRINGS ${QUENDRAL_ALLOWED} _lines)
-    foreach(_line IN LISTS _lines)
-      string(REGEX REPLACE "#.*$" "" _line "${_line}")
-      string(STRIP "${_line}" _line)
-      if(NOT _line STREQUAL "")
-        list(APPEND _allowed ${_line})
-      endif()
-    endforeach()
-  endif()
+  quendral_read_allowed(_allowed)
   # Every header that a file other than its own .cpp includes: one variable
   # each, as a list would be searched once per header.
   file(GLOB_RECURSE _sources ${QUENDRAL_ROOT}/src/*.h ${QUENDRAL_ROOT}/src/*.cpp)
@@ -270,17 +276,7 @@ elseif(QUENDRAL_CHECK STREQUAL "unreachedHeaders")
   endif()
 
 elseif(QUENDRAL_CHECK STREQUAL "unreachedViews")
-  set(_allowed "")
-  if(QUENDRAL_ALLOWED)
-    file(STRINGS ${QUENDRAL_ALLOWED} _lines)
-    foreach(_line IN LISTS _lines)
-      string(REGEX REPLACE "#.*$" "" _line "${_line}")
-      string(STRIP "${_line}" _line)
-      if(NOT _line STREQUAL "")
-        list(APPEND _allowed ${_line})
-      endif()
-    endforeach()
-  endif()
+  quendral_read_allowed(_allowed)
   # The names a file makes: types it opens with "{" (a comment line aside),
   # and QML paths or bare type names it writes in quotes. Every view's type
   # is its file name, so a name maps straight to its file.
