@@ -269,18 +269,18 @@ Image scaledDown(const Image& opened, int maxPixelSize)
     return out;
 }
 
-/// Ends the evaluation of `image` once the operation this thread works for
+/// Ends the evaluation of `image` once an operation this thread works for
 /// is cancelled (a run stopped, the application quitting), between two of
 /// the library's work units: a decode under way ends with CancellationError.
 class EvaluationWatch {
 public:
-    explicit EvaluationWatch(VipsImage* image) : image_(image), token_(CancellationScope::current())
+    explicit EvaluationWatch(VipsImage* image) : image_(image), scope_(CancellationScope::current())
     {
-        if (!token_) return;
-        token_->throwIfCancelled();
+        if (!scope_) return;
+        if (scope_->isCancelled()) throw CancellationError();
         vips_image_set_progress(image_, TRUE);
         handler_ = g_signal_connect(image_, "eval", G_CALLBACK(&EvaluationWatch::evaluated),
-                                    const_cast<CancellationToken*>(token_));
+                                    const_cast<CancellationScope*>(scope_));
     }
     EvaluationWatch(const EvaluationWatch&) = delete;
     EvaluationWatch& operator=(const EvaluationWatch&) = delete;
@@ -292,7 +292,7 @@ public:
     /// The evaluation failed: a cancellation when that is why, else `what` with the library's reason.
     [[noreturn]] void fail(const std::string& what) const
     {
-        if (token_ && token_->isCancelled()) {
+        if (scope_ && scope_->isCancelled()) {
             vips_error_clear();
             throw CancellationError();
         }
@@ -300,13 +300,13 @@ public:
     }
 
 private:
-    static void evaluated(VipsImage* image, VipsProgress*, gpointer token)
+    static void evaluated(VipsImage* image, VipsProgress*, gpointer scope)
     {
-        if (static_cast<const CancellationToken*>(token)->isCancelled()) vips_image_set_kill(image, TRUE);
+        if (static_cast<const CancellationScope*>(scope)->isCancelled()) vips_image_set_kill(image, TRUE);
     }
 
     VipsImage* image_;
-    const CancellationToken* token_;
+    const CancellationScope* scope_;
     gulong handler_ = 0;
 };
 

@@ -10,7 +10,10 @@
 #include "QuendralFoundation/ParallelWork.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -403,6 +406,42 @@ TEST(ImagesTest, ADecodeForACancelledOperationEndsAsACancellation)
                      CancellationError);
     }
     EXPECT_EQ(images::thumbnail(png, 96).width, 96) << "outside its scope the operation's end counts for nothing";
+}
+
+// A token cancelled while a photo's decode is under way ends it within a
+// moment, whether the decode runs in that operation's own scope or inside
+// an inner one that is not cancelled (a run's Stop around a model call).
+TEST(ImagesTest, ATokenCancelledInTheMiddleOfADecodeEndsItQuickly)
+{
+    const Bytes png = test::largeWholePng(10000, 20000);
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "inside an inner scope" : "in its own scope");
+        const CancellationToken operation;
+        const CancellationToken inner;
+        std::atomic<bool> done{false};
+        std::exception_ptr outcome;
+        std::chrono::steady_clock::time_point endedAt;
+        std::thread decoding([&] {
+            const CancellationScope scope(operation);
+            const CancellationScope innerScope(nested ? &inner : nullptr);
+            try {
+                images::thumbnailJpeg(png, 2048, 0.82);
+            } catch (...) {
+                outcome = std::current_exception();
+            }
+            endedAt = std::chrono::steady_clock::now();
+            done = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const bool underWay = !done;
+        const auto cancelledAt = std::chrono::steady_clock::now();
+        operation.cancel();
+        decoding.join();
+        ASSERT_TRUE(underWay) << "the decode must still be under way when the token is cancelled";
+        EXPECT_LT(endedAt - cancelledAt, std::chrono::milliseconds(500));
+        ASSERT_TRUE(outcome) << "the decode ran to its end";
+        EXPECT_THROW(std::rethrow_exception(outcome), CancellationError);
+    }
 }
 
 TEST(ImagesTest, RotatesByQuarterTurns)
