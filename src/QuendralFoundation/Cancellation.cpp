@@ -83,8 +83,9 @@ thread_local const CancellationScope* currentScope = nullptr;
 
 } // namespace
 
-CancellationScope::CancellationScope(const CancellationToken* token)
+CancellationScope::CancellationScope(const CancellationToken* token, Reach reach)
     : token_(token ? std::optional<CancellationToken>(*token) : std::nullopt),
+      reach_(reach),
       outer_(currentScope),
       previous_(currentScope)
 {
@@ -100,12 +101,18 @@ CancellationScope::~CancellationScope() { currentScope = previous_; }
 
 const CancellationScope* CancellationScope::current() { return currentScope; }
 
-bool CancellationScope::isCancelled() const
+std::vector<CancellationToken> CancellationScope::tokensEndingWorkFromNow() const
 {
+    std::vector<CancellationToken> tokens;
     for (const CancellationScope* scope = this; scope; scope = scope->outer_) {
-        if (scope->token_ && scope->token_->isCancelled()) return true;
+        if (!scope->token_) continue;
+        if (scope->token_->isCancelled()) {
+            if (scope->reach_ == Reach::all) throw CancellationError();
+            continue;
+        }
+        tokens.push_back(*scope->token_);
     }
-    return false;
+    return tokens;
 }
 
 void cancellableSleep(std::chrono::duration<double> duration, const CancellationToken& token)

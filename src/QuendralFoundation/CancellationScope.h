@@ -3,6 +3,7 @@
 // holds their tokens.
 
 #include <optional>
+#include <vector>
 
 #include "QuendralFoundation/Cancellation.h"
 
@@ -14,9 +15,17 @@ namespace quendral {
 /// request's own). ParallelWork carries the scopes into the threads it starts.
 class CancellationScope {
 public:
+    /// What the token ends: all work from the moment it fires, or only the
+    /// work already under way then (a run's Stop ends the decode it catches,
+    /// while the row's later work runs to its end).
+    enum class Reach { all, underWay };
+
     /// A null token adds nothing of its own; the scopes around it still count.
-    explicit CancellationScope(const CancellationToken* token);
-    explicit CancellationScope(const CancellationToken& token) : CancellationScope(&token) {}
+    explicit CancellationScope(const CancellationToken* token, Reach reach = Reach::all);
+    explicit CancellationScope(const CancellationToken& token, Reach reach = Reach::all)
+        : CancellationScope(&token, reach)
+    {
+    }
     /// Works on this thread for `outer`, a scope of another thread that outlives this one.
     struct Carried {};
     CancellationScope(Carried, const CancellationScope* outer);
@@ -27,11 +36,14 @@ public:
     /// The innermost scope on this thread; null outside every scope.
     static const CancellationScope* current();
 
-    /// True once this scope's token or that of any scope it sits in is cancelled.
-    bool isCancelled() const;
+    /// The tokens that end a piece of work starting now, of this scope and
+    /// every scope it sits in; throws CancellationError when one that ends
+    /// it is already cancelled.
+    std::vector<CancellationToken> tokensEndingWorkFromNow() const;
 
 private:
     std::optional<CancellationToken> token_;
+    Reach reach_ = Reach::all;
     const CancellationScope* outer_;
     const CancellationScope* previous_;
 };

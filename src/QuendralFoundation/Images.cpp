@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <dlfcn.h>
 
@@ -274,13 +275,14 @@ Image scaledDown(const Image& opened, int maxPixelSize)
 /// the library's work units: a decode under way ends with CancellationError.
 class EvaluationWatch {
 public:
-    explicit EvaluationWatch(VipsImage* image) : image_(image), scope_(CancellationScope::current())
+    explicit EvaluationWatch(VipsImage* image) : image_(image)
     {
-        if (!scope_) return;
-        if (scope_->isCancelled()) throw CancellationError();
+        const CancellationScope* scope = CancellationScope::current();
+        if (!scope) return;
+        tokens_ = scope->tokensEndingWorkFromNow();
+        if (tokens_.empty()) return;
         vips_image_set_progress(image_, TRUE);
-        handler_ = g_signal_connect(image_, "eval", G_CALLBACK(&EvaluationWatch::evaluated),
-                                    const_cast<CancellationScope*>(scope_));
+        handler_ = g_signal_connect(image_, "eval", G_CALLBACK(&EvaluationWatch::evaluated), &tokens_);
     }
     EvaluationWatch(const EvaluationWatch&) = delete;
     EvaluationWatch& operator=(const EvaluationWatch&) = delete;
@@ -292,7 +294,7 @@ public:
     /// The evaluation failed: a cancellation when that is why, else `what` with the library's reason.
     [[noreturn]] void fail(const std::string& what) const
     {
-        if (scope_ && scope_->isCancelled()) {
+        if (anyCancelled(tokens_)) {
             vips_error_clear();
             throw CancellationError();
         }
@@ -300,13 +302,18 @@ public:
     }
 
 private:
-    static void evaluated(VipsImage* image, VipsProgress*, gpointer scope)
+    static bool anyCancelled(const std::vector<CancellationToken>& tokens)
     {
-        if (static_cast<const CancellationScope*>(scope)->isCancelled()) vips_image_set_kill(image, TRUE);
+        return std::any_of(tokens.begin(), tokens.end(),
+                           [](const CancellationToken& token) { return token.isCancelled(); });
+    }
+    static void evaluated(VipsImage* image, VipsProgress*, gpointer tokens)
+    {
+        if (anyCancelled(*static_cast<const std::vector<CancellationToken>*>(tokens))) vips_image_set_kill(image, TRUE);
     }
 
     VipsImage* image_;
-    const CancellationScope* scope_;
+    std::vector<CancellationToken> tokens_;
     gulong handler_ = 0;
 };
 

@@ -201,8 +201,8 @@ RunJobOutcome runRowsJob(RunStoreRoot& root, RunStore& runs, const AsyncJobs::Co
     // Every model call and eBay request of the run carries the job's token,
     // which fires when the store closes; a Stop never aborts a call, but it
     // ends a photo's decode under way, and the row it was for goes back to
-    // the queue.
-    const CancellationScope stopping(stop);
+    // the queue. A row that was not decoding runs to its end.
+    const CancellationScope stopping(stop, CancellationScope::Reach::underWay);
     const std::unique_ptr<RunVisionModel> vision = root.runVisionModel(context.token());
     LiveRunEbayServices ebay(root.ebayTransport(context.token()));
     const RunJobServices services{.context = context, .vision = *vision, .ebay = ebay};
