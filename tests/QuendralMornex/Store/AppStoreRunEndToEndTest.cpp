@@ -412,12 +412,20 @@ TEST_F(AppStoreRunEndToEndTest, AnEconomyFastIDRunStoppedAfterItsFirstRowLeavesT
 // The seller presses Stop while the first row's photo, a whole 200-megapixel
 // PNG, is still being prepared for the model: the decode ends there, the
 // run stops at once with that row back in the queue, and no photo is sent.
-TEST_F(AppStoreRunEndToEndTest, AStopWhileARowsPhotoIsDecodedEndsTheRunAtOnce)
+class AppStoreStopDuringADecodeEndToEndTest : public AppStoreRunEndToEndTest,
+                                              public ::testing::WithParamInterface<LLMProvider> {};
+
+TEST_P(AppStoreStopDuringADecodeEndToEndTest, AStopWhileARowsPhotoIsDecodedEndsTheRunAtOnce)
 {
+    const LLMProvider provider = GetParam();
+    anthropic.setDefaultAnswer("messages",
+                               [this](const RecordedRequest&) { return anthropic.message({runE2EFastID}); });
+    gemini.setDefaultAnswer("generateContent",
+                            [this](const RecordedRequest&) { return gemini.answer({runE2EFastID}); });
     openAI.setDefaultAnswer(
         "chat", [this](const RecordedRequest&) { return openAI.completion(runE2EFastID, {.promptTokens = 900}); });
     answerCategoryRecommendationsWithNone();
-    signInSeller(LLMProvider::openAI);
+    signInSeller(provider);
     store().runs()->applyRunConfiguration(RunSessionConfiguration::fastItemIdentification());
     addRows();
     const Bytes large = test::largeWholePng(10000, 20000);
@@ -454,8 +462,14 @@ TEST_F(AppStoreRunEndToEndTest, AStopWhileARowsPhotoIsDecodedEndsTheRunAtOnce)
         EXPECT_EQ(store().photoLibrary()->rowQueueStatusByRowID().at(row.id), RowQueueStatus::queued);
         EXPECT_EQ(store().photoLibrary()->rowRunResultsByRowID().count(row.id), 0u) << "a stop is not a failure";
     }
-    for (const nlohmann::json& body : openAI.chatRequestBodies()) {
-        EXPECT_EQ(body.dump().find("image_url"), std::string::npos) << "no photo goes out after the Stop";
+    std::vector<nlohmann::json> bodies = openAI.chatRequestBodies();
+    for (const nlohmann::json& body : anthropic.messageRequestBodies()) bodies.push_back(body);
+    for (const nlohmann::json& body : gemini.requestBodies("generateContent")) bodies.push_back(body);
+    for (const nlohmann::json& body : bodies) {
+        const std::string text = body.dump();
+        for (const char* photo : {"image_url", "\"base64\"", "inline_data"}) {
+            EXPECT_EQ(text.find(photo), std::string::npos) << "no photo goes out after the Stop";
+        }
     }
     const std::string log = runE2EFileText(*store().runs()->lastRunLogFilePath());
     EXPECT_NE(log.find("STOP: Requested by user. Halting during group 1."), std::string::npos) << log;
@@ -468,6 +482,10 @@ TEST_F(AppStoreRunEndToEndTest, AStopWhileARowsPhotoIsDecodedEndsTheRunAtOnce)
                                      << std::chrono::duration<double>(stopToEnd).count() << " s; the decode takes "
                                      << std::chrono::duration<double>(decode).count() << " s";
 }
+
+INSTANTIATE_TEST_SUITE_P(Providers, AppStoreStopDuringADecodeEndToEndTest,
+                         ::testing::Values(LLMProvider::anthropic, LLMProvider::google, LLMProvider::openAI),
+                         test::llmProviderTestName);
 
 } // namespace
 } // namespace quendral
