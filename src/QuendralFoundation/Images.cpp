@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <dlfcn.h>
 
@@ -269,18 +270,19 @@ Image scaledDown(const Image& opened, int maxPixelSize)
     return out;
 }
 
-/// Ends the evaluation of `image` once the operation this thread works for
+/// Ends the evaluation of `image` once an operation this thread works for
 /// is cancelled (a run stopped, the application quitting), between two of
 /// the library's work units: a decode under way ends with CancellationError.
 class EvaluationWatch {
 public:
-    explicit EvaluationWatch(VipsImage* image) : image_(image), token_(CancellationScope::current())
+    explicit EvaluationWatch(VipsImage* image) : image_(image)
     {
-        if (!token_) return;
-        token_->throwIfCancelled();
+        const CancellationScope* scope = CancellationScope::current();
+        if (!scope) return;
+        tokens_ = scope->tokensEndingWorkFromNow();
+        if (tokens_.empty()) return;
         vips_image_set_progress(image_, TRUE);
-        handler_ = g_signal_connect(image_, "eval", G_CALLBACK(&EvaluationWatch::evaluated),
-                                    const_cast<CancellationToken*>(token_));
+        handler_ = g_signal_connect(image_, "eval", G_CALLBACK(&EvaluationWatch::evaluated), &tokens_);
     }
     EvaluationWatch(const EvaluationWatch&) = delete;
     EvaluationWatch& operator=(const EvaluationWatch&) = delete;
@@ -292,7 +294,7 @@ public:
     /// The evaluation failed: a cancellation when that is why, else `what` with the library's reason.
     [[noreturn]] void fail(const std::string& what) const
     {
-        if (token_ && token_->isCancelled()) {
+        if (anyCancelled(tokens_)) {
             vips_error_clear();
             throw CancellationError();
         }
@@ -300,13 +302,18 @@ public:
     }
 
 private:
-    static void evaluated(VipsImage* image, VipsProgress*, gpointer token)
+    static bool anyCancelled(const std::vector<CancellationToken>& tokens)
     {
-        if (static_cast<const CancellationToken*>(token)->isCancelled()) vips_image_set_kill(image, TRUE);
+        return std::any_of(tokens.begin(), tokens.end(),
+                           [](const CancellationToken& token) { return token.isCancelled(); });
+    }
+    static void evaluated(VipsImage* image, VipsProgress*, gpointer tokens)
+    {
+        if (anyCancelled(*static_cast<const std::vector<CancellationToken>*>(tokens))) vips_image_set_kill(image, TRUE);
     }
 
     VipsImage* image_;
-    const CancellationToken* token_;
+    std::vector<CancellationToken> tokens_;
     gulong handler_ = 0;
 };
 

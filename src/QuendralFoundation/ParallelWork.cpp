@@ -27,11 +27,11 @@ void forEachIndex(std::size_t count, std::size_t workers, const std::function<vo
     std::atomic<std::size_t> lowestFailure{count};
     std::atomic<bool> cancelled{false};
     std::vector<std::exception_ptr> failures(count);
-    // The operation's token goes with the work into every thread.
-    const CancellationToken* scoped = CancellationScope::current();
+    // The operations the work is for go with it into every thread.
+    const CancellationScope* scoped = CancellationScope::current();
 
     const auto drain = [&] {
-        const CancellationScope scope(scoped);
+        const CancellationScope scope(CancellationScope::Carried{}, scoped);
         while (true) {
             if (cancellation && cancellation->isCancelled()) {
                 cancelled = true;

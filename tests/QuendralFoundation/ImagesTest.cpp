@@ -10,7 +10,10 @@
 #include "QuendralFoundation/ParallelWork.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -403,6 +406,56 @@ TEST(ImagesTest, ADecodeForACancelledOperationEndsAsACancellation)
                      CancellationError);
     }
     EXPECT_EQ(images::thumbnail(png, 96).width, 96) << "outside its scope the operation's end counts for nothing";
+}
+
+// A token cancelled while a photo's decode is under way ends it within a
+// moment, whether the decode runs in that operation's own scope or inside
+// an inner one that is not cancelled (a run's Stop around a model call),
+// and when the token reaches only the work under way as it fires.
+TEST(ImagesTest, ATokenCancelledInTheMiddleOfADecodeEndsItQuickly)
+{
+    struct Case {
+        const char* name;
+        bool nested;
+        CancellationScope::Reach reach;
+    };
+    const Bytes png = test::largeWholePng(10000, 20000);
+    for (const Case& scoping : {Case{"in its own scope", false, CancellationScope::Reach::all},
+                                Case{"inside an inner scope", true, CancellationScope::Reach::all},
+                                Case{"reaching what is under way", true, CancellationScope::Reach::underWay}}) {
+        SCOPED_TRACE(scoping.name);
+        const CancellationToken operation;
+        const CancellationToken inner;
+        std::atomic<bool> done{false};
+        std::exception_ptr outcome;
+        std::chrono::steady_clock::time_point endedAt;
+        std::thread decoding([&] {
+            const CancellationScope scope(operation, scoping.reach);
+            const CancellationScope innerScope(scoping.nested ? &inner : nullptr);
+            try {
+                images::thumbnailJpeg(png, 2048, 0.82);
+            } catch (...) {
+                outcome = std::current_exception();
+            }
+            endedAt = std::chrono::steady_clock::now();
+            done = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const bool underWay = !done;
+        const auto cancelledAt = std::chrono::steady_clock::now();
+        operation.cancel();
+        decoding.join();
+        ASSERT_TRUE(underWay) << "the decode must still be under way when the token is cancelled";
+        EXPECT_LT(endedAt - cancelledAt, std::chrono::milliseconds(500));
+        ASSERT_TRUE(outcome) << "the decode ran to its end";
+        EXPECT_THROW(std::rethrow_exception(outcome), CancellationError);
+    }
+    // What starts after a token that reaches only the work under way has
+    // fired is not its to end.
+    const CancellationToken stopped;
+    stopped.cancel();
+    const CancellationScope scope(stopped, CancellationScope::Reach::underWay);
+    EXPECT_EQ(images::thumbnail(images::encodePng(solid(300, 200, red)), 96).width, 96);
 }
 
 TEST(ImagesTest, RotatesByQuarterTurns)

@@ -86,6 +86,77 @@ inline Bytes pngWithOneRow(std::uint32_t width, std::uint32_t height)
     return png;
 }
 
+/// A whole 8-bit RGB PNG of `width` × `height` (width 8,192 to 10,922), every
+/// row the same grey ramp: in a few megabytes, a photo within the limit
+/// whose decode takes seconds. After the first row the deflate stream only
+/// copies the row before, 258 bytes at a time, in fixed Huffman codes.
+inline Bytes largeWholePng(std::uint32_t width, std::uint32_t height)
+{
+    using namespace hostile_photos;
+    const std::size_t rowLength = 1 + static_cast<std::size_t>(width) * 3;
+    Bytes row(rowLength, 0);
+    for (std::size_t at = 1; at < rowLength; ++at) row[at] = static_cast<std::uint8_t>((at / 3) * 255 / width);
+
+    Bytes stream = {0x78, 0x01};
+    std::uint32_t bits = 0;
+    int bitCount = 0;
+    const auto put = [&](std::uint32_t value, int count) { // least significant bit first
+        bits |= value << bitCount;
+        bitCount += count;
+        while (bitCount >= 8) {
+            stream.push_back(static_cast<std::uint8_t>(bits));
+            bits >>= 8;
+            bitCount -= 8;
+        }
+    };
+    const auto putCode = [&](std::uint32_t code, int count) { // Huffman codes go most significant bit first
+        for (int bit = count - 1; bit >= 0; --bit) put((code >> bit) & 1u, 1);
+    };
+    const auto putLiteral = [&](std::uint8_t value) {
+        if (value < 144) {
+            putCode(0x30u + value, 8);
+        } else {
+            putCode(0x190u + (value - 144u), 9);
+        }
+    };
+    put(1, 1); // the last block
+    put(1, 2); // fixed codes
+    for (const std::uint8_t value : row) putLiteral(value);
+    // Distance code 29 covers 24,577 to 32,768 with 13 extra bits.
+    const std::uint32_t distanceExtra = static_cast<std::uint32_t>(rowLength) - 24577u;
+    const std::size_t copied = rowLength * (height - 1);
+    for (std::size_t at = 0; at + 258 <= copied; at += 258) {
+        putCode(0xC5, 8); // length 258
+        putCode(29, 5);
+        put(distanceExtra, 13);
+    }
+    for (std::size_t at = copied - copied % 258; at < copied; ++at) putLiteral(row[at % rowLength]);
+    putCode(0, 7); // end of block
+    if (bitCount > 0) put(0, 8 - bitCount);
+
+    std::uint32_t a = 1;
+    std::uint32_t b = 0;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (const std::uint8_t value : row) {
+            a += value;
+            if (a >= 65521) a -= 65521;
+            b += a;
+            if (b >= 65521) b -= 65521;
+        }
+    }
+    putBigEndian32(stream, (b << 16) | a);
+
+    Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    Bytes header;
+    putBigEndian32(header, width);
+    putBigEndian32(header, height);
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    putPngChunk(png, "IHDR", header);
+    putPngChunk(png, "IDAT", stream);
+    putPngChunk(png, "IEND", {});
+    return png;
+}
+
 /// A baseline JPEG of 64 × 64 whose frame header claims `width` × `height`,
 /// its scan data as it was: it ends within the first rows.
 inline Bytes jpegClaiming(std::uint16_t width, std::uint16_t height)

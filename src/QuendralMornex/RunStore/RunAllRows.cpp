@@ -14,6 +14,7 @@
 #include <utility>
 #include <variant>
 
+#include "QuendralFoundation/CancellationScope.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunCoordinators.h"
@@ -195,10 +196,13 @@ RunWorkflowExecutionResult runDraftBuilderRows(RunStoreRoot& root, RunStore& run
 /// The run on its worker: preparation, then the rows of the prepared workflow.
 RunJobOutcome runRowsJob(RunStoreRoot& root, RunStore& runs, const AsyncJobs::Context& context,
                          const RunCoordinators& coordinators, RunSessionWorkflowCoordinator::Request request,
-                         const Uuid& operationID)
+                         const Uuid& operationID, const CancellationToken& stop)
 {
     // Every model call and eBay request of the run carries the job's token,
-    // which fires when the store closes; a Stop never aborts a call.
+    // which fires when the store closes; a Stop never aborts a call, but it
+    // ends a photo's decode under way, and the row it was for goes back to
+    // the queue. A row that was not decoding runs to its end.
+    const CancellationScope stopping(stop, CancellationScope::Reach::underWay);
     const std::unique_ptr<RunVisionModel> vision = root.runVisionModel(context.token());
     LiveRunEbayServices ebay(root.ebayTransport(context.token()));
     const RunJobServices services{.context = context, .vision = *vision, .ebay = ebay};
@@ -356,10 +360,11 @@ void RunStore::runAllRows()
         .logEndpointSkipped = operation.logEndpointSkipped,
         .logEndpointFailure = operation.logEndpointFailure};
 
+    runStop_ = CancellationToken();
     const QPointer<RunStore> shown(this);
     root_.jobs().start(
-        [this, coordinators, request = std::move(request), operationID](AsyncJobs::Context& context) {
-            return runRowsJob(root_, *this, context, *coordinators, request, operationID);
+        [this, coordinators, request = std::move(request), operationID, stop = runStop_](AsyncJobs::Context& context) {
+            return runRowsJob(root_, *this, context, *coordinators, request, operationID, stop);
         },
         [this, shown, operationID](RunJobOutcome outcome) {
             if (!shown) return;

@@ -26,6 +26,7 @@
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralDomain/RunSessions/RunSetupTemplateDomain.h"
 #include "QuendralDomain/RunSessions/RunUsageReportingDomain.h"
+#include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralMornex/RunStore/RunStoreRoot.h"
@@ -255,6 +256,9 @@ private:
     std::map<RunPresetID, LastUsedRunSetupSnapshot> lastUsedRunSetupSnapshotsByPresetID_;
     bool isRunningRows_ = false;
     bool isStopRunRequested_ = false;
+    /// Cancelled by the seller's Stop of the current run: a photo's decode
+    /// under way for the run ends there, while its calls still finish.
+    CancellationToken runStop_;
     std::optional<std::string> runProgressMessage_;
     std::optional<std::string> runWarningMessage_;
     std::optional<std::string> preRunWarningMessage_;

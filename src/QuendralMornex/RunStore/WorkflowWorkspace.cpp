@@ -161,6 +161,7 @@ void RunStore::requestStopRun()
     // A stop asked for while the run prepares takes effect before its first row.
     if (!isRunInProgress() || isStopRunRequested()) return;
     setIsStopRunRequested(true);
+    runStop_.cancel();
     setRunProgressMessage("Stopping safely after the current group...");
     if (const std::optional<Uuid> operationID = activeRunOperationID()) {
         std::vector<AppOperationLock> locks = root_.operationLocks();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftBuilderCategorySelectionRules.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyCoordinator.h"
@@ -391,6 +392,9 @@ Response run(const Request& request, const LLMConfiguration& configuration, cons
     RowIdentification identification;
     try {
         identification = identifyRowItem(row, trail);
+    } catch (const CancellationError&) {
+        // A Stop ended the photos' decode: the run puts the row back in the queue.
+        throw;
     } catch (const std::exception& error) {
         return failedRow(row, trail, catalog, error);
     }

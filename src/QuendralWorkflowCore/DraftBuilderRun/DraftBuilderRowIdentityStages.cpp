@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "QuendralDomain/MarketData/EbayComparableSearchTermCoordinator.h"
+#include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/EvidenceChecks/EbayIdentityEvidenceCoordinator.h"
 #include "QuendralWorkflowCore/EvidenceChecks/EbayListingTextQualityCoordinator.h"
@@ -86,6 +87,8 @@ RowIdentification identifyRowItem(const RowRun& row, RowTrail& trail)
                     .rawResponseText = std::move(result.value.rawResponseText),
                     .presetFieldValues = std::move(result.value.fieldValuesByFieldName),
                     .usedCombinedVision = true};
+        } catch (const CancellationError&) {
+            throw;
         } catch (const std::exception& error) {
             row.line("WARNING: Preset-category combined vision failed: " + row.sanitized(error.what()));
             row.line("WARNING: Falling back to standard item identification for this group.");

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategoryListPreparation.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
@@ -450,6 +451,9 @@ Response run(const Request& request, const Dependencies& dependencies, const Log
              .rowNote = request.note,
              .additionalContextInstructions = request.effectiveRunAdditionalInstructions,
              .retryLogger = row.lineSink()});
+    } catch (const CancellationError&) {
+        // A Stop ended the photos' decode: the run puts the row back in the queue.
+        throw;
     } catch (const std::exception& error) {
         return failedFastIDRow(row, trail, llm.providerServiceName, llm.inferenceEndpointPath, error);
     } catch (...) {

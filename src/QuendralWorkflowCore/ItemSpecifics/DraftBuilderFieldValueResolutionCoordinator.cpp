@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/EvidenceChecks/EbayConditionEvidenceCoordinator.h"
@@ -453,6 +454,9 @@ private:
         std::optional<LLMOperationResult<FieldValues>> answer;
         try {
             answer = deps_.inferFieldValues(inferenceRequest(std::move(targets), internalConditionInstruction));
+        } catch (const CancellationError&) {
+            // A Stop ended the photos' decode: the row goes back to the queue, never filled by halves.
+            throw;
         } catch (const std::exception& error) {
             photoFillFailed(error, fallback);
             return;
@@ -502,6 +506,8 @@ private:
         std::optional<LLMOperationResult<FieldValues>> answer;
         try {
             answer = deps_.inferFieldValues(inferenceRequest(std::move(missing), requiredFieldRepairInstruction));
+        } catch (const CancellationError&) {
+            throw;
         } catch (const std::exception& error) {
             repairFailed(error);
             return;

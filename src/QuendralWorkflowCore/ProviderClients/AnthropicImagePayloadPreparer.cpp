@@ -6,6 +6,7 @@
 
 #include "QuendralCore/PortableImageGraphics.h"
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Crypto.h"
 #include "QuendralFoundation/ParallelWork.h"
 #include "QuendralFoundation/Text.h"
@@ -88,12 +89,17 @@ std::optional<Bytes> anthropicDownsampledJpeg(const Bytes& bytes, int maxLongEdg
     const auto size = anthropicImageDimensions(bytes);
     try {
         return images::thumbnailJpeg(bytes, anthropicTargetLongEdge(size, maxLongEdge, imageCount), quality);
+    } catch (const CancellationError&) {
+        // A decode ended by a Stop or a quit is no photo to fall back from.
+        throw;
     } catch (const std::exception&) {
         // Without a thumbnail the full image will do, but only when it fits as it is.
     }
     if (!size || !fitsNativeImageGeometry(size->width, size->height, imageCount)) return std::nullopt;
     try {
         return PortableImageGraphics::jpegData(images::decode(bytes), quality);
+    } catch (const CancellationError&) {
+        throw;
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -104,11 +110,15 @@ std::optional<RgbaImage> anthropicDownsampledImage(const Bytes& bytes, int maxLo
     const auto size = anthropicImageDimensions(bytes);
     try {
         return images::thumbnail(bytes, anthropicTargetLongEdge(size, maxLongEdge, imageCount));
+    } catch (const CancellationError&) {
+        throw;
     } catch (const std::exception&) {
     }
     if (!size || !fitsNativeImageGeometry(size->width, size->height, imageCount)) return std::nullopt;
     try {
         return images::decode(bytes);
+    } catch (const CancellationError&) {
+        throw;
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -1,12 +1,14 @@
 #pragma once
 // The row loop both run kinds share: rows go to the row pipeline in order, one
-// at a time; a stop takes effect only between rows; the loop keeps the run's
+// at a time; a stop takes effect between rows, or at a photo's decode under
+// way, which puts its row back in the queue; the loop keeps the run's
 // queue statuses, results and times, counts, token usage and one usage line
 // per finished row. What a run adds to a row (the Draft Builder's category
 // field catalog) it does in its own `afterRow`.
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "QuendralDomain/RunSessions/RunQueueDomain.h"
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralDomain/RunSessions/RunUsageItemDomain.h"
+#include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralWorkflowCore/RunLifecycle/LLMUsageAggregationCoordinator.h"
@@ -75,7 +78,7 @@ struct RunRowLoop {
     /// The run's own bookkeeping of a finished row, before `onDidFinishRow`.
     std::function<void(const RowResponse& response)> afterRow{};
 
-    /// Never throws unless a callback does.
+    /// Never throws unless a callback does; a row's CancellationError ends the loop.
     void run(const std::vector<ImageRow>& rows, RunRowLoopOutcome& outcome) const
     {
         for (const ImageRow& row : rows) outcome.queueStatusByRowID[row.id] = RowQueueStatus::queued;
@@ -100,7 +103,23 @@ struct RunRowLoop {
             outcome.queueStatusByRowID[row.id] = RowQueueStatus::running;
             if (onWillStartRow) onWillStartRow(itemNumber, rowCount, row.id);
 
-            const RowResponse response = runRow(turn);
+            std::optional<RowResponse> finished;
+            try {
+                finished = runRow(turn);
+            } catch (const CancellationError&) {
+                // A Stop (or a quit) ended the row under way at a photo's
+                // decode: the row goes back to the queue, neither done nor
+                // failed, and the run stops here as it would before the next.
+                outcome.queueStatusByRowID[row.id] = RowQueueStatus::queued;
+                if (shouldStopRequested && shouldStopRequested()) {
+                    if (appendLog) {
+                        appendLog("STOP: Requested by user. Halting during group " + std::to_string(itemNumber) + ".");
+                    }
+                    if (onStopBeforeNextRow) onStopBeforeNextRow(index, rowCount);
+                }
+                break;
+            }
+            const RowResponse& response = *finished;
             outcome.rowRunStartedAtByRowID[row.id] = response.startedAt;
             outcome.rowRunEndedAtByRowID[row.id] = response.endedAt;
             outcome.rowResultsByRowID[row.id] = response.rowResult;

@@ -13,13 +13,17 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <QTimer>
+
 #include <nlohmann/json.hpp>
 
 #include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Images.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
@@ -34,6 +38,7 @@
 #include "support/FakeEbayTaxonomy.h"
 #include "support/FakeGeminiProvider.h"
 #include "support/FakeOpenAICompatibleProvider.h"
+#include "support/HostilePhotos.h"
 #include "support/ProviderTestHelpers.h"
 
 namespace quendral {
@@ -403,6 +408,84 @@ TEST_F(AppStoreRunEndToEndTest, AnEconomyFastIDRunStoppedAfterItsFirstRowLeavesT
     EXPECT_NE(csv.find("Nintendo Switch OLED Console"), std::string::npos) << csv;
     expectNoSecretInAnyFile();
 }
+
+// The seller presses Stop while the first row's photo, a whole 200-megapixel
+// PNG, is still being prepared for the model: the decode ends there, the
+// run stops at once with that row back in the queue, and no photo is sent.
+class AppStoreStopDuringADecodeEndToEndTest : public AppStoreRunEndToEndTest,
+                                              public ::testing::WithParamInterface<LLMProvider> {};
+
+TEST_P(AppStoreStopDuringADecodeEndToEndTest, AStopWhileARowsPhotoIsDecodedEndsTheRunAtOnce)
+{
+    const LLMProvider provider = GetParam();
+    anthropic.setDefaultAnswer("messages",
+                               [this](const RecordedRequest&) { return anthropic.message({runE2EFastID}); });
+    gemini.setDefaultAnswer("generateContent",
+                            [this](const RecordedRequest&) { return gemini.answer({runE2EFastID}); });
+    openAI.setDefaultAnswer(
+        "chat", [this](const RecordedRequest&) { return openAI.completion(runE2EFastID, {.promptTokens = 900}); });
+    answerCategoryRecommendationsWithNone();
+    signInSeller(provider);
+    store().runs()->applyRunConfiguration(RunSessionConfiguration::fastItemIdentification());
+    addRows();
+    const Bytes large = test::largeWholePng(10000, 20000);
+    files::writeAtomically(store().backings().imageDirectoryURL / "large-photo.png", large);
+    std::vector<ImageRow> rows = store().photoLibrary()->rows();
+    rows.front().images = {ImportedImage(Uuid::random(), "IMG_large-photo.png", "large-photo.png", now)};
+    store().photoLibrary()->setRows(rows);
+    watchRunLock();
+    // Stop, a moment after the first row has begun to prepare its photo.
+    const Uuid firstRow = rows.front().id;
+    std::optional<std::chrono::steady_clock::time_point> stoppedAt;
+    QObject::connect(store().photoLibrary(), &PhotoLibraryStore::rowRunStateChanged, [&](const Uuid& rowID) {
+        if (rowID != firstRow || stoppedAt) return;
+        if (store().photoLibrary()->rowQueueStatusByRowID().at(rowID) != RowQueueStatus::running) return;
+        stoppedAt = std::chrono::steady_clock::now();
+        QTimer::singleShot(300, [&] {
+            stoppedAt = std::chrono::steady_clock::now();
+            store().runs()->requestStopRun();
+        });
+    });
+
+    store().runs()->runAllRows();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return runFinished(); }, std::chrono::seconds(120)));
+    const auto stopToEnd = std::chrono::steady_clock::now() - *stoppedAt;
+
+    EXPECT_EQ(runLock().status, AppOperationStatus::canceled()) << store().lastErrorMessage().value_or("");
+    EXPECT_EQ(runLock().progressLabel, "Stopped safely");
+    EXPECT_NE(std::find(lockHistory.begin(), lockHistory.end(),
+                        "cancelRequested: Stopping safely after completing 0 of 2 groups."),
+              lockHistory.end());
+    EXPECT_FALSE(store().lastErrorMessage()) << *store().lastErrorMessage();
+    EXPECT_FALSE(store().runs()->isStopRunRequested());
+    for (const ImageRow& row : store().photoLibrary()->rows()) {
+        EXPECT_EQ(store().photoLibrary()->rowQueueStatusByRowID().at(row.id), RowQueueStatus::queued);
+        EXPECT_EQ(store().photoLibrary()->rowRunResultsByRowID().count(row.id), 0u) << "a stop is not a failure";
+    }
+    std::vector<nlohmann::json> bodies = openAI.chatRequestBodies();
+    for (const nlohmann::json& body : anthropic.messageRequestBodies()) bodies.push_back(body);
+    for (const nlohmann::json& body : gemini.requestBodies("generateContent")) bodies.push_back(body);
+    for (const nlohmann::json& body : bodies) {
+        const std::string text = body.dump();
+        for (const char* photo : {"image_url", "\"base64\"", "inline_data"}) {
+            EXPECT_EQ(text.find(photo), std::string::npos) << "no photo goes out after the Stop";
+        }
+    }
+    const std::string log = runE2EFileText(*store().runs()->lastRunLogFilePath());
+    EXPECT_NE(log.find("STOP: Requested by user. Halting during group 1."), std::string::npos) << log;
+
+    // The whole decode, for the measure of "at once".
+    const auto decodeStartedAt = std::chrono::steady_clock::now();
+    images::thumbnailJpeg(large, 2048, 0.82);
+    const auto decode = std::chrono::steady_clock::now() - decodeStartedAt;
+    EXPECT_LT(stopToEnd * 2, decode) << "from Stop to the run's end: "
+                                     << std::chrono::duration<double>(stopToEnd).count() << " s; the decode takes "
+                                     << std::chrono::duration<double>(decode).count() << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Providers, AppStoreStopDuringADecodeEndToEndTest,
+                         ::testing::Values(LLMProvider::anthropic, LLMProvider::google, LLMProvider::openAI),
+                         test::llmProviderTestName);
 
 } // namespace
 } // namespace quendral
