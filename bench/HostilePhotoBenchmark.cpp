@@ -94,8 +94,8 @@ void BM_HostilePhotoVisionPreparation(benchmark::State& state)
     const test::HostilePhoto photo = test::hostilePhotos().at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(photo.name);
     const Url url = Url::fromFilePath(hostileBenchFile(photo));
-    hostileBenchMeasureRefusals(state,
-                    [&] { benchmark::DoNotOptimize(VisionInputImagePreparer::prepareForOpenAI(url).data.data()); });
+    hostileBenchMeasureRefusals(
+        state, [&] { benchmark::DoNotOptimize(VisionInputImagePreparer::prepareForOpenAI(url).data.data()); });
 }
 
 void hostileBenchArguments(benchmark::internal::Benchmark* benchmark)

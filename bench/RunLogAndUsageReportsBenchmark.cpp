@@ -139,6 +139,11 @@ void BM_StoreRunReportIntoTenThousand(benchmark::State& state)
     state.SetLabel(std::to_string(fs::file_size(file) / 1024) + " KiB file");
     fs::remove_all(folder);
 }
-BENCHMARK(BM_StoreRunReportIntoTenThousand)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StoreRunReportIntoTenThousand)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -32,6 +32,7 @@
 
 #include <unistd.h>
 
+#include "../ProcessBytesWritten.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
@@ -39,7 +40,6 @@
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "SavedDraftBenchmarkData.h"
-#include "../ProcessBytesWritten.h"
 
 namespace {
 

@@ -61,9 +61,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -75,6 +75,8 @@
 
 #include "../InstantDraftBuilderRun.h"
 #include "../Store/LargeWorkspaceBenchmarkData.h"
+#include "../UIThreadStallMeter.h"
+#include "GoalChecks.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
@@ -83,8 +85,6 @@
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "../UIThreadStallMeter.h"
-#include "GoalChecks.h"
 #include "RealWindowHarness.h"
 #include "ShadedPixels.h"
 
@@ -333,13 +333,13 @@ void reportFirstShow(benchmark::State& state, MainScreenMode mode, const char* c
     const std::vector<double> ui = figures([](const FirstShowReading& r) { return r.shown.cpu.uiMs; });
     const std::vector<double> render = figures([](const FirstShowReading& r) { return r.shown.cpu.renderMs; });
     const std::vector<double> toLastFrame = figures([](const FirstShowReading& r) { return r.shown.toLastFrameMs; });
-    const std::vector<double> frames =
-        figures([](const FirstShowReading& r) { return static_cast<double>(r.shown.frames.swapped); });
+    const std::vector<double> frames = figures(
+        [](const FirstShowReading& r) { return static_cast<double>(r.shown.frames.swapped); });
     state.counters["readings"] = static_cast<double>(readings->size());
     state.counters["max_ui_stall_ms"] = bench::largest(stalls);
     state.counters["median_ui_stall_ms"] = bench::median(stalls);
-    state.counters["stalls_over_50ms"] =
-        static_cast<double>(std::ranges::count_if(stalls, [](double stall) { return stall > 50; }));
+    state.counters["stalls_over_50ms"] = static_cast<double>(
+        std::ranges::count_if(stalls, [](double stall) { return stall > 50; }));
     state.counters["max_turn_wall_ms"] = bench::largest(walls);
     state.counters["ui_ms"] = bench::median(ui);
     state.counters["max_ui_ms"] = bench::largest(ui);
@@ -350,10 +350,10 @@ void reportFirstShow(benchmark::State& state, MainScreenMode mode, const char* c
     goals.check("max_ui_stall_ms", bench::largest(stalls), 50);
     const auto& screen = *std::ranges::find(firstShowScreens(), mode, &FirstShowScreen::mode);
     if (screen.list) {
-        const std::vector<double> showing =
-            figures([](const FirstShowReading& r) { return static_cast<double>(r.framesShowingScreen); });
-        const std::vector<double> withoutCards =
-            figures([](const FirstShowReading& r) { return static_cast<double>(r.framesWithoutCards); });
+        const std::vector<double> showing = figures(
+            [](const FirstShowReading& r) { return static_cast<double>(r.framesShowingScreen); });
+        const std::vector<double> withoutCards = figures(
+            [](const FirstShowReading& r) { return static_cast<double>(r.framesWithoutCards); });
         state.counters["frames_showing_screen"] = bench::median(showing);
         state.counters["frames_without_cards"] = bench::largest(withoutCards);
         goals.check("frames_without_cards", bench::largest(withoutCards), 0);
@@ -367,7 +367,11 @@ void FirstShowSavedDrafts(benchmark::State& state)
 {
     reportFirstShow(state, MainScreenMode::drafts, "FirstShow/SavedDrafts");
 }
-BENCHMARK(FirstShowSavedDrafts)->Name("FirstShow/SavedDrafts")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(FirstShowSavedDrafts)
+    ->Name("FirstShow/SavedDrafts")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 void FirstShowPublished(benchmark::State& state)
 {
@@ -826,8 +830,8 @@ struct FrameCost {
 class SwapCounter {
 public:
     explicit SwapCounter(QQuickWindow& window)
-        : connection_(QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] { ++swapped_; },
-                                       Qt::DirectConnection))
+        : connection_(QObject::connect(
+              &window, &QQuickWindow::frameSwapped, &window, [this] { ++swapped_; }, Qt::DirectConnection))
     {
     }
     ~SwapCounter() { QObject::disconnect(connection_); }
@@ -963,14 +967,16 @@ void FrameMainWindow(benchmark::State& state)
     hints.setCursorFlashTime(0);
     for (auto _ : state) {
         settleBeforeFrames(window);
-        // QUENDRAL_FRAME_SCREENSHOT=<file.png>: the main window as its frames draw it, to hold a change's pixels against.
+        // QUENDRAL_FRAME_SCREENSHOT=<file.png>: the main window as its frames draw it, to hold a change's pixels
+        // against.
         if (const char* screenshot = std::getenv("QUENDRAL_FRAME_SCREENSHOT"); screenshot && *screenshot) {
             window.window().grabWindow().save(QString::fromLocal8Bit(screenshot));
         }
         // A frame counts only where the other window drew nothing beside it
         // (the plain field's cursor blinks), so neither carries the other's.
         const auto drawFive = [&](QQuickWindow& drawn, const SwapCounter& swaps, const SwapCounter& other,
-                                  FrameCost& into, bench::ShadedPixelCounter& counter, std::vector<double>& shadedInto) {
+                                  FrameCost& into, bench::ShadedPixelCounter& counter,
+                                  std::vector<double>& shadedInto) {
             oneWholeFrame(window, drawn, swaps);
             counter.takeCounts();
             for (int frame = 0; frame < 5; ++frame) {
@@ -1010,8 +1016,8 @@ void FrameMainWindow(benchmark::State& state)
     // The shaded pixels, the same in every run, beside the time, which moves.
     const double plainPixels = bench::median(plainShaded);
     const double mainPixels = bench::median(mainShaded);
-    std::string label =
-        mainCost.frames < 10 || plainCost.frames < 10 ? "fewer than ten frames of a window counted" : "";
+    std::string label = mainCost.frames < 10 || plainCost.frames < 10 ? "fewer than ten frames of a window counted"
+                                                                      : "";
     if (plainPixels > 0 && mainPixels > 0) {
         state.counters["shaded_pixels"] = mainPixels;
         state.counters["plain_shaded_pixels"] = plainPixels;
@@ -1028,4 +1034,3 @@ void FrameMainWindow(benchmark::State& state)
 BENCHMARK(FrameMainWindow)->Name("Frame/MainWindow")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
-

@@ -93,6 +93,8 @@
 #include "../InstantDraftBuilderRun.h"
 #include "../Store/LargeWorkspaceBenchmarkData.h"
 #include "../UIThreadStallMeter.h"
+#include "GoalChecks.h"
+#include "PlainWindow.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunCoordinators.h"
@@ -100,8 +102,6 @@
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/AppStore.h"
-#include "GoalChecks.h"
-#include "PlainWindow.h"
 #include "RealWindowHarness.h"
 
 namespace {
@@ -583,11 +583,7 @@ void ScaleSessionMemory(benchmark::State& state)
                     ? ""
                     : "Saved Drafts never showed: run Scale/Keystroke first");
 }
-BENCHMARK(ScaleSessionMemory)
-    ->Name("Scale/SessionMemory")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime();
+BENCHMARK(ScaleSessionMemory)->Name("Scale/SessionMemory")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // --- A run ---------------------------------------------------------------------------------------------------
 

@@ -27,12 +27,12 @@ public:
     explicit ShadedPixelCounter(QQuickWindow& window) : window_(window)
     {
         connections_ = {
-            QObject::connect(&window, &QQuickWindow::beforeRendering, &window, [this] { begin(); },
-                             Qt::DirectConnection),
-            QObject::connect(&window, &QQuickWindow::afterRendering, &window, [this] { end(); },
-                             Qt::DirectConnection),
-            QObject::connect(&window, &QQuickWindow::afterFrameEnd, &window, [this] { collect(); },
-                             Qt::DirectConnection),
+            QObject::connect(
+                &window, &QQuickWindow::beforeRendering, &window, [this] { begin(); }, Qt::DirectConnection),
+            QObject::connect(
+                &window, &QQuickWindow::afterRendering, &window, [this] { end(); }, Qt::DirectConnection),
+            QObject::connect(
+                &window, &QQuickWindow::afterFrameEnd, &window, [this] { collect(); }, Qt::DirectConnection),
         };
     }
     // The query object goes with the window's context.

@@ -253,8 +253,8 @@ VipsFailOn photoFailOn(ImageContainerType type)
 /// the library's thumbnail chooses it.
 int jpegShrinkOnLoad(const Image& header, int maxPixelSize)
 {
-    const double factor =
-        static_cast<double>(std::max(header.get()->Xsize, header.get()->Ysize)) / std::max(1, maxPixelSize);
+    const double factor = static_cast<double>(std::max(header.get()->Xsize, header.get()->Ysize)) /
+                          std::max(1, maxPixelSize);
     return factor >= 16 ? 8 : factor >= 8 ? 4 : factor >= 4 ? 2 : 1;
 }
 
@@ -337,13 +337,12 @@ Image thumbnailOf(const Bytes& data, int maxPixelSize)
     const Image header = openHeader(data);
     holdToPhotoLimit(header);
     const int shrink = type == ImageContainerType::jpeg ? jpegShrinkOnLoad(header, maxPixelSize) : 1;
-    return scaledDown(Image(shrink > 1 ? vips_image_new_from_buffer(data.data(), data.size(), "", "access",
-                                                                    VIPS_ACCESS_SEQUENTIAL, "fail_on", photoFailOn(type),
-                                                                    "shrink", shrink, nullptr)
-                                       : vips_image_new_from_buffer(data.data(), data.size(), "", "access",
-                                                                    VIPS_ACCESS_SEQUENTIAL, "fail_on", photoFailOn(type),
-                                                                    nullptr)),
-                      maxPixelSize);
+    return scaledDown(
+        Image(shrink > 1 ? vips_image_new_from_buffer(data.data(), data.size(), "", "access", VIPS_ACCESS_SEQUENTIAL,
+                                                      "fail_on", photoFailOn(type), "shrink", shrink, nullptr)
+                         : vips_image_new_from_buffer(data.data(), data.size(), "", "access", VIPS_ACCESS_SEQUENTIAL,
+                                                      "fail_on", photoFailOn(type), nullptr)),
+        maxPixelSize);
 }
 
 /// sRGB, 8 bits per band, alpha kept where the image has one.
@@ -634,13 +633,12 @@ RgbaImage thumbnail(const std::filesystem::path& file, int maxPixelSize)
         fail("The image file could not be opened");
     }
     const int shrink = type == ImageContainerType::jpeg ? jpegShrinkOnLoad(header, maxPixelSize) : 1;
-    return toRgba(scaledDown(Image(shrink > 1 ? vips_image_new_from_source(pixels.get(), "", "access",
-                                                                           VIPS_ACCESS_SEQUENTIAL, "fail_on",
-                                                                           photoFailOn(type), "shrink", shrink, nullptr)
-                                              : vips_image_new_from_source(pixels.get(), "", "access",
-                                                                           VIPS_ACCESS_SEQUENTIAL, "fail_on",
-                                                                           photoFailOn(type), nullptr)),
-                             maxPixelSize));
+    return toRgba(scaledDown(
+        Image(shrink > 1 ? vips_image_new_from_source(pixels.get(), "", "access", VIPS_ACCESS_SEQUENTIAL, "fail_on",
+                                                      photoFailOn(type), "shrink", shrink, nullptr)
+                         : vips_image_new_from_source(pixels.get(), "", "access", VIPS_ACCESS_SEQUENTIAL, "fail_on",
+                                                      photoFailOn(type), nullptr)),
+        maxPixelSize));
 }
 
 void checkReadable(const Bytes& data)

@@ -115,9 +115,8 @@ Reading read(const fs::path& journal, const JournalKind& kind, const std::functi
     std::size_t position = 0;
     for (int number = 1; position < text.size(); ++number) {
         const std::string recordName = name + " " + std::to_string(number);
-        const std::string unreadable =
-            recordName + " could not be read, so it and what follows were left out; every " + name +
-            " before it was kept";
+        const std::string unreadable = recordName + " could not be read, so it and what follows were left out; every " +
+                                       name + " before it was kept";
         const std::size_t lineEnd = text.find('\n', position);
         const std::string_view rest = text.substr(position);
         if (lineEnd == std::string_view::npos && isStartOfRecordHeader(rest, kind.magic)) {
@@ -128,8 +127,8 @@ Reading read(const fs::path& journal, const JournalKind& kind, const std::functi
             noteDamage(unreadable);
             break;
         }
-        const std::optional<JournalRecordHeader> header =
-            journalRecordHeader(text.substr(position, lineEnd - position), kind.magic);
+        const std::optional<JournalRecordHeader> header = journalRecordHeader(text.substr(position, lineEnd - position),
+                                                                              kind.magic);
         if (!header) {
             noteDamage(unreadable);
             break;
@@ -153,8 +152,7 @@ Reading read(const fs::path& journal, const JournalKind& kind, const std::functi
         const std::size_t recordStart = position;
         position = recordEnd;
         if (crypto::sha256Hex(body) != header->digest) {
-            noteDamage(recordName + " did not match its checksum and was left out; the other " + name +
-                       "s were kept");
+            noteDamage(recordName + " did not match its checksum and was left out; the other " + name + "s were kept");
             continue;
         }
         try {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/HostilePhotos.h"
-#include "support/ImageFixtures.h"
-#include "support/ScratchFolder.h"
 #include "QuendralFoundation/CancellationScope.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/ParallelWork.h"
+#include "support/HostilePhotos.h"
+#include "support/ImageFixtures.h"
+#include "support/ScratchFolder.h"
 
 #include <algorithm>
 #include <atomic>
@@ -369,7 +369,8 @@ TEST(ImagesTest, HeadersClaimingMoreThanAPhotoAndDataEndingEarlyAreRefused)
     const Bytes png = images::encodePng(solid(300, 200, red));
     const Bytes jpeg = images::encodeJpeg(solid(300, 200, red), 0.8);
     std::vector<test::HostilePhoto> refused = test::hostilePhotos();
-    refused.push_back({"cut-in-half.png", Bytes(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2))});
+    refused.push_back(
+        {"cut-in-half.png", Bytes(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2))});
     refused.push_back(
         {"cut-in-half.jpg", Bytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2))});
     for (const test::HostilePhoto& photo : refused) {
@@ -401,9 +402,9 @@ TEST(ImagesTest, ADecodeForACancelledOperationEndsAsACancellation)
         const CancellationScope scope(operation);
         EXPECT_THROW(images::thumbnail(png, 96), CancellationError);
         EXPECT_THROW(images::thumbnailJpeg(png, 96, 0.8), CancellationError);
-        EXPECT_THROW(parallel::mapInOrder(std::vector<int>{1, 2, 3}, 3,
-                                          [&](int) { return images::thumbnail(png, 96).width; }),
-                     CancellationError);
+        EXPECT_THROW(
+            parallel::mapInOrder(std::vector<int>{1, 2, 3}, 3, [&](int) { return images::thumbnail(png, 96).width; }),
+            CancellationError);
     }
     EXPECT_EQ(images::thumbnail(png, 96).width, 96) << "outside its scope the operation's end counts for nothing";
 }

@@ -142,7 +142,8 @@ struct DeliberateOverlay {
 };
 constexpr DeliberateOverlay deliberateOverlays[] = {
     {"QQuickPopupItem", "an open popup, menu, popover or dropdown list lies over the window until it closes"},
-    {"WorkspaceBlockingOverlay", "a blocking operation dims the window and takes its clicks; its stop button is the one"},
+    {"WorkspaceBlockingOverlay",
+     "a blocking operation dims the window and takes its clicks; its stop button is the one"},
     {"AccountSheetBlockingOverlay", "a refresh of the account data dims its sheet; its cancel button is the one"},
     {"ItemSpecificsFillProgressPopup", "Fill Blank Specifics shows its progress over the dimmed editor"},
     {"FillPhotoChoiceCard", "the photo choice of Fill Blank Specifics lies over the dimmed window"},

@@ -192,7 +192,8 @@ TEST(LayoutInspectionTest, NamesOverlapsPopupsPastTheWindowAndOverflowWithoutABa
 
     const QStringList overlaps = testing_support::overlappingControls(shown->window());
     ASSERT_EQ(overlaps.size(), 1) << overlaps.join('\n').toStdString();
-    EXPECT_TRUE(overlaps.front().startsWith(QStringLiteral("under ")) && overlaps.front().contains(QStringLiteral("overlaps over ")))
+    EXPECT_TRUE(overlaps.front().startsWith(QStringLiteral("under ")) &&
+                overlaps.front().contains(QStringLiteral("overlaps over ")))
         << overlaps.front().toStdString();
 
     const QStringList popups = testing_support::popupsPastTheWindow(shown->window());
@@ -326,7 +327,8 @@ Window {
 
 TEST(LayoutInspectionTest, NamesAMenuMadeOutOfItsModelsOrderAndModelMenuItemsKeepsIt)
 {
-    auto shown = QuickScene::fromSource(menuOrderScene, {.windowSize = {400, 300}, .making = testing_support::ViewMaking::inSteps});
+    auto shown = QuickScene::fromSource(menuOrderScene,
+                                        {.windowSize = {400, 300}, .making = testing_support::ViewMaking::inSteps});
     ASSERT_TRUE(shown->window());
     QObject* loader = shown->find(QStringLiteral("screen"));
     ASSERT_TRUE(loader);

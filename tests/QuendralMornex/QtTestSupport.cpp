@@ -144,8 +144,8 @@ bool drawNextFrame(QQuickWindow* window, std::chrono::milliseconds timeout)
 {
     if (timeout.count() <= 0) return false;
     bool drawn = false;
-    const QMetaObject::Connection connection =
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&drawn] { drawn = true; });
+    const QMetaObject::Connection connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                                                                [&drawn] { drawn = true; });
     window->update();
     const bool inTime = processEventsUntil([&drawn] { return drawn; }, timeout);
     QObject::disconnect(connection);

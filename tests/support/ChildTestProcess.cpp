@@ -34,8 +34,8 @@ ChildTestProcess startChildTest(const std::string& gtestFilter, const std::vecto
     std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
     std::string filter = "--gtest_filter=" + gtestFilter;
     char* arguments[] = {program.data(), filter.data(), nullptr};
-    const int spawned =
-        ::posix_spawn(&child.pid, program.c_str(), &actions, nullptr, arguments, environmentPointers.data());
+    const int spawned = ::posix_spawn(&child.pid, program.c_str(), &actions, nullptr, arguments,
+                                      environmentPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[1]);
     if (spawned != 0) {
@@ -87,7 +87,8 @@ bool readUntilLine(int output, std::string& buffer, const std::string& line,
             buffer.erase(0, end + 1);
             if (got == line) return true;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd readable{.fd = output, .events = POLLIN, .revents = 0};
         if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0) continue;

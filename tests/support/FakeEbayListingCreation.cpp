@@ -119,19 +119,19 @@ FakeEbayListingCreation::FakeEbayListingCreation(FakeEbayTrading& trading, std::
         case Delivery::successWithNonNumericItemID:
             return FakeEbayTrading::xml(createdListingAnswer("  <ItemID>1/05544593 1</ItemID>\n", sku));
         case Delivery::partialFailureWithItemID:
-            return FakeEbayTrading::xml(FakeEbayTrading::answer(
-                "AddFixedPriceItem", "PartialFailure", "  <ItemID>" + itemID + "</ItemID>",
-                {{.code = "21919303",
-                  .shortMessage = "Item specifics could not be fully applied.",
-                  .longMessage = "Some item specifics were dropped.",
-                  .severity = "Error"}}));
+            return FakeEbayTrading::xml(
+                FakeEbayTrading::answer("AddFixedPriceItem", "PartialFailure", "  <ItemID>" + itemID + "</ItemID>",
+                                        {{.code = "21919303",
+                                          .shortMessage = "Item specifics could not be fully applied.",
+                                          .longMessage = "Some item specifics were dropped.",
+                                          .severity = "Error"}}));
         case Delivery::failureWithItemID:
-            return FakeEbayTrading::xml(FakeEbayTrading::answer(
-                "AddFixedPriceItem", "Failure", "  <ItemID>" + itemID + "</ItemID>",
-                {{.code = "10007",
-                  .shortMessage = "Internal error to the application.",
-                  .longMessage = "Internal error to the application.",
-                  .severity = "Error"}}));
+            return FakeEbayTrading::xml(FakeEbayTrading::answer("AddFixedPriceItem", "Failure",
+                                                                "  <ItemID>" + itemID + "</ItemID>",
+                                                                {{.code = "10007",
+                                                                  .shortMessage = "Internal error to the application.",
+                                                                  .longMessage = "Internal error to the application.",
+                                                                  .severity = "Error"}}));
         }
         return FakeEbayTrading::xml(createdListingAnswer("  <ItemID>" + itemID + "</ItemID>\n", sku));
     });

@@ -270,23 +270,22 @@ std::string FakeEbayTaxonomy::tradingCardConditionPolicy(const std::string& cate
     Json nearMint = value("400010", "Near Mint or Better");
     nearMint["conditionDescriptorValueHelpText"] = "Card has no creases, stains or scratches.";
     nearMint["conditionDescriptorValueAdditionalHelpText"] = {"Comparable to a grade of 8 or higher."};
-    Json cardCondition = selection("40001", "Card Condition", "Select ungraded condition.", Json::array(), "400010",
-                                   {nearMint, value("400011", "Excellent"), value("400012", "Very Good"),
-                                    value("400013", "Poor")});
+    Json cardCondition = selection(
+        "40001", "Card Condition", "Select ungraded condition.", Json::array(), "400010",
+        {nearMint, value("400011", "Excellent"), value("400012", "Very Good"), value("400013", "Poor")});
     cardCondition["conditionDescriptorConstraint"].erase("applicableToConditionDescriptorIds");
-    const Json policy{
-        {"categoryId", categoryID},
-        {"categoryTreeId", "0"},
-        {"itemConditionRequired", true},
-        {"itemConditions",
-         {{{"conditionId", "2750"},
-           {"conditionDescription", "Graded"},
-           {"conditionHelpText", "Professionally graded and encapsulated."},
-           {"conditionDescriptors", {std::move(grader), std::move(grade), std::move(certification)}}},
-          {{"conditionId", "4000"},
-           {"conditionDescription", "Ungraded"},
-           {"conditionHelpText", "Not professionally graded."},
-           {"conditionDescriptors", {std::move(cardCondition)}}}}}};
+    const Json policy{{"categoryId", categoryID},
+                      {"categoryTreeId", "0"},
+                      {"itemConditionRequired", true},
+                      {"itemConditions",
+                       {{{"conditionId", "2750"},
+                         {"conditionDescription", "Graded"},
+                         {"conditionHelpText", "Professionally graded and encapsulated."},
+                         {"conditionDescriptors", {std::move(grader), std::move(grade), std::move(certification)}}},
+                        {{"conditionId", "4000"},
+                         {"conditionDescription", "Ungraded"},
+                         {"conditionHelpText", "Not professionally graded."},
+                         {"conditionDescriptors", {std::move(cardCondition)}}}}}};
     return compact(policy);
 }
 

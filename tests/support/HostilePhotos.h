@@ -208,9 +208,9 @@ inline Bytes tiffClaiming(std::uint32_t width, std::uint32_t height)
     using namespace hostile_photos;
     Bytes tiff = {'I', 'I', 42, 0};
     putLittleEndian32(tiff, 8);
-    const std::vector<std::array<std::uint32_t, 3>> entries = {
-        {256, 4, width}, {257, 4, height}, {258, 3, 8}, {259, 3, 1}, {262, 3, 2},
-        {273, 4, 0},     {277, 3, 3},      {278, 4, height}, {279, 4, 64}};
+    const std::vector<std::array<std::uint32_t, 3>> entries = {{256, 4, width}, {257, 4, height}, {258, 3, 8},
+                                                               {259, 3, 1},     {262, 3, 2},      {273, 4, 0},
+                                                               {277, 3, 3},     {278, 4, height}, {279, 4, 64}};
     const std::uint32_t stripAt = 8 + 2 + static_cast<std::uint32_t>(entries.size()) * 12 + 4;
     putLittleEndian16(tiff, static_cast<std::uint16_t>(entries.size()));
     for (const auto& [tag, type, value] : entries) {

@@ -72,8 +72,7 @@ public:
     friend bool operator==(const OpenAIItemIdentifierError& a, const OpenAIItemIdentifierError& b)
     {
         return a.kind_ == b.kind_ && a.imageURL_ == b.imageURL_ && a.statusCode_ == b.statusCode_ &&
-               a.message_ == b.message_ && a.providerError_ == b.providerError_ &&
-               a.checkRefusal_ == b.checkRefusal_;
+               a.message_ == b.message_ && a.providerError_ == b.providerError_ && a.checkRefusal_ == b.checkRefusal_;
     }
 
 private:

@@ -73,8 +73,8 @@ namespace {
 std::shared_ptr<const std::string> sharedVersionText(std::vector<std::shared_ptr<const std::string>>& held,
                                                      std::string text)
 {
-    const auto found =
-        std::find_if(held.begin(), held.end(), [&](const std::shared_ptr<const std::string>& kept) { return *kept == text; });
+    const auto found = std::find_if(held.begin(), held.end(),
+                                    [&](const std::shared_ptr<const std::string>& kept) { return *kept == text; });
     if (found != held.end()) return *found;
     return held.emplace_back(std::make_shared<const std::string>(std::move(text)));
 }

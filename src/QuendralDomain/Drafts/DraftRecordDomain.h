@@ -45,7 +45,8 @@ struct SavedListingDraft;
 class SavedDraftVersionSnapshot {
 public:
     SavedDraftVersionSnapshot();
-    SavedDraftVersionSnapshot(ListingEditorSnapshot snapshot); // NOLINT(google-explicit-constructor): a value like any other
+    SavedDraftVersionSnapshot(
+        ListingEditorSnapshot snapshot); // NOLINT(google-explicit-constructor): a value like any other
 
     ListingEditorSnapshot decoded() const;
     bool isEncoded() const { return decoded_ == nullptr; }

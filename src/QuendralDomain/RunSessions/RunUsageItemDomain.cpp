@@ -156,7 +156,8 @@ void packUsageItem(std::string& bytes, const RunUsageItemSummary& item, const Ru
         const auto cost = std::bit_cast<PackedUsageCost>(*item.estimatedCost);
         bytes.append(reinterpret_cast<const char*>(cost.data()), cost.size());
     }
-    if ((flags & packedUsageHasPricing) && !(flags & packedUsageSamePricing)) packUsageText(bytes, *item.pricingVersion);
+    if ((flags & packedUsageHasPricing) && !(flags & packedUsageSamePricing))
+        packUsageText(bytes, *item.pricingVersion);
     packUsageText(bytes, item.itemName);
 }
 
@@ -181,7 +182,8 @@ public:
         const std::uint64_t value = varint();
         return static_cast<std::int64_t>((value >> 1) ^ (~(value & 1) + 1));
     }
-    template <std::size_t N> std::array<unsigned char, N> raw()
+    template <std::size_t N>
+    std::array<unsigned char, N> raw()
     {
         std::array<unsigned char, N> out{};
         std::memcpy(out.data(), bytes_.data() + position_, N);

@@ -134,7 +134,8 @@ public:
     std::vector<RunUsageItemSummary> unpacked() const;
 
     void push_back(const RunUsageItemSummary& item);
-    template <class... Arguments> void emplace_back(Arguments&&... arguments)
+    template <class... Arguments>
+    void emplace_back(Arguments&&... arguments)
     {
         push_back(RunUsageItemSummary(std::forward<Arguments>(arguments)...));
     }

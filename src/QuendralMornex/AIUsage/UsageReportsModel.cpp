@@ -19,7 +19,8 @@ QVariant UsageReportsModel::data(const QModelIndex& index, int role) const
     const auto row = static_cast<std::size_t>(index.row());
     if (role == ReportIDRole) return QString::fromStdString((*reports_)[row].id.uuidString());
     if (!texts_[row]) {
-        texts_[row] = std::make_unique<const RunUsageHistoryRowTexts>(RunUsagePresentation::historyRow((*reports_)[row]));
+        texts_[row] = std::make_unique<const RunUsageHistoryRowTexts>(
+            RunUsagePresentation::historyRow((*reports_)[row]));
     }
     const RunUsageHistoryRowTexts& texts = *texts_[row];
     switch (role) {

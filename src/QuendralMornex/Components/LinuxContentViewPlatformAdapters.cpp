@@ -33,8 +33,7 @@ std::optional<QImage> makeThumbnail(const std::filesystem::path& file, int maxPi
     try {
         RgbaImage decoded = images::thumbnail(file, maxPixelSize);
         if (decoded.isEmpty()) return std::nullopt;
-        QImage image(decoded.pixels.data(), decoded.width, decoded.height, decoded.width * 4,
-                     QImage::Format_RGBA8888);
+        QImage image(decoded.pixels.data(), decoded.width, decoded.height, decoded.width * 4, QImage::Format_RGBA8888);
         // Premultiplied pixels draw without a conversion on every paint.
         return image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     } catch (const ImageError&) {

@@ -16,11 +16,11 @@
 namespace quendral {
 
 using SoftShapeDrawing::assignShapeProperty;
-using SoftShapeDrawing::setShapeProperty;
 using SoftShapeDrawing::colorByte;
 using SoftShapeDrawing::paintColoredTriangles;
 using SoftShapeDrawing::premultipliedBetween;
 using SoftShapeDrawing::premultipliedColor;
+using SoftShapeDrawing::setShapeProperty;
 using SoftShapeDrawing::toFloats;
 using SoftShapeDrawing::vertexColoredNode;
 
@@ -72,13 +72,12 @@ void BackdropWash::setBottomColor(const QColor& value)
 
 QQmlListProperty<RadialGlow> BackdropWash::glows()
 {
-    return {this, &glows_,
+    return {this,
+            &glows_,
             [](QQmlListProperty<RadialGlow>* list, RadialGlow* glow) {
                 static_cast<BackdropWash*>(list->object)->appendGlow(glow);
             },
-            [](QQmlListProperty<RadialGlow>* list) {
-                return static_cast<QList<RadialGlow*>*>(list->data)->size();
-            },
+            [](QQmlListProperty<RadialGlow>* list) { return static_cast<QList<RadialGlow*>*>(list->data)->size(); },
             [](QQmlListProperty<RadialGlow>* list, qsizetype index) {
                 return static_cast<QList<RadialGlow*>*>(list->data)->at(index);
             },
@@ -91,8 +90,8 @@ void BackdropWash::appendGlow(RadialGlow* glow)
     glows_.append(glow);
     feedStandIn();
     // A glow placed by a binding on the backdrop's size moves after it.
-    for (const auto changed : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
-                               &QQuickItem::heightChanged})
+    for (const auto changed :
+         {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged, &QQuickItem::heightChanged})
         connect(glow, changed, this, &QQuickItem::update);
     for (const auto changed : {&RadialGlow::colorChanged, &RadialGlow::innerRadiusChanged, &RadialGlow::offsetsChanged,
                                &RadialGlow::opacitiesChanged})
@@ -161,8 +160,10 @@ void BackdropWash::itemChange(ItemChange change, const ItemChangeData& value)
     if (change != ItemSceneChange) return;
     auto& backdrops = backdropsByWindow();
     for (auto it = backdrops.begin(); it != backdrops.end();) {
-        if (it.value() == this || !it.value()) it = backdrops.erase(it);
-        else ++it;
+        if (it.value() == this || !it.value())
+            it = backdrops.erase(it);
+        else
+            ++it;
     }
     if (value.window) backdrops.insert(value.window, this);
     // The panels of the window it left draw their whole fill again.
@@ -305,8 +306,8 @@ QSGNode* BackdropWash::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     bool opaque = true;
     quint32 vertex = 0;
     for (const BackdropPatch& quad : quads) {
-        for (const QPointF& corner : {quad.rect.topLeft(), quad.rect.topRight(), quad.rect.bottomLeft(),
-                                      quad.rect.bottomRight()}) {
+        for (const QPointF& corner :
+             {quad.rect.topLeft(), quad.rect.topRight(), quad.rect.bottomLeft(), quad.rect.bottomRight()}) {
             const auto colour = meshColorAt(corner, quad);
             opaque = opaque && colorByte(colour[3]) == 255;
             points++->set(static_cast<float>(corner.x()), static_cast<float>(corner.y()), colorByte(colour[0]),
@@ -323,10 +324,7 @@ QSGNode* BackdropWash::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     return node;
 }
 
-BackdropPanelFill::BackdropPanelFill(QQuickItem* parent) : QQuickItem(parent)
-{
-    setFlag(ItemHasContents);
-}
+BackdropPanelFill::BackdropPanelFill(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
 
 BackdropPanelFill::~BackdropPanelFill()
 {
@@ -432,8 +430,8 @@ void BackdropPanelFill::watchParents()
     // panel or of what holds it draws the backdrop again, and whatever hides,
     // fades, scales or turns it hands the fill back to the panel.
     for (QQuickItem* item = this; item; item = item->parentItem()) {
-        for (const auto moved : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
-                                 &QQuickItem::heightChanged})
+        for (const auto moved :
+             {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged, &QQuickItem::heightChanged})
             watched_.append(connect(item, moved, this, &BackdropPanelFill::moved));
         for (const auto changed : {&QQuickItem::visibleChanged, &QQuickItem::opacityChanged, &QQuickItem::scaleChanged,
                                    &QQuickItem::rotationChanged})

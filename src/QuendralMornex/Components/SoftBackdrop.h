@@ -5,8 +5,8 @@
 #include <QColor>
 #include <QList>
 #include <QMetaObject>
-#include <QPointer>
 #include <QPointF>
+#include <QPointer>
 #include <QQmlListProperty>
 #include <QQuickItem>
 #include <QRectF>
@@ -37,7 +37,6 @@ struct BackdropPatch {
     QRectF rect;
     std::vector<BackdropLayer> layers;
 };
-
 
 /// The fill of a panel lying on its window's backdrop, drawn by the
 /// backdrop: inside the panel, `inset` in from its edges, the backdrop's mesh

@@ -78,7 +78,8 @@ bool drawsInSoftware(const QQuickWindow* window);
 /// A colour channel of a vertex, 0 to 1, as its byte: rounded half up, as
 /// `std::lround` rounds it, without the call (a shape rounds four channels of
 /// each of hundreds of corners while the window waits for it to be drawn).
-template <typename Real> unsigned char colorByte(Real value)
+template <typename Real>
+unsigned char colorByte(Real value)
 {
     const Real scaled = value > 0 ? std::min(value, Real(1)) * 255 : Real(0);
     const int whole = static_cast<int>(scaled);
@@ -107,7 +108,8 @@ std::array<float, 4> toFloats(const std::array<qreal, 4>& colour);
 std::array<qreal, 4> premultipliedBetween(const QColor& from, const QColor& to, qreal down);
 
 /// Whether the value changed; the shape is drawn again only then.
-template <typename T> bool assignShapeProperty(T& member, const T& value)
+template <typename T>
+bool assignShapeProperty(T& member, const T& value)
 {
     if (member == value) return false;
     member = value;
@@ -116,7 +118,8 @@ template <typename T> bool assignShapeProperty(T& member, const T& value)
 
 /// A shape's setter: when `value` changes `member`, the shape is drawn again
 /// and tells of the change.
-template <typename Item, typename T> void setShapeProperty(Item& item, T& member, const T& value, void (Item::*changed)())
+template <typename Item, typename T>
+void setShapeProperty(Item& item, T& member, const T& value, void (Item::*changed)())
 {
     if (!assignShapeProperty(member, value)) return;
     item.update();

@@ -36,7 +36,8 @@ const std::vector<SoftOutlinePoint>& cornerDirections(int cornerSegments)
 // The rounded rectangle `distance` outside `outline` (inside for a negative
 // distance), as the same number of points whatever its size, so that two
 // outlines pair point by point into a ring.
-std::vector<SoftOutlinePoint> softOutlineAt(const QRectF& outline, qreal cornerRadius, qreal distance, int cornerSegments)
+std::vector<SoftOutlinePoint> softOutlineAt(const QRectF& outline, qreal cornerRadius, qreal distance,
+                                            int cornerSegments)
 {
     qreal left = outline.left() - distance;
     qreal right = outline.right() + distance;
@@ -44,8 +45,7 @@ std::vector<SoftOutlinePoint> softOutlineAt(const QRectF& outline, qreal cornerR
     qreal bottom = outline.bottom() + distance;
     if (right < left) left = right = outline.center().x();
     if (bottom < top) top = bottom = outline.center().y();
-    const qreal corner =
-        std::clamp(cornerRadius + distance, qreal(0), std::min(right - left, bottom - top) / 2);
+    const qreal corner = std::clamp(cornerRadius + distance, qreal(0), std::min(right - left, bottom - top) / 2);
 
     const qreal centres[4][2] = {
         {right - corner, top + corner},
@@ -209,7 +209,8 @@ std::vector<SoftColoredVertex> roundedRectBand(const QRectF& outline, qreal corn
     for (std::size_t k = 0; k < 4; ++k) {
         const SoftColoredVertex centre = coloured(middleCorners[k]);
         const std::size_t first = k * perCorner;
-        for (std::size_t j = first; j + 1 < first + perCorner; ++j) add(centre, coloured(solid[j]), coloured(solid[j + 1]));
+        for (std::size_t j = first; j + 1 < first + perCorner; ++j)
+            add(centre, coloured(solid[j]), coloured(solid[j + 1]));
         // The straight edge to the next corner, as one quad.
         const std::size_t last = first + perCorner - 1;
         const std::size_t nextFirst = ((k + 1) % 4) * perCorner;
@@ -231,9 +232,9 @@ std::vector<SoftColoredVertex> roundedRectBox(const QRectF& outline, qreal corne
     if (outline.width() < 0 || outline.height() < 0 || cornerSegments < 1) return triangles;
     const qreal corner = std::clamp(cornerRadius, qreal(0), std::min(outline.width(), outline.height()) / 2);
     const auto fillAt = [&](qreal y) {
-        const float down = outline.height() > 0
-                               ? static_cast<float>(std::clamp((y - outline.top()) / outline.height(), qreal(0), qreal(1)))
-                               : 0.0f;
+        const float down = outline.height() > 0 ? static_cast<float>(std::clamp((y - outline.top()) / outline.height(),
+                                                                                qreal(0), qreal(1)))
+                                                : 0.0f;
         std::array<float, 4> colour{};
         for (std::size_t c = 0; c < 4; ++c)
             colour[c] = colors.fillTop[c] + (colors.fillBottom[c] - colors.fillTop[c]) * down;
@@ -337,8 +338,9 @@ std::vector<SoftShapeVertex> outsideOf(const std::vector<SoftShapeVertex>& trian
                                        [&](const SoftShapeVertex& v) {
                                            return withinRoundedRect({v.x, v.y}, covered, coveredRadius);
                                        });
-        if (!under) kept.insert(kept.end(), triangles.begin() + static_cast<std::ptrdiff_t>(i),
-                                triangles.begin() + static_cast<std::ptrdiff_t>(i + 3));
+        if (!under)
+            kept.insert(kept.end(), triangles.begin() + static_cast<std::ptrdiff_t>(i),
+                        triangles.begin() + static_cast<std::ptrdiff_t>(i + 3));
     }
     return kept;
 }
@@ -350,9 +352,7 @@ std::vector<SoftFalloffStop> blurredEdgeStops(qreal blurRadius)
     // ends at the radius.
     const qreal deviation = (radius + 1) / 3.3333;
     const qreal reach = std::min(radius, 2.5 * deviation);
-    const auto covered = [&](qreal distance) {
-        return 0.5 * std::erfc(distance / (deviation * std::numbers::sqrt2));
-    };
+    const auto covered = [&](qreal distance) { return 0.5 * std::erfc(distance / (deviation * std::numbers::sqrt2)); };
     std::vector<SoftFalloffStop> stops;
     stops.push_back({-reach, covered(-reach)});
     // Three rings: within 4.3 % of the blur's coverage everywhere (five

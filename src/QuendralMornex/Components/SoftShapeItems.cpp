@@ -5,13 +5,14 @@
 
 namespace quendral {
 
-using SoftShapeDrawing::setShapeProperty;
 using SoftShapeDrawing::paintColoredTriangles;
 using SoftShapeDrawing::paintSoftTriangles;
 using SoftShapeDrawing::premultipliedFloats;
+using SoftShapeDrawing::setShapeProperty;
 
 CardShadowLayer::CardShadowLayer(QQuickItem* parent)
-    : SoftShapeItem(parent, QStringLiteral("SoftwareShadowLayer"), {"cornerRadius", "spread", "verticalOffset", "color"})
+    : SoftShapeItem(parent, QStringLiteral("SoftwareShadowLayer"),
+                    {"cornerRadius", "spread", "verticalOffset", "color"})
 {
     connect(this, &CardShadowLayer::colorChanged, this, &CardShadowLayer::coveredColorChanged);
     connect(this, &SoftShapeItem::drawnByStandInChanged, this, &CardShadowLayer::coveredColorChanged);
@@ -51,20 +52,14 @@ QSGNode* CardShadowLayer::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*
 
 SoftShadow::SoftShadow(QQuickItem* parent) : SoftShapeItem(parent) {}
 
-void SoftShadow::setRadius(qreal value)
-{
-    setShapeProperty(*this, radius_, value, &SoftShadow::radiusChanged);
-}
+void SoftShadow::setRadius(qreal value) { setShapeProperty(*this, radius_, value, &SoftShadow::radiusChanged); }
 
 void SoftShadow::setCornerRadius(qreal value)
 {
     setShapeProperty(*this, cornerRadius_, value, &SoftShadow::cornerRadiusChanged);
 }
 
-void SoftShadow::setColor(const QColor& value)
-{
-    setShapeProperty(*this, color_, value, &SoftShadow::colorChanged);
-}
+void SoftShadow::setColor(const QColor& value) { setShapeProperty(*this, color_, value, &SoftShadow::colorChanged); }
 
 void SoftShadow::setHorizontalOffset(qreal value)
 {
@@ -97,10 +92,7 @@ QSGNode* SoftShadow::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 
 RadialGlow::RadialGlow(QQuickItem* parent) : SoftShapeItem(parent) {}
 
-void RadialGlow::setColor(const QColor& value)
-{
-    setShapeProperty(*this, color_, value, &RadialGlow::colorChanged);
-}
+void RadialGlow::setColor(const QColor& value) { setShapeProperty(*this, color_, value, &RadialGlow::colorChanged); }
 
 void RadialGlow::setInnerRadius(qreal value)
 {
@@ -165,10 +157,7 @@ RoundedBox::RoundedBox(QQuickItem* parent)
 {
 }
 
-void RoundedBox::setRadius(qreal value)
-{
-    setShapeProperty(*this, radius_, value, &RoundedBox::radiusChanged);
-}
+void RoundedBox::setRadius(qreal value) { setShapeProperty(*this, radius_, value, &RoundedBox::radiusChanged); }
 
 void RoundedBox::setFillStart(const QColor& value)
 {

@@ -49,7 +49,8 @@ namespace fs = std::filesystem;
 namespace {
 
 /// `changes` put back ahead of what waits, to go again in their order.
-template <class Changes> void putBackFirst(Changes& waiting, Changes&& changes)
+template <class Changes>
+void putBackFirst(Changes& waiting, Changes&& changes)
 {
     waiting.insert(waiting.begin(), std::make_move_iterator(changes.begin()), std::make_move_iterator(changes.end()));
 }
@@ -179,8 +180,7 @@ struct DraftFiles::SavedDraftsWrite {
                 wholeFile = storage.saveSavedDraftsFile(
                     pieces, placesIn,
                     [&] {
-                        if (unreadableReason)
-                            damaged = storage.setAsideUnreadableSavedDrafts(now, *unreadableReason);
+                        if (unreadableReason) damaged = storage.setAsideUnreadableSavedDrafts(now, *unreadableReason);
                         // The whole file takes the journal's place only when the store read it.
                         if (unreadJournalReason && fs::exists(fs::symlink_status(journalURL)))
                             journalSetAside = files::setAsideDamagedFile(journalURL, now);

@@ -278,9 +278,9 @@ public:
     /// Copies one photo of a saved row into the draft photo folder and answers
     /// the copy's name, on the worker; `cancellation` is the save's own. Empty:
     /// the real copy. Tests put a slow or a failing copier in its place.
-    using RowPhotoCopier = std::function<std::string(const std::filesystem::path& source,
-                                                     const std::filesystem::path& draftImagesFolder,
-                                                     const CancellationToken& cancellation)>;
+    using RowPhotoCopier =
+        std::function<std::string(const std::filesystem::path& source, const std::filesystem::path& draftImagesFolder,
+                                  const CancellationToken& cancellation)>;
     void setRowPhotoCopier(RowPhotoCopier copier) { rowPhotoCopier_ = std::move(copier); }
 
     // --- Saved draft updates and version restore (SavedDraftUpdates.cpp) ---------

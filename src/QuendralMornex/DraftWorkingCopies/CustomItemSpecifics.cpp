@@ -26,12 +26,11 @@ bool CustomItemSpecifics::saveCustomItemSpecific(const CustomItemSpecificEditorC
                                                  const std::string& fieldName, const std::string& value)
 {
     const ListingEditorSnapshot snapshot = copies_.savedDraftSnapshot(context.draftID, context.fallbackSnapshot);
-    auto result = CustomItemSpecificRules::savedCustomItemSpecific(
-        snapshot, context.categoryEditMetadata,
-        {.existingFieldName = context.existingFieldName,
-         .fieldName = fieldName,
-         .value = value,
-         .editsOneSpelling = context.editsOneSpelling});
+    auto result = CustomItemSpecificRules::savedCustomItemSpecific(snapshot, context.categoryEditMetadata,
+                                                                   {.existingFieldName = context.existingFieldName,
+                                                                    .fieldName = fieldName,
+                                                                    .value = value,
+                                                                    .editsOneSpelling = context.editsOneSpelling});
     if (auto* refusal = std::get_if<std::string>(&result)) {
         store_.setLastErrorMessage(*refusal);
         return false;

@@ -62,10 +62,7 @@ qreal FieldEditorRules::boxWidth(int boxSize)
     }
 }
 
-qreal FieldEditorRules::sectionWidth(qreal availableWidth)
-{
-    return std::max(qreal(0), availableWidth);
-}
+qreal FieldEditorRules::sectionWidth(qreal availableWidth) { return std::max(qreal(0), availableWidth); }
 
 qreal FieldEditorRules::sectionContentWidth(qreal sectionWidth)
 {
@@ -164,7 +161,7 @@ QVariantMap FieldEditorRules::wheelScroll(qreal offset, qreal contentLength, qre
 }
 
 qreal FieldEditorRules::offsetAfterContentChange(qreal offset, qreal contentBefore, qreal contentAfter,
-                                                qreal viewportLength)
+                                                 qreal viewportLength)
 {
     const qreal furthestBefore = std::max<qreal>(0, contentBefore - viewportLength);
     const qreal furthest = std::max<qreal>(0, contentAfter - viewportLength);

@@ -100,9 +100,8 @@ void SellerListingsModel::resetListings(std::shared_ptr<const std::vector<EbaySe
     rowsByID_.resize(rows.size());
     std::iota(rowsByID_.begin(), rowsByID_.end(), std::uint32_t{0});
     // The first row of an id a snapshot holds twice is the one found, as before.
-    std::stable_sort(rowsByID_.begin(), rowsByID_.end(), [&rows](std::uint32_t a, std::uint32_t b) {
-        return rows[a].listingID < rows[b].listingID;
-    });
+    std::stable_sort(rowsByID_.begin(), rowsByID_.end(),
+                     [&rows](std::uint32_t a, std::uint32_t b) { return rows[a].listingID < rows[b].listingID; });
     endResetModel();
 }
 
@@ -133,8 +132,9 @@ bool SellerListingsModel::canViewOnEbay(std::size_t row) const
 std::optional<std::size_t> SellerListingsModel::rowOf(const std::string& listingID) const
 {
     const std::vector<EbaySellerActiveListing>& rows = listings();
-    const auto found = std::lower_bound(rowsByID_.begin(), rowsByID_.end(), listingID,
-                                        [&rows](std::uint32_t row, const std::string& id) { return rows[row].listingID < id; });
+    const auto found = std::lower_bound(
+        rowsByID_.begin(), rowsByID_.end(), listingID,
+        [&rows](std::uint32_t row, const std::string& id) { return rows[row].listingID < id; });
     if (found == rowsByID_.end() || rows[*found].listingID != listingID) return std::nullopt;
     return *found;
 }

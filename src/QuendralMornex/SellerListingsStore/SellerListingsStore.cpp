@@ -57,8 +57,8 @@ std::shared_ptr<const std::vector<EbaySellerActiveListing>> SellerListingsStore:
 
 void SellerListingsStore::readUnreadListings() const
 {
-    ebaySellerListingsByEnvironment_ =
-        std::make_shared<const EbaySellerListingsByEnvironment>(std::exchange(unreadListings_, {})());
+    ebaySellerListingsByEnvironment_ = std::make_shared<const EbaySellerListingsByEnvironment>(
+        std::exchange(unreadListings_, {})());
     activeListings_->adoptUnreadListings(productionRows(*ebaySellerListingsByEnvironment_));
     auto* held = const_cast<SellerListingsStore*>(this);
     QTimer::singleShot(0, held, [held] { emit held->ebaySellerListingsHeld(); });
@@ -102,22 +102,20 @@ void SellerListingsStore::readEbaySellerListingsAhead()
     readingAhead_ = true;
     const std::uint64_t generation = unreadListingsGeneration_;
     QPointer<SellerListingsStore> self(this);
-    root_.jobs().start(
-        [read = unreadListings_](const AsyncJobs::Context&) { return read(); },
-        [self, generation](EbaySellerListingsByEnvironment listings) {
-            if (!self) return;
-            self->readingAhead_ = false;
-            if (!self->unreadListings_ || self->unreadListingsGeneration_ != generation) return;
-            self->unreadListings_ = [read = std::make_shared<EbaySellerListingsByEnvironment>(std::move(listings))] {
-                return std::move(*read);
-            };
-            self->readUnreadListings();
-        },
-        [self](const std::exception_ptr&) {
-            if (!self) return;
-            self->readingAhead_ = false;
-            emit self->ebaySellerListingsReadAheadFailed();
-        });
+    root_.jobs().start([read = unreadListings_](const AsyncJobs::Context&) { return read(); },
+                       [self, generation](EbaySellerListingsByEnvironment listings) {
+                           if (!self) return;
+                           self->readingAhead_ = false;
+                           if (!self->unreadListings_ || self->unreadListingsGeneration_ != generation) return;
+                           self->unreadListings_ = [read = std::make_shared<EbaySellerListingsByEnvironment>(
+                                                        std::move(listings))] { return std::move(*read); };
+                           self->readUnreadListings();
+                       },
+                       [self](const std::exception_ptr&) {
+                           if (!self) return;
+                           self->readingAhead_ = false;
+                           emit self->ebaySellerListingsReadAheadFailed();
+                       });
 }
 
 void SellerListingsStore::setRefreshingEbaySellerActiveListingDetailIDs(std::set<std::string> value)

@@ -59,8 +59,7 @@ public:
     /// The active listings of an environment (none when it has no cached
     /// listings), shared: they stay as they are while held, however the
     /// store's listings change meanwhile, so a worker may read them.
-    std::shared_ptr<const std::vector<EbaySellerActiveListing>> sharedActiveListings(
-        EbayEnvironment environment) const;
+    std::shared_ptr<const std::vector<EbaySellerActiveListing>> sharedActiveListings(EbayEnvironment environment) const;
     /// Also resets `activeListings` once with the production listings. What
     /// it sets stands: a read start-up left for later no longer happens.
     void setEbaySellerListingsByEnvironment(EbaySellerListingsByEnvironment value);

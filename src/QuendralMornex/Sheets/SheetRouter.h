@@ -61,8 +61,8 @@ class SheetRouter : public QObject {
     Q_PROPERTY(bool templatePickerCanOpenRunSetup READ templatePickerCanOpenRunSetup NOTIFY presentedSheetsChanged)
     /// What the custom item specific sheet was handed when it opened: its
     /// title, and the name and value its two fields start from.
-    Q_PROPERTY(QString customItemSpecificEditorTitle READ customItemSpecificEditorTitle NOTIFY
-                   customItemSpecificEditorChanged)
+    Q_PROPERTY(
+        QString customItemSpecificEditorTitle READ customItemSpecificEditorTitle NOTIFY customItemSpecificEditorChanged)
     Q_PROPERTY(QString customItemSpecificInitialFieldName READ customItemSpecificInitialFieldName NOTIFY
                    customItemSpecificEditorChanged)
     Q_PROPERTY(QString customItemSpecificInitialValue READ customItemSpecificInitialValue NOTIFY

@@ -14,8 +14,9 @@ namespace {
 
 QString activationObjectPath()
 {
-    QString path = QStringLiteral("/") + QString::fromUtf8(AppIdentity::bundleIdentifier.data(),
-                                                           static_cast<qsizetype>(AppIdentity::bundleIdentifier.size()));
+    QString path = QStringLiteral("/") +
+                   QString::fromUtf8(AppIdentity::bundleIdentifier.data(),
+                                     static_cast<qsizetype>(AppIdentity::bundleIdentifier.size()));
     path.replace(QLatin1Char('.'), QLatin1Char('/'));
     return path;
 }
@@ -25,8 +26,9 @@ QString activationObjectPath()
 QString DataFolderWindowActivation::serviceName(const std::filesystem::path& dataFolder)
 {
     // Bus names allow letters, digits and "_" only: the folder goes in as a digest.
-    const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(dataFolder.lexically_normal().string()),
-                                                       QCryptographicHash::Sha256)
+    const QByteArray digest = QCryptographicHash::hash(
+                                  QByteArray::fromStdString(dataFolder.lexically_normal().string()),
+                                  QCryptographicHash::Sha256)
                                   .toHex()
                                   .left(16);
     return QString::fromUtf8(AppIdentity::bundleIdentifier.data(),

@@ -151,8 +151,7 @@ std::unique_ptr<QObject> quitOnTerminationSignals()
     auto notifier = std::make_unique<QSocketNotifier>(terminationSignalPipe[0], QSocketNotifier::Read);
     QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [] {
         char kept[64];
-        while (::read(terminationSignalPipe[0], kept, sizeof kept) > 0) {
-        }
+        while (::read(terminationSignalPipe[0], kept, sizeof kept) > 0) {}
         // Once the loop has quit, a later quit asks for nothing.
         QCoreApplication::quit();
     });

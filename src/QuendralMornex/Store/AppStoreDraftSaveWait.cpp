@@ -42,10 +42,13 @@ void AppStore::onUiThreadOnceDraftSavesSettle(const AsyncJobs::Context& context,
 {
     // A sign-in's wait: what the seller is told goes with the workspace's news.
     std::optional<std::string> told;
-    settleDraftSavesThen(context, [&] {
-        work();
-        if (told) setSellerWorkspaceNotice(mergedWarning(sellerWorkspaceNotice_, *told));
-    }, &told);
+    settleDraftSavesThen(
+        context,
+        [&] {
+            work();
+            if (told) setSellerWorkspaceNotice(mergedWarning(sellerWorkspaceNotice_, *told));
+        },
+        &told);
 }
 
 void AppStore::settleDraftSavesThen(const AsyncJobs::Context& context, const std::function<void()>& work,
@@ -100,17 +103,20 @@ void AppStore::changeSellerWorkspaceOnceDraftSavesSettle(std::function<void()> c
     jobs_->start(
         [this, takeQueue](const AsyncJobs::Context& context) {
             std::optional<std::string> told;
-            settleDraftSavesThen(context, [&] {
-                for (QueuedWorkspaceChange& queued : takeQueue()) {
-                    std::exception_ptr error;
-                    try {
-                        queued.change();
-                    } catch (...) {
-                        error = std::current_exception();
+            settleDraftSavesThen(
+                context,
+                [&] {
+                    for (QueuedWorkspaceChange& queued : takeQueue()) {
+                        std::exception_ptr error;
+                        try {
+                            queued.change();
+                        } catch (...) {
+                            error = std::current_exception();
+                        }
+                        queued.finished(error, std::exchange(told, std::nullopt));
                     }
-                    queued.finished(error, std::exchange(told, std::nullopt));
-                }
-            }, &told);
+                },
+                &told);
         },
         [] {},
         [takeQueue](std::exception_ptr error) {
@@ -153,9 +159,8 @@ void AppStore::showDraftSaveWait(DraftSaveWait& wait, const DraftSaveWaitRules::
     } else {
         // Once asked to stop, the lock says so until the wait ends.
         if (stopAskedFor(locks, *wait.lockID)) return;
-        Locks::updateOperation(locks,
-                               {.operationID = *wait.lockID, .progressLabel = DraftSaveWaitRules::progressLabel(copying)},
-                               now());
+        Locks::updateOperation(
+            locks, {.operationID = *wait.lockID, .progressLabel = DraftSaveWaitRules::progressLabel(copying)}, now());
     }
     setOperationLocks(std::move(locks));
 }
@@ -174,12 +179,11 @@ std::optional<std::string> AppStore::endDraftSaveWait(DraftSaveWait& wait, bool 
                 seller = text::trimmed(summary.username);
         }
     }
-    DraftSaveWaitRules::Ending ending = DraftSaveWaitRules::ending(
-        {.cancelAsked = stopAskedFor(locks, *wait.lockID),
-         .stopped = ended.stopped,
-         .savedDrafts = thrown ? 0 : ended.savedDrafts,
-         .failed = thrown ? 0 : ended.failed},
-        seller);
+    DraftSaveWaitRules::Ending ending = DraftSaveWaitRules::ending({.cancelAsked = stopAskedFor(locks, *wait.lockID),
+                                                                    .stopped = ended.stopped,
+                                                                    .savedDrafts = thrown ? 0 : ended.savedDrafts,
+                                                                    .failed = thrown ? 0 : ended.failed},
+                                                                   seller);
     Locks::finishOperation(locks,
                            {.operationID = *wait.lockID,
                             .status = std::move(ending.status),

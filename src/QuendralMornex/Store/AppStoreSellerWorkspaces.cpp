@@ -152,9 +152,9 @@ std::vector<std::string> attachedPendingWorkspaceNotices(
             break;
         case Reason::publishedByASeller:
             if (own) {
-                notices.push_back(copies + " that this seller, " + seller + ", has published: " +
-                                  (one ? "it stays" : "they stay") + " in the published history of " + seller +
-                                  ", and not among the saved drafts.");
+                notices.push_back(copies + " that this seller, " + seller +
+                                  ", has published: " + (one ? "it stays" : "they stay") +
+                                  " in the published history of " + seller + ", and not among the saved drafts.");
             } else {
                 notices.push_back(copies + " that " + seller + " has published: " + (one ? "it stays" : "they stay") +
                                   " in that seller's published history, and not among this seller's saved drafts.");
@@ -162,9 +162,9 @@ std::vector<std::string> attachedPendingWorkspaceNotices(
             break;
         case Reason::publishedAndEditedSince:
             if (own) {
-                notices.push_back(copies + " that this seller, " + seller + ", has published, edited since: " +
-                                  (one ? "it is" : "they are") + " among the saved drafts of " + seller +
-                                  " with those edits.");
+                notices.push_back(copies + " that this seller, " + seller +
+                                  ", has published, edited since: " + (one ? "it is" : "they are") +
+                                  " among the saved drafts of " + seller + " with those edits.");
             } else {
                 notices.push_back(copies + " that " + seller + " has published, edited since: " +
                                   (one ? "it went" : "they went") + " back to the saved drafts of " + seller +
@@ -400,9 +400,9 @@ void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& sum
     // So does the file of another seller bound now, into which the attach
     // returns the pending copies of that seller's drafts.
     const SellerWorkspaceStorageCoordinator::WorkspacePaths pending = storage.pendingWorkspacePaths(environment);
-    const bool pendingHoldsDrafts = files::exists(pending.draftsFileURL) ||
-                                    files::exists(DraftStorageCoordinator{.draftsFileURL = pending.draftsFileURL}
-                                                      .savedDraftsJournalURL());
+    const bool pendingHoldsDrafts =
+        files::exists(pending.draftsFileURL) ||
+        files::exists(DraftStorageCoordinator{.draftsFileURL = pending.draftsFileURL}.savedDraftsJournalURL());
     const bool attachMayWriteBoundDrafts = environment == profile_.effectiveEbayEnvironment() && pendingHoldsDrafts &&
                                            boundDrafts.draftsFileURL != storage.workspacePaths(id).draftsFileURL;
     if (boundDrafts.draftsFileURL == pending.draftsFileURL || attachMayWriteBoundDrafts) {
@@ -473,7 +473,8 @@ void AppStore::finishInterruptedSellerWorkspaceActivations()
 {
     const SellerWorkspaceStorageCoordinator& storage = *sellerWorkspaceStorageCoordinator_;
     // What an earlier start-up told is told until the seller has seen it.
-    if (const std::optional<std::string> kept = SellerWorkspaceNoticeFile::read(locations_.sellerWorkspacesDirectoryURL))
+    if (const std::optional<std::string> kept = SellerWorkspaceNoticeFile::read(
+            locations_.sellerWorkspacesDirectoryURL))
         setSellerWorkspaceNotice(mergedWarning(sellerWorkspaceNotice(), *kept));
     for (const EbayEnvironment environment : allEbayEnvironments) {
         const std::optional<SellerWorkspaceStorageCoordinator::ActivationNote> note = storage.activationUnderWay(

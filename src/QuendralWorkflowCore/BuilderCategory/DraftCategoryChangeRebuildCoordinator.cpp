@@ -296,8 +296,8 @@ std::optional<CategoryChangeRebuildModelAnswer> categoryChangeRebuildAskModel(
         // Filling blank fields is a convenience: the rebuild stands without it.
         return std::nullopt;
     }
-    FieldValueResolutionUtilities::recordStandaloneLLMUsage(result.usage, LLMUsageStage::photoFieldFill,
-                                                            answer.totals, answer.billable, dependencies.now());
+    FieldValueResolutionUtilities::recordStandaloneLLMUsage(result.usage, LLMUsageStage::photoFieldFill, answer.totals,
+                                                            answer.billable, dependencies.now());
     answer.endedAt = dependencies.now();
     answer.values = std::move(result.value);
     return answer;
@@ -380,8 +380,8 @@ std::optional<std::string> categoryChangeRebuildFillFromPhotos(const Request& re
 {
     const std::vector<std::string> toInfer = categoryChangeRebuildFieldsToInfer(request, fields, carried);
     const ModelContext context = dependencies.modelContext(request.providerOverride);
-    const std::optional<CategoryChangeRebuildModelAnswer> answer =
-        categoryChangeRebuildAskModel(request, dependencies, context, resolution, toInfer, carried);
+    const std::optional<CategoryChangeRebuildModelAnswer> answer = categoryChangeRebuildAskModel(
+        request, dependencies, context, resolution, toInfer, carried);
     if (!answer) return std::nullopt;
 
     std::optional<std::string> description;
@@ -454,9 +454,9 @@ std::string categoryChangeRebuildCondition(const Request& request, const Categor
         publishValues.erase(std::string(EbayDraftPublishFieldKey::conditionEnum));
         return {};
     }
-    const auto conditionField =
-        std::find_if(fields.ordered.begin(), fields.ordered.end(),
-                     [](const std::string& name) { return categoryChangeRebuildKey(name) == "condition"; });
+    const auto conditionField = std::find_if(fields.ordered.begin(), fields.ordered.end(), [](const std::string& name) {
+        return categoryChangeRebuildKey(name) == "condition";
+    });
     if (conditionField == fields.ordered.end()) {
         std::string guess = rules::resolvedConditionFieldGuess(old.condition, dominantCondition, normalized,
                                                                resolution.conditionMetadata);

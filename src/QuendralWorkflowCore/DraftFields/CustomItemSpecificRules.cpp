@@ -116,10 +116,9 @@ std::variant<ListingEditorSnapshot, std::string> savedCustomItemSpecific(
             updated.optionalFieldNames.push_back(name);
         }
     } else {
-        const std::vector<std::string> kept = request.existingFieldName
-                                                  ? DraftListingFieldRules::otherValueSpellings(
-                                                        snapshot, *request.existingFieldName)
-                                                  : std::vector<std::string>{};
+        const std::vector<std::string> kept = request.existingFieldName ? DraftListingFieldRules::otherValueSpellings(
+                                                                              snapshot, *request.existingFieldName)
+                                                                        : std::vector<std::string>{};
         if (oldKey) removeCustomSpecificKey(updated, *oldKey, kept);
         removeCustomSpecificKey(updated, key, kept);
         updated.optionalFieldNames.push_back(name);

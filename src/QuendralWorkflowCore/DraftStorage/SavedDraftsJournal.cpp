@@ -69,9 +69,8 @@ Reading read(const fs::path& journal)
 {
     Reading reading;
     journal_records::Reading records = journal_records::read(
-        journal, savedDraftsJournalKind, [&reading](std::string_view body) {
-            reading.changes.push_back(journalRecordChange(body));
-        });
+        journal, savedDraftsJournalKind,
+        [&reading](std::string_view body) { reading.changes.push_back(journalRecordChange(body)); });
     reading.readableRecords = std::move(records.readableRecords);
     reading.length = records.length;
     reading.damage = std::move(records.damage);
@@ -83,8 +82,7 @@ std::string encodedRecord(const std::vector<Uuid>& removedDraftIDs,
                           const std::vector<std::string_view>& savedDraftElements)
 {
     const std::string opening = journalRecordOpening(removedDraftIDs);
-    return journal_records::encodedRecord(savedDraftsJournalKind,
-                                          journalRecordBodyPieces(opening, savedDraftElements));
+    return journal_records::encodedRecord(savedDraftsJournalKind, journalRecordBodyPieces(opening, savedDraftElements));
 }
 
 std::uintmax_t append(const fs::path& journal, const std::vector<Uuid>& removedDraftIDs,

@@ -28,7 +28,8 @@ EbayOAuthEnvironmentCredentials authorizedMutationCredentials(const Authorizatio
     if (!credentials.holdsSession())
         throw OpenAIItemIdentifierError::checkRefused(authorization.authorizationPolicy.missingStoredTokenMessage);
     if (credentials.clientID.empty() || credentials.clientSecret.empty())
-        throw OpenAIItemIdentifierError::checkRefused(authorization.authorizationPolicy.missingClientCredentialsMessage);
+        throw OpenAIItemIdentifierError::checkRefused(
+            authorization.authorizationPolicy.missingClientCredentialsMessage);
     auto ready = dependencies.ensureAuthorizationReadyForRun(authorization.environment, credentials);
     const std::string line = text::trimmed(authorization.authorizationPolicy.successLogMessage);
     if (!line.empty() && authorization.requestLogger) authorization.requestLogger(line);

@@ -255,7 +255,7 @@ std::optional<PackageWeightAndSizePayload> Dependencies::defaultResolvedDraftPac
 }
 
 std::int64_t Dependencies::defaultNormalizedSellerActiveListingUpdateQuantityToPublish(std::int64_t requestedQuantity,
-                                                                                     std::optional<std::int64_t>)
+                                                                                       std::optional<std::int64_t>)
 {
     return std::max<std::int64_t>(requestedQuantity, 0);
 }
@@ -274,8 +274,8 @@ std::optional<std::string> Dependencies::defaultNormalizedDraftUploadPrice(const
 ConditionSelection Dependencies::defaultResolvedDraftUploadConditionSelection(const ListingEditorSnapshot& snapshot,
                                                                               const DraftCategoryEditMetadata& metadata)
 {
-    const DraftUploadConditionSelection selection =
-        DraftCategoryFieldValueRules::resolvedDraftUploadConditionSelection(snapshot, metadata);
+    const DraftUploadConditionSelection selection = DraftCategoryFieldValueRules::resolvedDraftUploadConditionSelection(
+        snapshot, metadata);
     return {.conditionEnum = selection.conditionEnum,
             .conditionDescriptors = DraftCategoryFieldValueRules::draftUploadConditionDescriptors(selection),
             .controlledAspectFieldNames = selection.controlledAspectFieldNames};

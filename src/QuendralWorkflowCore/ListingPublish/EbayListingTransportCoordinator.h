@@ -162,7 +162,8 @@ struct RequestBody {
     std::vector<std::string> itemLines;
 };
 /// The declaration, the request element in the Trading namespace (no
-/// credentials: the token travels in the request's header), WarningLevel High, Item with its lines, the deleted fields, the end tag.
+/// credentials: the token travels in the request's header), WarningLevel High, Item with its lines, the deleted fields,
+/// the end tag.
 std::string fixedPriceItemRequestBody(const RequestBody& body);
 
 struct BestOfferTerms {

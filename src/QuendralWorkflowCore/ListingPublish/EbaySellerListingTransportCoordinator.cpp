@@ -114,21 +114,19 @@ ActiveSellerListingsPage fetchActiveSellerListingsPage(const ActiveSellerListing
     const int entriesPerPage = std::clamp(request.entriesPerPage, 1, maximumEntriesPerPage);
     const int pageNumber = std::max(request.pageNumber, 1);
     std::string body = Runtime::requestEnvelope(
-        getMyeBaySellingCall,
-        {
-            "  <ActiveList>",
-            "    <Include>true</Include>",
-            "    <Pagination>",
-            "      <EntriesPerPage>" + std::to_string(entriesPerPage) + "</EntriesPerPage>",
-            "      <PageNumber>" + std::to_string(pageNumber) + "</PageNumber>",
-            "    </Pagination>",
-            "  </ActiveList>",
-            "  <HideVariations>true</HideVariations>",
-            "  " + Runtime::outputSelectorsXML(activeListOutputSelectors()),
-        });
+        getMyeBaySellingCall, {
+                                  "  <ActiveList>",
+                                  "    <Include>true</Include>",
+                                  "    <Pagination>",
+                                  "      <EntriesPerPage>" + std::to_string(entriesPerPage) + "</EntriesPerPage>",
+                                  "      <PageNumber>" + std::to_string(pageNumber) + "</PageNumber>",
+                                  "    </Pagination>",
+                                  "  </ActiveList>",
+                                  "  <HideVariations>true</HideVariations>",
+                                  "  " + Runtime::outputSelectorsXML(activeListOutputSelectors()),
+                              });
     const auto response = Runtime::performParsedSellerListingsRequest(
-        tradingCall(request, getMyeBaySellingCall, std::move(body)),
-        dependencies);
+        tradingCall(request, getMyeBaySellingCall, std::move(body)), dependencies);
     return ActiveSellerListingsPage{.items = activeListings(response.items, request.observedAt),
                                     .totalPages = response.totalPages,
                                     .hasMoreItems = response.hasMoreItems};
@@ -138,16 +136,14 @@ std::vector<EbaySellerActiveListing> fetchSellerEventListings(
     const SellerEventListingsRequest& request, const EbayTradingRuntimeCoordinator::Dependencies& dependencies)
 {
     std::string body = Runtime::requestEnvelope(
-        getSellerEventsCall,
-        {
-            "  <ModTimeFrom>" + Runtime::dateString(request.modifiedFrom) + "</ModTimeFrom>",
-            "  <ModTimeTo>" + Runtime::dateString(request.modifiedTo) + "</ModTimeTo>",
-            "  <HideVariations>true</HideVariations>",
-            "  " + Runtime::outputSelectorsXML(sellerEventsOutputSelectors()),
-        });
+        getSellerEventsCall, {
+                                 "  <ModTimeFrom>" + Runtime::dateString(request.modifiedFrom) + "</ModTimeFrom>",
+                                 "  <ModTimeTo>" + Runtime::dateString(request.modifiedTo) + "</ModTimeTo>",
+                                 "  <HideVariations>true</HideVariations>",
+                                 "  " + Runtime::outputSelectorsXML(sellerEventsOutputSelectors()),
+                             });
     const auto response = Runtime::performParsedSellerListingsRequest(
-        tradingCall(request, getSellerEventsCall, std::move(body)),
-        dependencies);
+        tradingCall(request, getSellerEventsCall, std::move(body)), dependencies);
     return activeListings(response.items, request.observedAt);
 }
 
@@ -164,9 +160,8 @@ EbayTradingActiveListingDetailSeed fetchActiveSellerListingDetail(
                                                     "  <DetailLevel>ReturnAll</DetailLevel>",
                                                     "  <IncludeItemSpecifics>true</IncludeItemSpecifics>",
                                                 });
-    auto response = EbayTradingListingDetailParser::parse(Runtime::performXMLRequest(
-        tradingCall(request, getItemCall, std::move(body)),
-        dependencies));
+    auto response = EbayTradingListingDetailParser::parse(
+        Runtime::performXMLRequest(tradingCall(request, getItemCall, std::move(body)), dependencies));
     if (EbayTradingAckParser::isFailureAck(response.ack)) {
         throw OpenAIItemIdentifierError::requestFailed(
             -1, EbayTradingAckParser::failureMessage(getItemCall, response.errorMessages));

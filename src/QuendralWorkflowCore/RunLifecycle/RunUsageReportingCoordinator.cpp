@@ -149,8 +149,7 @@ UsageReportsJournal readUsageReportsJournal(const fs::path& fileURL)
 
 /// `existing` with `added` stored one after the other: a later report
 /// replaces an earlier one with its id; the others keep their order.
-std::vector<RunUsageReport> withReportsAdded(std::vector<RunUsageReport> existing,
-                                             std::vector<RunUsageReport> added)
+std::vector<RunUsageReport> withReportsAdded(std::vector<RunUsageReport> existing, std::vector<RunUsageReport> added)
 {
     if (added.empty()) return existing;
     std::unordered_map<Uuid, std::size_t> lastByID;
@@ -217,8 +216,8 @@ bool appendedToUsageReportsJournal(const UsageReportsFile& file, const std::vect
         journalLength = fs::file_size(journal, error);
         if (error) return false;
     }
-    const std::uintmax_t foldLength =
-        file.journalFoldLength.value_or(std::max(usageReportsJournalLeastFoldLength, fileLength / 4));
+    const std::uintmax_t foldLength = file.journalFoldLength.value_or(
+        std::max(usageReportsJournalLeastFoldLength, fileLength / 4));
     std::vector<std::string> texts;
     texts.reserve(added.size());
     for (const RunUsageReport& report : added) texts.push_back(prettySortedArrayElement(Json(report)));
@@ -254,7 +253,8 @@ void setAsideUnloadedUsageReportsFile(const UsageReportsFile& file, const std::v
     std::string kept;
     for (const fs::path& path : {file.fileURL, journalPathBeside(file.fileURL)}) {
         if (!existsAt(path)) continue;
-        const fs::path moved = file.now ? files::setAsideDamagedFile(path, file.now()) : files::setAsideDamagedFile(path);
+        const fs::path moved = file.now ? files::setAsideDamagedFile(path, file.now())
+                                        : files::setAsideDamagedFile(path);
         kept += (kept.empty() ? "" : " and ") + moved.filename().string();
     }
     if (file.logFailure && !kept.empty()) {

@@ -38,8 +38,8 @@ SavedListingDraft draftsMergeOne(const SavedListingDraft& sellers, const SavedLi
     for (const SavedDraftVersion& version : other.versionHistory) {
         const bool known = std::any_of(merged.versionHistory.begin(), merged.versionHistory.end(),
                                        [&](const SavedDraftVersion& held) { return held.id == version.id; });
-        if (!known && !draftsMergeHoldsContent(merged, version.snapshot.decoded(), version.images,
-                                                version.legacyShippingDetails))
+        if (!known &&
+            !draftsMergeHoldsContent(merged, version.snapshot.decoded(), version.images, version.legacyShippingDetails))
             merged.versionHistory.push_back(version);
     }
     std::optional<Uuid> keptID;
@@ -102,9 +102,8 @@ std::string mergedNotice(const Result& result)
     if (result.draftsKeptWithOtherVersion > 0) {
         const bool one = result.draftsKeptWithOtherVersion == 1;
         notice += "; " + std::to_string(result.draftsKeptWithOtherVersion) + (one ? " draft" : " drafts") +
-                  " held in both with different contents " + (one ? "shows its" : "show their") +
-                  " newer save and " + (one ? "keeps" : "keep") + " the other among " + (one ? "its" : "their") +
-                  " versions";
+                  " held in both with different contents " + (one ? "shows its" : "show their") + " newer save and " +
+                  (one ? "keeps" : "keep") + " the other among " + (one ? "its" : "their") + " versions";
     }
     return notice + ".";
 }

@@ -47,8 +47,7 @@ struct PendingMergeStep {
 /// throws the conflict error when any other entry clashes with the target,
 /// or when `conflicts` is not empty already.
 std::vector<PendingMergeStep> plannedPendingMerge(const fs::path& source, const fs::path& target,
-                                                  const std::vector<fs::path>& handled,
-                                                  std::vector<fs::path> conflicts)
+                                                  const std::vector<fs::path>& handled, std::vector<fs::path> conflicts)
 {
     std::vector<PendingMergeStep> steps;
     // Does not follow symbolic links: a link is moved as the link itself.
@@ -161,8 +160,7 @@ constexpr auto draftsKeptElsewhereReasonTable = makeEnumTable<DraftsKeptElsewher
     EnumCase<DraftsKeptElsewhereReason>{DraftsKeptElsewhereReason::heldByAnotherSeller, "heldByAnotherSeller"},
     EnumCase<DraftsKeptElsewhereReason>{DraftsKeptElsewhereReason::publishedByASeller, "publishedByASeller"},
     EnumCase<DraftsKeptElsewhereReason>{DraftsKeptElsewhereReason::ownerUnknown, "ownerUnknown"},
-    EnumCase<DraftsKeptElsewhereReason>{DraftsKeptElsewhereReason::publishedAndEditedSince,
-                                        "publishedAndEditedSince"},
+    EnumCase<DraftsKeptElsewhereReason>{DraftsKeptElsewhereReason::publishedAndEditedSince, "publishedAndEditedSince"},
     EnumCase<DraftsKeptElsewhereReason>{DraftsKeptElsewhereReason::keptWithPhotosMissing, "keptWithPhotosMissing"});
 
 /// An error of the hook an attach runs before moving in, kept apart from the attach's own.
@@ -455,7 +453,8 @@ SellerWorkspaceStorageCoordinator::AttachResult SellerWorkspaceStorageCoordinato
         const DraftStorageCoordinator sellersStorage = workspaceDraftStorage(target);
         if (!sellersStorage.saveSavedDrafts(result.mergedDrafts->drafts)) {
             // Its journal would read over the merged file and could take a pending draft out again.
-            throw FileError(sellersStorage.savedDraftsJournalURL(), "could not be removed after the drafts were merged");
+            throw FileError(sellersStorage.savedDraftsJournalURL(),
+                            "could not be removed after the drafts were merged");
         }
         for (const fs::path& relative : pendingDraftFiles) files::removeDurably(source / relative);
     }
@@ -553,8 +552,8 @@ struct SellerWorkspaceStorageCoordinator::PendingDraftsSort {
                 try {
                     const std::vector<PublishedDraftRecord> history =
                         workspaceDraftStorage(theirs).loadPublishedDrafts();
-                    records.publishedSinceSaved = DraftStorageCoordinator::savedDraftsPublishedSinceSaved(
-                        pendingDrafts, history);
+                    records.publishedSinceSaved = DraftStorageCoordinator::savedDraftsPublishedSinceSaved(pendingDrafts,
+                                                                                                          history);
                     for (const PublishedDraftRecord& record : history) records.published.insert(record.sourceDraftID);
                 } catch (const std::exception&) {
                     // A published history that does not read tells nothing.
@@ -607,10 +606,9 @@ struct SellerWorkspaceStorageCoordinator::PendingDraftsSort {
             }
             // Edits after the publish do not make it anyone else's: it goes
             // back to its publisher with them.
-            const auto editedPublisher = std::find_if(sellers.begin(), sellers.end(),
-                                                      [&](const SellerRecords& records) {
-                                                          return records.published.contains(draft.id);
-                                                      });
+            const auto editedPublisher = std::find_if(
+                sellers.begin(), sellers.end(),
+                [&](const SellerRecords& records) { return records.published.contains(draft.id); });
             if (editedPublisher != sellers.end()) {
                 send(Reason::publishedAndEditedSince, editedPublisher->folder, draft);
                 continue;
@@ -851,9 +849,13 @@ std::optional<fs::path> SellerWorkspaceStorageCoordinator::setWorkspaceAsideForD
     throw FileError(folder, "cannot be set aside for deletion: every name is taken");
 }
 
-void SellerWorkspaceStorageCoordinator::removeWorkspaceSetAside(const fs::path& folder) { files::removeBestEffort(folder); }
+void SellerWorkspaceStorageCoordinator::removeWorkspaceSetAside(const fs::path& folder)
+{
+    files::removeBestEffort(folder);
+}
 
-void SellerWorkspaceStorageCoordinator::finishInterruptedWorkspaceDeletions(const SellerWorkspaceRegistry& registry) const
+void SellerWorkspaceStorageCoordinator::finishInterruptedWorkspaceDeletions(
+    const SellerWorkspaceRegistry& registry) const
 {
     for (const EbayEnvironment environment : allEbayEnvironments) {
         const fs::path deleting = root_ / "deleting" / std::string(rawValue(environment));
@@ -867,11 +869,11 @@ void SellerWorkspaceStorageCoordinator::finishInterruptedWorkspaceDeletions(cons
         for (const fs::path& leftover : leftovers) {
             const std::string name = leftover.filename().string();
             const std::string component = name.substr(0, name.find('.'));
-            const bool stillNamed = std::any_of(
-                registry.workspaces.begin(), registry.workspaces.end(), [&](const SellerWorkspaceSummary& summary) {
-                    return summary.workspaceID.environment == environment &&
-                           summary.workspaceID.storageUserComponent() == component;
-                });
+            const bool stillNamed = std::any_of(registry.workspaces.begin(), registry.workspaces.end(),
+                                                [&](const SellerWorkspaceSummary& summary) {
+                                                    return summary.workspaceID.environment == environment &&
+                                                           summary.workspaceID.storageUserComponent() == component;
+                                                });
             const fs::path place = root_ / std::string(rawValue(environment)) / component;
             if (stillNamed && fs::is_directory(fs::symlink_status(leftover, error)) &&
                 !fs::exists(fs::symlink_status(place, error))) {

@@ -242,18 +242,18 @@ Response fill(const Request& request, const Dependencies& dependencies, const Lo
     }
     log("Blank Fields: " + text::join(blankFields, ", "));
 
-    const LLMOperationResult<std::map<std::string, std::string>> answer =
-        dependencies.inferFieldValues({.configuration = configuration,
-                                       .imageURLs = photos.imageURLs,
-                                       .itemNameHint = snapshot.title,
-                                       .searchTermHint = "",
-                                       .titleHint = snapshot.title,
-                                       .additionalContextInstructions = instructions,
-                                       .targetFieldNames = blankFields,
-                                       .lockedFieldValuesByFieldName = snapshot.fieldValuesByName,
-                                       .conditionMetadata = metadata.conditionMetadata,
-                                       .dominantConditionHint = snapshot.condition,
-                                       .retryLogger = appendLog});
+    const LLMOperationResult<std::map<std::string, std::string>> answer = dependencies.inferFieldValues(
+        {.configuration = configuration,
+         .imageURLs = photos.imageURLs,
+         .itemNameHint = snapshot.title,
+         .searchTermHint = "",
+         .titleHint = snapshot.title,
+         .additionalContextInstructions = instructions,
+         .targetFieldNames = blankFields,
+         .lockedFieldValuesByFieldName = snapshot.fieldValuesByName,
+         .conditionMetadata = metadata.conditionMetadata,
+         .dominantConditionHint = snapshot.condition,
+         .retryLogger = appendLog});
     if (answer.usage && answer.usage->hasAnyValues()) {
         if (auto record = LLMBillableUsageRecord::fromUsage(*answer.usage, dependencies.now()))
             billableRecords.push_back(*record);

@@ -65,16 +65,20 @@ std::vector<QRectF> drawnRectsInScene(const QQuickItem* item)
     const auto addTriangles = [&](const auto& triangles) {
         for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
             QRectF box;
-            for (std::size_t k = i; k < i + 3; ++k)
-                box = box.united(QRectF(triangles[k].x, triangles[k].y, 0, 0));
+            for (std::size_t k = i; k < i + 3; ++k) box = box.united(QRectF(triangles[k].x, triangles[k].y, 0, 0));
             rects.push_back(item->mapRectToScene(box));
         }
     };
-    if (const auto* shadow = qobject_cast<const SoftShadow*>(item)) addTriangles(shadow->triangles());
-    else if (const auto* layer = qobject_cast<const CardShadowLayer*>(item)) addTriangles(layer->triangles());
-    else if (const auto* box = qobject_cast<const RoundedBox*>(item)) addTriangles(box->triangles());
-    else if (const auto* fill = qobject_cast<const BackdropPanelFill*>(item)) addTriangles(fill->bandTriangles());
-    else rects.push_back(item->mapRectToScene(item->boundingRect()));
+    if (const auto* shadow = qobject_cast<const SoftShadow*>(item))
+        addTriangles(shadow->triangles());
+    else if (const auto* layer = qobject_cast<const CardShadowLayer*>(item))
+        addTriangles(layer->triangles());
+    else if (const auto* box = qobject_cast<const RoundedBox*>(item))
+        addTriangles(box->triangles());
+    else if (const auto* fill = qobject_cast<const BackdropPanelFill*>(item))
+        addTriangles(fill->bandTriangles());
+    else
+        rects.push_back(item->mapRectToScene(item->boundingRect()));
     return rects;
 }
 
@@ -83,8 +87,8 @@ bool drawsNothing(const QQuickItem* item)
     if (!(item->flags() & QQuickItem::ItemHasContents) || item->width() <= 0 || item->height() <= 0) return true;
     if (item->inherits("QQuickRectangle")) {
         const auto* border = item->property("border").value<QObject*>();
-        return item->property("color").value<QColor>().alpha() == 0 && (!border || border->property("width").toReal() <= 0) &&
-               item->property("gradient").isNull();
+        return item->property("color").value<QColor>().alpha() == 0 &&
+               (!border || border->property("width").toReal() <= 0) && item->property("gradient").isNull();
     }
     return false;
 }
@@ -175,13 +179,14 @@ struct DrawingPathsTest : ::testing::Test, test_support::AppStoreFixture {
         };
         save(screens[0]);
         scene->click(QStringLiteral("sidebarItem_drafts"));
-        ASSERT_TRUE(scene->waitUntil(
-            [&] { return view.viewState().shellState().mainScreenMode == MainScreenMode::drafts; }));
+        ASSERT_TRUE(
+            scene->waitUntil([&] { return view.viewState().shellState().mainScreenMode == MainScreenMode::drafts; }));
         save(screens[1]);
         if (!underOpenGL) return;
 
-        for (const char* item : {"sidebarItem_drafts", "sidebarItem_publishedHistory", "sidebarItem_runUsage",
-                                 "sidebarItem_sellerActiveListings", "sidebarItem_fastID", "sidebarItem_draftBuilder"}) {
+        for (const char* item :
+             {"sidebarItem_drafts", "sidebarItem_publishedHistory", "sidebarItem_runUsage",
+              "sidebarItem_sellerActiveListings", "sidebarItem_fastID", "sidebarItem_draftBuilder"}) {
             scene->click(QString::fromLatin1(item));
             scene->settle(300ms);
             EXPECT_EQ(drawnBeneathPanelMiddles(scene->window()), QStringList()) << item;
@@ -235,9 +240,9 @@ TEST_F(DrawingPathsTest, TheMainWindowLooksAlikeInSoftwareAndWithOpenGLAndNoPane
     environment.insert(QString::fromLatin1(drawingInto), QString::fromStdString((folder / "opengl").string()));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24 -nolisten tcp"),
-                          QCoreApplication::applicationFilePath(),
-                          QStringLiteral("--gtest_filter=DrawingPathsTest.*")});
+    child.start(xvfbRun,
+                {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24 -nolisten tcp"),
+                 QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=DrawingPathsTest.*")});
     ASSERT_TRUE(child.waitForFinished(100000)) << "the child under Xvfb did not finish";
     const QByteArray output = child.readAll();
     ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
@@ -268,8 +273,8 @@ TEST_F(DrawingPathsTest, TheMainWindowLooksAlikeInSoftwareAndWithOpenGLAndNoPane
             for (int x = 0; x < software.width(); ++x) {
                 const QRgb a = software.pixel(x, y);
                 const QRgb b = openGL.pixel(x, y);
-                const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                                 std::abs(qBlue(a) - qBlue(b))});
+                const int difference = std::max(
+                    {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
                 total += difference;
                 beyondEight += difference > 8;
                 beyondThirtyTwo += difference > 32;

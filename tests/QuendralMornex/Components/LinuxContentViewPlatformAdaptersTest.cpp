@@ -14,9 +14,9 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralWorkflowCore/LLMPrompts/VisionInputImagePreparer.h"
 #include "support/HostilePhotos.h"
-#include "QuendralMornex/QuickSceneTesting.h"
 
 namespace quendral {
 namespace {

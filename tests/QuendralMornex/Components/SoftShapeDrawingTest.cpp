@@ -154,8 +154,7 @@ TEST(SoftShapeDrawing, EveryStandInTakesEachPropertyItsShapeFeedsIt)
         }
     )",
                                         {.windowSize = {800, 600}});
-    for (const Case& c : {Case{"backdropWash", "topColor", QColor("#123456")},
-                          Case{"box", "borderWidth", 3.0},
+    for (const Case& c : {Case{"backdropWash", "topColor", QColor("#123456")}, Case{"box", "borderWidth", 3.0},
                           Case{"shadowLayer", "spread", 7.0}}) {
         auto* shape = qobject_cast<SoftShapeItem*>(scene->find(QString::fromLatin1(c.shape)));
         ASSERT_TRUE(shape) << c.shape;

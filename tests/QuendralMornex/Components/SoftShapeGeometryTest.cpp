@@ -42,7 +42,8 @@ TEST(SoftShapes, FallsOffFromTheInsideOutlineToTheOutsideOne)
     // point on the diagonal lies inside the square corner.
     const float cornerInset = 20 * (1 - std::sqrt(0.5f));
     EXPECT_TRUE(std::any_of(triangles.begin(), triangles.end(), [&](const SoftShapeVertex& v) {
-        return v.opacity == 0 && std::abs(v.x - (4 + cornerInset)) < 0.01f && std::abs(v.y - (14 + cornerInset)) < 0.01f;
+        return v.opacity == 0 && std::abs(v.x - (4 + cornerInset)) < 0.01f &&
+               std::abs(v.y - (14 + cornerInset)) < 0.01f;
     }));
 
     // Every triangle turns the same way, so no ring folds over another.
@@ -85,11 +86,12 @@ TEST(SoftShapes, ABlurredEdgeIsHalfCoveredOnTheOutlineAndClearAtItsReach)
         }
         // Linear between the two stops around the outline, which lie evenly
         // on either side of it.
-        const auto after = std::find_if(stops.begin(), stops.end(), [](const SoftFalloffStop& s) { return s.distance > 0; });
+        const auto after = std::find_if(stops.begin(), stops.end(),
+                                        [](const SoftFalloffStop& s) { return s.distance > 0; });
         ASSERT_NE(after, stops.begin());
         const SoftFalloffStop before = *(after - 1);
-        const qreal onOutline =
-            before.opacity + (after->opacity - before.opacity) * (0 - before.distance) / (after->distance - before.distance);
+        const qreal onOutline = before.opacity + (after->opacity - before.opacity) * (0 - before.distance) /
+                                                     (after->distance - before.distance);
         EXPECT_NEAR(onOutline, 0.5, 0.01) << radius;
     }
 }
@@ -130,8 +132,10 @@ TEST(SoftShapes, APanelsBandIsItsFillAroundTheMiddleWithASmoothedEdge)
         EXPECT_FALSE(middle.adjusted(0.01, 0.01, -0.01, -0.01).contains(v.x, v.y)) << v.x << ", " << v.y;
         if (v.color[3] == 0) {
             ++clear;
-            EXPECT_TRUE(withinRounded(v.x, v.y, outline.adjusted(-0.51, -0.51, 0.51, 0.51), 14.51)) << v.x << ", " << v.y;
-            EXPECT_FALSE(withinRounded(v.x, v.y, outline.adjusted(-0.49, -0.49, 0.49, 0.49), 14.49)) << v.x << ", " << v.y;
+            EXPECT_TRUE(withinRounded(v.x, v.y, outline.adjusted(-0.51, -0.51, 0.51, 0.51), 14.51))
+                << v.x << ", " << v.y;
+            EXPECT_FALSE(withinRounded(v.x, v.y, outline.adjusted(-0.49, -0.49, 0.49, 0.49), 14.49))
+                << v.x << ", " << v.y;
             continue;
         }
         const auto want = colorAt(v.y);

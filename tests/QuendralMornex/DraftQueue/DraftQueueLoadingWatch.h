@@ -23,7 +23,8 @@ inline bool runUntilTheQueueHasLoaded(testing_support::QuickScene& scene, Conten
     return scene.waitUntil(
         [&] {
             if (queue.detailState() == DraftQueueWorkspace::DetailState::Hydrating) {
-                QObject* empty = testing_support::findMadeObject(scene.window(), QStringLiteral("postRunDetailEmptyState"));
+                QObject* empty = testing_support::findMadeObject(scene.window(),
+                                                                 QStringLiteral("postRunDetailEmptyState"));
                 sawLoading = sawLoading || !empty ||
                              empty->property("title").toString() == QStringLiteral("Draft Queue Is Loading");
             }

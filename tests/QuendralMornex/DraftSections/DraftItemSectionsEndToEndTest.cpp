@@ -191,8 +191,7 @@ TEST_F(DraftItemSectionsEndToEndTest, AConditionTheCategoryDoesNotListShowsAsTyp
 
         DraftItemSections& sections = *app->contentView()->draftItemSections();
         ASSERT_TRUE(sections.openDraft(QString::fromStdString(draft.id.uuidString())));
-        ASSERT_TRUE(
-            testing_support::processEventsUntil([&] { return !sections.isLoadingCategoryMetadata(); }, 20s));
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sections.isLoadingCategoryMetadata(); }, 20s));
         DraftFieldRowsModel& condition = *sections.conditionRows();
         ASSERT_EQ(condition.count(), 1) << typed << ": no grader or grade rows";
         EXPECT_EQ(condition.data(condition.index(0), DraftFieldRowsModel::ValueRole).toString().toStdString(), typed);
@@ -237,8 +236,11 @@ TEST_F(DraftItemSectionsEndToEndTest, EachSpecificShowsOnceAndACustomRowsTrashTa
         snapshot.requiredFieldNames = {"Brand"};
         snapshot.recommendedFieldNames = {"Color"};
         snapshot.optionalFieldNames = {"Year Manufactured", "Finish"};
-        snapshot.fieldValuesByName = {{"Brand", "Zenith"},   {"Color", "Black"},   {"Year Manufactured", "1957"},
-                                      {"Finish", "Leather"}, {"Model", "H500"}};
+        snapshot.fieldValuesByName = {{"Brand", "Zenith"},
+                                      {"Color", "Black"},
+                                      {"Year Manufactured", "1957"},
+                                      {"Finish", "Leather"},
+                                      {"Model", "H500"}};
         saveDraft(made);
         return made;
     };
@@ -259,14 +261,17 @@ TEST_F(DraftItemSectionsEndToEndTest, EachSpecificShowsOnceAndACustomRowsTrashTa
         const char* categoryID;
         Groups shown;
     } cases[] = {
-        {"not stored", notStored,
+        {"not stored",
+         notStored,
          {{"Required", {"Brand"}}, {"Recommended", {"Color"}}, {"Custom", {"Year Manufactured", "Finish", "Model"}}}},
-        {"all listed", allListed,
+        {"all listed",
+         allListed,
          {{"Required", {"Brand"}},
           {"Recommended", {"Color"}},
           {"Optional", {"Year Manufactured"}},
           {"Custom", {"Finish", "Model"}}}},
-        {"partly listed", partlyListed,
+        {"partly listed",
+         partlyListed,
          {{"Required", {"Brand"}}, {"Recommended", {"Color"}}, {"Custom", {"Year Manufactured", "Finish", "Model"}}}},
     };
     for (const auto& c : cases) {
@@ -286,8 +291,8 @@ TEST_F(DraftItemSectionsEndToEndTest, EachSpecificShowsOnceAndACustomRowsTrashTa
             const int row = sections.customRows()->indexOfKey(QString::fromStdString(normalizedListingFieldKey(name)));
             ASSERT_GE(row, 0);
             sections.removeCustomItemSpecific(row);
-            const ListingEditorSnapshot left =
-                app->contentView()->draftWorkingCopies()->savedDraftSnapshot(deleted.id, {});
+            const ListingEditorSnapshot left = app->contentView()->draftWorkingCopies()->savedDraftSnapshot(deleted.id,
+                                                                                                            {});
             ListingEditorSnapshot expected = deleted.editorSnapshot;
             expected.fieldValuesByName.erase(name);
             std::erase(expected.optionalFieldNames, name);

@@ -352,12 +352,13 @@ TEST_F(DraftFilesStartUpTest, AJournalEndingInTheStartOfAChangeIsCutBackWithoutA
             std::string whole;
             if (wholeChangesBefore) {
                 lamp.editorSnapshot.title = "Lamp, reported saved";
-                whole = SavedDraftsJournal::encodedRecord({}, {DraftStorageCoordinator::encodedSavedDraftFileElement(lamp)});
+                whole = SavedDraftsJournal::encodedRecord(
+                    {}, {DraftStorageCoordinator::encodedSavedDraftFileElement(lamp)});
             }
             SavedListingDraft unsaved = lamp;
             unsaved.editorSnapshot.title = "Lamp, never reported saved";
-            const std::string cut = c.tail(
-                SavedDraftsJournal::encodedRecord({}, {DraftStorageCoordinator::encodedSavedDraftFileElement(unsaved)}));
+            const std::string cut = c.tail(SavedDraftsJournal::encodedRecord(
+                {}, {DraftStorageCoordinator::encodedSavedDraftFileElement(unsaved)}));
             files::writeAtomically(storage.savedDraftsJournalURL(), whole + cut);
             told.clear();
 

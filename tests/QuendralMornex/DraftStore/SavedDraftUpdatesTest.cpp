@@ -109,7 +109,8 @@ TEST_F(SavedDraftUpdatesTest, VersionsNeverShownAreWrittenAsTheyWereRead)
             s.fieldValuesByName["Colour"] = v % 2 ? "Gold" : "Green";
             std::optional<TradingShippingDetailsSnapshot> shipping;
             if (v == 1) shipping = TradingShippingDetailsSnapshot{.shippingType = "Flat"};
-            d.versionHistory.push_back({Uuid::random(), now - 9 * hour + v * hour, s, {photo(title + ".jpg")}, shipping});
+            d.versionHistory.push_back(
+                {Uuid::random(), now - 9 * hour + v * hour, s, {photo(title + ".jpg")}, shipping});
         }
         seeded.push_back(d);
     }

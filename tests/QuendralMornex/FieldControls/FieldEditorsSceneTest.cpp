@@ -503,8 +503,8 @@ Item {
         steps.incubateFor(0);
         grow(1);
         bool drawn = false;
-        const auto connection =
-            QObject::connect(window, &QQuickWindow::frameSwapped, window, [&drawn] { drawn = true; });
+        const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                                                 [&drawn] { drawn = true; });
         window->update();
         scene->waitUntil([&] { return drawn; });
         QObject::disconnect(connection);

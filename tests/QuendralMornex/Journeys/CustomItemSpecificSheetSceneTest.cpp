@@ -82,7 +82,10 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
         QQuickItem* title = itemInAnyWindow(QStringLiteral("customSpecificTitle"));
         return title && title->isVisible() && title->window()->isVisible();
     }
-    static QString textOf(QQuickItem* item) { return item ? item->property("text").toString() : QStringLiteral("<none>"); }
+    static QString textOf(QQuickItem* item)
+    {
+        return item ? item->property("text").toString() : QStringLiteral("<none>");
+    }
 
     /// Clicks into the field, selects all of its text and types `text` over it, in the field's own window.
     void typeOver(QQuickItem* field, const QString& text)
@@ -102,9 +105,8 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
         waitUntil([&] {
             QQuickItem* card = itemInAnyWindow(editor.card);
             if (!card) return false;
-            QQuickItem* scope = owner.isEmpty()
-                                    ? card
-                                    : qobject_cast<QQuickItem*>(testing_support::findObject(card, owner));
+            QQuickItem* scope = owner.isEmpty() ? card
+                                                : qobject_cast<QQuickItem*>(testing_support::findObject(card, owner));
             if (!scope) {
                 // A custom row is made once its place nears the view: bring the group there.
                 if (auto* add = qobject_cast<QQuickItem*>(
@@ -158,14 +160,42 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
             Specifics after;
         } steps[] = {
             {"add", add, "Add Custom Item Specific", "", "", "Finish", "Matte", "", {{"Finish", "Matte"}}},
-            {"edit the value", "Finish", "Edit Custom Item Specific", "Finish", "Matte", std::nullopt, "Satin", "",
+            {"edit the value",
+             "Finish",
+             "Edit Custom Item Specific",
+             "Finish",
+             "Matte",
+             std::nullopt,
+             "Satin",
+             "",
              {{"Finish", "Satin"}}},
-            {"rename", "Finish", "Edit Custom Item Specific", "Finish", "Satin", "Surface", std::nullopt, "",
+            {"rename",
+             "Finish",
+             "Edit Custom Item Specific",
+             "Finish",
+             "Satin",
+             "Surface",
+             std::nullopt,
+             "",
              {{"Surface", "Satin"}}},
-            {"refused name", "Surface", "Edit Custom Item Specific", "Surface", "Satin", "***", std::nullopt,
-             "Enter a valid custom item specific name.", {{"Surface", "Satin"}}},
-            {"refused length", add, "Add Custom Item Specific", "", "", "Notes", longValue,
-             QString::fromUtf8(CustomItemSpecificRules::valueTooLongMessage), {{"Surface", "Satin"}}},
+            {"refused name",
+             "Surface",
+             "Edit Custom Item Specific",
+             "Surface",
+             "Satin",
+             "***",
+             std::nullopt,
+             "Enter a valid custom item specific name.",
+             {{"Surface", "Satin"}}},
+            {"refused length",
+             add,
+             "Add Custom Item Specific",
+             "",
+             "",
+             "Notes",
+             longValue,
+             QString::fromUtf8(CustomItemSpecificRules::valueTooLongMessage),
+             {{"Surface", "Satin"}}},
         };
         for (const Step& step : steps) {
             SCOPED_TRACE(editor.name.toStdString() + ": " + step.what);
@@ -218,20 +248,24 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
             }
         }
         if (editor.onDisk) {
-            EXPECT_TRUE(waitUntil([&] { return touched(editor.onDisk().value_or(ListingEditorSnapshot{})) ==
-                                               Specifics{{"Surface", "Satin"}}; },
-                                  10s))
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    return touched(editor.onDisk().value_or(ListingEditorSnapshot{})) ==
+                           Specifics{{"Surface", "Satin"}};
+                },
+                10s))
                 << "the autosave writes the renamed specific";
         }
 
         SCOPED_TRACE(editor.name.toStdString() + ": trash");
-        QQuickItem* trash = inCard(editor, QStringLiteral("customRow_Surface"), QStringLiteral("customItemSpecificRemove"));
+        QQuickItem* trash = inCard(editor, QStringLiteral("customRow_Surface"),
+                                   QStringLiteral("customItemSpecificRemove"));
         ASSERT_TRUE(trash);
         ASSERT_NO_FATAL_FAILURE(click(trash));
         EXPECT_EQ(touched(editor.workingCopy()), Specifics{});
         if (editor.onDisk) {
-            EXPECT_TRUE(waitUntil(
-                [&] { return touched(editor.onDisk().value_or(ListingEditorSnapshot{})).empty(); }, 10s))
+            EXPECT_TRUE(
+                waitUntil([&] { return touched(editor.onDisk().value_or(ListingEditorSnapshot{})).empty(); }, 10s))
                 << "the autosave writes the deletion";
         }
     }
@@ -249,21 +283,21 @@ TEST_F(CustomItemSpecificSheetSceneTest, TheSheetWorksFromEveryEditorThatOpensIt
     click(QStringLiteral("savedDraftCard_0"));
     ASSERT_TRUE(waitUntil([&] { return view().viewState().draftsState().selectedSavedDraftID.has_value(); }));
     const Uuid savedID = *view().viewState().draftsState().selectedSavedDraftID;
-    ASSERT_NO_FATAL_FAILURE(runTheTable(
-        {.name = QStringLiteral("saved draft"),
-         .card = QStringLiteral("savedDraftItemSpecificsCard"),
-         .workingCopy = [&] { return view().draftWorkingCopies()->savedDraftSnapshot(savedID, {}); },
-         .onDisk = [&] { return savedDraftOnDisk(savedID); }}));
+    ASSERT_NO_FATAL_FAILURE(
+        runTheTable({.name = QStringLiteral("saved draft"),
+                     .card = QStringLiteral("savedDraftItemSpecificsCard"),
+                     .workingCopy = [&] { return view().draftWorkingCopies()->savedDraftSnapshot(savedID, {}); },
+                     .onDisk = [&] { return savedDraftOnDisk(savedID); }}));
 
     // A draft of the queue a finished Draft Builder run left.
     click(QStringLiteral("sidebarItem_draftBuilder"));
     const Uuid rowID = addQueueDraft();
     view().viewState().updateShellState([&](ShellViewState& state) { state.expandedRunRowID = rowID; });
     ASSERT_TRUE(waitForItem(QStringLiteral("postRunItemSpecificsSection"), 10s));
-    ASSERT_NO_FATAL_FAILURE(runTheTable(
-        {.name = QStringLiteral("queue draft"),
-         .card = QStringLiteral("postRunItemSpecificsSection"),
-         .workingCopy = [&] { return view().draftWorkingCopies()->savedDraftSnapshot(rowID, {}); }}));
+    ASSERT_NO_FATAL_FAILURE(
+        runTheTable({.name = QStringLiteral("queue draft"),
+                     .card = QStringLiteral("postRunItemSpecificsSection"),
+                     .workingCopy = [&] { return view().draftWorkingCopies()->savedDraftSnapshot(rowID, {}); }}));
 
     // A live listing in the Active Listing Editor: the sheet opens over that editor.
     click(QStringLiteral("sidebarItem_sellerActiveListings"));
@@ -271,10 +305,10 @@ TEST_F(CustomItemSpecificSheetSceneTest, TheSheetWorksFromEveryEditorThatOpensIt
     ASSERT_TRUE(listingEditor);
     ASSERT_TRUE(view().viewState().operationsState().sellerActiveListingEditSession.has_value());
     const Uuid sessionID = view().viewState().operationsState().sellerActiveListingEditSession->draftID;
-    ASSERT_NO_FATAL_FAILURE(runTheTable(
-        {.name = QStringLiteral("live listing"),
-         .card = QStringLiteral("activeListingItemSpecificsCard"),
-         .workingCopy = [&] { return view().draftWorkingCopies()->savedDraftSnapshot(sessionID, {}); }}));
+    ASSERT_NO_FATAL_FAILURE(
+        runTheTable({.name = QStringLiteral("live listing"),
+                     .card = QStringLiteral("activeListingItemSpecificsCard"),
+                     .workingCopy = [&] { return view().draftWorkingCopies()->savedDraftSnapshot(sessionID, {}); }}));
     EXPECT_TRUE(listingEditor->window()->isVisible()) << "the listing editor stays open under the sheet";
 }
 

@@ -53,8 +53,7 @@ constexpr const char* templateName = "LEGO Lots";
 constexpr const char* templateInstructions = "Count the minifigures.";
 /// A template's default longer than an item specific without a limit of its
 /// own may be (65): the drafts get it whole, for readiness to name.
-constexpr const char* templateModel =
-    "Minifigure lot from the space, castle, pirate and town themes, sorted by theme";
+constexpr const char* templateModel = "Minifigure lot from the space, castle, pirate and town themes, sorted by theme";
 
 /// Holds the provider's answers to the run's identifications until the test lets each one go.
 class IdentificationGate {

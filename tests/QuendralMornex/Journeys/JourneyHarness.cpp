@@ -111,11 +111,10 @@ void JourneyHarness::launch(QSize windowSize)
                                                testing_support::updateControllerCheckingAt(closedUpdateSite));
     adoptStore(app_->store());
     PlatformWorkspace::configure(desktop);
-    scene_ = QuickScene::load(
-        QStringLiteral("Shell/Main.qml"),
-        {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(app_.get())}},
-         .windowSize = windowSize,
-         .making = screenMaking});
+    scene_ = QuickScene::load(QStringLiteral("Shell/Main.qml"),
+                              {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(app_.get())}},
+                               .windowSize = windowSize,
+                               .making = screenMaking});
 }
 
 void JourneyHarness::quit()

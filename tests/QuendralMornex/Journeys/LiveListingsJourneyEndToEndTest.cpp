@@ -375,10 +375,10 @@ TEST_F(LiveListingsJourneyEndToEndTest, ALoadFailureAndAFillWithoutAKeyAreEachTo
 
     // Signed in again, eBay will not hand the listing over.
     store().ebayOAuthSessionStore().saveWorkspaceSession(session, workspaceID);
-    trading.setAnswer("GetItem", FakeEbayTrading::answer("GetItem", "Failure", "",
-                                                         {{.code = "17",
-                                                           .shortMessage = "Item not found.",
-                                                           .longMessage = "The item was not found."}}));
+    trading.setAnswer(
+        "GetItem", FakeEbayTrading::answer(
+                       "GetItem", "Failure", "",
+                       {{.code = "17", .shortMessage = "Item not found.", .longMessage = "The item was not found."}}));
     click(QStringLiteral("activeListingEditRetryButton"));
     ASSERT_TRUE(waitUntil([&] { return trading.requests("GetItem").size() > getItems; }, 15s));
     ASSERT_TRUE(waitUntil([&] { return editor().loadingTitle() == QStringLiteral("Edit Load Failed"); }, 15s));

@@ -143,8 +143,10 @@ struct MenuOrderSceneTest : ::testing::Test, test_support::SeededWorkspace {
         const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
             if (!item->isVisible()) return;
             if (item->inherits("QQuickMenuItem")) {
-                auto* mark = qobject_cast<QQuickItem*>(testing_support::findMadeObject(item, QStringLiteral("menuItemCheckmark")));
-                auto* label = qobject_cast<QQuickItem*>(testing_support::findMadeObject(item, QStringLiteral("menuItemLabel")));
+                auto* mark = qobject_cast<QQuickItem*>(
+                    testing_support::findMadeObject(item, QStringLiteral("menuItemCheckmark")));
+                auto* label = qobject_cast<QQuickItem*>(
+                    testing_support::findMadeObject(item, QStringLiteral("menuItemLabel")));
                 if (!mark || !label || !mark->isVisible() || mark->opacity() == 0) return;
                 ++checked;
                 EXPECT_EQ(item->property("text").toString(), chosen) << "only the chosen item carries the mark";
@@ -193,7 +195,8 @@ struct MenuOrderSceneTest : ::testing::Test, test_support::SeededWorkspace {
             if (key != profile.additionalKeys.end()) {
                 key->value = "key-menu-order-" + name.substr(0, 3);
             } else {
-                profile.additionalKeys.push_back({.id = Uuid::random(), .name = name, .value = "key-menu-order-" + name.substr(0, 3)});
+                profile.additionalKeys.push_back(
+                    {.id = Uuid::random(), .name = name, .value = "key-menu-order-" + name.substr(0, 3)});
             }
         }
         store().setProfile(profile);
@@ -259,12 +262,14 @@ TEST_F(MenuOrderSceneTest, EveryMenuMadeFromAListShowsItsOrderOnFirstOpening)
     view().viewState().updateDraftsState([&](DraftsViewState& state) { state.selectedSavedDraftID = businessDraftID; });
     ASSERT_TRUE(waitForShown(QStringLiteral("savedDraftRestoreButton"), 15s)) << "the saved draft editor shows";
     expectRibbonMenu(QStringLiteral("savedDraftsReadinessMenu"), {"All Readiness", "Ready Only", "Needs Attention"});
-    expectRibbonMenu(QStringLiteral("savedDraftsDateMenu"), {"All Time", "Last 7 Days", "Last 30 Days", "Last 90 Days"});
-    expectRibbonMenu(QStringLiteral("savedDraftsSortMenu"), {"Newest First", "Oldest First", "Title A-Z", "Ready First"},
-                     QStringLiteral("saved-drafts-sort"));
+    expectRibbonMenu(QStringLiteral("savedDraftsDateMenu"),
+                     {"All Time", "Last 7 Days", "Last 30 Days", "Last 90 Days"});
+    expectRibbonMenu(QStringLiteral("savedDraftsSortMenu"),
+                     {"Newest First", "Oldest First", "Title A-Z", "Ready First"}, QStringLiteral("saved-drafts-sort"));
     {
         QQuickItem* button = waitForShown(QStringLiteral("savedDraftRestoreButton"));
-        QObject* menu = button ? testing_support::findMadeObject(button, QStringLiteral("savedDraftRestoreMenu")) : nullptr;
+        QObject* menu = button ? testing_support::findMadeObject(button, QStringLiteral("savedDraftRestoreMenu"))
+                               : nullptr;
         ASSERT_TRUE(open(button, menu)) << "the Restore Version menu opens";
         // The newest save first, each "<date and time> - <title>".
         QStringList titles;
@@ -277,13 +282,15 @@ TEST_F(MenuOrderSceneTest, EveryMenuMadeFromAListShowsItsOrderOnFirstOpening)
     }
     const QStringList everyProvider{"ChatGPT (OpenAI)", "Gemini (Google)", "Claude (Anthropic) — Not recommended",
                                     "Kimi K3 (Moonshot)"};
-    close(expectOpenedMenu(QStringLiteral("editorProviderMenuButton"), QStringLiteral("editorProviderMenu"), everyProvider));
+    close(expectOpenedMenu(QStringLiteral("editorProviderMenuButton"), QStringLiteral("editorProviderMenu"),
+                           everyProvider));
 
     // Published History.
     click(QStringLiteral("sidebarItem_publishedHistory"));
     expectRibbonMenu(QStringLiteral("publishedEnvironmentMenu"), {"All Environments", "Live"});
     expectRibbonMenu(QStringLiteral("publishedDateMenu"), {"All Time", "Last 7 Days", "Last 30 Days", "Last 90 Days"});
-    expectRibbonMenu(QStringLiteral("publishedSortMenu"), {"Latest Publish", "Oldest Publish", "Title A-Z", "Environment"},
+    expectRibbonMenu(QStringLiteral("publishedSortMenu"),
+                     {"Latest Publish", "Oldest Publish", "Title A-Z", "Environment"},
                      QStringLiteral("published-history-sort"));
 
     // AI Usage: each filter with its check mark before the chosen title.
@@ -305,7 +312,8 @@ TEST_F(MenuOrderSceneTest, EveryMenuMadeFromAListShowsItsOrderOnFirstOpening)
     };
     for (const auto& filter : filters) {
         const QString prefix = QLatin1String(filter.prefix);
-        QObject* menu = expectOpenedMenu(prefix + QStringLiteral("Button"), prefix + QStringLiteral("Menu"), filter.texts);
+        QObject* menu = expectOpenedMenu(prefix + QStringLiteral("Button"), prefix + QStringLiteral("Menu"),
+                                         filter.texts);
         ASSERT_TRUE(menu);
         expectCheckMarkBeforeTheChosenTitle(menu, QLatin1String(filter.chosen));
         screenshot(QStringLiteral("ai-usage-%1-menu").arg(prefix.mid(7).chopped(6).toLower()));
@@ -316,9 +324,10 @@ TEST_F(MenuOrderSceneTest, EveryMenuMadeFromAListShowsItsOrderOnFirstOpening)
     click(QStringLiteral("sidebarItem_draftBuilder"));
     click(QStringLiteral("landingLaunchButton"));
     ASSERT_TRUE(waitForShown(QStringLiteral("runSetupUseTemplateButton"), 10s));
-    QObject* templates = expectOpenedMenu(QStringLiteral("runSetupUseTemplateButton"), QStringLiteral("runSetupUseTemplateMenu"),
-                                          {"Resume Last Setup", "—", "Pinned Templates", "Graded cards", "Vintage lamps",
-                                           "Recent Templates", "Board games", "Comic lots", "Cameras", "Vinyl records"});
+    QObject* templates = expectOpenedMenu(
+        QStringLiteral("runSetupUseTemplateButton"), QStringLiteral("runSetupUseTemplateMenu"),
+        {"Resume Last Setup", "—", "Pinned Templates", "Graded cards", "Vintage lamps", "Recent Templates",
+         "Board games", "Comic lots", "Cameras", "Vinyl records"});
     screenshot(QStringLiteral("run-setup-templates"), waitForShown(QStringLiteral("runSetupUseTemplateButton")));
     close(templates);
     QPointer<QQuickWindow> sheet = waitForShown(QStringLiteral("runSetupUseTemplateButton"))->window();
@@ -328,8 +337,8 @@ TEST_F(MenuOrderSceneTest, EveryMenuMadeFromAListShowsItsOrderOnFirstOpening)
     // The run workspace's provider menu, all four providers.
     addPhotosAndGroups(RunSessionConfiguration::generalItemIdentification());
     ASSERT_TRUE(waitForShown(QStringLiteral("runAction_run")));
-    QObject* runtime =
-        expectOpenedMenu(QStringLiteral("runAction_providerMenu"), QStringLiteral("runtimeProviderMenu"), everyProvider);
+    QObject* runtime = expectOpenedMenu(QStringLiteral("runAction_providerMenu"), QStringLiteral("runtimeProviderMenu"),
+                                        everyProvider);
     screenshot(QStringLiteral("run-workspace-provider"));
     close(runtime);
 

@@ -312,7 +312,8 @@ TEST_F(PublishJourneyEndToEndTest, OneDraftThenABulkPublishThenAStoppedOneListsE
     card.editorSnapshot.title = "1990 Upper Deck Card #7 PSA 10";
     card.editorSnapshot.sku = skuOf(7);
     card.editorSnapshot.categoryID = cards;
-    card.editorSnapshot.categoryPath = "Sports Mem, Cards & Fan Shop > Sports Trading Cards > Sports Trading Card Singles";
+    card.editorSnapshot.categoryPath =
+        "Sports Mem, Cards & Fan Shop > Sports Trading Cards > Sports Trading Card Singles";
     card.createdAt = card.createdAt + std::chrono::minutes(7);
     saveDraft(card);
     drafts[7] = draft;
@@ -362,41 +363,46 @@ TEST_F(PublishJourneyEndToEndTest, ARevisionOfAListingThatFollowsTheAccountExclu
         "GetItem",
         FakeEbayTrading::answer(
             "GetItem", "Success",
-            "<Item><ItemID>" + std::string(listingID) + "</ItemID><Title>1989 Upper Deck Ken Griffey Jr. #1 Rookie "
-            "PSA 10</Title><SKU>QM-GRIFFEY-89</SKU><ListingType>FixedPriceItem</ListingType>"
-            "<ListingDuration>GTC</ListingDuration><Country>US</Country><Currency>USD</Currency>"
-            "<Location>Portland, OR</Location><PostalCode>97201</PostalCode>"
-            "<PrimaryCategory><CategoryID>183454</CategoryID><CategoryName>Sports Mem, Cards &amp; Fan Shop:"
-            "Sports Trading Cards:Trading Card Singles</CategoryName></PrimaryCategory><Quantity>1</Quantity>"
-            "<SellingStatus><CurrentPrice currencyID=\"USD\">249.50</CurrentPrice><QuantitySold>0</QuantitySold>"
-            "<ListingStatus>Active</ListingStatus></SellingStatus><ListingDetails><ViewItemURL>"
-            "https://www.ebay.com/itm/" + std::string(listingID) + "</ViewItemURL></ListingDetails>"
-            "<ConditionID>2750</ConditionID><ConditionDisplayName>Graded</ConditionDisplayName>"
-            "<ConditionDescriptors>"
-            "<ConditionDescriptor><Name>27501</Name><Value>275010</Value></ConditionDescriptor>"
-            "<ConditionDescriptor><Name>27502</Name><Value>275020</Value></ConditionDescriptor>"
-            "</ConditionDescriptors>"
-            "<ItemSpecifics><NameValueList><Name>Sport</Name><Value>Baseball</Value></NameValueList>"
-            "</ItemSpecifics>"
-            "<ShippingDetails>"
-            "<ExcludeShipToLocation>Alaska/Hawaii</ExcludeShipToLocation>"
-            "<ExcludeShipToLocation>PO Box</ExcludeShipToLocation>"
-            "<ExcludeShipToLocation>Africa</ExcludeShipToLocation>"
-            "<InternationalShippingServiceOption><ShippingService>USPSPriorityMailInternational</ShippingService>"
-            "<ShippingServiceCost currencyID=\"USD\">28.00</ShippingServiceCost>"
-            "<ShippingServicePriority>1</ShippingServicePriority><ShipToLocation>Worldwide</ShipToLocation>"
-            "</InternationalShippingServiceOption>"
-            "<SellerExcludeShipToLocationsPreference>true</SellerExcludeShipToLocationsPreference>"
-            "<ShippingServiceOptions><ShippingService>USPSGroundAdvantage</ShippingService>"
-            "<ShippingServiceCost currencyID=\"USD\">4.50</ShippingServiceCost>"
-            "<ShippingServicePriority>1</ShippingServicePriority></ShippingServiceOptions>"
-            "<ShippingType>Flat</ShippingType></ShippingDetails><ShipToLocations>Worldwide</ShipToLocations>"
-            "<ReturnPolicy><RefundOption>MoneyBack</RefundOption><ReturnsWithinOption>Days_30"
-            "</ReturnsWithinOption><ReturnsAcceptedOption>ReturnsAccepted</ReturnsAcceptedOption>"
-            "<ShippingCostPaidByOption>Buyer</ShippingCostPaidByOption></ReturnPolicy>"
-            "<Description><![CDATA[<p>Rookie card, graded PSA 10.</p>]]></Description>"
-            "<PictureDetails><PictureURL>" + front.string() + "</PictureURL></PictureDetails>"
-            "<DispatchTimeMax>2</DispatchTimeMax></Item>"));
+            "<Item><ItemID>" + std::string(listingID) +
+                "</ItemID><Title>1989 Upper Deck Ken Griffey Jr. #1 Rookie "
+                "PSA 10</Title><SKU>QM-GRIFFEY-89</SKU><ListingType>FixedPriceItem</ListingType>"
+                "<ListingDuration>GTC</ListingDuration><Country>US</Country><Currency>USD</Currency>"
+                "<Location>Portland, OR</Location><PostalCode>97201</PostalCode>"
+                "<PrimaryCategory><CategoryID>183454</CategoryID><CategoryName>Sports Mem, Cards &amp; Fan Shop:"
+                "Sports Trading Cards:Trading Card Singles</CategoryName></PrimaryCategory><Quantity>1</Quantity>"
+                "<SellingStatus><CurrentPrice currencyID=\"USD\">249.50</CurrentPrice><QuantitySold>0</QuantitySold>"
+                "<ListingStatus>Active</ListingStatus></SellingStatus><ListingDetails><ViewItemURL>"
+                "https://www.ebay.com/itm/" +
+                std::string(listingID) +
+                "</ViewItemURL></ListingDetails>"
+                "<ConditionID>2750</ConditionID><ConditionDisplayName>Graded</ConditionDisplayName>"
+                "<ConditionDescriptors>"
+                "<ConditionDescriptor><Name>27501</Name><Value>275010</Value></ConditionDescriptor>"
+                "<ConditionDescriptor><Name>27502</Name><Value>275020</Value></ConditionDescriptor>"
+                "</ConditionDescriptors>"
+                "<ItemSpecifics><NameValueList><Name>Sport</Name><Value>Baseball</Value></NameValueList>"
+                "</ItemSpecifics>"
+                "<ShippingDetails>"
+                "<ExcludeShipToLocation>Alaska/Hawaii</ExcludeShipToLocation>"
+                "<ExcludeShipToLocation>PO Box</ExcludeShipToLocation>"
+                "<ExcludeShipToLocation>Africa</ExcludeShipToLocation>"
+                "<InternationalShippingServiceOption><ShippingService>USPSPriorityMailInternational</ShippingService>"
+                "<ShippingServiceCost currencyID=\"USD\">28.00</ShippingServiceCost>"
+                "<ShippingServicePriority>1</ShippingServicePriority><ShipToLocation>Worldwide</ShipToLocation>"
+                "</InternationalShippingServiceOption>"
+                "<SellerExcludeShipToLocationsPreference>true</SellerExcludeShipToLocationsPreference>"
+                "<ShippingServiceOptions><ShippingService>USPSGroundAdvantage</ShippingService>"
+                "<ShippingServiceCost currencyID=\"USD\">4.50</ShippingServiceCost>"
+                "<ShippingServicePriority>1</ShippingServicePriority></ShippingServiceOptions>"
+                "<ShippingType>Flat</ShippingType></ShippingDetails><ShipToLocations>Worldwide</ShipToLocations>"
+                "<ReturnPolicy><RefundOption>MoneyBack</RefundOption><ReturnsWithinOption>Days_30"
+                "</ReturnsWithinOption><ReturnsAcceptedOption>ReturnsAccepted</ReturnsAcceptedOption>"
+                "<ShippingCostPaidByOption>Buyer</ShippingCostPaidByOption></ReturnPolicy>"
+                "<Description><![CDATA[<p>Rookie card, graded PSA 10.</p>]]></Description>"
+                "<PictureDetails><PictureURL>" +
+                front.string() +
+                "</PictureURL></PictureDetails>"
+                "<DispatchTimeMax>2</DispatchTimeMax></Item>"));
     trading.setAnswer("ReviseFixedPriceItem",
                       FakeEbayTrading::answer("ReviseFixedPriceItem", "Success",
                                               "  <ItemID>" + std::string(listingID) + "</ItemID>"));
@@ -441,7 +447,8 @@ TEST_F(PublishJourneyEndToEndTest, ARevisionOfAListingThatFollowsTheAccountExclu
     })) << "the exclusions show";
     EXPECT_TRUE(waitUntil([&] { return textOf(inExclusions(QStringLiteral("fieldCount"))) == "3 selected"; }))
         << textOf(inExclusions(QStringLiteral("fieldCount")));
-    screenshot(QStringLiteral("13-listing-follows-account-exclusions"), itemInAnyWindow(QStringLiteral("exclusionsField")));
+    screenshot(QStringLiteral("13-listing-follows-account-exclusions"),
+               itemInAnyWindow(QStringLiteral("exclusionsField")));
 
     // The seller adds Greenland in the picker. The field is clicked once it
     // stands still in view: sections made above it meanwhile move it down.
@@ -451,7 +458,7 @@ TEST_F(PublishJourneyEndToEndTest, ARevisionOfAListingThatFollowsTheAccountExclu
     testing_support::waitUntilStill(location);
     click(location);
     QPointer<QObject> popover = testing_support::findObject(itemInAnyWindow(QStringLiteral("exclusionsField")),
-                                                           QStringLiteral("locationPopover"));
+                                                            QStringLiteral("locationPopover"));
     ASSERT_TRUE(popover);
     ASSERT_TRUE(waitUntil([&] { return popover && popover->property("opened").toBool(); }));
     pause(100ms);

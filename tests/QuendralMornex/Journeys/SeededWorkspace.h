@@ -33,8 +33,8 @@
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
 #include "QuendralMornex/Journeys/JourneyHarness.h"
 #include "QuendralMornex/LayoutInspection.h"
-#include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/RunStore/RunCoordinators.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
@@ -228,8 +228,7 @@ public:
     /// `inPreparation` runs on the worker while the run prepares, `beforeRow`
     /// before each row (numbered from 1).
     static RunCoordinators fakeFastIDRun(std::function<void()> inPreparation = {},
-                                         std::function<void(int itemNumber)> beforeRow = {},
-                                         std::string notes = {})
+                                         std::function<void(int itemNumber)> beforeRow = {}, std::string notes = {})
     {
         RunCoordinators coordinators;
         coordinators.prepareWorkflow = [inPreparation](const RunSessionWorkflowCoordinator::Request& request,
@@ -243,26 +242,26 @@ public:
             execution.runContext = {.id = "general-item-identification", .displayName = "General"};
             return RunSessionWorkflowCoordinator::WorkflowExecutionRequest(execution);
         };
-        coordinators.runFastIdentification = [beforeRow, notes](
-                                                 const FastIdentificationWorkflowCoordinator::Request& request,
-                                                 const FastIdentificationWorkflowCoordinator::Dependencies& store,
-                                                 const FastIdentificationRunCoordinator::ProgressCallbacks& progress) {
-            FastIdentificationWorkflowCoordinator::Dependencies dependencies = store;
-            dependencies.runDependencies.runRow = [beforeRow,
-                                                   notes](const FastIdentificationRunCoordinator::RowRequest& row) {
-                if (beforeRow) beforeRow(row.itemNumber);
-                FastIdentificationRowCoordinator::Response response;
-                response.rowResult.status = RowRunStatus::success;
-                response.rowResult.identifiedItem = "Item " + std::to_string(row.itemNumber);
-                response.rowResult.estimatedPriceLow = "20";
-                response.rowResult.estimatedPriceHigh = "35";
-                response.rowResult.identificationNotes = notes;
-                if (!notes.empty()) response.rowResult.modelConfidence = "high";
-                response.queueStatus = RowQueueStatus::completed;
-                return response;
+        coordinators.runFastIdentification =
+            [beforeRow, notes](const FastIdentificationWorkflowCoordinator::Request& request,
+                               const FastIdentificationWorkflowCoordinator::Dependencies& store,
+                               const FastIdentificationRunCoordinator::ProgressCallbacks& progress) {
+                FastIdentificationWorkflowCoordinator::Dependencies dependencies = store;
+                dependencies.runDependencies.runRow = [beforeRow,
+                                                       notes](const FastIdentificationRunCoordinator::RowRequest& row) {
+                    if (beforeRow) beforeRow(row.itemNumber);
+                    FastIdentificationRowCoordinator::Response response;
+                    response.rowResult.status = RowRunStatus::success;
+                    response.rowResult.identifiedItem = "Item " + std::to_string(row.itemNumber);
+                    response.rowResult.estimatedPriceLow = "20";
+                    response.rowResult.estimatedPriceHigh = "35";
+                    response.rowResult.identificationNotes = notes;
+                    if (!notes.empty()) response.rowResult.modelConfidence = "high";
+                    response.queueStatus = RowQueueStatus::completed;
+                    return response;
+                };
+                return FastIdentificationWorkflowCoordinator::run(request, dependencies, progress);
             };
-            return FastIdentificationWorkflowCoordinator::run(request, dependencies, progress);
-        };
         return coordinators;
     }
 
@@ -389,9 +388,9 @@ public:
                                        testing_support::hiddenOverflow(window) +
                                        testing_support::barsWithNothingToScroll(window) +
                                        testing_support::overlappingControls(window);
-            EXPECT_TRUE(faults.isEmpty()) << state.toStdString() << " at " << window->width() << "x"
-                                          << window->height() << ":\n"
-                                          << faults.join('\n').toStdString();
+            EXPECT_TRUE(faults.isEmpty())
+                << state.toStdString() << " at " << window->width() << "x" << window->height() << ":\n"
+                << faults.join('\n').toStdString();
             if (index == 0) screenshot(state + QStringLiteral("-location-picker"), window->contentItem());
             auto* content = popover->property("contentItem").value<QQuickItem*>();
             // Its search field is rounded as the field it opened from is.
@@ -403,9 +402,11 @@ public:
             ASSERT_TRUE(searchBox && fieldBox);
             EXPECT_EQ(searchBox->property("radius").toReal(), fieldBox->property("radius").toReal())
                 << "the search field's corners";
-            auto* options = qobject_cast<QQuickItem*>(testing_support::findMadeObject(content, QStringLiteral("locationOptions")));
+            auto* options = qobject_cast<QQuickItem*>(
+                testing_support::findMadeObject(content, QStringLiteral("locationOptions")));
             ASSERT_TRUE(options);
-            options->setProperty("contentY", std::max(0.0, options->property("contentHeight").toReal() - options->height()));
+            options->setProperty("contentY",
+                                 std::max(0.0, options->property("contentHeight").toReal() - options->height()));
             pause(std::chrono::milliseconds(100));
             const QRectF list = options->mapRectToScene(options->boundingRect());
             EXPECT_LE(list.bottom(), window->height() + 1.0) << "the list's last option lies inside the window";
@@ -538,12 +539,13 @@ public:
                                std::chrono::milliseconds(800)))
                     continue;
                 pause(std::chrono::milliseconds(150));
-                const QStringList faults =
-                    testing_support::popupsPastTheWindow(window) + testing_support::hiddenOverflow(window) +
-                    testing_support::barsWithNothingToScroll(window) + testing_support::menusOutOfModelOrder(window);
-                EXPECT_TRUE(faults.isEmpty()) << state.toStdString() << ", the list of " << openerName.toStdString()
-                                              << ":\n"
-                                              << faults.join('\n').toStdString();
+                const QStringList faults = testing_support::popupsPastTheWindow(window) +
+                                           testing_support::hiddenOverflow(window) +
+                                           testing_support::barsWithNothingToScroll(window) +
+                                           testing_support::menusOutOfModelOrder(window);
+                EXPECT_TRUE(faults.isEmpty())
+                    << state.toStdString() << ", the list of " << openerName.toStdString() << ":\n"
+                    << faults.join('\n').toStdString();
                 if (opened++ == 0) screenshot(state + QStringLiteral("-list-open"), window->contentItem());
                 QMetaObject::invokeMethod(popup, "close");
                 waitUntil([&] { return !popup || !popup->property("visible").toBool(); });
@@ -628,9 +630,8 @@ private:
                 "</ConditionDescriptor><ConditionDescriptor><Name>27502</Name><Value>275020</Value>"
                 "</ConditionDescriptor></ConditionDescriptors><ItemSpecifics><NameValueList><Name>Sport</Name>"
                 "<Value>Baseball</Value></NameValueList></ItemSpecifics>" +
-                terms +
-                "<Description><![CDATA[<p>Rookie card, graded PSA 10.</p>]]></Description>" +
-                pictureDetails + "<DispatchTimeMax>2</DispatchTimeMax></Item>");
+                terms + "<Description><![CDATA[<p>Rookie card, graded PSA 10.</p>]]></Description>" + pictureDetails +
+                "<DispatchTimeMax>2</DispatchTimeMax></Item>");
     }
 };
 

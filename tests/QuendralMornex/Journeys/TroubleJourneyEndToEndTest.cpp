@@ -321,8 +321,7 @@ TEST_F(TroubleJourneyEndToEndTest, FillBlankSpecificsWithoutAKeySaysWhyOnceOnThe
                view().viewState().operationsState().fillingSavedDraftSpecificsIDs.empty();
     })) << statusLine->property("text").toString().toStdString();
     pause(300ms);
-    EXPECT_EQ(statusLine->property("text").toString(),
-              QStringLiteral("Fill blank specifics failed: ") + why);
+    EXPECT_EQ(statusLine->property("text").toString(), QStringLiteral("Fill blank specifics failed: ") + why);
     EXPECT_EQ(shownTextsContaining(why), 1) << "told on the draft's status line, and nowhere else";
     EXPECT_EQ(openAI.requests("chat").size(), 0u);
     screenshot(QStringLiteral("13-fill-without-key"));

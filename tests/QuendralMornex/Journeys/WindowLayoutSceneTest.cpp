@@ -31,8 +31,8 @@
 #include <vector>
 
 #include "QuendralMornex/DraftQueue/DraftQueueLoadingWatch.h"
-#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
+#include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/Journeys/SeededWorkspace.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/RunStore/RunStore.h"
@@ -63,7 +63,8 @@ struct WindowLayoutSceneTest : ::testing::TestWithParam<WindowSize>, test_suppor
     bool clickBooleanField(QQuickItem* row)
     {
         scrollIntoView(row);
-        auto* button = qobject_cast<QQuickItem*>(testing_support::findObject(row, QStringLiteral("booleanFieldButton")));
+        auto* button = qobject_cast<QQuickItem*>(
+            testing_support::findObject(row, QStringLiteral("booleanFieldButton")));
         if (!button) return false;
         scrollIntoView(button);
         click(button);
@@ -337,8 +338,8 @@ TEST_P(WindowLayoutSceneTest, TheFastIDResultsAfterARun)
 void sendShiftWheel(QQuickItem* item)
 {
     const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QWheelEvent wheel(at, item->window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, item->window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier,
+                      Qt::NoScrollPhase, false);
     QGuiApplication::sendEvent(item->window(), &wheel);
 }
 
@@ -477,15 +478,16 @@ TEST_P(NarrowWindowSceneTest, UsageFiltersCallDetailsFastIDResultsAndLocationPic
     ASSERT_TRUE(waitUntil([&] { return !itemInAnyWindow(QStringLiteral("activeListingEditColumn")); }));
 
     // The profile's draft defaults, for an account without business policies.
-    EbayAccountDataSnapshot account =
-        store().ebayAccount()->ebayAccountDataByEnvironment().at(EbayEnvironment::production);
+    EbayAccountDataSnapshot account = store().ebayAccount()->ebayAccountDataByEnvironment().at(
+        EbayEnvironment::production);
     account.sellerProfileOptedIn = false;
     store().ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, account}});
     click(QStringLiteral("sidebarTool_profile"));
     ASSERT_TRUE(waitForItem(QStringLiteral("profileSectionsScroller"), 10s));
     click(QStringLiteral("ebayDraftDefaultsSectionHeader"));
     QQuickItem* shippingRow = waitForItem(QStringLiteral("internationalShippingRow"), 10s);
-    ASSERT_TRUE(shippingRow) << "the draft defaults of an account without business policies offer international shipping";
+    ASSERT_TRUE(shippingRow)
+        << "the draft defaults of an account without business policies offer international shipping";
     ASSERT_TRUE(clickBooleanField(shippingRow));
     QQuickItem* coverage = waitForItem(QStringLiteral("coveragePicker"));
     ASSERT_TRUE(coverage);

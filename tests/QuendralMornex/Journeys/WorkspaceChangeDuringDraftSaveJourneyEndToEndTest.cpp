@@ -31,9 +31,9 @@
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/Profile/ProfileSheet.h"
 #include "QuendralMornex/RunActivity/OverlayCard.h"
+#include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
-#include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralMornex/StoreShared/DataFolderLock.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
@@ -136,7 +136,8 @@ struct WorkspaceChangeDuringDraftSaveJourneyEndToEndTest : ::testing::Test, test
     static QString shownText(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
 };
 
-TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, TheSwitchWaitsWithTheWindowRunningAndCancelLeavesTheRowUnsaved)
+TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
+       TheSwitchWaitsWithTheWindowRunningAndCancelLeavesTheRowUnsaved)
 {
     launch();
     prepare();
@@ -175,7 +176,8 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, TheSwitchWaitsWithTheW
         QQuickItem* message = itemInAnyWindow(QStringLiteral("keyTestResultMessage"));
         return message && message->isVisible();
     }));
-    EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultHeading"))), QStringLiteral("Draft Save Canceled"));
+    EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultHeading"))),
+              QStringLiteral("Draft Save Canceled"));
     EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultMessage"))),
               QStringLiteral("The save was canceled, so no draft was saved. The rows stay in the Draft Queue of "
                              "vintage_finds_co."));
@@ -191,7 +193,8 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, TheSwitchWaitsWithTheW
     EXPECT_TRUE(store().drafts()->savedDrafts().empty());
 }
 
-TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, ClosingTheWindowWhileTheSwitchWaitsQuitsAtOnceWithNothingWritten)
+TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
+       ClosingTheWindowWhileTheSwitchWaitsQuitsAtOnceWithNothingWritten)
 {
     launch();
     prepare();
@@ -237,9 +240,9 @@ TEST(WorkspaceChangeDuringDraftSaveSignalEndToEndTest, ASigtermWhileTheSwitchWai
 {
     const test_support::ScratchFolder scratch;
     const fs::path dataFolder = scratch.path() / "QuendralMornex";
-    test_support::ChildTestProcess copy =
-        test_support::startChildTest("WorkspaceChangeDuringDraftSaveJourneyEndToEndTest.SignalledCopy",
-                                     {std::string(signalledFolderVariable) + "=" + dataFolder.string()});
+    test_support::ChildTestProcess copy = test_support::startChildTest(
+        "WorkspaceChangeDuringDraftSaveJourneyEndToEndTest.SignalledCopy",
+        {std::string(signalledFolderVariable) + "=" + dataFolder.string()});
     ASSERT_NE(copy.pid, 0);
     ASSERT_EQ(copy.nextLine(signalledLine), "waiting") << "the switch waits for the save";
     const Clock::time_point signalled = Clock::now();

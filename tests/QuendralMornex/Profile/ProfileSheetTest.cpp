@@ -434,7 +434,8 @@ TEST_F(ProfileSheetTest, AKeyringThatCouldNotBeReadKeepsEverySecretThroughASave)
         told.clear();
         reopenStore();
         EXPECT_EQ(store().profile().openAIAPIKey, "");
-        EXPECT_EQ(timesTold("Could not read the system keyring (The keyring is locked.)"), 1u) << testing::PrintToString(told);
+        EXPECT_EQ(timesTold("Could not read the system keyring (The keyring is locked.)"), 1u)
+            << testing::PrintToString(told);
         dismissals = 0;
         makeSheet();
         sheet->appeared();

@@ -219,12 +219,12 @@ TEST_F(RunSetupRunOptionsSceneTest, ACategoryDefaultLongerThanTheCategoryTakesSa
     const std::string longBlue = "Midnight blue metallic"; // 22 characters
     view->viewState().updateShellState([&](ShellViewState& s) {
         s.runSetupCategoryMetadata.recommendedFieldNames = {"Color"};
-        s.runSetupCategoryMetadata.fieldMetadataByNormalizedName["color"] =
-            EbayCategoryAspectMetadata{.fieldName = "Color",
-                                       .aspectUsage = "RECOMMENDED",
-                                       .aspectMode = "SELECTION_ONLY",
-                                       .allowedValues = {longBlue, "Blue"},
-                                       .maxLength = 10};
+        s.runSetupCategoryMetadata.fieldMetadataByNormalizedName["color"] = EbayCategoryAspectMetadata{
+            .fieldName = "Color",
+            .aspectUsage = "RECOMMENDED",
+            .aspectMode = "SELECTION_ONLY",
+            .allowedValues = {longBlue, "Blue"},
+            .maxLength = 10};
     });
     scene->settle();
     const auto note = [&] {

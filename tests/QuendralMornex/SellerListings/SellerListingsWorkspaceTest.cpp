@@ -492,8 +492,9 @@ TEST_F(SellerListingsWorkspaceTest, AFirstShowReadsAndIndexesTheListingsOnWorker
     EXPECT_EQ(rowIDs(), (Ids{"110003", "110001", "110002"}));
     EXPECT_EQ(operations().selectedSellerActiveListingID, "110003") << "reconciled once the rows are made";
     // Held once: the index the worker made reads the store's own listings, not a copy of them.
-    EXPECT_EQ(&workspace->listingsModel().listings(),
-              &store().sellerListings()->ebaySellerListingsByEnvironment().at(EbayEnvironment::production).activeListings);
+    EXPECT_EQ(
+        &workspace->listingsModel().listings(),
+        &store().sellerListings()->ebaySellerListingsByEnvironment().at(EbayEnvironment::production).activeListings);
 
     // Listings synced while the worker reads stand, its read is dropped, and the rows are made from them.
     state.setMainScreenMode(MainScreenMode::drafts);

@@ -169,8 +169,7 @@ TEST_F(SellerListingsStoreTest, ListingsReadAheadAreHeldBeforeTheirFirstNeedUnle
     {
         SellerListingsStore& listingsStore = *launchOver(cached).sellerListings();
         listingsStore.readEbaySellerListingsAhead();
-        const Listings synced{
-            {EbayEnvironment::production, listings(EbayEnvironment::production, {"Cast iron pan"})}};
+        const Listings synced{{EbayEnvironment::production, listings(EbayEnvironment::production, {"Cast iron pan"})}};
         listingsStore.setEbaySellerListingsByEnvironment(synced);
         store().jobs().waitForWorkers();
         QCoreApplication::processEvents();

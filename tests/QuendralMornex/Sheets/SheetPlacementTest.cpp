@@ -94,10 +94,11 @@ TEST(SheetPlacementTest, TheMainWindowOpensWithinTheScreenAndNeverBelowItsMinimu
     const std::vector<Case> cases{
         {"a desktop: where it stands, at its size", {60, 40, 1200, 820}, desktop, {60, 40, 1200, 820}},
         {"a laptop: as tall as the room, at its top", {60, 40, 1200, 820}, laptop, {60, 57, 1200, 710}},
-        {"a laptop with no panel or frame known: the screen's height", {0, 0, 1200, 820}, {0, 0, 1366, 768},
+        {"a laptop with no panel or frame known: the screen's height",
+         {0, 0, 1200, 820},
+         {0, 0, 1366, 768},
          {0, 0, 1200, 768}},
-        {"a screen lower than the minimum: the minimum", {0, 0, 1200, 820}, {0, 0, 1024, 600},
-         {0, 0, 1200, 700}},
+        {"a screen lower than the minimum: the minimum", {0, 0, 1200, 820}, {0, 0, 1024, 600}, {0, 0, 1200, 700}},
     };
     for (const Case& one : cases) {
         SCOPED_TRACE(one.name);

@@ -277,8 +277,9 @@ TEST_F(AppStoreSellerWorkspacesTest, SignInsAndDeletionsWithChangesStillInTheJou
                 ListingEditorSnapshot snapshot = draft.editorSnapshot;
                 snapshot.title = "edit " + std::to_string(++edits);
                 std::optional<SavedDraftUpdateResult> answer;
-                appStore->drafts()->updateSavedDraft({.draftID = draft.id, .snapshot = snapshot, .savedAt = folder.now},
-                                                     [&answer](const SavedDraftUpdateResult& result) { answer = result; });
+                appStore->drafts()->updateSavedDraft(
+                    {.draftID = draft.id, .snapshot = snapshot, .savedAt = folder.now},
+                    [&answer](const SavedDraftUpdateResult& result) { answer = result; });
                 ASSERT_TRUE(testing_support::processEventsUntil([&] { return answer.has_value(); }));
                 ASSERT_TRUE(answer->isStored());
                 ASSERT_TRUE(fs::exists(appStore->drafts()->files().draftStorageCoordinator().savedDraftsJournalURL()))
@@ -287,9 +288,10 @@ TEST_F(AppStoreSellerWorkspacesTest, SignInsAndDeletionsWithChangesStillInTheJou
             }
             case signInS:
             case signInT:
-                EXPECT_NO_THROW(appStore->activateSellerWorkspace(
-                    {.userId = step == signInS ? sellerS.userID : sellerT.userID, .registrationMarketplaceId = "EBAY_US"},
-                    EbayEnvironment::production));
+                EXPECT_NO_THROW(
+                    appStore->activateSellerWorkspace({.userId = step == signInS ? sellerS.userID : sellerT.userID,
+                                                       .registrationMarketplaceId = "EBAY_US"},
+                                                      EbayEnvironment::production));
                 break;
             case refreshS: {
                 EbayAccountDataSnapshot snapshot;

@@ -176,7 +176,8 @@ TEST(SellerWorkspaceChangeInFlightTest, AChangeWhileASaveCopiesItsPhotosLandsThe
 
         // On disk: the draft and all its photos in S's folder, nothing of it in T's or the pending one.
         if (row.landsWithS) {
-            const std::vector<SavedListingDraft> ofS = test_support::workspaceDraftFiles(storage.workspacePaths(sellerS)).loadSavedDrafts();
+            const std::vector<SavedListingDraft> ofS =
+                test_support::workspaceDraftFiles(storage.workspacePaths(sellerS)).loadSavedDrafts();
             ASSERT_EQ(ofS.size(), 1u);
             EXPECT_EQ(ofS[0].identifiedItem, "Brass lamp");
             ASSERT_EQ(ofS[0].images.size(), photos.size());
@@ -254,14 +255,15 @@ TEST(SellerWorkspaceChangeInFlightTest, ACancelStopsTheSaveOrTellsThatItHadFinis
             const ImageRow imageRow = test_support::setRunRowReadyToSave(store, inFlightPhotoCount, "Brass lamp",
                                                                          folder.now);
             const int heldAt = moment.moment == Moment::atTheFirstPhoto ? 0
-                               : moment.moment == Moment::atPhotoK  ? 2
-                                                                    : inFlightPhotoCount - 1;
+                               : moment.moment == Moment::atPhotoK      ? 2
+                                                                        : inFlightPhotoCount - 1;
             InFlightCopyGate gate;
             int copies = 0;
-            store.drafts()->setRowPhotoCopier([&](const fs::path& source, const fs::path& to, const CancellationToken&) {
-                if (copies++ == heldAt) gate.arriveAndWait();
-                return DraftStorageCoordinator::copyStoredImageFile(source, to);
-            });
+            store.drafts()->setRowPhotoCopier(
+                [&](const fs::path& source, const fs::path& to, const CancellationToken&) {
+                    if (copies++ == heldAt) gate.arriveAndWait();
+                    return DraftStorageCoordinator::copyStoredImageFile(source, to);
+                });
             std::optional<std::vector<Uuid>> saved;
             store.jobs().start(
                 [&store, rowID = imageRow.id](const AsyncJobs::Context& context) {
@@ -282,9 +284,8 @@ TEST(SellerWorkspaceChangeInFlightTest, ACancelStopsTheSaveOrTellsThatItHadFinis
             } else {
                 store.jobs().start(
                     [&](const AsyncJobs::Context& context) {
-                        store.onUiThreadOnceDraftSavesSettle(context, [&] {
-                            signIn(store, act == Change::firstSignIn ? sellerS : sellerT);
-                        });
+                        store.onUiThreadOnceDraftSavesSettle(
+                            context, [&] { signIn(store, act == Change::firstSignIn ? sellerS : sellerT); });
                     },
                     [&] { changed = nullptr; }, [&](std::exception_ptr error) { changed = error; });
             }
@@ -321,7 +322,8 @@ TEST(SellerWorkspaceChangeInFlightTest, ACancelStopsTheSaveOrTellsThatItHadFinis
             const std::string where = act == Change::firstSignIn ? "the seller workspace they came from" : "seller-s";
             const std::string sentence =
                 moment.saved ? "The save had already finished when Cancel was pressed: 1 draft is in the Saved Drafts "
-                               "of " + where + ", and its row has left the Draft Queue."
+                               "of " +
+                                   where + ", and its row has left the Draft Queue."
                              : "The save was canceled, so no draft was saved. The rows stay in the Draft Queue of " +
                                    where + ".";
             if (act == Change::switchToT) {

@@ -210,7 +210,8 @@ TEST(SellerWorkspaceDeletionKillTest, ADeletionCutShortLeavesTheWorkspaceWholeOr
                 }
             }
             if (listed) {
-                const std::vector<SavedListingDraft> drafts = test_support::workspaceDraftFiles(pathsOfS).loadSavedDrafts();
+                const std::vector<SavedListingDraft> drafts =
+                    test_support::workspaceDraftFiles(pathsOfS).loadSavedDrafts();
                 EXPECT_EQ(drafts.size(), static_cast<std::size_t>(workspaceKillDrafts)) << "a listed workspace, whole";
                 EXPECT_EQ(workspaceKillMissingPhotos(drafts, pathsOfS.draftImagesDirectoryURL), 0);
             } else {
@@ -238,9 +239,8 @@ TEST(SellerWorkspaceSignInKillTest, ASignInCutShortShowsAllTheWorkSavedBeforeItA
             AppStore& store = launch.store();
             EXPECT_EQ(store.drafts()->savedDrafts().size(), static_cast<std::size_t>(workspaceKillDrafts))
                 << store.lastErrorMessage().value_or("");
-            EXPECT_EQ(workspaceKillMissingPhotos(store.drafts()->savedDrafts(),
-                                                 store.backings().draftImagesDirectoryURL),
-                      0);
+            EXPECT_EQ(
+                workspaceKillMissingPhotos(store.drafts()->savedDrafts(), store.backings().draftImagesDirectoryURL), 0);
         });
     EXPECT_GT(cutShort, 0) << "no kill landed inside the sign-in";
 }
@@ -336,9 +336,8 @@ TEST(SellerWorkspaceOwnWorkKillTest, ASignInCutShortKeepsTheSellersOwnDraftsAndS
             }
             EXPECT_EQ(store.drafts()->savedDrafts().size(), static_cast<std::size_t>(workspaceKillDrafts))
                 << store.lastErrorMessage().value_or("");
-            EXPECT_EQ(workspaceKillMissingPhotos(store.drafts()->savedDrafts(),
-                                                 store.backings().draftImagesDirectoryURL),
-                      1);
+            EXPECT_EQ(
+                workspaceKillMissingPhotos(store.drafts()->savedDrafts(), store.backings().draftImagesDirectoryURL), 1);
             const auto storage = workspaceKillStorage(folder);
             const std::vector<SavedListingDraft> ofS =
                 test_support::workspaceDraftFiles(storage.workspacePaths(workspaceKillSellerS)).loadSavedDrafts();

@@ -244,11 +244,13 @@ TEST(SellerWorkspaceLeftoversTest, APendingCopyOfAnotherSellersDraftsGoesBackToT
         EXPECT_EQ(leftoverTitles(ofS), row.ofS);
         for (const SavedListingDraft& draft : ofS) {
             for (const SavedDraftImage& image : draft.images) {
-                EXPECT_TRUE(fs::exists(pathsOfS.draftImagesDirectoryURL / image.storedFilename)) << draft.identifiedItem;
+                EXPECT_TRUE(fs::exists(pathsOfS.draftImagesDirectoryURL / image.storedFilename))
+                    << draft.identifiedItem;
             }
         }
         if (row.leftover == Leftover::aNewerCopy) {
-            const auto merged = std::find_if(ofS.begin(), ofS.end(), [&](const auto& draft) { return draft.id == lamp.id; });
+            const auto merged = std::find_if(ofS.begin(), ofS.end(),
+                                             [&](const auto& draft) { return draft.id == lamp.id; });
             ASSERT_NE(merged, ofS.end());
             ASSERT_EQ(merged->versionHistory.size(), 1u) << "S's own save is kept among the versions";
             EXPECT_EQ(merged->versionHistory[0].snapshot.decoded().title, "Lamp");
@@ -283,11 +285,13 @@ TEST(SellerWorkspaceLeftoversTest, TheSellerSigningInKeepsTheirOwnNewDraftsAndHe
         std::string told;
     };
     const std::vector<Row> rows = {
-        {"new drafts whose photo files were lost", Leftover::newDraftsMissingPhotos,
+        {"new drafts whose photo files were lost",
+         Leftover::newDraftsMissingPhotos,
          {"Vase", "Lamp", "Clock"},
          "2 drafts saved before signing in are in this seller's saved drafts with photos missing: \"Vase\" lacks "
          "side.jpg; \"Lamp\" lacks front.jpg."},
-        {"a copy of a draft this seller published", Leftover::ownPublishedCopy,
+        {"a copy of a draft this seller published",
+         Leftover::ownPublishedCopy,
          {},
          "1 draft saved before signing in was a copy of a draft that this seller, seller-s shop, has published: it "
          "stays in the published history of seller-s shop, and not among the saved drafts."},
@@ -304,14 +308,16 @@ TEST(SellerWorkspaceLeftoversTest, TheSellerSigningInKeepsTheirOwnNewDraftsAndHe
         std::vector<PublishedDraftRecord> publishedByS;
         if (row.leftover == Leftover::newDraftsMissingPhotos) {
             folder.store();
-            SavedListingDraft vase = leftoverDraft("Vase", pending.draftImagesDirectoryURL, created + std::chrono::minutes(2));
+            SavedListingDraft vase = leftoverDraft("Vase", pending.draftImagesDirectoryURL,
+                                                   created + std::chrono::minutes(2));
             for (const char* side : {"side.jpg", "back.jpg"}) {
                 const std::string photo = Uuid::random().uuidString() + ".jpg";
                 files::writeAtomically(pending.draftImagesDirectoryURL / photo, "photo");
                 vase.images.emplace_back(Uuid::random(), side, photo, 0);
             }
             vase.lastSavedAt.reset();
-            SavedListingDraft lamp = leftoverDraft("Lamp", pending.draftImagesDirectoryURL, created + std::chrono::minutes(1));
+            SavedListingDraft lamp = leftoverDraft("Lamp", pending.draftImagesDirectoryURL,
+                                                   created + std::chrono::minutes(1));
             lamp.lastSavedAt.reset();
             SavedListingDraft clock = leftoverDraft("Clock", pending.draftImagesDirectoryURL, created);
             fs::remove(pending.draftImagesDirectoryURL / vase.images[1].storedFilename);
@@ -481,8 +487,8 @@ TEST(SellerWorkspaceLeftoversTest, WhatALaunchTellsOfASignInItFinishedLastsUntil
     }
     test_support::workspaceDraftFiles(pending).saveSavedDrafts(pendingDrafts);
     const fs::path note = folder.appDirectoryURL / "seller-workspaces" / "pending" / "production-activation.json";
-    files::writeAtomically(note, prettySorted(Json(SellerWorkspaceSummary(sellerT, "", "BUSINESS", "EBAY_US", false,
-                                                                          at, at, std::nullopt))));
+    files::writeAtomically(note, prettySorted(Json(SellerWorkspaceSummary(sellerT, "", "BUSINESS", "EBAY_US", false, at,
+                                                                          at, std::nullopt))));
     const std::string wentBack = "2 drafts saved before signing in were copies of drafts in the workspace of "
                                  "seller-s: they went back there";
 

@@ -22,13 +22,13 @@
 #include <thread>
 #include <vector>
 
+#include <grp.h>
 #include <linux/audit.h>
 #include <linux/capability.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
-#include <grp.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -40,7 +40,6 @@
 #include "QuendralMornex/Store/AppStore.h"
 #include "support/AppStoreFixture.h"
 #include "support/ChildTestProcess.h"
-
 
 namespace quendral {
 namespace {
@@ -249,8 +248,8 @@ TEST_F(DataFolderLockTest, ALockFileNoProcessHoldsIsTakenOverWhateverItHolds)
         {"the pid of a living process that holds nothing",
          [&] {
              files::writeAtomically(lockFile, std::to_string(::getpid()) + "\n" +
-                                                  QCoreApplication::applicationName().toStdString() + "\n" +
-                                                  hostName + "\n");
+                                                  QCoreApplication::applicationName().toStdString() + "\n" + hostName +
+                                                  "\n");
          }},
     };
     // What took the lock's place aside.

@@ -215,8 +215,8 @@ TEST(DraftUploadConditionRulesTest, DescriptorPayloadsFromTheDraftsFields)
 
     const EbayCategoryConditionMetadata freeText = condition(
         "2750", "Graded", {descriptor("27503", "Certification Number", "OPTIONAL", {}, 5)});
-    EXPECT_EQ(Rules::resolvedDraftUploadConditionDescriptorPayloads(
-                  snapshotWith({{"Certification Number", " ABCDE "}}), freeText),
+    EXPECT_EQ(Rules::resolvedDraftUploadConditionDescriptorPayloads(snapshotWith({{"Certification Number", " ABCDE "}}),
+                                                                    freeText),
               (std::vector<DraftUploadConditionDescriptorPayload>{{"27503", {}, "ABCDE"}}));
     // Longer than the descriptor allows: refused, never cut into another number.
     EXPECT_EQ(refusal([&] {
@@ -362,9 +362,9 @@ TEST(DraftUploadConditionRulesTest, TradingCardFallbackBuildsGradedAndUngradedSe
     // refused, never cut into another card's number.
     const auto withCertification = [&](std::size_t length) {
         return Rules::resolvedTradingCardFallbackConditionSelection(
-            snapshotWith({{"Professional Grader", "PSA"}, {"Grade", "10"},
-                          {"Certification Number", std::string(length, '7')}},
-                         "Graded", sportsCardCategory),
+            snapshotWith(
+                {{"Professional Grader", "PSA"}, {"Grade", "10"}, {"Certification Number", std::string(length, '7')}},
+                "Graded", sportsCardCategory),
             metadata);
     };
     const auto longest = withCertification(30);

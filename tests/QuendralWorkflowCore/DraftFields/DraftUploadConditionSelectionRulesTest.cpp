@@ -84,9 +84,9 @@ TEST(DraftUploadConditionSelectionRulesTest, MatchOrder)
                                                         .usage = "REQUIRED",
                                                         .defaultValueID = "275020",
                                                         .descriptorValues = {{.valueID = "275020", .valueName = "10"}}};
-    const DraftCategoryEditMetadata withUsed = categoryWith(
-        {allowedCondition("2750", "Graded", {grade}), allowedCondition("4000", "Ungraded"),
-         allowedCondition("3000", "Used")});
+    const DraftCategoryEditMetadata withUsed = categoryWith({allowedCondition("2750", "Graded", {grade}),
+                                                             allowedCondition("4000", "Ungraded"),
+                                                             allowedCondition("3000", "Used")});
     const ListingEditorSnapshot used = draftWith("Used", {{"Grade", "10"}}, sportsCardCategory);
     EXPECT_EQ(Rules::resolvedDraftUploadConditionID(used, withUsed), "3000");
     EXPECT_TRUE(Rules::resolvedDraftUploadConditionSelection(used, withUsed).conditionDescriptors.empty());

@@ -140,8 +140,9 @@ TEST(DraftSinglePublish, SuccessMessageOfAnUploadResult)
     // A listing an earlier, unconfirmed create made says so, and whether the edits since reached it.
     EbayDraftUploadResult earlier = uploaded("", "https://www.ebay.com/itm/1234567890");
     earlier.origin = EbayDraftUploadOrigin::earlierCreate;
-    EXPECT_EQ(Single::successMessage(earlier),
-              "Published listing 1234567890 (listed by the earlier attempt) \u2022 https://www.ebay.com/itm/1234567890");
+    EXPECT_EQ(
+        Single::successMessage(earlier),
+        "Published listing 1234567890 (listed by the earlier attempt) \u2022 https://www.ebay.com/itm/1234567890");
     earlier.origin = EbayDraftUploadOrigin::earlierCreateRevised;
     earlier.listingURL.reset();
     EXPECT_EQ(Single::successMessage(earlier),

@@ -633,8 +633,8 @@ TEST(DraftStorageCoordinatorTest, AWholeWriteCopiesOnlyTheBytesItsPlacesWereTake
     }
 
     // Copied as they lie: the same drafts, and places (with their digests) in the new file.
-    const DraftStorageCoordinator::SavedDraftsFileWritten written = folder.storage.saveSavedDraftsFile(
-        elements, loaded.file);
+    const DraftStorageCoordinator::SavedDraftsFileWritten written = folder.storage.saveSavedDraftsFile(elements,
+                                                                                                       loaded.file);
     EXPECT_EQ(folder.storage.loadSavedDrafts(), loaded.drafts);
     const std::string before = DraftsFolder::read(folder.storage.draftsFileURL);
     ASSERT_EQ(written.places.size(), 2u);

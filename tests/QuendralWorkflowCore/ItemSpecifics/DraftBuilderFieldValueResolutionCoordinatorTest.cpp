@@ -316,7 +316,7 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, TheSellersRunValuesAreNeve
         EbayCategoryAspectMetadata{.fieldName = "Color", .aspectMode = "SELECTION_ONLY", .allowedValues = {"Black"}}};
     const std::string model = "WH-1000XM4 Wireless Noise Cancelling OverEar Headphones and the carrying";
     const std::string note(70, 'n');
-    request.knownFieldValuesByFieldName = {{"Brand", "Sony"},  {"Model", model},     {"Type", "Over-Ear"},
+    request.knownFieldValuesByFieldName = {{"Brand", "Sony"},  {"Model", model},      {"Type", "Over-Ear"},
                                            {"Color", "Green"}, {"Condition", "Used"}, {"Ear Pad Material", note}};
 
     const auto response = Resolution::resolve(request, fakeLLM, ebayAccess(), fakeDependencies(store),

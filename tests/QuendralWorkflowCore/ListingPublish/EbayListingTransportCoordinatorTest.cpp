@@ -269,7 +269,9 @@ TEST(EbayListingTransportCoordinatorTest, ARefusedRepeatOfAnEditedDraftRevisesTh
         TransportHarness harness;
         harness.tradingAnswer = refused;
         // The create is refused; what follows it is answered as a revision eBay accepts.
-        harness.tradingFailure = [&] { harness.tradingAnswer = "<R><Ack>Success</Ack><ItemID>4503632367</ItemID></R>"; };
+        harness.tradingFailure = [&] {
+            harness.tradingAnswer = "<R><Ack>Success</Ack><ItemID>4503632367</ItemID></R>";
+        };
         auto payload = harness.payload(2);
         payload.listingUUID = "9CEBD9A6825644EC8D06C436D6CF494B";
         payload.reviseListingMadeEarlier = edited;
@@ -296,8 +298,7 @@ TEST(EbayListingTransportCoordinatorTest, ARefusedRepeatOfAnEditedDraftRevisesTh
     failing.tradingAnswer = refused; // the revision is refused as well
     auto payload = failing.payload();
     payload.reviseListingMadeEarlier = true;
-    const std::string message =
-        test::thrownBy<OpenAIItemIdentifierError>([&] { failing.publish(payload); }).message();
+    const std::string message = test::thrownBy<OpenAIItemIdentifierError>([&] { failing.publish(payload); }).message();
     EXPECT_TRUE(text::startsWith(message, "eBay already holds listing 4503632367, made by an earlier publish of this "
                                           "draft, but revising it to the draft's current content failed: "))
         << message;

@@ -28,9 +28,8 @@ std::vector<std::string> childNames(const TradingXMLNodeSnapshot& node)
 TEST(EbayListingTransportXMLSectionsTest, TheEnvelopeWrapsTheItemAndPutsDeletedFieldsAfterIt)
 {
     // No RequesterCredentials: the seller's token goes in the request's header.
-    EXPECT_EQ(Transport::fixedPriceItemRequestBody({.requestName = "AddFixedPriceItemRequest",
-                                                    .deletedFields = {},
-                                                    .itemLines = {}}),
+    EXPECT_EQ(Transport::fixedPriceItemRequestBody(
+                  {.requestName = "AddFixedPriceItemRequest", .deletedFields = {}, .itemLines = {}}),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
               "<AddFixedPriceItemRequest xmlns=\"urn:ebay:apis:eBLBaseComponents\">\n"
               "  <WarningLevel>High</WarningLevel>\n"

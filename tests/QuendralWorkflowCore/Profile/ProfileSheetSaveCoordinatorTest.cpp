@@ -204,9 +204,10 @@ TEST(ProfileSheetSaveCoordinatorTest, SecretsNeverReadAreNeitherWrittenNorReplac
         EXPECT_EQ(store.profile.ebayProductionCredentials, EbayOAuthEnvironmentCredentials::empty());
         ASSERT_EQ(store.profile.additionalKeys.size(), 1u);
         EXPECT_EQ(store.profile.additionalKeys.front().value, "");
-        EXPECT_EQ(outcome.failureMessage, example.typesAKey ? std::optional<std::string>(std::string(
-                                                                  ProfileSheetRules::secretsNotSavedMessage()))
-                                                            : std::nullopt);
+        EXPECT_EQ(outcome.failureMessage,
+                  example.typesAKey
+                      ? std::optional<std::string>(std::string(ProfileSheetRules::secretsNotSavedMessage()))
+                      : std::nullopt);
     }
 }
 

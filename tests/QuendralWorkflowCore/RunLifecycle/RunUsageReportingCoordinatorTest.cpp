@@ -292,8 +292,8 @@ TEST(RunUsageReportingCoordinatorTest, AFoldWritesTheFileAsAWholeWriteWould)
     UsageReportsJournalFolder stored;
     const RunUsageReport fourth = report(1'773'800'000, 1'773'799'000);
     const std::uintmax_t journalLength = fs::file_size(stored.journal);
-    const std::vector<RunUsageReport> folded =
-        storeRunUsageReport(fourth, stored.stored, {.fileURL = stored.file, .journalFoldLength = journalLength + 1});
+    const std::vector<RunUsageReport> folded = storeRunUsageReport(
+        fourth, stored.stored, {.fileURL = stored.file, .journalFoldLength = journalLength + 1});
     EXPECT_FALSE(fs::exists(stored.journal));
     const fs::path whole = stored.folder / "whole.json";
     writeRunUsageReports({fourth, stored.third, stored.second, stored.newer, stored.revised}, whole);

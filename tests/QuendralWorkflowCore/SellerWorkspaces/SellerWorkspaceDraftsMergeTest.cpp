@@ -30,8 +30,7 @@ SavedListingDraft draftTitled(const std::string& title, Date createdAt, Date sav
 /// The same draft, retitled and saved at `savedAt`, its old title kept as a version.
 SavedListingDraft retitled(SavedListingDraft draft, const std::string& title, Date savedAt)
 {
-    appendSavedDraftVersion(draft, draft.editorSnapshot, draft.images, draft.legacyShippingDetails,
-                            *draft.lastSavedAt);
+    appendSavedDraftVersion(draft, draft.editorSnapshot, draft.images, draft.legacyShippingDetails, *draft.lastSavedAt);
     draft.editorSnapshot.title = title;
     draft.lastSavedAt = savedAt;
     return draft;
@@ -79,13 +78,24 @@ TEST(SellerWorkspaceDraftsMergeTest, ADraftBothHoldKeepsTheNewerSaveAndTheOtherA
     const std::vector<Case> cases = {
         {"the same on both sides", base, base, "Lamp", {}, 0},
         {"the pending copy is newer", base, retitled(base, "Lamp, rewired", later), "Lamp, rewired", {"Lamp"}, 0},
-        {"the seller's copy is newer", retitled(base, "Lamp, sold as pair", later), base, "Lamp, sold as pair",
-         {"Lamp"}, 0},
-        {"both changed it apart", retitled(base, "Lamp, sold as pair", later),
-         retitled(base, "Lamp, rewired", later - std::chrono::minutes(1)), "Lamp, sold as pair",
-         {"Lamp", "Lamp, rewired"}, 1},
-        {"saved at the same moment: the seller's copy", retitled(base, "Seller's", later),
-         retitled(base, "Pending", later), "Seller's", {"Lamp", "Pending"}, 1},
+        {"the seller's copy is newer",
+         retitled(base, "Lamp, sold as pair", later),
+         base,
+         "Lamp, sold as pair",
+         {"Lamp"},
+         0},
+        {"both changed it apart",
+         retitled(base, "Lamp, sold as pair", later),
+         retitled(base, "Lamp, rewired", later - std::chrono::minutes(1)),
+         "Lamp, sold as pair",
+         {"Lamp", "Lamp, rewired"},
+         1},
+        {"saved at the same moment: the seller's copy",
+         retitled(base, "Seller's", later),
+         retitled(base, "Pending", later),
+         "Seller's",
+         {"Lamp", "Pending"},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,8 +122,8 @@ TEST(SellerWorkspaceDraftsMergeTest, AFullVersionHistoryDropsItsOldestButNeverTh
     pending.unconfirmedPublishAt = start + std::chrono::minutes(2);
     pending.unconfirmedPublishContentDigest = "sent";
 
-    const auto result = mergedSavedDrafts({sellers}, {pending}, [] { return *Uuid::parse(
-                                                                    "00000000-0000-4000-8000-000000000001"); });
+    const auto result = mergedSavedDrafts({sellers}, {pending},
+                                          [] { return *Uuid::parse("00000000-0000-4000-8000-000000000001"); });
     ASSERT_EQ(result.drafts.size(), 1u);
     const SavedListingDraft& merged = result.drafts[0];
     EXPECT_EQ(merged.editorSnapshot.title, "Lamp " + std::to_string(savedDraftVersionHistoryLimit));

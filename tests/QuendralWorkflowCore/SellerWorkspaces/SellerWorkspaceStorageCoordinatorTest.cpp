@@ -290,8 +290,8 @@ TEST_F(SellerWorkspaceStorageTest, AttachingMergesSavedDraftsBothSidesHold)
     draftsAt(pending).appendSavedDraftsJournal({}, {DraftStorageCoordinator::encodedSavedDraftFileElement(rewired)});
     write(pending.draftImagesDirectoryURL / "clock.jpg", "clock photo");
     draftsAt(seller).saveSavedDrafts({savedDraft("Vase", fixedNow), shared});
-    draftsAt(seller).appendSavedDraftsJournal({}, {DraftStorageCoordinator::encodedSavedDraftFileElement(
-                                                      savedDraft("Mirror", fixedNow))});
+    draftsAt(seller).appendSavedDraftsJournal(
+        {}, {DraftStorageCoordinator::encodedSavedDraftFileElement(savedDraft("Mirror", fixedNow))});
 
     const auto attached = store.attachPendingWorkspace(EbayEnvironment::production, seller_);
     ASSERT_TRUE(attached.mergedDrafts);

@@ -102,17 +102,14 @@ TEST(EbayTradingRuntimeCoordinatorTest, TheHeadersAreSetInTheirOrderAndTheBodyIs
         .addresses = EbayServiceAddresses::allAt(*Url::parse("https://api.example.test/")),
     };
     const std::string body = "<?xml version=\"1.0\"?>\n<GetItemRequest>\r\n</GetItemRequest>";
-    Runtime::performXMLRequest({.callName = "GetItem", .requestBody = body, .siteID = "3", .userAccessToken = "v^1.1#t"},
-                               dependencies);
+    Runtime::performXMLRequest(
+        {.callName = "GetItem", .requestBody = body, .siteID = "3", .userAccessToken = "v^1.1#t"}, dependencies);
 
     EXPECT_EQ(captured.method, "POST");
     EXPECT_EQ(captured.url, "https://api.example.test/ws/api.dll");
-    const HttpHeaders expected{{"Content-Type", "text/xml"},
-                               {"X-EBAY-API-REQUEST-ENCODING", "xml"},
-                               {"X-EBAY-API-CALL-NAME", "GetItem"},
-                               {"X-EBAY-API-COMPATIBILITY-LEVEL", "1451"},
-                               {"X-EBAY-API-SITEID", "3"},
-                               {"X-EBAY-API-IAF-TOKEN", "v^1.1#t"}};
+    const HttpHeaders expected{{"Content-Type", "text/xml"},        {"X-EBAY-API-REQUEST-ENCODING", "xml"},
+                               {"X-EBAY-API-CALL-NAME", "GetItem"}, {"X-EBAY-API-COMPATIBILITY-LEVEL", "1451"},
+                               {"X-EBAY-API-SITEID", "3"},          {"X-EBAY-API-IAF-TOKEN", "v^1.1#t"}};
     EXPECT_EQ(captured.headers, expected);
     // A redirect to another origin drops it, and the runner's log lines mask it.
     EXPECT_TRUE(isSecretHeader("x-ebay-api-iaf-token", captured));
@@ -226,7 +223,8 @@ TEST(EbayTradingRuntimeCoordinatorTest, TheFakeRefusesWhatEbayRefusesBeforeACall
     // An OAuth token in RequesterCredentials, as Auth'n'Auth tokens travel, is refused even beside the header.
     auto inBody = h.request("GetItem", "token");
     inBody.requestBody = Runtime::requestEnvelope(
-        "GetItem", {"  <RequesterCredentials>", "    <eBayAuthToken>token</eBayAuthToken>", "  </RequesterCredentials>"});
+        "GetItem",
+        {"  <RequesterCredentials>", "    <eBayAuthToken>token</eBayAuthToken>", "  </RequesterCredentials>"});
     const auto refused = readAck(inBody);
     EXPECT_EQ(refused.ack, "Failure");
     EXPECT_EQ(refused.errorMessages,
