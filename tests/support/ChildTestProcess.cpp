@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/ScratchFolder.h"
+
 extern char** environ;
 
 namespace quendral::test_support {
@@ -70,6 +72,7 @@ int ChildTestProcess::wait()
 {
     int status = 0;
     ::waitpid(pid, &status, 0);
+    removeScratchFoldersOf(pid);
     ::close(output);
     output = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -110,6 +113,7 @@ void endChild(const ChildTestProcess& child)
     ::kill(child.pid, SIGKILL);
     int status = 0;
     ::waitpid(child.pid, &status, 0);
+    removeScratchFoldersOf(child.pid);
     ::close(child.output);
 }
 
@@ -141,6 +145,7 @@ std::optional<bool> killChildTestAfter(const std::string& gtestFilter, const std
     const bool killed = ::kill(child.pid, SIGKILL) == 0;
     int status = 0;
     ::waitpid(child.pid, &status, 0);
+    removeScratchFoldersOf(child.pid);
     const bool done = heldLine(child.output, buffer, killTrialDoneLine);
     ::close(child.output);
     if (!killed || !WIFSIGNALED(status)) return std::nullopt;

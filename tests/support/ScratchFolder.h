@@ -2,30 +2,43 @@
 // A fresh folder under the system's temporary folder for one test, removed
 // with everything in it when the test ends.
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace quendral::test_support {
 
+/// What every scratch folder of the process `pid` is named with first.
+inline std::string scratchFolderPrefix(pid_t pid) { return "quendral-" + std::to_string(pid) + "-"; }
+
 class ScratchFolder {
 public:
-    /// A `label` tells apart two folders of one test (each fresh one of a
-    /// test's name replaces the last).
+    /// A `label` tells apart two folders of one test in their names; each
+    /// folder is a new one either way.
     explicit ScratchFolder(const std::string& label = "")
     {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "quendral-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" +
-                           test->name() + (label.empty() ? "" : "-" + label);
+        std::string name = scratchFolderPrefix(::getpid()) + test->test_suite_name() + "-" + test->name() +
+                           (label.empty() ? "" : "-" + label);
         for (char& c : name) {
             if (c == '/') c = '_';
         }
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        // Made new, never taken over: a folder of this name may be left by a
+        // killed process of the same id, owned by an account this one cannot
+        // remove files of.
+        std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::filesystem::filesystem_error("cannot make a scratch folder", pattern,
+                                                    std::error_code(errno, std::generic_category()));
+        }
+        path_ = pattern;
     }
     ~ScratchFolder()
     {
@@ -41,5 +54,20 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+/// Removes what scratch folders the process `pid` left: a child test that
+/// was killed never removes its own. Call once it has been reaped.
+inline void removeScratchFoldersOf(pid_t pid)
+{
+    const std::string prefix = scratchFolderPrefix(pid);
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(std::filesystem::temp_directory_path(), error), end;
+         !error && entry != end; entry.increment(error)) {
+        if (entry->path().filename().string().starts_with(prefix)) {
+            std::error_code ignored;
+            std::filesystem::remove_all(entry->path(), ignored);
+        }
+    }
+}
 
 } // namespace quendral::test_support

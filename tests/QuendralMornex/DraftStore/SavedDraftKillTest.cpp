@@ -33,6 +33,7 @@
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "support/AppStoreFixture.h"
 #include "support/ChildTestProcess.h"
+#include "support/ScratchFolder.h"
 
 namespace quendral {
 namespace {
@@ -202,6 +203,7 @@ KillTrialOutcome runKillTrial(const fs::path& appDirectory, long long firstEdit,
     outcome.killed = ::kill(child, SIGKILL) == 0;
     int status = 0;
     ::waitpid(child, &status, 0);
+    test_support::removeScratchFoldersOf(child);
     ::close(output);
     return outcome;
 }

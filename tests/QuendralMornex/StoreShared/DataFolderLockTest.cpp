@@ -40,6 +40,7 @@
 #include "QuendralMornex/Store/AppStore.h"
 #include "support/AppStoreFixture.h"
 #include "support/ChildTestProcess.h"
+#include "support/ScratchFolder.h"
 
 namespace quendral {
 namespace {
@@ -153,6 +154,15 @@ SecondCopy startSecondCopy(const fs::path& dataFolder, bool holds, bool heedsFil
     if (heedsFileModes) environment.push_back(std::string(secondCopyHeedsFileModesVariable) + "=1");
     if (withoutLocks) environment.push_back(std::string(secondCopyWithoutLocksVariable) + "=1");
     return {test_support::startChildTest("DataFolderSecondCopy.OpensTheStore", environment)};
+}
+
+/// Whether the temporary folder still holds a scratch folder of the process `pid`.
+bool leavesScratchFolders(pid_t pid)
+{
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
+        if (entry.path().filename().string().starts_with(test_support::scratchFolderPrefix(pid))) return true;
+    }
+    return false;
 }
 
 /// Every entry under `folder`, with its size, time and contents.
@@ -439,7 +449,47 @@ TEST_F(DataFolderLockTest, AnotherAccountsCopyThatStillRunsKeepsItsLockWhateverT
         EXPECT_EQ(::kill(first.pid, 0), 0) << "the first copy still runs";
         ::kill(first.pid, SIGKILL);
         EXPECT_EQ(first.wait(), -1);
+        for (const pid_t copy : {first.pid, second.pid}) {
+            EXPECT_FALSE(leavesScratchFolders(copy)) << "a killed copy leaves nothing in the temporary folder";
+        }
     }
+}
+
+// A killed copy of another account's run left its folder where a copy with
+// its process id makes its own: the new copy goes on beside it.
+TEST_F(DataFolderLockTest, AFolderAKilledCopyOfAnotherAccountLeftStopsNoLaterCopy)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can lay out another account's files";
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path leftover = fs::temp_directory_path() / (test_support::scratchFolderPrefix(::getpid()) +
+                                                           test->test_suite_name() + "-" + test->name());
+    fs::create_directories(leftover / "data");
+    files::writeAtomically(leftover / "data/profile.json", "{}");
+    ASSERT_EQ(::chown((leftover / "data/profile.json").c_str(), 65533, 65533), 0);
+    ASSERT_EQ(::chown((leftover / "data").c_str(), 65533, 65533), 0);
+    ASSERT_EQ(::chown(leftover.c_str(), 65533, 65533), 0);
+
+    // As the copy of this id under a seller's own account would.
+    bool heeds = false;
+    std::optional<fs::path> made;
+    std::string refused;
+    std::thread copy([&] {
+        heeds = heedFileModes();
+        if (!heeds) return;
+        try {
+            made = test_support::ScratchFolder().path();
+        } catch (const std::exception& error) {
+            refused = error.what();
+        }
+    });
+    copy.join();
+    if (!heeds) GTEST_SKIP() << "cannot heed file modes";
+    EXPECT_EQ(refused, "");
+    ASSERT_TRUE(made);
+    EXPECT_NE(*made, leftover);
+    EXPECT_FALSE(fs::exists(*made)) << "and removes its own at its end";
+    EXPECT_TRUE(fs::exists(leftover / "data/profile.json")) << "what is not its own, it leaves";
+    fs::remove_all(leftover);
 }
 
 } // namespace
