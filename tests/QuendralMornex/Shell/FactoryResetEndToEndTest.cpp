@@ -114,7 +114,9 @@ TEST_F(FactoryResetEndToEndTest, StartingFromScratchLeavesAFirstLaunchFolderAndA
     EXPECT_EQ(app->contentView()->sheets()->startFromScratch(), QString());
     EXPECT_FALSE(app->store()->lastErrorMessage());
 
-    // The folder a first launch makes, and nothing else.
+    // The folders and files a first launch makes, and nothing else; the
+    // launch's storage migration also writes the default profile and the
+    // empty registry, which a reset leaves to their first change.
     test_support::ScratchFolder firstLaunchFolder;
     {
         AppStore::Environment firstLaunch = environment();
@@ -123,7 +125,10 @@ TEST_F(FactoryResetEndToEndTest, StartingFromScratchLeavesAFirstLaunchFolderAndA
         AppStore reference(firstLaunch);
         ASSERT_FALSE(reference.lastErrorMessage());
     }
-    EXPECT_EQ(tree(appDirectoryURL), tree(firstLaunchFolder.path()));
+    std::set<std::string> firstLaunchTree = tree(firstLaunchFolder.path());
+    EXPECT_EQ(firstLaunchTree.erase("profile.json"), 1u);
+    EXPECT_EQ(firstLaunchTree.erase("seller-workspaces/registry.json"), 1u);
+    EXPECT_EQ(tree(appDirectoryURL), firstLaunchTree);
     EXPECT_TRUE(app->store()->drafts()->savedDrafts().empty());
     EXPECT_TRUE(app->store()->runs()->runSetupTemplates().empty());
 
