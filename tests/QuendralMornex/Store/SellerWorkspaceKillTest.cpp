@@ -295,21 +295,7 @@ void seedPendingWorkWithLostPhotoAndEditedPublishedCopy(const fs::path& folder)
     stool.createdAt = date::fromUnixSeconds(1'780'000'000);
     stool.identifiedItem = "Stool";
     stool.editorSnapshot.title = "Stool";
-    PublishedDraftRecord published;
-    published.id = Uuid::random();
-    published.sourceDraftID = stool.id;
-    published.originalDraftCreatedAt = stool.createdAt;
-    published.lastPublishedAt = stool.createdAt + std::chrono::hours(1);
-    published.editorSnapshot = stool.editorSnapshot;
-    published.publishEvents = {{.id = Uuid::random(),
-                                .publishedAt = published.lastPublishedAt,
-                                .environment = EbayEnvironment::production,
-                                .sku = "",
-                                .offerID = "",
-                                .listingID = "110000000001",
-                                .listingURL = std::nullopt,
-                                .uploadLogPath = std::nullopt}};
-    test_support::workspaceDraftFiles(pathsOfS).savePublishedDrafts({published});
+    test_support::workspaceDraftFiles(pathsOfS).savePublishedDrafts({test_support::publishedRecordOf(stool)});
     stool.editorSnapshot.title = "Stool, polished";
     stool.lastSavedAt = stool.createdAt + std::chrono::hours(2);
     pendingDrafts.push_back(stool);

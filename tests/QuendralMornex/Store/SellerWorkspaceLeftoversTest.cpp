@@ -70,27 +70,6 @@ void signInLeftoverSeller(test_support::AppStoreFixture& folder, const SellerWor
         seller.environment);
 }
 
-/// The record of S's publish of `draft`, an hour after it was saved.
-PublishedDraftRecord leftoverPublished(const SavedListingDraft& draft)
-{
-    PublishedDraftRecord record;
-    record.id = Uuid::random();
-    record.sourceDraftID = draft.id;
-    record.originalDraftCreatedAt = draft.createdAt;
-    record.lastPublishedAt = draft.createdAt + std::chrono::hours(1);
-    record.identifiedItem = draft.identifiedItem;
-    record.editorSnapshot = draft.editorSnapshot;
-    record.publishEvents = {{.id = Uuid::random(),
-                             .publishedAt = record.lastPublishedAt,
-                             .environment = EbayEnvironment::production,
-                             .sku = "",
-                             .offerID = "",
-                             .listingID = "110000000001",
-                             .listingURL = std::nullopt,
-                             .uploadLogPath = std::nullopt}};
-    return record;
-}
-
 // Seller S signed in; an older version then wrote S's drafts, as they were,
 // into the pending workspace as well. The next seller T signs in: T gets
 // only work of the pending workspace's own; S keeps (and merges) theirs; a
@@ -197,14 +176,14 @@ TEST(SellerWorkspaceLeftoversTest, APendingCopyOfAnotherSellersDraftsGoesBackToT
             const SavedListingDraft stool = leftoverDraft("Stool", gone, created - std::chrono::minutes(1));
             const SavedListingDraft chair = leftoverDraft("Chair", gone, created - std::chrono::minutes(2));
             fs::remove_all(gone);
-            publishedByS = {leftoverPublished(stool)};
+            publishedByS = {test_support::publishedRecordOf(stool)};
             copies = {clock, stool, chair};
         }
         if (row.leftover == Leftover::publishedThenEdited) {
             // Published from S's list; the pending copy edited after, with a photo of its own.
             const SavedListingDraft stool = leftoverDraft("Stool", pathsOfS.publishedDraftImagesDirectoryURL,
                                                           created - std::chrono::minutes(1));
-            publishedByS = {leftoverPublished(stool)};
+            publishedByS = {test_support::publishedRecordOf(stool)};
             SavedListingDraft polished = leftoverDraft("Stool, polished", pending.draftImagesDirectoryURL,
                                                        created - std::chrono::minutes(1));
             polished.id = stool.id;
@@ -326,7 +305,7 @@ TEST(SellerWorkspaceLeftoversTest, TheSellerSigningInKeepsTheirOwnNewDraftsAndHe
         } else {
             signInLeftoverSeller(folder, sellerS);
             const SavedListingDraft stool = leftoverDraft("Stool", pathsOfS.publishedDraftImagesDirectoryURL, created);
-            publishedByS = {leftoverPublished(stool)};
+            publishedByS = {test_support::publishedRecordOf(stool)};
             pendingDrafts = {stool};
         }
         folder.closeStore();
