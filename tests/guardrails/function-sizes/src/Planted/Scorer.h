@@ -5,92 +5,94 @@ namespace planted {
 
 struct Scorer {
     // Listed at its size under its operator's name.
-    int operator()(int total) const
+    // clang-format off
+    int operator()(int score) const
     {
-        total += 0;
-        total += 1;
-        total += 2;
-        total += 3;
-        total += 4;
-        total += 5;
-        total += 6;
-        total += 0;
-        total += 1;
-        total += 2;
-        total += 3;
-        total += 4;
-        total += 5;
-        total += 6;
-        total += 0;
-        total += 1;
-        total += 2;
-        total += 3;
-        total += 4;
-        total += 5;
-        total += 6;
-        total += 0;
-        total += 1;
-        total += 2;
-        total += 3;
-        total += 4;
-        total += 5;
-        total += 6;
-        total += 0;
-        total += 1;
-        total += 2;
-        total += 3;
-        total += 4;
-        total += 5;
-        total += 6;
-        total += 0;
-        total += 1;
-        total += 2;
-        total += 3;
-        total += 4;
-        total += 5;
-        total += 6;
-        total += 0;
-        total += 1;
-        total += 2;
-        total += 3;
-        total += 4;
-        total += 5;
-        total += 6;
-        total += 0;
-        total += 1;
-        total += 2;
-        total += 3;
-        total += 4;
-        total += 5;
-        total += 6;
-        total += 0;
-        total += 1;
-        total += 2;
-        total += 3;
-        total += 4;
-        total += 5;
-        total += 6;
-        total += 0;
-        total += 1;
-        total += 2;
-        total += 3;
-        total += 4;
-        total += 5;
-        total += 6;
-        total += 0;
-        total += 1;
-        total += 2;
-        total += 3;
-        total += 4;
-        total += 5;
-        total += 6;
-        total += 0;
-        total += 1;
-        total += 2;
-        total += 3;
-        total += 4;
-        return total;
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+        return score;
     }
+    // clang-format on
 
     bool operator<(const Scorer&) const { return false; }
 };
