@@ -98,7 +98,7 @@ struct MarketPricingRun {
     }
 };
 
-/// 9. The list price the fallback rule settles on, and the trace part and
+/// The list price the fallback rule settles on, and the trace part and
 /// log line of a fallback.
 void settleMarketPrice(MarketPricingRun& run, const SuggestedListPriceInputs& inputs)
 {
@@ -110,7 +110,7 @@ void settleMarketPrice(MarketPricingRun& run, const SuggestedListPriceInputs& in
                  " (applied: " + std::string(marketPricingFallbackLogText(*settled.reason)) + ")");
 }
 
-/// 2 and 7. A lookup skipped for its first reason: the reason's texts, both
+/// A lookup skipped for its first reason: the reason's texts, both
 /// calls reported skipped and the price settled without comparables.
 void completeMarketPricingSkip(MarketPricingRun& run)
 {
@@ -127,7 +127,7 @@ void completeMarketPricingSkip(MarketPricingRun& run)
                             .marketLookupError = run.response.ebayMarketLookupError});
 }
 
-/// 3.1. The token call started or skipped, then the Browse call started.
+/// The token call started or skipped, then the Browse call started.
 void reportMarketPricingCallsStarted(const MarketPricingRun& run)
 {
     if (run.configuration.shouldFetchApplicationToken) {
@@ -138,7 +138,7 @@ void reportMarketPricingCallsStarted(const MarketPricingRun& run)
     run.started(marketPricingBrowseCall);
 }
 
-/// 8. A failed lookup: its sanitised description, the call it failed in and
+/// A failed lookup: its sanitised description, the call it failed in and
 /// the price settled without comparables.
 void completeMarketPricingFailure(MarketPricingRun& run, const std::exception& error)
 {
@@ -165,7 +165,7 @@ void completeMarketPricingFailure(MarketPricingRun& run, const std::exception& e
                             .marketLookupError = sanitized});
 }
 
-/// 3.2. The snapshot, or none once a failed lookup is completed.
+/// The snapshot, or none once a failed lookup is completed.
 std::optional<EbayBrowseMarketSnapshot> fetchedMarketPricingSnapshot(MarketPricingRun& run)
 {
     try {
@@ -177,7 +177,7 @@ std::optional<EbayBrowseMarketSnapshot> fetchedMarketPricingSnapshot(MarketPrici
     }
 }
 
-/// 4. The snapshot's statistics, the time it arrived and the summary of its
+/// The snapshot's statistics, the time it arrived and the summary of its
 /// first six category evidence entries.
 void copyMarketPricingSnapshot(MarketPricingRun& run, const EbayBrowseMarketSnapshot& snapshot)
 {
@@ -218,7 +218,7 @@ void copyMarketPricingSnapshot(MarketPricingRun& run, const EbayBrowseMarketSnap
     response.ebayCategoryEvidenceSummary = text::join(evidence, " | ");
 }
 
-/// 5. The EPID, the counts, the category evidence and the market's
+/// The EPID, the counts, the category evidence and the market's
 /// environment where it is not the one the seller works in.
 void appendMarketPricingSuccessTrace(MarketPricingRun& run, const EbayBrowseMarketSnapshot& snapshot)
 {
@@ -237,7 +237,7 @@ void appendMarketPricingSuccessTrace(MarketPricingRun& run, const EbayBrowseMark
     }
 }
 
-/// 6.3. The snapshot's lines of the run log.
+/// The snapshot's lines of the run log.
 void writeMarketPricingSnapshotLines(const LogClosures& log, const EbayBrowseMarketSnapshot& snapshot)
 {
     log.line("eBay Browse Query: " + snapshot.query);
@@ -261,7 +261,7 @@ void writeMarketPricingSnapshotLines(const LogClosures& log, const EbayBrowseMar
     log.line("eBay Unique Listings Combined: " + std::to_string(snapshot.mergedUniqueListingCount));
 }
 
-/// 6.4. A small condition-matched pool priced from its median; false when
+/// A small condition-matched pool priced from its median; false when
 /// the pool is not one.
 bool settleSparseConditionMedian(MarketPricingRun& run, const EbayBrowseMarketSnapshot& snapshot)
 {
@@ -278,7 +278,7 @@ bool settleSparseConditionMedian(MarketPricingRun& run, const EbayBrowseMarketSn
     return true;
 }
 
-/// 6. The snapshot handed on, both calls reported succeeded, its lines
+/// The snapshot handed on, both calls reported succeeded, its lines
 /// written and the price settled from the comparables.
 void completeMarketPricingSuccess(MarketPricingRun& run, EbayBrowseMarketSnapshot snapshot)
 {

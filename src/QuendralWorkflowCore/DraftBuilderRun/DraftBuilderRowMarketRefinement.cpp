@@ -40,7 +40,7 @@ void adoptRefinementMarketValues(RefinementResponse& row, const RefinementRespon
     row.ebayEPIDLookupSource = source;
 }
 
-/// 1. A refined search is worth it when the terms changed, or a filter or
+/// A refined search is worth it when the terms changed, or a filter or
 /// the category narrows it; a changed title alone is not.
 bool marketRefinementIsWorthRunning(const MarketRefinementInput& input)
 {
@@ -100,7 +100,7 @@ RefinementResponse marketRefinementLookup(const MarketRefinementRun& run, Market
                : RefinementResponse{};
 }
 
-/// 2-3. The refined search with the final category and filters, its trace
+/// The refined search with the final category and filters, its trace
 /// parts first; its result is the current one.
 void runRefinedMarketSearch(MarketRefinementRun& run)
 {
@@ -130,7 +130,7 @@ void runRefinedMarketSearch(MarketRefinementRun& run)
     run.pool = input.exactFilter.empty() ? "category" : "condition_exact";
 }
 
-/// 4. Too few prices under the exact condition: once more with the
+/// Too few prices under the exact condition: once more with the
 /// compatible conditions, kept when it prices at least as many.
 void expandMarketRefinementConditions(MarketRefinementRun& run)
 {
@@ -160,7 +160,7 @@ void expandMarketRefinementConditions(MarketRefinementRun& run)
     }
 }
 
-/// 5. No prices for the refined query where the first one had some: once
+/// No prices for the refined query where the first one had some: once
 /// more with the concise identification query.
 void retryMarketRefinementSimplifiedQuery(MarketRefinementRun& run)
 {
@@ -202,7 +202,7 @@ InitialPricingCompatibility initialMarketPricingCompatibility(const MarketRefine
     return {.isVariantCompatible = !becamePart && filtersCovered, .becamePartAfterInitialPricing = becamePart};
 }
 
-/// 6, adopted: the current result's market values and trace, the trusted EPID
+/// The refined result adopted: its market values and trace, the trusted EPID
 /// where the result found it, and the pool it was priced from.
 void adoptMarketRefinement(MarketRefinementRun& run, const InitialPricingCompatibility& compatibility)
 {
@@ -227,7 +227,7 @@ void adoptMarketRefinement(MarketRefinementRun& run, const InitialPricingCompati
     }
 }
 
-/// 6, kept: the first pricing stays, marked with why.
+/// The first pricing kept, marked with why.
 void keepInitialMarketPricing(MarketRefinementRun& run, const InitialPricingCompatibility& compatibility)
 {
     if (!refinementHasSnapshot(run.current)) {

@@ -111,7 +111,7 @@ struct MarketSnapshotRun {
     const EbayBrowseSearchConfiguration& configuration() const { return request.browseSearchConfiguration; }
 };
 
-/// 1. The trimmed terms and the normalised identifier; refused before any
+/// The trimmed terms and the normalised identifier; refused before any
 /// call when all three are empty.
 void prepareMarketSnapshotTerms(MarketSnapshotRun& run)
 {
@@ -126,7 +126,7 @@ void prepareMarketSnapshotTerms(MarketSnapshotRun& run)
     }
 }
 
-/// 2. The application token, whose failure ends the snapshot, and the user
+/// The application token, whose failure ends the snapshot, and the user
 /// token, without which the EPID is looked for through Browse instead.
 void resolveMarketSnapshotTokens(MarketSnapshotRun& run)
 {
@@ -148,7 +148,7 @@ std::optional<EbayCatalogFieldResolution> marketSnapshotCatalogEPID(const Market
     return run.dependencies.resolveFirstCatalogEPID(query, run.environment(), *run.userToken);
 }
 
-/// 3. The EPID by identifier: through the Catalog, else through Browse.
+/// The EPID by identifier: through the Catalog, else through Browse.
 void resolveMarketSnapshotEPIDByIdentifier(MarketSnapshotRun& run)
 {
     if (run.lookupIdentifier.empty()) return;
@@ -164,7 +164,7 @@ void resolveMarketSnapshotEPIDByIdentifier(MarketSnapshotRun& run)
     }
 }
 
-/// 4. The EPID by catalog term, while none was found: through the Catalog,
+/// The EPID by catalog term, while none was found: through the Catalog,
 /// else through Browse.
 void resolveMarketSnapshotEPIDByCatalogTerm(MarketSnapshotRun& run)
 {
@@ -202,7 +202,7 @@ SnapshotSearch marketSnapshotSearch(const MarketSnapshotRun& run, EbayListingSou
     return outcome;
 }
 
-/// 5. The searches: by EPID, followed by keywords when it leaves too few
+/// The searches: by EPID, followed by keywords when it leaves too few
 /// prices; by keywords alone without an EPID.
 void runMarketSnapshotSearches(MarketSnapshotRun& run)
 {
@@ -236,7 +236,7 @@ struct MarketSnapshotMerge {
     std::vector<EbayComparableListing> knownTotal;
 };
 
-/// 6.1-6.5. The searches' listings once each, their category evidence, where
+/// The searches' listings once each, their category evidence, where
 /// each came from and those whose total price is known.
 MarketSnapshotMerge mergedMarketSnapshotSearches(const MarketSnapshotRun& run)
 {
@@ -252,7 +252,7 @@ MarketSnapshotMerge mergedMarketSnapshotSearches(const MarketSnapshotRun& run)
     return merge;
 }
 
-/// 6.6. The listing that matches the item, judged against the identifier
+/// The listing that matches the item, judged against the identifier
 /// lookup's listings, else the EPID search's.
 EbayItemIDMatchResult matchedMarketSnapshotListing(const MarketSnapshotRun& run, const MarketSnapshotMerge& merge)
 {
@@ -270,7 +270,7 @@ EbayItemIDMatchResult matchedMarketSnapshotListing(const MarketSnapshotRun& run,
                                                            .modelConfidenceHint = run.request.modelConfidenceHint});
 }
 
-/// 6.7. The listings priced: those with a known total, joined by those with
+/// The listings priced: those with a known total, joined by those with
 /// calculated shipping when too few are left.
 std::vector<EbayComparableListing> pricedMarketSnapshotListings(const MarketSnapshotMerge& merge)
 {
@@ -284,7 +284,7 @@ std::vector<EbayComparableListing> pricedMarketSnapshotListings(const MarketSnap
     return Analysis::normalizedPricingListings(combined);
 }
 
-/// 8. The snapshot's fields that do not hang on the prices.
+/// The snapshot's fields that do not hang on the prices.
 EbayBrowseMarketSnapshot marketSnapshotWithoutPrices(const MarketSnapshotRun& run, MarketSnapshotMerge& merge,
                                                      const EbayItemIDMatchResult& match)
 {
@@ -312,7 +312,7 @@ EbayBrowseMarketSnapshot marketSnapshotWithoutPrices(const MarketSnapshotRun& ru
     return snapshot;
 }
 
-/// 6.8. No priced listing: the placeholder prices and the fallback note.
+/// No priced listing: the placeholder prices and the fallback note.
 void setMarketSnapshotPlaceholderPrices(EbayBrowseMarketSnapshot& snapshot, const EbayItemIDMatchResult& match)
 {
     const std::string zero = Analysis::formatNumericPrice(0.0);
@@ -328,7 +328,7 @@ void setMarketSnapshotPlaceholderPrices(EbayBrowseMarketSnapshot& snapshot, cons
             : "No priced comps available after known-total and calculated-shipping fallback filtering.";
 }
 
-/// 6.9. The price points of the robust sample of the priced listings.
+/// The price points of the robust sample of the priced listings.
 void setMarketSnapshotPrices(EbayBrowseMarketSnapshot& snapshot, const std::vector<EbayComparableListing>& priced,
                              const EbayItemIDMatchResult& match)
 {
