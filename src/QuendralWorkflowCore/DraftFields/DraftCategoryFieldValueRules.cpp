@@ -181,21 +181,6 @@ namespace {
 /// where they are not, and is otherwise refused, never replaced and never cut.
 enum class DraftAspectValueSource { modelAnswer, sellerText };
 
-/// The allowed value a seller's text spells: equal ignoring case, else equal
-/// in its letters and digits ("navy-blue" spells "Navy Blue").
-std::optional<std::string> sellerTextAllowedValue(const std::string& part, const std::vector<std::string>& allowed)
-{
-    for (const std::string& value : allowed) {
-        if (text::equalsCaseInsensitive(value, part)) return value;
-    }
-    const std::string key = normalizedEbayFieldKey(part);
-    if (key.empty()) return std::nullopt;
-    for (const std::string& value : allowed) {
-        if (normalizedEbayFieldKey(value) == key) return value;
-    }
-    return std::nullopt;
-}
-
 std::optional<std::string> sellerTextPartValue(const std::string& part, const EbayCategoryAspectMetadata* metadata)
 {
     const std::string typed = EbayItemSpecificConstraintPolicy::sellerTextValue(part);
@@ -203,7 +188,9 @@ std::optional<std::string> sellerTextPartValue(const std::string& part, const Eb
     const std::vector<std::string> allowed = metadata ? text::trimmedNonEmpty(metadata->allowedValues)
                                                       : std::vector<std::string>{};
     if (allowed.empty()) return typed;
-    if (auto listed = sellerTextAllowedValue(typed, allowed)) return listed;
+    // The seller rule: another case or spacing of a listed value ("navy-blue"
+    // spells "Navy Blue"), never an alias, a piece or a partial match.
+    if (auto listed = resolvedMatchingConditionDisplayValue(typed, allowed)) return listed;
     if (draftAspectAllowsCustomValue(metadata)) return typed;
     return std::nullopt;
 }

@@ -67,6 +67,17 @@ struct DraftCategoryChangeTest : test_support::SellerWithModelTestFixture {
         }));
     }
 
+    /// What readiness names for the lamp as it stands in `snapshot`.
+    std::vector<std::string> readinessIssues(const ListingEditorSnapshot& snapshot)
+    {
+        const std::optional<TradingShippingDetailsSnapshot> noDetails;
+        return store()
+            .sellerMarketplaceListingReadiness(
+                {.snapshot = snapshot, .images = lamp.images, .legacyShippingDetails = noDetails},
+                store().draftReadinessEvaluatorDependencies())
+            .issues;
+    }
+
     std::vector<AppOperationLock> categoryLocks()
     {
         std::vector<AppOperationLock> locks;
@@ -319,13 +330,7 @@ TEST_F(DraftCategoryChangeTest, ChangingToACategoryAndBackGivesEveryTypedValueBa
         (Values{
             {"Brand", "Acme"}, {"COLOR", "Green"}, {"Features", features}, {"Finish", finish}, {"Type", "Desk Lamp"}}));
     const ListingEditorSnapshot inShades = contentView->draftWorkingCopies()->savedDraftSnapshot(lamp.id, {});
-    const std::optional<TradingShippingDetailsSnapshot> noDetails;
-    const std::vector<std::string> issues =
-        store()
-            .sellerMarketplaceListingReadiness(
-                {.snapshot = inShades, .images = lamp.images, .legacyShippingDetails = noDetails},
-                store().draftReadinessEvaluatorDependencies())
-            .issues;
+    const std::vector<std::string> issues = readinessIssues(inShades);
     for (const std::string& named : {refusedColor, longFeatures, longFinish})
         EXPECT_NE(std::find(issues.begin(), issues.end(), named), issues.end()) << named;
 
@@ -405,13 +410,7 @@ TEST_F(DraftCategoryChangeTest, ATypedColourAndTwoSpellingsOfANameComeThroughACh
                       std::string::npos)
                 << status;
             const ListingEditorSnapshot inShades = contentView->draftWorkingCopies()->savedDraftSnapshot(lamp.id, {});
-            const std::optional<TradingShippingDetailsSnapshot> noDetails;
-            const std::vector<std::string> issues =
-                store()
-                    .sellerMarketplaceListingReadiness(
-                        {.snapshot = inShades, .images = lamp.images, .legacyShippingDetails = noDetails},
-                        store().draftReadinessEvaluatorDependencies())
-                    .issues;
+            const std::vector<std::string> issues = readinessIssues(inShades);
             EXPECT_NE(std::find(issues.begin(), issues.end(), pair), issues.end()) << text::join(issues, "\n");
 
             change().applyDraftCategorySelection(lamp.id, {lamps, "Home & Garden > Lamps"});
@@ -472,13 +471,7 @@ TEST_F(DraftCategoryChangeTest, AListsOnlyChoiceFillsABlankFieldButNeverReplaces
     const ListingEditorSnapshot held = contentView->draftWorkingCopies()->savedDraftSnapshot(lamp.id, {});
     EXPECT_EQ(held.fieldValuesByName.at("Color"), "Green") << "the seller's value stays";
     EXPECT_EQ(held.fieldValuesByName.at("Shade Color"), "White") << "a blank field takes the only choice";
-    const std::optional<TradingShippingDetailsSnapshot> noDetails;
-    const std::vector<std::string> issues =
-        store()
-            .sellerMarketplaceListingReadiness(
-                {.snapshot = held, .images = lamp.images, .legacyShippingDetails = noDetails},
-                store().draftReadinessEvaluatorDependencies())
-            .issues;
+    const std::vector<std::string> issues = readinessIssues(held);
     EXPECT_NE(std::find(issues.begin(), issues.end(), refused), issues.end()) << text::join(issues, "\n");
 }
 

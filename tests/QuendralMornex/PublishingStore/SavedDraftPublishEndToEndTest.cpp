@@ -40,6 +40,16 @@ struct SavedDraftPublishEndToEndTest : ::testing::Test, test_support::DraftPubli
     {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
+    /// What readiness names for `draft` as the screens show it.
+    std::vector<std::string> draftReadinessIssues()
+    {
+        const std::optional<TradingShippingDetailsSnapshot> noDetails;
+        return store()
+            .sellerMarketplaceListingReadiness(
+                {.snapshot = draft.editorSnapshot, .images = draft.images, .legacyShippingDetails = noDetails},
+                store().draftReadinessEvaluatorDependencies())
+            .issues;
+    }
 };
 
 TEST_F(SavedDraftPublishEndToEndTest, ASavedDraftBecomesALiveListingAndMovesToThePublishedHistory)
@@ -529,14 +539,6 @@ TEST_F(SavedDraftPublishEndToEndTest, AColourTheSellerTypedIsSentAsTypedOrNamedA
              DraftListingFieldRules::setAspectFieldValue(snapshot, "Color", value);
          }},
     };
-    const auto readiness = [&] {
-        const std::optional<TradingShippingDetailsSnapshot> noDetails;
-        return store()
-            .sellerMarketplaceListingReadiness(
-                {.snapshot = draft.editorSnapshot, .images = draft.images, .legacyShippingDetails = noDetails},
-                store().draftReadinessEvaluatorDependencies())
-            .issues;
-    };
     const auto saveColored = [&](const std::string& categoryID, const Write& write, const std::string& value) {
         SavedListingDraft card = makeDraft();
         card.editorSnapshot.categoryID = categoryID;
@@ -555,7 +557,7 @@ TEST_F(SavedDraftPublishEndToEndTest, AColourTheSellerTypedIsSentAsTypedOrNamedA
     };
     long long nextListing = 110554459500;
     const auto publishes = [&](const std::string& expected) {
-        const std::vector<std::string> issues = readiness();
+        const std::vector<std::string> issues = draftReadinessIssues();
         EXPECT_TRUE(issues.empty()) << text::join(issues, "\n");
         trading.setAnswer("AddFixedPriceItem", createdAnswer(std::to_string(++nextListing)));
         EXPECT_EQ(publish().listingID, std::to_string(nextListing));
@@ -571,7 +573,7 @@ TEST_F(SavedDraftPublishEndToEndTest, AColourTheSellerTypedIsSentAsTypedOrNamedA
         SCOPED_TRACE(writer + ": Green where only Red, Blue or Multicolor are taken");
         saveColored(listedColorCategoryID, write, "Green");
         const std::string named = "Field 'Color' uses 'Green', but this category only allows: Red, Blue, Multicolor.";
-        EXPECT_EQ(readiness(), std::vector<std::string>{named});
+        EXPECT_EQ(draftReadinessIssues(), std::vector<std::string>{named});
         const std::size_t sentBefore = trading.requests("AddFixedPriceItem").size();
         const std::string refusal = messageOf([&] { publish(); });
         EXPECT_NE(refusal.find(named), std::string::npos) << refusal;
@@ -607,13 +609,7 @@ TEST_F(SavedDraftPublishEndToEndTest, TheIdentifierRowAndACustomSpecificOfItsNam
             ASSERT_TRUE(std::holds_alternative<ListingEditorSnapshot>(saved)) << std::get<std::string>(saved);
             card.editorSnapshot = std::get<ListingEditorSnapshot>(saved);
             saveDraft(card);
-            const std::optional<TradingShippingDetailsSnapshot> noDetails;
-            const std::vector<std::string> issues =
-                store()
-                    .sellerMarketplaceListingReadiness(
-                        {.snapshot = draft.editorSnapshot, .images = draft.images, .legacyShippingDetails = noDetails},
-                        store().draftReadinessEvaluatorDependencies())
-                    .issues;
+            const std::vector<std::string> issues = draftReadinessIssues();
             EXPECT_TRUE(issues.empty()) << text::join(issues, "\n");
             trading.setAnswer("AddFixedPriceItem", createdAnswer(std::to_string(++nextListing)));
             EXPECT_EQ(publish().listingID, std::to_string(nextListing));
