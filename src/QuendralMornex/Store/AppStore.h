@@ -308,8 +308,8 @@ public:
     /// otherwise once none does, the event loop running meanwhile. `finished`
     /// gets its error, or none, on the UI thread; never once the store closed.
     /// Changes asked for meanwhile run after the same wait, in the order asked.
-    /// `told` is what the seller reads of the wait, for where they are: given
-    /// to the first change that ends.
+    /// `told` is what the seller reads of the wait, for where they are, made
+    /// once every change asked meanwhile has run: given to the first of them.
     using WorkspaceChangeFinished =
         std::function<void(std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& told)>;
     void changeSellerWorkspaceOnceDraftSavesSettle(std::function<void()> change, WorkspaceChangeFinished finished);

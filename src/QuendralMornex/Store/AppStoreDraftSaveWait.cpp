@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
-#include "QuendralFoundation/Text.h"
 #include "QuendralMornex/StoreShared/SellerWorkspaceWrites.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 
@@ -197,8 +196,7 @@ std::optional<AppStore::EndedDraftSaveWait> AppStore::endDraftSaveWait(DraftSave
 std::string AppStore::sellerWorkspaceDisplayName(const SellerWorkspaceID& workspaceID) const
 {
     for (const SellerWorkspaceSummary& summary : sellerWorkspaceRegistry_.workspaces) {
-        if (summary.workspaceID == workspaceID && !text::trimmed(summary.username).empty())
-            return text::trimmed(summary.username);
+        if (summary.workspaceID == workspaceID) return summary.displayUsername();
     }
     return workspaceID.userID;
 }

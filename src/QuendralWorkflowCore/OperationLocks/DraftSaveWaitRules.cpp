@@ -30,20 +30,20 @@ namespace quendral::DraftSaveWaitRules {
 
 namespace {
 
-std::string countedDrafts(int count) { return std::to_string(count) + (count == 1 ? " draft" : " drafts"); }
+std::string savedDraftsCount(int count) { return std::to_string(count) + (count == 1 ? " draft" : " drafts"); }
 
 /// Of the saves that finished before the Cancel reached them.
 std::string savedSentence(int drafts, const Whereabouts& where)
 {
     const bool one = drafts == 1;
     if (where.deleted) {
-        return "The save had already finished when Cancel was pressed: " + countedDrafts(drafts) +
+        return "The save had already finished when Cancel was pressed: " + savedDraftsCount(drafts) +
                (one ? " was" : " were") + " saved in the seller workspace " + where.workspace +
                ", and went with it when it was deleted.";
     }
-    return "The save had already finished when Cancel was pressed: " + countedDrafts(drafts) + (one ? " is" : " are") +
-           " in the Saved Drafts of " + where.workspace + (one ? ", and its row has" : ", and their rows have") +
-           " left the Draft Queue.";
+    return "The save had already finished when Cancel was pressed: " + savedDraftsCount(drafts) +
+           (one ? " is" : " are") + " in the Saved Drafts of " + where.workspace +
+           (one ? ", and its row has" : ", and their rows have") + " left the Draft Queue.";
 }
 
 /// Of the saves the Cancel stopped, told alone or after the others.
