@@ -23,8 +23,11 @@ namespace fs = std::filesystem;
 
 namespace quendral {
 
-FileError::FileError(const fs::path& path, const std::string& reason)
-    : std::runtime_error(path.string() + ": " + reason), path_(path), reason_(reason)
+FileError::FileError(const fs::path& path, const std::string& reason, std::string systemReason)
+    : std::runtime_error(path.string() + ": " + reason),
+      path_(path),
+      reason_(reason),
+      systemReason_(std::move(systemReason))
 {
 }
 
@@ -35,7 +38,8 @@ std::string systemReason(int error) { return std::system_category().message(erro
 
 [[noreturn]] void fail(const fs::path& path, const std::string& action, int error)
 {
-    throw FileError(path, action + ": " + systemReason(error));
+    std::string reason = systemReason(error);
+    throw FileError(path, action + ": " + reason, std::move(reason));
 }
 
 // Closes on scope exit unless released.

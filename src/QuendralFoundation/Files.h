@@ -19,14 +19,18 @@ namespace quendral {
 
 class FileError : public std::runtime_error {
 public:
-    FileError(const std::filesystem::path& path, const std::string& reason);
+    FileError(const std::filesystem::path& path, const std::string& reason, std::string systemReason = {});
     const std::filesystem::path& path() const { return path_; }
     /// What went wrong, without the path.
     const std::string& reason() const { return reason_; }
+    /// The system's own words for it ("No space left on device"); empty when
+    /// no system call failed.
+    const std::string& systemReason() const { return systemReason_; }
 
 private:
     std::filesystem::path path_;
     std::string reason_;
+    std::string systemReason_;
 };
 
 struct FolderEntry {

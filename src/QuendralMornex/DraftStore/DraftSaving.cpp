@@ -386,7 +386,8 @@ std::vector<SavedDraftImage> DraftStore::RowsAsDraftsSaveRun::copyRowPhotos(cons
                                         "Missing source image " + image.originalFilename + ".");
             }
             std::string storedName = copier ? copier(*source, folder, cancellation)
-                                            : DraftStorageCoordinator::copyStoredImageFile(*source, folder);
+                                            : DraftStorageCoordinator::copyStoredImageFile(*source, folder,
+                                                                                           image.originalFilename);
             copies.emplace_back(Uuid::random(), image.originalFilename, std::move(storedName), image.rotationDegrees);
             write->photoCopied();
         }

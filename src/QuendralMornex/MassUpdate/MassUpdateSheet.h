@@ -49,7 +49,7 @@ class MassUpdateSheet : public QObject {
     Q_PROPERTY(quendral::MassUpdateDropdowns* dropdowns READ dropdowns CONSTANT)
     Q_PROPERTY(quendral::MassUpdateConditionSection* conditionSection READ conditionSection CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
-    /// "3 draft(s) selected".
+    /// "3 drafts selected".
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(bool canApply READ canApply NOTIFY changed)
     Q_PROPERTY(bool isPostRunBulkMode READ isPostRunBulkMode NOTIFY changed)

@@ -28,6 +28,9 @@ std::string photoImportFailureLine(const fs::path& sourceFileURL, const std::exc
     std::string reason = errorDescription(error);
     try {
         std::rethrow_exception(error);
+    } catch (const DraftStorageError& storageError) {
+        // It names the photo itself.
+        if (storageError.code() == DraftStorageError::Code::photoNotCopied) return reason;
     } catch (const FileError& fileError) {
         const std::string prefix = fileError.path().string() + ": ";
         if (text::startsWith(reason, prefix)) reason.erase(0, prefix.size());

@@ -3,9 +3,10 @@ import QtQuick.Controls
 import QuendralMornex
 
 // The result of a profile test or check: the check mark and "Success" (with
-// the message when there is one), or the triangle, the failure title and the
-// message; "OK", or "Not Now" and "Reauthorize Account" for the permission
-// notice.
+// the message when there is one), the triangle, the failure title and the
+// message, or, for what the seller's own Cancel ended, its title and message
+// in the muted ink; "OK", or "Not Now" and "Reauthorize Account" for the
+// permission notice.
 Item {
     id: view
 
@@ -14,6 +15,7 @@ Item {
     readonly property color tintColor: !result ? AppPalette.mutedInk
                                      : result.tint === "success" ? AppPalette.success
                                      : result.tint === "warning" ? AppPalette.warning
+                                     : result.tint === "mutedInk" ? AppPalette.mutedInk
                                      : AppPalette.danger
 
     implicitWidth: Math.max(400, column.implicitWidth + 56)
@@ -35,8 +37,7 @@ Item {
         Text {
             objectName: "keyTestResultSymbol"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: view.result ? AppSymbols.glyph(view.result.isSuccess ? "checkmark.circle.fill"
-                                                                       : "exclamationmark.triangle.fill") : ""
+            text: view.result ? AppSymbols.glyph(view.result.symbol) : ""
             font: AppSymbols.font(view.result && view.result.isSuccess ? 62 : 46)
             color: view.tintColor
         }

@@ -3,8 +3,9 @@ import QtQuick.Window
 import QuendralMornex
 
 // The outcome of a test or check started from the profile sheet, as a small
-// modal window over it (the sheet shows it while it holds a result). Escape,
-// the window's close button and every button of the window clear the result;
+// modal window centred over it (the sheet shows it while it holds a result),
+// wherever a window manager would or would not put it. Escape, the window's
+// close button and every button of the window clear the result;
 // "Reauthorize Account" then asks the sheet to reauthorize the account.
 Window {
     id: resultWindow
@@ -23,7 +24,8 @@ Window {
     width: Math.max(420, content.implicitWidth)
     height: Math.max(minimumHeight, content.implicitHeight)
     color: AppPalette.surfaceSoft
-    visible: true
+    // Shown over the sheet it answers once made, not at the screen's corner.
+    Component.onCompleted: SheetPlacement.showOver(resultWindow, transientParent)
 
     onClosing: Qt.callLater(function() { resultWindow.result.dismiss() })
 

@@ -39,17 +39,14 @@ OverlayCard::Wiring draftSaveWaitCardWiring(AppStore& store)
             .cancelOperation = [&store](const AppOperationLock& lock) { store.cancelAwaitedDraftSaves(lock.id); }};
 }
 
-/// What became of the saves a change waited for, over the sheet.
-KeyTestResult draftSaveWaitResult(const std::string& told)
+/// What became of the saves a change waited for, over the sheet: the
+/// seller's own Cancel in its own look, never as a failure.
+KeyTestResult draftSaveWaitResult(const DraftSaveWaitRules::Told& told)
 {
-    if (told.starts_with(DraftSaveWaitRules::canceledSentence)) {
-        KeyTestResult result = KeyTestResult::failure(told);
-        result.failureTitle = DraftSaveWaitRules::canceledTitle;
-        return result;
-    }
+    if (told.canceled) return KeyTestResults::canceled(DraftSaveWaitRules::canceledTitle, told.sentence);
     KeyTestResult result;
     result.isSuccess = true;
-    result.message = told;
+    result.message = told.sentence;
     return result;
 }
 
@@ -301,8 +298,8 @@ void ProfileSheet::runWorkspaceChange(std::function<void()> change)
     // What became of the save waited for is told over the sheet, where the
     // seller pressed Cancel: a Cancel is no failure of the change.
     store_.changeSellerWorkspaceOnceDraftSavesSettle(
-        std::move(change),
-        [sheet = QPointer<ProfileSheet>(this)](std::exception_ptr error, const std::optional<std::string>& told) {
+        std::move(change), [sheet = QPointer<ProfileSheet>(this)](std::exception_ptr error,
+                                                                  const std::optional<DraftSaveWaitRules::Told>& told) {
             if (!sheet) return;
             if (error) {
                 sheet->presentKeyTestResult(KeyTestResult::failure(errorDescription(error)));

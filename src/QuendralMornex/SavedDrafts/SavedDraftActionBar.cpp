@@ -17,6 +17,7 @@
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditLifecycleCoordinator.h"
+#include "QuendralWorkflowCore/DraftEditing/SavedDraftEditPersistenceCoordinator.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditStatusCoordinator.h"
 
 namespace quendral {
@@ -61,10 +62,12 @@ Presenters::ActionBarState SavedDraftActionBar::state() const
                                       .size(),
         .isConversionAvailable = isLegacy && Presenters::legacyDraftConversionIsAvailable(store_.cachedEbayAccountData(
                                                  store_.profile().effectiveEbayEnvironment())),
-        .statusMessage = Presenters::actionBarStatusMessage(status == operations.draftUploadStatusByDraftID.end()
-                                                                ? std::nullopt
-                                                                : std::optional<std::string>(status->second),
-                                                            draft->unconfirmedPublishAt.has_value()),
+        .statusMessage = Presenters::actionBarStatusMessage(
+            status == operations.draftUploadStatusByDraftID.end()
+                ? std::nullopt
+                : std::optional<std::string>(SavedDraftEditPersistenceCoordinator::statusWithReadinessNow(
+                      status->second, detail_.readiness())),
+            draft->unconfirmedPublishAt.has_value()),
         .uploadLogPath = logPath == logPaths.end() ? std::nullopt : std::optional<std::string>(logPath->second),
     };
 }
@@ -225,7 +228,10 @@ QString SavedDraftActionBar::statusMessage() const
     const auto found = statuses.find(*id);
     const SavedListingDraft* draft = detail_.editorDraft();
     const auto message = Presenters::actionBarStatusMessage(
-        found == statuses.end() ? std::nullopt : std::optional<std::string>(found->second),
+        found == statuses.end()
+            ? std::nullopt
+            : std::optional<std::string>(
+                  SavedDraftEditPersistenceCoordinator::statusWithReadinessNow(found->second, detail_.readiness())),
         draft && draft->unconfirmedPublishAt.has_value());
     return message ? QString::fromStdString(*message) : QString();
 }

@@ -308,10 +308,10 @@ public:
     /// otherwise once none does, the event loop running meanwhile. `finished`
     /// gets its error, or none, on the UI thread; never once the store closed.
     /// Changes asked for meanwhile run after the same wait, in the order asked.
-    /// `told` is what the seller reads of the wait, for where they are: given
-    /// to the first change that ends.
+    /// `told` is what the seller reads of the wait, for where they are, made
+    /// once every change asked meanwhile has run: given to the first of them.
     using WorkspaceChangeFinished =
-        std::function<void(std::exception_ptr error, const std::optional<std::string>& told)>;
+        std::function<void(std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& told)>;
     void changeSellerWorkspaceOnceDraftSavesSettle(std::function<void()> change, WorkspaceChangeFinished finished);
     /// The stop of a wait's lock: the saves it waits for stop copying, remove
     /// their copies and save nothing; the change then goes on.
@@ -825,6 +825,9 @@ public:
     EbayOAuthEnvironmentCredentials mergedEbayCredentialsForEditing(EbayEnvironment environment) const override;
     /// Puts the shown run workspaces aside under the old owner and brings back the new owner's.
     void switchWorkflowWorkspaceOwnerIfNeeded(const std::string& ownerKey);
+    /// After a sign-in moved the pending folder into the seller's: the run
+    /// workspaces of the pending owner join the seller's, for the backings to show.
+    void takePendingRunWorkspacesInto(const SellerWorkspaceID& workspaceID);
     /// Removes the folder when present and creates it again, empty.
     static void clearDirectoryContents(const std::filesystem::path& directoryURL);
 
@@ -860,15 +863,28 @@ public:
     void finishDraftSavesBeforeWorkspaceChange();
     /// One wait for draft saves: its lock and the saves it saw.
     struct DraftSaveWait;
-    /// Waits, then runs `work` in the hop that ends the wait; `told` gets what
-    /// the seller is to read of the wait.
-    void settleDraftSavesThen(const AsyncJobs::Context& context, const std::function<void()>& work,
-                              std::optional<std::string>* told);
+    /// What a wait tells, asked once the change it waited for has run.
+    using DraftSaveWaitTelling = std::function<std::optional<DraftSaveWaitRules::Told>()>;
+    /// Waits, then runs `work` in the hop that ends the wait, handing it what
+    /// the seller is to read of the wait, to ask for once its change has run.
+    void settleDraftSavesThen(const AsyncJobs::Context& context,
+                              const std::function<void(const DraftSaveWaitTelling& tell)>& work);
     /// The lock of one wait for draft saves: begun with the first sum, its
     /// progress after; ended as what became of the saves it saw (as canceled
-    /// when the wait itself was `thrown` out), answering the sentence for the seller.
+    /// when the wait itself was `thrown` out).
     void showDraftSaveWait(DraftSaveWait& wait, const DraftSaveWaitRules::Copying& copying);
-    std::optional<std::string> endDraftSaveWait(DraftSaveWait& wait, bool thrown);
+    /// What became of the saves a wait saw, and the workspace they were made in
+    /// (none for the one used before signing in), as it stood before the change.
+    struct EndedDraftSaveWait {
+        DraftSaveWaitRules::Ended ended;
+        std::optional<SellerWorkspaceID> madeIn;
+        std::string madeInName;
+    };
+    std::optional<EndedDraftSaveWait> endDraftSaveWait(DraftSaveWait& wait, bool thrown);
+    /// A workspace by its trimmed user name, else its user id.
+    std::string sellerWorkspaceDisplayName(const SellerWorkspaceID& workspaceID) const;
+    /// Where the change left the saves' drafts and rows.
+    DraftSaveWaitRules::Whereabouts draftSaveWhereabouts(const EndedDraftSaveWait& ended) const;
     struct QueuedWorkspaceChange {
         std::function<void()> change;
         WorkspaceChangeFinished finished;

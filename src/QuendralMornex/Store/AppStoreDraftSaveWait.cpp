@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
-#include "QuendralFoundation/Text.h"
 #include "QuendralMornex/StoreShared/SellerWorkspaceWrites.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 
@@ -41,18 +40,15 @@ struct AppStore::DraftSaveWait {
 void AppStore::onUiThreadOnceDraftSavesSettle(const AsyncJobs::Context& context, const std::function<void()>& work)
 {
     // A sign-in's wait: what the seller is told goes with the workspace's news.
-    std::optional<std::string> told;
-    settleDraftSavesThen(
-        context,
-        [&] {
-            work();
-            if (told) setSellerWorkspaceNotice(mergedWarning(sellerWorkspaceNotice_, *told));
-        },
-        &told);
+    settleDraftSavesThen(context, [&](const DraftSaveWaitTelling& tell) {
+        work();
+        if (const std::optional<DraftSaveWaitRules::Told> told = tell())
+            setSellerWorkspaceNotice(mergedWarning(sellerWorkspaceNotice_, told->sentence));
+    });
 }
 
-void AppStore::settleDraftSavesThen(const AsyncJobs::Context& context, const std::function<void()>& work,
-                                    std::optional<std::string>* told)
+void AppStore::settleDraftSavesThen(const AsyncJobs::Context& context,
+                                    const std::function<void(const DraftSaveWaitTelling& tell)>& work)
 {
     DraftSaveWait wait;
     try {
@@ -65,8 +61,13 @@ void AppStore::settleDraftSavesThen(const AsyncJobs::Context& context, const std
                 if (sellerWorkspaceWrites_->copying()) return false;
                 // The saves that copied everything take their drafts in first.
                 sellerWorkspaceWrites_->finishCopied();
-                *told = endDraftSaveWait(wait, false);
-                work();
+                const std::optional<EndedDraftSaveWait> ended = endDraftSaveWait(wait, false);
+                // Asked once the change has run: the sentence tells where the
+                // change left the saves' drafts and rows.
+                work([&]() -> std::optional<DraftSaveWaitRules::Told> {
+                    if (!ended) return std::nullopt;
+                    return DraftSaveWaitRules::told(ended->ended, draftSaveWhereabouts(*ended));
+                });
                 return true;
             });
             if (ran) return;
@@ -102,21 +103,22 @@ void AppStore::changeSellerWorkspaceOnceDraftSavesSettle(std::function<void()> c
     const auto takeQueue = [this] { return std::exchange(queuedWorkspaceChanges_, {}); };
     jobs_->start(
         [this, takeQueue](const AsyncJobs::Context& context) {
-            std::optional<std::string> told;
-            settleDraftSavesThen(
-                context,
-                [&] {
-                    for (QueuedWorkspaceChange& queued : takeQueue()) {
-                        std::exception_ptr error;
-                        try {
-                            queued.change();
-                        } catch (...) {
-                            error = std::current_exception();
-                        }
-                        queued.finished(error, std::exchange(told, std::nullopt));
+            settleDraftSavesThen(context, [&](const DraftSaveWaitTelling& tell) {
+                std::vector<QueuedWorkspaceChange> queued = takeQueue();
+                std::vector<std::exception_ptr> errors;
+                for (QueuedWorkspaceChange& next : queued) {
+                    try {
+                        next.change();
+                        errors.emplace_back();
+                    } catch (...) {
+                        errors.push_back(std::current_exception());
                     }
-                },
-                &told);
+                }
+                // Told from what every change left, to the first change asked.
+                std::optional<DraftSaveWaitRules::Told> told = tell();
+                for (std::size_t index = 0; index < queued.size(); ++index)
+                    queued[index].finished(errors[index], std::exchange(told, std::nullopt));
+            });
         },
         [] {},
         [takeQueue](std::exception_ptr error) {
@@ -165,25 +167,17 @@ void AppStore::showDraftSaveWait(DraftSaveWait& wait, const DraftSaveWaitRules::
     setOperationLocks(std::move(locks));
 }
 
-std::optional<std::string> AppStore::endDraftSaveWait(DraftSaveWait& wait, bool thrown)
+std::optional<AppStore::EndedDraftSaveWait> AppStore::endDraftSaveWait(DraftSaveWait& wait, bool thrown)
 {
     if (!wait.lockID) return std::nullopt;
     std::vector<AppOperationLock> locks = operationLocks_;
     const SellerWorkspaceWrites::Ended ended = sellerWorkspaceWrites_->ended(wait.saves);
-    // The saves were made in the workspace still bound: the change comes after.
-    std::string seller;
-    if (const std::optional<SellerWorkspaceID> active = activeSellerWorkspaceID(profile_.effectiveEbayEnvironment())) {
-        seller = active->userID;
-        for (const SellerWorkspaceSummary& summary : sellerWorkspaceRegistry_.workspaces) {
-            if (summary.workspaceID == *active && !text::trimmed(summary.username).empty())
-                seller = text::trimmed(summary.username);
-        }
-    }
-    DraftSaveWaitRules::Ending ending = DraftSaveWaitRules::ending({.cancelAsked = stopAskedFor(locks, *wait.lockID),
-                                                                    .stopped = ended.stopped,
-                                                                    .savedDrafts = thrown ? 0 : ended.savedDrafts,
-                                                                    .failed = thrown ? 0 : ended.failed},
-                                                                   seller);
+    const DraftSaveWaitRules::Ended sum{.cancelAsked = stopAskedFor(locks, *wait.lockID),
+                                        .stopped = ended.stopped,
+                                        .stoppedRows = ended.stoppedRows,
+                                        .savedDrafts = thrown ? 0 : ended.savedDrafts,
+                                        .failed = thrown ? 0 : ended.failed};
+    DraftSaveWaitRules::Ending ending = DraftSaveWaitRules::ending(sum);
     Locks::finishOperation(locks,
                            {.operationID = *wait.lockID,
                             .status = std::move(ending.status),
@@ -191,7 +185,35 @@ std::optional<std::string> AppStore::endDraftSaveWait(DraftSaveWait& wait, bool 
                            now());
     setOperationLocks(std::move(locks));
     wait.lockID.reset();
-    return thrown ? std::nullopt : std::move(ending.told);
+    if (thrown) return std::nullopt;
+    // The saves were made in the workspace still bound: the change comes after.
+    EndedDraftSaveWait result{
+        .ended = sum, .madeIn = activeSellerWorkspaceID(profile_.effectiveEbayEnvironment()), .madeInName = {}};
+    if (result.madeIn) result.madeInName = sellerWorkspaceDisplayName(*result.madeIn);
+    return result;
+}
+
+std::string AppStore::sellerWorkspaceDisplayName(const SellerWorkspaceID& workspaceID) const
+{
+    for (const SellerWorkspaceSummary& summary : sellerWorkspaceRegistry_.workspaces) {
+        if (summary.workspaceID == workspaceID) return summary.displayUsername();
+    }
+    return workspaceID.userID;
+}
+
+DraftSaveWaitRules::Whereabouts AppStore::draftSaveWhereabouts(const EndedDraftSaveWait& ended) const
+{
+    const EbayEnvironment environment = profile_.effectiveEbayEnvironment();
+    if (ended.madeIn) {
+        const bool kept = std::any_of(
+            sellerWorkspaceRegistry_.workspaces.begin(), sellerWorkspaceRegistry_.workspaces.end(),
+            [&](const SellerWorkspaceSummary& summary) { return summary.workspaceID == *ended.madeIn; });
+        return {.workspace = ended.madeInName, .deleted = !kept};
+    }
+    // Made before signing in: a sign-in since took them into the seller's workspace.
+    if (const std::optional<SellerWorkspaceID> active = activeSellerWorkspaceID(environment))
+        return {.workspace = sellerWorkspaceDisplayName(*active)};
+    return {.workspace = "the workspace used before signing in"};
 }
 
 } // namespace quendral

@@ -31,6 +31,7 @@
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
+#include "QuendralWorkflowCore/PhotoWorkspace/WorkflowWorkspaceCoordinator.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceDraftsMerge.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceListCoordinator.h"
@@ -373,6 +374,34 @@ void AppStore::switchWorkflowWorkspaceOwnerIfNeeded(const std::string& ownerKey)
 
 // --- Activation, switching, deletion ------------------------------------------------------
 
+void AppStore::takePendingRunWorkspacesInto(const SellerWorkspaceID& workspaceID)
+{
+    // The sign-in moved the pending folder, its photo library folder and all,
+    // into the seller's: the photo library and rows of the work before signing
+    // in go with their photos, so the seller finds them in their own queue.
+    PhotoLibraryStore& library = *photoLibrary_;
+    const std::string pendingKey = SellerWorkspaceListCoordinator::pendingProductionOwnerKey;
+    const std::string sellerKey = workspaceID.id();
+    auto byOwner = library.workflowWorkspaceStatesByOwnerKey();
+    const std::optional<std::string> shownKey = library.currentWorkflowWorkspaceOwnerKey();
+    if (shownKey != pendingKey && !byOwner.contains(pendingKey)) return;
+    if (shownKey == pendingKey || shownKey == sellerKey) {
+        // What is shown is put aside as a switch puts it; the backings then show the joined work.
+        auto shown = library.workflowWorkspaceStateByPresetID();
+        shown[runs_->activeRunConfiguration().presetID] = currentWorkflowWorkspaceState();
+        byOwner[*shownKey] = std::move(shown);
+        library.setCurrentWorkflowWorkspaceOwnerKey(std::nullopt);
+    }
+    const auto pending = byOwner.find(pendingKey);
+    if (pending != byOwner.end()) {
+        const auto sellers = byOwner.find(sellerKey);
+        byOwner[sellerKey] = WorkflowWorkspaceCoordinator::joined(
+            sellers == byOwner.end() ? StoredWorkflowWorkspaces{} : sellers->second, pending->second);
+        byOwner.erase(pendingKey);
+    }
+    library.setWorkflowWorkspaceStatesByOwnerKey(std::move(byOwner));
+}
+
 void AppStore::activateSellerWorkspace(const EbayIdentityUserResponse& identity, EbayEnvironment environment)
 {
     activateResolvedSellerWorkspace(SellerWorkspaceListCoordinator::signedInSellerWorkspaceSummary(
@@ -429,6 +458,7 @@ void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& sum
         committed = true;
     };
     const auto bindSignedInWorkspace = [&] {
+        if (movesPendingFiles && environment == profile_.effectiveEbayEnvironment()) takePendingRunWorkspacesInto(id);
         rebuildSellerWorkspaceBackings();
         reloadWorkspaceEbayCaches(*this);
         if (environment == profile_.effectiveEbayEnvironment()) reloadWorkspaceRecords(*this);

@@ -10,6 +10,7 @@ SellerWorkspaceWrites::Write::Write(std::shared_ptr<SellerWorkspaceWritesShared>
                                     CancellationToken closing)
     : shared_(std::move(shared)), progress_(planned), closing_(std::move(closing))
 {
+    outcome_->rows = planned.drafts;
     closingCallback_ = closing_.onCancel([cancellation = cancellation_] { cancellation.cancel(); });
 }
 
@@ -91,7 +92,10 @@ SellerWorkspaceWrites::Ended SellerWorkspaceWrites::ended(
     for (const std::shared_ptr<const Outcome>& outcome : outcomes) {
         switch (outcome->state) {
         case Outcome::State::underWay: break;
-        case Outcome::State::stopped: ++sum.stopped; break;
+        case Outcome::State::stopped:
+            ++sum.stopped;
+            sum.stoppedRows += outcome->rows;
+            break;
         case Outcome::State::landed:
             if (outcome->drafts > 0) {
                 sum.savedDrafts += outcome->drafts;

@@ -30,6 +30,8 @@ public:
     struct Outcome {
         enum class State { underWay, stopped, landed };
         State state = State::underWay;
+        /// The rows the job set out to save.
+        int rows = 0;
         int drafts = 0;
     };
 
@@ -81,6 +83,8 @@ public:
     /// the ones whose every row failed. A job still under way counts nowhere.
     struct Ended {
         int stopped = 0;
+        /// The rows of the jobs that stopped.
+        int stoppedRows = 0;
         int savedDrafts = 0;
         int failed = 0;
     };

@@ -154,7 +154,9 @@ std::optional<WorkspaceDialogContent> WorkspaceDialogs::presented(Dialog dialog)
     case Dialog::draftPublish:
         return when(operations.draftPublishConfirmationContext.has_value(),
                     [&] { return Texts::draftPublishConfirmation(*operations.draftPublishConfirmationContext); });
-    case Dialog::errorAlert: return Texts::errorAlert(store_.lastErrorMessage(), notices());
+    case Dialog::errorAlert:
+        return Texts::errorAlert(store_.lastErrorMessage(), store_.runs()->preRunWarningMessage(),
+                                 store_.sellerWorkspaceNotice());
     case Dialog::exactDuplicateAlert:
         return when(operations.draftExactDuplicateAlertContext.has_value(),
                     [&] { return Texts::exactDuplicateAlert(*operations.draftExactDuplicateAlertContext); });
@@ -567,14 +569,6 @@ void WorkspaceDialogs::acknowledgeErrorAlert()
     store_.setLastErrorMessage(std::nullopt);
     store_.runs()->setPreRunWarningMessage(std::nullopt);
     store_.setSellerWorkspaceNotice(std::nullopt);
-}
-
-std::optional<std::string> WorkspaceDialogs::notices() const
-{
-    std::optional<std::string> notices = store_.runs()->preRunWarningMessage();
-    if (const std::optional<std::string>& signIn = store_.sellerWorkspaceNotice())
-        notices = AppStore::mergedWarning(notices, *signIn);
-    return notices;
 }
 
 void WorkspaceDialogs::openExistingDraft()

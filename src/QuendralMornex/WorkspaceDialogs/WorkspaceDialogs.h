@@ -161,9 +161,6 @@ private:
     /// The dialog's buttons' slots, in button order.
     static std::vector<Slot> buttonSlots(Dialog dialog, const WorkspaceDialogContent& content);
     void refreshEntries();
-    /// The notices the alert shows while no error is up: the run's warnings
-    /// before a start, then what a sign-in told of the drafts it moved.
-    std::optional<std::string> notices() const;
 
     MainViewState& viewState_;
     AppStore& store_;

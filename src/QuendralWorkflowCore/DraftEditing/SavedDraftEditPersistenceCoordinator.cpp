@@ -4,11 +4,25 @@
 
 namespace quendral::SavedDraftEditPersistenceCoordinator {
 
+namespace {
+
+constexpr std::string_view manualSaveLead = "Draft saved. ";
+
+} // namespace
+
 std::string manualSaveStatusMessage(const SavedDraftListingReadiness& readiness)
 {
-    if (readiness.isReady()) return "Draft saved. Ready to list on eBay.";
+    if (readiness.isReady()) return std::string(manualSaveLead) + "Ready to list on eBay.";
     const auto count = readiness.issues.size();
-    return "Draft saved. Not ready for eBay (" + std::to_string(count) + (count == 1 ? " issue)." : " issues).");
+    return std::string(manualSaveLead) + "Not ready for eBay (" + std::to_string(count) +
+           (count == 1 ? " issue)." : " issues).");
+}
+
+std::string statusWithReadinessNow(const std::string& status, const SavedDraftListingReadiness& readiness)
+{
+    // Only this coordinator writes the line that begins so.
+    if (!status.starts_with(manualSaveLead)) return status;
+    return manualSaveStatusMessage(readiness);
 }
 
 SavedDraftEditPersistenceResult persist(const SavedDraftEditPersistenceRequest& request,

@@ -103,6 +103,10 @@ SavedDraftEditPersistenceResult persist(const SavedDraftEditPersistenceRequest& 
 
 /// "Draft saved. Ready to list on eBay." or "Draft saved. Not ready for eBay (3 issues)."
 std::string manualSaveStatusMessage(const SavedDraftListingReadiness& readiness);
+/// The status as the bar shows it: the manual save's line tells the readiness
+/// the draft has now, not the one it had at the save (an edit or a category
+/// change since can make a ready draft need attention); any other status as it is.
+std::string statusWithReadinessNow(const std::string& status, const SavedDraftListingReadiness& readiness);
 
 } // namespace SavedDraftEditPersistenceCoordinator
 } // namespace quendral

@@ -593,7 +593,8 @@ std::set<std::string> DraftStorageCoordinator::referencedImageFilenames(const Sa
 }
 
 std::string DraftStorageCoordinator::copyStoredImageFile(const fs::path& sourceFileURL,
-                                                         const fs::path& destinationDirectoryURL)
+                                                         const fs::path& destinationDirectoryURL,
+                                                         std::string_view photoName)
 {
     // The source may be any file the seller picked; only the folder written into is ours.
     if (isLinkedPhotoFolder(destinationDirectoryURL)) refuseLinkedPhotoFolder(destinationDirectoryURL);
@@ -607,14 +608,19 @@ std::string DraftStorageCoordinator::copyStoredImageFile(const fs::path& sourceF
                                 "The photo " + sourceFileURL.filename().string() +
                                     " has an extension that cannot be part of a stored photo name.");
     }
-    if (fs::exists(fs::symlink_status(*destination))) {
-        std::error_code error;
-        fs::remove(*destination, error);
-        if (error) throw FileError(*destination, error.message());
+    try {
+        files::copyFileAtomically(sourceFileURL, *destination);
+    } catch (const FileError& error) {
+        // The photo by the seller's own name, and the side that failed: the
+        // file read, or the folder written into (full, read-only).
+        const std::string photo = photoName.empty() ? sourceFileURL.filename().string() : std::string(photoName);
+        const std::string why = error.systemReason().empty() ? error.reason() : error.systemReason();
+        throw DraftStorageError(DraftStorageError::Code::photoNotCopied,
+                                error.path() == sourceFileURL
+                                    ? "The photo " + photo + " could not be read: " + why + "."
+                                    : "The photo " + photo + " could not be copied into " +
+                                          destinationDirectoryURL.string() + ": " + why + ".");
     }
-    std::error_code error;
-    fs::copy_file(sourceFileURL, *destination, error);
-    if (error) throw FileError(sourceFileURL, "could not be copied: " + error.message());
     return name;
 }
 
@@ -641,7 +647,7 @@ std::vector<SavedDraftImage> DraftStorageCoordinator::copySavedDraftImages(const
         // A link that leads out of the folder (or to no file) is no photo of the draft's.
         const auto readable = readableStoredImageFile(sourceDirectoryURL, image.storedFilename);
         if (!readable) refuseUnreadablePhoto(image.originalFilename);
-        const std::string storedName = copyStoredImageFile(*readable, destinationDirectoryURL);
+        const std::string storedName = copyStoredImageFile(*readable, destinationDirectoryURL, image.originalFilename);
         copies.emplace_back(Uuid::random(), image.originalFilename, storedName, image.rotationDegrees);
     }
     return copies;

@@ -69,14 +69,16 @@ public:
     /// stored name). 4102: a photo to copy has no file. 4103: a folder lies where
     /// a draft file belongs. 4104: a photo's stored name is not a plain file name.
     /// 4105: a photo folder is a symbolic link. 4106: a photo's file, links
-    /// resolved, is no regular file inside its folder.
+    /// resolved, is no regular file inside its folder. 4107: a photo could not
+    /// be read, or its copy could not be written (a full disk, a read-only folder).
     enum class Code {
         missingRowSourceImage = 4101,
         missingSourceImage = 4102,
         storageFileIsDirectory = 4103,
         unsafeStoredImageName = 4104,
         linkedPhotoFolder = 4105,
-        photoOutsideFolder = 4106
+        photoOutsideFolder = 4106,
+        photoNotCopied = 4107
     };
 
     DraftStorageError(Code code, const std::string& description);
@@ -275,9 +277,15 @@ struct DraftStorageCoordinator {
     /// the source has none) and returns that name. The source may be any file
     /// (a photo the seller imports); a destination folder that is a symbolic
     /// link is refused (4105). Callers copying a stored photo check it first
-    /// with readableStoredImageFile.
+    /// with readableStoredImageFile. The copy is written under a temporary
+    /// name in the folder and renamed once whole, so no part of a photo ever
+    /// lies under a stored name, and a failed copy leaves nothing. A failure
+    /// (4107) names the photo by `photoName` (the source's file name when
+    /// empty), and tells whether it could not be read or the folder could not
+    /// take it, in the system's words ("No space left on device").
     static std::string copyStoredImageFile(const std::filesystem::path& sourceFileURL,
-                                           const std::filesystem::path& destinationDirectoryURL);
+                                           const std::filesystem::path& destinationDirectoryURL,
+                                           std::string_view photoName = {});
 
     /// Moves a published draft into the published history: copies its photos
     /// into "published-images", writes both files, and returns the new lists.

@@ -6,28 +6,37 @@
 
 namespace quendral::MassUpdateSheetRules {
 
-std::string subtitle(int selectionCount) { return std::to_string(selectionCount) + " draft(s) selected"; }
+namespace {
+
+/// "1 draft", "36 drafts": a count read as a word, as everywhere else.
+std::string counted(long long count, std::string_view noun)
+{
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
+} // namespace
+
+std::string subtitle(int selectionCount) { return counted(selectionCount, "draft") + " selected"; }
 
 std::string confirmationTitle(int selectionCount)
 {
-    return "Apply bulk updates to " + std::to_string(selectionCount) + " drafts?";
+    return "Apply bulk updates to " + counted(selectionCount, "draft") + "?";
 }
 
 std::string applyProgressText(std::size_t doneCount, std::size_t totalCount, bool isPostRunBulkMode)
 {
     return std::string(isPostRunBulkMode ? "Updating " : "Saving ") + std::to_string(doneCount) + " of " +
-           std::to_string(totalCount) + " draft(s)\u2026";
+           counted(static_cast<long long>(totalCount), "draft") + "\u2026";
 }
 
 std::string confirmationMessage(int selectionCount, bool isPostRunBulkMode)
 {
-    const std::string count = std::to_string(selectionCount);
     if (isPostRunBulkMode) {
-        return "You are about to overwrite selected fields on " + count +
-               " draft-queue listings. This updates the current draft state immediately.";
+        return "You are about to overwrite selected fields on " + counted(selectionCount, "draft-queue listing") +
+               ". This updates the current draft state immediately.";
     }
-    return "You are about to overwrite selected fields on " + count +
-           " saved drafts. This action saves immediately and cannot be undone.";
+    return "You are about to overwrite selected fields on " + counted(selectionCount, "saved draft") +
+           ". This action saves immediately and cannot be undone.";
 }
 
 std::optional<EbayDraftPublishStructureMode> selectedPublishStructureMode(

@@ -18,15 +18,15 @@ inline constexpr std::string_view title = "Mass Update Drafts";
 inline constexpr std::string_view noSelectionMessage = "Select at least one draft.";
 inline constexpr std::string_view noEnabledFieldMessage = "Enable at least one field to update.";
 
-/// "3 draft(s) selected".
+/// "1 draft selected", "3 drafts selected".
 std::string subtitle(int selectionCount);
-/// "Apply bulk updates to 3 drafts?" (the plural stays for one).
+/// "Apply bulk updates to 3 drafts?" ("1 draft" for one).
 std::string confirmationTitle(int selectionCount);
 /// The saved drafts' or the draft queue's warning.
 std::string confirmationMessage(int selectionCount, bool isPostRunBulkMode);
 
-/// While an update runs: "Saving 120 of 500 draft(s)…" for saved drafts,
-/// "Updating 120 of 500 draft(s)…" for the draft queue.
+/// While an update runs: "Saving 120 of 500 drafts…" for saved drafts,
+/// "Updating 120 of 500 drafts…" for the draft queue.
 std::string applyProgressText(std::size_t doneCount, std::size_t totalCount, bool isPostRunBulkMode);
 
 /// The mode every selected draft shares; nothing for none or a mix.

@@ -35,30 +35,48 @@ inline constexpr const char* canceledLabel = "Save canceled";
 inline constexpr const char* failedLabel = "Save failed";
 inline constexpr const char* finishedBeforeCancelLabel = "Saved before the Cancel";
 
-/// How a Cancel that stopped the saves is told, and the title it is told under.
-inline constexpr const char* canceledSentence = "The save was canceled, so no draft was saved.";
+/// The title a Cancel that stopped a save is told under.
 inline constexpr const char* canceledTitle = "Draft Save Canceled";
 
 /// What became of the saves the wait waited for.
 struct Ended {
     /// Whether the seller pressed the wait's Cancel.
     bool cancelAsked = false;
-    /// Saves that stopped with nothing saved.
+    /// Saves that stopped with nothing saved, and the rows they would have saved.
     int stopped = 0;
+    int stoppedRows = 0;
     /// Drafts the others put in the list.
     int savedDrafts = 0;
     /// Saves whose every row failed.
     int failed = 0;
 };
 
-/// How the wait's lock ends, and the sentence the seller reads where they are
-/// (none when the save tells its own outcome). `seller` names the workspace
-/// the saves were made in; empty for the work saved before signing in.
+/// How the wait's lock ends, whatever the seller pressed.
 struct Ending {
     AppOperationStatus status;
     std::string progressLabel;
-    std::optional<std::string> told;
 };
-Ending ending(const Ended& ended, const std::string& seller);
+Ending ending(const Ended& ended);
+
+/// Where the saves' drafts and rows are once the workspace change has run:
+/// the seller workspace that holds them now, by the name the seller knows it
+/// by ("the workspace used before signing in" for the pending one), or the one
+/// they were made in when the change deleted it, and them with it.
+struct Whereabouts {
+    std::string workspace;
+    bool deleted = false;
+};
+
+/// The sentence the seller reads where they pressed Cancel, made once the
+/// change has run; none when Cancel was not pressed (a save tells its own
+/// outcome, a failed save its own reason). `canceled` when the Cancel stopped
+/// a save: that is told in its own look, never as a failure.
+struct Told {
+    std::string sentence;
+    bool canceled = false;
+
+    friend bool operator==(const Told&, const Told&) = default;
+};
+std::optional<Told> told(const Ended& ended, const Whereabouts& where);
 
 } // namespace quendral::DraftSaveWaitRules

@@ -96,4 +96,24 @@ std::vector<std::string> storedFilenames(const WorkflowWorkspaceState& state)
     return names;
 }
 
+StoredWorkflowWorkspaces joined(StoredWorkflowWorkspaces kept, const StoredWorkflowWorkspaces& added)
+{
+    for (const auto& [preset, from] : added) {
+        WorkflowWorkspaceState& into = kept[preset];
+        into.availableImages.insert(into.availableImages.end(), from.availableImages.begin(),
+                                    from.availableImages.end());
+        into.rows.insert(into.rows.end(), from.rows.begin(), from.rows.end());
+        into.selectedImageIDs.insert(from.selectedImageIDs.begin(), from.selectedImageIDs.end());
+        into.selectedRowImageIDsByRow.insert(from.selectedRowImageIDsByRow.begin(),
+                                             from.selectedRowImageIDsByRow.end());
+        into.rowNotesByRowID.insert(from.rowNotesByRowID.begin(), from.rowNotesByRowID.end());
+        into.rowRunResultsByRowID.insert(from.rowRunResultsByRowID.begin(), from.rowRunResultsByRowID.end());
+        into.rowQueueStatusByRowID.insert(from.rowQueueStatusByRowID.begin(), from.rowQueueStatusByRowID.end());
+        if (!into.fixedCountRowBuildPhase) into.fixedCountRowBuildPhase = from.fixedCountRowBuildPhase;
+        into.fixedCountBuiltRows.insert(into.fixedCountBuiltRows.end(), from.fixedCountBuiltRows.begin(),
+                                        from.fixedCountBuiltRows.end());
+    }
+    return kept;
+}
+
 } // namespace quendral::WorkflowWorkspaceCoordinator

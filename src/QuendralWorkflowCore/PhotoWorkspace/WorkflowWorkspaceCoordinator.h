@@ -51,5 +51,11 @@ WorkflowWorkspaceTransitionResult applyRunConfiguration(SwitchRequest request);
 /// built rows, in order, one per occurrence.
 std::vector<std::string> storedFilenames(const WorkflowWorkspaceState& state);
 
+/// The workspaces of one owner with another's added, preset by preset: the
+/// kept library, rows and built rows first, the added ones after, with
+/// everything set on them; the kept fixed-count build phase, else the added
+/// one. For work whose photo files moved into the kept owner's folder.
+StoredWorkflowWorkspaces joined(StoredWorkflowWorkspaces kept, const StoredWorkflowWorkspaces& added);
+
 } // namespace WorkflowWorkspaceCoordinator
 } // namespace quendral

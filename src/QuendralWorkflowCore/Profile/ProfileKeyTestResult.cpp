@@ -22,6 +22,15 @@ KeyTestResult taxonomyRefreshSucceeded(std::string_view summary)
 
 KeyTestResult failure(std::string message) { return KeyTestResult::failure(std::move(message)); }
 
+KeyTestResult canceled(std::string title, std::string message)
+{
+    KeyTestResult result;
+    result.message = std::move(message);
+    result.failureTitle = std::move(title);
+    result.isCanceledBySeller = true;
+    return result;
+}
+
 KeyTestResult permissionUpgradeRequired(EbayEnvironment environment,
                                         const std::optional<SellerWorkspaceID>& activeWorkspaceID,
                                         const std::vector<SellerWorkspaceSummary>& workspaces)
@@ -52,6 +61,12 @@ Presentation presentation(const KeyTestResult& result)
         shown.tint = ProfileStatusTint::success;
         shown.heading = "Success";
         if (!text::isBlank(result.message)) shown.message = result.message;
+        shown.minimumHeight = 230;
+    } else if (result.isCanceledBySeller) {
+        shown.symbol = "xmark.circle";
+        shown.tint = ProfileStatusTint::mutedInk;
+        shown.heading = result.failureTitle;
+        shown.message = result.message;
         shown.minimumHeight = 230;
     } else {
         shown.symbol = "exclamationmark.triangle.fill";

@@ -27,6 +27,9 @@ struct KeyTestResult {
     /// Set by the permission notice: offers to reauthorize that environment's
     /// account and tints the failure as a warning.
     std::optional<EbayEnvironment> updatePermissionsEnvironment;
+    /// What the seller's own Cancel ended, told under `failureTitle` in the
+    /// muted look: a Cancel is no failure.
+    bool isCanceledBySeller = false;
 
     /// A failure titled "Test Failed".
     static KeyTestResult failure(std::string message)
@@ -49,6 +52,8 @@ KeyTestResult fromOutcome(const ProfileKeyTestOutcome& outcome);
 /// "Seller marketplace taxonomy refresh complete." and the store's summary on the next line.
 KeyTestResult taxonomyRefreshSucceeded(std::string_view summary);
 KeyTestResult failure(std::string message);
+/// What a Cancel the seller pressed ended, under its own title.
+KeyTestResult canceled(std::string title, std::string message);
 
 /// The notice that the seller's grant lacks a permission the program needs,
 /// naming the environment's active workspace (its trimmed user name, else

@@ -7,6 +7,7 @@
 #include "QuendralWorkflowCore/DraftEditing/DraftSaveWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftBulkPublishWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/DraftPublishing/DraftPublishConfirmationCoordinator.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunWiringUtilities.h"
 
 namespace quendral::WorkspaceDialogTexts {
 
@@ -46,16 +47,23 @@ WorkspaceDialogContent runConfirmation(RunPresetID workflowPreset, const std::st
 } // namespace
 
 std::optional<WorkspaceDialogContent> errorAlert(const std::optional<std::string>& lastErrorMessage,
-                                                 const std::optional<std::string>& preRunWarningMessage)
+                                                 const std::optional<std::string>& preRunWarningMessage,
+                                                 const std::optional<std::string>& sellerWorkspaceNotice)
 {
-    if (!lastErrorMessage && !preRunWarningMessage) return std::nullopt;
-    std::string title = "Notice";
-    if (lastErrorMessage)
-        title = text::localizedCaseInsensitiveContains(*lastErrorMessage, "API balance is empty")
-                    ? "AI Provider Balance Is Empty"
-                    : "Something Went Wrong";
-    return WorkspaceDialogContent{
-        std::move(title), lastErrorMessage ? *lastErrorMessage : *preRunWarningMessage, {plainDialogButton("OK")}};
+    if (lastErrorMessage) {
+        return WorkspaceDialogContent{text::localizedCaseInsensitiveContains(*lastErrorMessage, "API balance is empty")
+                                          ? "AI Provider Balance Is Empty"
+                                          : "Something Went Wrong",
+                                      *lastErrorMessage,
+                                      {plainDialogButton("OK")}};
+    }
+    if (!preRunWarningMessage && !sellerWorkspaceNotice) return std::nullopt;
+    if (!preRunWarningMessage)
+        return WorkspaceDialogContent{
+            std::string(sellerWorkspaceNoticeTitle), *sellerWorkspaceNotice, {plainDialogButton("OK")}};
+    std::optional<std::string> message = preRunWarningMessage;
+    if (sellerWorkspaceNotice) message = RunWiringUtilities::mergedWarning(message, *sellerWorkspaceNotice);
+    return WorkspaceDialogContent{"Notice", std::move(*message), {plainDialogButton("OK")}};
 }
 
 WorkspaceDialogContent exactDuplicateAlert(const DraftExactDuplicateAlertContext& context)

@@ -44,11 +44,14 @@ namespace WorkspaceDialogTexts {
 
 // --- Alerts ---------------------------------------------------------------------------
 
-/// The store's last error, else its pre-run warning, under "Notice", "AI
-/// Provider Balance Is Empty" or "Something Went Wrong"; nothing while both
-/// are absent.
+/// The store's last error, else its pre-run warning and the seller workspace's
+/// news (a sign-in's, or what start-up finished of one), under "AI Provider
+/// Balance Is Empty" or "Something Went Wrong" for an error, "About Your
+/// Seller Workspace" for the news alone, else "Notice"; nothing while all are absent.
 std::optional<WorkspaceDialogContent> errorAlert(const std::optional<std::string>& lastErrorMessage,
-                                                 const std::optional<std::string>& preRunWarningMessage);
+                                                 const std::optional<std::string>& preRunWarningMessage,
+                                                 const std::optional<std::string>& sellerWorkspaceNotice = {});
+inline constexpr std::string_view sellerWorkspaceNoticeTitle = "About Your Seller Workspace";
 /// "Already Saved", with "Open Existing Draft" and "OK".
 WorkspaceDialogContent exactDuplicateAlert(const DraftExactDuplicateAlertContext& context);
 WorkspaceDialogContent bulkPublishFailureAlert(const DraftBulkPublishFailureAlertContext& context);

@@ -155,9 +155,10 @@ TEST_F(AccountDataSyncTest, TheMergeOfDraftsSavedBeforeSigningInIsStillToldOnceT
                                "held in both with different contents shows its newer save and keeps the other among "
                                "its versions.";
     EXPECT_EQ(timesTold(merged), 1u);
-    const auto alert = WorkspaceDialogTexts::errorAlert(store().lastErrorMessage(), store().sellerWorkspaceNotice());
+    const auto alert = WorkspaceDialogTexts::errorAlert(store().lastErrorMessage(), std::nullopt,
+                                                        store().sellerWorkspaceNotice());
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title, "Notice");
+    EXPECT_EQ(alert->title, "About Your Seller Workspace");
     EXPECT_EQ(alert->message, merged);
     ASSERT_EQ(store().drafts()->savedDrafts().size(), 1u);
     EXPECT_EQ(store().drafts()->savedDrafts()[0].editorSnapshot.title, "Lamp, rewired");

@@ -220,7 +220,7 @@ TEST_F(MassUpdateJourneyEndToEndTest, TenMarkedCardsGetAPricePolicyAndConditionI
     click(QStringLiteral("savedDraftsUpdate"));
     QQuickItem* subtitle = waitForItem(QStringLiteral("massUpdateSubtitle"));
     ASSERT_TRUE(subtitle) << "the mass update sheet shows";
-    EXPECT_EQ(textOf(subtitle), QStringLiteral("10 draft(s) selected"));
+    EXPECT_EQ(textOf(subtitle), QStringLiteral("10 drafts selected"));
     EXPECT_EQ(subtitle->window()->title(), QStringLiteral("Mass Update Drafts"));
 
     // The price, typed with a decimal comma.

@@ -8,8 +8,10 @@
 // window closed or a SIGTERM to a real process, ends at once with nothing of
 // the save written and the switch not half made.
 
+#include <QColor>
 #include <QQuickItem>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,8 @@
 
 #include <unistd.h>
 
+#include "QuendralMornex/Components/AppPalette.h"
+#include "QuendralMornex/Components/AppTypography.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftSaveOrchestration.h"
 #include "QuendralMornex/Journeys/JourneyHarness.h"
@@ -34,6 +38,7 @@
 #include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
+#include "QuendralMornex/Store/SellerWorkspaceNoticeFile.h"
 #include "QuendralMornex/StoreShared/DataFolderLock.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
@@ -176,11 +181,24 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
         QQuickItem* message = itemInAnyWindow(QStringLiteral("keyTestResultMessage"));
         return message && message->isVisible();
     }));
-    EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultHeading"))),
-              QStringLiteral("Draft Save Canceled"));
+    QQuickItem* heading = itemInAnyWindow(QStringLiteral("keyTestResultHeading"));
+    EXPECT_EQ(shownText(heading), QStringLiteral("Draft Save Canceled"));
     EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultMessage"))),
-              QStringLiteral("The save was canceled, so no draft was saved. The rows stay in the Draft Queue of "
+              QStringLiteral("The save was canceled, so no draft was saved. The row stays in the Draft Queue of "
                              "vintage_finds_co."));
+    // The seller's own Cancel in the muted look, no warning triangle in red.
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->property("color").value<QColor>(), AppPalette::mutedInk());
+    EXPECT_NE(shownText(itemInAnyWindow(QStringLiteral("keyTestResultSymbol"))),
+              AppSymbols::glyphFor("exclamationmark.triangle.fill"));
+    // Over the sheet it answers, centred on it, not at the screen's corner.
+    QWindow* sheetWindow = itemInAnyWindow(QStringLiteral("profileSheetView"))->window();
+    QWindow* resultWindow = heading->window();
+    ASSERT_NE(resultWindow, sheetWindow);
+    EXPECT_EQ(resultWindow->transientParent(), sheetWindow);
+    EXPECT_LE((resultWindow->geometry().center() - sheetWindow->geometry().center()).manhattanLength(), 4)
+        << "result at " << resultWindow->x() << "," << resultWindow->y() << ", sheet at " << sheetWindow->x() << ","
+        << sheetWindow->y();
     screenshot(QStringLiteral("2-cancel-told-over-the-sheet"));
     click(QStringLiteral("keyTestResult_ok"));
     EXPECT_TRUE(waitUntil([&] { return !view().overlayCard()->isShown(); }));
@@ -210,6 +228,24 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     expectNothingOfTheSaveIn(appDirectoryURL, sellerT);
     relaunch();
     EXPECT_TRUE(isActive(sellerS)) << "the switch did not half happen";
+}
+
+// What a start-up finished of a sign-in cut short is kept until the seller
+// has seen it; the next launch shows it under a title that says what it is
+// about, not a bare "Notice".
+TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, TheStartUpNoticeSaysWhatItIsAbout)
+{
+    const std::string told = "The drafts saved before signing in were merged with this seller's drafts.";
+    SellerWorkspaceNoticeFile::write(appDirectoryURL / "seller-workspaces", told);
+    launch();
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* message = itemInAnyWindow(QStringLiteral("errorAlertMessage"));
+        return message && message->isVisible();
+    }));
+    EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("errorAlertTitle"))),
+              QStringLiteral("About Your Seller Workspace"));
+    EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("errorAlertMessage"))), QString::fromStdString(told));
+    screenshot(QStringLiteral("3-start-up-notice"));
 }
 
 // The child: the application, its switch waiting for the save, until a

@@ -165,7 +165,7 @@ Item {
     view().draftWorkflows()->presentDraftMassUpdateSheet();
     ASSERT_TRUE(scene->waitUntil([&] { return sheetWindow() && sheetWindow()->isVisible(); }));
     EXPECT_FALSE(sheet().isPostRunBulkMode());
-    EXPECT_EQ(sheet().subtitle(), QStringLiteral("3 draft(s) selected"));
+    EXPECT_EQ(sheet().subtitle(), QStringLiteral("3 drafts selected"));
     EXPECT_EQ(sheet().loadTaskKey(), QStringLiteral("production|EBAY_US|businessPolicies"));
 
     enable(Field::price);
@@ -283,7 +283,7 @@ TEST_F(MassUpdateEndToEndTest, TwoQueueRowsGetAQuantityWithoutTouchingSavedDraft
     view().draftWorkflows()->presentDraftMassUpdateSheet();
     ASSERT_TRUE(drafts().showingSavedDraftMassUpdateSheet);
     ASSERT_TRUE(sheet().isPostRunBulkMode());
-    EXPECT_EQ(sheet().subtitle(), QStringLiteral("2 draft(s) selected"));
+    EXPECT_EQ(sheet().subtitle(), QStringLiteral("2 drafts selected"));
     enable(Field::quantity);
     write(Field::quantity, "3 pcs");
     EXPECT_EQ(drafts().savedDraftMassUpdateForm.quantity.value, "3");

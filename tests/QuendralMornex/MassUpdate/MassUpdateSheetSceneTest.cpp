@@ -139,7 +139,7 @@ TEST_F(MassUpdateSheetSceneTest, BusinessPolicyLegacyAndMixedSelections)
         EXPECT_GE(sheetWindow()->height(), 900);
         ASSERT_TRUE(sheetItem(QStringLiteral("massUpdateSubtitle")));
         EXPECT_EQ(sheetItem(QStringLiteral("massUpdateSubtitle"))->property("text").toString().toStdString(),
-                  std::to_string(c.modes.size()) + " draft(s) selected");
+                  std::to_string(c.modes.size()) + (c.modes.size() == 1 ? " draft selected" : " drafts selected"));
         EXPECT_TRUE(sheetItem(QString::fromLatin1(c.shown))) << c.screenshot;
         EXPECT_FALSE(sheetItem(QString::fromLatin1(c.hidden))) << c.screenshot;
         EXPECT_FALSE(sheetItem(QStringLiteral("massUpdateSaveButton"))->isEnabled()) << "every field off";
@@ -170,7 +170,7 @@ TEST_F(MassUpdateSheetSceneTest, TickPriceTypeAnAmountSaveAndGoBack)
         return title && title->isVisible();
     }));
     EXPECT_EQ(sheetItem(QStringLiteral("massUpdateConfirmationTitle"))->property("text").toString(),
-              QStringLiteral("Apply bulk updates to 1 drafts?"));
+              QStringLiteral("Apply bulk updates to 1 draft?"));
     screenshot(QStringLiteral("MassUpdateSheet-confirmation"));
     click(QStringLiteral("massUpdateGoBackButton"));
     ASSERT_TRUE(scene->waitUntil([&] { return !drafts().showingSavedDraftMassUpdateConfirmation; }));
@@ -204,7 +204,7 @@ TEST_F(MassUpdateSheetSceneTest, AnUpdateShowsItsProgressUntilItEnds)
     ASSERT_TRUE(progress);
     EXPECT_TRUE(progress->isVisible());
     EXPECT_EQ(sheetItem(QStringLiteral("massUpdateProgressText"))->property("text").toString(),
-              QStringLiteral("Saving 1 of 12 draft(s)\u2026"));
+              QStringLiteral("Saving 1 of 12 drafts\u2026"));
     EXPECT_FALSE(sheetItem(QStringLiteral("massUpdateSaveButton"))->isEnabled());
     EXPECT_FALSE(sheetItem(QStringLiteral("massUpdateCancelButton"))->isEnabled());
     screenshot(QStringLiteral("MassUpdateSheet-applying"));

@@ -91,8 +91,8 @@ TEST_F(MassUpdateSheetTest, OpeningNeedsASelectionAndCountsIt)
     addDraft("Shade", EbayDraftPublishStructureMode::businessPolicies, false);
     open();
     ASSERT_TRUE(drafts().showingSavedDraftMassUpdateSheet);
-    EXPECT_EQ(sheet->subtitle(), "1 draft(s) selected");
-    EXPECT_EQ(sheet->confirmationTitle(), "Apply bulk updates to 1 drafts?");
+    EXPECT_EQ(sheet->subtitle(), "1 draft selected");
+    EXPECT_EQ(sheet->confirmationTitle(), "Apply bulk updates to 1 draft?");
     EXPECT_FALSE(sheet->isPostRunBulkMode());
     EXPECT_TRUE(shows("Shipping policy"));
     EXPECT_FALSE(shows("Returns"));
@@ -212,13 +212,13 @@ TEST_F(MassUpdateSheetTest, AnUpdateOfManyDraftsRunsOverTurnsAndWritesTheFileOnc
     EXPECT_TRUE(drafts().showingSavedDraftMassUpdateSheet);
     EXPECT_FALSE(sheet->showingConfirmation());
     EXPECT_FALSE(sheet->canApply());
-    EXPECT_EQ(sheet->applyProgressText(), "Saving 1 of 4 draft(s)\u2026");
+    EXPECT_EQ(sheet->applyProgressText(), "Saving 1 of 4 drafts\u2026");
     EXPECT_DOUBLE_EQ(sheet->applyProgress(), 0.25);
     // No second update while one runs.
     sheet->save();
     EXPECT_FALSE(sheet->showingConfirmation());
     sheet->continueAndApply();
-    EXPECT_EQ(sheet->applyProgressText(), "Saving 1 of 4 draft(s)\u2026");
+    EXPECT_EQ(sheet->applyProgressText(), "Saving 1 of 4 drafts\u2026");
 
     ASSERT_TRUE(testing_support::processEventsUntil(
         [&] { return !sheet->applying() && !store().drafts()->files().hasPendingSavedDraftWrites(); }));
@@ -375,7 +375,7 @@ TEST_F(MassUpdateSheetTest, RowsFollowTheFormAndTheSelection)
 
     // A business-policy draft joins the selection: the mode-specific rows make way for the notice.
     addDraft("Shade", EbayDraftPublishStructureMode::businessPolicies);
-    EXPECT_EQ(sheet->subtitle(), "2 draft(s) selected");
+    EXPECT_EQ(sheet->subtitle(), "2 drafts selected");
     EXPECT_FALSE(shows("Postal code"));
     EXPECT_FALSE(shows("Returns"));
     EXPECT_TRUE(shows(std::string(MassUpdateFieldList::mixedModeNotice)));
@@ -423,7 +423,7 @@ TEST_F(MassUpdateSheetTest, TheDraftQueuesRowsGetWorkingCopiesAndStatusLinesOnly
     sheet->setApplyTurnBudget(std::chrono::microseconds(0));
     sheet->continueAndApply();
     EXPECT_TRUE(sheet->applying());
-    EXPECT_EQ(sheet->applyProgressText(), "Updating 1 of 2 draft(s)\u2026");
+    EXPECT_EQ(sheet->applyProgressText(), "Updating 1 of 2 drafts\u2026");
     EXPECT_EQ(view->viewState().operationsState().postRunDraftUploadStatusByRowID.size(), 1U);
     EXPECT_FALSE(drafts().postRunDraftMassUpdateStatusMessage);
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sheet->applying(); }));

@@ -79,7 +79,7 @@ TEST_F(PhotoImportTest, LibraryImportCopiesEachFileUnderItsIdAndSortsTheLibrary)
                   files::readTextFile(picked.path() / image.originalFilename));
     }
     EXPECT_TRUE(library().selectedImageIDs().empty());
-    EXPECT_EQ(message().rfind("missing.jpg: ", 0), 0u) << message();
+    EXPECT_EQ(message(), "The photo missing.jpg could not be read: No such file or directory.");
     EXPECT_EQ(message().find('\n'), std::string::npos);
     EXPECT_EQ(message().find(picked.path().string()), std::string::npos);
 
@@ -144,11 +144,10 @@ TEST_F(PhotoImportTest, RowImportTakesWhatFitsAndSelectsOnlyTheNewPhotos)
     ASSERT_EQ(otherImages.size(), 3u);
     EXPECT_EQ(otherImages[1].originalFilename, "y1.jpg");
     EXPECT_EQ(otherImages[2].originalFilename, "y2.jpg");
-    EXPECT_EQ(message().rfind("gone.jpg: ", 0), 0u) << message();
-    EXPECT_EQ(message().find('\n'), std::string::npos);
+    EXPECT_EQ(message(), "The photo gone.jpg could not be read: No such file or directory.");
 
     EXPECT_FALSE(store().photoLibrary()->importImagesIntoRow({picked.path() / "gone.jpg"}, other, std::nullopt));
-    EXPECT_EQ(message().rfind("gone.jpg: ", 0), 0u);
+    EXPECT_EQ(message(), "The photo gone.jpg could not be read: No such file or directory.");
     store().runs()->setIsRunningRows(true);
     EXPECT_FALSE(store().photoLibrary()->importImagesIntoRow({pickedFile("z.jpg")}, other, std::nullopt));
 }

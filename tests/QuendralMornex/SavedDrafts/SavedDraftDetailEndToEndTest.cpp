@@ -162,5 +162,37 @@ TEST_F(SavedDraftDetailEndToEndTest, PhotosRestoreAndPublishFromTheDetail)
     EXPECT_FALSE(onDisk());
 }
 
+// The seller saves a ready draft, then clears its price: the bar says the
+// draft needs attention, and its save line says so too, never "Ready to list
+// on eBay." beneath it.
+TEST_F(SavedDraftDetailEndToEndTest, TheSaveLineTellsTheReadinessTheDraftHasNow)
+{
+    app = std::make_unique<QuendralMornexApp>(environment(),
+                                              testing_support::updateControllerCheckingAt("http://127.0.0.1:9/"));
+    adoptStore(app->store());
+    prepareSellerAndDraft();
+    draft = *store().drafts()->savedDraftWithID(draft.id);
+    view().viewState().updateDraftsState([&](DraftsViewState& state) {
+        state.filteredSavedDraftsCache = SharedCache(std::vector<Uuid>{draft.id});
+        state.selectedSavedDraftID = draft.id;
+    });
+    ASSERT_TRUE(bar().isReady()) << bar().readinessIssues().join(" | ").toStdString();
+    ListingEditorSnapshot retitled = draft.editorSnapshot;
+    retitled.title = "Brass lamp, rewired";
+    view().draftWorkingCopies()->setSavedDraftWorkingSnapshot(draft.id, retitled, draft.editorSnapshot);
+    ASSERT_TRUE(view().savedDraftAutosave()->saveSavedDraftEdits(draft.id, draft.editorSnapshot, draft.images,
+                                                                 SavedDraftSaveOrigin::manual));
+    ASSERT_TRUE(processEventsUntil([&] { return bar().statusMessage() == "Draft saved. Ready to list on eBay."; }, 10s))
+        << bar().statusMessage().toStdString();
+
+    ListingEditorSnapshot priceless = retitled;
+    priceless.listPrice = "";
+    view().draftWorkingCopies()->setSavedDraftWorkingSnapshot(draft.id, priceless, retitled);
+    ASSERT_TRUE(processEventsUntil([&] { return !bar().isReady(); }, 10s));
+    const int issues = static_cast<int>(bar().readinessIssues().size());
+    EXPECT_EQ(bar().statusMessage().toStdString(),
+              "Draft saved. Not ready for eBay (" + std::to_string(issues) + (issues == 1 ? " issue)." : " issues)."));
+}
+
 } // namespace
 } // namespace quendral

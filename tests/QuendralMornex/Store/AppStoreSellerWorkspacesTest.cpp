@@ -143,12 +143,11 @@ TEST_F(AppStoreSellerWorkspacesTest, SigningInMovesThePendingWorkIntoTheSellersW
     EXPECT_EQ(appStore.sellerWorkspaces(EbayEnvironment::production)[0].registrationMarketplaceID, "EBAY_US");
     EXPECT_EQ(workspaces().loadRegistry().workspaces.size(), 1u);
 
-    // The photo library shown before stays with the pending owner; the seller's own is empty.
-    EXPECT_TRUE(appStore.photoLibrary()->availableImages().empty());
+    // The photo library shown before moved with its photo folder: the seller finds it in their own.
+    ASSERT_EQ(appStore.photoLibrary()->availableImages().size(), 1u);
+    EXPECT_EQ(appStore.photoLibrary()->availableImages()[0].id, photo.id);
     EXPECT_EQ(appStore.photoLibrary()->currentWorkflowWorkspaceOwnerKey(), seller.id());
-    const auto& byOwner = appStore.photoLibrary()->workflowWorkspaceStatesByOwnerKey();
-    ASSERT_TRUE(byOwner.contains("pending::production"));
-    EXPECT_EQ(byOwner.at("pending::production").at(RunPresetID::generalItemIdentification).availableImages.size(), 1u);
+    EXPECT_FALSE(appStore.photoLibrary()->workflowWorkspaceStatesByOwnerKey().contains("pending::production"));
 }
 
 TEST_F(AppStoreSellerWorkspacesTest, ASignInWhosePendingFilesClashIsRefusedNamingThemAndChangesNothing)

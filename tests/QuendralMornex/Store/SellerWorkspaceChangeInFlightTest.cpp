@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -150,7 +151,8 @@ TEST(SellerWorkspaceChangeInFlightTest, AChangeWhileASaveCopiesItsPhotosLandsThe
                 [&] { changed = nullptr; }, [&](std::exception_ptr error) { changed = error; });
         } else {
             store.changeSellerWorkspaceOnceDraftSavesSettle(
-                change, [&](std::exception_ptr error, const std::optional<std::string>&) { changed = error; });
+                change,
+                [&](std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>&) { changed = error; });
         }
         const auto waitShown = [&] {
             return std::any_of(store.operationLocks().begin(), store.operationLocks().end(),
@@ -277,9 +279,9 @@ TEST(SellerWorkspaceChangeInFlightTest, ACancelStopsTheSaveOrTellsThatItHadFinis
             if (act == Change::switchToT) {
                 store.changeSellerWorkspaceOnceDraftSavesSettle(
                     [&] { store.switchSellerWorkspace(sellerT); },
-                    [&](std::exception_ptr error, const std::optional<std::string>& told) {
+                    [&](std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& told) {
                         changed = error;
-                        toldOverTheSheet = told;
+                        if (told) toldOverTheSheet = told->sentence;
                     });
             } else {
                 store.jobs().start(
@@ -319,13 +321,13 @@ TEST(SellerWorkspaceChangeInFlightTest, ACancelStopsTheSaveOrTellsThatItHadFinis
                       moment.saved ? AppOperationStatus::Kind::succeeded : AppOperationStatus::Kind::canceled);
             EXPECT_EQ(lock->progressLabel, moment.saved ? "Saved before the Cancel" : "Save canceled");
             EXPECT_EQ(store.lastErrorMessage(), std::nullopt);
-            const std::string where = act == Change::firstSignIn ? "the seller workspace they came from" : "seller-s";
+            // Named after the change: at a first sign-in the row and the draft went with the work before
+            // signing in into the seller's workspace.
             const std::string sentence =
                 moment.saved ? "The save had already finished when Cancel was pressed: 1 draft is in the Saved Drafts "
-                               "of " +
-                                   where + ", and its row has left the Draft Queue."
-                             : "The save was canceled, so no draft was saved. The rows stay in the Draft Queue of " +
-                                   where + ".";
+                               "of seller-s, and its row has left the Draft Queue."
+                             : "The save was canceled, so no draft was saved. The row stays in the Draft Queue of "
+                               "seller-s.";
             if (act == Change::switchToT) {
                 EXPECT_EQ(toldOverTheSheet.value_or(""), sentence);
             } else {
@@ -342,10 +344,8 @@ TEST(SellerWorkspaceChangeInFlightTest, ACancelStopsTheSaveOrTellsThatItHadFinis
                       std::vector<std::string>{});
             if (store.profile().activeProductionSellerWorkspaceID != sellerS) store.switchSellerWorkspace(sellerS);
             EXPECT_EQ(store.drafts()->savedDrafts().size(), moment.saved ? 1u : 0u);
-            if (act != Change::firstSignIn) {
-                EXPECT_EQ(store.photoLibrary()->rows().size(), moment.saved ? 0u : 1u)
-                    << "the row stays queued when nothing was saved";
-            }
+            EXPECT_EQ(store.photoLibrary()->rows().size(), moment.saved ? 0u : 1u)
+                << "the row stays queued when nothing was saved, where the sentence says";
         }
     }
 }
@@ -382,7 +382,7 @@ TEST(SellerWorkspaceChangeInFlightTest, AFailedCopyEndsTheWaitAsFailed)
     std::optional<std::exception_ptr> changed;
     store.changeSellerWorkspaceOnceDraftSavesSettle(
         [&] { store.switchSellerWorkspace(sellerT); },
-        [&](std::exception_ptr error, const std::optional<std::string>& told) {
+        [&](std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& told) {
             changed = error;
             EXPECT_EQ(told, std::nullopt);
         });
@@ -435,7 +435,7 @@ TEST(SellerWorkspaceChangeInFlightTest, OfTwoSwitchesQueuedWhileASaveCopiesTheLa
         for (const SellerWorkspaceID& seller : {sellerT, sellerU}) {
             store.changeSellerWorkspaceOnceDraftSavesSettle(
                 [&store, seller] { store.switchSellerWorkspace(seller); },
-                [&ended, seller](std::exception_ptr error, const std::optional<std::string>&) {
+                [&ended, seller](std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>&) {
                     ended.push_back(seller.userID + (error ? " failed" : ""));
                 });
         }
@@ -447,6 +447,174 @@ TEST(SellerWorkspaceChangeInFlightTest, OfTwoSwitchesQueuedWhileASaveCopiesTheLa
         EXPECT_EQ(ended, (std::vector<std::string>{"seller-t", "seller-u"}));
         EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerU);
     }
+}
+
+/// Holds the copies of the photos whose stored names it was given, each name
+/// at its own gate; the others copy at once.
+class GatesByPhoto {
+public:
+    InFlightCopyGate& gateFor(const std::string& storedName) { return gates_[storedName]; }
+    std::string copy(const fs::path& source, const fs::path& to)
+    {
+        const auto gate = gates_.find(source.filename().string());
+        if (gate != gates_.end()) gate->second.arriveAndWait();
+        return DraftStorageCoordinator::copyStoredImageFile(source, to);
+    }
+
+private:
+    std::map<std::string, InFlightCopyGate> gates_;
+};
+
+// The seller deletes the workspace in use while its save copies, and presses
+// Cancel: the sentence is made once the deletion has run, from what is left:
+// the row (or the draft, when the copies had finished) went with the
+// workspace, and the seller is not told it stays where nothing is.
+TEST(SellerWorkspaceChangeInFlightTest, ACancelUnderADeletionTellsThatTheWorkWentWithTheWorkspace)
+{
+    const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
+    const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
+    for (const bool copiesFinished : {false, true}) {
+        SCOPED_TRACE(copiesFinished ? "Cancel after the last copy" : "Cancel at photo 3");
+        test_support::AppStoreFixture folder;
+        AppStore& store = folder.store();
+        for (const SellerWorkspaceID& seller : {sellerT, sellerS}) {
+            store.activateSellerWorkspace({.userId = seller.userID,
+                                           .username = seller == sellerS ? "Sam" : "",
+                                           .registrationMarketplaceId = "EBAY_US"},
+                                          EbayEnvironment::production);
+        }
+        const ImageRow imageRow = test_support::setRunRowReadyToSave(store, inFlightPhotoCount, "Brass lamp",
+                                                                     folder.now);
+        GatesByPhoto gates;
+        InFlightCopyGate& gate = gates.gateFor(
+            imageRow.images[copiesFinished ? inFlightPhotoCount - 1 : 2].storedFilename);
+        store.drafts()->setRowPhotoCopier([&](const fs::path& source, const fs::path& to, const CancellationToken&) {
+            return gates.copy(source, to);
+        });
+        std::optional<std::vector<Uuid>> saved;
+        store.jobs().start(
+            [&store, rowID = imageRow.id](const AsyncJobs::Context& context) {
+                return store.drafts()->saveRowsAsDrafts(context, {rowID}, {}, {});
+            },
+            [&](std::vector<Uuid> ids) { saved = std::move(ids); }, [&](std::exception_ptr) { saved.emplace(); });
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return gate.reached(); }));
+        std::optional<std::exception_ptr> changed;
+        std::optional<DraftSaveWaitRules::Told> told;
+        store.changeSellerWorkspaceOnceDraftSavesSettle(
+            [&] { store.deleteSellerWorkspace(sellerS); },
+            [&](std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& wasTold) {
+                changed = error;
+                told = wasTold;
+            });
+        ASSERT_TRUE(testing_support::processEventsUntil([&] {
+            const auto lock = inFlightWaitLock(store);
+            return lock && lock->isActive();
+        }));
+        if (copiesFinished) {
+            gate.open();
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (store.sellerWorkspaceWrites().copying() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            store.cancelAwaitedDraftSaves(inFlightWaitLock(store)->id);
+        } else {
+            store.cancelAwaitedDraftSaves(inFlightWaitLock(store)->id);
+            gate.open();
+        }
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return saved.has_value() && changed.has_value(); }));
+        ASSERT_TRUE(test_support::waitForStoreJobs(store));
+        store.drafts()->setRowPhotoCopier({});
+        EXPECT_FALSE(*changed) << errorDescription(*changed);
+
+        EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerT);
+        ASSERT_TRUE(told);
+        EXPECT_EQ(told->sentence,
+                  copiesFinished
+                      ? "The save had already finished when Cancel was pressed: 1 draft was saved in the seller "
+                        "workspace Sam, and went with it when it was deleted."
+                      : "The save was canceled, so no draft was saved. The row went with the seller workspace Sam "
+                        "when it was deleted.");
+        EXPECT_EQ(told->canceled, !copiesFinished);
+        const SellerWorkspaceStorageCoordinator storage(folder.appDirectoryURL / "seller-workspaces");
+        EXPECT_FALSE(fs::exists(storage.workspacePaths(sellerS).rootDirectoryURL));
+        EXPECT_TRUE(store.drafts()->savedDrafts().empty());
+        EXPECT_TRUE(store.photoLibrary()->rows().empty()) << "T's queue never held the row";
+    }
+}
+
+// Two saves copy while a switch waits; the first finishes, then the seller
+// presses Cancel: the seller hears of both, the draft saved and the row of
+// the other still in the queue, and finds them there.
+TEST(SellerWorkspaceChangeInFlightTest, ACancelAfterOneOfTwoSavesFinishedTellsOfBoth)
+{
+    const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
+    const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
+    test_support::AppStoreFixture folder;
+    AppStore& store = folder.store();
+    for (const SellerWorkspaceID& seller : {sellerT, sellerS}) {
+        store.activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
+                                      EbayEnvironment::production);
+    }
+    const ImageRow lamp = test_support::setRunRowReadyToSave(store, 3, "Brass lamp", folder.now);
+    const auto lampResults = store.photoLibrary()->rowRunResultsByRowID();
+    const ImageRow clock = test_support::setRunRowReadyToSave(store, inFlightPhotoCount, "Mantel clock", folder.now);
+    auto results = store.photoLibrary()->rowRunResultsByRowID();
+    results.insert(lampResults.begin(), lampResults.end());
+    store.photoLibrary()->setRows({lamp, clock});
+    store.photoLibrary()->setRowRunResultsByRowID(results);
+
+    GatesByPhoto gates;
+    InFlightCopyGate& lampGate = gates.gateFor(lamp.images[1].storedFilename);
+    InFlightCopyGate& clockGate = gates.gateFor(clock.images[2].storedFilename);
+    store.drafts()->setRowPhotoCopier(
+        [&](const fs::path& source, const fs::path& to, const CancellationToken&) { return gates.copy(source, to); });
+    int ended = 0;
+    for (const Uuid& rowID : {lamp.id, clock.id}) {
+        store.jobs().start(
+            [&store, rowID](const AsyncJobs::Context& context) {
+                return store.drafts()->saveRowsAsDrafts(context, {rowID}, {}, {});
+            },
+            [&](std::vector<Uuid> saved) {
+                // As the draft queue's save does with what it saved.
+                store.drafts()->removeRowsAfterDraftSave(saved);
+                ++ended;
+            },
+            [&](std::exception_ptr) { ++ended; });
+    }
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return lampGate.reached() && clockGate.reached(); }));
+    std::optional<std::exception_ptr> changed;
+    std::optional<DraftSaveWaitRules::Told> told;
+    store.changeSellerWorkspaceOnceDraftSavesSettle(
+        [&] { store.switchSellerWorkspace(sellerT); },
+        [&](std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& wasTold) {
+            changed = error;
+            told = wasTold;
+        });
+    ASSERT_TRUE(testing_support::processEventsUntil([&] {
+        const auto lock = inFlightWaitLock(store);
+        return lock && lock->isActive();
+    }));
+    lampGate.open();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return ended == 1; })) << "the lamp's save ends first";
+    store.cancelAwaitedDraftSaves(inFlightWaitLock(store)->id);
+    clockGate.open();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return ended == 2 && changed.has_value(); }));
+    ASSERT_TRUE(test_support::waitForStoreJobs(store));
+    store.drafts()->files().flushSavedDraftWrites();
+    store.drafts()->setRowPhotoCopier({});
+    EXPECT_FALSE(*changed) << errorDescription(*changed);
+
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->sentence,
+              "The save had already finished when Cancel was pressed: 1 draft is in the Saved Drafts of seller-s, "
+              "and its row has left the Draft Queue. The other save was canceled before it finished, so its row "
+              "stays in the Draft Queue of seller-s.");
+    EXPECT_TRUE(told->canceled);
+    EXPECT_EQ(inFlightWaitLock(store)->progressLabel, "Saved before the Cancel");
+    store.switchSellerWorkspace(sellerS);
+    ASSERT_EQ(store.drafts()->savedDrafts().size(), 1u);
+    EXPECT_EQ(store.drafts()->savedDrafts()[0].identifiedItem, "Brass lamp");
+    ASSERT_EQ(store.photoLibrary()->rows().size(), 1u);
+    EXPECT_EQ(store.photoLibrary()->rows()[0].id, clock.id);
 }
 
 } // namespace

@@ -131,9 +131,11 @@ TEST_F(WorkspaceDialogsTest, OnlyWhatTheStateSetsIsShownAndTheEntriesFollowIt)
 TEST_F(WorkspaceDialogsTest, TheSignInsNoticeShowsWithTheRunsAndOKClearsBoth)
 {
     store().setSellerWorkspaceNotice("1 copy of a draft went back to seller-s.");
-    EXPECT_EQ(dialogs->presented(Dialog::errorAlert)->title, "Notice");
+    EXPECT_EQ(dialogs->presented(Dialog::errorAlert)->title, "About Your Seller Workspace")
+        << "alone, the notice says what it is about";
     EXPECT_EQ(dialogs->presented(Dialog::errorAlert)->message, "1 copy of a draft went back to seller-s.");
     store().runs()->setPreRunWarningMessage("Two rows have no photos.");
+    EXPECT_EQ(dialogs->presented(Dialog::errorAlert)->title, "Notice");
     EXPECT_EQ(dialogs->presented(Dialog::errorAlert)->message,
               "Two rows have no photos.\n1 copy of a draft went back to seller-s.");
 

@@ -17,8 +17,15 @@ MassUpdateConditionAvailability editableAvailability()
 
 TEST(MassUpdateSheetRulesTest, Texts)
 {
-    EXPECT_EQ(Rules::subtitle(1), "1 draft(s) selected");
-    EXPECT_EQ(Rules::confirmationTitle(1), "Apply bulk updates to 1 drafts?");
+    // Counts read as words do everywhere else in the window.
+    EXPECT_EQ(Rules::subtitle(1), "1 draft selected");
+    EXPECT_EQ(Rules::subtitle(36), "36 drafts selected");
+    EXPECT_EQ(Rules::confirmationTitle(36), "Apply bulk updates to 36 drafts?");
+    EXPECT_EQ(Rules::applyProgressText(1, 1, false), "Saving 1 of 1 draft\u2026");
+    EXPECT_EQ(Rules::confirmationMessage(1, true),
+              "You are about to overwrite selected fields on 1 draft-queue listing. This updates the current draft "
+              "state immediately.");
+    EXPECT_EQ(Rules::confirmationTitle(1), "Apply bulk updates to 1 draft?");
     EXPECT_EQ(Rules::confirmationMessage(3, false),
               "You are about to overwrite selected fields on 3 saved drafts. This action saves immediately and cannot "
               "be undone.");

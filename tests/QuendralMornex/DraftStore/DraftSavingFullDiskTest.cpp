@@ -1,0 +1,191 @@
+// Saving a run row as a draft into a draft photo folder that is full (a
+// small tmpfs mounted over it) or read-only: the seller reads the true
+// reason, the folder that could not take the copy and the photo by its own
+// name, and the folder keeps nothing of the save, no part of a photo
+// included. Then the same save cut short by kill -9 at moments spread over
+// its copying: the next launch finds no temporary and no part of a photo,
+// only whole copies, and a draft saved whole or none.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/mount.h>
+
+#include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
+#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
+#include "support/AppStoreFixture.h"
+#include "support/ChildTestProcess.h"
+#include "support/RunRowReadyToSave.h"
+#include "support/ScratchFolder.h"
+#include "support/WorkspaceDraftFiles.h"
+
+namespace quendral {
+namespace {
+
+namespace fs = std::filesystem;
+
+const SellerWorkspaceID fullDiskSeller(EbayEnvironment::production, "seller-s");
+constexpr std::size_t fullDiskPhotoBytes = 96 * 1024;
+
+std::vector<std::string> fullDiskFolderFiles(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    return names;
+}
+
+/// A tmpfs over `folder` for the test's life; `mounted` false where this
+/// machine does not let the test mount one.
+struct SmallDisk {
+    fs::path folder;
+    bool mounted = false;
+    SmallDisk(fs::path at, const std::string& options, unsigned long flags) : folder(std::move(at))
+    {
+        mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", flags, options.c_str()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted) ::umount2(folder.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+};
+
+/// S signed in, with one run row of `photoCount` photos of `bytes` each.
+ImageRow fullDiskRow(AppStore& store, int photoCount, std::size_t bytes, Date now)
+{
+    store.activateSellerWorkspace({.userId = fullDiskSeller.userID, .registrationMarketplaceId = "EBAY_US"},
+                                  EbayEnvironment::production);
+    const ImageRow row = test_support::setRunRowReadyToSave(store, photoCount, "Brass lamp", now);
+    for (const ImportedImage& image : row.images)
+        files::writeAtomically(store.backings().imageDirectoryURL / image.storedFilename, std::string(bytes, 'p'));
+    return row;
+}
+
+std::vector<Uuid> saveThroughTheStore(AppStore& store, const Uuid& rowID)
+{
+    std::optional<std::vector<Uuid>> saved;
+    store.jobs().start(
+        [&store, rowID](const AsyncJobs::Context& context) {
+            return store.drafts()->saveRowsAsDrafts(context, {rowID}, {}, {});
+        },
+        [&](std::vector<Uuid> ids) { saved = std::move(ids); }, [&](std::exception_ptr) { saved.emplace(); });
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return saved.has_value(); }));
+    test_support::waitForStoreJobs(store);
+    return saved.value_or(std::vector<Uuid>{});
+}
+
+TEST(DraftSavingFullDiskTest, AFullOrReadOnlyDraftPhotoFolderIsToldTrulyAndKeepsNothingOfTheSave)
+{
+    struct Case {
+        const char* name;
+        std::string options;
+        unsigned long flags;
+        const char* reason;
+    };
+    // Room for two photos and part of the third.
+    const std::vector<Case> cases = {
+        {"a full disk", "size=256k", 0, "No space left on device"},
+        {"a read-only folder", "size=1m", MS_RDONLY, "Read-only file system"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::AppStoreFixture folder;
+        AppStore& store = folder.store();
+        const ImageRow row = fullDiskRow(store, 6, fullDiskPhotoBytes, folder.now);
+        const fs::path photos = store.backings().draftImagesDirectoryURL;
+        const SmallDisk disk(photos, c.options, c.flags);
+        if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
+
+        EXPECT_TRUE(saveThroughTheStore(store, row.id).empty());
+
+        EXPECT_EQ(store.lastErrorMessage().value_or(""),
+                  "Failed to save drafts:\nGroup " + row.id.uuidString().substr(0, 8) + ": The photo photo-" +
+                      (c.flags == MS_RDONLY ? "0" : "2") + ".jpg could not be copied into " + photos.string() + ": " +
+                      c.reason + ".");
+        EXPECT_EQ(fullDiskFolderFiles(photos), std::vector<std::string>{}) << "no copy, whole or part, stays";
+        EXPECT_TRUE(store.drafts()->savedDrafts().empty());
+        EXPECT_EQ(store.photoLibrary()->rows().size(), 1u) << "the row stays to save again";
+    }
+}
+
+constexpr const char* copyKillFolderVariable = "QUENDRAL_DRAFT_COPY_KILL_FOLDER";
+constexpr int copyKillPhotoCount = 24;
+constexpr std::size_t copyKillPhotoBytes = 1024 * 1024;
+
+// The child: the save of a row of 24 large photos, in the real store, until
+// it is killed. Skipped unless the trial below starts it.
+TEST(DraftSavingKillTrial, SavesARowOfLargePhotos)
+{
+    const char* dataFolder = std::getenv(copyKillFolderVariable);
+    if (!dataFolder) GTEST_SKIP() << "runs only as the child of the kill trial";
+    test_support::AppStoreFixture fixture;
+    fixture.appDirectoryURL = dataFolder;
+    AppStore& store = fixture.store();
+    const ImageRow row = fullDiskRow(store, copyKillPhotoCount, copyKillPhotoBytes, fixture.now);
+    test_support::printKillTrialLine(test_support::killTrialReadyLine);
+    saveThroughTheStore(store, row.id);
+    store.drafts()->files().flushSavedDraftWrites();
+    test_support::printKillTrialLine(test_support::killTrialDoneLine);
+    test_support::waitToBeKilled();
+}
+
+TEST(DraftSavingKillTest, ACopyCutShortLeavesNoPartOfAPhotoAndADraftWholeOrNone)
+{
+    const test_support::ScratchFolder scratch("copy-kill");
+    const auto environment = [](const fs::path& folder) {
+        return std::vector<std::string>{std::string(copyKillFolderVariable) + "=" + folder.string()};
+    };
+    const auto check = [](const fs::path& folder) {
+        // As the next launch finds it.
+        test_support::AppStoreFixture launch;
+        launch.appDirectoryURL = folder;
+        AppStore& store = launch.store();
+        const auto paths =
+            SellerWorkspaceStorageCoordinator(folder / "seller-workspaces").workspacePaths(fullDiskSeller);
+        ASSERT_EQ(store.profile().activeProductionSellerWorkspaceID, fullDiskSeller);
+        const std::vector<SavedListingDraft> drafts = test_support::workspaceDraftFiles(paths).loadSavedDrafts();
+        ASSERT_LE(drafts.size(), 1u);
+        if (!drafts.empty()) {
+            ASSERT_EQ(drafts[0].images.size(), static_cast<std::size_t>(copyKillPhotoCount));
+            for (const SavedDraftImage& image : drafts[0].images)
+                EXPECT_TRUE(fs::exists(paths.draftImagesDirectoryURL / image.storedFilename));
+        }
+        for (const std::string& name : fullDiskFolderFiles(paths.draftImagesDirectoryURL)) {
+            EXPECT_EQ(name.find(".tmp-"), std::string::npos) << "a temporary left: " << name;
+            EXPECT_EQ(fs::file_size(paths.draftImagesDirectoryURL / name), copyKillPhotoBytes)
+                << "part of a photo under a stored name: " << name;
+        }
+    };
+    const fs::path timed = scratch / "timed";
+    const auto took = test_support::timeChildTestStep("DraftSavingKillTrial.SavesARowOfLargePhotos",
+                                                      environment(timed));
+    ASSERT_TRUE(took) << "the save did not end";
+    check(timed);
+    constexpr int trials = 10;
+    int cutShort = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const fs::path folder = scratch / ("trial-" + std::to_string(trial));
+        const auto done = test_support::killChildTestAfter("DraftSavingKillTrial.SavesARowOfLargePhotos",
+                                                           environment(folder), *took * trial / (trials - 1));
+        EXPECT_TRUE(done) << "the child was not killed while it ran";
+        if (done && !*done) ++cutShort;
+        check(folder);
+    }
+    EXPECT_GT(cutShort, 0) << "no kill landed inside the save";
+}
+
+} // namespace
+} // namespace quendral

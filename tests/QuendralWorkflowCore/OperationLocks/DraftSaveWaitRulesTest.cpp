@@ -1,0 +1,92 @@
+#include "QuendralWorkflowCore/OperationLocks/DraftSaveWaitRules.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quendral {
+namespace {
+
+namespace Rules = DraftSaveWaitRules;
+
+// What the seller reads where they pressed Cancel: every save the wait saw,
+// counted as it is (one row, several), in the workspace that holds them once
+// the change has run, or gone with the workspace the change deleted.
+TEST(DraftSaveWaitRulesTest, TheSentenceTellsEverySaveWhereTheChangeLeftIt)
+{
+    const Rules::Whereabouts sam{.workspace = "Sam"};
+    const Rules::Whereabouts samDeleted{.workspace = "Sam", .deleted = true};
+    struct Case {
+        const char* name;
+        Rules::Ended ended;
+        Rules::Whereabouts where;
+        std::optional<Rules::Told> told;
+    };
+    const std::vector<Case> cases = {
+        {"one row canceled",
+         {.cancelAsked = true, .stopped = 1, .stoppedRows = 1},
+         sam,
+         Rules::Told{"The save was canceled, so no draft was saved. The row stays in the Draft Queue of Sam.", true}},
+        {"three rows canceled",
+         {.cancelAsked = true, .stopped = 1, .stoppedRows = 3},
+         sam,
+         Rules::Told{"The save was canceled, so no draft was saved. The rows stay in the Draft Queue of Sam.", true}},
+        {"canceled, the workspace deleted",
+         {.cancelAsked = true, .stopped = 1, .stoppedRows = 1},
+         samDeleted,
+         Rules::Told{"The save was canceled, so no draft was saved. The row went with the seller workspace Sam "
+                     "when it was deleted.",
+                     true}},
+        {"finished before the Cancel",
+         {.cancelAsked = true, .savedDrafts = 1},
+         sam,
+         Rules::Told{"The save had already finished when Cancel was pressed: 1 draft is in the Saved Drafts of Sam, "
+                     "and its row has left the Draft Queue.",
+                     false}},
+        {"finished, the workspace deleted",
+         {.cancelAsked = true, .savedDrafts = 2},
+         samDeleted,
+         Rules::Told{"The save had already finished when Cancel was pressed: 2 drafts were saved in the seller "
+                     "workspace Sam, and went with it when it was deleted.",
+                     false}},
+        {"one finished, one canceled",
+         {.cancelAsked = true, .stopped = 1, .stoppedRows = 1, .savedDrafts = 1},
+         sam,
+         Rules::Told{"The save had already finished when Cancel was pressed: 1 draft is in the Saved Drafts of Sam, "
+                     "and its row has left the Draft Queue. The other save was canceled before it finished, so its "
+                     "row stays in the Draft Queue of Sam.",
+                     true}},
+        {"one finished, two canceled",
+         {.cancelAsked = true, .stopped = 2, .stoppedRows = 2, .savedDrafts = 1},
+         sam,
+         Rules::Told{"The save had already finished when Cancel was pressed: 1 draft is in the Saved Drafts of Sam, "
+                     "and its row has left the Draft Queue. The other 2 saves were canceled before they finished, so "
+                     "their rows stay in the Draft Queue of Sam.",
+                     true}},
+        {"one failed, one canceled",
+         {.cancelAsked = true, .stopped = 1, .stoppedRows = 1, .failed = 1},
+         sam,
+         Rules::Told{"The other save was canceled before it finished, so its row stays in the Draft Queue of Sam.",
+                     true}},
+        {"failed alone: the save's own message says why", {.cancelAsked = true, .failed = 1}, sam, std::nullopt},
+        {"no Cancel pressed", {.stopped = 1, .stoppedRows = 1}, sam, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Rules::told(c.ended, c.where), c.told);
+    }
+}
+
+TEST(DraftSaveWaitRulesTest, TheLockEndsAsWhatBecameOfTheSaves)
+{
+    EXPECT_EQ(Rules::ending({.cancelAsked = true, .stopped = 1, .stoppedRows = 1, .savedDrafts = 1}).progressLabel,
+              "Saved before the Cancel");
+    EXPECT_EQ(Rules::ending({.savedDrafts = 1}).progressLabel, "Photos copied");
+    EXPECT_EQ(Rules::ending({.failed = 1}).status.kind, AppOperationStatus::Kind::failed);
+    EXPECT_EQ(Rules::ending({.cancelAsked = true, .stopped = 1}).status.kind, AppOperationStatus::Kind::canceled);
+}
+
+} // namespace
+} // namespace quendral
