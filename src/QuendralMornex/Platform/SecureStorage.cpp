@@ -1,7 +1,9 @@
 #include "QuendralMornex/Platform/SecureStorage.h"
 
+#include <glib-unix.h>
 #include <libsecret/secret.h>
 
+#include <atomic>
 #include <utility>
 
 namespace quendral {
@@ -46,7 +48,67 @@ std::string describe(int status, const std::string& operation, const std::option
     throw KeychainSecureValueStoreError(status, operation, std::move(message));
 }
 
+/// The descriptor whose readiness ends every wait; -1: none.
+std::atomic<int> waitsEndWhenReadable{-1};
+
+/// One Secret Service call, started by `start` with a cancellable and its
+/// callback, waited for in a main context of its own (the caller's thread's
+/// default for the while, so that the call's answers come to it) and ended
+/// early, as cancelled, once the descriptor of `endKeychainWaitsWhenReadable`
+/// has something to read. The keyring's own prompt (to unlock it) is part of
+/// the call, so a quit asked for then is not held behind the seller's answer.
+class KeychainCall {
+public:
+    template <typename Start>
+    explicit KeychainCall(Start&& start) : context_(g_main_context_new()), cancellable_(g_cancellable_new())
+    {
+        g_main_context_push_thread_default(context_);
+        GSource* ending = nullptr;
+        if (const int fd = waitsEndWhenReadable.load(); fd >= 0) {
+            ending = g_unix_fd_source_new(fd, G_IO_IN);
+            // GLib calls a descriptor source's callback with the descriptor and its condition first.
+            g_source_set_callback(ending, reinterpret_cast<GSourceFunc>(reinterpret_cast<void (*)()>(&cancel)),
+                                  cancellable_, nullptr);
+            g_source_attach(ending, context_);
+        }
+        start(cancellable_, &KeychainCall::finished, this);
+        while (!result_) g_main_context_iteration(context_, TRUE);
+        if (ending) {
+            g_source_destroy(ending);
+            g_source_unref(ending);
+        }
+        g_main_context_pop_thread_default(context_);
+    }
+    ~KeychainCall()
+    {
+        if (result_) g_object_unref(result_);
+        g_object_unref(cancellable_);
+        g_main_context_unref(context_);
+    }
+    KeychainCall(const KeychainCall&) = delete;
+    KeychainCall& operator=(const KeychainCall&) = delete;
+
+    GAsyncResult* result() const { return result_; }
+
+private:
+    static gboolean cancel(int, GIOCondition, gpointer cancellable)
+    {
+        g_cancellable_cancel(static_cast<GCancellable*>(cancellable));
+        return G_SOURCE_REMOVE;
+    }
+    static void finished(GObject*, GAsyncResult* result, gpointer self)
+    {
+        static_cast<KeychainCall*>(self)->result_ = G_ASYNC_RESULT(g_object_ref(result));
+    }
+
+    GMainContext* context_;
+    GCancellable* cancellable_;
+    GAsyncResult* result_ = nullptr;
+};
+
 } // namespace
+
+void endKeychainWaitsWhenReadable(int fileDescriptor) { waitsEndWhenReadable.store(fileDescriptor); }
 
 KeychainSecureValueStoreError::KeychainSecureValueStoreError(int status, std::string operation,
                                                              std::optional<std::string> platformMessage)
@@ -60,9 +122,12 @@ KeychainSecureValueStore::KeychainSecureValueStore(std::string service) : servic
 
 std::optional<SecureValueStore::Data> KeychainSecureValueStore::data(const std::string& key)
 {
+    const KeychainCall call([&](GCancellable* cancellable, GAsyncReadyCallback done, gpointer self) {
+        secret_password_lookup(itemSchema(), cancellable, done, self, "service", service_.c_str(), "account",
+                               key.c_str(), nullptr);
+    });
     GError* error = nullptr;
-    SecretValue* value = secret_password_lookup_binary_sync(itemSchema(), nullptr, &error, "service", service_.c_str(),
-                                                            "account", key.c_str(), nullptr);
+    SecretValue* value = secret_password_lookup_binary_finish(call.result(), &error);
     if (error) failWith(error, "read");
     if (!value) return std::nullopt;
     gsize length = 0;
@@ -80,19 +145,25 @@ void KeychainSecureValueStore::set(const Data& value, const std::string& key)
 {
     SecretValue* secret = secret_value_new(reinterpret_cast<const gchar*>(value.data()),
                                            static_cast<gssize>(value.size()), "application/octet-stream");
-    GError* error = nullptr;
     // Storing replaces the secret of an item with the same attributes.
-    secret_password_store_binary_sync(itemSchema(), SECRET_COLLECTION_DEFAULT, "Quendral Mornex", secret, nullptr,
-                                      &error, "service", service_.c_str(), "account", key.c_str(), nullptr);
+    const KeychainCall call([&](GCancellable* cancellable, GAsyncReadyCallback done, gpointer self) {
+        secret_password_store_binary(itemSchema(), SECRET_COLLECTION_DEFAULT, "Quendral Mornex", secret, cancellable,
+                                     done, self, "service", service_.c_str(), "account", key.c_str(), nullptr);
+    });
     secret_value_unref(secret);
+    GError* error = nullptr;
+    secret_password_store_finish(call.result(), &error);
     if (error) failWith(error, "write");
 }
 
 void KeychainSecureValueStore::removeValue(const std::string& key)
 {
+    const KeychainCall call([&](GCancellable* cancellable, GAsyncReadyCallback done, gpointer self) {
+        secret_password_clear(itemSchema(), cancellable, done, self, "service", service_.c_str(), "account",
+                              key.c_str(), nullptr);
+    });
     GError* error = nullptr;
-    secret_password_clear_sync(itemSchema(), nullptr, &error, "service", service_.c_str(), "account", key.c_str(),
-                               nullptr);
+    secret_password_clear_finish(call.result(), &error);
     if (error) failWith(error, "delete");
 }
 
