@@ -54,57 +54,74 @@ std::atomic<int> waitsEndWhenReadable{-1};
 /// One Secret Service call, started by `start` with a cancellable and its
 /// callback, waited for in a main context of its own (the caller's thread's
 /// default for the while, so that the call's answers come to it) and ended
-/// early, as cancelled, once the descriptor of `endKeychainWaitsWhenReadable`
-/// has something to read. The keyring's own prompt (to unlock it) is part of
-/// the call, so a quit asked for then is not held behind the seller's answer.
+/// early once the descriptor of `endKeychainWaitsWhenReadable` has something
+/// to read. The keyring's own prompt (to unlock it) is part of the call, so a
+/// quit asked for then is not held behind the seller's answer; nor behind
+/// the prompt's own going, which the cancelled call would wait for: the call
+/// is left unanswered, its few bytes kept for the process's last moments.
 class KeychainCall {
 public:
     template <typename Start>
-    explicit KeychainCall(Start&& start) : context_(g_main_context_new()), cancellable_(g_cancellable_new())
+    explicit KeychainCall(Start&& start) : waiting_(new Waiting)
     {
-        g_main_context_push_thread_default(context_);
+        g_main_context_push_thread_default(waiting_->context);
         GSource* ending = nullptr;
         if (const int fd = waitsEndWhenReadable.load(); fd >= 0) {
             ending = g_unix_fd_source_new(fd, G_IO_IN);
             // GLib calls a descriptor source's callback with the descriptor and its condition first.
             g_source_set_callback(ending, reinterpret_cast<GSourceFunc>(reinterpret_cast<void (*)()>(&cancel)),
-                                  cancellable_, nullptr);
-            g_source_attach(ending, context_);
+                                  waiting_->cancellable, nullptr);
+            g_source_attach(ending, waiting_->context);
         }
-        start(cancellable_, &KeychainCall::finished, this);
-        while (!result_) g_main_context_iteration(context_, TRUE);
+        start(waiting_->cancellable, &KeychainCall::finished, waiting_);
+        while (!waiting_->result && !g_cancellable_is_cancelled(waiting_->cancellable))
+            g_main_context_iteration(waiting_->context, TRUE);
         if (ending) {
             g_source_destroy(ending);
             g_source_unref(ending);
         }
-        g_main_context_pop_thread_default(context_);
+        g_main_context_pop_thread_default(waiting_->context);
     }
     ~KeychainCall()
     {
-        if (result_) g_object_unref(result_);
-        g_object_unref(cancellable_);
-        g_main_context_unref(context_);
+        // Unanswered, the call may still answer into its context: both stay.
+        if (!waiting_->result) return;
+        g_object_unref(waiting_->result);
+        g_object_unref(waiting_->cancellable);
+        g_main_context_unref(waiting_->context);
+        delete waiting_;
     }
     KeychainCall(const KeychainCall&) = delete;
     KeychainCall& operator=(const KeychainCall&) = delete;
 
-    GAsyncResult* result() const { return result_; }
+    /// The call's answer; null when a quit ended the wait first.
+    GAsyncResult* result() const { return waiting_->result; }
 
 private:
+    struct Waiting {
+        GMainContext* context = g_main_context_new();
+        GCancellable* cancellable = g_cancellable_new();
+        GAsyncResult* result = nullptr;
+    };
+
     static gboolean cancel(int, GIOCondition, gpointer cancellable)
     {
         g_cancellable_cancel(static_cast<GCancellable*>(cancellable));
         return G_SOURCE_REMOVE;
     }
-    static void finished(GObject*, GAsyncResult* result, gpointer self)
+    static void finished(GObject*, GAsyncResult* result, gpointer waiting)
     {
-        static_cast<KeychainCall*>(self)->result_ = G_ASYNC_RESULT(g_object_ref(result));
+        static_cast<Waiting*>(waiting)->result = G_ASYNC_RESULT(g_object_ref(result));
     }
 
-    GMainContext* context_;
-    GCancellable* cancellable_;
-    GAsyncResult* result_ = nullptr;
+    Waiting* waiting_;
 };
+
+/// What a call a quit ended fails with.
+[[noreturn]] void failAsEnded(const char* operation)
+{
+    throw KeychainSecureValueStoreError(G_IO_ERROR_CANCELLED, operation, std::string("Operation was cancelled"));
+}
 
 } // namespace
 
@@ -126,6 +143,7 @@ std::optional<SecureValueStore::Data> KeychainSecureValueStore::data(const std::
         secret_password_lookup(itemSchema(), cancellable, done, self, "service", service_.c_str(), "account",
                                key.c_str(), nullptr);
     });
+    if (!call.result()) failAsEnded("read");
     GError* error = nullptr;
     SecretValue* value = secret_password_lookup_binary_finish(call.result(), &error);
     if (error) failWith(error, "read");
@@ -151,6 +169,7 @@ void KeychainSecureValueStore::set(const Data& value, const std::string& key)
                                      done, self, "service", service_.c_str(), "account", key.c_str(), nullptr);
     });
     secret_value_unref(secret);
+    if (!call.result()) failAsEnded("write");
     GError* error = nullptr;
     secret_password_store_finish(call.result(), &error);
     if (error) failWith(error, "write");
@@ -162,6 +181,7 @@ void KeychainSecureValueStore::removeValue(const std::string& key)
         secret_password_clear(itemSchema(), cancellable, done, self, "service", service_.c_str(), "account",
                               key.c_str(), nullptr);
     });
+    if (!call.result()) failAsEnded("delete");
     GError* error = nullptr;
     secret_password_clear_finish(call.result(), &error);
     if (error) failWith(error, "delete");
