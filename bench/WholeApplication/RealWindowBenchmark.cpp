@@ -323,7 +323,7 @@ std::map<MainScreenMode, FirstShowReading> readFirstShowsInAFreshProcess()
                        QString::fromStdString(realWindowFolder().appDirectory.string()));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--benchmark_filter=^FirstShow/SavedDrafts$")});
+                {QStringLiteral("--benchmark_filter=^FirstShow/SavedDrafts/")});
     std::map<MainScreenMode, FirstShowReading> read;
     if (!child.waitForFinished(300'000)) {
         child.kill();
