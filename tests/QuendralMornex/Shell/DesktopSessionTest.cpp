@@ -422,12 +422,13 @@ CloseCounts closeEachLaunchOnce(const VirtualDesktop& desktop, const QString& pr
     return counts;
 }
 
-// Side by side, in turns, under the same load and the same close: each close
-// acted on and each launch ended cleanly, the application as the plain window.
+// Side by side, in turns, under the same load and the same close: each of
+// the application's closes acted on and each launch ended cleanly; the plain
+// window beside it is the reference (it too has missed closes here).
 // How soon each was acted on is printed for both (the time includes this
 // test's looking from outside, a few tool runs of tens of milliseconds each
 // on a loaded machine).
-TEST(DesktopCloseUnderLoadTest, EveryCloseIsActedOnAsAPlainQtQuickWindowActsOnIt)
+TEST(DesktopCloseUnderLoadTest, EveryCloseIsActedOnBesideAPlainQtQuickWindow)
 {
     if (!desktopToolsInstalled()) GTEST_SKIP() << "scripts/setup installs the X tools";
     const VirtualDesktop desktop(1600, 1000, false);
@@ -455,7 +456,8 @@ TEST(DesktopCloseUnderLoadTest, EveryCloseIsActedOnAsAPlainQtQuickWindowActsOnIt
     EXPECT_EQ(static_cast<int>(application.actedOnMs.size()), application.launches);
     EXPECT_EQ(application.endedCleanly, application.launches);
     for (const std::string& missed : application.missed) ADD_FAILURE() << missed;
-    EXPECT_EQ(static_cast<int>(plain.actedOnMs.size()), plain.launches) << "the plain window's misses are Qt's own";
+    // The plain window's misses are Qt's own: told, not failed on.
+    for (const std::string& missed : plain.missed) std::printf("a plain window, %s\n", missed.c_str());
 }
 
 // --- A logout while the keyring asks to be unlocked ------------------------------------------------------------
