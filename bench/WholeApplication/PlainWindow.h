@@ -1,10 +1,10 @@
 #pragma once
-// A plain Qt Quick window with the modules the application's windows import,
-// made as the application is (the same platform, style and web engine set-up),
-// drawn and left still: the memory any Qt Quick application of this kind
-// holds before it holds anything of its own. Scale/SessionMemory reads it in a
-// child process of the same run, so that the application's floor is told
-// apart from what Qt itself takes on this machine.
+// The plain Qt Quick window (bench/PlainQtQuickWindow, a program of no
+// project code with the Qt modules the application's main window loads at
+// launch), drawn and left still: the memory any Qt Quick program of this
+// kind holds before it holds anything of its own. Scale/SessionMemory reads
+// it in a process of its own in the same run, so that the application's
+// floor is told apart from what Qt itself takes on this machine.
 
 #include <optional>
 
@@ -16,14 +16,8 @@ struct ResidentMemory {
     double presentMB = 0;
 };
 
-/// Whether this process was started to be the plain window
-/// (QUENDRAL_BENCH_PLAIN_WINDOW=1): main runs it and nothing else.
-bool isPlainWindowProcess();
-
-/// Shows the plain window until it is still, then writes its resident sizes to standard output; the exit code.
-int runPlainWindow();
-
-/// This program started again as the plain window; nothing when it failed.
+/// The plain window's resident sizes, the program beside this one started
+/// once; nothing when it failed.
 std::optional<ResidentMemory> plainWindowMemory();
 
 } // namespace quendral::bench

@@ -8,13 +8,15 @@
 //
 // - FirstShow/<screen>: the first click on each main screen not on screen at
 //   launch, run before anything else shows it (these cases come first), read
-//   20 times (QUENDRAL_FIRST_SHOW_READINGS), each in a window launched afresh
-//   over the same folder (QUENDRAL_REAL_WINDOW_DRAFTS saved drafts, 5,000
-//   unless given): "max_ui_stall_ms", the longest stretch the UI thread
-//   spends without turning its event loop from the click until the window is
-//   still, in the worst reading, at most 50 ms, beside the median
-//   ("median_ui_stall_ms") and each reading's in the label; "ui_ms" all of
-//   its work, "to_last_frame_ms" when the screen stopped changing (medians).
+//   20 times (QUENDRAL_FIRST_SHOW_READINGS), each in a process of its own
+//   (this program started again) whose window opens at the application's
+//   opening size over the same folder (QUENDRAL_REAL_WINDOW_DRAFTS saved
+//   drafts, 5,000 unless given): "max_ui_stall_ms", the UI thread's
+//   processor time in the longest stretch it spends without turning its
+//   event loop from the click until the window is still, in the worst
+//   reading, at most 40 ms, beside the median ("median_ui_stall_ms") and
+//   each reading's in the label; "ui_ms" and "max_ui_ms" all of its work
+//   (median, worst), "to_last_frame_ms" when the screen stopped changing.
 //   Saved Drafts puts its list up in the frame that first shows its title:
 //   "frames_without_cards", at most none in any reading.
 // - Idle/<screen>: ten seconds with nothing changing on each main screen and
@@ -52,6 +54,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLoggingCategory>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -63,7 +67,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -122,12 +129,21 @@ RealWindowHarness*& realWindowSlot()
     return harness;
 }
 
+/// Set in a process started to read one launch's first shows: the data folder its parent laid out.
+constexpr const char* firstShowChildFolderVariable = "QUENDRAL_FIRST_SHOW_CHILD_FOLDER";
+
+std::filesystem::path realWindowAppDirectory()
+{
+    if (const char* given = std::getenv(firstShowChildFolderVariable); given && *given) return given;
+    return realWindowFolder().appDirectory;
+}
+
 RealWindowHarness* launchRealWindow()
 {
-    auto* made = new RealWindowHarness(
-        {.appDirectory = realWindowFolder().appDirectory, .windowSize = {1400, 900}, .now = [] {
-             return bench::largeWorkspaceBenchmarkBase + std::chrono::hours(24 * 30);
-         }});
+    // At the size the application opens at, as a seller's window is.
+    auto* made = new RealWindowHarness({.appDirectory = realWindowAppDirectory(), .now = [] {
+                                            return bench::largeWorkspaceBenchmarkBase + std::chrono::hours(24 * 30);
+                                        }});
     made->waitForFirstFrame();
     // Start-up's last step, the usage reports read on a worker, lands on
     // the UI thread a while after the first frame: it is not a keystroke's.
@@ -293,20 +309,67 @@ FirstShowReading readFirstShow(RealWindowHarness& window, const FirstShowScreen&
     return reading;
 }
 
-/// Every screen's first show, read in windows launched afresh, one launch a reading; the last launch stays
-/// as the window the other cases go on in. Read once, by the first FirstShow case.
+/// How a process started to read one launch's first shows tells them: one line a screen.
+constexpr const char* firstShowLine = "FIRST-SHOW ";
+
+/// One launch's first shows, read in a process of its own: this program started again on the same
+/// folder, so that nothing the process made or cached for an earlier launch (types, glyphs, shaders,
+/// the allocator's pages) makes a later one look cheaper than a seller's. Empty when it failed.
+std::map<MainScreenMode, FirstShowReading> readFirstShowsInAFreshProcess()
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(firstShowChildFolderVariable),
+                       QString::fromStdString(realWindowFolder().appDirectory.string()));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--benchmark_filter=^FirstShow/SavedDrafts/")});
+    std::map<MainScreenMode, FirstShowReading> read;
+    if (!child.waitForFinished(300'000)) {
+        child.kill();
+        child.waitForFinished();
+        return read;
+    }
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith(firstShowLine)) continue;
+        int mode = 0;
+        FirstShowReading reading;
+        long swapped = 0;
+        if (std::sscanf(line.constData() + std::strlen(firstShowLine), "%d %lf %lf %lf %lf %lf %ld %d %d", &mode,
+                        &reading.maxUIStallMs, &reading.maxTurnWallMs, &reading.shown.cpu.uiMs,
+                        &reading.shown.cpu.renderMs, &reading.shown.toLastFrameMs, &swapped,
+                        &reading.framesShowingScreen, &reading.framesWithoutCards) != 9)
+            continue;
+        reading.shown.frames.swapped = swapped;
+        read[static_cast<MainScreenMode>(mode)] = reading;
+    }
+    return read;
+}
+
+/// Every screen's first show, each reading in a process launched afresh. Read once, by the first FirstShow
+/// case. In a process started for one reading: that launch's, written out a line a screen.
 const std::map<MainScreenMode, std::vector<FirstShowReading>>& firstShowReadings()
 {
     static const std::map<MainScreenMode, std::vector<FirstShowReading>> readings = [] {
         std::map<MainScreenMode, std::vector<FirstShowReading>> read;
-        const int count = firstShowReadingCount();
-        for (int reading = 0; reading < count; ++reading) {
-            delete realWindowSlot();
-            realWindowSlot() = nullptr;
-            screensShown().clear();
+        if (std::getenv(firstShowChildFolderVariable)) {
             RealWindowHarness& window = realWindow();
+            for (const FirstShowScreen& screen : firstShowScreens()) {
+                const FirstShowReading reading = readFirstShow(window, screen);
+                std::printf("%s%d %.3f %.3f %.3f %.3f %.3f %ld %d %d\n", firstShowLine, static_cast<int>(screen.mode),
+                            reading.maxUIStallMs, reading.maxTurnWallMs, reading.shown.cpu.uiMs,
+                            reading.shown.cpu.renderMs, reading.shown.toLastFrameMs, reading.shown.frames.swapped,
+                            reading.framesShowingScreen, reading.framesWithoutCards);
+                read[screen.mode].push_back(reading);
+            }
+            std::fflush(stdout);
+            return read;
+        }
+        const int count = firstShowReadingCount();
+        for (int launch = 0; launch < count; ++launch) {
+            const std::map<MainScreenMode, FirstShowReading> one = readFirstShowsInAFreshProcess();
             for (const FirstShowScreen& screen : firstShowScreens())
-                read[screen.mode].push_back(readFirstShow(window, screen));
+                if (one.contains(screen.mode)) read[screen.mode].push_back(one.at(screen.mode));
         }
         return read;
     }();
@@ -322,7 +385,14 @@ void reportFirstShow(benchmark::State& state, MainScreenMode mode, const char* c
         return;
     }
     const std::vector<FirstShowReading>* readings = nullptr;
-    for (auto _ : state) readings = &firstShowReadings().at(mode);
+    for (auto _ : state) {
+        const auto& all = firstShowReadings();
+        if (all.contains(mode)) readings = &all.at(mode);
+    }
+    if (!readings || readings->empty()) {
+        state.SkipWithError("no launch read the screen's first show");
+        return;
+    }
     const auto figures = [&](auto figure) {
         std::vector<double> values;
         for (const FirstShowReading& reading : *readings) values.push_back(figure(reading));
@@ -347,7 +417,7 @@ void reportFirstShow(benchmark::State& state, MainScreenMode mode, const char* c
     state.counters["to_last_frame_ms"] = bench::median(toLastFrame);
     state.counters["frames"] = bench::median(frames);
     GoalChecks goals(state, caseName);
-    goals.check("max_ui_stall_ms", bench::largest(stalls), 50);
+    goals.check("max_ui_stall_ms", bench::largest(stalls), 40);
     const auto& screen = *std::ranges::find(firstShowScreens(), mode, &FirstShowScreen::mode);
     if (screen.list) {
         const std::vector<double> showing = figures(

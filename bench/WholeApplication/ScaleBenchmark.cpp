@@ -38,9 +38,10 @@
 //   at launch: the peak of the launch or of anything since, with the bare
 //   parse run in a process of its own. Two goals, read in the same run: the
 //   floor, an empty folder's session (this one at 0 drafts, else one run in
-//   a child process), at most 1.6 times a plain Qt Quick window with the
-//   same modules (PlainWindow.h, a child process too:
-//   "floor_over_plain_window"), and what the data adds to the floor at most
+//   a child process), at most 1.5 times a plain Qt Quick window of no
+//   project code with the Qt modules the main window loads at launch
+//   (PlainWindow.h, a process of its own: "floor_over_plain_window", and
+//   "floor_margin_mb", what the floor may grow by before it misses), and what the data adds to the floor at most
 //   the data's own bytes ("data_added_over_data"). Beside them what the
 //   present size is made of: anonymous memory, mapped
 //   files (libraries, the software renderer's code) and shared memory, and
@@ -511,6 +512,9 @@ std::optional<double> emptyFolderSessionPeakMB()
 /// After Scale/Keystroke: Saved Drafts has shown and a draft was edited and
 /// saved; then every other main screen shows in turn, each with what it reads
 /// when first shown (the usage reports, the cached listings' rows) in.
+/// The floor's goal: an empty folder's session at most this many times the plain window.
+constexpr double floorOverPlainWindowGoal = 1.5;
+
 void ScaleSessionMemory(benchmark::State& state)
 {
     RealWindowHarness& window = scaleWindow();
@@ -572,7 +576,9 @@ void ScaleSessionMemory(benchmark::State& state)
     state.counters["plain_window_rss_mb"] = plain->presentMB;
     state.counters["floor_peak_rss_mb"] = *floorMB;
     state.counters["floor_over_plain_window"] = *floorMB / plain->peakMB;
-    goals.check("floor_over_plain_window", *floorMB / plain->peakMB, 1.6);
+    // What the floor may still grow by before it misses, in megabytes.
+    state.counters["floor_margin_mb"] = floorOverPlainWindowGoal * plain->peakMB - *floorMB;
+    goals.check("floor_over_plain_window", *floorMB / plain->peakMB, floorOverPlainWindowGoal);
     if (!empty) {
         const double addedMB = std::max(0.0, peakMB - *floorMB);
         state.counters["data_added_mb"] = addedMB;

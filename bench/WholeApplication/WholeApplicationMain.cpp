@@ -10,7 +10,6 @@
 #include "QuendralFoundation/Images.h"
 
 #include "GoalChecks.h"
-#include "PlainWindow.h"
 #include "RealWindowHarness.h"
 
 Q_IMPORT_QML_PLUGIN(QuendralMornexPlugin)
@@ -23,8 +22,6 @@ int main(int argc, char** argv)
         quendral::images::prepare();
     } catch (const quendral::ImageError&) {
     }
-    // Scale/SessionMemory's measure: this program started again as a plain window.
-    if (quendral::bench::isPlainWindowProcess()) return quendral::bench::runPlainWindow();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     quendral::bench::RealWindowHarness::application();

@@ -47,6 +47,8 @@ ListingSectionShell {
                     clip: true
 
                     Flickable {
+                        id: pathView
+                        objectName: "categoryPathView"
                         anchors.fill: parent
                         anchors.leftMargin: 12.5
                         anchors.rightMargin: 12.5
@@ -71,6 +73,27 @@ ListingSectionShell {
                             color: AppPalette.mutedInk
                             selectionColor: AppPalette.accent
                         }
+                    }
+                    // A path wider than the box scrolls; each side that hides
+                    // part of it fades out under an ellipsis, so a cut reads
+                    // as a cut and not as the whole category.
+                    CutTextMark {
+                        objectName: "categoryPathCutBefore"
+                        anchors.left: parent.left
+                        atEnd: false
+                        shown: pathView.contentX > 0.5
+                        fill: "#ffffff"
+                        textColor: pathText.color
+                        font: pathText.font
+                    }
+                    CutTextMark {
+                        objectName: "categoryPathCutAfter"
+                        anchors.right: parent.right
+                        atEnd: true
+                        shown: pathView.contentX + pathView.width < pathView.contentWidth - 0.5
+                        fill: "#ffffff"
+                        textColor: pathText.color
+                        font: pathText.font
                     }
                 }
                 PillButton {

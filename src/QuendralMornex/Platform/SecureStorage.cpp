@@ -1,7 +1,9 @@
 #include "QuendralMornex/Platform/SecureStorage.h"
 
+#include <glib-unix.h>
 #include <libsecret/secret.h>
 
+#include <atomic>
 #include <utility>
 
 namespace quendral {
@@ -46,7 +48,84 @@ std::string describe(int status, const std::string& operation, const std::option
     throw KeychainSecureValueStoreError(status, operation, std::move(message));
 }
 
+/// The descriptor whose readiness ends every wait; -1: none.
+std::atomic<int> waitsEndWhenReadable{-1};
+
+/// One Secret Service call, started by `start` with a cancellable and its
+/// callback, waited for in a main context of its own (the caller's thread's
+/// default for the while, so that the call's answers come to it) and ended
+/// early once the descriptor of `endKeychainWaitsWhenReadable` has something
+/// to read. The keyring's own prompt (to unlock it) is part of the call, so a
+/// quit asked for then is not held behind the seller's answer; nor behind
+/// the prompt's own going, which the cancelled call would wait for: the call
+/// is left unanswered, its few bytes kept for the process's last moments.
+class KeychainCall {
+public:
+    template <typename Start>
+    explicit KeychainCall(Start&& start) : waiting_(new Waiting)
+    {
+        g_main_context_push_thread_default(waiting_->context);
+        GSource* ending = nullptr;
+        if (const int fd = waitsEndWhenReadable.load(); fd >= 0) {
+            ending = g_unix_fd_source_new(fd, G_IO_IN);
+            // GLib calls a descriptor source's callback with the descriptor and its condition first.
+            g_source_set_callback(ending, reinterpret_cast<GSourceFunc>(reinterpret_cast<void (*)()>(&cancel)),
+                                  waiting_->cancellable, nullptr);
+            g_source_attach(ending, waiting_->context);
+        }
+        start(waiting_->cancellable, &KeychainCall::finished, waiting_);
+        while (!waiting_->result && !g_cancellable_is_cancelled(waiting_->cancellable))
+            g_main_context_iteration(waiting_->context, TRUE);
+        if (ending) {
+            g_source_destroy(ending);
+            g_source_unref(ending);
+        }
+        g_main_context_pop_thread_default(waiting_->context);
+    }
+    ~KeychainCall()
+    {
+        // Unanswered, the call may still answer into its context: both stay.
+        if (!waiting_->result) return;
+        g_object_unref(waiting_->result);
+        g_object_unref(waiting_->cancellable);
+        g_main_context_unref(waiting_->context);
+        delete waiting_;
+    }
+    KeychainCall(const KeychainCall&) = delete;
+    KeychainCall& operator=(const KeychainCall&) = delete;
+
+    /// The call's answer; null when a quit ended the wait first.
+    GAsyncResult* result() const { return waiting_->result; }
+
+private:
+    struct Waiting {
+        GMainContext* context = g_main_context_new();
+        GCancellable* cancellable = g_cancellable_new();
+        GAsyncResult* result = nullptr;
+    };
+
+    static gboolean cancel(int, GIOCondition, gpointer cancellable)
+    {
+        g_cancellable_cancel(static_cast<GCancellable*>(cancellable));
+        return G_SOURCE_REMOVE;
+    }
+    static void finished(GObject*, GAsyncResult* result, gpointer waiting)
+    {
+        static_cast<Waiting*>(waiting)->result = G_ASYNC_RESULT(g_object_ref(result));
+    }
+
+    Waiting* waiting_;
+};
+
+/// What a call a quit ended fails with.
+[[noreturn]] void failAsEnded(const char* operation)
+{
+    throw KeychainSecureValueStoreError(G_IO_ERROR_CANCELLED, operation, std::string("Operation was cancelled"));
+}
+
 } // namespace
+
+void endKeychainWaitsWhenReadable(int fileDescriptor) { waitsEndWhenReadable.store(fileDescriptor); }
 
 KeychainSecureValueStoreError::KeychainSecureValueStoreError(int status, std::string operation,
                                                              std::optional<std::string> platformMessage)
@@ -60,9 +139,13 @@ KeychainSecureValueStore::KeychainSecureValueStore(std::string service) : servic
 
 std::optional<SecureValueStore::Data> KeychainSecureValueStore::data(const std::string& key)
 {
+    const KeychainCall call([&](GCancellable* cancellable, GAsyncReadyCallback done, gpointer self) {
+        secret_password_lookup(itemSchema(), cancellable, done, self, "service", service_.c_str(), "account",
+                               key.c_str(), nullptr);
+    });
+    if (!call.result()) failAsEnded("read");
     GError* error = nullptr;
-    SecretValue* value = secret_password_lookup_binary_sync(itemSchema(), nullptr, &error, "service", service_.c_str(),
-                                                            "account", key.c_str(), nullptr);
+    SecretValue* value = secret_password_lookup_binary_finish(call.result(), &error);
     if (error) failWith(error, "read");
     if (!value) return std::nullopt;
     gsize length = 0;
@@ -80,19 +163,27 @@ void KeychainSecureValueStore::set(const Data& value, const std::string& key)
 {
     SecretValue* secret = secret_value_new(reinterpret_cast<const gchar*>(value.data()),
                                            static_cast<gssize>(value.size()), "application/octet-stream");
-    GError* error = nullptr;
     // Storing replaces the secret of an item with the same attributes.
-    secret_password_store_binary_sync(itemSchema(), SECRET_COLLECTION_DEFAULT, "Quendral Mornex", secret, nullptr,
-                                      &error, "service", service_.c_str(), "account", key.c_str(), nullptr);
+    const KeychainCall call([&](GCancellable* cancellable, GAsyncReadyCallback done, gpointer self) {
+        secret_password_store_binary(itemSchema(), SECRET_COLLECTION_DEFAULT, "Quendral Mornex", secret, cancellable,
+                                     done, self, "service", service_.c_str(), "account", key.c_str(), nullptr);
+    });
     secret_value_unref(secret);
+    if (!call.result()) failAsEnded("write");
+    GError* error = nullptr;
+    secret_password_store_finish(call.result(), &error);
     if (error) failWith(error, "write");
 }
 
 void KeychainSecureValueStore::removeValue(const std::string& key)
 {
+    const KeychainCall call([&](GCancellable* cancellable, GAsyncReadyCallback done, gpointer self) {
+        secret_password_clear(itemSchema(), cancellable, done, self, "service", service_.c_str(), "account",
+                              key.c_str(), nullptr);
+    });
+    if (!call.result()) failAsEnded("delete");
     GError* error = nullptr;
-    secret_password_clear_sync(itemSchema(), nullptr, &error, "service", service_.c_str(), "account", key.c_str(),
-                               nullptr);
+    secret_password_clear_finish(call.result(), &error);
     if (error) failWith(error, "delete");
 }
 

@@ -43,6 +43,13 @@ private:
     std::string service_;
 };
 
+/// From now on every Secret Service call that waits (the keyring's own
+/// prompt to unlock it among the waits) ends at once, failing as cancelled,
+/// while `fileDescriptor` has something to read: the termination signals'
+/// pipe, so that a logout is not held behind the prompt. The descriptor is
+/// only watched, never read. -1 watches none.
+void endKeychainWaitsWhenReadable(int fileDescriptor);
+
 namespace DefaultQuendralMornexSecureStoreHolder {
 /// The shared store of the process, made on first use. It touches the Secret
 /// Service only when a value is first read or written.

@@ -1,5 +1,6 @@
 #include "QuendralMornex/Sheets/SheetPlacement.h"
 
+#include <QEvent>
 #include <QScreen>
 #include <QWindow>
 
@@ -74,20 +75,63 @@ void SheetPlacement::showOver(QWindow* sheet, QWindow* host) const
     sheet->requestActivate();
 }
 
+namespace {
+
+/// The main window by the rule, where it stands now with the frame it has now.
+SheetFrame mainWindowFrame(const QWindow& window)
+{
+    const QScreen* screen = window.screen();
+    return placeMainWindow({.size = window.size(),
+                            .minimumSize = window.minimumSize(),
+                            .maximumSize = window.maximumSize(),
+                            .hostGeometry = window.geometry(),
+                            .availableGeometry = screen ? screen->availableGeometry() : QRect(),
+                            .frameMargins = window.frameMargins()});
+}
+
+/// Fits the main window once more when its frame becomes known: on X11 a
+/// window manager tells it only after the window is mapped (0 before), as it
+/// reparents the window into the frame, which then may reach past the screen
+/// (a title bar above its top on a screen no taller than the window). Ends
+/// once that fit is done, so that where the seller then moves or sizes the
+/// window is theirs.
+class FrameFitter : public QObject {
+public:
+    explicit FrameFitter(QWindow& window) : QObject(&window), window_(window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == &window_ && window_.isVisible() &&
+            (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)) {
+            if (!window_.frameMargins().isNull()) {
+                const SheetFrame frame = mainWindowFrame(window_);
+                if (frame.geometry != window_.geometry()) window_.setGeometry(frame.geometry);
+                window_.removeEventFilter(this);
+                deleteLater();
+            }
+        }
+        return false;
+    }
+
+private:
+    QWindow& window_;
+};
+
+} // namespace
+
 void SheetPlacement::fitMainWindow(QWindow* window) const
 {
     if (!window) return;
     // Made before it shows, so that the frame is known where the platform knows it before the map.
     window->create();
-    QScreen* screen = window->screen();
-    const SheetFrame frame = placeMainWindow({.size = window->size(),
-                                              .minimumSize = window->minimumSize(),
-                                              .maximumSize = window->maximumSize(),
-                                              .hostGeometry = window->geometry(),
-                                              .availableGeometry = screen ? screen->availableGeometry() : QRect(),
-                                              .frameMargins = window->frameMargins()});
-    // A window that fits keeps where the window manager puts it.
-    if (frame.geometry.size() != window->size()) window->setGeometry(frame.geometry);
+    const SheetFrame frame = mainWindowFrame(*window);
+    // Only its size: where it opens is the window manager's to choose, which
+    // keeps its frame on the screen (a position set here would place the
+    // window's content there, its frame past it).
+    if (frame.geometry.size() != window->size()) window->resize(frame.geometry.size());
+    if (window->frameMargins().isNull()) new FrameFitter(*window);
 }
 
 } // namespace quendral

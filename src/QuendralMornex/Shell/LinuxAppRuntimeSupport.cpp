@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace quendral::LinuxAppRuntimeSupport {
@@ -143,6 +144,15 @@ void holdTerminationSignals()
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
+int terminationSignalFileDescriptor() { return terminationSignalPipe[0]; }
+
+bool terminationSignalHeld()
+{
+    if (terminationSignalPipe[0] < 0) return false;
+    pollfd waiting{.fd = terminationSignalPipe[0], .events = POLLIN, .revents = 0};
+    return ::poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN);
 }
 
 std::unique_ptr<QObject> quitOnTerminationSignals()

@@ -66,6 +66,12 @@ void configurePlatformTheme();
 /// for the event loop, which quits on it while `quitOnTerminationSignals`'s
 /// object lives. Call once, early; a signal before it ends the process.
 void holdTerminationSignals();
+/// The read end of the pipe that holds the termination signals, for a wait
+/// outside the event loop to watch (never to read); -1 before
+/// holdTerminationSignals.
+int terminationSignalFileDescriptor();
+/// Whether a termination signal is held, not yet acted on.
+bool terminationSignalHeld();
 /// While the returned object lives, a held termination signal (one that came
 /// before, or any later) quits the application's event loop, as closing its
 /// last window does, so the quit saves what closing saves. Make it just

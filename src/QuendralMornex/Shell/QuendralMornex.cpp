@@ -105,6 +105,8 @@ int QuendralMornexApp::exec(int argc, char** argv)
     // A logout, a shutdown or `kill` quits as closing the window does, so
     // that what the seller typed last is saved and the lock released.
     LinuxAppRuntimeSupport::holdTerminationSignals();
+    // Nor is it held behind the keyring's prompt to unlock it.
+    endKeychainWaitsWhenReadable(LinuxAppRuntimeSupport::terminationSignalFileDescriptor());
     // The image library starts while this is the only thread: its start sets
     // an environment variable for a moment, which no other thread may be
     // reading then. The screens' first photo read then finds it ready.
@@ -158,6 +160,15 @@ int QuendralMornexApp::exec(int argc, char** argv)
         engine.get(), &QQmlApplicationEngine::objectCreationFailed, application.get(),
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
+    // A quit asked for while the store read (the keyring's prompt ended by
+    // it) is acted on without making the window first.
+    if (LinuxAppRuntimeSupport::terminationSignalHeld()) {
+        mainViewTypes.reset();
+        engine.reset();
+        app.reset();
+        AppRuntimeSupport::shutDown(std::move(application));
+        return 0;
+    }
     engine->load(mainViewURL());
     mainViewTypes.reset();
     // A second copy started on this data folder brings this window forward.

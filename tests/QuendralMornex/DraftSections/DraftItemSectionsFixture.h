@@ -70,8 +70,9 @@ public:
     }
 
     /// A saved ungraded card in the card category.
-    SavedListingDraft saveCard(const std::string& title = "1989 Upper Deck Ken Griffey Jr. #1 Rookie",
-                               const std::string& sku = "")
+    SavedListingDraft saveCard(
+        const std::string& title = "1989 Upper Deck Ken Griffey Jr. #1 Rookie", const std::string& sku = "",
+        const std::string& categoryPath = "Sports Mem, Cards & Fan Shop > Sports Trading Cards > Trading Card Singles")
     {
         SavedListingDraft draft = saveDraft(EbayDraftPublishStructureMode::businessPolicies);
         auto drafts = store().drafts()->savedDrafts();
@@ -81,7 +82,7 @@ public:
             snapshot.title = title;
             if (!sku.empty()) snapshot.sku = sku;
             snapshot.categoryID = "183454";
-            snapshot.categoryPath = "Sports Mem, Cards & Fan Shop > Sports Trading Cards > Trading Card Singles";
+            snapshot.categoryPath = categoryPath;
             snapshot.condition = "Ungraded";
             snapshot.requiredFieldNames = {"Sport"};
             snapshot.recommendedFieldNames = {"Player/Athlete"};

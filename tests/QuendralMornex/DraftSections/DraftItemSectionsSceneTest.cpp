@@ -109,6 +109,42 @@ TEST_F(DraftItemSectionsSceneTest, TheFullEditorIsDrawnWideAndNarrow)
     EXPECT_FALSE(narrow->saveScreenshot("DraftItemSectionsNarrow").empty());
 }
 
+TEST_F(DraftItemSectionsSceneTest, ACategoryPathWiderThanItsBoxShowsEachSideWhereItIsCut)
+{
+    struct Case {
+        const char* path;
+        bool cut;
+    };
+    // The editor as a 1200-point window lays it out.
+    const std::vector<Case> cases{
+        {"Toys & Hobbies > Dolls", false},
+        {"Home & Garden > Kitchen, Dining & Bar > Small Kitchen Appliances > Mixers (Countertop) > Stand Mixers", true},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.path);
+        openCard(saveCard("Stand mixer", "", one.path));
+        auto scene = draw(560, QSize(640, 1900));
+        QQuickItem* card = scene->item("draftItemCategoryCard");
+        QQuickItem* view = child(card, "categoryPathView");
+        QQuickItem* before = child(card, "categoryPathCutBefore");
+        QQuickItem* after = child(card, "categoryPathCutAfter");
+        ASSERT_TRUE(view && before && after);
+        scene->settle();
+        const qreal pathWidth = view->property("contentWidth").toReal();
+        ASSERT_EQ(pathWidth > view->width() + 0.5, one.cut)
+            << "the path is " << pathWidth << " wide in " << view->width();
+        EXPECT_FALSE(before->isVisible()) << "the path starts at its start";
+        EXPECT_EQ(after->isVisible(), one.cut) << "a cut end shows it is cut";
+        if (!one.cut) continue;
+        EXPECT_FALSE(scene->saveScreenshot("DraftItemCategoryPathCut").empty());
+        // Scrolled to its end: the hidden part is now before it.
+        view->setProperty("contentX", pathWidth - view->width());
+        scene->settle();
+        EXPECT_TRUE(before->isVisible());
+        EXPECT_FALSE(after->isVisible());
+    }
+}
+
 TEST_F(DraftItemSectionsSceneTest, TypingChoosingAndOpeningDropdownsThroughTheScene)
 {
     const auto draft = saveCard("");

@@ -1,6 +1,11 @@
 #include "QuendralMornex/Platform/SecureStorage.h"
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +70,45 @@ TEST(KeychainSecureValueStore, StoresReadsAndRemovesThroughTheSecretService)
     reopened.removeValue("profile.secrets.v1");
     reopened.removeValue("ebay-oauth-session.production.pending");
     EXPECT_FALSE(keychain->data(account)) << "removing the last value removes the item";
+}
+
+// A quit asked for (a byte in the termination signals' pipe) ends every call
+// that waits on the Secret Service, as the keyring's prompt makes it wait;
+// with nothing to read the calls go on as before.
+TEST(KeychainSecureValueStore, CallsEndAsCancelledWhileTheWatchedDescriptorHasSomethingToRead)
+{
+    const char* available = std::getenv("QUENDRAL_SECRET_SERVICE_AVAILABLE");
+    ASSERT_TRUE(available && std::string(available) == "1")
+        << "run inside scripts/with-test-session, which provides a private Secret Service";
+    auto keychain = std::make_shared<KeychainSecureValueStore>(
+        std::string(QuendralMornexSecureStoreConfiguration::unifiedService));
+    const std::string probe = "probe." + Uuid::random().uuidString();
+    int quit[2];
+    ASSERT_EQ(::pipe(quit), 0);
+    endKeychainWaitsWhenReadable(quit[0]);
+    keychain->set(bytes("kept"), probe);
+    EXPECT_EQ(keychain->data(probe), bytes("kept")) << "nothing to read: the calls are answered";
+
+    const char byte = 1;
+    ASSERT_EQ(::write(quit[1], &byte, 1), 1);
+    for (const auto& call :
+         std::vector<std::function<void()>>{[&] { keychain->data(probe); }, [&] { keychain->set(bytes("new"), probe); },
+                                            [&] { keychain->removeValue(probe); }}) {
+        try {
+            call();
+            ADD_FAILURE() << "a call went on while a quit was asked for";
+        } catch (const KeychainSecureValueStoreError& error) {
+            EXPECT_NE(std::string(error.what()).find("cancelled"), std::string::npos) << error.what();
+        }
+    }
+    char kept = 0;
+    EXPECT_EQ(::read(quit[0], &kept, 1), 1) << "the byte is left for the event loop to read";
+
+    endKeychainWaitsWhenReadable(-1);
+    EXPECT_EQ(keychain->data(probe), bytes("kept")) << "nothing was written or removed";
+    keychain->removeValue(probe);
+    ::close(quit[0]);
+    ::close(quit[1]);
 }
 
 } // namespace

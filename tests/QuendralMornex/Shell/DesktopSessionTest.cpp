@@ -1,0 +1,565 @@
+// The application as a seller's desktop runs it: the program itself, started
+// under a virtual X display (Xvfb) with a window manager (openbox) and without
+// one, and looked at from outside through the X server, as the desktop sees
+// it: where its window and the frame around it lie, whether a close sent to
+// it is acted on while the machine is busy, and whether a logout's SIGTERM
+// ends it while the keyring's own prompt waits. A plain Qt Quick window of no
+// project code is held to the same close beside it.
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSize>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sched.h>
+#include <xcb/xcb.h>
+
+#include "support/ScratchFolder.h"
+
+#ifndef QUENDRAL_APPLICATION_PATH
+#error "QUENDRAL_APPLICATION_PATH must name the application's executable"
+#endif
+#ifndef QUENDRAL_PLAIN_WINDOW_PATH
+#error "QUENDRAL_PLAIN_WINDOW_PATH must name the plain Qt Quick window's executable"
+#endif
+
+namespace quendral {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+bool installed(const char* tool) { return !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(); }
+
+/// Runs a tool to its end; its standard output, empty when it failed.
+QString toolOutput(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(20'000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        tool.kill();
+        tool.waitForFinished();
+        return {};
+    }
+    return QString::fromLocal8Bit(tool.readAllStandardOutput());
+}
+
+/// Polls `done` every 20 ms until it holds or `timeout` passes.
+template <typename Done>
+bool pollUntil(Done done, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!done()) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+/// A window as the X server has it: its content in root coordinates and the
+/// frame a window manager drew around it (none without one).
+struct ShownWindow {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int frameLeft = 0;
+    int frameRight = 0;
+    int frameTop = 0;
+    int frameBottom = 0;
+    bool mapped = false;
+};
+
+/// An X display of its own, with openbox managing its windows when asked.
+class VirtualDesktop {
+public:
+    VirtualDesktop(int screenWidth, int screenHeight, bool managed)
+    {
+        xvfb_.start(QStringLiteral("Xvfb"),
+                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                     QStringLiteral("%1x%2x24").arg(screenWidth).arg(screenHeight), QStringLiteral("-nolisten"),
+                     QStringLiteral("tcp")});
+        if (!xvfb_.waitForStarted(10'000)) return;
+        if (!pollUntil([&] { return xvfb_.waitForReadyRead(100) || xvfb_.canReadLine(); }, 20s)) return;
+        const QString number = QString::fromLatin1(xvfb_.readLine()).trimmed();
+        if (number.isEmpty()) return;
+        environment_ = QProcessEnvironment::systemEnvironment();
+        environment_.insert(QStringLiteral("DISPLAY"), ":" + number);
+        if (managed) {
+            windowManager_.setProcessEnvironment(environment_);
+            windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+            // Managing once it names itself on the root window.
+            const bool named = pollUntil(
+                [&] {
+                    return toolOutput(QStringLiteral("xprop"),
+                                      {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
+                                      environment_)
+                        .contains(QStringLiteral("window id"));
+                },
+                20s);
+            if (!named) return;
+        }
+        ready_ = true;
+    }
+    ~VirtualDesktop()
+    {
+        for (QProcess* process : {&windowManager_, &xvfb_}) {
+            if (process->state() == QProcess::NotRunning) continue;
+            process->terminate();
+            if (!process->waitForFinished(5000)) {
+                process->kill();
+                process->waitForFinished();
+            }
+        }
+    }
+    VirtualDesktop(const VirtualDesktop&) = delete;
+    VirtualDesktop& operator=(const VirtualDesktop&) = delete;
+
+    bool ready() const { return ready_; }
+    const QProcessEnvironment& environment() const { return environment_; }
+
+    /// The shown windows of the process `pid` (by _NET_WM_PID), as ids.
+    QStringList shownWindowsOf(qint64 pid) const
+    {
+        return toolOutput(QStringLiteral("xdotool"),
+                          {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                           QString::number(pid)},
+                          environment_)
+            .split('\n', Qt::SkipEmptyParts);
+    }
+
+    std::optional<ShownWindow> window(const QString& id) const
+    {
+        const QString info = toolOutput(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, environment_);
+        if (info.isEmpty()) return std::nullopt;
+        const auto field = [&](const char* name) {
+            const QRegularExpression pattern(QString::fromLatin1(name) + QStringLiteral(":\\s*(-?\\d+)"));
+            return pattern.match(info).captured(1).toInt();
+        };
+        ShownWindow shown{.x = field("Absolute upper-left X"),
+                          .y = field("Absolute upper-left Y"),
+                          .width = field("Width"),
+                          .height = field("Height"),
+                          .mapped = info.contains(QStringLiteral("IsViewable"))};
+        const QString extents = toolOutput(
+            QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")}, environment_);
+        const QRegularExpressionMatch frame =
+            QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(extents);
+        if (frame.hasMatch()) {
+            shown.frameLeft = frame.captured(1).toInt();
+            shown.frameRight = frame.captured(2).toInt();
+            shown.frameTop = frame.captured(3).toInt();
+            shown.frameBottom = frame.captured(4).toInt();
+        }
+        return shown;
+    }
+
+    /// A close as a window manager asks for one: WM_DELETE_WINDOW in a
+    /// WM_PROTOCOLS message to the window's own client.
+    bool sendClose(const QString& id) const
+    {
+        const QByteArray display = environment_.value(QStringLiteral("DISPLAY")).toLatin1();
+        xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
+        if (xcb_connection_has_error(connection)) {
+            xcb_disconnect(connection);
+            return false;
+        }
+        const auto atom = [&](const char* name) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+            const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(reply);
+            return value;
+        };
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = id.toUInt(nullptr, 0);
+        message.type = atom("WM_PROTOCOLS");
+        message.data.data32[0] = atom("WM_DELETE_WINDOW");
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        // A round trip before the connection goes: the server drops what a
+        // client sent just before it hung up unread.
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        const bool sent = !xcb_connection_has_error(connection);
+        xcb_disconnect(connection);
+        return sent;
+    }
+
+private:
+    QProcess xvfb_;
+    QProcess windowManager_;
+    QProcessEnvironment environment_;
+    bool ready_ = false;
+};
+
+/// A program started on the desktop with a home of its own, so no seller's
+/// data is touched and each start is a first one.
+class DesktopProgram {
+public:
+    DesktopProgram(const VirtualDesktop& desktop, const QString& program, const std::string& label,
+                   const QProcessEnvironment& base = {})
+        : home_(label)
+    {
+        QProcessEnvironment environment = base.isEmpty() ? desktop.environment() : base;
+        const QString home = QString::fromStdString(home_.path().string());
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + "/.local/share");
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + "/.config");
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + "/.cache");
+        environment.insert(QStringLiteral("DISPLAY"), desktop.environment().value(QStringLiteral("DISPLAY")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        process_.setProcessEnvironment(environment);
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(program, {});
+        process_.waitForStarted(10'000);
+    }
+    ~DesktopProgram()
+    {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+    QProcess& process() { return process_; }
+    qint64 pid() const { return process_.processId(); }
+    /// Whether it still runs, its end noticed at once (QProcess learns of it only while it waits).
+    bool running() { return process_.state() != QProcess::NotRunning && !process_.waitForFinished(0); }
+    /// Waits for it to end; false when it had not within `timeout`.
+    bool ended(std::chrono::milliseconds timeout)
+    {
+        return process_.state() == QProcess::NotRunning || process_.waitForFinished(static_cast<int>(timeout.count()));
+    }
+
+private:
+    test_support::ScratchFolder home_;
+    QProcess process_;
+};
+
+QString applicationPath() { return QStringLiteral(QUENDRAL_APPLICATION_PATH); }
+
+bool desktopToolsInstalled() { return installed("Xvfb") && installed("xdotool") && installed("xwininfo"); }
+
+// --- Where the window opens --------------------------------------------------------------------------------
+
+TEST(DesktopWindowPlacementTest, TheWholeFrameLiesOnTheScreenWithAndWithoutAWindowManager)
+{
+    if (!desktopToolsInstalled() || !installed("openbox")) GTEST_SKIP() << "scripts/setup installs the X tools";
+    struct Case {
+        const char* name;
+        int screenWidth;
+        int screenHeight;
+        bool managed;
+        /// The content's size where the screen has room for the opening size; none: fitted.
+        std::optional<QSize> opening;
+    };
+    const std::vector<Case> cases{
+        {"a laptop's screen, under openbox", 1366, 768, true, std::nullopt},
+        {"a laptop's screen, no window manager", 1366, 768, false, std::nullopt},
+        {"a desktop's screen, under openbox", 1600, 1000, true, QSize(1200, 820)},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        const VirtualDesktop desktop(one.screenWidth, one.screenHeight, one.managed);
+        ASSERT_TRUE(desktop.ready());
+        DesktopProgram application(desktop, applicationPath(), "placement");
+        QString id;
+        ASSERT_TRUE(pollUntil(
+            [&] {
+                const QStringList shown = desktop.shownWindowsOf(application.pid());
+                if (!shown.isEmpty()) id = shown.front();
+                return !id.isEmpty();
+            },
+            60s))
+            << application.process().readAll().toStdString();
+        // Where it comes to rest: a window manager's frame is known only once
+        // the window is mapped, so the window may be fitted again then.
+        std::optional<ShownWindow> last;
+        int stillFor = 0;
+        ASSERT_TRUE(pollUntil(
+            [&] {
+                const std::optional<ShownWindow> now = desktop.window(id);
+                const bool same = now && last && now->x == last->x && now->y == last->y && now->width == last->width &&
+                                  now->height == last->height && now->frameTop == last->frameTop;
+                stillFor = same ? stillFor + 1 : 0;
+                last = now;
+                return stillFor >= 40 && (!one.managed || now->frameTop > 0);
+            },
+            30s));
+        const ShownWindow& at = *last;
+        EXPECT_TRUE(at.mapped);
+        EXPECT_GE(at.x - at.frameLeft, 0) << "the frame's left edge";
+        EXPECT_GE(at.y - at.frameTop, 0) << "the title bar, with its close and drag";
+        EXPECT_LE(at.x + at.width + at.frameRight, one.screenWidth) << "the frame's right edge";
+        EXPECT_LE(at.y + at.height + at.frameBottom, one.screenHeight) << "the frame's bottom edge";
+        EXPECT_GE(at.width, 1200) << "never below its minimum";
+        EXPECT_GE(at.height, 700) << "never below its minimum";
+        if (one.opening) {
+            EXPECT_EQ(QSize(at.width, at.height), *one.opening) << "the opening size, where it fits";
+        }
+        application.process().terminate();
+        EXPECT_TRUE(application.ended(30s));
+    }
+}
+
+// --- A close under load ---------------------------------------------------------------------------------
+
+/// Half the processors this process may run on kept busy while it lives
+/// (at least two), so that the programs under test start and draw on a
+/// loaded machine however quiet it is.
+class ProcessorLoad {
+public:
+    ProcessorLoad()
+    {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        const int count = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 4;
+        for (int i = 0; i < std::max(2, count / 2); ++i)
+            threads_.emplace_back([this] {
+                volatile unsigned long spins = 0;
+                while (!stop_.load(std::memory_order_relaxed)) spins = spins + 1;
+            });
+    }
+    ~ProcessorLoad()
+    {
+        stop_ = true;
+        for (std::thread& thread : threads_) thread.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+struct CloseCounts {
+    int launches = 0;
+    /// How long each close took to be acted on (its window gone, or the program ended), in milliseconds.
+    std::vector<long long> actedOnMs;
+    /// Launches that ended cleanly (status 0) after their close.
+    int endedCleanly = 0;
+    std::vector<std::string> missed;
+
+    int actedOnWithin(long long milliseconds) const
+    {
+        return static_cast<int>(std::ranges::count_if(actedOnMs, [&](long long ms) { return ms <= milliseconds; }));
+    }
+    std::string listed() const
+    {
+        std::string text;
+        for (const long long ms : actedOnMs) text += (text.empty() ? "" : " ") + std::to_string(ms);
+        return text;
+    }
+};
+
+/// Launches `program` `launches` times on `desktop`, each closed once as soon
+/// as its window shows, as a window manager closes it.
+CloseCounts closeEachLaunchOnce(const VirtualDesktop& desktop, const QString& program, int launches)
+{
+    CloseCounts counts;
+    for (int launch = 1; launch <= launches; ++launch) {
+        ++counts.launches;
+        const std::string name = "launch " + std::to_string(launch);
+        DesktopProgram running(desktop, program, "close-" + std::to_string(launch));
+        QString id;
+        if (!pollUntil(
+                [&] {
+                    const QStringList shown = desktop.shownWindowsOf(running.pid());
+                    if (!shown.isEmpty()) id = shown.front();
+                    return !id.isEmpty() || !running.running();
+                },
+                90s) ||
+            id.isEmpty()) {
+            counts.missed.push_back(name + " showed no window");
+            continue;
+        }
+        if (!desktop.sendClose(id)) {
+            counts.missed.push_back(name + ": the close could not be sent");
+            continue;
+        }
+        const auto sent = Clock::now();
+        const bool actedOn = pollUntil(
+            [&] {
+                if (!running.running()) return true;
+                const std::optional<ShownWindow> shown = desktop.window(id);
+                return !shown || !shown->mapped;
+            },
+            10s);
+        if (actedOn) {
+            counts.actedOnMs.push_back(
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count());
+        } else {
+            counts.missed.push_back(name + ": still shown 10 s after its close");
+        }
+        if (running.ended(30s) && running.process().exitStatus() == QProcess::NormalExit &&
+            running.process().exitCode() == 0) {
+            ++counts.endedCleanly;
+        } else if (actedOn) {
+            counts.missed.push_back(name +
+                                    " did not end cleanly: " + running.process().readAll().right(400).toStdString());
+        }
+    }
+    return counts;
+}
+
+// Side by side, in turns, under the same load and the same close: each of
+// the application's closes acted on and each launch ended cleanly; the plain
+// window beside it is the reference (it too has missed closes here).
+// How soon each was acted on is printed for both (the time includes this
+// test's looking from outside, a few tool runs of tens of milliseconds each
+// on a loaded machine).
+TEST(DesktopCloseUnderLoadTest, EveryCloseIsActedOnBesideAPlainQtQuickWindow)
+{
+    if (!desktopToolsInstalled()) GTEST_SKIP() << "scripts/setup installs the X tools";
+    const VirtualDesktop desktop(1600, 1000, false);
+    ASSERT_TRUE(desktop.ready());
+    const ProcessorLoad load;
+    CloseCounts application;
+    CloseCounts plain;
+    // Three rounds in the suite; QUENDRAL_DESKTOP_CLOSE_ROUNDS asks for more, to count a rare miss.
+    const char* asked = std::getenv("QUENDRAL_DESKTOP_CLOSE_ROUNDS");
+    const int rounds = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 3;
+    for (int round = 0; round < rounds; ++round) {
+        const CloseCounts a = closeEachLaunchOnce(desktop, applicationPath(), 1);
+        const CloseCounts p = closeEachLaunchOnce(desktop, QStringLiteral(QUENDRAL_PLAIN_WINDOW_PATH), 1);
+        for (auto [into, from] : {std::pair{&application, &a}, std::pair{&plain, &p}}) {
+            into->launches += from->launches;
+            into->actedOnMs.insert(into->actedOnMs.end(), from->actedOnMs.begin(), from->actedOnMs.end());
+            into->endedCleanly += from->endedCleanly;
+            into->missed.insert(into->missed.end(), from->missed.begin(), from->missed.end());
+        }
+    }
+    for (const auto& [name, counts] : {std::pair{"the application", &application}, std::pair{"a plain window", &plain}})
+        std::printf("%s: %zu of %d closes acted on (%d within 1 s, %d ended cleanly), in ms: %s\n", name,
+                    counts->actedOnMs.size(), counts->launches, counts->actedOnWithin(1000), counts->endedCleanly,
+                    counts->listed().c_str());
+    EXPECT_EQ(static_cast<int>(application.actedOnMs.size()), application.launches);
+    EXPECT_EQ(application.endedCleanly, application.launches);
+    for (const std::string& missed : application.missed) ADD_FAILURE() << missed;
+    // The plain window's misses are Qt's own: told, not failed on.
+    for (const std::string& missed : plain.missed) std::printf("a plain window, %s\n", missed.c_str());
+}
+
+// --- A logout while the keyring asks to be unlocked ------------------------------------------------------------
+
+/// A session bus of its own with gnome-keyring's Secret Service, whose login
+/// keyring holds the application's item and is locked: the application's
+/// first read makes the keyring ask for its password in a prompt of its own
+/// (gcr-prompter, a window on the desktop), and waits on the seller's answer.
+const char* lockedKeyringSession = R"sh(
+set -eu
+# The keyring of the test session this test runs in is another's: never found, never replaced.
+unset GNOME_KEYRING_CONTROL SSH_AUTH_SOCK
+export XDG_DATA_HOME="$KEYRING_HOME/data" XDG_RUNTIME_DIR="$KEYRING_HOME/run"
+mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+served() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'
+}
+printf 'the-password' | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+for _ in $(seq 100); do served && break; sleep 0.1; done
+daemon=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets | awk '/uint32/ { print $2 }')
+trap 'kill "$daemon"' EXIT
+printf 'stored' | secret-tool store --label='Quendral Mornex' service com.zelmoth.quendralmornex.secure \
+    account quendralmornex.secure-state.v1
+# Locked as a session locks it when the seller steps away; unlocking it again asks for its password.
+dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets \
+    org.freedesktop.Secret.Service.Lock array:objpath:/org/freedesktop/secrets/collection/login >/dev/null
+echo "SESSION $DBUS_SESSION_BUS_ADDRESS"
+# Held until the test ends it.
+read -r _ || true
+)sh";
+
+TEST(DesktopQuitDuringKeyringPromptTest, ASigtermEndsTheApplicationAtOnceWhileTheKeyringsPromptWaits)
+{
+    if (!desktopToolsInstalled() || !installed("dbus-run-session") || !installed("gnome-keyring-daemon") ||
+        !installed("secret-tool"))
+        GTEST_SKIP() << "scripts/setup installs the X tools and the keyring";
+    const VirtualDesktop desktop(1600, 1000, true);
+    ASSERT_TRUE(desktop.ready());
+    const test_support::ScratchFolder keyringHome("keyring");
+    QProcess session;
+    QProcessEnvironment sessionEnvironment = desktop.environment();
+    sessionEnvironment.insert(QStringLiteral("KEYRING_HOME"), QString::fromStdString(keyringHome.path().string()));
+    session.setProcessEnvironment(sessionEnvironment);
+    session.start(QStringLiteral("dbus-run-session"), {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                                       QString::fromLatin1(lockedKeyringSession)});
+    // Ended by its script, which stops its keyring daemon, however the test ends.
+    const auto endSession = qScopeGuard([&session] {
+        session.write("\n");
+        session.closeWriteChannel();
+        if (!session.waitForFinished(10'000)) {
+            session.terminate();
+            if (!session.waitForFinished(5000)) session.kill();
+            session.waitForFinished();
+        }
+    });
+    QString address;
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            session.waitForReadyRead(100);
+            while (session.canReadLine()) {
+                const QString line = QString::fromLocal8Bit(session.readLine()).trimmed();
+                if (line.startsWith(QStringLiteral("SESSION "))) address = line.mid(8);
+            }
+            return !address.isEmpty() || session.state() == QProcess::NotRunning;
+        },
+        60s));
+    ASSERT_FALSE(address.isEmpty()) << session.readAllStandardError().toStdString();
+
+    const ProcessorLoad load;
+    QProcessEnvironment environment = desktop.environment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+    environment.remove(QStringLiteral("GNOME_KEYRING_CONTROL"));
+    DesktopProgram application(desktop, applicationPath(), "logout", environment);
+    // The keyring's prompt shows, the application waiting on it.
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            return !toolOutput(QStringLiteral("xdotool"),
+                               {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                                QStringLiteral("gcr-prompter")},
+                               desktop.environment())
+                        .isEmpty() ||
+                   !application.running();
+        },
+        60s));
+    ASSERT_TRUE(application.running()) << "it ended before the prompt: "
+                                       << application.process().readAll().toStdString();
+    std::this_thread::sleep_for(500ms);
+
+    const auto asked = Clock::now();
+    ::kill(static_cast<pid_t>(application.pid()), SIGTERM);
+    const bool ended = application.ended(10s);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
+    std::printf("the application ended %lld ms after SIGTERM, the keyring's prompt still up\n",
+                static_cast<long long>(took.count()));
+    ASSERT_TRUE(ended) << "still waiting on the keyring's prompt 10 s after SIGTERM";
+    EXPECT_LT(took, 3s);
+    EXPECT_EQ(application.process().exitStatus(), QProcess::NormalExit) << "it quit, not the signal";
+    EXPECT_EQ(application.process().exitCode(), 0) << application.process().readAll().toStdString();
+}
+
+} // namespace
+} // namespace quendral
