@@ -100,6 +100,31 @@ void QuendralMornexApp::watchHowWindowDraws(QQuickWindow* window) const
     if (window) LinuxAppRuntimeSupport::keepCursorSteadyWhereTheProcessorDraws(*window);
 }
 
+namespace {
+
+// Another copy works on this data, or none can keep others off it: this one
+// tells the seller and ends without having read or written any of it.
+int endForUnavailableDataFolder(const DataFolderUnavailableError& unavailable, const std::filesystem::path& dataFolder,
+                                std::unique_ptr<QQmlApplicationEngine> engine,
+                                std::unique_ptr<QGuiApplication> application)
+{
+    qWarning("%s", unavailable.what());
+    if (dynamic_cast<const DataFolderInUseError*>(&unavailable)) {
+        DataFolderWindowActivation::askHolderToComeForward(dataFolder);
+    }
+    engine->setInitialProperties({{QStringLiteral("message"), QString::fromUtf8(unavailable.what())}});
+    engine->load(QUrl(QStringLiteral("qrc:/QuendralMornex/Shell/DataFolderUnavailableWindow.qml")));
+    if (!engine->rootObjects().isEmpty()) {
+        const std::unique_ptr<QObject> quitOnSignal = LinuxAppRuntimeSupport::quitOnTerminationSignals();
+        application->exec();
+    }
+    engine.reset();
+    AppRuntimeSupport::shutDown(std::move(application));
+    return 1;
+}
+
+} // namespace
+
 int QuendralMornexApp::exec(int argc, char** argv)
 {
     // A logout, a shutdown or `kill` quits as closing the window does, so
@@ -135,22 +160,8 @@ int QuendralMornexApp::exec(int argc, char** argv)
     try {
         app = std::make_unique<QuendralMornexApp>(liveStoreEnvironment(dataFolder));
     } catch (const DataFolderUnavailableError& unavailable) {
-        // Another copy works on this data, or none can keep others off it:
-        // this one tells the seller and ends without having read or written any of it.
-        qWarning("%s", unavailable.what());
-        if (dynamic_cast<const DataFolderInUseError*>(&unavailable)) {
-            DataFolderWindowActivation::askHolderToComeForward(dataFolder);
-        }
         mainViewTypes.reset();
-        engine->setInitialProperties({{QStringLiteral("message"), QString::fromUtf8(unavailable.what())}});
-        engine->load(QUrl(QStringLiteral("qrc:/QuendralMornex/Shell/DataFolderUnavailableWindow.qml")));
-        if (!engine->rootObjects().isEmpty()) {
-            const std::unique_ptr<QObject> quitOnSignal = LinuxAppRuntimeSupport::quitOnTerminationSignals();
-            application->exec();
-        }
-        engine.reset();
-        AppRuntimeSupport::shutDown(std::move(application));
-        return 1;
+        return endForUnavailableDataFolder(unavailable, dataFolder, std::move(engine), std::move(application));
     }
     // The windows and web views go while the application still delivers
     // events, then the store, and the application object last.

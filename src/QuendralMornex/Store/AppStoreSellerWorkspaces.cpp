@@ -203,6 +203,13 @@ void tellAttachedPendingWorkspaceNotices(
     store.setSellerWorkspaceNotice(std::move(told));
 }
 
+// Drafts count as held while either their file or its journal is on disk.
+bool holdsDrafts(const std::filesystem::path& draftsFile)
+{
+    return files::exists(draftsFile) ||
+           files::exists(DraftStorageCoordinator{.draftsFileURL = draftsFile}.savedDraftsJournalURL());
+}
+
 } // namespace
 
 // --- Migration and backings -------------------------------------------------------------
@@ -429,9 +436,7 @@ void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& sum
     // So does the file of another seller bound now, into which the attach
     // returns the pending copies of that seller's drafts.
     const SellerWorkspaceStorageCoordinator::WorkspacePaths pending = storage.pendingWorkspacePaths(environment);
-    const bool pendingHoldsDrafts =
-        files::exists(pending.draftsFileURL) ||
-        files::exists(DraftStorageCoordinator{.draftsFileURL = pending.draftsFileURL}.savedDraftsJournalURL());
+    const bool pendingHoldsDrafts = holdsDrafts(pending.draftsFileURL);
     const bool attachMayWriteBoundDrafts = environment == profile_.effectiveEbayEnvironment() && pendingHoldsDrafts &&
                                            boundDrafts.draftsFileURL != storage.workspacePaths(id).draftsFileURL;
     if (boundDrafts.draftsFileURL == pending.draftsFileURL || attachMayWriteBoundDrafts) {
