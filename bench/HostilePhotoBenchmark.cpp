@@ -299,8 +299,9 @@ void BM_RealPhotoThumbnail(benchmark::State& state)
     const auto format = static_cast<HostileBenchFormat>(state.range(0));
     const std::filesystem::path& file = hostileBenchRealPhoto(format, state.range(1));
     state.SetLabel(std::string(hostileBenchFormatName(format)) + " " + std::to_string(state.range(1)) + " MP");
-    images::prepare();
-    // The reference first, in the same process and sitting.
+    // The reference first, in the same process and sitting, with the image
+    // library started as the application starts it (the HEIF reader loaded).
+    benchmark::DoNotOptimize(images::pixelSize(file));
     HostileBenchWorst reference;
     for (int run = 0; run < 20; ++run) {
         hostileBenchResetPeak();
