@@ -477,11 +477,12 @@ double reducedLoadFactor(int width, int height, int maxPixelSize)
     return static_cast<double>(std::max(width, height)) / std::max(1, maxPixelSize);
 }
 
-/// The reduction a BMP is read at for a box of `maxPixelSize`.
+/// The reduction a BMP is read at for a box of `maxPixelSize`: its reader
+/// averages each block, so the final scaling only has the last step left.
 int bmpShrinkOnLoad(PixelSize size, int maxPixelSize)
 {
     if (maxPixelSize <= 0) return 1;
-    return std::max(1, static_cast<int>(reducedLoadFactor(size.width, size.height, maxPixelSize) / 2));
+    return std::max(1, static_cast<int>(reducedLoadFactor(size.width, size.height, maxPixelSize)));
 }
 
 /// The memory a read takes at most: what its reader holds whole (a frame
