@@ -431,7 +431,13 @@ struct PhotoInput {
     const Bytes* data = nullptr;
     std::filesystem::path file = {};
 
-    Bytes head() const { return data ? *data : fileHead(file); }
+    /// The first bytes, enough for the format and a BMP's headers.
+    Bytes head() const
+    {
+        if (!data) return fileHead(file);
+        return Bytes(data->begin(),
+                     data->begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(data->size(), 512)));
+    }
     std::unique_ptr<photo_structure::ByteStream> stream() const
     {
         return data ? std::make_unique<photo_structure::ByteStream>(*data)
