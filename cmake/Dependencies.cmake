@@ -5,6 +5,7 @@ find_package(nlohmann_json 3.11 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(EXPAT REQUIRED)
+find_package(ZLIB REQUIRED)
 # GModule (glib's own) loads the one image library module the photos need;
 # its no-export form, so the executable's symbols are not all made dynamic.
 pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips-cpp gmodule-no-export-2.0)
@@ -32,6 +33,12 @@ if(QUENDRAL_BUILD_APP AND (QUENDRAL_BUILD_TESTS OR QUENDRAL_BUILD_BENCHMARKS))
 endif()
 if(QUENDRAL_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
+endif()
+if(QUENDRAL_BUILD_TESTS OR QUENDRAL_BUILD_BENCHMARKS)
+  # HEIC photos with a phone's own thumbnail are written for the tests and the
+  # hostile photo benchmark through the HEIF library, which the image library
+  # reads them with (libheif-dev comes with libvips-dev).
+  pkg_check_modules(HEIF REQUIRED IMPORTED_TARGET libheif)
 endif()
 
 # Sources of a layer are every .cpp below its folder, so adding a file needs no

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace quendral::bmp {
 
@@ -145,7 +146,7 @@ std::optional<PixelSize> pixelSize(const Bytes& data)
     return PixelSize{layout->width, layout->height};
 }
 
-RgbaImage decode(const Bytes& data)
+RgbaImage decode(const Bytes& data, int shrink, const std::function<void()>& checkCancelled)
 {
     const auto layout = bmpLayout(data);
     if (!layout) throw ImageError("The BMP file is not in a form that can be read.");
@@ -154,51 +155,83 @@ RgbaImage decode(const Bytes& data)
         (data.size() - layout->pixelOffset) / stride < static_cast<std::uint64_t>(layout->height)) {
         throw ImageError("The BMP file holds fewer pixels than it says.");
     }
-
+    shrink = std::clamp(shrink, 1, std::max(layout->width, layout->height));
+    // Each pixel of a reduced picture is the mean of its block, read from at
+    // most three to five rows and columns of it: a scan of 14,000 pixels a
+    // side becomes a thumbnail without its full size ever being held or read.
+    const int step = std::max(1, shrink / 3);
     RgbaImage image;
-    image.width = layout->width;
-    image.height = layout->height;
+    image.width = (layout->width + shrink - 1) / shrink;
+    image.height = (layout->height + shrink - 1) / shrink;
     image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
     const auto& [red, green, blue, alpha] = layout->channels;
     const int bits = layout->bitsPerPixel;
     bool anyAlpha = false;
-    for (int y = 0; y < image.height; ++y) {
-        const int storedRow = layout->bottomUp ? image.height - 1 - y : y;
-        const std::uint8_t* row = data.data() + layout->pixelOffset + static_cast<std::size_t>(storedRow) * stride;
-        std::uint8_t* out = image.pixels.data() + static_cast<std::size_t>(y) * image.width * 4;
-        for (int x = 0; x < image.width; ++x, out += 4) {
-            out[3] = 255;
+    // The columns read, where each lies in a row and which pixel of the
+    // result it adds to, worked out once for every row.
+    struct Column {
+        std::uint32_t byte = 0;
+        std::uint32_t shift = 0;
+        std::uint32_t sum = 0;
+    };
+    std::vector<Column> columns;
+    for (int x = 0; x < layout->width; x += step) {
+        const std::uint64_t bit = static_cast<std::uint64_t>(x) * bits;
+        columns.push_back({static_cast<std::uint32_t>(bit / 8),
+                           bits <= 8 ? static_cast<std::uint32_t>(8 - bits - bit % 8) : 0,
+                           static_cast<std::uint32_t>(x / shrink) * 5});
+    }
+    std::array<std::array<std::uint8_t, 4>, 256> palette{};
+    for (std::size_t index = 0; bits <= 8 && index < palette.size(); ++index) {
+        palette[index] = {0, 0, 0, 255};
+        if (index >= layout->paletteCount) continue;
+        const std::uint8_t* entry = data.data() + layout->paletteOffset + index * layout->paletteEntrySize;
+        palette[index] = {entry[2], entry[1], entry[0], 255};
+    }
+    const std::uint32_t indexMask = bits <= 8 ? (1U << bits) - 1 : 0;
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(image.width) * 5);
+    const auto add = [&](std::uint32_t* sum, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+        sum[0] += r;
+        sum[1] += g;
+        sum[2] += b;
+        sum[3] += a;
+        ++sum[4];
+    };
+    for (int outY = 0; outY < image.height; ++outY) {
+        std::fill(sums.begin(), sums.end(), 0);
+        const int lastY = std::min(layout->height, (outY + 1) * shrink);
+        for (int y = outY * shrink; y < lastY; y += step) {
+            const int storedRow = layout->bottomUp ? layout->height - 1 - y : y;
+            const std::uint8_t* row = data.data() + layout->pixelOffset + static_cast<std::size_t>(storedRow) * stride;
             if (bits <= 8) {
-                const int perByte = 8 / bits;
-                const int shift = 8 - bits * (x % perByte + 1);
-                const std::size_t index = (row[x / perByte] >> shift) & ((1U << bits) - 1);
-                if (index >= layout->paletteCount) {
-                    out[0] = out[1] = out[2] = 0;
-                    continue;
+                for (const Column& column : columns) {
+                    const auto& colour = palette[(row[column.byte] >> column.shift) & indexMask];
+                    add(&sums[column.sum], colour[0], colour[1], colour[2], colour[3]);
                 }
-                const std::uint8_t* entry = data.data() + layout->paletteOffset + index * layout->paletteEntrySize;
-                out[0] = entry[2];
-                out[1] = entry[1];
-                out[2] = entry[0];
             } else if (bits == 24) {
-                const std::uint8_t* pixel = row + static_cast<std::size_t>(x) * 3;
-                out[0] = pixel[2];
-                out[1] = pixel[1];
-                out[2] = pixel[0];
+                for (const Column& column : columns) {
+                    const std::uint8_t* pixel = row + column.byte;
+                    add(&sums[column.sum], pixel[2], pixel[1], pixel[0], 255);
+                }
             } else {
-                const std::uint8_t* at = row + static_cast<std::size_t>(x) * (bits / 8);
-                const std::uint32_t pixel = bits == 16 ? static_cast<std::uint32_t>(at[0] | (at[1] << 8))
-                                                       : static_cast<std::uint32_t>(at[0]) | (at[1] << 8) |
-                                                             (at[2] << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
-                out[0] = red.of(pixel);
-                out[1] = green.of(pixel);
-                out[2] = blue.of(pixel);
-                if (alpha.present()) {
-                    out[3] = alpha.of(pixel);
-                    anyAlpha = anyAlpha || out[3] != 0;
+                for (const Column& column : columns) {
+                    const std::uint8_t* at = row + column.byte;
+                    const std::uint32_t pixel = bits == 16
+                                                    ? static_cast<std::uint32_t>(at[0] | (at[1] << 8))
+                                                    : static_cast<std::uint32_t>(at[0]) | (at[1] << 8) | (at[2] << 16) |
+                                                          (static_cast<std::uint32_t>(at[3]) << 24);
+                    const std::uint8_t a = alpha.present() ? alpha.of(pixel) : 255;
+                    anyAlpha = anyAlpha || (alpha.present() && a != 0);
+                    add(&sums[column.sum], red.of(pixel), green.of(pixel), blue.of(pixel), a);
                 }
             }
         }
+        std::uint8_t* out = image.pixels.data() + static_cast<std::size_t>(outY) * image.width * 4;
+        for (int outX = 0; outX < image.width; ++outX, out += 4) {
+            const std::uint32_t* sum = &sums[static_cast<std::size_t>(outX) * 5];
+            for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>((sum[c] + sum[4] / 2) / sum[4]);
+        }
+        if (checkCancelled) checkCancelled();
     }
     // Writers that fill an alpha mask with nothing mean an opaque picture.
     if (alpha.present() && bits > 8 && !anyAlpha) {

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,6 +23,7 @@
 #include "QuendralFoundation/BmpDecoding.h"
 #include "QuendralFoundation/CancellationScope.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/PhotoStructure.h"
 
 namespace quendral {
 
@@ -166,6 +170,8 @@ private:
 class Source {
 public:
     explicit Source(const std::filesystem::path& file) : source_(vips_source_new_from_file(file.c_str())) {}
+    /// Over bytes the caller keeps alive while any image read from it lives.
+    explicit Source(const Bytes& data) : source_(vips_source_new_from_memory(data.data(), data.size())) {}
     Source(const Source&) = delete;
     Source& operator=(const Source&) = delete;
     ~Source()
@@ -209,20 +215,23 @@ Bytes fileHead(const std::filesystem::path& file)
     return head;
 }
 
-/// A decoded picture as a libvips image that owns a copy of its pixels.
-Image imageOf(const RgbaImage& decoded)
+/// Whether a header read may start: a PNG's reader inflates its text and
+/// profile while it reads the header, so those are held to their budget first.
+bool headerReadable(ImageContainerType type, photo_structure::ByteStream&& stream)
 {
-    Image image(vips_image_new_from_memory_copy(decoded.pixels.data(), decoded.pixels.size(), decoded.width,
-                                                decoded.height, 4, VIPS_FORMAT_UCHAR));
-    if (!image) fail("The image could not be prepared");
-    image.get()->Type = VIPS_INTERPRETATION_sRGB;
-    return image;
+    if (type != ImageContainerType::png) return true;
+    try {
+        photo_structure::checkPng(stream, {}, false);
+        return true;
+    } catch (const ImageError&) {
+        return false;
+    }
 }
 
 /// Opens the image lazily: only the header is read until pixels are asked for.
-Image openHeader(const Bytes& data)
+Image openHeader(const Bytes& data, ImageContainerType type)
 {
-    if (data.empty()) {
+    if (data.empty() || !headerReadable(type, photo_structure::ByteStream(data))) {
         return Image();
     }
     return Image(vips_image_new_from_buffer(data.data(), data.size(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
@@ -235,17 +244,19 @@ void holdToPhotoLimit(const Image& header)
 {
     if (!header) fail("The image could not be decoded");
     if (!images::isReadablePhotoSize(header.get()->Xsize, header.get()->Ysize)) {
-        throw ImageError("The image could not be decoded: it claims " + std::to_string(header.get()->Xsize) + " × " +
-                         std::to_string(header.get()->Ysize) + " pixels, more than any photo the app reads.");
+        throw photo_structure::overPhotoLimit(header.get()->Xsize, header.get()->Ysize);
     }
 }
 
 /// What the readers refuse rather than fill in: a file whose data ends
 /// before its last row. The JPEG reader tells that only as a warning (its
-/// data "ends prematurely" at the next marker), so a JPEG is refused at any.
-VipsFailOn photoFailOn(ImageContainerType type)
+/// scan "ends prematurely" at the next marker), so a JPEG is refused at any,
+/// unless its structure shows what the warning is of: stray bytes before a
+/// marker or a JFIF version it does not know, which every viewer shows
+/// through. Its end is checked before it is read, whatever it carries.
+VipsFailOn photoFailOn(const std::optional<photo_structure::JpegOddities>& jpeg)
 {
-    return type == ImageContainerType::jpeg ? VIPS_FAIL_ON_WARNING : VIPS_FAIL_ON_TRUNCATED;
+    return jpeg && !jpeg->any() ? VIPS_FAIL_ON_WARNING : VIPS_FAIL_ON_TRUNCATED;
 }
 
 /// The JPEG reader's own reduction (1, 2, 4 or 8) for a thumbnail of
@@ -324,25 +335,304 @@ void checkMaxPixelSize(int maxPixelSize)
     }
 }
 
-/// Decodes and scales into a box of maxPixelSize on each side, upright, never enlarging.
-Image thumbnailOf(const Bytes& data, int maxPixelSize)
+Image wrap(const RgbaImage& image);
+
+// --- what a read may cost ------------------------------------------------------
+
+/// The tokens that end a read starting now on this thread; throws
+/// CancellationError when one already has.
+std::vector<CancellationToken> tokensEndingRead()
+{
+    const CancellationScope* scope = CancellationScope::current();
+    return scope ? scope->tokensEndingWorkFromNow() : std::vector<CancellationToken>{};
+}
+
+void throwIfAnyCancelled(const std::vector<CancellationToken>& tokens)
+{
+    for (const CancellationToken& token : tokens) token.throwIfCancelled();
+}
+
+/// The memory every photo read of the process shares: a row's photos are
+/// prepared in parallel and thumbnails decode beside them, so each read
+/// takes its share before a pixel is decoded and waits while others hold
+/// it. A read that needs more than all of it is refused.
+class DecodeMemory {
+public:
+    static constexpr std::uint64_t capacity = std::uint64_t{640} << 20;
+
+    class Share {
+    public:
+        Share() = default;
+        explicit Share(std::uint64_t bytes) : bytes_(bytes) {}
+        Share(const Share&) = delete;
+        Share& operator=(const Share&) = delete;
+        Share(Share&& other) noexcept : bytes_(std::exchange(other.bytes_, 0)) {}
+        Share& operator=(Share&& other) noexcept
+        {
+            if (this != &other) {
+                release();
+                bytes_ = std::exchange(other.bytes_, 0);
+            }
+            return *this;
+        }
+        ~Share() { release(); }
+
+    private:
+        void release()
+        {
+            if (bytes_ == 0) return;
+            {
+                const std::lock_guard lock(mutex());
+                used() -= bytes_;
+            }
+            released().notify_all();
+            bytes_ = 0;
+        }
+        std::uint64_t bytes_ = 0;
+    };
+
+    /// Waits for `bytes` of the memory, asking the tokens as it waits.
+    static Share take(std::uint64_t bytes, const std::vector<CancellationToken>& tokens)
+    {
+        if (bytes > capacity) {
+            throw ImageError("The image could not be decoded: reading it takes more memory than any photo may.");
+        }
+        std::unique_lock lock(mutex());
+        while (used() + bytes > capacity) {
+            released().wait_for(lock, std::chrono::milliseconds(20));
+            lock.unlock();
+            throwIfAnyCancelled(tokens);
+            lock.lock();
+        }
+        used() += bytes;
+        return Share(bytes);
+    }
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex shared;
+        return shared;
+    }
+    static std::condition_variable& released()
+    {
+        static std::condition_variable shared;
+        return shared;
+    }
+    static std::uint64_t& used()
+    {
+        static std::uint64_t shared = 0;
+        return shared;
+    }
+};
+
+/// A photo to read: bytes the caller keeps, or a file.
+struct PhotoInput {
+    const Bytes* data = nullptr;
+    std::filesystem::path file = {};
+
+    /// The first bytes, enough for the format and a BMP's headers.
+    Bytes head() const
+    {
+        if (!data) return fileHead(file);
+        return Bytes(data->begin(),
+                     data->begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(data->size(), 512)));
+    }
+    std::unique_ptr<photo_structure::ByteStream> stream() const
+    {
+        return data ? std::make_unique<photo_structure::ByteStream>(*data)
+                    : std::make_unique<photo_structure::ByteStream>(file);
+    }
+    std::unique_ptr<Source> source() const
+    {
+        auto made = data ? std::make_unique<Source>(*data) : std::make_unique<Source>(file);
+        if (!made->get()) fail("The image file could not be opened");
+        return made;
+    }
+    Bytes whole() const
+    {
+        if (data) return *data;
+        std::optional<Bytes> read;
+        try {
+            read = files::readFileIfExists(file);
+        } catch (const std::exception&) {
+        }
+        if (!read) throw ImageError("The image file could not be opened.");
+        return std::move(*read);
+    }
+};
+
+/// A photo opened for reading, with the memory its read was given; the
+/// pixels are decoded when the image is evaluated, while this lives.
+struct OpenedPhoto {
+    DecodeMemory::Share memory;
+    std::shared_ptr<const RgbaImage> decoded; ///< pixels the image wraps, when this reader decoded them itself
+    Image image;
+};
+
+struct Reduction {
+    int jpegShrink = 1;
+    double webpScale = 1.0;
+    bool heicThumbnail = false;
+};
+
+/// How the photo's own reader reduces it on load for a box of
+/// `maxPixelSize`, leaving the last factor of two or so to the final scaling.
+double reducedLoadFactor(int width, int height, int maxPixelSize)
+{
+    return static_cast<double>(std::max(width, height)) / std::max(1, maxPixelSize);
+}
+
+/// The reduction a BMP is read at for a box of `maxPixelSize`: its reader
+/// averages each block, so the final scaling only has the last step left.
+int bmpShrinkOnLoad(PixelSize size, int maxPixelSize)
+{
+    if (maxPixelSize <= 0) return 1;
+    return std::max(1, static_cast<int>(reducedLoadFactor(size.width, size.height, maxPixelSize)));
+}
+
+/// The memory a read takes at most: what its reader holds whole (a frame
+/// of a GIF or lossless WebP, the decoded HEIC, an interlaced PNG), the rows
+/// a streaming reader keeps, and the result and its copies.
+std::uint64_t readCost(ImageContainerType type, const VipsImage* full, const VipsImage* loaded, int maxPixelSize,
+                       const std::optional<photo_structure::WebpCoding>& webp,
+                       const std::optional<photo_structure::PngLayout>& png)
+{
+    const auto pixels = [](const VipsImage* image) {
+        return static_cast<std::uint64_t>(image->Xsize) * static_cast<std::uint64_t>(image->Ysize);
+    };
+    const std::uint64_t loadedPixels = pixels(loaded);
+    // The result and its copies: scaled image, pixels handed out, encoding.
+    const std::uint64_t box = maxPixelSize > 0 ? static_cast<std::uint64_t>(maxPixelSize) * maxPixelSize : 0;
+    const std::uint64_t result = (maxPixelSize > 0 ? std::min(box, loadedPixels) : loadedPixels) * 4 * 3;
+    // Rows a streaming reader and the scaling keep in flight.
+    const std::uint64_t rows = static_cast<std::uint64_t>(loaded->Xsize) * 4 * 512;
+    std::uint64_t whole = 0;
+    switch (type) {
+    case ImageContainerType::gif: whole = pixels(full) * 5; break;
+    case ImageContainerType::heic: whole = loadedPixels * 10; break;
+    case ImageContainerType::webp:
+        whole = loadedPixels * 4;
+        if (webp == photo_structure::WebpCoding::lossless || webp == photo_structure::WebpCoding::animated) {
+            whole += pixels(full) * 4; // its reader keeps every pixel, whatever the scale
+        } else if (webp == photo_structure::WebpCoding::lossyWithAlpha) {
+            whole += pixels(full);
+        }
+        break;
+    case ImageContainerType::png:
+        if (png && png->interlaced) whole = pixels(full) * png->channels * ((png->bitDepth + 7) / 8);
+        break;
+    default: break;
+    }
+    // A full-size read is turned upright out of order, so it is held whole.
+    if (maxPixelSize <= 0) whole += loadedPixels * 4;
+    return whole + rows + result + (std::uint64_t{8} << 20);
+}
+
+Image loadReduced(const PhotoInput& input, ImageContainerType type, const Reduction& reduction, VipsAccess access,
+                  VipsFailOn failOn)
+{
+    const std::unique_ptr<Source> source = input.source();
+    VipsSource* from = source->get();
+    if (type == ImageContainerType::jpeg && reduction.jpegShrink > 1) {
+        return Image(vips_image_new_from_source(from, "", "access", access, "fail_on", failOn, "shrink",
+                                                reduction.jpegShrink, nullptr));
+    }
+    if (type == ImageContainerType::webp && reduction.webpScale < 1.0) {
+        return Image(vips_image_new_from_source(from, "", "access", access, "fail_on", failOn, "scale",
+                                                reduction.webpScale, nullptr));
+    }
+    if (type == ImageContainerType::heic && reduction.heicThumbnail) {
+        return Image(
+            vips_image_new_from_source(from, "", "access", access, "fail_on", failOn, "thumbnail", TRUE, nullptr));
+    }
+    return Image(vips_image_new_from_source(from, "", "access", access, "fail_on", failOn, nullptr));
+}
+
+struct PhotoReading {
+    /// The box the photo is read into; 0 for its full size.
+    int maxPixelSize = 0;
+    /// A HEIC's own thumbnail may serve when it is large enough.
+    bool embeddedThumbnail = true;
+};
+
+/// Opens the photo the cheapest way its use allows, once its structure and
+/// its header's claims are checked and its read has its memory: upright,
+/// scaled into the box (never enlarged) or at full size.
+OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
 {
     ensureVips();
-    checkMaxPixelSize(maxPixelSize);
-    if (data.empty()) {
-        throw ImageError("The image data is empty.");
+    if (reading.maxPixelSize < 0) checkMaxPixelSize(reading.maxPixelSize);
+    if (input.data && input.data->empty()) throw ImageError("The image data is empty.");
+    const std::vector<CancellationToken> tokens = tokensEndingRead();
+    const photo_structure::CancellationCheck check = [&tokens] { throwIfAnyCancelled(tokens); };
+    const ImageContainerType type = photoFormat(input.head());
+    const int box = reading.maxPixelSize;
+    OpenedPhoto opened;
+
+    if (type == ImageContainerType::bmp) {
+        Bytes read;
+        const Bytes& whole = input.data ? *input.data : (read = input.whole());
+        const std::optional<PixelSize> size = bmp::pixelSize(whole);
+        if (!size) throw ImageError("The BMP file is not in a form that can be read.");
+        const int shrink = bmpShrinkOnLoad(*size, box);
+        const std::uint64_t loaded = static_cast<std::uint64_t>((size->width + shrink - 1) / shrink) *
+                                     static_cast<std::uint64_t>((size->height + shrink - 1) / shrink);
+        opened.memory = DecodeMemory::take(loaded * 4 * 3 + (std::uint64_t{8} << 20), tokens);
+        opened.decoded = std::make_shared<const RgbaImage>(bmp::decode(whole, shrink, check));
+        opened.image = wrap(*opened.decoded);
+        if (box > 0) opened.image = scaledDown(opened.image, box);
+        return opened;
     }
-    const ImageContainerType type = photoFormat(data);
-    if (type == ImageContainerType::bmp) return scaledDown(imageOf(bmp::decode(data)), maxPixelSize);
-    const Image header = openHeader(data);
+
+    std::optional<photo_structure::PngLayout> png;
+    std::optional<photo_structure::WebpCoding> webp;
+    std::optional<photo_structure::JpegOddities> jpeg;
+    {
+        const auto stream = input.stream();
+        if (!stream->opened()) throw ImageError("The image file could not be opened.");
+        if (type == ImageContainerType::png) png = photo_structure::checkPng(*stream, check);
+        if (type == ImageContainerType::jpeg) jpeg = photo_structure::checkJpeg(*stream, check);
+        if (type == ImageContainerType::webp) webp = photo_structure::webpCoding(*stream);
+    }
+    const std::unique_ptr<Source> headerSource = input.source();
+    const Image header(vips_image_new_from_source(headerSource->get(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
     holdToPhotoLimit(header);
-    const int shrink = type == ImageContainerType::jpeg ? jpegShrinkOnLoad(header, maxPixelSize) : 1;
-    return scaledDown(
-        Image(shrink > 1 ? vips_image_new_from_buffer(data.data(), data.size(), "", "access", VIPS_ACCESS_SEQUENTIAL,
-                                                      "fail_on", photoFailOn(type), "shrink", shrink, nullptr)
-                         : vips_image_new_from_buffer(data.data(), data.size(), "", "access", VIPS_ACCESS_SEQUENTIAL,
-                                                      "fail_on", photoFailOn(type), nullptr)),
-        maxPixelSize);
+
+    Reduction reduction;
+    if (box > 0) {
+        const double factor = reducedLoadFactor(header.get()->Xsize, header.get()->Ysize, box);
+        if (type == ImageContainerType::jpeg) reduction.jpegShrink = jpegShrinkOnLoad(header, box);
+        if (type == ImageContainerType::webp && factor > 1.0) reduction.webpScale = 1.0 / factor;
+        if (type == ImageContainerType::heic && reading.embeddedThumbnail) {
+            const std::unique_ptr<Source> thumbnailSource = input.source();
+            const Image thumbnail(vips_image_new_from_source(thumbnailSource->get(), "", "access",
+                                                             VIPS_ACCESS_SEQUENTIAL, "thumbnail", TRUE, nullptr));
+            if (!thumbnail) vips_error_clear();
+            // A phone's own small picture, when it covers the box: its main
+            // picture is never decoded.
+            reduction.heicThumbnail = thumbnail && thumbnail.get()->Xsize < header.get()->Xsize &&
+                                      images::isReadablePhotoSize(thumbnail.get()->Xsize, thumbnail.get()->Ysize) &&
+                                      std::max(thumbnail.get()->Xsize, thumbnail.get()->Ysize) >=
+                                          std::min(box, std::max(header.get()->Xsize, header.get()->Ysize));
+        }
+    }
+    const VipsAccess access = box > 0 ? VIPS_ACCESS_SEQUENTIAL : VIPS_ACCESS_RANDOM;
+    Image loaded = loadReduced(input, type, reduction, access, photoFailOn(jpeg));
+    if (!loaded) fail("The image could not be decoded");
+    opened.memory = DecodeMemory::take(readCost(type, header.get(), loaded.get(), box, webp, png), tokens);
+    if (box > 0) {
+        opened.image = scaledDown(loaded, box);
+        return opened;
+    }
+    if (vips_autorot(loaded.get(), opened.image.out(), nullptr) != 0) fail("The image could not be turned upright");
+    return opened;
+}
+
+OpenedPhoto thumbnailOf(const Bytes& data, int maxPixelSize)
+{
+    checkMaxPixelSize(maxPixelSize);
+    return openPhoto({.data = &data}, {.maxPixelSize = maxPixelSize});
 }
 
 /// sRGB, 8 bits per band, alpha kept where the image has one.
@@ -558,7 +848,7 @@ std::optional<PixelSize> pixelSize(const Bytes& data)
     const std::optional<ImageContainerType> type = photoFormatOf(data);
     if (!type) return std::nullopt;
     if (type == ImageContainerType::bmp) return bmp::pixelSize(data);
-    const Image image = openHeader(data);
+    const Image image = openHeader(data, *type);
     if (!image) {
         vips_error_clear();
         return std::nullopt;
@@ -573,6 +863,7 @@ std::optional<PixelSize> pixelSize(const std::filesystem::path& file)
     const std::optional<ImageContainerType> type = photoFormatOf(head);
     if (!type) return std::nullopt;
     if (type == ImageContainerType::bmp) return bmp::pixelSize(head);
+    if (!headerReadable(*type, photo_structure::ByteStream(file))) return std::nullopt;
     // A source rather than a file name, so that brackets in a path are never
     // read as load options.
     const Source source(file);
@@ -594,7 +885,7 @@ std::optional<PixelSize> orientedPixelSize(const Bytes& data)
     const std::optional<ImageContainerType> type = photoFormatOf(data);
     if (!type) return std::nullopt;
     if (type == ImageContainerType::bmp) return bmp::pixelSize(data);
-    const Image image = openHeader(data);
+    const Image image = openHeader(data, *type);
     if (!image) {
         vips_error_clear();
         return std::nullopt;
@@ -606,70 +897,35 @@ std::optional<PixelSize> orientedPixelSize(const Bytes& data)
     return size;
 }
 
-RgbaImage thumbnail(const Bytes& data, int maxPixelSize) { return toRgba(thumbnailOf(data, maxPixelSize)); }
+RgbaImage thumbnail(const Bytes& data, int maxPixelSize)
+{
+    OpenedPhoto opened = thumbnailOf(data, maxPixelSize);
+    return toRgba(std::move(opened.image));
+}
 
 RgbaImage thumbnail(const std::filesystem::path& file, int maxPixelSize)
 {
-    ensureVips();
     checkMaxPixelSize(maxPixelSize);
-    const ImageContainerType type = photoFormat(fileHead(file));
-    if (type == ImageContainerType::bmp) {
-        std::optional<Bytes> whole;
-        try {
-            whole = files::readFileIfExists(file);
-        } catch (const std::exception&) {
-        }
-        if (!whole) throw ImageError("The image file could not be opened.");
-        return thumbnail(*whole, maxPixelSize);
-    }
-    const Source source(file);
-    if (!source.get()) {
-        fail("The image file could not be opened");
-    }
-    const Image header(vips_image_new_from_source(source.get(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
-    holdToPhotoLimit(header);
-    const Source pixels(file);
-    if (!pixels.get()) {
-        fail("The image file could not be opened");
-    }
-    const int shrink = type == ImageContainerType::jpeg ? jpegShrinkOnLoad(header, maxPixelSize) : 1;
-    return toRgba(scaledDown(
-        Image(shrink > 1 ? vips_image_new_from_source(pixels.get(), "", "access", VIPS_ACCESS_SEQUENTIAL, "fail_on",
-                                                      photoFailOn(type), "shrink", shrink, nullptr)
-                         : vips_image_new_from_source(pixels.get(), "", "access", VIPS_ACCESS_SEQUENTIAL, "fail_on",
-                                                      photoFailOn(type), nullptr)),
-        maxPixelSize));
+    OpenedPhoto opened = openPhoto({.file = file}, {.maxPixelSize = maxPixelSize});
+    return toRgba(std::move(opened.image));
 }
 
 void checkReadable(const Bytes& data)
 {
-    Image small = thumbnailOf(data, 32);
+    // Every row of the photo itself, not of a small picture it carries.
+    OpenedPhoto opened = openPhoto({.data = &data}, {.maxPixelSize = 32, .embeddedThumbnail = false});
     size_t size = 0;
-    const EvaluationWatch watch(small.get());
-    void* memory = vips_image_write_to_memory(small.get(), &size);
+    const EvaluationWatch watch(opened.image.get());
+    void* memory = vips_image_write_to_memory(opened.image.get(), &size);
     if (!memory) watch.fail("The image could not be decoded");
     g_free(memory);
 }
 
 RgbaImage decode(const Bytes& data)
 {
-    ensureVips();
-    if (data.empty()) {
-        throw ImageError("The image data is empty.");
-    }
-    const ImageContainerType type = photoFormat(data);
-    if (type == ImageContainerType::bmp) return bmp::decode(data);
-    holdToPhotoLimit(openHeader(data));
-    // Random access: turning the image upright reads it out of order.
-    Image image(vips_image_new_from_buffer(data.data(), data.size(), "", "fail_on", photoFailOn(type), nullptr));
-    if (!image) {
-        fail("The image could not be decoded");
-    }
-    Image upright;
-    if (vips_autorot(image.get(), upright.out(), nullptr) != 0) {
-        fail("The image could not be turned upright");
-    }
-    return toRgba(std::move(upright));
+    if (data.empty()) throw ImageError("The image data is empty.");
+    OpenedPhoto opened = openPhoto({.data = &data}, {});
+    return toRgba(std::move(opened.image));
 }
 
 Bytes encodeJpeg(const RgbaImage& image, double quality)
@@ -692,7 +948,8 @@ Bytes encodePng(const RgbaImage& image)
 
 Bytes thumbnailJpeg(const Bytes& data, int maxPixelSize, double quality)
 {
-    return saveJpeg(thumbnailOf(data, maxPixelSize), quality);
+    OpenedPhoto opened = thumbnailOf(data, maxPixelSize);
+    return saveJpeg(std::move(opened.image), quality);
 }
 
 RgbaImage rotated(const RgbaImage& image, int degrees)

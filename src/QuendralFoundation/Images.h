@@ -40,13 +40,19 @@ std::optional<PixelSize> pixelSize(const std::filesystem::path& file);
 std::optional<PixelSize> orientedPixelSize(const Bytes& data);
 
 /// Decodes, applies the EXIF orientation and scales so that the long side is at
-/// most `maxPixelSize` (never enlarges). Throws ImageError when undecodable.
+/// most `maxPixelSize` (never enlarges), reading the least the use allows: a
+/// JPEG or WebP reduced by its reader, a HEIC from its own thumbnail when that
+/// covers the size. Every read first checks what the file's structure claims
+/// (a PNG's data and text, a JPEG's end) and takes its share of the memory all
+/// reads share, waiting for it; a read that would need more than all of it is
+/// refused. Throws ImageError when undecodable, CancellationError once an
+/// operation it works for is cancelled.
 RgbaImage thumbnail(const Bytes& data, int maxPixelSize);
 RgbaImage thumbnail(const std::filesystem::path& file, int maxPixelSize);
-/// Reads every row of the photo, at a small size, as the thumbnail does:
-/// throws ImageError for what the readers refuse (a size no photo has, data
-/// that ends early), so that a photo sent on as it is stored is one the
-/// thumbnail shows.
+/// Reads every row of the photo itself (never a thumbnail it carries), at a
+/// small size, with the thumbnail's checks: throws ImageError for what the
+/// readers refuse (a size no photo has, data that ends early), so that a photo
+/// sent on as it is stored is one the thumbnail shows.
 void checkReadable(const Bytes& data);
 /// Decodes at full size with the EXIF orientation applied.
 RgbaImage decode(const Bytes& data);

@@ -390,6 +390,136 @@ TEST(ImagesTest, HeadersClaimingMoreThanAPhotoAndDataEndingEarlyAreRefused)
     EXPECT_EQ(images::decode(jpeg).width, 300);
 }
 
+// A HEIC is read from the phone's own thumbnail wherever that covers the
+// size asked for, and from its main picture otherwise; a check that the
+// photo's rows are there reads the main picture whatever the size.
+TEST(ImagesTest, AHeicIsReadFromItsOwnThumbnailWhereThatIsLargeEnough)
+{
+    const test_support::ScratchFolder folder;
+    const Bytes heic = test::heicWithThumbnail(640, 480, 0xDC1E1E, 160, 0x1E1EDC);
+    const std::filesystem::path file = folder.path() / "phone.heic";
+    files::writeAtomically(file, heic);
+    for (const auto& [size, colour] : {std::pair{96, blue}, std::pair{160, blue}, std::pair{320, red}}) {
+        SCOPED_TRACE(size);
+        for (const RgbaImage& read : {images::thumbnail(file, size), images::thumbnail(heic, size)}) {
+            EXPECT_EQ(read.width, size);
+            EXPECT_TRUE(near(read, read.width / 2, read.height / 2, colour, 40));
+        }
+    }
+    EXPECT_TRUE(near(images::decode(heic), 320, 240, red, 40));
+    EXPECT_NO_THROW(images::checkReadable(heic));
+}
+
+// Formats whose readers hold a whole frame are held to the memory every read
+// shares, before a pixel is decoded: a lossless WebP or a GIF of 14,000
+// pixels a side, in kilobytes, would take gigabytes and is refused; a BMP is
+// read at the reduction its use allows, never whole, and refused at full size.
+TEST(ImagesTest, WholeFrameFormatsAreHeldToTheMemoryReadsShare)
+{
+    const test_support::ScratchFolder folder;
+    for (const test::HostilePhoto& photo :
+         {test::HostilePhoto{"lossless.webp", test::losslessWebpOfOneColour(14000, 14000)},
+          test::HostilePhoto{"whole.gif", test::gifOfOneColour(14000, 14000)}}) {
+        SCOPED_TRACE(photo.name);
+        const std::filesystem::path file = folder.path() / photo.name;
+        files::writeAtomically(file, photo.bytes);
+        EXPECT_THROW(images::thumbnail(file, 240), ImageError);
+        EXPECT_THROW(images::thumbnailJpeg(photo.bytes, 2048, 0.82), ImageError);
+        EXPECT_THROW(images::checkReadable(photo.bytes), ImageError);
+    }
+    // The same formats at photo sizes read as before.
+    EXPECT_EQ(images::thumbnail(test::losslessWebpOfOneColour(3000, 2000), 240).width, 240);
+    const RgbaImage gif = images::thumbnail(test::gifOfOneColour(3000, 2000), 240);
+    EXPECT_TRUE(near(gif, 120, 80, {200, 30, 30}, 4));
+
+    const Bytes bmp = test::oneBitBmp(14000, 14000);
+    const std::filesystem::path file = folder.path() / "scan.bmp";
+    files::writeAtomically(file, bmp);
+    const RgbaImage small = images::thumbnail(file, 240);
+    ASSERT_EQ(small.width, 240);
+    EXPECT_TRUE(near(small, 30, 120, {255, 0, 0}, 8));
+    EXPECT_TRUE(near(small, 210, 120, {0, 0, 255}, 8));
+    const Bytes jpeg = images::thumbnailJpeg(bmp, 2048, 0.82);
+    EXPECT_EQ(images::pixelSize(jpeg), (PixelSize{2048, 2048}));
+    EXPECT_THROW(images::decode(bmp), ImageError);
+}
+
+// What a PNG's structure claims is checked before its reader spends on it:
+// image data that inflates past its rows (however few rows the header
+// claims) and compressed text past a small budget are refused, by every road
+// and by a read of the header alone; a PNG that only carries some text is
+// read.
+TEST(ImagesTest, PngsWhoseDataRunsPastTheirRowsAreRefusedBeforeTheyAreInflated)
+{
+    const test_support::ScratchFolder folder;
+    const std::vector<test::HostilePhoto> refused = {
+        {"claims-100x100.png", test::pngWithDataPastRows(100, 100, std::uint64_t{660} << 20)},
+        {"claims-4000x3000.png", test::pngWithDataPastRows(4000, 3000, std::uint64_t{660} << 20)},
+        {"text.png", test::pngWithCompressedText(200)},
+    };
+    for (const test::HostilePhoto& photo : refused) {
+        SCOPED_TRACE(photo.name);
+        const std::filesystem::path file = folder.path() / photo.name;
+        files::writeAtomically(file, photo.bytes);
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_THROW(images::thumbnail(file, 240), ImageError);
+        EXPECT_THROW(images::thumbnailJpeg(photo.bytes, 2048, 0.82), ImageError);
+        EXPECT_THROW(images::checkReadable(photo.bytes), ImageError);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    }
+    EXPECT_EQ(images::pixelSize(refused[2].bytes), std::nullopt);
+    EXPECT_EQ(images::pixelSize(folder.path() / "text.png"), std::nullopt);
+    const Bytes plain = test::pngWithDataPastRows(300, 200, 0);
+    EXPECT_EQ(images::thumbnail(plain, 96).width, 96);
+    EXPECT_EQ(images::pixelSize(test::pngWithCompressedText(1)), std::nullopt);
+    EXPECT_EQ(images::pixelSize(test::pngWithCompressedText(0)), (PixelSize{64, 64}));
+}
+
+// A JPEG gets one verdict on every road, however many times and on however
+// many threads it is read: what lacks data is refused, what only carries
+// stray bytes before a segment or a JFIF version readers do not know is read.
+TEST(ImagesTest, AJpegGetsOneVerdictOnEveryRoadAtEveryTiming)
+{
+    const test_support::ScratchFolder folder;
+    const test::JpegVariants variants = test::jpegVariants(test::grainyJpeg());
+    const struct {
+        const char* name;
+        const Bytes& bytes;
+        bool readable;
+    } cases[] = {
+        {"less-its-last-bytes.jpg", variants.lessItsLastBytes, false},
+        {"cut-in-half.jpg", variants.cutInHalf, false},
+        {"stray-bytes.jpg", variants.strayBytesBeforeASegment, true},
+        {"jfif-2.01.jpg", variants.jfif201, true},
+    };
+    for (const auto& photo : cases) {
+        SCOPED_TRACE(photo.name);
+        const std::filesystem::path file = folder.path() / photo.name;
+        files::writeAtomically(file, photo.bytes);
+        const std::vector<std::function<void()>> roads = {
+            [&] { images::thumbnail(file, 240); },
+            [&] { images::thumbnail(photo.bytes, 96); },
+            [&] { images::checkReadable(photo.bytes); },
+            [&] { images::thumbnailJpeg(photo.bytes, 2048, 0.82); },
+        };
+        std::atomic<int> reads{0};
+        std::atomic<int> refusals{0};
+        parallel::mapInOrder(std::vector<int>(12), 6, [&](int) {
+            for (const auto& road : roads) {
+                try {
+                    road();
+                    ++reads;
+                } catch (const ImageError&) {
+                    ++refusals;
+                }
+            }
+            return 0;
+        });
+        EXPECT_EQ(reads.load(), photo.readable ? 48 : 0);
+        EXPECT_EQ(refusals.load(), photo.readable ? 0 : 48);
+    }
+}
+
 // A decode belongs to the operation of the thread that asks for it, and to
 // the threads ParallelWork starts for it: once that is cancelled, no photo
 // is read for it any more.
@@ -457,6 +587,33 @@ TEST(ImagesTest, ATokenCancelledInTheMiddleOfADecodeEndsItQuickly)
     stopped.cancel();
     const CancellationScope scope(stopped, CancellationScope::Reach::underWay);
     EXPECT_EQ(images::thumbnail(images::encodePng(solid(300, 200, red)), 96).width, 96);
+}
+
+// A read of any costly file ends within a moment of its token's cancel:
+// the structure checks and the readers ask the token as they go.
+TEST(ImagesTest, ACancelledTokenEndsTheReadOfAnyCostlyFileAtOnce)
+{
+    const test_support::ScratchFolder folder;
+    for (const test::CostlyPhoto& photo : test::costlyPhotos()) {
+        SCOPED_TRACE(photo.name);
+        const std::filesystem::path file = folder.path() / photo.name;
+        files::writeAtomically(file, photo.bytes);
+        const CancellationToken operation;
+        std::chrono::steady_clock::time_point endedAt;
+        std::thread reading([&] {
+            const CancellationScope scope(operation);
+            try {
+                images::thumbnail(file, 2048);
+            } catch (const std::exception&) {
+            }
+            endedAt = std::chrono::steady_clock::now();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto cancelledAt = std::chrono::steady_clock::now();
+        operation.cancel();
+        reading.join();
+        EXPECT_LT(endedAt - cancelledAt, std::chrono::milliseconds(500));
+    }
 }
 
 TEST(ImagesTest, RotatesByQuarterTurns)

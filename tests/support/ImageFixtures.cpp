@@ -1,6 +1,9 @@
 #include "ImageFixtures.h"
 
+#include <libheif/heif.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -89,6 +92,58 @@ Bytes heicFixture()
                    "8525844247fc390a460ce9f3eb551a64979fb12203df75ef3a52347bb3118a0af8e5f1c8faeee6d634e592ce2d1d3d88"
                    "ce9288a8de82803e4a59fba371188439d73fb451d41de3e132bacb64f82b7e454132ddffcf66dab31cb5f189b58e4726"
                    "9c04d5dc322f8740");
+}
+
+Bytes heicWithThumbnail(int width, int height, std::uint32_t mainRgb, int thumbnailSide, std::uint32_t thumbnailRgb)
+{
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
+    heif_encoder_set_lossy_quality(encoder, 90);
+    heif_encoder_set_parameter(encoder, "preset", "ultrafast");
+    const auto picture = [](int w, int h, std::uint32_t rgb) {
+        heif_image* image = nullptr;
+        heif_image_create(w, h, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+        heif_image_add_plane(image, heif_channel_interleaved, w, h, 8);
+        int stride = 0;
+        std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                std::uint8_t* pixel = plane + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3;
+                pixel[0] = static_cast<std::uint8_t>(rgb >> 16);
+                pixel[1] = static_cast<std::uint8_t>(rgb >> 8);
+                pixel[2] = static_cast<std::uint8_t>(rgb);
+            }
+        }
+        return image;
+    };
+    heif_image* main = picture(width, height, mainRgb);
+    heif_image_handle* handle = nullptr;
+    heif_context_encode_image(context, main, encoder, nullptr, &handle);
+    // The thumbnail is scaled from a picture of its own colour, of the main
+    // picture's shape.
+    heif_image* small = picture(width, height, thumbnailRgb);
+    heif_image_handle* thumbnail = nullptr;
+    heif_context_encode_thumbnail(context, small, handle, encoder, nullptr, thumbnailSide, &thumbnail);
+    struct Collected {
+        Bytes bytes;
+    } collected;
+    heif_writer writer{};
+    writer.writer_api_version = 1;
+    writer.write = [](heif_context*, const void* data, size_t size, void* userdata) {
+        auto* into = static_cast<Collected*>(userdata);
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        into->bytes.insert(into->bytes.end(), bytes, bytes + size);
+        return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+    };
+    heif_context_write(context, &writer, &collected);
+    heif_image_handle_release(thumbnail);
+    heif_image_handle_release(handle);
+    heif_image_release(small);
+    heif_image_release(main);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
+    return std::move(collected.bytes);
 }
 
 Bytes gifFixture()

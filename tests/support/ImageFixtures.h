@@ -20,6 +20,10 @@ Bytes makeBmp(const RgbaImage& image);
 
 /// A 32 × 16 HEIC (HEVC) photo: red left half, blue right half.
 Bytes heicFixture();
+/// A `width` × `height` HEIC of one colour carrying a phone's own thumbnail
+/// of at most `thumbnailSide` pixels in another colour, so that a read tells
+/// which of the two it decoded. Encoded here by the HEIF library.
+Bytes heicWithThumbnail(int width, int height, std::uint32_t mainRgb, int thumbnailSide, std::uint32_t thumbnailRgb);
 /// The same picture as a GIF and as a lossless WebP.
 Bytes gifFixture();
 Bytes webpFixture();

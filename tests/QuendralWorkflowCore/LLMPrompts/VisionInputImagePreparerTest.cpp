@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/HostilePhotos.h"
 #include "support/ImageFixtures.h"
 
 #include <filesystem>
@@ -224,6 +225,42 @@ TEST_F(VisionInputImagePreparerTest, UnreadablePhotosFailWithTheirAddress)
             EXPECT_EQ(error.kind(), OpenAIItemIdentifierError::Kind::invalidImageData);
             EXPECT_EQ(error.imageURL(), url);
         }
+    }
+}
+
+// A run's preparation gives each photo the verdict the photo library gives
+// it: a JPEG that lacks data is refused, one that only carries stray bytes or
+// a JFIF version readers do not know is sent as it is stored; a file that
+// costs its reader is refused or read within its share of memory.
+TEST_F(VisionInputImagePreparerTest, EachPhotoGetsTheVerdictThePhotoLibraryGivesIt)
+{
+    const test::JpegVariants variants = test::jpegVariants(test::grainyJpeg());
+    for (const auto& [name, bytes] : {std::pair{"less-its-last-bytes.jpg", variants.lessItsLastBytes},
+                                      std::pair{"cut-in-half.jpg", variants.cutInHalf}}) {
+        const Url url = write(name, bytes);
+        try {
+            V::prepareForOpenAI(url);
+            ADD_FAILURE() << name << " was sent";
+        } catch (const OpenAIItemIdentifierError& error) {
+            EXPECT_EQ(error.kind(), OpenAIItemIdentifierError::Kind::invalidImageData) << name;
+        }
+    }
+    for (const auto& [name, bytes] : {std::pair{"stray-bytes.jpg", variants.strayBytesBeforeASegment},
+                                      std::pair{"jfif-2.01.jpg", variants.jfif201}}) {
+        const VisionPreparedImageData prepared = V::prepareForOpenAI(write(name, bytes));
+        EXPECT_EQ(prepared.mediaType, "image/jpeg") << name;
+        EXPECT_EQ(prepared.data, bytes) << name;
+    }
+    for (const test::CostlyPhoto& photo : test::costlyPhotos()) {
+        const Url url = write(photo.name, photo.bytes);
+        bool read = true;
+        try {
+            EXPECT_FALSE(V::prepareForOpenAI(url).data.empty());
+        } catch (const OpenAIItemIdentifierError& error) {
+            EXPECT_EQ(error.kind(), OpenAIItemIdentifierError::Kind::invalidImageData) << photo.name;
+            read = false;
+        }
+        EXPECT_EQ(read, photo.readable) << photo.name;
     }
 }
 

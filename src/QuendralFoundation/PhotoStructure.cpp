@@ -1,0 +1,442 @@
+#include "QuendralFoundation/PhotoStructure.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace quendral::photo_structure {
+
+ImageError overPhotoLimit(std::int64_t width, std::int64_t height)
+{
+    return ImageError("The image could not be decoded: it claims " + std::to_string(width) + " × " +
+                      std::to_string(height) + " pixels, more than any photo the app reads.");
+}
+
+ByteStream::ByteStream(const Bytes& data) : memory_(&data) {}
+
+ByteStream::ByteStream(const std::filesystem::path& file) : file_(file, std::ios::binary) {}
+
+std::size_t ByteStream::read(std::uint8_t* into, std::size_t count)
+{
+    if (memory_) {
+        const std::size_t taken = std::min(count, memory_->size() - at_);
+        std::memcpy(into, memory_->data() + at_, taken);
+        at_ += taken;
+        return taken;
+    }
+    if (!file_) return 0;
+    file_.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(count));
+    return static_cast<std::size_t>(std::max<std::streamsize>(file_.gcount(), 0));
+}
+
+std::uint64_t ByteStream::skip(std::uint64_t count)
+{
+    if (memory_) {
+        const std::uint64_t taken = std::min<std::uint64_t>(count, memory_->size() - at_);
+        at_ += static_cast<std::size_t>(taken);
+        return taken;
+    }
+    if (!file_) return 0;
+    const std::streamoff here = file_.tellg();
+    file_.seekg(0, std::ios::end);
+    const std::streamoff end = file_.tellg();
+    const std::uint64_t taken = std::min<std::uint64_t>(
+        count, static_cast<std::uint64_t>(std::max<std::streamoff>(end - here, 0)));
+    file_.seekg(here + static_cast<std::streamoff>(taken));
+    return taken;
+}
+
+namespace {
+
+constexpr std::size_t structureBlockSize = 64 * 1024;
+
+[[noreturn]] void refuse(const std::string& why) { throw ImageError("The image could not be decoded: " + why); }
+
+[[noreturn]] void refuseShort() { refuse("its data ends before its last row."); }
+
+std::uint32_t bigEndian32(const std::uint8_t* at)
+{
+    return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) | (std::uint32_t{at[2]} << 8) | at[3];
+}
+
+std::uint32_t littleEndian32(const std::uint8_t* at)
+{
+    return std::uint32_t{at[0]} | (std::uint32_t{at[1]} << 8) | (std::uint32_t{at[2]} << 16) |
+           (std::uint32_t{at[3]} << 24);
+}
+
+void readExactly(ByteStream& stream, std::uint8_t* into, std::size_t count)
+{
+    if (stream.read(into, count) != count) refuseShort();
+}
+
+void skipExactly(ByteStream& stream, std::uint64_t count)
+{
+    if (stream.skip(count) != count) refuseShort();
+}
+
+/// One zlib stream inflated into a scratch buffer: only the count of what it
+/// gives is kept.
+class CountingInflater {
+public:
+    CountingInflater()
+    {
+        if (inflateInit(&stream_) != Z_OK) throw ImageError("The image could not be decoded: no memory to check it.");
+    }
+    CountingInflater(const CountingInflater&) = delete;
+    CountingInflater& operator=(const CountingInflater&) = delete;
+    ~CountingInflater() { inflateEnd(&stream_); }
+
+    /// Feeds `input`, stopping once more than `limit` bytes came out in all;
+    /// false then. Throws ImageError for data that is no zlib stream.
+    bool feed(const std::uint8_t* input, std::size_t size, std::uint64_t limit, const CancellationCheck& check)
+    {
+        stream_.next_in = const_cast<Bytef*>(input);
+        stream_.avail_in = static_cast<uInt>(size);
+        while (!ended_ && (stream_.avail_in > 0 || stream_.avail_out == 0)) {
+            stream_.next_out = scratch_.data();
+            stream_.avail_out = static_cast<uInt>(scratch_.size());
+            const int status = inflate(&stream_, Z_NO_FLUSH);
+            produced_ += scratch_.size() - stream_.avail_out;
+            if (produced_ > limit) return false;
+            if (status == Z_STREAM_END) {
+                ended_ = true;
+            } else if (status == Z_BUF_ERROR) {
+                break;
+            } else if (status != Z_OK) {
+                refuse("its compressed data is damaged.");
+            }
+            if (check) check();
+        }
+        return true;
+    }
+    std::uint64_t produced() const { return produced_; }
+    bool ended() const { return ended_; }
+
+private:
+    z_stream stream_{};
+    std::array<std::uint8_t, structureBlockSize> scratch_{};
+    std::uint64_t produced_ = 0;
+    bool ended_ = false;
+};
+
+int pngChannels(int colourType, int bitDepth)
+{
+    const auto depthIn = [&](std::initializer_list<int> depths) {
+        return std::find(depths.begin(), depths.end(), bitDepth) != depths.end();
+    };
+    switch (colourType) {
+    case 0: return depthIn({1, 2, 4, 8, 16}) ? 1 : 0;
+    case 2: return depthIn({8, 16}) ? 3 : 0;
+    case 3: return depthIn({1, 2, 4, 8}) ? 1 : 0;
+    case 4: return depthIn({8, 16}) ? 2 : 0;
+    case 6: return depthIn({8, 16}) ? 4 : 0;
+    default: return 0;
+    }
+}
+
+/// The bytes the rows of the image take once inflated, filter bytes included,
+/// pass by pass for an interlaced one.
+std::uint64_t pngRowsBytes(const PngLayout& layout)
+{
+    const std::uint64_t bitsPerPixel = static_cast<std::uint64_t>(layout.bitDepth) * layout.channels;
+    const auto rows = [&](std::uint64_t width, std::uint64_t height) -> std::uint64_t {
+        if (width == 0 || height == 0) return 0;
+        return height * (1 + (width * bitsPerPixel + 7) / 8);
+    };
+    if (!layout.interlaced) return rows(layout.width, layout.height);
+    static constexpr std::array<std::array<int, 4>, 7> passes = {
+        {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}};
+    std::uint64_t total = 0;
+    for (const auto& [x0, y0, dx, dy] : passes) {
+        const std::uint64_t width = layout.width > static_cast<std::uint32_t>(x0) ? (layout.width - x0 + dx - 1) / dx
+                                                                                  : 0;
+        const std::uint64_t height = layout.height > static_cast<std::uint32_t>(y0) ? (layout.height - y0 + dy - 1) / dy
+                                                                                    : 0;
+        total += rows(width, height);
+    }
+    return total;
+}
+
+/// What one piece of side data adds to the budget: its text as stored, or
+/// what its compressed part inflates to.
+std::uint64_t pngAncillaryCost(const char* type, const Bytes& data, std::uint64_t room, const CancellationCheck& check)
+{
+    std::size_t compressedAt = 0;
+    const auto nul = std::find(data.begin(), data.end(), std::uint8_t{0});
+    const std::size_t afterName = nul == data.end() ? data.size() : static_cast<std::size_t>(nul - data.begin()) + 1;
+    if (std::strcmp(type, "zTXt") == 0 || std::strcmp(type, "iCCP") == 0) {
+        compressedAt = afterName + 1; // the method byte
+    } else if (std::strcmp(type, "iTXt") == 0) {
+        if (afterName + 2 > data.size() || data[afterName] == 0) return data.size();
+        // Flag and method, then the language tag and the translated keyword.
+        std::size_t at = afterName + 2;
+        for (int field = 0; field < 2 && at <= data.size(); ++field) {
+            const auto end = std::find(data.begin() + static_cast<std::ptrdiff_t>(at), data.end(), std::uint8_t{0});
+            at = static_cast<std::size_t>(end - data.begin()) + 1;
+        }
+        compressedAt = at;
+    } else {
+        return data.size();
+    }
+    if (compressedAt >= data.size()) return data.size();
+    CountingInflater inflater;
+    if (!inflater.feed(data.data() + compressedAt, data.size() - compressedAt, room, check)) return room + 1;
+    return std::max<std::uint64_t>(data.size(), inflater.produced());
+}
+
+bool isPngAncillaryData(const char* type)
+{
+    static constexpr std::array<const char*, 5> counted = {"tEXt", "zTXt", "iTXt", "iCCP", "eXIf"};
+    return std::any_of(counted.begin(), counted.end(), [&](const char* name) { return std::strcmp(name, type) == 0; });
+}
+
+} // namespace
+
+PngLayout checkPng(ByteStream& stream, const CancellationCheck& check, bool inflateRows)
+{
+    std::array<std::uint8_t, 8> signature{};
+    readExactly(stream, signature.data(), signature.size());
+    PngLayout layout;
+    std::uint64_t rowsBytes = 0;
+    std::uint64_t ancillary = 0;
+    std::uint64_t compressedRows = 0;
+    CountingInflater pixels;
+    bool sawHeader = false;
+    bool inImageData = false;
+    bool imageDataDone = false;
+    std::vector<std::uint8_t> block(structureBlockSize);
+    for (;;) {
+        std::array<std::uint8_t, 8> head{};
+        const std::size_t got = stream.read(head.data(), head.size());
+        if (got == 0 && imageDataDone && (!inflateRows || pixels.produced() == rowsBytes)) {
+            return layout; // no end chunk, with every row there
+        }
+        if (got != head.size()) refuseShort();
+        const std::uint32_t length = bigEndian32(head.data());
+        char type[5] = {static_cast<char>(head[4]), static_cast<char>(head[5]), static_cast<char>(head[6]),
+                        static_cast<char>(head[7]), 0};
+        if (length > 0x7FFFFFFFu) refuse("a chunk claims more data than a file holds.");
+        if (!sawHeader) {
+            if (std::strcmp(type, "IHDR") != 0 || length != 13) refuse("it does not begin with a PNG header.");
+            std::array<std::uint8_t, 13> header{};
+            readExactly(stream, header.data(), header.size());
+            layout.width = bigEndian32(header.data());
+            layout.height = bigEndian32(header.data() + 4);
+            layout.bitDepth = header[8];
+            layout.channels = pngChannels(header[9], header[8]);
+            layout.interlaced = header[12] == 1;
+            if (layout.channels == 0 || header[12] > 1) refuse("its header names no form of PNG.");
+            if (!images::isReadablePhotoSize(layout.width, layout.height)) {
+                throw overPhotoLimit(layout.width, layout.height);
+            }
+            rowsBytes = pngRowsBytes(layout);
+            sawHeader = true;
+            skipExactly(stream, 4);
+            continue;
+        }
+        const bool isImageData = std::strcmp(type, "IDAT") == 0;
+        if (inImageData && !isImageData) {
+            inImageData = false;
+            imageDataDone = true;
+        }
+        if (isImageData) {
+            if (imageDataDone) refuse("its image data is split by other data.");
+            inImageData = true;
+            // Compressed rows take at most a little more than the rows
+            // themselves (stored blocks cost five bytes each): a file whose
+            // data is longer is refused before any of it is inflated.
+            compressedRows += length;
+            if (compressedRows > rowsBytes + rowsBytes / 8192 + 1024) refuse("its pixel data runs past its rows.");
+            if (!inflateRows) {
+                skipExactly(stream, static_cast<std::uint64_t>(length) + 4);
+                continue;
+            }
+            std::uint64_t left = length;
+            while (left > 0) {
+                const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
+                readExactly(stream, block.data(), piece);
+                left -= piece;
+                if (!pixels.ended() && !pixels.feed(block.data(), piece, rowsBytes, check)) {
+                    refuse("its pixel data runs past its rows.");
+                }
+            }
+            skipExactly(stream, 4);
+            continue;
+        }
+        if (std::strcmp(type, "IEND") == 0) {
+            if (inflateRows && pixels.produced() < rowsBytes) refuseShort();
+            return layout;
+        }
+        if (isPngAncillaryData(type)) {
+            const std::uint64_t room = pngAncillaryBudgetBytes - ancillary;
+            if (length > room) refuse("its text and side data are larger than a photo's.");
+            Bytes data(length);
+            readExactly(stream, data.data(), data.size());
+            ancillary += std::min(room + 1, pngAncillaryCost(type, data, room, check));
+            if (ancillary > pngAncillaryBudgetBytes) refuse("its text and side data are larger than a photo's.");
+            skipExactly(stream, 4);
+            continue;
+        }
+        skipExactly(stream, static_cast<std::uint64_t>(length) + 4);
+        if (check) check();
+    }
+}
+
+namespace {
+
+/// Bytes taken one at a time from a stream, in blocks.
+class BufferedBytes {
+public:
+    explicit BufferedBytes(ByteStream& stream) : stream_(stream) {}
+
+    /// The next byte; -1 at the end.
+    int next()
+    {
+        if (at_ == size_ && !refill()) return -1;
+        return buffer_[at_++];
+    }
+    bool skip(std::uint64_t count)
+    {
+        const std::uint64_t buffered = std::min<std::uint64_t>(count, size_ - at_);
+        at_ += static_cast<std::size_t>(buffered);
+        count -= buffered;
+        return count == 0 || stream_.skip(count) == count;
+    }
+    /// Moves to just after the next 0xFF byte; false at the end.
+    bool toNextFF(const CancellationCheck& check)
+    {
+        for (;;) {
+            if (at_ == size_) {
+                if (check) check();
+                if (!refill()) return false;
+            }
+            const void* found = std::memchr(buffer_.data() + at_, 0xFF, size_ - at_);
+            if (found) {
+                at_ = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - buffer_.data()) + 1;
+                return true;
+            }
+            at_ = size_;
+        }
+    }
+
+private:
+    bool refill()
+    {
+        size_ = stream_.read(buffer_.data(), buffer_.size());
+        at_ = 0;
+        return size_ > 0;
+    }
+    ByteStream& stream_;
+    std::array<std::uint8_t, structureBlockSize> buffer_{};
+    std::size_t at_ = 0;
+    std::size_t size_ = 0;
+};
+
+constexpr int jpegEndOfImage = 0xD9;
+constexpr int jpegStartOfScan = 0xDA;
+constexpr int jpegApplication0 = 0xE0;
+
+bool isStandaloneJpegMarker(int marker) { return (marker >= 0xD0 && marker <= 0xD8) || marker == 0x01; }
+
+/// The marker after the entropy-coded data of a scan: stuffed zeros and
+/// restart markers belong to the scan. -1 when the data ends first.
+int markerAfterScan(BufferedBytes& bytes, const CancellationCheck& check)
+{
+    for (;;) {
+        if (!bytes.toNextFF(check)) return -1;
+        int next = bytes.next();
+        while (next == 0xFF) next = bytes.next();
+        if (next < 0) return -1;
+        if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) continue;
+        return next;
+    }
+}
+
+} // namespace
+
+JpegOddities checkJpeg(ByteStream& stream, const CancellationCheck& check)
+{
+    BufferedBytes bytes(stream);
+    if (bytes.next() != 0xFF || bytes.next() != 0xD8) refuse("it does not begin as a JPEG.");
+    JpegOddities oddities;
+    bool sawScan = false;
+    int pending = -1;
+    for (;;) {
+        int marker = pending;
+        pending = -1;
+        if (marker < 0) {
+            // Stray bytes before a marker are skipped, as every reader does.
+            int byte = bytes.next();
+            while (byte >= 0 && byte != 0xFF) {
+                oddities.strayBytesBeforeAMarker = true;
+                byte = bytes.next();
+            }
+            while (byte == 0xFF) byte = bytes.next();
+            if (byte < 0) refuseShort();
+            if (byte == 0x00) {
+                oddities.strayBytesBeforeAMarker = true;
+                continue;
+            }
+            marker = byte;
+        }
+        if (marker == jpegEndOfImage) {
+            if (!sawScan) refuse("it holds no picture.");
+            return oddities;
+        }
+        if (isStandaloneJpegMarker(marker)) continue;
+        const int high = bytes.next();
+        const int low = bytes.next();
+        if (low < 0) refuseShort();
+        const int length = (high << 8) | low;
+        if (length < 2) refuse("a segment of it is damaged.");
+        int left = length - 2;
+        if (marker == jpegApplication0 && left >= 7) {
+            // "JFIF", a zero, then the version: readers know only 1.x.
+            std::array<int, 6> head{};
+            for (int& byte : head) byte = bytes.next();
+            left -= static_cast<int>(head.size());
+            if (head[0] == 'J' && head[1] == 'F' && head[2] == 'I' && head[3] == 'F' && head[4] == 0 && head[5] != 1) {
+                oddities.unknownJfifVersion = true;
+            }
+        }
+        if (!bytes.skip(static_cast<std::uint64_t>(left))) refuseShort();
+        if (marker == jpegStartOfScan) {
+            sawScan = true;
+            pending = markerAfterScan(bytes, check);
+            if (pending < 0) refuseShort();
+        }
+    }
+}
+
+WebpCoding webpCoding(ByteStream& stream)
+{
+    std::array<std::uint8_t, 12> riff{};
+    readExactly(stream, riff.data(), riff.size());
+    bool alpha = false;
+    for (int chunk = 0; chunk < 64; ++chunk) {
+        std::array<std::uint8_t, 8> head{};
+        if (stream.read(head.data(), head.size()) != head.size()) break;
+        const std::string type(reinterpret_cast<const char*>(head.data()), 4);
+        const std::uint64_t size = littleEndian32(head.data() + 4);
+        if (type == "VP8 ") return alpha ? WebpCoding::lossyWithAlpha : WebpCoding::lossy;
+        if (type == "VP8L") return WebpCoding::lossless;
+        if (type == "ALPH") alpha = true;
+        if (type == "ANIM") return WebpCoding::animated;
+        if (type == "VP8X" && size >= 1) {
+            std::uint8_t flags = 0;
+            if (stream.read(&flags, 1) != 1) break;
+            if ((flags & 0x02) != 0) return WebpCoding::animated;
+            if (stream.skip(size - 1 + (size & 1)) != size - 1 + (size & 1)) break;
+            continue;
+        }
+        if (stream.skip(size + (size & 1)) != size + (size & 1)) break;
+    }
+    refuse("it holds no picture.");
+}
+
+} // namespace quendral::photo_structure

@@ -1,0 +1,86 @@
+#pragma once
+// What a photo file's own structure claims, checked before a reader spends on
+// it: a PNG's pixel data no longer than its rows take and its text within a
+// small budget, a JPEG's data reaching its end, a WebP's kind of coding. The
+// walks read the file once, in order, from memory or from disk, and ask
+// `cancelled` as they go, so that a Stop ends them at once whatever the file.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "QuendralFoundation/Bytes.h"
+#include "QuendralFoundation/ImageTypes.h"
+
+namespace quendral::photo_structure {
+
+/// A photo's bytes read in order, from memory or from a file.
+class ByteStream {
+public:
+    explicit ByteStream(const Bytes& data);
+    explicit ByteStream(const std::filesystem::path& file);
+    ByteStream(const ByteStream&) = delete;
+    ByteStream& operator=(const ByteStream&) = delete;
+
+    /// Up to `count` bytes into `into`; fewer only at the end.
+    std::size_t read(std::uint8_t* into, std::size_t count);
+    /// Skips up to `count` bytes; fewer only at the end.
+    std::uint64_t skip(std::uint64_t count);
+    /// False when the file could not be opened.
+    bool opened() const { return memory_ || file_.is_open(); }
+
+private:
+    const Bytes* memory_ = nullptr;
+    std::size_t at_ = 0;
+    std::ifstream file_;
+};
+
+/// The refusal of a header whose size no photo has.
+ImageError overPhotoLimit(std::int64_t width, std::int64_t height);
+
+/// Called as the walks go; throws CancellationError once the work is no longer wanted.
+using CancellationCheck = std::function<void()>;
+
+struct PngLayout {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    int bitDepth = 0;
+    int channels = 0;
+    bool interlaced = false;
+};
+
+/// The most a photo's text, profile and other compressed side data may
+/// inflate to, all chunks together: XMP and a colour profile take well under
+/// it, while a few kilobytes of compressed text can claim gigabytes.
+inline constexpr std::uint64_t pngAncillaryBudgetBytes = 4u << 20;
+
+/// Walks every chunk of a PNG: the header within the photo limit, the image
+/// data inflating to no more than its rows take (and to all of them), the
+/// compressed side data within `pngAncillaryBudgetBytes`. Throws ImageError
+/// for a file that breaks one of them. Without `inflateRows` the image data
+/// is only measured, not inflated: what a header read needs.
+PngLayout checkPng(ByteStream& stream, const CancellationCheck& check, bool inflateRows = true);
+
+/// What a JPEG carries that its reader warns of and every viewer shows
+/// through.
+struct JpegOddities {
+    bool strayBytesBeforeAMarker = false;
+    bool unknownJfifVersion = false;
+    bool any() const { return strayBytesBeforeAMarker || unknownJfifVersion; }
+};
+
+/// Walks a JPEG's segments and scans to its end marker: a file whose data
+/// stops before it (a download cut short, a copy less its last bytes) is
+/// refused, while stray bytes between segments, which every reader skips, are
+/// only noted. Throws ImageError.
+JpegOddities checkJpeg(ByteStream& stream, const CancellationCheck& check);
+
+enum class WebpCoding { lossy, lossyWithAlpha, lossless, animated };
+
+/// How a WebP's first picture is coded, from its chunk headers; throws
+/// ImageError when the file holds no picture.
+WebpCoding webpCoding(ByteStream& stream);
+
+} // namespace quendral::photo_structure
