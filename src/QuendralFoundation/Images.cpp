@@ -18,6 +18,7 @@
 #include <dlfcn.h>
 
 #include "QuendralFoundation/BmpDecoding.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/CancellationScope.h"
 #include "QuendralFoundation/Files.h"
 
@@ -618,6 +619,7 @@ RgbaImage thumbnail(const std::filesystem::path& file, int maxPixelSize)
         try {
             whole = files::readFileIfExists(file);
         } catch (const std::exception&) {
+            rethrowIfCancelled();
         }
         if (!whole) throw ImageError("The image file could not be opened.");
         return thumbnail(*whole, maxPixelSize);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::DraftBuilderMarketPricingCoordinator {
@@ -161,6 +162,7 @@ Response resolve(const Request& request, const PricingConfiguration& configurati
         if (!dependencies.fetchMarketSnapshot) throw std::runtime_error("eBay market lookup is unavailable.");
         snapshot = dependencies.fetchMarketSnapshot(request, configuration);
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         const std::string description = error.what();
         std::string sanitized = log.sanitized(description);
         // A blank stored error would read as a successful lookup downstream and

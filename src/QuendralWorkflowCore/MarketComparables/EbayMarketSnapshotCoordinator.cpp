@@ -5,6 +5,7 @@
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
 #include "QuendralWorkflowCore/MarketComparables/EbayItemMatchingCoordinator.h"
@@ -105,9 +106,8 @@ EbayBrowseMarketSnapshot fetchUSBuyItNowMarketSnapshot(const Request& request, c
     std::optional<std::string> userToken;
     try {
         userToken = dependencies.resolveUserAccessToken(environment, request.credentials);
-    } catch (const CancellationError&) {
-        throw;
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         // Without a user token the EPID is looked for through Browse instead.
     }
 
