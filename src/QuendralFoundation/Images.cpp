@@ -127,6 +127,20 @@ std::string takeVipsError()
 }
 
 /// Owns one reference to a VipsImage.
+/// Held while a resampling operation is built and while an image is
+/// released. The library compiles a resampler's vector code when the
+/// operation is built (under a lock of its own) but frees it when the image
+/// goes (under none), and the code generator it links hands out code memory
+/// after releasing its own lock and frees it without one: a thumbnail built on
+/// one worker while another releases one corrupts the generator's shared list
+/// of code regions. Building and releasing take no pixel work, so the
+/// decodes themselves still run side by side.
+std::recursive_mutex& vectorCodeLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 class Image {
 public:
     Image() = default;
@@ -156,6 +170,7 @@ private:
     void reset()
     {
         if (image_) {
+            const std::lock_guard releasing(vectorCodeLock());
             g_object_unref(image_);
             image_ = nullptr;
         }
@@ -264,6 +279,7 @@ Image scaledDown(const Image& opened, int maxPixelSize)
 {
     if (!opened) fail("The image could not be decoded");
     Image out;
+    const std::lock_guard building(vectorCodeLock());
     if (vips_thumbnail_image(opened.get(), out.out(), maxPixelSize, "height", maxPixelSize, "size", VIPS_SIZE_DOWN,
                              nullptr) != 0) {
         fail("The image could not be decoded");
@@ -784,8 +800,11 @@ void RgbaCanvas::draw(const RgbaImage& image, int x, int y, int width, int heigh
     // Lanczos keeps reductions sharp; enlarging with it rings around edges,
     // so enlargements are linear.
     const VipsKernel kernel = hscale > 1.0 || vscale > 1.0 ? VIPS_KERNEL_LINEAR : VIPS_KERNEL_LANCZOS3;
-    if (vips_resize(premultiplied.get(), scaled.out(), hscale, "vscale", vscale, "kernel", kernel, nullptr) != 0) {
-        fail("The image could not be scaled");
+    {
+        const std::lock_guard building(vectorCodeLock());
+        if (vips_resize(premultiplied.get(), scaled.out(), hscale, "vscale", vscale, "kernel", kernel, nullptr) != 0) {
+            fail("The image could not be scaled");
+        }
     }
     Image straight;
     if (vips_unpremultiply(scaled.get(), straight.out(), nullptr) != 0) {
