@@ -126,7 +126,6 @@ std::string takeVipsError()
     throw ImageError(detail.empty() ? what : what + ": " + detail);
 }
 
-/// Owns one reference to a VipsImage.
 /// Held while a resampling operation is built and while an image is
 /// released. The library compiles a resampler's vector code when the
 /// operation is built (under a lock of its own) but frees it when the image
@@ -141,6 +140,7 @@ std::recursive_mutex& vectorCodeLock()
     return lock;
 }
 
+/// Owns one reference to a VipsImage.
 class Image {
 public:
     Image() = default;
