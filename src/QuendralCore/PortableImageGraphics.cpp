@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "QuendralFoundation/CancellationFallback.h"
+
 namespace quendral::PortableImageGraphics {
 
 std::optional<std::vector<std::uint8_t>> jpegData(const RgbaImage& image, double compressionQuality)
@@ -12,6 +14,7 @@ std::optional<std::vector<std::uint8_t>> jpegData(const RgbaImage& image, double
         if (encoded.empty()) return std::nullopt;
         return encoded;
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         return std::nullopt;
     }
 }
@@ -22,6 +25,7 @@ std::optional<RgbaCanvas> makeBitmapContext(int width, int height, std::optional
     try {
         return RgbaCanvas(width, height, fillColor.value_or(0x00000000u));
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         return std::nullopt;
     }
 }

@@ -1,4 +1,5 @@
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/CancellationScope.h"
 
 #include <condition_variable>
@@ -43,6 +44,16 @@ bool CancellationToken::isCancelled() const
 void CancellationToken::throwIfCancelled() const
 {
     if (isCancelled()) throw CancellationError();
+}
+
+void rethrowIfCancelled()
+{
+    try {
+        throw;
+    } catch (const CancellationError&) {
+        throw;
+    } catch (...) {
+    }
 }
 
 bool CancellationToken::waitFor(std::chrono::duration<double> duration) const

@@ -21,6 +21,7 @@
 #include <dlfcn.h>
 
 #include "QuendralFoundation/BmpDecoding.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/CancellationScope.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/PhotoStructure.h"
@@ -129,6 +130,20 @@ std::string takeVipsError()
     throw ImageError(detail.empty() ? what : what + ": " + detail);
 }
 
+/// Held while a resampling operation is built and while an image is
+/// released. The library compiles a resampler's vector code when the
+/// operation is built (under a lock of its own) but frees it when the image
+/// goes (under none), and the code generator it links hands out code memory
+/// after releasing its own lock and frees it without one: a thumbnail built on
+/// one worker while another releases one corrupts the generator's shared list
+/// of code regions. Building and releasing take no pixel work, so the
+/// decodes themselves still run side by side.
+std::recursive_mutex& vectorCodeLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 /// Owns one reference to a VipsImage.
 class Image {
 public:
@@ -159,6 +174,7 @@ private:
     void reset()
     {
         if (image_) {
+            const std::lock_guard releasing(vectorCodeLock());
             g_object_unref(image_);
             image_ = nullptr;
         }
@@ -274,6 +290,7 @@ Image scaledDown(const Image& opened, int maxPixelSize)
 {
     if (!opened) fail("The image could not be decoded");
     Image out;
+    const std::lock_guard building(vectorCodeLock());
     if (vips_thumbnail_image(opened.get(), out.out(), maxPixelSize, "height", maxPixelSize, "size", VIPS_SIZE_DOWN,
                              nullptr) != 0) {
         fail("The image could not be decoded");
@@ -456,6 +473,7 @@ struct PhotoInput {
         try {
             read = files::readFileIfExists(file);
         } catch (const std::exception&) {
+            rethrowIfCancelled();
         }
         if (!read) throw ImageError("The image file could not be opened.");
         return std::move(*read);
@@ -1039,8 +1057,11 @@ void RgbaCanvas::draw(const RgbaImage& image, int x, int y, int width, int heigh
     // Lanczos keeps reductions sharp; enlarging with it rings around edges,
     // so enlargements are linear.
     const VipsKernel kernel = hscale > 1.0 || vscale > 1.0 ? VIPS_KERNEL_LINEAR : VIPS_KERNEL_LANCZOS3;
-    if (vips_resize(premultiplied.get(), scaled.out(), hscale, "vscale", vscale, "kernel", kernel, nullptr) != 0) {
-        fail("The image could not be scaled");
+    {
+        const std::lock_guard building(vectorCodeLock());
+        if (vips_resize(premultiplied.get(), scaled.out(), hscale, "vscale", vscale, "kernel", kernel, nullptr) != 0) {
+            fail("The image could not be scaled");
+        }
     }
     Image straight;
     if (vips_unpremultiply(scaled.get(), straight.out(), nullptr) != 0) {

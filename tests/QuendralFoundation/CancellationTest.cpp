@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/CancellationFallback.h"
 
 using namespace quendral;
 using namespace std::chrono_literals;
@@ -56,4 +60,32 @@ TEST(CancellationTest, CallbacksRunOnceAndCanBeRemoved)
     token.onCancel([&] { ++late; });
     EXPECT_EQ(late, 1);
     EXPECT_FALSE(CancellationToken().isCancelled());
+}
+
+// A fallback handler lets a cancellation through, whatever it catches, and
+// falls back from everything else.
+TEST(CancellationTest, AFallbackHandlerRethrowsOnlyACancellation)
+{
+    const auto fallBackFrom = [](const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const std::exception&) {
+            rethrowIfCancelled();
+            return std::string("fallback");
+        } catch (...) {
+            rethrowIfCancelled();
+            return std::string("fallback from a non-standard throw");
+        }
+        return std::string("done");
+    };
+    EXPECT_EQ(fallBackFrom([] {}), "done");
+    EXPECT_EQ(fallBackFrom([] { throw std::runtime_error("no network"); }), "fallback");
+    EXPECT_EQ(fallBackFrom([] { throw 7; }), "fallback from a non-standard throw");
+    EXPECT_THROW(fallBackFrom([] { throw CancellationError(); }), CancellationError);
+    EXPECT_THROW(fallBackFrom([] {
+                     CancellationToken token;
+                     token.cancel();
+                     token.throwIfCancelled();
+                 }),
+                 CancellationError);
 }

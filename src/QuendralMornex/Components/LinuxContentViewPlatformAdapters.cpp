@@ -15,6 +15,7 @@
 #include <exception>
 #include <utility>
 
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/CancellationScope.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
@@ -439,6 +440,7 @@ QString LinuxFileSavePanel::copy(const QUrl& source, const QUrl& destination) co
         exportCopy(source.toLocalFile().toStdString(), destination.toLocalFile().toStdString());
         return {};
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         return QString::fromStdString(error.what());
     }
 }

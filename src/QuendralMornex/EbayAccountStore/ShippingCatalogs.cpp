@@ -8,6 +8,7 @@
 #include <chrono>
 #include <utility>
 
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadValueRules.h"
@@ -98,10 +99,9 @@ void EbayAccountStore::refreshEbayShippingServiceCatalogIfNeeded(
         writeCatalogLine(requestLogger, "Shipping service catalog refresh succeeded: " +
                                             std::to_string(catalog.domesticFlatRateSellableServices().size()) +
                                             " domestic flat-rate services cached.");
-    } catch (const CancellationError&) {
-        // The store is closing: nothing is left to fall back on.
-        throw;
     } catch (...) {
+        // The store is closing: nothing is left to fall back on.
+        rethrowIfCancelled();
         const std::string description = catalogFailureDescription(std::current_exception());
         const std::optional<EbayShippingServiceCatalogSnapshot> stored = context.onUiThread(
             [this, environment] { return root_.ebaySnapshotStore().loadShippingServiceCatalog(environment); });
@@ -159,9 +159,8 @@ void EbayAccountStore::refreshEbayLegacyReturnPolicyCategoryPolicyIfNeeded(
             setEbayLegacyReturnPolicyMetadataByEnvironment(std::move(byEnvironment));
         });
         writeCatalogLine(requestLogger, "Legacy return policy metadata refresh succeeded.");
-    } catch (const CancellationError&) {
-        throw;
     } catch (...) {
+        rethrowIfCancelled();
         writeCatalogLine(requestLogger, "WARNING: Legacy return policy metadata refresh failed: " +
                                             catalogFailureDescription(std::current_exception()));
     }

@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
@@ -65,6 +66,7 @@ CopiedPhotos<Record> copyEachPhoto(const std::vector<fs::path>& fileURLs, const 
             const std::string storedFilename = DraftStorageCoordinator::copyStoredImageFile(source, folder);
             copied.records.push_back(makeRecord(source.filename().string(), storedFilename));
         } catch (...) {
+            rethrowIfCancelled();
             copied.failures.push_back(photoImportFailureLine(source, std::current_exception()));
         }
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Images.h"
 
 namespace quendral {
@@ -23,6 +24,7 @@ double PreviewAspectRatio::previewImageAspectRatio(const std::filesystem::path& 
     try {
         size = images::pixelSize(file);
     } catch (...) {
+        rethrowIfCancelled();
         return 1;
     }
     if (!size || size->width <= 0 || size->height <= 0) return 1;

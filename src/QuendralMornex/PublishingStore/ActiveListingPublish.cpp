@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
@@ -51,9 +52,8 @@ std::string livePublishAccountRefreshReason(const std::optional<EbayAccountDataS
 {
     try {
         std::rethrow_exception(error);
-    } catch (const CancellationError&) {
-        throw;
     } catch (...) {
+        rethrowIfCancelled();
     }
     throw normalizedSellerActiveListingUpdateError(error);
 }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <variant>
 
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/CancellationScope.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
@@ -288,6 +289,7 @@ std::shared_ptr<RunFileLogger> RunStore::makeRunLogger(Date startedAt) const
         return std::make_shared<RunFileLogger>(root_.locations().logsDirectoryURL /
                                                RunSessionOperationCoordinator::runLogFileName(startedAt));
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         // The run goes on without a log.
         return nullptr;
     }

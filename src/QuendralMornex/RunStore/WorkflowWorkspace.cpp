@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
@@ -109,6 +110,7 @@ bool RunStore::buildFixedCountReviewRows()
         built = FixedCountRowBuildCoordinator::buildReviewRows(root_.photoLibrary()->availableImages(), *photoCount,
                                                                root_.now());
     } catch (...) {
+        rethrowIfCancelled();
         root_.setLastErrorMessage(errorDescription(std::current_exception()));
         return false;
     }

@@ -7,6 +7,7 @@
 
 #include "QuendralDomain/Drafts/ListingSpecificsFillDomain.h"
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/DraftFillPhotoSelection.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
@@ -150,9 +151,8 @@ void DraftSpecificsFill::start(Target target, const Uuid& keyID, const std::stri
                 .fill = [&]() -> ListingBlankSpecificsFillResult {
                     try {
                         return run(job);
-                    } catch (const CancellationError&) {
-                        throw;
                     } catch (...) {
+                        rethrowIfCancelled();
                         // Noted before the workflow writes the same line.
                         const std::string message = Workflow::failureStatusMessage(std::current_exception());
                         onUi([&](DraftSpecificsFill& fill) {

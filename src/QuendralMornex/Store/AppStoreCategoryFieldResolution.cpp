@@ -4,6 +4,7 @@
 
 #include "QuendralMornex/Store/AppStore.h"
 
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
@@ -191,9 +192,8 @@ DraftCategoryFieldResolution AppStore::resolvedDraftCategoryFieldResolution(cons
                  .date = now()});
             try {
                 saveStoredEbayCategoryFieldCatalog(context, catalog);
-            } catch (const CancellationError&) {
-                throw;
             } catch (const std::exception&) {
+                rethrowIfCancelled();
                 // The answer stands; the next resolution fetches the category again.
             }
         }

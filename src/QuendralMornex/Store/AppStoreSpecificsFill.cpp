@@ -13,6 +13,7 @@
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/Drafts/ListingSpecificsFillDomain.h"
 #include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
@@ -192,9 +193,8 @@ ListingBlankSpecificsFillResult AppStore::fillBlankListingSpecifics(const AsyncJ
     std::string failure;
     try {
         storeRunUsageReport(context, report);
-    } catch (const CancellationError&) {
-        throw;
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         failure = error.what();
     }
     // The fill itself succeeded: a report that cannot be kept is only logged.

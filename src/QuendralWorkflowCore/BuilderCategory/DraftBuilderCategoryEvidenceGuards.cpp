@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
@@ -91,6 +92,7 @@ int guardGregorianYear(Date at)
     try {
         return std::stoi(date::format(at, "yyyy"));
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         return 0;
     }
 }

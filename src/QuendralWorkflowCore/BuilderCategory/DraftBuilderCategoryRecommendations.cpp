@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftBuilderCategorySelectionRules.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyCoordinator.h"
@@ -389,6 +390,7 @@ EbayRecommendationResponse resolveUsingEbayRecommendations(const Request& reques
                                                   suggestion.categoryPath);
         }
     } catch (...) {
+        rethrowIfCancelled();
         taxonomySuggestions.clear();
         response.diagnostics.push_back("taxonomy_failed");
         writeRecommendationLog(appendLog, "eBay Taxonomy Suggestions: unavailable (" +
@@ -413,6 +415,7 @@ EbayRecommendationResponse resolveUsingEbayRecommendations(const Request& reques
                     imageURLs = dependencies.uploadMappingImages(request.imageFileURLs, ebayConfiguration, {});
                 }
             } catch (...) {
+                rethrowIfCancelled();
                 imageURLs.clear();
                 response.diagnostics.push_back("mapping_image_upload_failed");
                 writeRecommendationLog(
@@ -444,6 +447,7 @@ EbayRecommendationResponse resolveUsingEbayRecommendations(const Request& reques
                              : std::nullopt;
                 return true;
             } catch (...) {
+                rethrowIfCancelled();
                 response.diagnostics.push_back("inventory_mapping_failed");
                 writeRecommendationLog(appendLog,
                                        "eBay Inventory Mapping: unavailable (" +

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftBuilderCategorySelectionRules.h"
 
@@ -157,6 +158,7 @@ void runCategoryModelStep(const Request& request, const LLMConfiguration& config
                                               .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
                                               .retryLogger = retryLogger});
     } catch (...) {
+        rethrowIfCancelled();
         const std::exception_ptr error = std::current_exception();
         const std::string errorText = log.sanitized(categoryStageErrorDescription(error));
         if (closures.logEndpointFailure) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::DraftCategoryChangeCoordinator {
@@ -46,6 +47,7 @@ DraftCategoryChangeExecutionResult executedDraftCategoryChange(
                 .overlayDetail = message,
                 .lastErrorMessage = std::nullopt};
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         description = error.what();
     } catch (...) {
         description = "Unknown error";

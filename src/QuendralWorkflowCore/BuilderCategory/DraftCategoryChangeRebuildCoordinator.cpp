@@ -8,6 +8,7 @@
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
@@ -327,6 +328,7 @@ std::optional<CategoryChangeRebuildModelAnswer> categoryChangeRebuildAskModel(
                                              .conditionMetadata = resolution.conditionMetadata,
                                              .dominantConditionHint = request.runResult.ebayDominantCondition});
     } catch (...) {
+        rethrowIfCancelled();
         // Filling blank fields is a convenience: the rebuild stands without it.
         return std::nullopt;
     }
@@ -400,6 +402,7 @@ void categoryChangeRebuildReportUsage(const Request& request, const Dependencies
              .billableUsageRecords = answer.billable},
             dependencies.estimatePricing));
     } catch (...) {
+        rethrowIfCancelled();
         // The report is bookkeeping; the rebuilt draft is what the seller waits for.
     }
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::DraftBuilderMarketPricingCoordinator {
@@ -172,6 +173,7 @@ std::optional<EbayBrowseMarketSnapshot> fetchedMarketPricingSnapshot(MarketPrici
         if (!run.dependencies.fetchMarketSnapshot) throw std::runtime_error("eBay market lookup is unavailable.");
         return run.dependencies.fetchMarketSnapshot(run.request, run.configuration);
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         completeMarketPricingFailure(run, error);
         return std::nullopt;
     }

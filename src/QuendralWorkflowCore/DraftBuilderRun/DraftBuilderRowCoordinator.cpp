@@ -4,6 +4,7 @@
 #include <set>
 
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftBuilderCategorySelectionRules.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayCategoryPolicyCoordinator.h"
@@ -392,10 +393,9 @@ Response run(const Request& request, const LLMConfiguration& configuration, cons
     RowIdentification identification;
     try {
         identification = identifyRowItem(row, trail);
-    } catch (const CancellationError&) {
-        // A Stop ended the photos' decode: the run puts the row back in the queue.
-        throw;
     } catch (const std::exception& error) {
+        // A Stop ended the photos' decode: the run puts the row back in the queue.
+        rethrowIfCancelled();
         return failedRow(row, trail, catalog, error);
     }
     RowItem item = cleanIdentification(request, std::move(identification.suggestions), trail.decisionTrace);

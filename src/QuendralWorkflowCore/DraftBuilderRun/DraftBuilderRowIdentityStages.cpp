@@ -4,6 +4,7 @@
 
 #include "QuendralDomain/MarketData/EbayComparableSearchTermCoordinator.h"
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/EvidenceChecks/EbayIdentityEvidenceCoordinator.h"
 #include "QuendralWorkflowCore/EvidenceChecks/EbayListingTextQualityCoordinator.h"
@@ -87,9 +88,8 @@ RowIdentification identifyRowItem(const RowRun& row, RowTrail& trail)
                     .rawResponseText = std::move(result.value.rawResponseText),
                     .presetFieldValues = std::move(result.value.fieldValuesByFieldName),
                     .usedCombinedVision = true};
-        } catch (const CancellationError&) {
-            throw;
         } catch (const std::exception& error) {
+            rethrowIfCancelled();
             row.line("WARNING: Preset-category combined vision failed: " + row.sanitized(error.what()));
             row.line("WARNING: Falling back to standard item identification for this group.");
         }

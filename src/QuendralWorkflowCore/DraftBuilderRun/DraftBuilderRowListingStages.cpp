@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "QuendralDomain/MarketData/EbayComparableSearchTermCoordinator.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/CategoryPolicy/EbayListingProjectionCoordinator.h"
 #include "QuendralWorkflowCore/EvidenceChecks/EbayIdentityEvidenceCoordinator.h"
@@ -149,6 +150,7 @@ void refineListingText(const RowRun& row, const RowCategory& category, const Row
              .descriptionInstructions = request.additionalContextInstructions,
              .fieldValuesByName = fieldValues.ebayCategoryFieldValuesByName});
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         row.modelCallFailed(error);
         trail.decisionTrace.push_back("listing_text_refinement=failed_retained_initial");
         row.line("WARNING: Category-aware listing text refinement failed; retained initial text: " +

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/ParallelWork.h"
@@ -23,6 +24,7 @@ std::optional<Snapshot> loadSnapshotFile(const std::filesystem::path& path)
         const Json json = parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
         return json.get<Snapshot>();
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         return std::nullopt;
     }
 }
@@ -168,6 +170,7 @@ std::optional<EbaySellerListingsSnapshot> EbaySnapshotStore::loadSellerListings(
         if (!bytes) return std::nullopt;
         return decodeSellerListings(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         return std::nullopt;
     }
 }

@@ -9,6 +9,7 @@
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/Profile/UserProfileDomain.h"
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Crypto.h"
 #include "QuendralFoundation/Text.h"
 
@@ -171,9 +172,8 @@ EbayOAuthEnvironmentCredentials ensureAuthorizationReadyForRun(const ReadinessRe
     EbayOAuthTokenResult result;
     try {
         result = dependencies.refreshAccessToken(request.environment, normalized);
-    } catch (const CancellationError&) {
-        throw;
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         if (isScopeUpgradeRequiredError(error)) throw authorizationFailure(std::string(permissionUpgradeMessage));
         throw authorizationFailure(std::string("eBay refresh token request failed: ") + error.what());
     }

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/Url.h"
@@ -240,6 +241,7 @@ void decodeResponseWith(const std::vector<std::uint8_t>& body, std::string_view 
     try {
         decode(parseJson(bytesAsText(body)));
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         const EbayRequestSecrets secrets(request);
         throw OpenAIItemIdentifierError::requestFailed(
             -1, std::string(endpointLabel) + std::string(decodeFailureMarker) + decodingErrorSummary(error) +
@@ -308,6 +310,7 @@ std::optional<std::string> decodedErrorMessage(const std::vector<std::uint8_t>& 
     try {
         from_json(*json, response);
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         return std::nullopt;
     }
     std::vector<std::string> texts;

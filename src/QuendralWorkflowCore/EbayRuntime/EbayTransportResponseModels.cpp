@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Json.h"
 
 namespace quendral {
@@ -48,6 +49,7 @@ void from_json(const Json& json, EbayGetOffersResponse& value)
     try {
         value.offers = json.get<std::vector<Summary>>();
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         value.offers.clear();
     }
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategoryListPreparation.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
@@ -451,10 +452,9 @@ Response run(const Request& request, const Dependencies& dependencies, const Log
              .rowNote = request.note,
              .additionalContextInstructions = request.effectiveRunAdditionalInstructions,
              .retryLogger = row.lineSink()});
-    } catch (const CancellationError&) {
-        // A Stop ended the photos' decode: the run puts the row back in the queue.
-        throw;
     } catch (const std::exception& error) {
+        // A Stop ended the photos' decode: the run puts the row back in the queue.
+        rethrowIfCancelled();
         return failedFastIDRow(row, trail, llm.providerServiceName, llm.inferenceEndpointPath, error);
     } catch (...) {
         return failedFastIDRow(row, trail, llm.providerServiceName, llm.inferenceEndpointPath,

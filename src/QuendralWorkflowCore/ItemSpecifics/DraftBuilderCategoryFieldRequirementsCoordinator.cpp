@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::DraftBuilderCategoryFieldRequirementsCoordinator {
@@ -223,6 +224,7 @@ private:
         try {
             fetched = deps_.fetchFieldRequirements(trimmedID, ebay_.storedEbayCategoryTreeID, ebay_);
         } catch (const std::exception& error) {
+            rethrowIfCancelled();
             aspectsFailed(error, entry);
             return;
         } catch (...) {
@@ -242,6 +244,7 @@ private:
             conditionRequired = policy.itemConditionRequired;
             conditions = std::move(policy.conditions);
         } catch (const std::exception& error) {
+            rethrowIfCancelled();
             conditionRefreshFailed(error);
         } catch (...) {
             conditionRefreshFailed(std::runtime_error("unknown error"));
@@ -269,6 +272,7 @@ private:
         try {
             deps_.saveCategoryFieldCatalog(catalog_);
         } catch (const std::exception& error) {
+            rethrowIfCancelled();
             log("WARNING: Failed to save eBay category field cache: " + sanitized(error));
         } catch (...) {
             log("WARNING: Failed to save eBay category field cache: unknown error");

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/EvidenceChecks/EbayConditionEvidenceCoordinator.h"
@@ -280,6 +281,7 @@ private:
             trace_.push_back("catalog_fields=" + source);
             log("eBay Catalog Fields Source: " + source);
         } catch (const std::exception& error) {
+            rethrowIfCancelled();
             catalogLookupFailed(error);
         } catch (...) {
             catalogLookupFailed(std::runtime_error("unknown error"));
@@ -455,10 +457,9 @@ private:
         std::optional<LLMOperationResult<FieldValues>> answer;
         try {
             answer = deps_.inferFieldValues(inferenceRequest(std::move(targets), internalConditionInstruction));
-        } catch (const CancellationError&) {
-            // A Stop ended the photos' decode: the row goes back to the queue, never filled by halves.
-            throw;
         } catch (const std::exception& error) {
+            // A Stop ended the photos' decode: the row goes back to the queue, never filled by halves.
+            rethrowIfCancelled();
             photoFillFailed(error, fallback);
             return;
         } catch (...) {
@@ -507,9 +508,8 @@ private:
         std::optional<LLMOperationResult<FieldValues>> answer;
         try {
             answer = deps_.inferFieldValues(inferenceRequest(std::move(missing), requiredFieldRepairInstruction));
-        } catch (const CancellationError&) {
-            throw;
         } catch (const std::exception& error) {
+            rethrowIfCancelled();
             repairFailed(error);
             return;
         } catch (...) {

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Crypto.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/ParallelWork.h"
@@ -102,6 +103,7 @@ std::optional<Bytes> readPhotoFile(const Url& imageURL)
     try {
         return files::readFileIfExists(*path);
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         return std::nullopt;
     }
 }

@@ -1,5 +1,6 @@
 #include "QuendralWorkflowCore/LLMRetry/LLMOperationRetryCoordinator.h"
 
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralWorkflowCore/LLMRetry/LLMRetryHelpers.h"
 
 namespace quendral::LLMOperationRetryCoordinator::detail {
@@ -9,9 +10,8 @@ int scheduleRetryOrThrow(std::exception_ptr error, int attempt, LLMProvider prov
 {
     try {
         std::rethrow_exception(error);
-    } catch (const CancellationError&) {
-        throw;
     } catch (const std::exception& failure) {
+        rethrowIfCancelled();
         if (!isTransientLLMOperationError(failure)) throw;
         if (attempt >= maxAttempts) throw normalizedLLMRetryExhaustionError(failure, maxAttempts);
 

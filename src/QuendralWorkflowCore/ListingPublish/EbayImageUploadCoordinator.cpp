@@ -5,6 +5,7 @@
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Http.h"
 #include "QuendralFoundation/Text.h"
@@ -43,6 +44,7 @@ std::string uploadImage(const std::filesystem::path& file, const UploadRequest& 
     try {
         data = files::readFile(readable.value_or(file));
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         throw OpenAIItemIdentifierError::requestFailed(-1, "Failed to read image for eBay upload (" + fileName +
                                                                "): " + error.what());
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Http.h"
 #include "QuendralFoundation/Text.h"
@@ -470,9 +471,8 @@ void reviseListingOfEarlierCreate(const PublishDraftListingRequest& request,
                              .requestLogger = request.requestLogger,
                              .cancellation = {}},
                             dependencies);
-    } catch (const CancellationError&) {
-        throw;
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         refusePublish("eBay already holds listing " + earlier.listingID +
                       ", made by an earlier publish of this draft, but revising it to the draft's current content "
                       "failed: " +

@@ -6,6 +6,7 @@
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/Url.h"
@@ -61,13 +62,12 @@ HttpResponse sendBrowseTransportRequest(const HttpRequest& request, std::string_
     try {
         if (!dependencies.sendRequest) throw std::runtime_error("no way to send requests was given");
         response = dependencies.sendRequest(request);
-    } catch (const CancellationError&) {
-        throw;
     } catch (const HttpError& error) {
         if (error.kind() == HttpErrorKind::cancelled) throw CancellationError();
         throw OpenAIItemIdentifierError::requestFailed(
             -1, std::string(failurePrefix) + EbayRequestRuntimeCoordinator::sanitizedDebugText(error.what(), secrets));
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         throw OpenAIItemIdentifierError::requestFailed(
             -1, std::string(failurePrefix) + EbayRequestRuntimeCoordinator::sanitizedDebugText(error.what(), secrets));
     }
@@ -127,6 +127,7 @@ std::string errorMessage(const std::vector<std::uint8_t>& body,
                                                                                 secrets);
             }
         } catch (const std::exception&) {
+            rethrowIfCancelled();
             // Not an eBay error body: the text itself is the message.
         }
     }
@@ -218,9 +219,8 @@ std::optional<EbayCatalogFieldResolution> resolveFirstCatalogEPID(std::string_vi
     EbayCatalogProductSearchResponse response;
     try {
         response = fetchProductSummarySearchResponse(query, context, dependencies);
-    } catch (const CancellationError&) {
-        throw;
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         return std::nullopt;
     }
     for (auto& summary : response.productSummaries) {
@@ -238,9 +238,8 @@ std::optional<BrowseEPIDResolution> resolveFirstBrowseEPID(std::string_view quer
     EbayBrowseSearchResponse response;
     try {
         response = fetchBrowseSearchResponse({.query = std::string(query)}, context, dependencies);
-    } catch (const CancellationError&) {
-        throw;
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         return std::nullopt;
     }
     BrowseEPIDResolution resolution;

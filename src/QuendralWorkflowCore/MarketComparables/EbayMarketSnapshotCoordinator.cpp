@@ -5,6 +5,7 @@
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
 #include "QuendralWorkflowCore/MarketComparables/EbayItemMatchingCoordinator.h"
@@ -133,9 +134,8 @@ void resolveMarketSnapshotTokens(MarketSnapshotRun& run)
     run.applicationToken = run.dependencies.resolveApplicationAccessToken(run.environment(), run.request.credentials);
     try {
         run.userToken = run.dependencies.resolveUserAccessToken(run.environment(), run.request.credentials);
-    } catch (const CancellationError&) {
-        throw;
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         // Without a user token the EPID is looked for through Browse instead.
     }
 }

@@ -1,6 +1,7 @@
 #include "QuendralWorkflowCore/Profile/ProfileCredentialTestingCoordinator.h"
 
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/Profile/ProfileSheetStateCoordinator.h"
 
@@ -28,9 +29,8 @@ ProfileKeyTestOutcome performAIKeyTest(LLMProvider provider, std::string_view ke
     try {
         (void)runTest(trimmedKey);
         return ProfileKeyTestOutcome::success();
-    } catch (const CancellationError&) {
-        throw;
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         return ProfileKeyTestOutcome::failure(error.what());
     }
 }
@@ -44,9 +44,8 @@ ProfileEbayCredentialTestResult performEbayCredentialTest(const EbayCredentialTe
     }
     try {
         (void)request.runTest(request.environment, request.credentials);
-    } catch (const CancellationError&) {
-        throw;
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         return {ProfileKeyTestOutcome::failure(request.profileTestMessage
                                                    ? request.profileTestMessage(error, request.environment)
                                                    : std::string(error.what())),

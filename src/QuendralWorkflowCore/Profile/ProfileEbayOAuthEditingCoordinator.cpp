@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral {
@@ -88,9 +89,8 @@ ProfileEbayOAuthOperationResult exchangeAuthorizationCode(const ExchangeRequest&
 
         exchanged.scopes = EbayOAuthDefaults::normalizedRequestedScopes(exchanged.scopes, request.environment);
         merged = dependencies.updatedCredentials(exchanged, tokens, request.issuedAt);
-    } catch (const CancellationError&) {
-        throw;
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         fillExchangeFailure(result, request, error.what());
         return result;
     }
@@ -101,9 +101,8 @@ ProfileEbayOAuthOperationResult exchangeAuthorizationCode(const ExchangeRequest&
         ProfileEbayAuthorizationPreparation fresh = dependencies.prepareAuthorization(request.environment, merged);
         merged.state = std::move(fresh.state);
         merged.codeVerifier = std::move(fresh.codeVerifier);
-    } catch (const CancellationError&) {
-        throw;
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         // The code is spent and the tokens are good: keep them rather than
         // lose the sign-in, and report why no new pair could be made.
         merged.state.clear();
@@ -127,9 +126,8 @@ ProfileEbayOAuthOperationResult refreshAccessToken(const RefreshRequest& request
         const EbayOAuthTokenResult tokens = dependencies.refreshAccessToken(request.environment, request.credentials);
         result.updatedCredentials = dependencies.updatedCredentials(request.credentials, tokens, request.issuedAt);
         result.outcome = ProfileKeyTestOutcome::success();
-    } catch (const CancellationError&) {
-        throw;
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         result.updatedCredentials = std::nullopt;
         result.outcome = ProfileKeyTestOutcome::failure(dependencies.isScopeUpgradeRequiredError(error)
                                                             ? std::string(permissionUpgradeMessage)
@@ -151,9 +149,8 @@ ProfileEbayOAuthOperationResult autoRefreshAccountDataAfterSuccessfulAuthorizati
     std::string marketplaceID;
     try {
         marketplaceID = request.refreshAccountData(request.environment);
-    } catch (const CancellationError&) {
-        throw;
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         if (EbayReauthorizationAccountMismatchError::matches(error)) {
             // The new tokens belong to another seller: put the current
             // seller's back, keeping only the fresh state and verifier.
@@ -168,9 +165,8 @@ ProfileEbayOAuthOperationResult autoRefreshAccountDataAfterSuccessfulAuthorizati
     }
     try {
         request.refreshSellerTaxonomy(request.environment, marketplaceID);
-    } catch (const CancellationError&) {
-        throw;
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         fail("Signed in to eBay and refreshed account data, but failed to refresh seller marketplace taxonomy for " +
              label + ": " + error.what());
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/Profile/ProfilePersistenceCoordinator.h"
@@ -88,9 +89,8 @@ Outcome save(const ProfileSheetRules::ProfileSheetEdits& edits, const Dependenci
         dependencies.writeProfileFile(updated);
         dependencies.publishProfile(std::move(updated));
         dependencies.rebuildSellerWorkspaceBackings();
-    } catch (const CancellationError&) {
-        throw;
     } catch (...) {
+        rethrowIfCancelled();
         return {.failureMessage = ProfileSheetRules::saveFailureMessage(errorDescription(std::current_exception()))};
     }
     if (secretsHeldBack) return {.failureMessage = std::string(ProfileSheetRules::secretsNotSavedMessage())};

@@ -7,6 +7,7 @@
 #include "QuendralCore/PortableImageGraphics.h"
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Crypto.h"
 #include "QuendralFoundation/ParallelWork.h"
 #include "QuendralFoundation/Text.h"
@@ -89,18 +90,16 @@ std::optional<Bytes> anthropicDownsampledJpeg(const Bytes& bytes, int maxLongEdg
     const auto size = anthropicImageDimensions(bytes);
     try {
         return images::thumbnailJpeg(bytes, anthropicTargetLongEdge(size, maxLongEdge, imageCount), quality);
-    } catch (const CancellationError&) {
-        // A decode ended by a Stop or a quit is no photo to fall back from.
-        throw;
     } catch (const std::exception&) {
+        // A decode ended by a Stop or a quit is no photo to fall back from.
+        rethrowIfCancelled();
         // Without a thumbnail the full image will do, but only when it fits as it is.
     }
     if (!size || !fitsNativeImageGeometry(size->width, size->height, imageCount)) return std::nullopt;
     try {
         return PortableImageGraphics::jpegData(images::decode(bytes), quality);
-    } catch (const CancellationError&) {
-        throw;
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         return std::nullopt;
     }
 }
@@ -110,16 +109,14 @@ std::optional<RgbaImage> anthropicDownsampledImage(const Bytes& bytes, int maxLo
     const auto size = anthropicImageDimensions(bytes);
     try {
         return images::thumbnail(bytes, anthropicTargetLongEdge(size, maxLongEdge, imageCount));
-    } catch (const CancellationError&) {
-        throw;
     } catch (const std::exception&) {
+        rethrowIfCancelled();
     }
     if (!size || !fitsNativeImageGeometry(size->width, size->height, imageCount)) return std::nullopt;
     try {
         return images::decode(bytes);
-    } catch (const CancellationError&) {
-        throw;
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         return std::nullopt;
     }
 }
@@ -204,6 +201,7 @@ Bytes anthropicCompositeJPEGData(const std::vector<Url>& group, const CompositeP
             canvas->draw(*image, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
                          static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
         } catch (const std::exception&) {
+            rethrowIfCancelled();
             throw OpenAIItemIdentifierError::invalidImageData(imageURL);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Crypto.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/ParallelWork.h"
@@ -239,6 +240,7 @@ std::optional<std::string> createCachedContent(const CachedContentCreation& crea
         store.storeReady(created.name, creation.explicitCacheKey, explicitCacheTTLSeconds);
         return created.name;
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         // The prefix then simply travels inline; nothing is reported.
         store.markUnavailable(creation.explicitCacheKey, explicitCacheTTLSeconds);
         return std::nullopt;
@@ -253,6 +255,7 @@ std::optional<std::string> explicitCacheKey(std::string_view model,
     try {
         encoded = encodedContentParts(sharedCachedPrefix);
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         return std::nullopt;
     }
     const auto digest = crypto::sha256(encoded);
@@ -290,6 +293,7 @@ std::string testAPIKey(const std::string& apiKey, const Service& service)
         const auto models = LLMProviderTransport::parseBody(response, key).get<GeminiModelsListResponse>();
         return "Key works. Accessible models: " + std::to_string(models.models.size()) + ".";
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         // The key was accepted; only the list could not be counted.
         return "Key works.";
     }

@@ -9,6 +9,7 @@
 
 #include "BuildSettings.h"
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Crypto.h"
 #include "QuendralFoundation/Http.h"
 #include "QuendralFoundation/Images.h"
@@ -257,6 +258,7 @@ std::string errorMessage(const std::vector<std::uint8_t>& body)
             const Json error = reader.required<Json>("error");
             return JsonReader(error).required<std::string>("message");
         } catch (const std::exception&) {
+            rethrowIfCancelled();
             // Not the providers' error body: the text itself is the explanation.
         }
     }

@@ -4,6 +4,7 @@
 
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayCredentialFailureMessageCoordinator.h"
 
@@ -116,6 +117,7 @@ void prepareCategoryData(Response& response, const RunSessionConfiguration& conf
             log.success("GET", preparationCategoryTreePath);
         }
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         const std::string description = error.what();
         log.warning("Failed to refresh eBay categories file. Existing category cache (if any) will be used.");
         log.line("eBay Category Sync Error: " + description);
@@ -274,6 +276,7 @@ Response prepare(const RunSessionConfiguration& effectiveRunConfiguration, const
     try {
         ready = dependencies.ensureEbayAuthorizationReadyForRun(active.environment, active.credentials);
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         const std::string description = error.what();
         log.line("ABORT: eBay OAuth preflight failed.");
         log.line("eBay OAuth Preflight Error: " + description);
@@ -326,6 +329,7 @@ Response prepare(const RunSessionConfiguration& effectiveRunConfiguration, const
         response.pricingEbayEnvironment = pricing.environment;
         response.pricingEbayCredentials = pricing.credentials;
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         log.line(std::string("eBay Key Error: ") + error.what());
         recordKeyValidationFailure(log, error);
         const bool canFallBack = pricing.usesProductionBrowseOverride && pricing.environment != active.environment &&
@@ -341,6 +345,7 @@ Response prepare(const RunSessionConfiguration& effectiveRunConfiguration, const
         try {
             dependencies.testEbayCredentials(active.environment, applicationOnlyEbayCredentials(ready));
         } catch (const std::exception& fallbackError) {
+            rethrowIfCancelled();
             log.line("ABORT: eBay key validation failed.");
             log.line(std::string("eBay Fallback Key Error: ") + fallbackError.what());
             recordKeyValidationFailure(log, fallbackError);

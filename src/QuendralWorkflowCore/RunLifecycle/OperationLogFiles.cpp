@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunSessionOperationCoordinator.h"
 
@@ -19,6 +20,7 @@ std::shared_ptr<RunFileLogger> open(const std::filesystem::path& folder, const s
     try {
         return std::make_shared<RunFileLogger>(folder / fileName);
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         return nullptr;
     }
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunContextCompositionCoordinator.h"
@@ -44,6 +45,7 @@ std::optional<std::string> readContextText(const fs::path& file)
         if (!text::isValidUtf8(contents)) return std::nullopt;
         return contents;
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         return std::nullopt;
     }
 }

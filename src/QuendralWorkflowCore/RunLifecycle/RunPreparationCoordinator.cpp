@@ -1,5 +1,6 @@
 #include "QuendralWorkflowCore/RunLifecycle/RunPreparationCoordinator.h"
 
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::RunPreparationCoordinator {
@@ -56,6 +57,7 @@ Response prepare(const Request& request, const Dependencies& dependencies, const
     try {
         dependencies.validateLLMAPIKey(llm.provider, llm.apiKey);
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         const std::string description = error.what();
         log("ABORT: " + llm.providerServiceName + " key validation failed.");
         log(llm.providerServiceName + " Key Error: " + dependencies.sanitizeLogMessage(description));

@@ -1,5 +1,6 @@
 #include "QuendralWorkflowCore/RunLifecycle/RunSessionPlanningCoordinator.h"
 
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunSessionBootstrapCoordinator.h"
 
 namespace quendral::RunSessionPlanningCoordinator {
@@ -32,6 +33,7 @@ auto runPlanningStep(Step&& step) -> decltype(step())
         // The Draft Builder preparation's own failure already is planning's.
         throw;
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         throw Failure(error.what(), error.what(), std::string(error.what()));
     }
 }

@@ -1,5 +1,6 @@
 #include "QuendralWorkflowCore/RunLifecycle/RunSessionWorkflowCoordinator.h"
 
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralWorkflowCore/LLMPrompts/ListingDescriptionDetailPromptCoordinator.h"
 
 namespace quendral::RunSessionWorkflowCoordinator {
@@ -27,6 +28,7 @@ WorkflowExecutionRequest prepare(const Request& request, const Dependencies& dep
     } catch (const Failure&) {
         throw;
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         throw Failure(error.what(), error.what(), std::string(error.what()));
     }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
@@ -130,6 +131,7 @@ std::optional<std::string> readRunLogText(const std::filesystem::path& logFileUR
         if (!bytes) return std::nullopt;
         return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     } catch (const std::exception&) {
+        rethrowIfCancelled();
         return std::nullopt;
     }
 }

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/JournalRecords.h"
 #include "QuendralFoundation/Json.h"
@@ -248,6 +249,7 @@ void setAsideUnloadedUsageReportsFile(const UsageReportsFile& file, const std::v
         if (stored.reports.empty() && !stored.journal.damage) return;
         problem = "holds reports that were never loaded";
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         problem = "could not be read (" + std::string(error.what()) + ")";
     }
     std::string kept;
@@ -415,6 +417,7 @@ SettledUsageReports settleRunUsageReports(const UsageReportsFile& file)
     try {
         writeUsageReportsFile(file.fileURL, settled.reports);
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         const auto* fileError = dynamic_cast<const FileError*>(&error);
         settled.notice = "Could not read " + journalURL.filename().string() + " (" + *journal.damage +
                          "). The reports that did read could not be written into " + file.fileURL.filename().string() +
@@ -426,6 +429,7 @@ SettledUsageReports settleRunUsageReports(const UsageReportsFile& file)
     try {
         keptAs = file.now ? files::setAsideDamagedFile(journalURL, file.now()) : files::setAsideDamagedFile(journalURL);
     } catch (const std::exception&) {
+        rethrowIfCancelled();
     }
     settled.notice = files::unreadableFileNotice(journalURL, keptAs, *journal.damage);
     return settled;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <vector>
 
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunSessionBootstrapCoordinator.h"
 
@@ -22,6 +23,7 @@ Response finalize(const Request& request, const Dependencies& dependencies)
         dependencies.saveState();
         log("State Save: SUCCESS");
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         response.stateSaveErrorMessage = workflow.stateSaveFailureMessage + ": " + error.what();
         log("State Save: FAILED");
         log("State Save Error: " + masked(error));
@@ -44,6 +46,7 @@ Response finalize(const Request& request, const Dependencies& dependencies)
         resultsFileName = resultsFile.filename().string();
         log(workflow.resultsFileLabel + ": " + *resultsFileName);
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         log(workflow.resultsFileLabel + ": FAILED");
         log(workflow.resultsFileErrorLabel + ": " + masked(error));
     }
@@ -52,6 +55,7 @@ Response finalize(const Request& request, const Dependencies& dependencies)
         dependencies.storeUsageReport(response.runEndedAt);
         log("AI Usage Report: SUCCESS");
     } catch (const std::exception& error) {
+        rethrowIfCancelled();
         log("AI Usage Report: FAILED");
         log("AI Usage Report Error: " + masked(error));
     }

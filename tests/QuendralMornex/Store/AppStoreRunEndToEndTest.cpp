@@ -10,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QTimer>
@@ -217,6 +220,45 @@ struct AppStoreRunEndToEndTest : ::testing::Test, test_support::AppStoreFixture 
         });
     }
 
+    /// Every provider and eBay answers each step of a Draft Builder row: the
+    /// model's identification, category, fields and text, the LEGO category
+    /// tree with its aspects and conditions, and seven sold listings.
+    void answerEveryDraftBuildStep()
+    {
+        // Each step's answer, told apart by the answer schema the request carries.
+        static const auto answerFor = [](const RecordedRequest& request) -> std::string {
+            const std::string& body = request.body;
+            if (body.find("ebay_listing_description") != std::string::npos) return runE2ERefinement;
+            if (body.find("field_values") != std::string::npos) return runE2EFieldFill;
+            if (body.find("category_path") != std::string::npos) return runE2ECategory;
+            return runE2EIdentification;
+        };
+        anthropic.setDefaultAnswer(
+            "messages", [this](const RecordedRequest& request) { return anthropic.message({answerFor(request)}); });
+        gemini.setDefaultAnswer("generateContent",
+                                [this](const RecordedRequest& request) { return gemini.answer({answerFor(request)}); });
+        openAI.setDefaultAnswer("chat", [this](const RecordedRequest& request) {
+            return openAI.completion(answerFor(request), {.promptTokens = 1500, .completionTokens = 140});
+        });
+        taxonomy->setDefaultTree("EBAY_US", "0", "130");
+        taxonomy->setTree("0", runE2ETree());
+        taxonomy->setItemAspects("0", "19006", R"({"aspects":[
+          {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
+          {"localizedAspectName":"LEGO Set Number","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}}]})");
+        taxonomy->setConditionPolicy("EBAY_US", "19006", R"({"categoryTreeId":"0","categoryId":"19006",
+          "itemConditionRequired":true,"itemConditions":[{"conditionId":"1000","conditionDescription":"New"},
+          {"conditionId":"3000","conditionDescription":"Used"}]})");
+        answerCategoryRecommendationsWithNone();
+        const std::vector<std::string> prices = {"24.00", "26.50", "27.00", "28.99", "30.00", "31.50", "33.00"};
+        for (std::size_t index = 0; index < prices.size(); ++index) {
+            browse->addListing({.itemId = "v1|5500" + std::to_string(index) + "|0",
+                                .title = "LEGO Classic 10696 Medium Creative Brick Box Used",
+                                .price = prices[index],
+                                .shippingCostType = "FREE",
+                                .categoryId = "19006"});
+        }
+    }
+
     void watchRunLock()
     {
         QObject::connect(&store(), &AppStore::operationLocksChanged, [this] {
@@ -263,39 +305,7 @@ class AppStoreDraftBuilderRunEndToEndTest : public AppStoreRunEndToEndTest,
 TEST_P(AppStoreDraftBuilderRunEndToEndTest, TwoRowsBecomeDraftsThroughTheSelectedProvider)
 {
     const LLMProvider provider = GetParam();
-    // Each step's answer, told apart by the answer schema the request carries.
-    const auto answerFor = [](const RecordedRequest& request) -> std::string {
-        const std::string& body = request.body;
-        if (body.find("ebay_listing_description") != std::string::npos) return runE2ERefinement;
-        if (body.find("field_values") != std::string::npos) return runE2EFieldFill;
-        if (body.find("category_path") != std::string::npos) return runE2ECategory;
-        return runE2EIdentification;
-    };
-    anthropic.setDefaultAnswer("messages",
-                               [&](const RecordedRequest& request) { return anthropic.message({answerFor(request)}); });
-    gemini.setDefaultAnswer("generateContent",
-                            [&](const RecordedRequest& request) { return gemini.answer({answerFor(request)}); });
-    openAI.setDefaultAnswer("chat", [&](const RecordedRequest& request) {
-        return openAI.completion(answerFor(request), {.promptTokens = 1500, .completionTokens = 140});
-    });
-    taxonomy->setDefaultTree("EBAY_US", "0", "130");
-    taxonomy->setTree("0", runE2ETree());
-    taxonomy->setItemAspects("0", "19006", R"({"aspects":[
-      {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
-      {"localizedAspectName":"LEGO Set Number","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}}]})");
-    taxonomy->setConditionPolicy("EBAY_US", "19006", R"({"categoryTreeId":"0","categoryId":"19006",
-      "itemConditionRequired":true,"itemConditions":[{"conditionId":"1000","conditionDescription":"New"},
-      {"conditionId":"3000","conditionDescription":"Used"}]})");
-    answerCategoryRecommendationsWithNone();
-    const std::vector<std::string> prices = {"24.00", "26.50", "27.00", "28.99", "30.00", "31.50", "33.00"};
-    for (std::size_t index = 0; index < prices.size(); ++index) {
-        browse->addListing({.itemId = "v1|5500" + std::to_string(index) + "|0",
-                            .title = "LEGO Classic 10696 Medium Creative Brick Box Used",
-                            .price = prices[index],
-                            .shippingCostType = "FREE",
-                            .categoryId = "19006"});
-    }
-
+    answerEveryDraftBuildStep();
     signInSeller(provider);
     store().runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
     addRows();
@@ -407,6 +417,40 @@ TEST_F(AppStoreRunEndToEndTest, AnEconomyFastIDRunStoppedAfterItsFirstRowLeavesT
     const std::string csv = runE2EFileText(*results);
     EXPECT_NE(csv.find("Nintendo Switch OLED Console"), std::string::npos) << csv;
     expectNoSecretInAnyFile();
+}
+
+// The seller quits while the first row's photos are being uploaded for eBay's
+// category recommendations: the upload ends cancelled, and the row ends there.
+// It is not carried on as a row mapped without its photos, its later eBay and
+// model calls told unavailable in the run log and the category picked by the
+// local fallback, as a cancellation taken for a failed upload made it.
+TEST_F(AppStoreRunEndToEndTest, AQuitDuringTheRecommendationsPhotoUploadEndsTheRowThere)
+{
+    answerEveryDraftBuildStep();
+    std::atomic<bool> uploadArrived{false};
+    std::atomic<bool> released{false};
+    ebay.addRoute("POST", std::string(FakeEbayMedia::path), [&](const RecordedRequest&) {
+        uploadArrived = true;
+        for (int waited = 0; !released && waited < 400; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return FakeEbayService::restErrors(500, {{10001, "System error"}});
+    });
+    signInSeller(LLMProvider::openAI);
+    store().runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    addRows();
+    store().runs()->runAllRows();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return uploadArrived.load(); }, std::chrono::seconds(60)));
+    const auto logFile = store().runs()->lastRunLogFilePath();
+    ASSERT_TRUE(logFile);
+
+    runStore.reset();
+    released = true;
+
+    const std::string log = runE2EFileText(*logFile);
+    for (const char* line : {"eBay Inventory Mapping image upload unavailable", "eBay Inventory Mapping: unavailable",
+                             "Local fallback selected"}) {
+        EXPECT_EQ(log.find(line), std::string::npos) << line << "\n" << log;
+    }
 }
 
 // The seller presses Stop while the first row's photo, a whole 200-megapixel

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "QuendralFoundation/Cancellation.h"
 
 namespace quendral {
 namespace {
@@ -20,6 +24,8 @@ struct RecommendationFakes {
     std::vector<EbayTaxonomyCategoryRecommendation> taxonomy{};
     bool taxonomyThrows = false;
     bool uploadThrows = false;
+    /// The call a Stop or a quit ends under way: "taxonomy", "upload" or "mapping".
+    std::string cancelledCall{};
     std::vector<std::optional<EbayInventoryMappingRecommendation>> mappingAnswers{};
     std::vector<std::string> queries{};
     std::vector<EbayInventoryMappingCoordinator::Request> mappingRequests{};
@@ -30,17 +36,20 @@ struct RecommendationFakes {
         Stage::Dependencies d;
         d.fetchTaxonomySuggestions = [this](const std::string& query, const auto&, const auto&) {
             queries.push_back(query);
+            if (cancelledCall == "taxonomy") throw CancellationError();
             if (taxonomyThrows) throw std::runtime_error("Taxonomy 500 token=abc");
             return taxonomy;
         };
         d.uploadMappingImages = [this](const std::vector<Url>& files, const auto&, const auto&) {
             ++uploads;
+            if (cancelledCall == "upload") throw CancellationError();
             if (uploadThrows) throw std::runtime_error("upload failed");
             return std::vector<std::string>(files.size(), "https://i.ebayimg.com/photo.jpg");
         };
         d.fetchInventoryMapping = [this](const EbayInventoryMappingCoordinator::Request& request, const auto&,
                                          const auto&) {
             mappingRequests.push_back(request);
+            if (cancelledCall == "mapping") throw CancellationError();
             const std::size_t index = mappingRequests.size() - 1;
             return index < mappingAnswers.size() ? mappingAnswers[index] : std::nullopt;
         };
@@ -146,6 +155,28 @@ TEST(DraftBuilderCategoryRecommendationsTest, FailuresAndSkipsBecomeDiagnostics)
         EXPECT_EQ(run.response.diagnostics, (std::vector<std::string>{"mapping_image_upload_failed"}));
         ASSERT_EQ(fakes.mappingRequests.size(), 1u);
         EXPECT_TRUE(fakes.mappingRequests[0].imageURLs.empty());
+    }
+}
+
+// A Stop that ends a photo's decode during the mapping's image upload (or a
+// quit during any of eBay's calls) ends the row's category stage there: the
+// row is not mapped without its images, and no call is told unavailable.
+TEST(DraftBuilderCategoryRecommendationsTest, ACancellationDuringAnyCallEndsTheStageInsteadOfAFallback)
+{
+    for (const std::string call : {"taxonomy", "upload", "mapping"}) {
+        SCOPED_TRACE(call);
+        RecommendationFakes fakes;
+        fakes.cancelledCall = call;
+        auto request = figureItem();
+        request.imageFileURLs = {Url::fromFilePath("/tmp/a.jpg")};
+        std::vector<std::string> log;
+        EXPECT_THROW(Stage::resolveUsingEbayRecommendations(
+                         request, {.marketplaceID = "EBAY_US"}, fakes.dependencies(),
+                         [&](const std::string& line) { log.push_back(line); },
+                         [](const std::string& text) { return text; }),
+                     CancellationError);
+        EXPECT_EQ(fakes.mappingRequests.size(), call == "mapping" ? 1u : 0u) << "nothing is asked after the Stop";
+        for (const std::string& line : log) EXPECT_EQ(line.find("unavailable"), std::string::npos) << line;
     }
 }
 
