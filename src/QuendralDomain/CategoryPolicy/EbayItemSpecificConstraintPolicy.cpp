@@ -146,7 +146,7 @@ std::optional<ItemSpecificRefusal> nameTwiceRefusal(std::string_view name, std::
         .kind = ItemSpecificRefusal::Kind::nameTwice, .name = std::move(first), .otherName = std::move(second)};
 }
 
-std::string refusalSentence(const ItemSpecificRefusal& refusal)
+std::string refusalFact(const ItemSpecificRefusal& refusal)
 {
     using Kind = ItemSpecificRefusal::Kind;
     const std::string actual = std::to_string(refusal.actual);
@@ -155,20 +155,31 @@ std::string refusalSentence(const ItemSpecificRefusal& refusal)
     case Kind::nameTooLong:
         // A long name is shown by its start; the count says how long it is.
         return "Item specific name '" + text::shortened(refusal.name, 30) + "' has " + actual +
-               " characters; eBay takes at most " + limit + ". Shorten it and save again.";
+               " characters; eBay takes at most " + limit + ".";
     case Kind::valueTooLong:
         if (refusal.perValue) {
             return "A value of item specific '" + refusal.name + "' has " + actual +
-                   " characters; eBay takes at most " + limit + " in each value. Shorten it and save again.";
+                   " characters; eBay takes at most " + limit + " in each value.";
         }
-        return "Item specific '" + refusal.name + "' has " + actual + " characters; eBay takes at most " + limit +
-               ". Shorten it and save again.";
+        return "Item specific '" + refusal.name + "' has " + actual + " characters; eBay takes at most " + limit + ".";
     case Kind::tooManyItemSpecifics:
-        return "This listing has " + actual + " item specifics; eBay takes at most " + limit + ". Remove " +
-               std::to_string(refusal.actual - refusal.limit) + " and save again.";
+        return "This listing has " + actual + " item specifics; eBay takes at most " + limit + ".";
     case Kind::nameTwice:
         return "Item specifics '" + refusal.name + "' and '" + refusal.otherName +
-               "' are one name to eBay, which takes each name once. Keep one and save again.";
+               "' are one name to eBay, which takes each name once.";
+    }
+    return {};
+}
+
+std::string refusalSentence(const ItemSpecificRefusal& refusal)
+{
+    using Kind = ItemSpecificRefusal::Kind;
+    switch (refusal.kind) {
+    case Kind::nameTooLong:
+    case Kind::valueTooLong: return refusalFact(refusal) + " Shorten it and save again.";
+    case Kind::tooManyItemSpecifics:
+        return refusalFact(refusal) + " Remove " + std::to_string(refusal.actual - refusal.limit) + " and save again.";
+    case Kind::nameTwice: return refusalFact(refusal) + " Keep one and save again.";
     }
     return {};
 }

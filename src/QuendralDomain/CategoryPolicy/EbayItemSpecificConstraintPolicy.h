@@ -84,5 +84,9 @@ std::optional<ItemSpecificRefusal> nameTwiceRefusal(std::string_view name, std::
 /// "Item specific 'Features' has 84 characters; eBay takes at most 65.
 /// Shorten it and save again.".
 std::string refusalSentence(const ItemSpecificRefusal& refusal);
+/// The same sentence without its advice, for a place whose own way out
+/// differs from an editor's: "Item specific 'Features' has 84 characters;
+/// eBay takes at most 65.".
+std::string refusalFact(const ItemSpecificRefusal& refusal);
 
 } // namespace quendral::EbayItemSpecificConstraintPolicy

@@ -61,7 +61,8 @@ Column {
     }
     SavedDraftPackageWeightBoxes {
         objectName: "packageWeightBoxes"
-        marketplaceID: packageRows.marketplaceID
+        primaryLabel: weightPrimary.unitLabel
+        secondaryLabel: weightSecondary.unitLabel
         primaryText: String(weightPrimary.value)
         secondaryText: String(weightSecondary.value)
         onPrimaryEdited: value => weightPrimary.setValue(value)
@@ -73,7 +74,7 @@ Column {
     }
     SavedDraftPackageDimensionsBoxes {
         objectName: "packageDimensionBoxes"
-        marketplaceID: packageRows.marketplaceID
+        unitLabel: dimensionLength.unitLabel
         lengthText: String(dimensionLength.value)
         widthText: String(dimensionWidth.value)
         heightText: String(dimensionHeight.value)

@@ -133,9 +133,28 @@ void DraftFieldBinding::noteWorkingCopyChange(const Uuid& draftID)
 void DraftFieldBinding::refresh()
 {
     QVariant next = readValue();
-    if (next == value_) return;
+    QString nextUnitLabel = readUnitLabel();
+    if (next == value_ && nextUnitLabel == unitLabel_) return;
     value_ = std::move(next);
+    unitLabel_ = std::move(nextUnitLabel);
     emit valueChanged();
+}
+
+QString DraftFieldBinding::readUnitLabel() const
+{
+    if (kind_ != Kind::PackageWeightPrimary && kind_ != Kind::PackageWeightSecondary &&
+        kind_ != Kind::PackageDimension) {
+        return {};
+    }
+    // Without a draft the boxes are empty, and speak the marketplace's units.
+    const ListingEditorSnapshot snapshot = workingCopies_ && draftID_ ? workingSnapshot() : ListingEditorSnapshot{};
+    const std::string marketplace = marketplaceID_.toStdString();
+    if (kind_ == Kind::PackageDimension) {
+        return QString::fromStdString(
+            DraftPackageFieldRules::packageDimensionBoxDesignation(snapshot, marketplace).label);
+    }
+    const auto labels = DraftPackageFieldRules::packageWeightBoxDesignation(snapshot, marketplace);
+    return QString::fromStdString(kind_ == Kind::PackageWeightPrimary ? labels.primary : labels.secondary);
 }
 
 void DraftFieldBinding::setValue(const QVariant& value)
@@ -357,11 +376,11 @@ void DraftFieldBinding::writeValue(const QVariant& value)
     case Kind::PackageWeightPrimary:
     case Kind::PackageWeightSecondary:
         return editSnapshot([&](ListingEditorSnapshot& snapshot) {
-            const std::string marketplace = marketplaceID_.toStdString();
-            const auto current = DraftPackageFieldRules::savedDraftPackageWeightComponents(snapshot, marketplace);
-            const bool primary = kind_ == Kind::PackageWeightPrimary;
-            DraftPackageFieldRules::updateSavedDraftPackageWeightFields(
-                snapshot, primary ? typed : current.primary, primary ? current.secondary : typed, marketplace);
+            DraftPackageFieldRules::setPackageWeightBoxText(snapshot,
+                                                            kind_ == Kind::PackageWeightPrimary
+                                                                ? DraftPackageFieldRules::WeightBox::primary
+                                                                : DraftPackageFieldRules::WeightBox::secondary,
+                                                            typed, marketplaceID_.toStdString());
         });
     case Kind::PackageDimension:
         return editSnapshot([&](ListingEditorSnapshot& snapshot) {

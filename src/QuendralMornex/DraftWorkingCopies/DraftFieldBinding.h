@@ -55,6 +55,9 @@ class DraftFieldBinding : public QObject {
     Q_PROPERTY(QString fieldKey READ fieldKey WRITE setFieldKey NOTIFY bindingChanged)
     /// Text for the text kinds, a Boolean for the yes/no kinds.
     Q_PROPERTY(QVariant value READ value NOTIFY valueChanged)
+    /// A package box's caption: the unit its value is in ("lbs.", "g.",
+    /// "cm."); empty for every other kind.
+    Q_PROPERTY(QString unitLabel READ unitLabel NOTIFY valueChanged)
 
     /// Snapshot text: at most this many characters; 0 or less: no limit.
     Q_PROPERTY(int maxLength READ maxLength WRITE setMaxLength NOTIFY bindingChanged)
@@ -117,6 +120,7 @@ public:
     QString fieldKey() const { return fieldKey_; }
     void setFieldKey(const QString& key);
     QVariant value() const { return value_; }
+    QString unitLabel() const { return unitLabel_; }
     int maxLength() const { return maxLength_; }
     void setMaxLength(int length);
     QString defaultValue() const { return defaultValue_; }
@@ -171,6 +175,7 @@ private:
     void refresh();
     void noteWorkingCopyChange(const Uuid& draftID);
     QVariant readValue() const;
+    QString readUnitLabel() const;
     void writeValue(const QVariant& value);
     QString filtered(const QString& text) const;
 
@@ -193,6 +198,7 @@ private:
     Kind kind_ = Kind::SnapshotText;
     QString fieldKey_;
     QVariant value_;
+    QString unitLabel_;
     int maxLength_ = 0;
     QString defaultValue_;
     QStringList allowedValues_;

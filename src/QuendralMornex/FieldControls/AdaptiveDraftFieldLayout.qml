@@ -24,6 +24,8 @@ Item {
     readonly property real controlWidth: boxWidth < 0
         ? Math.max(0, sideBySide ? width - FieldEditorRules.titleColumnWidth - FieldEditorRules.sideBySideGap : width)
         : (sideBySide ? boxWidth : Math.min(boxWidth, width))
+    // Where the control starts, so that a note of the owner's can sit under it.
+    readonly property real controlX: sideBySide ? FieldEditorRules.titleColumnWidth + FieldEditorRules.sideBySideGap : 0
 
     implicitWidth: boxWidth < 0 ? FieldEditorRules.titleColumnWidth + FieldEditorRules.sideBySideGap + controlImplicitWidth
                                 : FieldEditorRules.titleColumnWidth + FieldEditorRules.sideBySideGap + boxWidth
@@ -85,7 +87,7 @@ Item {
     Item {
         id: controlSlot
         objectName: "fieldControl"
-        x: frame.sideBySide ? FieldEditorRules.titleColumnWidth + FieldEditorRules.sideBySideGap : 0
+        x: frame.controlX
         y: frame.sideBySide ? 0 : titleRow.height + 4
         width: frame.controlWidth
         height: frame.controlImplicitHeight

@@ -1,12 +1,11 @@
 #pragma once
 // The few rules the legacy shipping and package views need by name: the
-// marketplace's weight and size units, the package captions, and the
-// measurement box's filtering and cleaning of what is typed. The rules live
-// in the workflow layer; this only hands them to QML.
+// package captions, and the measurement box's filtering and cleaning of what
+// is typed. The rules live in the workflow layer; this only hands them to
+// QML. The boxes' units come from their bindings, which know the draft's.
 
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace quendral {
@@ -19,10 +18,6 @@ class LegacyShippingEditorTexts : public QObject {
 public:
     using QObject::QObject;
 
-    /// {primary: "lbs." or "kg.", secondary: "oz." or "g.", usesImperial}.
-    Q_INVOKABLE static QVariantMap weightDesignation(const QString& marketplaceID);
-    /// {label: "in." or "cm.", unit: "INCH" or "CENTIMETER"}.
-    Q_INVOKABLE static QVariantMap dimensionDesignation(const QString& marketplaceID);
     /// "Package weight (required)" and the like.
     Q_INVOKABLE static QString packageCaption(const QString& subject, bool required);
     /// Digits and one point with at most two digits after it, the text read

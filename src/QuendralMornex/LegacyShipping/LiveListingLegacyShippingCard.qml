@@ -198,7 +198,8 @@ ListingSectionShell {
         }
         SavedDraftPackageWeightBoxes {
             objectName: "packageWeightBoxes"
-            marketplaceID: card.section ? card.section.marketplaceID : ""
+            primaryLabel: card.fields ? card.fields.weightPrimaryLabel : ""
+            secondaryLabel: card.fields ? card.fields.weightSecondaryLabel : ""
             primaryText: card.fields ? card.fields.weightPrimary : ""
             secondaryText: card.fields ? card.fields.weightSecondary : ""
             onPrimaryEdited: value => card.fields.weightPrimary = value
@@ -210,7 +211,7 @@ ListingSectionShell {
         }
         SavedDraftPackageDimensionsBoxes {
             objectName: "packageDimensionBoxes"
-            marketplaceID: card.section ? card.section.marketplaceID : ""
+            unitLabel: card.fields ? card.fields.dimensionLabel : ""
             lengthText: card.fields ? card.fields.dimensionLength : ""
             widthText: card.fields ? card.fields.dimensionWidth : ""
             heightText: card.fields ? card.fields.dimensionHeight : ""

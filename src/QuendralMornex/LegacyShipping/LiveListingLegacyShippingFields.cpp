@@ -152,9 +152,8 @@ QString LiveListingLegacyShippingFields::weightPrimary() const
 void LiveListingLegacyShippingFields::setWeightPrimary(const QString& text)
 {
     edit([&](ListingEditorSnapshot& s) {
-        const auto current = DraftPackageFieldRules::savedDraftPackageWeightComponents(s, section_.marketplaceID());
-        DraftPackageFieldRules::updateSavedDraftPackageWeightFields(s, text.toStdString(), current.secondary,
-                                                                    section_.marketplaceID());
+        DraftPackageFieldRules::setPackageWeightBoxText(s, DraftPackageFieldRules::WeightBox::primary,
+                                                        text.toStdString(), section_.marketplaceID());
     });
 }
 
@@ -167,10 +166,24 @@ QString LiveListingLegacyShippingFields::weightSecondary() const
 void LiveListingLegacyShippingFields::setWeightSecondary(const QString& text)
 {
     edit([&](ListingEditorSnapshot& s) {
-        const auto current = DraftPackageFieldRules::savedDraftPackageWeightComponents(s, section_.marketplaceID());
-        DraftPackageFieldRules::updateSavedDraftPackageWeightFields(s, current.primary, text.toStdString(),
-                                                                    section_.marketplaceID());
+        DraftPackageFieldRules::setPackageWeightBoxText(s, DraftPackageFieldRules::WeightBox::secondary,
+                                                        text.toStdString(), section_.marketplaceID());
     });
+}
+
+QString LiveListingLegacyShippingFields::weightPrimaryLabel() const
+{
+    return qText(DraftPackageFieldRules::packageWeightBoxDesignation(snapshot(), section_.marketplaceID()).primary);
+}
+
+QString LiveListingLegacyShippingFields::weightSecondaryLabel() const
+{
+    return qText(DraftPackageFieldRules::packageWeightBoxDesignation(snapshot(), section_.marketplaceID()).secondary);
+}
+
+QString LiveListingLegacyShippingFields::dimensionLabel() const
+{
+    return qText(DraftPackageFieldRules::packageDimensionBoxDesignation(snapshot(), section_.marketplaceID()).label);
 }
 
 QString LiveListingLegacyShippingFields::dimension(std::string_view key) const

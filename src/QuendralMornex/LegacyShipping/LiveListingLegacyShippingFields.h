@@ -32,6 +32,10 @@ class LiveListingLegacyShippingFields : public QObject {
     Q_PROPERTY(QStringList handlingTimeLabels READ handlingTimeLabels CONSTANT)
     Q_PROPERTY(QString weightPrimary READ weightPrimary WRITE setWeightPrimary NOTIFY changed)
     Q_PROPERTY(QString weightSecondary READ weightSecondary WRITE setWeightSecondary NOTIFY changed)
+    /// The boxes' captions: the units the listing's package is in, else the marketplace's.
+    Q_PROPERTY(QString weightPrimaryLabel READ weightPrimaryLabel NOTIFY changed)
+    Q_PROPERTY(QString weightSecondaryLabel READ weightSecondaryLabel NOTIFY changed)
+    Q_PROPERTY(QString dimensionLabel READ dimensionLabel NOTIFY changed)
     Q_PROPERTY(QString dimensionLength READ dimensionLength WRITE setDimensionLength NOTIFY changed)
     Q_PROPERTY(QString dimensionWidth READ dimensionWidth WRITE setDimensionWidth NOTIFY changed)
     Q_PROPERTY(QString dimensionHeight READ dimensionHeight WRITE setDimensionHeight NOTIFY changed)
@@ -57,6 +61,9 @@ public:
     void setWeightPrimary(const QString& text);
     QString weightSecondary() const;
     void setWeightSecondary(const QString& text);
+    QString weightPrimaryLabel() const;
+    QString weightSecondaryLabel() const;
+    QString dimensionLabel() const;
     QString dimensionLength() const;
     void setDimensionLength(const QString& text);
     QString dimensionWidth() const;

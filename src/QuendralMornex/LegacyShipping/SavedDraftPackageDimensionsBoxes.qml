@@ -1,11 +1,12 @@
 import QtQuick
 import QuendralMornex
 
-// Length x width x height, each in the marketplace's unit.
+// Length x width x height, in the one unit the owner names (the draft's
+// own, else the marketplace's).
 Row {
     id: boxes
 
-    property string marketplaceID
+    property string unitLabel
     property string lengthText
     property string widthText
     property string heightText
@@ -13,8 +14,6 @@ Row {
     signal lengthEdited(string text)
     signal widthEdited(string text)
     signal heightEdited(string text)
-
-    readonly property string unitLabel: LegacyShippingEditorTexts.dimensionDesignation(marketplaceID).label
 
     spacing: 8
 

@@ -1,20 +1,19 @@
 import QtQuick
 import QuendralMornex
 
-// The package weight in two boxes: pounds and ounces on the US marketplace,
-// kilograms and grams elsewhere. The owner's binding stores both boxes and the
-// combined weight.
+// The package weight in two boxes: pounds and ounces, or kilograms and grams.
+// The owner's binding stores both boxes and the combined weight, and names
+// the units the weight is in (the draft's own, else the marketplace's).
 Row {
     id: boxes
 
-    property string marketplaceID
+    property string primaryLabel
+    property string secondaryLabel
     property string primaryText
     property string secondaryText
 
     signal primaryEdited(string text)
     signal secondaryEdited(string text)
-
-    readonly property var labels: LegacyShippingEditorTexts.weightDesignation(marketplaceID)
 
     spacing: 8
 
@@ -22,14 +21,14 @@ Row {
         objectName: "weightPrimaryBox"
         boxSize: FieldEditorRules.Medium
         text: boxes.primaryText
-        unitLabel: boxes.labels.primary
+        unitLabel: boxes.primaryLabel
         onTextEdited: value => boxes.primaryEdited(value)
     }
     SavedDraftMeasureTextBox {
         objectName: "weightSecondaryBox"
         boxSize: FieldEditorRules.Medium
         text: boxes.secondaryText
-        unitLabel: boxes.labels.secondary
+        unitLabel: boxes.secondaryLabel
         onTextEdited: value => boxes.secondaryEdited(value)
     }
 }

@@ -1,8 +1,16 @@
 // The payload resolver's bundle: which of the store's readings and caches
 // answers the resolver's questions that read the store. The resolver runs on
 // a worker; what reads store state hops to the UI thread, and only the
-// category refresh reaches eBay. The questions the workflow layer's own rules
-// answer (4, 6, 8-15, 17-20) keep the resolver's defaults.
+// category refresh reaches eBay. The members the workflow layer's own rules
+// answer keep the resolver's defaults: resolvedDraftPublishFieldValue (the
+// store's rule too), resolvedDraftInventoryLocationKey,
+// resolvedDraftListingDuration, resolvedDraftPackageType,
+// resolvedDraftPackageWeightUnit, resolvedDraftPackageDimensionUnit,
+// resolvedDraftPackageWeightAndSize,
+// normalizedSellerActiveListingUpdateQuantityToPublish, resolvedDraftPolicyID,
+// normalizedDraftUploadPrice, resolvedDraftUploadConditionSelection,
+// resolvedDraftUploadConditionID, draftUploadAspectValues and
+// resolvedDraftUploadSKU.
 
 #include "QuendralMornex/PublishingStore/PublishingStore.h"
 
@@ -24,7 +32,7 @@ namespace {
 
 using PayloadResolverDependencies = EbayListingPayloadResolver::Dependencies;
 
-/// 22: whether a photo's file is there.
+/// fileExists: whether a photo's file is there.
 void bindPayloadFileCheck(PayloadResolverDependencies& dependencies)
 {
     dependencies.fileExists = [](const std::filesystem::path& file) {
@@ -33,14 +41,16 @@ void bindPayloadFileCheck(PayloadResolverDependencies& dependencies)
     };
 }
 
-/// 1-3, the bindings that read the store (each hopping to the UI thread for
-/// what it reads): the readiness judgement and the account area's cached catalogs.
+/// savedDraftListingReadiness, cachedShippingServiceCatalog and
+/// cachedLegacyReturnPolicyCategoryPolicy, which read the store (each hopping to
+/// the UI thread for what it reads): the readiness judgement and the account
+/// area's cached catalogs.
 void bindPayloadReadinessAndCatalogs(PublishingRoot& root, const EbayAccountStore& ebayAccount,
                                      const AsyncJobs::Context& context, PayloadResolverDependencies& dependencies)
 {
     PublishingRoot* const self = &root;
     const EbayAccountStore* const account = &ebayAccount;
-    // 1: judged in the seller's own marketplace and currency, on the UI thread in one hop.
+    // Judged in the seller's own marketplace and currency, on the UI thread in one hop.
     dependencies.savedDraftListingReadiness =
         [self, &context](const Uuid&, const ListingEditorSnapshot& snapshot, const std::vector<SavedDraftImage>& images,
                          EbayEnvironment environment,
@@ -55,12 +65,11 @@ void bindPayloadReadinessAndCatalogs(PublishingRoot& root, const EbayAccountStor
                                                                self->draftReadinessEvaluatorDependencies());
             });
         };
-    // 2
     dependencies.cachedShippingServiceCatalog = [account, &context](EbayEnvironment environment) {
         return context.onUiThread(
             [account, environment] { return account->cachedEbayShippingServiceCatalog(environment); });
     };
-    // 3: the in-memory rules only; nothing is fetched here.
+    // The in-memory rules only; nothing is fetched here.
     dependencies.cachedLegacyReturnPolicyCategoryPolicy = [account, &context](EbayEnvironment environment,
                                                                               const std::string& marketplaceID,
                                                                               const std::string& categoryID) {
@@ -78,30 +87,31 @@ void bindPayloadReadinessAndCatalogs(PublishingRoot& root, const EbayAccountStor
     };
 }
 
-/// 4-5, 7, 16, 21: the seller's marketplace, the category refresh and the photo folder.
+/// resolvedDraftMarketplaceID, resolvedDraftCurrencyCode,
+/// refreshedDraftCategoryEditMetadata and draftImageURL: the seller's
+/// marketplace, the category refresh and the photo folder.
 void bindPayloadMarketplaceCategoryAndPhotos(PublishingRoot& root, const AsyncJobs::Context& context,
                                              PayloadResolverDependencies& dependencies)
 {
     PublishingRoot* const self = &root;
-    // 4: the resolver's default reader is the store's rule.
-    // 5: the seller's marketplace, whatever the draft names.
+    // The seller's marketplace, whatever the draft names.
     dependencies.resolvedDraftMarketplaceID = [self, &context](const std::string&) {
         return DraftCategoryFieldValueRules::resolvedDraftMarketplaceID(context.onUiThread(
             [self] { return self->activeSellerMarketplace(self->profile().effectiveEbayEnvironment()); }));
     };
-    // 7: the seller's marketplace currency wins over the draft's.
+    // The seller's marketplace currency wins over the draft's.
     dependencies.resolvedDraftCurrencyCode = [self, &context](const std::string& text) {
         return DraftCategoryFieldValueRules::resolvedDraftCurrencyCode(text, context.onUiThread([self] {
             return self->activeSellerMarketplace(self->profile().effectiveEbayEnvironment());
         }));
     };
-    // 16: on the worker; the resolution hops for what it needs and carries the job's token.
+    // On the worker; the resolution hops for what it needs and carries the job's token.
     dependencies.refreshedDraftCategoryEditMetadata = [self, &context](const std::string& categoryID,
                                                                        const std::string& categoryPath,
                                                                        const std::string& marketplaceID) {
         return self->refreshedDraftCategoryEditMetadata(context, categoryID, categoryPath, marketplaceID);
     };
-    // 21: only a plain file name inside the draft photo folder becomes a path.
+    // Only a plain file name inside the draft photo folder becomes a path.
     dependencies.draftImageURL = [self, &context](const SavedDraftImage& image) {
         const std::filesystem::path folder = context.onUiThread(
             [self] { return self->backings().draftImagesDirectoryURL; });

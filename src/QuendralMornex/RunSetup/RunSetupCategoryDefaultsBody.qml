@@ -88,6 +88,7 @@ ColumnLayout {
             spacing: 4
 
             RunSetupDropdownField {
+                id: defaultFieldControl
                 objectName: "categoryDefaultField:" + defaultField.modelData.id
                 Layout.fillWidth: true
                 controls: body.controls
@@ -99,10 +100,12 @@ ColumnLayout {
                 onTextEdited: value => body.options.setCategoryDefaultValue(defaultField.modelData.fieldName, value)
             }
             // The value goes to every draft whole; what eBay would refuse of
-            // it is said here while it changes, as readiness will say it.
+            // it is said under the field while it changes, as readiness will
+            // say it, with what can be done about it there.
             Text {
                 objectName: "categoryDefaultNote:" + defaultField.modelData.id
-                Layout.fillWidth: true
+                Layout.leftMargin: defaultFieldControl.controlX
+                Layout.preferredWidth: defaultFieldControl.controlWidth
                 visible: text.length > 0
                 text: body.options ? body.options.categoryDefaultValueNote(defaultField.modelData.fieldName,
                                                                            body.options.revision) : ""

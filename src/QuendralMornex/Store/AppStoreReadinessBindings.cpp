@@ -143,14 +143,14 @@ DraftReadinessEvaluator::Dependencies AppStore::draftReadinessEvaluatorDependenc
         }
         return metadata;
     };
-    dependencies.resolvedAspectSubmissionValue = [shares](const std::string& value,
-                                                          const EbayCategoryAspectMetadata* aspect) {
+    dependencies.resolvedSellerTextAspectSubmissionValue = [shares](const std::string& value,
+                                                                    const EbayCategoryAspectMetadata* aspect) {
         using Evaluator = DraftReadinessEvaluator::Dependencies;
         if (!aspect || !shares->sharedAspects.contains(aspect))
-            return Evaluator::defaultResolvedAspectSubmissionValue(value, aspect);
+            return Evaluator::defaultResolvedSellerTextAspectSubmissionValue(value, aspect);
         auto& answers = shares->submissionValues[aspect];
         if (const auto found = answers.find(value); found != answers.end()) return found->second;
-        auto answer = Evaluator::defaultResolvedAspectSubmissionValue(value, aspect);
+        auto answer = Evaluator::defaultResolvedSellerTextAspectSubmissionValue(value, aspect);
         answers.emplace(value, answer);
         return answer;
     };

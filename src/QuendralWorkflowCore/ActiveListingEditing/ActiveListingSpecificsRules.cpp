@@ -68,8 +68,8 @@ FieldValues makeActiveListingSpecificFieldValues(const EbayTradingActiveListingD
                                                                                      : categoryName->second;
         const std::string joined = text::join(values, "; ");
         result.insert_or_assign(
-            fieldName,
-            DraftCategoryFieldValueRules::resolvedSellerDraftAspectSubmissionValue(joined, aspect).value_or(joined));
+            fieldName, DraftCategoryFieldValueRules::resolvedSellerTextDraftAspectSubmissionValue(joined, aspect)
+                           .value_or(joined));
     }
 
     for (auto& [fieldName, value] :

@@ -119,7 +119,7 @@ struct CategoryChangeRebuildCarried {
 void categoryChangeRebuildCarry(const std::string& name, const std::string& candidate,
                                 const EbayCategoryAspectMetadata* metadata, CategoryChangeRebuildCarried& carried)
 {
-    if (auto submitted = rules::resolvedSellerDraftAspectSubmissionValue(candidate, metadata)) {
+    if (auto submitted = rules::resolvedSellerTextDraftAspectSubmissionValue(candidate, metadata)) {
         carried.values[name] = std::move(*submitted);
     } else {
         if (ListingSpecificsFillCoordinator::isRootConditionFieldName(name)) return;
@@ -216,23 +216,57 @@ void categoryChangeRebuildCarryExtras(const Request& request, CategoryChangeRebu
 }
 
 /// The seller's item specifics that no field of the new category names, as
-/// they stand (trimmed): they stay on the draft as custom item specifics, the
-/// first spelling of a field key met. Publish settings, listing fields,
-/// product identifiers and condition fields are not item specifics.
+/// they stand (trimmed): they stay on the draft as custom item specifics. Two
+/// spellings of one name with values of their own both stay, for readiness to
+/// name the pair as it names it before the change; a second spelling with the
+/// same value adds nothing. Publish settings, listing fields, product
+/// identifiers and condition fields are not item specifics.
 CategoryChangeFieldValues categoryChangeRebuildKeptCustomSpecifics(const ListingEditorSnapshot& old,
                                                                    const CategoryChangeRebuildFields& fields)
 {
-    std::set<std::string> takenKeys;
-    for (const auto& name : fields.ordered) takenKeys.insert(categoryChangeRebuildKey(name));
+    std::set<std::string> categoryKeys;
+    for (const auto& name : fields.ordered) categoryKeys.insert(categoryChangeRebuildKey(name));
+    std::map<std::string, std::set<std::string>> keptValuesByKey;
     CategoryChangeFieldValues kept;
     for (const auto& [rawName, rawValue] : old.fieldValuesByName) {
         std::string name = text::trimmed(rawName);
         std::string value = text::trimmed(rawValue);
         const std::string key = categoryChangeRebuildKey(name);
-        if (value.empty() || key.empty() || takenKeys.contains(key)) continue;
+        if (value.empty() || key.empty() || categoryKeys.contains(key)) continue;
         if (!CustomItemSpecificRules::isCustomItemSpecificFieldName(name, fields.editMetadata)) continue;
-        takenKeys.insert(key);
-        kept.emplace(std::move(name), std::move(value));
+        if (!keptValuesByKey[key].insert(text::lowercased(value)).second) continue;
+        kept.insert_or_assign(std::move(name), std::move(value));
+    }
+    return kept;
+}
+
+/// The other spellings of a field the new category names, each with a value
+/// of its own beside the one the field carried ("finish"=Gloss beside a
+/// Finish that took Matte): they stay under their own names, as on the draft
+/// before, for readiness to name the pair; one with the carried value adds
+/// nothing. Publish settings, listing fields and condition fields are left
+/// to their own steps.
+CategoryChangeFieldValues categoryChangeRebuildKeptOtherSpellings(const ListingEditorSnapshot& old,
+                                                                  const CategoryChangeRebuildFields& fields,
+                                                                  const CategoryChangeFieldValues& carried)
+{
+    std::map<std::string, std::pair<std::string, std::set<std::string>>> carriedByKey;
+    for (const auto& [name, value] : carried)
+        carriedByKey[categoryChangeRebuildKey(name)] = {name, {text::lowercased(text::trimmed(value))}};
+    CategoryChangeFieldValues kept;
+    for (const auto& [rawName, rawValue] : old.fieldValuesByName) {
+        std::string name = text::trimmed(rawName);
+        std::string value = text::trimmed(rawValue);
+        const std::string key = categoryChangeRebuildKey(name);
+        const auto field = carriedByKey.find(key);
+        if (value.empty() || field == carriedByKey.end() || field->second.first == name) continue;
+        if (EbayDraftPublishFieldKey::isReservedFieldName(name) || rules::isConditionSupportFieldName(name) ||
+            ListingSpecificsFillCoordinator::isRootConditionFieldName(name) ||
+            std::find(categoryChangeRebuildExcludedKeys.begin(), categoryChangeRebuildExcludedKeys.end(), key) !=
+                categoryChangeRebuildExcludedKeys.end())
+            continue;
+        if (!field->second.second.insert(text::lowercased(value)).second) continue;
+        kept.insert_or_assign(std::move(name), std::move(value));
     }
     return kept;
 }
@@ -331,7 +365,7 @@ void categoryChangeRebuildApplyAnswer(const Request& request, const CategoryChan
             if (categoryChangeRebuildKey(name) != targetKey) continue;
             const std::string value = text::trimmed(raw);
             if (value.empty()) continue;
-            auto submitted = rules::resolvedDraftAspectSubmissionValue(value, fields.metadata(target));
+            auto submitted = rules::resolvedModelAnswerDraftAspectSubmissionValue(value, fields.metadata(target));
             if (!submitted) continue;
             CategoryChangeFieldValues tentative = carried;
             tentative[target] = *submitted;
@@ -472,8 +506,9 @@ std::string categoryChangeRebuildCondition(const Request& request, const Categor
 }
 
 /// The new draft's field values: the publish settings, the category's fields
-/// in its order, and the kept custom item specifics, each under its own
-/// name among the optional names as the custom item specific sheet keeps one.
+/// in its order, and the kept custom item specifics, each under its own name,
+/// the first spelling of each among the optional names as the custom item
+/// specific sheet keeps one.
 CategoryChangeFieldValues categoryChangeRebuildFieldValues(CategoryChangeFieldValues publishValues,
                                                            const CategoryChangeRebuildFields& fields,
                                                            const CategoryChangeFieldValues& normalized,
@@ -487,9 +522,12 @@ CategoryChangeFieldValues categoryChangeRebuildFieldValues(CategoryChangeFieldVa
         if (std::string value = text::trimmed(found->second); !value.empty()) fieldValues[name] = std::move(value);
     }
     optionalNames = fields.optional;
+    // One name per field key, as the sheet keeps it: a second spelling shows
+    // through its value, in a row of its own.
+    std::set<std::string> listedKeys;
     for (const auto& [name, value] : keptCustom) {
         fieldValues.insert_or_assign(name, value);
-        optionalNames.push_back(name);
+        if (listedKeys.insert(categoryChangeRebuildKey(name)).second) optionalNames.push_back(name);
     }
     return fieldValues;
 }
@@ -508,9 +546,13 @@ DraftCategoryRebuildResult rebuild(const Request& request, const Dependencies& d
     CategoryChangeRebuildCarried carried = categoryChangeRebuildCarryFromOld(old, fields);
     categoryChangeRebuildCarryExtras(request, fields, carried);
     const CategoryChangeFieldValues keptCustom = categoryChangeRebuildKeptCustomSpecifics(old, fields);
+    const CategoryChangeFieldValues keptSpellings = categoryChangeRebuildKeptOtherSpellings(old, fields,
+                                                                                            carried.values);
+    CategoryChangeFieldValues keptBesideFields = keptCustom;
+    keptBesideFields.insert(keptSpellings.begin(), keptSpellings.end());
     const std::optional<std::string> modelDescription = categoryChangeRebuildFillFromPhotos(
         request, dependencies, fields, resolution,
-        {.categoryID = categoryID, .publishValues = publishValues, .keptCustom = keptCustom}, carried.values);
+        {.categoryID = categoryID, .publishValues = publishValues, .keptCustom = keptBesideFields}, carried.values);
     // What the seller had stays as they had it; only the model's answers are reshaped.
     CategoryChangeFieldValues normalized = rules::normalizedAutoGeneratedDraftAspectValues(
         carried.values, fields.ordered, fields.editMetadata, carried.sellerKeys);
@@ -526,6 +568,8 @@ DraftCategoryRebuildResult rebuild(const Request& request, const Dependencies& d
     std::vector<std::string> optionalNames;
     CategoryChangeFieldValues fieldValues = categoryChangeRebuildFieldValues(std::move(publishValues), fields,
                                                                              normalized, keptCustom, optionalNames);
+    // A second spelling shows through its value, beside the field it spells.
+    fieldValues.insert(keptSpellings.begin(), keptSpellings.end());
 
     ListingEditorSnapshot rebuilt;
     rebuilt.publishStructureMode = old.publishStructureMode;

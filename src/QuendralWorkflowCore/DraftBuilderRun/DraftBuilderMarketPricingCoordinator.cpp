@@ -13,11 +13,16 @@ namespace quendral::DraftBuilderMarketPricingCoordinator {
 namespace {
 
 constexpr const char* marketPricingEbayService = "eBay";
-constexpr const char* marketPricingTokenMethod = "POST";
-constexpr const char* marketPricingTokenPath = "/identity/v1/oauth2/token";
-constexpr const char* marketPricingBrowseMethod = "GET";
-constexpr const char* marketPricingBrowsePath = "/buy/browse/v1/item_summary/search";
 constexpr int marketPricingFullPoolSize = 5;
+
+/// A call the stage reports on behalf of the snapshot fetch, which makes it.
+struct MarketPricingEndpoint {
+    const char* method;
+    const char* path;
+};
+
+constexpr MarketPricingEndpoint marketPricingTokenCall{"POST", "/identity/v1/oauth2/token"};
+constexpr MarketPricingEndpoint marketPricingBrowseCall{"GET", "/buy/browse/v1/item_summary/search"};
 
 /// A double as the evidence summary has always printed it: shortest
 /// round-trip digits, with ".0" on whole numbers ("3.0", "2.5").
@@ -67,15 +72,226 @@ MarketPricingSkip marketPricingSkipFor(const Request& request, const PricingConf
             "eBay Browse Lookup: SKIPPED (preflight key validation failed)", "preflight eBay key validation failed"};
 }
 
-void settleMarketPrice(Response& response, const SuggestedListPriceInputs& inputs, const Dependencies& dependencies,
-                       const LogClosures& log)
+/// What the steps of one pricing share; the response fills in as they go.
+struct MarketPricingRun {
+    const Request& request;
+    const PricingConfiguration& configuration;
+    const Dependencies& dependencies;
+    const LogClosures& log;
+    Response response{};
+
+    void started(MarketPricingEndpoint call) const
+    {
+        log.endpointStarted(marketPricingEbayService, call.method, call.path);
+    }
+    void succeeded(MarketPricingEndpoint call) const
+    {
+        log.endpointSucceeded(marketPricingEbayService, call.method, call.path, 200);
+    }
+    void skipped(MarketPricingEndpoint call, const std::string& reason) const
+    {
+        log.endpointSkipped(marketPricingEbayService, call.method, call.path, reason);
+    }
+    void failed(MarketPricingEndpoint call, const std::exception& error) const
+    {
+        log.endpointFailed(marketPricingEbayService, call.method, call.path, error);
+    }
+};
+
+/// The list price the fallback rule settles on, and the trace part and
+/// log line of a fallback.
+void settleMarketPrice(MarketPricingRun& run, const SuggestedListPriceInputs& inputs)
 {
-    const SuggestedListPrice settled = dependencies.resolvedSuggestedListPrice(inputs);
-    response.ebaySuggestedListPrice = settled.price;
+    const SuggestedListPrice settled = run.dependencies.resolvedSuggestedListPrice(inputs);
+    run.response.ebaySuggestedListPrice = settled.price;
     if (!settled.reason) return;
-    response.ebayDecisionTraceParts.push_back("pricing_fallback=" + std::string(rawValue(*settled.reason)));
-    log.line("Fallback Suggested List Price (shipping included): " + settled.price +
-             " (applied: " + std::string(marketPricingFallbackLogText(*settled.reason)) + ")");
+    run.response.ebayDecisionTraceParts.push_back("pricing_fallback=" + std::string(rawValue(*settled.reason)));
+    run.log.line("Fallback Suggested List Price (shipping included): " + settled.price +
+                 " (applied: " + std::string(marketPricingFallbackLogText(*settled.reason)) + ")");
+}
+
+/// A lookup skipped for its first reason: the reason's texts, both
+/// calls reported skipped and the price settled without comparables.
+void completeMarketPricingSkip(MarketPricingRun& run)
+{
+    const MarketPricingSkip skip = marketPricingSkipFor(run.request, run.configuration);
+    run.response.ebayMarketLookupError = skip.error;
+    run.response.ebayItemIDMatchNote = skip.note;
+    run.response.ebayDecisionTraceParts.push_back(skip.tracePart);
+    run.log.line("eBay Browse Query: " + run.request.searchTerm);
+    run.log.line(skip.logLine);
+    run.skipped(marketPricingTokenCall, skip.endpointReason);
+    run.skipped(marketPricingBrowseCall, skip.endpointReason);
+    settleMarketPrice(run, {.marketSuggestedListPrice = "0.00",
+                            .fallbackShippingIncludedPrice = run.request.fallbackShippingIncludedPrice,
+                            .marketLookupError = run.response.ebayMarketLookupError});
+}
+
+/// The token call started or skipped, then the Browse call started.
+void reportMarketPricingCallsStarted(const MarketPricingRun& run)
+{
+    if (run.configuration.shouldFetchApplicationToken) {
+        run.started(marketPricingTokenCall);
+    } else {
+        run.skipped(marketPricingTokenCall, run.configuration.tokenCallSkipReason);
+    }
+    run.started(marketPricingBrowseCall);
+}
+
+/// A failed lookup: its sanitised description, the call it failed in and
+/// the price settled without comparables.
+void completeMarketPricingFailure(MarketPricingRun& run, const std::exception& error)
+{
+    const std::string description = error.what();
+    std::string sanitized = run.log.sanitized(description);
+    // A blank stored error would read as a successful lookup downstream and
+    // hide the model's estimate, so a blank description gets a plain text.
+    if (text::isBlank(sanitized)) sanitized = blankMarketLookupFailureText;
+    run.response.ebayMarketLookupError = sanitized;
+    run.response.ebayDecisionTraceParts.push_back("market_lookup=failed");
+    const bool fetchesToken = run.configuration.shouldFetchApplicationToken;
+    if (fetchesToken && text::localizedCaseInsensitiveContains(description, "token request failed")) {
+        run.failed(marketPricingTokenCall, error);
+        run.skipped(marketPricingBrowseCall, "blocked by token request failure");
+    } else {
+        if (fetchesToken) run.succeeded(marketPricingTokenCall);
+        run.failed(marketPricingBrowseCall, error);
+    }
+    run.log.line("eBay Browse Query: " + run.request.searchTerm);
+    run.log.line("eBay Browse Lookup: FAILED");
+    run.log.line("eBay Browse Error: " + sanitized);
+    settleMarketPrice(run, {.marketSuggestedListPrice = "0.00",
+                            .fallbackShippingIncludedPrice = run.request.fallbackShippingIncludedPrice,
+                            .marketLookupError = sanitized});
+}
+
+/// The snapshot, or none once a failed lookup is completed.
+std::optional<EbayBrowseMarketSnapshot> fetchedMarketPricingSnapshot(MarketPricingRun& run)
+{
+    try {
+        if (!run.dependencies.fetchMarketSnapshot) throw std::runtime_error("eBay market lookup is unavailable.");
+        return run.dependencies.fetchMarketSnapshot(run.request, run.configuration);
+    } catch (const std::exception& error) {
+        completeMarketPricingFailure(run, error);
+        return std::nullopt;
+    }
+}
+
+/// The snapshot's statistics, the time it arrived and the summary of its
+/// first six category evidence entries.
+void copyMarketPricingSnapshot(MarketPricingRun& run, const EbayBrowseMarketSnapshot& snapshot)
+{
+    Response& response = run.response;
+    response.ebayListingCount = snapshot.totalListingCount;
+    response.ebayAnalyzedListingCount = snapshot.analyzedListingCount;
+    response.ebaySuggestedPriceLow = snapshot.suggestedPriceLow;
+    response.ebaySuggestedPriceHigh = snapshot.suggestedPriceHigh;
+    response.ebayMedianPrice = snapshot.medianPrice;
+    response.ebaySuggestedListPrice = snapshot.suggestedListPrice;
+    response.ebayQuickSalePrice = snapshot.quickSalePrice;
+    response.ebayPremiumPrice = snapshot.premiumPrice;
+    response.ebayFreeShippingRate = snapshot.freeShippingRate;
+    response.ebayDominantCondition = snapshot.dominantCondition;
+    response.ebayMatchedItemID = snapshot.matchedItemID;
+    response.ebayItemIDMatchConfidence = snapshot.itemIDMatchConfidence;
+    response.ebayItemIDMatchNote = snapshot.itemIDMatchNote;
+    response.ebayBrowseQueryUsed = snapshot.query;
+    response.ebayResolvedEPID = snapshot.resolvedEPID;
+    response.ebayEPIDLookupSource = snapshot.epidLookupSource;
+    response.ebayEPIDSearchExecuted = snapshot.epidSearchExecuted;
+    response.ebayKeywordSearchExecuted = snapshot.keywordSearchExecuted;
+    response.ebayEPIDReturnedListingCount = snapshot.epidReturnedListingCount;
+    response.ebayKeywordReturnedListingCount = snapshot.keywordReturnedListingCount;
+    response.ebayEPIDListingCount = snapshot.epidKnownShippingListingCount;
+    response.ebayKeywordListingCount = snapshot.keywordKnownShippingListingCount;
+    response.ebayMergedUniqueListingCount = snapshot.mergedUniqueListingCount;
+    response.ebayPricingRangeLow = snapshot.pricingRangeLow;
+    response.ebayPricingRangeHigh = snapshot.pricingRangeHigh;
+    response.ebayPricingCompListings = snapshot.pricingCompListings;
+    if (run.dependencies.now) response.ebayMarketLastCheckedAt = run.dependencies.now();
+
+    std::vector<std::string> evidence;
+    for (std::size_t index = 0; index < snapshot.categoryEvidence.size() && index < 6; ++index) {
+        const EbayCategoryEvidence& entry = snapshot.categoryEvidence[index];
+        evidence.push_back(entry.categoryID + ":" + marketPricingScoreText(entry.weightedScore));
+    }
+    response.ebayCategoryEvidenceSummary = text::join(evidence, " | ");
+}
+
+/// The EPID, the counts, the category evidence and the market's
+/// environment where it is not the one the seller works in.
+void appendMarketPricingSuccessTrace(MarketPricingRun& run, const EbayBrowseMarketSnapshot& snapshot)
+{
+    auto& trace = run.response.ebayDecisionTraceParts;
+    trace.push_back("resolved_epid=" + (snapshot.resolvedEPID.empty() ? "none" : snapshot.resolvedEPID) + "@" +
+                    (snapshot.epidLookupSource.empty() ? "none" : snapshot.epidLookupSource));
+    trace.push_back("listing_counts(epid=" + std::to_string(snapshot.epidListingCount) +
+                    ",keyword=" + std::to_string(snapshot.keywordListingCount) +
+                    ",unique=" + std::to_string(snapshot.mergedUniqueListingCount) +
+                    ",priced=" + std::to_string(snapshot.analyzedListingCount) + ")");
+    if (!run.response.ebayCategoryEvidenceSummary.empty()) {
+        trace.push_back("category_evidence=" + run.response.ebayCategoryEvidenceSummary);
+    }
+    if (run.configuration.environment != run.configuration.activeEnvironment) {
+        trace.push_back("market_data_env=" + std::string(rawValue(run.configuration.environment)));
+    }
+}
+
+/// The snapshot's lines of the run log.
+void writeMarketPricingSnapshotLines(const LogClosures& log, const EbayBrowseMarketSnapshot& snapshot)
+{
+    log.line("eBay Browse Query: " + snapshot.query);
+    log.line("eBay US Buy It Now Active Listings: " + std::to_string(snapshot.totalListingCount));
+    log.line("eBay Priced Listings Analyzed: " + std::to_string(snapshot.analyzedListingCount));
+    log.line("eBay Median Price: " + snapshot.medianPrice);
+    log.line("eBay Suggested List Price: " + snapshot.suggestedListPrice);
+    log.line("eBay Quick-Sale Price: " + snapshot.quickSalePrice);
+    log.line("eBay Premium Price Ceiling: " + snapshot.premiumPrice);
+    log.line("eBay Suggested Price Low: " + snapshot.suggestedPriceLow);
+    log.line("eBay Suggested Price High: " + snapshot.suggestedPriceHigh);
+    log.line("eBay Free Shipping Rate: " + snapshot.freeShippingRate);
+    log.line("eBay Dominant Condition: " + snapshot.dominantCondition);
+    log.line("eBay Matched Item ID: " + marketPricingTextOrNone(snapshot.matchedItemID));
+    log.line("eBay Item ID Match Confidence: " + marketPricingTextOrNone(snapshot.itemIDMatchConfidence));
+    log.line("eBay Item ID Match Note: " + snapshot.itemIDMatchNote);
+    log.line("eBay Resolved EPID: " + marketPricingTextOrNone(snapshot.resolvedEPID));
+    log.line("eBay EPID Lookup Source: " + marketPricingTextOrNone(snapshot.epidLookupSource));
+    log.line("eBay EPID Listings Used: " + std::to_string(snapshot.epidListingCount));
+    log.line("eBay Keyword Listings Used: " + std::to_string(snapshot.keywordListingCount));
+    log.line("eBay Unique Listings Combined: " + std::to_string(snapshot.mergedUniqueListingCount));
+}
+
+/// A small condition-matched pool priced from its median; false when
+/// the pool is not one.
+bool settleSparseConditionMedian(MarketPricingRun& run, const EbayBrowseMarketSnapshot& snapshot)
+{
+    const int minimum = std::max(run.request.minimumComparableCountForMarketPrice, 2);
+    const int priced = snapshot.analyzedListingCount;
+    if (minimum >= marketPricingFullPoolSize || priced < minimum || priced >= marketPricingFullPoolSize ||
+        snapshot.medianPrice == "0.00") {
+        return false;
+    }
+    run.response.ebayDecisionTraceParts.push_back("pricing_sparse_condition_median=" + std::to_string(priced));
+    run.log.line("Sparse condition-matched pricing pool: using the median of " + std::to_string(priced) +
+                 " comparable listings.");
+    run.response.ebaySuggestedListPrice = snapshot.medianPrice;
+    return true;
+}
+
+/// The snapshot handed on, both calls reported succeeded, its lines
+/// written and the price settled from the comparables.
+void completeMarketPricingSuccess(MarketPricingRun& run, EbayBrowseMarketSnapshot snapshot)
+{
+    run.response.marketSnapshotForCategorySelection = snapshot;
+    if (run.configuration.shouldFetchApplicationToken) run.succeeded(marketPricingTokenCall);
+    run.succeeded(marketPricingBrowseCall);
+    writeMarketPricingSnapshotLines(run.log, snapshot);
+    if (settleSparseConditionMedian(run, snapshot)) return;
+    settleMarketPrice(run, {.marketSuggestedListPrice = snapshot.suggestedListPrice,
+                            .listingCount = snapshot.totalListingCount,
+                            .pricedListingCount = snapshot.analyzedListingCount,
+                            .fallbackShippingIncludedPrice = run.request.fallbackShippingIncludedPrice,
+                            .marketLookupError = ""});
 }
 
 } // namespace
@@ -114,171 +330,20 @@ SuggestedListPrice resolvedSuggestedListPrice(const SuggestedListPriceInputs& in
 Response resolve(const Request& request, const PricingConfiguration& configuration, const Dependencies& dependencies,
                  const LogClosures& log)
 {
-    Response response;
-    response.ebayBrowseQueryUsed = request.searchTerm;
-    response.ebayDecisionTraceParts = request.initialDecisionTraceParts;
-
-    const auto writeLine = [&](const std::string& line) { log.line(line); };
-    const auto started = [&](const char* method, const char* path) {
-        log.endpointStarted(marketPricingEbayService, method, path);
-    };
-    const auto succeeded = [&](const char* method, const char* path) {
-        log.endpointSucceeded(marketPricingEbayService, method, path, 200);
-    };
-    const auto skipped = [&](const char* method, const char* path, const std::string& reason) {
-        log.endpointSkipped(marketPricingEbayService, method, path, reason);
-    };
-    const auto failed = [&](const char* method, const char* path, const std::exception& error) {
-        log.endpointFailed(marketPricingEbayService, method, path, error);
-    };
-
+    MarketPricingRun run{.request = request, .configuration = configuration, .dependencies = dependencies, .log = log};
+    run.response.ebayBrowseQueryUsed = request.searchTerm;
+    run.response.ebayDecisionTraceParts = request.initialDecisionTraceParts;
     if (!configuration.canUseEbayPricing || request.stopRequested) {
-        const MarketPricingSkip skip = marketPricingSkipFor(request, configuration);
-        response.ebayMarketLookupError = skip.error;
-        response.ebayItemIDMatchNote = skip.note;
-        response.ebayDecisionTraceParts.push_back(skip.tracePart);
-        writeLine("eBay Browse Query: " + request.searchTerm);
-        writeLine(skip.logLine);
-        skipped(marketPricingTokenMethod, marketPricingTokenPath, skip.endpointReason);
-        skipped(marketPricingBrowseMethod, marketPricingBrowsePath, skip.endpointReason);
-        settleMarketPrice(response,
-                          {.marketSuggestedListPrice = "0.00",
-                           .fallbackShippingIncludedPrice = request.fallbackShippingIncludedPrice,
-                           .marketLookupError = response.ebayMarketLookupError},
-                          dependencies, log);
-        return response;
+        completeMarketPricingSkip(run);
+        return std::move(run.response);
     }
-
-    if (configuration.shouldFetchApplicationToken) {
-        started(marketPricingTokenMethod, marketPricingTokenPath);
-    } else {
-        skipped(marketPricingTokenMethod, marketPricingTokenPath, configuration.tokenCallSkipReason);
-    }
-    started(marketPricingBrowseMethod, marketPricingBrowsePath);
-
-    EbayBrowseMarketSnapshot snapshot;
-    try {
-        if (!dependencies.fetchMarketSnapshot) throw std::runtime_error("eBay market lookup is unavailable.");
-        snapshot = dependencies.fetchMarketSnapshot(request, configuration);
-    } catch (const std::exception& error) {
-        const std::string description = error.what();
-        std::string sanitized = log.sanitized(description);
-        // A blank stored error would read as a successful lookup downstream and
-        // hide the model's estimate, so a blank description gets a plain text.
-        if (text::isBlank(sanitized)) sanitized = blankMarketLookupFailureText;
-        response.ebayMarketLookupError = sanitized;
-        response.ebayDecisionTraceParts.push_back("market_lookup=failed");
-        if (configuration.shouldFetchApplicationToken &&
-            text::localizedCaseInsensitiveContains(description, "token request failed")) {
-            failed(marketPricingTokenMethod, marketPricingTokenPath, error);
-            skipped(marketPricingBrowseMethod, marketPricingBrowsePath, "blocked by token request failure");
-        } else {
-            if (configuration.shouldFetchApplicationToken) succeeded(marketPricingTokenMethod, marketPricingTokenPath);
-            failed(marketPricingBrowseMethod, marketPricingBrowsePath, error);
-        }
-        writeLine("eBay Browse Query: " + request.searchTerm);
-        writeLine("eBay Browse Lookup: FAILED");
-        writeLine("eBay Browse Error: " + sanitized);
-        settleMarketPrice(response,
-                          {.marketSuggestedListPrice = "0.00",
-                           .fallbackShippingIncludedPrice = request.fallbackShippingIncludedPrice,
-                           .marketLookupError = sanitized},
-                          dependencies, log);
-        return response;
-    }
-
-    response.ebayListingCount = snapshot.totalListingCount;
-    response.ebayAnalyzedListingCount = snapshot.analyzedListingCount;
-    response.ebaySuggestedPriceLow = snapshot.suggestedPriceLow;
-    response.ebaySuggestedPriceHigh = snapshot.suggestedPriceHigh;
-    response.ebayMedianPrice = snapshot.medianPrice;
-    response.ebaySuggestedListPrice = snapshot.suggestedListPrice;
-    response.ebayQuickSalePrice = snapshot.quickSalePrice;
-    response.ebayPremiumPrice = snapshot.premiumPrice;
-    response.ebayFreeShippingRate = snapshot.freeShippingRate;
-    response.ebayDominantCondition = snapshot.dominantCondition;
-    response.ebayMatchedItemID = snapshot.matchedItemID;
-    response.ebayItemIDMatchConfidence = snapshot.itemIDMatchConfidence;
-    response.ebayItemIDMatchNote = snapshot.itemIDMatchNote;
-    response.ebayBrowseQueryUsed = snapshot.query;
-    response.ebayResolvedEPID = snapshot.resolvedEPID;
-    response.ebayEPIDLookupSource = snapshot.epidLookupSource;
-    response.ebayEPIDSearchExecuted = snapshot.epidSearchExecuted;
-    response.ebayKeywordSearchExecuted = snapshot.keywordSearchExecuted;
-    response.ebayEPIDReturnedListingCount = snapshot.epidReturnedListingCount;
-    response.ebayKeywordReturnedListingCount = snapshot.keywordReturnedListingCount;
-    response.ebayEPIDListingCount = snapshot.epidKnownShippingListingCount;
-    response.ebayKeywordListingCount = snapshot.keywordKnownShippingListingCount;
-    response.ebayMergedUniqueListingCount = snapshot.mergedUniqueListingCount;
-    response.ebayPricingRangeLow = snapshot.pricingRangeLow;
-    response.ebayPricingRangeHigh = snapshot.pricingRangeHigh;
-    response.ebayPricingCompListings = snapshot.pricingCompListings;
-    if (dependencies.now) response.ebayMarketLastCheckedAt = dependencies.now();
-
-    std::vector<std::string> evidence;
-    for (std::size_t index = 0; index < snapshot.categoryEvidence.size() && index < 6; ++index) {
-        const EbayCategoryEvidence& entry = snapshot.categoryEvidence[index];
-        evidence.push_back(entry.categoryID + ":" + marketPricingScoreText(entry.weightedScore));
-    }
-    response.ebayCategoryEvidenceSummary = text::join(evidence, " | ");
-
-    auto& trace = response.ebayDecisionTraceParts;
-    trace.push_back("resolved_epid=" + (snapshot.resolvedEPID.empty() ? "none" : snapshot.resolvedEPID) + "@" +
-                    (snapshot.epidLookupSource.empty() ? "none" : snapshot.epidLookupSource));
-    trace.push_back("listing_counts(epid=" + std::to_string(snapshot.epidListingCount) +
-                    ",keyword=" + std::to_string(snapshot.keywordListingCount) +
-                    ",unique=" + std::to_string(snapshot.mergedUniqueListingCount) +
-                    ",priced=" + std::to_string(snapshot.analyzedListingCount) + ")");
-    if (!response.ebayCategoryEvidenceSummary.empty()) {
-        trace.push_back("category_evidence=" + response.ebayCategoryEvidenceSummary);
-    }
-    if (configuration.environment != configuration.activeEnvironment) {
-        trace.push_back("market_data_env=" + std::string(rawValue(configuration.environment)));
-    }
-
-    response.marketSnapshotForCategorySelection = snapshot;
-    if (configuration.shouldFetchApplicationToken) succeeded(marketPricingTokenMethod, marketPricingTokenPath);
-    succeeded(marketPricingBrowseMethod, marketPricingBrowsePath);
-
-    writeLine("eBay Browse Query: " + snapshot.query);
-    writeLine("eBay US Buy It Now Active Listings: " + std::to_string(snapshot.totalListingCount));
-    writeLine("eBay Priced Listings Analyzed: " + std::to_string(snapshot.analyzedListingCount));
-    writeLine("eBay Median Price: " + snapshot.medianPrice);
-    writeLine("eBay Suggested List Price: " + snapshot.suggestedListPrice);
-    writeLine("eBay Quick-Sale Price: " + snapshot.quickSalePrice);
-    writeLine("eBay Premium Price Ceiling: " + snapshot.premiumPrice);
-    writeLine("eBay Suggested Price Low: " + snapshot.suggestedPriceLow);
-    writeLine("eBay Suggested Price High: " + snapshot.suggestedPriceHigh);
-    writeLine("eBay Free Shipping Rate: " + snapshot.freeShippingRate);
-    writeLine("eBay Dominant Condition: " + snapshot.dominantCondition);
-    writeLine("eBay Matched Item ID: " + marketPricingTextOrNone(snapshot.matchedItemID));
-    writeLine("eBay Item ID Match Confidence: " + marketPricingTextOrNone(snapshot.itemIDMatchConfidence));
-    writeLine("eBay Item ID Match Note: " + snapshot.itemIDMatchNote);
-    writeLine("eBay Resolved EPID: " + marketPricingTextOrNone(snapshot.resolvedEPID));
-    writeLine("eBay EPID Lookup Source: " + marketPricingTextOrNone(snapshot.epidLookupSource));
-    writeLine("eBay EPID Listings Used: " + std::to_string(snapshot.epidListingCount));
-    writeLine("eBay Keyword Listings Used: " + std::to_string(snapshot.keywordListingCount));
-    writeLine("eBay Unique Listings Combined: " + std::to_string(snapshot.mergedUniqueListingCount));
-
-    const int minimum = std::max(request.minimumComparableCountForMarketPrice, 2);
-    const int priced = snapshot.analyzedListingCount;
-    if (minimum < marketPricingFullPoolSize && priced >= minimum && priced < marketPricingFullPoolSize &&
-        snapshot.medianPrice != "0.00") {
-        trace.push_back("pricing_sparse_condition_median=" + std::to_string(priced));
-        writeLine("Sparse condition-matched pricing pool: using the median of " + std::to_string(priced) +
-                  " comparable listings.");
-        response.ebaySuggestedListPrice = snapshot.medianPrice;
-        return response;
-    }
-
-    settleMarketPrice(response,
-                      {.marketSuggestedListPrice = snapshot.suggestedListPrice,
-                       .listingCount = snapshot.totalListingCount,
-                       .pricedListingCount = snapshot.analyzedListingCount,
-                       .fallbackShippingIncludedPrice = request.fallbackShippingIncludedPrice,
-                       .marketLookupError = ""},
-                      dependencies, log);
-    return response;
+    reportMarketPricingCallsStarted(run);
+    std::optional<EbayBrowseMarketSnapshot> snapshot = fetchedMarketPricingSnapshot(run);
+    if (!snapshot) return std::move(run.response);
+    copyMarketPricingSnapshot(run, *snapshot);
+    appendMarketPricingSuccessTrace(run, *snapshot);
+    completeMarketPricingSuccess(run, std::move(*snapshot));
+    return std::move(run.response);
 }
 
 } // namespace quendral::DraftBuilderMarketPricingCoordinator

@@ -172,11 +172,43 @@ std::optional<std::string> autoFilledDraftAspectValue(const EbayCategoryAspectMe
 
 namespace {
 
-/// Who gave a value decides what the aspect rules may do with it: a model's
-/// answer that names no allowed value may take a list's only choice and be
-/// cut to fit; the seller's text is matched to an allowed value or refused,
-/// never replaced and never cut.
+/// Who gave a value decides what the aspect rules may do with it. A model's
+/// or a catalog's answer is a phrase to read: the colour reading, aliases,
+/// brackets, pieces and partial matches may pick an allowed value out of it,
+/// a list's only choice may stand in for it and it may be cut to fit. The
+/// seller's text is what they meant: it goes as typed where custom values are
+/// allowed, takes the allowed value it spells in another case or spacing
+/// where they are not, and is otherwise refused, never replaced and never cut.
 enum class DraftAspectValueSource { modelAnswer, sellerText };
+
+std::optional<std::string> sellerTextPartValue(const std::string& part, const EbayCategoryAspectMetadata* metadata)
+{
+    const std::string typed = EbayItemSpecificConstraintPolicy::sellerTextValue(part);
+    if (draftFieldRulesAspectMode(metadata) == "FREE_TEXT") return typed;
+    const std::vector<std::string> allowed = metadata ? text::trimmedNonEmpty(metadata->allowedValues)
+                                                      : std::vector<std::string>{};
+    if (allowed.empty()) return typed;
+    // The seller rule: another case or spacing of a listed value ("navy-blue"
+    // spells "Navy Blue"), never an alias, a piece or a partial match.
+    if (auto listed = resolvedMatchingConditionDisplayValue(typed, allowed)) return listed;
+    if (draftAspectAllowsCustomValue(metadata)) return typed;
+    return std::nullopt;
+}
+
+std::optional<std::string> modelAnswerPartValue(const std::string& part, const EbayCategoryAspectMetadata* metadata)
+{
+    // Colour phrases get their own reading before the general matching.
+    std::optional<std::string> taken = resolvedDraftColorAspectSubmissionValue(part, metadata);
+    if (!taken) {
+        taken = draftFieldRulesAspectMode(metadata) == "FREE_TEXT"
+                    ? std::optional<std::string>(part)
+                    : normalizedDraftAspectValue(part, metadata ? metadata->allowedValues : std::vector<std::string>{});
+    }
+    if (!taken && metadata) taken = autoFilledDraftAspectValue(*metadata);
+    if (!taken && draftAspectAllowsCustomValue(metadata)) taken = part;
+    if (!taken) return std::nullopt;
+    return EbayItemSpecificConstraintPolicy::modelAnswerValue(*taken, draftFieldRulesOptionalMetadata(metadata));
+}
 
 std::optional<std::vector<std::string>> draftAspectPartsFrom(std::string_view value,
                                                              const EbayCategoryAspectMetadata* metadata,
@@ -185,31 +217,17 @@ std::optional<std::vector<std::string>> draftAspectPartsFrom(std::string_view va
     const std::vector<std::string> parts = EbayItemSpecificConstraintPolicy::separatedRawValues(
         value, draftFieldRulesOptionalMetadata(metadata));
     if (parts.empty()) return std::nullopt;
-    const std::string mode = draftFieldRulesAspectMode(metadata);
     std::vector<std::string> kept;
     std::set<std::string> keptLowercased;
     for (const std::string& rawPart : parts) {
         const std::string part = text::trimmed(rawPart);
         if (part.empty()) return std::nullopt;
-        // Colour phrases get their own reading before the general matching.
-        std::optional<std::string> taken = resolvedDraftColorAspectSubmissionValue(part, metadata);
-        if (!taken) {
-            taken = mode == "FREE_TEXT" ? std::optional<std::string>(part)
-                                        : normalizedDraftAspectValue(part, metadata ? metadata->allowedValues
-                                                                                    : std::vector<std::string>{});
-        }
-        if (!taken && metadata && source == DraftAspectValueSource::modelAnswer)
-            taken = autoFilledDraftAspectValue(*metadata);
-        if (!taken) {
-            if (!draftAspectAllowsCustomValue(metadata)) return std::nullopt;
-            taken = part;
-        }
-        std::string whole = source == DraftAspectValueSource::modelAnswer
-                                ? EbayItemSpecificConstraintPolicy::modelAnswerValue(
-                                      *taken, draftFieldRulesOptionalMetadata(metadata))
-                                : EbayItemSpecificConstraintPolicy::sellerTextValue(*taken);
-        if (whole.empty() || !keptLowercased.insert(text::lowercased(whole)).second) continue;
-        kept.push_back(std::move(whole));
+        std::optional<std::string> taken = source == DraftAspectValueSource::modelAnswer
+                                               ? modelAnswerPartValue(part, metadata)
+                                               : sellerTextPartValue(part, metadata);
+        if (!taken) return std::nullopt;
+        if (taken->empty() || !keptLowercased.insert(text::lowercased(*taken)).second) continue;
+        kept.push_back(std::move(*taken));
     }
     if (kept.empty()) return std::nullopt;
     return kept;
@@ -217,24 +235,24 @@ std::optional<std::vector<std::string>> draftAspectPartsFrom(std::string_view va
 
 } // namespace
 
-std::optional<std::vector<std::string>> draftAspectSubmissionParts(std::string_view value,
-                                                                   const EbayCategoryAspectMetadata* metadata)
+std::optional<std::vector<std::string>> sellerTextDraftAspectSubmissionParts(std::string_view value,
+                                                                             const EbayCategoryAspectMetadata* metadata)
 {
     return draftAspectPartsFrom(value, metadata, DraftAspectValueSource::sellerText);
 }
 
-std::optional<std::string> resolvedDraftAspectSubmissionValue(std::string_view value,
-                                                              const EbayCategoryAspectMetadata* metadata)
+std::optional<std::string> resolvedModelAnswerDraftAspectSubmissionValue(std::string_view value,
+                                                                         const EbayCategoryAspectMetadata* metadata)
 {
     const auto parts = draftAspectPartsFrom(value, metadata, DraftAspectValueSource::modelAnswer);
     if (!parts) return std::nullopt;
     return text::join(*parts, "; ");
 }
 
-std::optional<std::string> resolvedSellerDraftAspectSubmissionValue(std::string_view value,
-                                                                    const EbayCategoryAspectMetadata* metadata)
+std::optional<std::string> resolvedSellerTextDraftAspectSubmissionValue(std::string_view value,
+                                                                        const EbayCategoryAspectMetadata* metadata)
 {
-    const auto parts = draftAspectSubmissionParts(value, metadata);
+    const auto parts = sellerTextDraftAspectSubmissionParts(value, metadata);
     if (!parts) return std::nullopt;
     return EbayItemSpecificConstraintPolicy::joinedDisplayValue(*parts);
 }
@@ -268,7 +286,7 @@ FieldValueStage::AppliedFieldValuesResult applyInferredCategoryFieldValues(
                                                             application.categoryFieldMetadataByNormalizedName.end()
                                                         ? metadataEntry->second
                                                         : EbayCategoryAspectMetadata{};
-        std::optional<std::string> stored = resolvedDraftAspectSubmissionValue(answer, &metadata);
+        std::optional<std::string> stored = resolvedModelAnswerDraftAspectSubmissionValue(answer, &metadata);
         if (!stored) stored = autoFilledDraftAspectValue(metadata);
         if (!stored) continue;
         result.fieldValuesByName[target] = *stored;
@@ -339,12 +357,13 @@ FieldValues normalizedAutoGeneratedDraftAspectValues(const FieldValues& values,
         if (sellerTypedFieldKeys.contains(entry.key)) {
             // The seller's value stays theirs: refused or too long, it is
             // kept whole where readiness names it.
-            result[outputName(entry.key, entry.name)] =
-                resolvedSellerDraftAspectSubmissionValue(entry.value, metadata).value_or(text::trimmed(entry.value));
+            result[outputName(entry.key, entry.name)] = resolvedSellerTextDraftAspectSubmissionValue(entry.value,
+                                                                                                     metadata)
+                                                            .value_or(text::trimmed(entry.value));
             handledKeys.insert(entry.key);
             return;
         }
-        std::optional<std::string> value = resolvedDraftAspectSubmissionValue(entry.value, metadata);
+        std::optional<std::string> value = resolvedModelAnswerDraftAspectSubmissionValue(entry.value, metadata);
         if (!value && metadata) value = autoFilledDraftAspectValue(*metadata);
         if (value) {
             std::string trimmedValue = text::trimmed(*value);

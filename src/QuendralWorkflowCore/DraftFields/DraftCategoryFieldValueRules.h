@@ -85,7 +85,8 @@ std::optional<std::string> resolvedPartialDraftAspectAllowedValue(std::string_vi
 std::optional<std::string> normalizedDraftAspectValue(std::string_view text,
                                                       const std::vector<std::string>& allowedValues);
 
-/// A colour aspect's allowed value for a colour phrase: the multicolour value
+/// A colour aspect's allowed value for a colour phrase such as a model's
+/// answer (never the seller's text): the multicolour value
 /// when asked for, the primary colour, the only colour named, the multicolour
 /// value when none is named or none dominates, else the colour named first.
 /// Nothing when the aspect is no colour field or nothing fits.
@@ -116,21 +117,25 @@ std::vector<std::string> resolvedDraftColorMatches(std::string_view value,
 std::optional<std::string> firstMentionedColorMatch(std::string_view value, const std::vector<std::string>& matches);
 
 /// A model's or a catalog's answer for an aspect, or nothing when the aspect
-/// cannot take it: an allowed value when it names one, else the aspect's
-/// only allowed value, else the cleaned text when the aspect takes custom
-/// values; cut to the aspect's length limit. Never for what the seller typed.
-std::optional<std::string> resolvedDraftAspectSubmissionValue(std::string_view value,
-                                                              const EbayCategoryAspectMetadata* metadata);
-/// What the seller typed, as the aspect takes it: the allowed value it names,
-/// or its own text where custom values are allowed, joined with "; " for a
-/// multi-valued aspect; never another value, never cut. Nothing when the
-/// aspect cannot take it, which readiness and the upload name.
-std::optional<std::string> resolvedSellerDraftAspectSubmissionValue(std::string_view value,
-                                                                    const EbayCategoryAspectMetadata* metadata);
+/// cannot take it: an allowed value when it names one (the colour reading,
+/// aliases, brackets, pieces and a partial match serve this reader only),
+/// else the aspect's only allowed value, else the cleaned text when the
+/// aspect takes custom values; cut to the aspect's length limit. Never for
+/// what the seller typed.
+std::optional<std::string> resolvedModelAnswerDraftAspectSubmissionValue(std::string_view value,
+                                                                         const EbayCategoryAspectMetadata* metadata);
+/// What the seller typed, as the aspect takes it: its own text on a FREE_TEXT
+/// aspect; elsewhere the allowed value it spells in another case or spacing,
+/// else its own text where custom values are allowed; joined with "; " for a
+/// multi-valued aspect. Never another value, never read as a phrase, never
+/// cut. Nothing when the aspect cannot take it, which readiness and the
+/// upload name.
+std::optional<std::string> resolvedSellerTextDraftAspectSubmissionValue(std::string_view value,
+                                                                        const EbayCategoryAspectMetadata* metadata);
 /// The same values one per part of a multi-valued aspect: what a value the
 /// seller sees whole sends, for the length rule to judge.
-std::optional<std::vector<std::string>> draftAspectSubmissionParts(std::string_view value,
-                                                                   const EbayCategoryAspectMetadata* metadata);
+std::optional<std::vector<std::string>> sellerTextDraftAspectSubmissionParts(
+    std::string_view value, const EbayCategoryAspectMetadata* metadata);
 
 /// The value the system may fill in by itself: the only allowed value of an
 /// aspect that takes no custom value; nothing otherwise.

@@ -12,9 +12,9 @@ DraftBuilderFieldValueResolutionCoordinator::Dependencies fieldValueResolutionDe
     dependencies.mappedEbayCatalogValues = mappedEbayCatalogValues;
     dependencies.normalizedEbayFieldKey = [](const std::string& name) { return normalizedEbayFieldKey(name); };
     dependencies.makeDraftCategoryEditMetadata = makeDraftCategoryEditMetadata;
-    dependencies.resolvedSellerDraftAspectSubmissionValue = [](const std::string& value,
-                                                               const EbayCategoryAspectMetadata* metadata) {
-        return resolvedSellerDraftAspectSubmissionValue(value, metadata);
+    dependencies.resolvedSellerTextDraftAspectSubmissionValue = [](const std::string& value,
+                                                                   const EbayCategoryAspectMetadata* metadata) {
+        return resolvedSellerTextDraftAspectSubmissionValue(value, metadata);
     };
     dependencies.singleIdentifierTargetFieldName = singleIdentifierTargetFieldName;
     dependencies.resolvedIdentifierValueForFieldMapping = resolvedIdentifierValueForFieldMapping;

@@ -94,7 +94,7 @@ std::vector<DraftUploadAspect> draftUploadAspects(const ListingEditorSnapshot& s
         } else {
             const std::string categoryName = text::trimmed(aspect.metadata->fieldName);
             aspect.aspectName = categoryName.empty() ? text::trimmed(fieldName) : categoryName;
-            if (auto parts = draftAspectSubmissionParts(aspect.rawValue, aspect.metadata))
+            if (auto parts = sellerTextDraftAspectSubmissionParts(aspect.rawValue, aspect.metadata))
                 aspect.values = std::move(*parts);
         }
         if (aspect.aspectName.empty()) continue;

@@ -66,10 +66,41 @@ std::string aspectFieldValue(const ListingEditorSnapshot& snapshot, std::string_
     return snapshot.fieldValue(fieldName);
 }
 
+namespace {
+
+/// A name no field list holds, beside another spelling of its field key that
+/// a list holds or that holds a value.
+bool isSecondSpelling(const ListingEditorSnapshot& snapshot, const std::string& name)
+{
+    const std::string key = normalizedListingFieldKey(name);
+    if (key.empty()) return false;
+    bool otherSpelling = false;
+    for (const auto* names :
+         {&snapshot.requiredFieldNames, &snapshot.recommendedFieldNames, &snapshot.optionalFieldNames}) {
+        for (const std::string& listed : *names) {
+            if (listed == name) return false;
+            if (normalizedListingFieldKey(listed) == key) otherSpelling = true;
+        }
+    }
+    for (const auto& [stored, value] : snapshot.fieldValuesByName) {
+        if (stored != name && normalizedListingFieldKey(stored) == key && !text::trimmed(value).empty())
+            otherSpelling = true;
+    }
+    return otherSpelling;
+}
+
+} // namespace
+
 void setAspectFieldValue(ListingEditorSnapshot& snapshot, std::string_view fieldName, std::string_view text)
 {
-    snapshot.fieldValuesByName[std::string(fieldName)] = DraftFieldInputRules::clampedListingFieldInput(text,
-                                                                                                        fieldName);
+    const std::string name(fieldName);
+    if (text::trimmed(text).empty() && isSecondSpelling(snapshot, name)) {
+        // A second spelling's row exists only through its value: cleared, it
+        // leaves nothing behind.
+        snapshot.fieldValuesByName.erase(name);
+        return;
+    }
+    snapshot.fieldValuesByName[name] = DraftFieldInputRules::clampedListingFieldInput(text, fieldName);
 }
 
 std::string aspectValueFieldName(const ListingEditorSnapshot& snapshot, std::string_view fieldName)

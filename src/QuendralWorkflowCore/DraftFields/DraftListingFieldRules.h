@@ -33,7 +33,9 @@ void setSnapshotText(ListingEditorSnapshot& snapshot, SnapshotTextField field, s
 
 /// The value under the exact name as stored; "" when absent.
 std::string aspectFieldValue(const ListingEditorSnapshot& snapshot, std::string_view fieldName);
-/// Stored under the name, cut to the field's limit; an empty text stays as an empty value.
+/// Stored under the name, cut to the field's limit; an empty text stays as an
+/// empty value, except under a second spelling (a name no list holds beside
+/// another spelling of its key), which it leaves without an entry.
 void setAspectFieldValue(ListingEditorSnapshot& snapshot, std::string_view fieldName, std::string_view text);
 
 /// Where a row of that name keeps its value: the name itself while it holds

@@ -5,10 +5,12 @@
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralDomain/Drafts/SellerTypedAmount.h"
 #include "QuendralFoundation/Decimal.h"
 #include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
 
 namespace quendral::DraftPackageFieldRules {
 
@@ -48,21 +50,84 @@ double positivePackageAmount(const std::string& text)
     return number && std::isfinite(*number) && *number > 0 ? *number : 0;
 }
 
-double packageUnitFactor(std::string_view unit, bool imperial)
+bool isBlankPackageField(const ListingEditorSnapshot& snapshot, std::string_view key)
 {
-    if (unit == "OUNCE") return imperial ? 1 : 28.349523125;
-    if (unit == "POUND") return imperial ? 16 : 453.59237;
-    if (unit == "GRAM") return imperial ? 0.03527396195 : 1;
-    if (unit == "KILOGRAM") return imperial ? 35.27396195 : 1000;
-    return imperial ? 16 : 1000;
+    return storedPackageFieldValue(snapshot, key).value_or("").empty();
+}
+
+bool holdsPackageDimension(const ListingEditorSnapshot& snapshot)
+{
+    return !isBlankPackageField(snapshot, Key::packageDimensionLength) ||
+           !isBlankPackageField(snapshot, Key::packageDimensionWidth) ||
+           !isBlankPackageField(snapshot, Key::packageDimensionHeight);
+}
+
+WeightDesignation packageWeightDesignationFor(bool imperial)
+{
+    return imperial ? WeightDesignation{"lbs.", "oz.", true} : WeightDesignation{"kg.", "g.", false};
+}
+
+/// The stored unit as publishing reads it: blank is pounds, and anything but
+/// kilograms or grams goes to eBay as pounds and ounces.
+std::string storedPackageWeightUnit(const ListingEditorSnapshot& snapshot)
+{
+    return text::uppercased(DraftCategoryFieldValueRules::resolvedDraftPackageWeightUnit(
+        storedPackageFieldValue(snapshot, Key::packageWeightUnit).value_or("")));
+}
+
+/// The stored combined weight as publishing reads it (the seller's amount
+/// reader, so an older "1,5" is one and a half); nothing unless above zero.
+std::optional<double> storedPackageCombinedWeight(const ListingEditorSnapshot& snapshot)
+{
+    const std::optional<Decimal> amount = SellerTypedAmount::amount(
+        storedPackageFieldValue(snapshot, Key::packageWeightValue).value_or(""));
+    if (!amount || *amount <= Decimal(0)) return std::nullopt;
+    const double value = amount->toDouble();
+    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+/// How many of the secondary box's unit one stored unit is, within its own
+/// system: the boxes never convert between pounds and kilograms.
+double packageSecondaryUnitsPerStoredUnit(std::string_view unit)
+{
+    if (unit == "KILOGRAM") return 1000;
+    if (unit == "GRAM" || unit == "OUNCE") return 1;
+    return 16;
+}
+
+/// The boxes' total in the secondary unit, as the update below counts it.
+double packageBoxTotalInSecondaryUnits(const WeightComponents& boxes, bool imperial)
+{
+    return positivePackageAmount(boxes.primary) * (imperial ? 16 : 1000) + positivePackageAmount(boxes.secondary);
+}
+
+void storePackageWeightFields(ListingEditorSnapshot& snapshot, std::string_view primaryText,
+                              std::string_view secondaryText, bool imperial)
+{
+    const std::string primary = filteredPackageBoxText(primaryText);
+    const std::string secondary = filteredPackageBoxText(secondaryText);
+    storeOrRemovePackageField(snapshot, Key::packageWeightPounds, primary);
+    storeOrRemovePackageField(snapshot, Key::packageWeightOunces, secondary);
+
+    const double total = packageBoxTotalInSecondaryUnits({primary, secondary}, imperial);
+    std::optional<Decimal> combined;
+    if (total > 0) combined = Decimal::fromDouble(imperial ? total * 0.0625 : total / 1000);
+    if (combined) {
+        // Every reader takes the combined weight as a plain number, whatever
+        // the seller's locale.
+        snapshot.fieldValuesByName[std::string(Key::packageWeightValue)] = combined->rounded(4).toString();
+        snapshot.fieldValuesByName[std::string(Key::packageWeightUnit)] = imperial ? "POUND" : "KILOGRAM";
+    } else {
+        snapshot.fieldValuesByName.erase(std::string(Key::packageWeightValue));
+        snapshot.fieldValuesByName.erase(std::string(Key::packageWeightUnit));
+    }
 }
 
 } // namespace
 
 WeightDesignation packageWeightDesignationLabels(std::string_view marketplaceID)
 {
-    if (isUSPackageMarketplace(marketplaceID)) return {"lbs.", "oz.", true};
-    return {"kg.", "g.", false};
+    return packageWeightDesignationFor(isUSPackageMarketplace(marketplaceID));
 }
 
 DimensionDesignation packageDimensionDesignation(std::string_view marketplaceID)
@@ -71,24 +136,45 @@ DimensionDesignation packageDimensionDesignation(std::string_view marketplaceID)
     return {"cm.", "CENTIMETER"};
 }
 
+WeightDesignation packageWeightBoxDesignation(const ListingEditorSnapshot& snapshot, std::string_view marketplaceID)
+{
+    if (isBlankPackageField(snapshot, Key::packageWeightValue)) return packageWeightDesignationLabels(marketplaceID);
+    const std::string unit = storedPackageWeightUnit(snapshot);
+    return packageWeightDesignationFor(unit != "KILOGRAM" && unit != "GRAM");
+}
+
+DimensionDesignation packageDimensionBoxDesignation(const ListingEditorSnapshot& snapshot,
+                                                    std::string_view marketplaceID)
+{
+    if (!holdsPackageDimension(snapshot)) return packageDimensionDesignation(marketplaceID);
+    // Publishing sends every unit but centimetres as inches.
+    const std::string unit = text::uppercased(DraftCategoryFieldValueRules::resolvedDraftPackageDimensionUnit(
+        storedPackageFieldValue(snapshot, Key::packageDimensionUnit).value_or("")));
+    if (unit == "CENTIMETER") return {"cm.", "CENTIMETER"};
+    return {"in.", "INCH"};
+}
+
 WeightComponents savedDraftPackageWeightComponents(const ListingEditorSnapshot& snapshot,
                                                    std::string_view marketplaceID)
 {
-    const bool imperial = packageWeightDesignationLabels(marketplaceID).usesImperial;
+    const bool imperial = packageWeightBoxDesignation(snapshot, marketplaceID).usesImperial;
     WeightComponents boxes{
         filteredPackageBoxText(storedPackageFieldValue(snapshot, Key::packageWeightPounds).value_or("")),
         filteredPackageBoxText(storedPackageFieldValue(snapshot, Key::packageWeightOunces).value_or("")),
     };
-    if (!boxes.primary.empty() || !boxes.secondary.empty()) return boxes;
+    const bool hasBoxes = !boxes.primary.empty() || !boxes.secondary.empty();
+    const std::optional<double> number = storedPackageCombinedWeight(snapshot);
+    if (!number) return hasBoxes ? boxes : WeightComponents{};
 
-    // The combined weight is a plain number; one written in a locale's style
-    // ("1,5") reads as nothing rather than as something else.
-    const std::optional<double> number = locale::parseCNumber(
-        storedPackageFieldValue(snapshot, Key::packageWeightValue).value_or(""));
-    if (!number || !std::isfinite(*number) || *number <= 0) return {};
-    const std::string unit = text::uppercased(
-        storedPackageFieldValue(snapshot, Key::packageWeightUnit).value_or(std::string(Key::defaultPackageWeightUnit)));
-    const double amount = *number * packageUnitFactor(unit, imperial);
+    const std::string unit = storedPackageWeightUnit(snapshot);
+    const double amount = *number * packageSecondaryUnitsPerStoredUnit(unit);
+    // The boxes as typed while they add up to what publishing sends (the
+    // combined weight keeps four decimals of its unit); else the weight
+    // publishing sends, in its whole ounces or grams.
+    if (hasBoxes && std::fabs(packageBoxTotalInSecondaryUnits(boxes, imperial) - amount) <=
+                        (imperial ? 16 : 1000) * 0.00005 + 1e-9) {
+        return boxes;
+    }
     // Beyond a 64-bit count of ounces or grams there is no sensible box text.
     if (!std::isfinite(amount) || amount <= 0 || amount >= 9.0e18) return {};
     const long long smallest = std::llround(amount);
@@ -101,28 +187,18 @@ WeightComponents savedDraftPackageWeightComponents(const ListingEditorSnapshot& 
 void updateSavedDraftPackageWeightFields(ListingEditorSnapshot& snapshot, std::string_view primaryText,
                                          std::string_view secondaryText, std::string_view marketplaceID)
 {
-    const bool imperial = packageWeightDesignationLabels(marketplaceID).usesImperial;
-    const std::string primary = filteredPackageBoxText(primaryText);
-    const std::string secondary = filteredPackageBoxText(secondaryText);
-    storeOrRemovePackageField(snapshot, Key::packageWeightPounds, primary);
-    storeOrRemovePackageField(snapshot, Key::packageWeightOunces, secondary);
+    storePackageWeightFields(snapshot, primaryText, secondaryText,
+                             packageWeightDesignationLabels(marketplaceID).usesImperial);
+}
 
-    const double primaryAmount = positivePackageAmount(primary);
-    const double secondaryAmount = positivePackageAmount(secondary);
-    std::optional<Decimal> total;
-    if (primaryAmount > 0 || secondaryAmount > 0) {
-        total = Decimal::fromDouble(imperial ? (primaryAmount * 16 + secondaryAmount) * 0.0625
-                                             : (primaryAmount * 1000 + secondaryAmount) / 1000);
-    }
-    if (total) {
-        // Every reader takes the combined weight as a plain number, whatever
-        // the seller's locale.
-        snapshot.fieldValuesByName[std::string(Key::packageWeightValue)] = total->rounded(4).toString();
-        snapshot.fieldValuesByName[std::string(Key::packageWeightUnit)] = imperial ? "POUND" : "KILOGRAM";
-    } else {
-        snapshot.fieldValuesByName.erase(std::string(Key::packageWeightValue));
-        snapshot.fieldValuesByName.erase(std::string(Key::packageWeightUnit));
-    }
+void setPackageWeightBoxText(ListingEditorSnapshot& snapshot, WeightBox box, std::string_view text,
+                             std::string_view marketplaceID)
+{
+    const bool imperial = packageWeightBoxDesignation(snapshot, marketplaceID).usesImperial;
+    const WeightComponents current = savedDraftPackageWeightComponents(snapshot, marketplaceID);
+    const bool primary = box == WeightBox::primary;
+    storePackageWeightFields(snapshot, primary ? text : std::string_view(current.primary),
+                             primary ? std::string_view(current.secondary) : text, imperial);
 }
 
 std::string packageDimensionValue(const ListingEditorSnapshot& snapshot, std::string_view fieldKey)
@@ -133,18 +209,12 @@ std::string packageDimensionValue(const ListingEditorSnapshot& snapshot, std::st
 void setPackageDimensionValue(ListingEditorSnapshot& snapshot, std::string_view fieldKey, std::string_view text,
                               std::string_view marketplaceID)
 {
+    // The unit the boxes show: the other dimensions keep their size.
+    const std::string unit = packageDimensionBoxDesignation(snapshot, marketplaceID).unit;
     const std::string value = filteredPackageBoxText(text);
     storeOrRemovePackageField(snapshot, fieldKey, value);
-    if (!value.empty()) {
-        snapshot.fieldValuesByName[std::string(Key::packageDimensionUnit)] =
-            packageDimensionDesignation(marketplaceID).unit;
-    }
-    bool anyDimension = false;
-    for (const std::string_view key :
-         {Key::packageDimensionLength, Key::packageDimensionWidth, Key::packageDimensionHeight}) {
-        anyDimension = anyDimension || !storedPackageFieldValue(snapshot, key).value_or("").empty();
-    }
-    if (!anyDimension) snapshot.fieldValuesByName.erase(std::string(Key::packageDimensionUnit));
+    if (!value.empty()) snapshot.fieldValuesByName[std::string(Key::packageDimensionUnit)] = unit;
+    if (!holdsPackageDimension(snapshot)) snapshot.fieldValuesByName.erase(std::string(Key::packageDimensionUnit));
 }
 
 } // namespace quendral::DraftPackageFieldRules

@@ -27,10 +27,10 @@ bool Dependencies::defaultAspectRequiresAllowedValue(const EbayCategoryAspectMet
     return aspect != nullptr && text::uppercased(text::trimmed(aspect->aspectMode)) == "SELECTION_ONLY";
 }
 
-std::optional<std::string> Dependencies::defaultResolvedAspectSubmissionValue(const std::string& value,
-                                                                              const EbayCategoryAspectMetadata* aspect)
+std::optional<std::string> Dependencies::defaultResolvedSellerTextAspectSubmissionValue(
+    const std::string& value, const EbayCategoryAspectMetadata* aspect)
 {
-    return DraftCategoryFieldValueRules::resolvedSellerDraftAspectSubmissionValue(value, aspect);
+    return DraftCategoryFieldValueRules::resolvedSellerTextDraftAspectSubmissionValue(value, aspect);
 }
 
 namespace {

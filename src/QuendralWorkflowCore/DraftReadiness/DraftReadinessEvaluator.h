@@ -65,17 +65,18 @@ struct Dependencies {
     /// True when the aspect's values must come from its allowed values.
     std::function<bool(const EbayCategoryAspectMetadata* aspect)> aspectRequiresAllowedValue =
         defaultAspectRequiresAllowedValue;
-    /// The value as it would be submitted for the aspect, or nothing when it cannot be.
+    /// What the seller typed as it would be submitted for the aspect, or
+    /// nothing when the aspect cannot take it.
     std::function<std::optional<std::string>(const std::string& value, const EbayCategoryAspectMetadata* aspect)>
-        resolvedAspectSubmissionValue = defaultResolvedAspectSubmissionValue;
+        resolvedSellerTextAspectSubmissionValue = defaultResolvedSellerTextAspectSubmissionValue;
 
     static std::string defaultResolvedDraftPublishFieldValue(std::string_view fieldKey,
                                                              const ListingEditorSnapshot& snapshot,
                                                              std::string_view fallback);
     /// "SELECTION_ONLY" (trimmed, any case).
     static bool defaultAspectRequiresAllowedValue(const EbayCategoryAspectMetadata* aspect);
-    static std::optional<std::string> defaultResolvedAspectSubmissionValue(const std::string& value,
-                                                                           const EbayCategoryAspectMetadata* aspect);
+    static std::optional<std::string> defaultResolvedSellerTextAspectSubmissionValue(
+        const std::string& value, const EbayCategoryAspectMetadata* aspect);
 };
 
 struct Request {

@@ -161,7 +161,7 @@ std::vector<std::string> invalidAspectValueIssues(const ListingEditorSnapshot& s
         const std::string trimmedValue = text::trimmed(value);
         if (trimmedValue.empty()) continue;
         if (!dependencies.aspectRequiresAllowedValue(&aspect->second)) continue;
-        if (dependencies.resolvedAspectSubmissionValue(trimmedValue, &aspect->second)) continue;
+        if (dependencies.resolvedSellerTextAspectSubmissionValue(trimmedValue, &aspect->second)) continue;
         if (!reported.insert(normalized + "|" + text::lowercased(trimmedValue)).second) continue;
 
         std::string label = text::trimmed(aspect->second.fieldName);

@@ -215,7 +215,7 @@ struct Dependencies {
     /// The submittable form of a value the seller gave for the run, never
     /// cut and never replaced; none keeps the value as it is.
     std::function<std::optional<std::string>(const std::string& value, const EbayCategoryAspectMetadata* metadata)>
-        resolvedSellerDraftAspectSubmissionValue;
+        resolvedSellerTextDraftAspectSubmissionValue;
     /// The one product-identifier field the category asks for.
     std::function<std::optional<std::string>(const std::vector<std::string>& requiredFieldNames,
                                              const std::vector<std::string>& orderedFieldNames)>

@@ -147,10 +147,16 @@ ProductIdentifierPayload resolvedProductIdentifiers(const std::map<std::string, 
         if (!cleanName.empty() && !cleanValues.empty()) payload.aspectsByFieldName[cleanName] = std::move(cleanValues);
     }
     // The upload's item specifics already hold it, counted with the others;
-    // this adds it only to aspects built without that list.
-    if (auto value = DraftCategoryFieldValueRules::productIdentifierAspectValue(identifierType, identifierValue))
-        payload.aspectsByFieldName.try_emplace(std::string(DraftCategoryFieldValueRules::productIdentifierAspectName),
-                                               std::vector<std::string>{std::move(*value)});
+    // this adds it only to aspects built without that list. eBay takes a name
+    // once whatever its letter case, so an item specific of that name in
+    // another case stands for it, as the count judged.
+    const std::string_view identifierName = DraftCategoryFieldValueRules::productIdentifierAspectName;
+    const bool named = std::any_of(
+        payload.aspectsByFieldName.begin(), payload.aspectsByFieldName.end(),
+        [&](const auto& entry) { return text::equalsCaseInsensitive(entry.first, identifierName); });
+    if (auto value = DraftCategoryFieldValueRules::productIdentifierAspectValue(identifierType, identifierValue);
+        value && !named)
+        payload.aspectsByFieldName.emplace(std::string(identifierName), std::vector<std::string>{std::move(*value)});
     return payload;
 }
 

@@ -87,139 +87,217 @@ std::vector<double> robustPricingSample(const std::vector<double>& sortedPrices)
     return kept.size() > 3 ? kept : sortedPrices;
 }
 
-EbayBrowseMarketSnapshot fetchUSBuyItNowMarketSnapshot(const Request& request, const Dependencies& dependencies)
+namespace {
+
+/// What the steps of one snapshot share, filled in as the snapshot goes: the
+/// working values fixed at the start, the tokens, what the EPID resolution
+/// found and the searches that ran.
+struct MarketSnapshotRun {
+    const Request& request;
+    const Dependencies& dependencies;
+    std::string searchTerm{};
+    std::string catalogTerm{};
+    std::string identifierType{};
+    std::string lookupIdentifier{};
+    std::string applicationToken{};
+    /// None when the user token could not be had.
+    std::optional<std::string> userToken{};
+    SnapshotIdentityState identity{};
+    std::optional<SnapshotSearch> epidSearch{};
+    std::optional<SnapshotSearch> keywordSearch{};
+    std::string snapshotQuery{};
+
+    EbayEnvironment environment() const { return request.environment; }
+    const EbayBrowseSearchConfiguration& configuration() const { return request.browseSearchConfiguration; }
+};
+
+/// The trimmed terms and the normalised identifier; refused before any
+/// call when all three are empty.
+void prepareMarketSnapshotTerms(MarketSnapshotRun& run)
 {
-    const std::string searchTerm = text::trimmed(request.searchTerm);
-    const std::string catalogTerm = text::trimmed(request.catalogSearchTerm);
-    const std::string identifierType = LLMResponseParsingCoordinator::normalizedIdentifierType(
-        request.targetIdentifierType);
-    const std::string lookupIdentifier = LLMResponseParsingCoordinator::normalizedIdentifierForLookup(
-        request.targetIdentifier, identifierType);
-    if (searchTerm.empty() && catalogTerm.empty() && lookupIdentifier.empty()) {
+    run.searchTerm = text::trimmed(run.request.searchTerm);
+    run.catalogTerm = text::trimmed(run.request.catalogSearchTerm);
+    run.identifierType = LLMResponseParsingCoordinator::normalizedIdentifierType(run.request.targetIdentifierType);
+    run.lookupIdentifier = LLMResponseParsingCoordinator::normalizedIdentifierForLookup(run.request.targetIdentifier,
+                                                                                        run.identifierType);
+    if (run.searchTerm.empty() && run.catalogTerm.empty() && run.lookupIdentifier.empty()) {
         throw OpenAIItemIdentifierError::requestFailed(
             -1, "eBay search term, catalog search term, and identifier are empty.");
     }
+}
 
-    const EbayEnvironment environment = request.environment;
-    const std::string applicationToken = dependencies.resolveApplicationAccessToken(environment, request.credentials);
-    std::optional<std::string> userToken;
+/// The application token, whose failure ends the snapshot, and the user
+/// token, without which the EPID is looked for through Browse instead.
+void resolveMarketSnapshotTokens(MarketSnapshotRun& run)
+{
+    run.applicationToken = run.dependencies.resolveApplicationAccessToken(run.environment(), run.request.credentials);
     try {
-        userToken = dependencies.resolveUserAccessToken(environment, request.credentials);
+        run.userToken = run.dependencies.resolveUserAccessToken(run.environment(), run.request.credentials);
     } catch (const CancellationError&) {
         throw;
     } catch (const std::exception&) {
         // Without a user token the EPID is looked for through Browse instead.
     }
+}
 
-    SnapshotIdentityState identity;
-    if (!lookupIdentifier.empty()) {
-        std::optional<EbayCatalogFieldResolution> catalog;
-        if (userToken) catalog = dependencies.resolveFirstCatalogEPID(lookupIdentifier, environment, *userToken);
-        if (catalog) {
-            identity = {"identifier_catalog_search",
+/// The Catalog's product for `query` when there is a user token to ask with.
+std::optional<EbayCatalogFieldResolution> marketSnapshotCatalogEPID(const MarketSnapshotRun& run,
+                                                                    const std::string& query)
+{
+    if (!run.userToken) return std::nullopt;
+    return run.dependencies.resolveFirstCatalogEPID(query, run.environment(), *run.userToken);
+}
+
+/// The EPID by identifier: through the Catalog, else through Browse.
+void resolveMarketSnapshotEPIDByIdentifier(MarketSnapshotRun& run)
+{
+    if (run.lookupIdentifier.empty()) return;
+    if (auto catalog = marketSnapshotCatalogEPID(run, run.lookupIdentifier)) {
+        run.identity = {"identifier_catalog_search",
                         std::move(catalog->fieldValuesByFieldName),
                         "identifier",
                         {},
                         std::move(catalog->resolvedEPID)};
-        } else if (auto browse = dependencies.resolveFirstBrowseEPID(lookupIdentifier, environment, applicationToken)) {
-            identity = {"", {}, "identifier_browse", std::move(browse->itemSummaries), std::move(browse->resolvedEPID)};
-        }
+    } else if (auto browse = run.dependencies.resolveFirstBrowseEPID(run.lookupIdentifier, run.environment(),
+                                                                     run.applicationToken)) {
+        run.identity = {"", {}, "identifier_browse", std::move(browse->itemSummaries), std::move(browse->resolvedEPID)};
     }
-    if (identity.resolvedEPID.empty() && !catalogTerm.empty()) {
-        std::optional<EbayCatalogFieldResolution> catalog;
-        if (userToken) catalog = dependencies.resolveFirstCatalogEPID(catalogTerm, environment, *userToken);
-        if (catalog) {
-            identity.catalogValuesSource = "catalog_search_term";
-            identity.catalogFieldValues = std::move(catalog->fieldValuesByFieldName);
-            identity.epidLookupSource = "catalog_search_term";
-            identity.resolvedEPID = std::move(catalog->resolvedEPID);
-        } else if (auto browse = dependencies.resolveFirstBrowseEPID(catalogTerm, environment, applicationToken)) {
-            identity.epidLookupSource = "catalog_search_browse";
-            identity.epidItemSummaries = std::move(browse->itemSummaries);
-            identity.resolvedEPID = std::move(browse->resolvedEPID);
-        }
+}
+
+/// The EPID by catalog term, while none was found: through the Catalog,
+/// else through Browse.
+void resolveMarketSnapshotEPIDByCatalogTerm(MarketSnapshotRun& run)
+{
+    if (!run.identity.resolvedEPID.empty() || run.catalogTerm.empty()) return;
+    SnapshotIdentityState& identity = run.identity;
+    if (auto catalog = marketSnapshotCatalogEPID(run, run.catalogTerm)) {
+        identity.catalogValuesSource = "catalog_search_term";
+        identity.catalogFieldValues = std::move(catalog->fieldValuesByFieldName);
+        identity.epidLookupSource = "catalog_search_term";
+        identity.resolvedEPID = std::move(catalog->resolvedEPID);
+    } else if (auto browse = run.dependencies.resolveFirstBrowseEPID(run.catalogTerm, run.environment(),
+                                                                     run.applicationToken)) {
+        identity.epidLookupSource = "catalog_search_browse";
+        identity.epidItemSummaries = std::move(browse->itemSummaries);
+        identity.resolvedEPID = std::move(browse->resolvedEPID);
     }
+}
 
-    const auto& configuration = request.browseSearchConfiguration;
-    const auto search = [&](EbayListingSource source, const std::string& query, std::vector<std::string> filters) {
-        const auto response = dependencies.fetchBrowseSearchResponse(
-            {.query = query, .additionalFilters = std::move(filters), .categoryIDs = configuration.categoryIDs},
-            environment, applicationToken);
-        SnapshotSearch outcome;
-        outcome.result = {
-            source, query,
-            Analysis::listingsEligibleForRequestedConditions(response.itemSummaries, configuration.additionalFilters)};
-        outcome.returnedCount = static_cast<int>(outcome.result.itemSummaries.size());
-        outcome.knownShippingCount = static_cast<int>(
-            Analysis::comparableListings(outcome.result.itemSummaries, PricingListingMode::knownTotalOnly).size());
-        return outcome;
-    };
+/// One Browse search: its listings eligible for the requested conditions and
+/// its two counts. Its failure ends the snapshot.
+SnapshotSearch marketSnapshotSearch(const MarketSnapshotRun& run, EbayListingSource source, const std::string& query,
+                                    std::vector<std::string> filters)
+{
+    const auto& configuration = run.configuration();
+    const auto response = run.dependencies.fetchBrowseSearchResponse(
+        {.query = query, .additionalFilters = std::move(filters), .categoryIDs = configuration.categoryIDs},
+        run.environment(), run.applicationToken);
+    SnapshotSearch outcome;
+    outcome.result = {
+        source, query,
+        Analysis::listingsEligibleForRequestedConditions(response.itemSummaries, configuration.additionalFilters)};
+    outcome.returnedCount = static_cast<int>(outcome.result.itemSummaries.size());
+    outcome.knownShippingCount = static_cast<int>(
+        Analysis::comparableListings(outcome.result.itemSummaries, PricingListingMode::knownTotalOnly).size());
+    return outcome;
+}
 
-    std::optional<SnapshotSearch> epidSearch;
-    std::optional<SnapshotSearch> keywordSearch;
-    std::string snapshotQuery;
-    if (!identity.resolvedEPID.empty()) {
-        const std::string epidQuery = firstNonEmptySnapshotText({&searchTerm, &catalogTerm, &lookupIdentifier});
-        std::vector<std::string> filters = {"epid:{" + identity.resolvedEPID + "}"};
-        filters.insert(filters.end(), configuration.additionalFilters.begin(), configuration.additionalFilters.end());
-        epidSearch = search(EbayListingSource::epid, epidQuery, std::move(filters));
-        const auto epidPriced = Analysis::normalizedPricingListings(
-            Analysis::comparableListings(epidSearch->result.itemSummaries, PricingListingMode::knownTotalOnly));
-        const std::string keywordQuery = lookupIdentifier.empty() ? searchTerm : lookupIdentifier;
-        snapshotQuery = epidQuery;
-        if (epidPriced.size() < minimumEPIDPricedListings && !keywordQuery.empty()) {
-            keywordSearch = search(EbayListingSource::keyword, keywordQuery, configuration.additionalFilters);
-            snapshotQuery = keywordQuery;
-        }
-    } else {
-        const std::string keywordQuery = firstNonEmptySnapshotText({&lookupIdentifier, &searchTerm, &catalogTerm});
-        keywordSearch = search(EbayListingSource::keyword, keywordQuery, configuration.additionalFilters);
-        snapshotQuery = keywordQuery;
+/// The searches: by EPID, followed by keywords when it leaves too few
+/// prices; by keywords alone without an EPID.
+void runMarketSnapshotSearches(MarketSnapshotRun& run)
+{
+    const auto& additionalFilters = run.configuration().additionalFilters;
+    if (run.identity.resolvedEPID.empty()) {
+        const std::string keywordQuery = firstNonEmptySnapshotText(
+            {&run.lookupIdentifier, &run.searchTerm, &run.catalogTerm});
+        run.keywordSearch = marketSnapshotSearch(run, EbayListingSource::keyword, keywordQuery, additionalFilters);
+        run.snapshotQuery = keywordQuery;
+        return;
     }
+    const std::string epidQuery = firstNonEmptySnapshotText({&run.searchTerm, &run.catalogTerm, &run.lookupIdentifier});
+    std::vector<std::string> filters = {"epid:{" + run.identity.resolvedEPID + "}"};
+    filters.insert(filters.end(), additionalFilters.begin(), additionalFilters.end());
+    run.epidSearch = marketSnapshotSearch(run, EbayListingSource::epid, epidQuery, std::move(filters));
+    const auto epidPriced = Analysis::normalizedPricingListings(
+        Analysis::comparableListings(run.epidSearch->result.itemSummaries, PricingListingMode::knownTotalOnly));
+    const std::string keywordQuery = run.lookupIdentifier.empty() ? run.searchTerm : run.lookupIdentifier;
+    run.snapshotQuery = epidQuery;
+    if (epidPriced.size() < minimumEPIDPricedListings && !keywordQuery.empty()) {
+        run.keywordSearch = marketSnapshotSearch(run, EbayListingSource::keyword, keywordQuery, additionalFilters);
+        run.snapshotQuery = keywordQuery;
+    }
+}
 
+/// What the merge of the searches gives the pricing and the snapshot.
+struct MarketSnapshotMerge {
+    std::vector<EbayBrowseItemSummary> unique;
+    std::vector<EbayCategoryEvidence> evidence;
+    std::map<std::string, EbayListingSource> sources;
+    std::vector<EbayComparableListing> knownTotal;
+};
+
+/// The searches' listings once each, their category evidence, where
+/// each came from and those whose total price is known.
+MarketSnapshotMerge mergedMarketSnapshotSearches(const MarketSnapshotRun& run)
+{
     std::vector<EbayListingSearchResult> results;
-    if (epidSearch) results.push_back(epidSearch->result);
-    if (keywordSearch) results.push_back(keywordSearch->result);
+    if (run.epidSearch) results.push_back(run.epidSearch->result);
+    if (run.keywordSearch) results.push_back(run.keywordSearch->result);
     if (results.empty()) throw OpenAIItemIdentifierError::requestFailed(-1, "No listing searches were executed.");
+    MarketSnapshotMerge merge;
+    merge.unique = Analysis::deduplicatedItemSummaries(results);
+    merge.evidence = Analysis::categoryEvidence(results);
+    merge.sources = Analysis::primarySourceByListingKey(results);
+    merge.knownTotal = Analysis::comparableListings(merge.unique, PricingListingMode::knownTotalOnly, merge.sources);
+    return merge;
+}
 
-    const auto unique = Analysis::deduplicatedItemSummaries(results);
-    const int mergedCount = static_cast<int>(unique.size());
-    auto evidence = Analysis::categoryEvidence(results);
-    const auto sources = Analysis::primarySourceByListingKey(results);
-    const auto knownTotal = Analysis::comparableListings(unique, PricingListingMode::knownTotalOnly, sources);
-
+/// The listing that matches the item, judged against the identifier
+/// lookup's listings, else the EPID search's.
+EbayItemIDMatchResult matchedMarketSnapshotListing(const MarketSnapshotRun& run, const MarketSnapshotMerge& merge)
+{
     const std::vector<EbayBrowseItemSummary> noSummaries;
-    const std::vector<EbayBrowseItemSummary>& identifierResults = !identity.epidItemSummaries.empty()
-                                                                      ? identity.epidItemSummaries
-                                                                  : epidSearch ? epidSearch->result.itemSummaries
-                                                                               : noSummaries;
-    const auto match = EbayItemMatchingCoordinator::bestMatchedItemID(
-        unique, identifierResults,
-        {.targetTitleSuggestion = request.targetTitleSuggestion,
-         .targetItemName = request.targetItemName,
-         .targetIdentifier = lookupIdentifier,
-         .targetIdentifierType = identifierType,
-         .modelConfidenceHint = request.modelConfidenceHint});
+    const std::vector<EbayBrowseItemSummary>& identifierResults = !run.identity.epidItemSummaries.empty()
+                                                                      ? run.identity.epidItemSummaries
+                                                                  : run.epidSearch
+                                                                      ? run.epidSearch->result.itemSummaries
+                                                                      : noSummaries;
+    return EbayItemMatchingCoordinator::bestMatchedItemID(merge.unique, identifierResults,
+                                                          {.targetTitleSuggestion = run.request.targetTitleSuggestion,
+                                                           .targetItemName = run.request.targetItemName,
+                                                           .targetIdentifier = run.lookupIdentifier,
+                                                           .targetIdentifierType = run.identifierType,
+                                                           .modelConfidenceHint = run.request.modelConfidenceHint});
+}
 
-    auto priced = Analysis::normalizedPricingListings(knownTotal);
-    if (priced.size() < minimumEPIDPricedListings) {
-        const auto calculated = Analysis::comparableListings(unique, PricingListingMode::calculatedShippingOnly,
-                                                             sources);
-        if (!calculated.empty()) {
-            auto combined = knownTotal;
-            combined.insert(combined.end(), calculated.begin(), calculated.end());
-            priced = Analysis::normalizedPricingListings(combined);
-        }
-    }
+/// The listings priced: those with a known total, joined by those with
+/// calculated shipping when too few are left.
+std::vector<EbayComparableListing> pricedMarketSnapshotListings(const MarketSnapshotMerge& merge)
+{
+    auto priced = Analysis::normalizedPricingListings(merge.knownTotal);
+    if (priced.size() >= minimumEPIDPricedListings) return priced;
+    const auto calculated = Analysis::comparableListings(merge.unique, PricingListingMode::calculatedShippingOnly,
+                                                         merge.sources);
+    if (calculated.empty()) return priced;
+    auto combined = merge.knownTotal;
+    combined.insert(combined.end(), calculated.begin(), calculated.end());
+    return Analysis::normalizedPricingListings(combined);
+}
 
+/// The snapshot's fields that do not hang on the prices.
+EbayBrowseMarketSnapshot marketSnapshotWithoutPrices(const MarketSnapshotRun& run, MarketSnapshotMerge& merge,
+                                                     const EbayItemIDMatchResult& match)
+{
+    const int mergedCount = static_cast<int>(merge.unique.size());
+    const SnapshotIdentityState& identity = run.identity;
     EbayBrowseMarketSnapshot snapshot;
-    snapshot.query = snapshotQuery;
+    snapshot.query = run.snapshotQuery;
     snapshot.epidSearchExecuted = !identity.resolvedEPID.empty();
-    snapshot.keywordSearchExecuted = keywordSearch.has_value();
-    snapshot.epidReturnedListingCount = epidSearch ? epidSearch->returnedCount : 0;
-    snapshot.keywordReturnedListingCount = keywordSearch ? keywordSearch->returnedCount : 0;
-    snapshot.epidKnownShippingListingCount = epidSearch ? epidSearch->knownShippingCount : 0;
-    snapshot.keywordKnownShippingListingCount = keywordSearch ? keywordSearch->knownShippingCount : 0;
+    snapshot.keywordSearchExecuted = run.keywordSearch.has_value();
+    snapshot.epidReturnedListingCount = run.epidSearch ? run.epidSearch->returnedCount : 0;
+    snapshot.keywordReturnedListingCount = run.keywordSearch ? run.keywordSearch->returnedCount : 0;
+    snapshot.epidKnownShippingListingCount = run.epidSearch ? run.epidSearch->knownShippingCount : 0;
+    snapshot.keywordKnownShippingListingCount = run.keywordSearch ? run.keywordSearch->knownShippingCount : 0;
     snapshot.totalListingCount = mergedCount;
     snapshot.matchedItemID = match.itemID;
     snapshot.itemIDMatchConfidence = match.confidence;
@@ -228,25 +306,32 @@ EbayBrowseMarketSnapshot fetchUSBuyItNowMarketSnapshot(const Request& request, c
     snapshot.epidListingCount = snapshot.epidKnownShippingListingCount;
     snapshot.keywordListingCount = snapshot.keywordKnownShippingListingCount;
     snapshot.mergedUniqueListingCount = mergedCount;
-    snapshot.categoryEvidence = std::move(evidence);
+    snapshot.categoryEvidence = std::move(merge.evidence);
     snapshot.catalogFieldValuesByFieldName = identity.catalogFieldValues;
     snapshot.catalogFieldValuesSource = identity.catalogValuesSource;
+    return snapshot;
+}
 
-    if (priced.empty()) {
-        const std::string zero = Analysis::formatNumericPrice(0.0);
-        snapshot.analyzedListingCount = 0;
-        snapshot.pricingRangeLow = snapshot.pricingRangeHigh = snapshot.medianPrice = zero;
-        snapshot.suggestedListPrice = snapshot.quickSalePrice = snapshot.premiumPrice = zero;
-        snapshot.suggestedPriceLow = snapshot.suggestedPriceHigh = zero;
-        snapshot.freeShippingRate = "-";
-        snapshot.dominantCondition = std::string(Analysis::unknownConditionLabel);
-        snapshot.itemIDMatchNote =
-            !match.itemID.empty()
-                ? match.note
-                : "No priced comps available after known-total and calculated-shipping fallback filtering.";
-        return snapshot;
-    }
+/// No priced listing: the placeholder prices and the fallback note.
+void setMarketSnapshotPlaceholderPrices(EbayBrowseMarketSnapshot& snapshot, const EbayItemIDMatchResult& match)
+{
+    const std::string zero = Analysis::formatNumericPrice(0.0);
+    snapshot.analyzedListingCount = 0;
+    snapshot.pricingRangeLow = snapshot.pricingRangeHigh = snapshot.medianPrice = zero;
+    snapshot.suggestedListPrice = snapshot.quickSalePrice = snapshot.premiumPrice = zero;
+    snapshot.suggestedPriceLow = snapshot.suggestedPriceHigh = zero;
+    snapshot.freeShippingRate = "-";
+    snapshot.dominantCondition = std::string(Analysis::unknownConditionLabel);
+    snapshot.itemIDMatchNote =
+        !match.itemID.empty()
+            ? match.note
+            : "No priced comps available after known-total and calculated-shipping fallback filtering.";
+}
 
+/// The price points of the robust sample of the priced listings.
+void setMarketSnapshotPrices(EbayBrowseMarketSnapshot& snapshot, const std::vector<EbayComparableListing>& priced,
+                             const EbayItemIDMatchResult& match)
+{
     std::vector<double> prices;
     prices.reserve(priced.size());
     int freeShipping = 0;
@@ -272,6 +357,28 @@ EbayBrowseMarketSnapshot fetchUSBuyItNowMarketSnapshot(const Request& request, c
     snapshot.dominantCondition = Analysis::dominantConditionLabel(priced);
     snapshot.itemIDMatchNote = match.note;
     snapshot.pricingCompListings = Analysis::pricingCompSnapshots(priced);
+}
+
+} // namespace
+
+EbayBrowseMarketSnapshot fetchUSBuyItNowMarketSnapshot(const Request& request, const Dependencies& dependencies)
+{
+    MarketSnapshotRun run{.request = request, .dependencies = dependencies};
+    prepareMarketSnapshotTerms(run);
+    resolveMarketSnapshotTokens(run);
+    resolveMarketSnapshotEPIDByIdentifier(run);
+    resolveMarketSnapshotEPIDByCatalogTerm(run);
+    runMarketSnapshotSearches(run);
+
+    MarketSnapshotMerge merge = mergedMarketSnapshotSearches(run);
+    const EbayItemIDMatchResult match = matchedMarketSnapshotListing(run, merge);
+    const std::vector<EbayComparableListing> priced = pricedMarketSnapshotListings(merge);
+    EbayBrowseMarketSnapshot snapshot = marketSnapshotWithoutPrices(run, merge, match);
+    if (priced.empty()) {
+        setMarketSnapshotPlaceholderPrices(snapshot, match);
+    } else {
+        setMarketSnapshotPrices(snapshot, priced, match);
+    }
     return snapshot;
 }
 

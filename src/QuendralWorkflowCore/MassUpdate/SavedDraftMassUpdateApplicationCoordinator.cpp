@@ -6,6 +6,7 @@
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingFieldSanitizerDomain.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftFields/DraftPackageFieldRules.h"
 #include "QuendralWorkflowCore/ItemSpecifics/ConditionDescriptorResolver.h"
 
 namespace quendral {
@@ -147,7 +148,8 @@ void applyMassUpdateCondition(const SavedDraftMassUpdateConditionState& state, L
 
 std::string Dependencies::defaultPackageDimensionUnit(const std::string& marketplaceID)
 {
-    return marketplaceID == "EBAY_US" ? "INCH" : "CENTIMETER";
+    // The unit the sheet's caption names, by the one marketplace rule.
+    return DraftPackageFieldRules::packageDimensionDesignation(marketplaceID).unit;
 }
 
 std::vector<std::string> Dependencies::defaultConditionFieldAliases(const std::string& normalizedFieldName)

@@ -117,7 +117,17 @@ std::string categoryDefaultValueNote(std::string_view fieldName, std::string_vie
     std::string name = text::trimmed(aspect->fieldName);
     if (name.empty()) name = text::trimmed(fieldName);
     for (const std::string& part : Policy::separatedRawValues(value, *aspect)) {
-        if (auto refusal = Policy::valueRefusal(name, part, aspect)) return Policy::refusalSentence(*refusal);
+        const auto refusal = Policy::valueRefusal(name, part, aspect);
+        if (!refusal) continue;
+        // The field takes only the listed values and the sheet has no save:
+        // what the seller can do here is pick another value or clear it.
+        bool aListedValueFits = false;
+        for (const std::string& listed : aspect->allowedValues) {
+            aListedValueFits = aListedValueFits ||
+                               (!text::isBlank(listed) && !Policy::valueRefusal(name, listed, aspect));
+        }
+        return Policy::refusalFact(*refusal) + (aListedValueFits ? " Pick a shorter value from the list, or clear it."
+                                                                 : " No listed value fits; clear it.");
     }
     return {};
 }

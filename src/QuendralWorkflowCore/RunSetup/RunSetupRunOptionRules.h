@@ -98,10 +98,11 @@ std::optional<std::string> setupFileLine(const std::optional<ResolvedRunContextC
 
 // --- Category defaults ----------------------------------------------------------------
 
-/// What eBay would refuse of a category default's value as it stands, in the
-/// sentence readiness shows on every draft of the run; "" when the value
-/// fits or the setup's category does not describe the field. The value
-/// reaches the drafts whole either way.
+/// What eBay would refuse of a category default's value as it stands, as
+/// readiness states it on every draft of the run, followed by what the
+/// seller can do in the setup's field: pick a shorter listed value (when one
+/// fits) or clear it. "" when the value fits or the setup's category does
+/// not describe the field. The value reaches the drafts whole either way.
 std::string categoryDefaultValueNote(std::string_view fieldName, std::string_view value,
                                      const DraftCategoryEditMetadata& categoryMetadata);
 

@@ -176,9 +176,9 @@ void bindFieldRules(ListingSpecificsFillCoordinator::Dependencies& dependencies)
                                          const DraftCategoryEditMetadata* metadata) {
         return ebaySnapshotFieldValue(name, snapshot, metadata);
     };
-    dependencies.resolvedAspectSubmissionValue = [](const std::string& value,
-                                                    const EbayCategoryAspectMetadata* aspect) {
-        return DraftCategoryFieldValueRules::resolvedDraftAspectSubmissionValue(value, aspect);
+    dependencies.resolvedModelAnswerAspectSubmissionValue = [](const std::string& value,
+                                                               const EbayCategoryAspectMetadata* aspect) {
+        return DraftCategoryFieldValueRules::resolvedModelAnswerDraftAspectSubmissionValue(value, aspect);
     };
     dependencies.storedFieldValue = [](const std::string& name, const std::map<std::string, std::string>& values) {
         return ebayStoredFieldValue(name, values);

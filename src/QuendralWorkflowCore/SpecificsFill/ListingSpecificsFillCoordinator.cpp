@@ -175,7 +175,7 @@ FillApplied applyFillAnswer(ListingEditorSnapshot& snapshot, const DraftCategory
         if (value.empty()) continue;
         const auto aspect = metadata.fieldMetadataByNormalizedName.find(
             dependencies.normalizedDraftCategoryFieldKey(field));
-        const std::optional<std::string> submission = dependencies.resolvedAspectSubmissionValue(
+        const std::optional<std::string> submission = dependencies.resolvedModelAnswerAspectSubmissionValue(
             value, aspect == metadata.fieldMetadataByNormalizedName.end() ? nullptr : &aspect->second);
         if (!submission || text::isBlank(*submission)) continue;
         if (!text::isBlank(dependencies.storedFieldValue(field, snapshot.fieldValuesByName))) continue;

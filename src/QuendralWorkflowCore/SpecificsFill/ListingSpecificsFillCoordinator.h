@@ -150,9 +150,9 @@ struct Dependencies {
     /// The LLM call, retried under the shared policy; throws when it failed.
     std::function<LLMOperationResult<std::map<std::string, std::string>>(const FieldInferenceRequest& request)>
         inferFieldValues;
-    /// The answer in the form the aspect accepts; absent when it cannot be used.
+    /// The model's answer in the form the aspect accepts; absent when it cannot be used.
     std::function<std::optional<std::string>(const std::string& value, const EbayCategoryAspectMetadata* aspect)>
-        resolvedAspectSubmissionValue;
+        resolvedModelAnswerAspectSubmissionValue;
     /// The stored value, empty when none.
     std::function<std::string(const std::string& fieldName, const std::map<std::string, std::string>& fieldValues)>
         storedFieldValue;

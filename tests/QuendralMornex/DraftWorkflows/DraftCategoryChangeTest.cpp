@@ -67,6 +67,17 @@ struct DraftCategoryChangeTest : test_support::SellerWithModelTestFixture {
         }));
     }
 
+    /// What readiness names for the lamp as it stands in `snapshot`.
+    std::vector<std::string> readinessIssues(const ListingEditorSnapshot& snapshot)
+    {
+        const std::optional<TradingShippingDetailsSnapshot> noDetails;
+        return store()
+            .sellerMarketplaceListingReadiness(
+                {.snapshot = snapshot, .images = lamp.images, .legacyShippingDetails = noDetails},
+                store().draftReadinessEvaluatorDependencies())
+            .issues;
+    }
+
     std::vector<AppOperationLock> categoryLocks()
     {
         std::vector<AppOperationLock> locks;
@@ -319,13 +330,7 @@ TEST_F(DraftCategoryChangeTest, ChangingToACategoryAndBackGivesEveryTypedValueBa
         (Values{
             {"Brand", "Acme"}, {"COLOR", "Green"}, {"Features", features}, {"Finish", finish}, {"Type", "Desk Lamp"}}));
     const ListingEditorSnapshot inShades = contentView->draftWorkingCopies()->savedDraftSnapshot(lamp.id, {});
-    const std::optional<TradingShippingDetailsSnapshot> noDetails;
-    const std::vector<std::string> issues =
-        store()
-            .sellerMarketplaceListingReadiness(
-                {.snapshot = inShades, .images = lamp.images, .legacyShippingDetails = noDetails},
-                store().draftReadinessEvaluatorDependencies())
-            .issues;
+    const std::vector<std::string> issues = readinessIssues(inShades);
     for (const std::string& named : {refusedColor, longFeatures, longFinish})
         EXPECT_NE(std::find(issues.begin(), issues.end(), named), issues.end()) << named;
 
@@ -337,6 +342,99 @@ TEST_F(DraftCategoryChangeTest, ChangingToACategoryAndBackGivesEveryTypedValueBa
               "category does not list was kept as a custom item specific. Kept as they were, but eBay will refuse "
               "them until they are changed: " +
                   longFeatures);
+}
+
+// A colour the seller typed, and two spellings of one custom name with their
+// own values, go from A to B and back as they were, with and without a model
+// to fill the blanks: eBay's own Color lists Multicolor, so the colour
+// reading meant for a model's answer turned Teal into Multicolor and Dark
+// Green into Green at the first change, and the way back kept that; of
+// Finish=Matte and finish=Gloss the second was dropped unsaid and left out
+// of the kept count. Now both stay, counted and named as readiness names
+// them.
+TEST_F(DraftCategoryChangeTest, ATypedColourAndTwoSpellingsOfANameComeThroughAChangeAndBackAsTyped)
+{
+    const std::string lamps = "112581";
+    const std::string shades = "112597";
+    const std::string colorAspect = R"(
+  {"localizedAspectName":"Color","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"FREE_TEXT"},
+   "aspectValues":[{"localizedValue":"Black"},{"localizedValue":"Blue"},{"localizedValue":"Gold"},
+   {"localizedValue":"Green"},{"localizedValue":"Multicolor"},{"localizedValue":"White"}]})";
+    const std::string brandAndType = R"(
+  {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
+  {"localizedAspectName":"Type","aspectConstraint":{"aspectRequired":true,"aspectMode":"SELECTION_ONLY"},
+   "aspectValues":[{"localizedValue":"Desk Lamp"},{"localizedValue":"Floor Lamp"}]},)";
+    taxonomy.setItemAspects("0", lamps, R"({"aspects":[)" + brandAndType + colorAspect + "]}");
+    taxonomy.setItemAspects("0", shades, R"({"aspects":[)" + brandAndType + colorAspect + R"(,
+  {"localizedAspectName":"Shade Material","aspectConstraint":{"aspectUsage":"OPTIONAL","aspectMode":"FREE_TEXT"}}]})");
+    taxonomy.setConditionPolicy("EBAY_US", shades, R"({"categoryTreeId":"0","categoryId":"112597",
+  "itemConditionRequired":true,"itemConditions":[{"conditionId":"1000","conditionDescription":"New"}]})");
+    const std::string pair = "Item specifics 'Finish' and 'finish' are one name to eBay, which takes each name once. "
+                             "Keep one and save again.";
+    using Values = std::map<std::string, std::string>;
+    const auto specifics = [&] {
+        Values held;
+        for (const auto& [name, value] :
+             contentView->draftWorkingCopies()->savedDraftSnapshot(lamp.id, {}).fieldValuesByName)
+            if (!name.starts_with("__ebay_") && name != "Shade Material") held.emplace(name, value);
+        return held;
+    };
+    for (const bool online : {false, true}) {
+        UserProfile profile = store().profile();
+        profile.openAIAPIKey = online ? "sk-test" : "";
+        store().setProfile(profile);
+        for (const std::string color :
+             {"Teal", "Navy", "Burgundy", "Turquoise", "Charcoal", "Cream", "Dark Green", "Navy Blue", "Rose Gold"}) {
+            SCOPED_TRACE(std::string(online ? "online: " : "offline: ") + color);
+            const Values typed = {
+                {"Brand", "Acme"}, {"Color", color}, {"Finish", "Matte"}, {"Type", "Desk Lamp"}, {"finish", "Gloss"}};
+            contentView->draftWorkingCopies()->editSavedDraftWorkingSnapshot(
+                lamp.id, lamp.editorSnapshot, [&](ListingEditorSnapshot& snapshot) {
+                    snapshot.categoryID = lamps;
+                    snapshot.categoryPath = "Home & Garden > Lamps";
+                    snapshot.fieldValuesByName = typed;
+                    snapshot.optionalFieldNames = {"Finish"};
+                    snapshot.description = "Solid brass.";
+                });
+            if (online)
+                openAI.enqueue("chat", openAI.completion(
+                                           R"({"field_values": {"Shade Material": "Glass", "Color": "Multicolor"}})"));
+
+            change().applyDraftCategorySelection(lamp.id, {shades, "Home & Garden > Lamp Shades"});
+            waitUntilIdle();
+            EXPECT_EQ(specifics(), typed);
+            const std::string status = operations().draftUploadStatusByDraftID.at(lamp.id);
+            EXPECT_NE(status.find("2 item specifics the new category does not list were kept as custom item "
+                                  "specifics. Kept as they were, but eBay will refuse them until they are changed: " +
+                                  pair),
+                      std::string::npos)
+                << status;
+            const ListingEditorSnapshot inShades = contentView->draftWorkingCopies()->savedDraftSnapshot(lamp.id, {});
+            const std::vector<std::string> issues = readinessIssues(inShades);
+            EXPECT_NE(std::find(issues.begin(), issues.end(), pair), issues.end()) << text::join(issues, "\n");
+
+            change().applyDraftCategorySelection(lamp.id, {lamps, "Home & Garden > Lamps"});
+            waitUntilIdle();
+            EXPECT_EQ(specifics(), typed) << "every typed value back as typed";
+        }
+    }
+
+    // A category that names Finish carries Matte into its field and keeps
+    // finish=Gloss beside it, named as readiness names it.
+    const std::string finishes = "112598";
+    taxonomy.setItemAspects("0", finishes, R"({"aspects":[)" + brandAndType + colorAspect + R"(,
+  {"localizedAspectName":"Finish","aspectConstraint":{"aspectUsage":"OPTIONAL","aspectMode":"FREE_TEXT"}}]})");
+    taxonomy.setConditionPolicy("EBAY_US", finishes, R"({"categoryTreeId":"0","categoryId":"112598",
+  "itemConditionRequired":true,"itemConditions":[{"conditionId":"1000","conditionDescription":"New"}]})");
+    change().applyDraftCategorySelection(lamp.id, {finishes, "Home & Garden > Lamp Finishes"});
+    waitUntilIdle();
+    const Values held = specifics();
+    EXPECT_EQ(held.at("Finish"), "Matte");
+    EXPECT_EQ(held.at("finish"), "Gloss");
+    const std::string status = operations().draftUploadStatusByDraftID.at(lamp.id);
+    EXPECT_NE(status.find("Kept as they were, but eBay will refuse them until they are changed: " + pair),
+              std::string::npos)
+        << status;
 }
 
 // A list with one choice fills a field the seller left blank, never one the
@@ -373,13 +471,7 @@ TEST_F(DraftCategoryChangeTest, AListsOnlyChoiceFillsABlankFieldButNeverReplaces
     const ListingEditorSnapshot held = contentView->draftWorkingCopies()->savedDraftSnapshot(lamp.id, {});
     EXPECT_EQ(held.fieldValuesByName.at("Color"), "Green") << "the seller's value stays";
     EXPECT_EQ(held.fieldValuesByName.at("Shade Color"), "White") << "a blank field takes the only choice";
-    const std::optional<TradingShippingDetailsSnapshot> noDetails;
-    const std::vector<std::string> issues =
-        store()
-            .sellerMarketplaceListingReadiness(
-                {.snapshot = held, .images = lamp.images, .legacyShippingDetails = noDetails},
-                store().draftReadinessEvaluatorDependencies())
-            .issues;
+    const std::vector<std::string> issues = readinessIssues(held);
     EXPECT_NE(std::find(issues.begin(), issues.end(), refused), issues.end()) << text::join(issues, "\n");
 }
 

@@ -14,8 +14,12 @@
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralMornex/DraftWorkingCopies/CustomItemSpecifics.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftEditingTestFixture.h"
+#include "QuendralMornex/DraftWorkingCopies/PackageUnitCases.h"
 #include "QuendralMornex/LegacyShipping/LegacyShippingOptions.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditingModels.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadPackageSpecificsRules.h"
+#include "QuendralWorkflowCore/TradingXML/EbayTradingXMLBuilder.h"
 
 namespace quendral {
 namespace {
@@ -158,6 +162,123 @@ TEST_F(DraftFieldBindingTest, PackageWeightBoxesWriteAPlainCombinedWeight)
     EXPECT_EQ(workingField(lamp.id, Key::packageWeightUnit), "POUND");
     EXPECT_EQ(pounds->value().toString(), "3");
     EXPECT_EQ(ounces->value().toString(), "6");
+}
+
+/// The package block a Trading publish of this snapshot sends, read by the
+/// publish's own rules (its reading of the texts and units, then the XML).
+std::string publishedPackageBlock(const ListingEditorSnapshot& snapshot)
+{
+    const auto field = [&](std::string_view key) {
+        const auto found = snapshot.fieldValuesByName.find(std::string(key));
+        return found == snapshot.fieldValuesByName.end() ? std::string() : found->second;
+    };
+    namespace Publish = DraftCategoryFieldValueRules;
+    const auto package = Publish::resolvedDraftPackageWeightAndSize(
+        {.weight = field(Key::packageWeightValue),
+         .weightUnit = Publish::resolvedDraftPackageWeightUnit(field(Key::packageWeightUnit)),
+         .length = field(Key::packageDimensionLength),
+         .width = field(Key::packageDimensionWidth),
+         .height = field(Key::packageDimensionHeight),
+         .dimensionUnit = Publish::resolvedDraftPackageDimensionUnit(field(Key::packageDimensionUnit))});
+    if (!package) return {};
+    return EbayTradingXMLBuilder::shippingPackageDetailsXML(
+        {.packageWeightValue = package->weightValue,
+         .packageWeightUnit = package->weightUnit.value_or(""),
+         .packageLength = package->length,
+         .packageWidth = package->width,
+         .packageHeight = package->height,
+         .packageDimensionUnit = package->dimensionUnit.value_or("")});
+}
+
+// Every package box shows its number under the caption of the unit it is
+// stored in, on every marketplace the editors pass (none signed in, US, GB,
+// DE); typing into one box leaves the others' size alone; and what the boxes
+// say is what a Trading publish sends. Before, a caller's marketplace
+// captioned the boxes: 12 x 9 x 4 inches showed as centimetres, and typing a
+// height stored all three in centimetres.
+TEST_F(DraftFieldBindingTest, PackageBoxesShowAndWriteTheUnitTheDraftHoldsOnEveryMarketplace)
+{
+    // What a publish sends once "5" is the height and "4" the secondary box.
+    const struct Sent {
+        const char* major;
+        const char* minor;
+        const char* dimensionUnit;
+    } sentFor[] = {
+        {R"(<WeightMajor unit="lbs">1<)", R"(<WeightMinor unit="oz">4<)", "English"},
+        {R"(<WeightMajor unit="lbs">0<)", R"(<WeightMinor unit="oz">4<)", "Metric"},
+        {R"(<WeightMajor unit="kg">1<)", R"(<WeightMinor unit="gr">4<)", "English"},
+        {R"(<WeightMajor unit="kg">0<)", R"(<WeightMinor unit="gr">4<)", "Metric"},
+    };
+    const auto& cases = test_support::packageUnitCases();
+    ASSERT_EQ(cases.size(), std::size(sentFor));
+    std::vector<SavedListingDraft> drafts;
+    for (const auto& c : cases) {
+        SavedListingDraft draft = makeSavedDraft(std::string("Parcel in ") + c.weightUnit);
+        for (const auto& [key, value] : c.fields()) draft.editorSnapshot.fieldValuesByName[key] = value;
+        drafts.push_back(draft);
+    }
+    SavedListingDraft empty = makeSavedDraft("Parcel not yet weighed");
+    drafts.push_back(empty);
+
+    for (const std::string& marketplace : test_support::packageUnitMarketplaces()) {
+        view.reset(); // the last marketplace's edits go with its view
+        open(drafts);
+        const auto boxes = [&](const SavedListingDraft& draft) {
+            std::vector<std::unique_ptr<DraftFieldBinding>> made;
+            made.push_back(bind(draft, Kind::PackageWeightPrimary, {}));
+            made.push_back(bind(draft, Kind::PackageWeightSecondary, {}));
+            for (const auto key :
+                 {Key::packageDimensionLength, Key::packageDimensionWidth, Key::packageDimensionHeight})
+                made.push_back(bind(draft, Kind::PackageDimension, QString::fromUtf8(key.data(), key.size())));
+            for (auto& box : made) box->setMarketplaceID(QString::fromStdString(marketplace));
+            return made;
+        };
+        for (std::size_t index = 0; index < cases.size(); ++index) {
+            const auto& c = cases[index];
+            const Sent& sent = sentFor[index];
+            const Uuid& id = drafts[index].id;
+            SCOPED_TRACE((marketplace.empty() ? std::string("no seller") : marketplace) + ", " + c.weightUnit +
+                         " and " + c.dimensionUnit);
+            auto made = boxes(drafts[index]);
+            auto& pounds = *made[0];
+            auto& ounces = *made[1];
+            EXPECT_EQ(pounds.unitLabel(), c.primaryCaption);
+            EXPECT_EQ(ounces.unitLabel(), c.secondaryCaption);
+            EXPECT_EQ(pounds.value().toString(), c.primary);
+            EXPECT_EQ(ounces.value().toString(), c.secondary);
+            for (std::size_t box = 2; box < 5; ++box) EXPECT_EQ(made[box]->unitLabel(), c.dimensionCaption);
+            EXPECT_EQ(made[2]->value().toString(), "12");
+
+            made[4]->setValue("5");
+            EXPECT_EQ(workingField(id, Key::packageDimensionLength), "12");
+            EXPECT_EQ(workingField(id, Key::packageDimensionWidth), "9");
+            EXPECT_EQ(workingField(id, Key::packageDimensionHeight), "5");
+            EXPECT_EQ(workingField(id, Key::packageDimensionUnit), c.dimensionUnit) << "the others keep their size";
+            EXPECT_EQ(made[3]->unitLabel(), c.dimensionCaption);
+
+            ounces.setValue("4");
+            EXPECT_EQ(pounds.value().toString(), c.primary) << "the other box keeps its weight";
+            EXPECT_EQ(ounces.value().toString(), "4");
+            EXPECT_EQ(pounds.unitLabel(), c.primaryCaption);
+            const std::string block = publishedPackageBlock(copies().savedDraftSnapshot(id, {}));
+            EXPECT_NE(block.find(sent.major), std::string::npos) << block;
+            EXPECT_NE(block.find(sent.minor), std::string::npos) << block;
+            EXPECT_NE(block.find(std::string("<MeasurementUnit>") + sent.dimensionUnit), std::string::npos) << block;
+            EXPECT_NE(block.find("<PackageLength>12<"), std::string::npos) << block;
+            EXPECT_NE(block.find("<PackageDepth>5<"), std::string::npos) << block;
+        }
+
+        // A draft without a package takes the marketplace's units, and keeps them.
+        const bool us = marketplace == "EBAY_US";
+        auto made = boxes(empty);
+        EXPECT_EQ(made[0]->unitLabel(), us ? "lbs." : "kg.") << marketplace;
+        EXPECT_EQ(made[4]->unitLabel(), us ? "in." : "cm.") << marketplace;
+        made[4]->setValue("5");
+        made[0]->setValue("2");
+        EXPECT_EQ(workingField(empty.id, Key::packageDimensionUnit), us ? "INCH" : "CENTIMETER") << marketplace;
+        EXPECT_EQ(workingField(empty.id, Key::packageWeightUnit), us ? "POUND" : "KILOGRAM") << marketplace;
+        EXPECT_EQ(made[2]->unitLabel(), us ? "in." : "cm.") << marketplace;
+    }
 }
 
 TEST_F(DraftFieldBindingTest, CustomItemSpecificsSaveThroughTheWorkingCopyOrExplainWhyNot)

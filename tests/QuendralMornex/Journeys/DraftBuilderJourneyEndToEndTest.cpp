@@ -115,6 +115,12 @@ struct DraftBuilderJourneyEndToEndTest : ::testing::TestWithParam<LLMProvider>, 
     void scriptTheRun()
     {
         queueRun.answer();
+        // eBay's own Color: free text, with a list that holds Multicolor.
+        taxonomy.setItemAspects("0", "19006", R"({"aspects":[
+          {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
+          {"localizedAspectName":"LEGO Set Number","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
+          {"localizedAspectName":"Color","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"FREE_TEXT"},
+           "aspectValues":[{"localizedValue":"Black"},{"localizedValue":"Blue"},{"localizedValue":"Multicolor"}]}]})");
         const auto answerFor = [this](const RecordedRequest& request) -> std::string {
             const std::string& body = request.body;
             std::unique_lock lock(answersMutex);
@@ -167,7 +173,7 @@ struct DraftBuilderJourneyEndToEndTest : ::testing::TestWithParam<LLMProvider>, 
         store().saveProfileToDisk();
         RunSessionConfiguration configuration = RunSessionConfiguration::generalItemIdentification();
         configuration.additionalInstructions = templateInstructions;
-        configuration.knownFieldValuesByFieldName = {{"Model", templateModel}};
+        configuration.knownFieldValuesByFieldName = {{"Color", "Teal"}, {"Model", templateModel}};
         ASSERT_TRUE(store().runs()->saveRunSetupTemplate(templateName, true, configuration, std::nullopt))
             << store().lastErrorMessage().value_or("");
     }
@@ -339,6 +345,7 @@ TEST_P(DraftBuilderJourneyEndToEndTest, SixPhotosInTwoGroupsBecomeTwoDraftsInThe
         EXPECT_EQ(draft.fieldValuesByName.at("Brand"), "LEGO");
         EXPECT_EQ(draft.fieldValuesByName.at("LEGO Set Number"), "10696");
         EXPECT_EQ(draft.fieldValuesByName.at("Model"), templateModel) << "the template's default, whole";
+        EXPECT_EQ(draft.fieldValuesByName.at("Color"), "Teal") << "the template's colour, as typed";
         EXPECT_EQ(draft.listPrice, result.ebaySuggestedListPrice);
 
         // What the card and the editor show.

@@ -23,7 +23,7 @@ Rectangle {
     color: AppPalette.paper
     property bool irregular: false
     property string offer: ""
-    property string marketplace: "EBAY_US"
+    property bool metric: false
     property string primary: ""
     property string length: ""
 
@@ -55,14 +55,15 @@ Rectangle {
         }
         SavedDraftPackageWeightBoxes {
             objectName: "weightBoxes"
-            marketplaceID: host.marketplace
+            primaryLabel: host.metric ? "kg." : "lbs."
+            secondaryLabel: host.metric ? "g." : "oz."
             primaryText: host.primary
             secondaryText: "20"
             onPrimaryEdited: value => host.primary = value
         }
         SavedDraftPackageDimensionsBoxes {
             objectName: "dimensionBoxes"
-            marketplaceID: host.marketplace
+            unitLabel: host.metric ? "cm." : "in."
             lengthText: host.length
             widthText: "4"
             heightText: "10 in"
@@ -110,7 +111,7 @@ TEST(DraftEditorSmallControlsSceneTest, ControlsShowTheirStatesAndReportWhatTheS
     EXPECT_NEAR(boxOpacity(QStringLiteral("enabledOffer")), 0.92, 0.01);
     EXPECT_NEAR(boxOpacity(QStringLiteral("disabledOffer")), 0.74, 0.01) << "a disabled box is lighter";
 
-    // Package boxes: the marketplace's units; digits, points and commas stay on screen while the seller
+    // Package boxes: the units their owner names; digits, points and commas stay on screen while the seller
     // types, and the owner gets the amount they make, with one point and two decimals.
     EXPECT_EQ(partText(*scene, QStringLiteral("weightPrimaryBox"), QStringLiteral("unitCaption")),
               QStringLiteral("lbs."));
@@ -143,7 +144,7 @@ TEST(DraftEditorSmallControlsSceneTest, ControlsShowTheirStatesAndReportWhatTheS
     }
     scene->click(lengthInput);
     EXPECT_EQ(poundsInput->property("text").toString(), QStringLiteral("1.25"));
-    root->setProperty("marketplace", QStringLiteral("EBAY_GB"));
+    root->setProperty("metric", true);
     scene->settle();
     EXPECT_EQ(partText(*scene, QStringLiteral("weightPrimaryBox"), QStringLiteral("unitCaption")),
               QStringLiteral("kg."));

@@ -39,6 +39,30 @@ const char* const flatServices = R"({"shippingServices":[
      "shippingCategory":"EXPEDITED","shippingCostTypes":["FLAT"],"shippingService":"USPSPriorityMailInternational",
      "packageLimits":{},"validForSellingFlow":true,"minShippingTime":6,"maxShippingTime":10}]})";
 
+/// The card as the live listing editor lays it out, scrolling in its window.
+const char* const cardHostSource = R"qml(
+import QtQuick
+import QuendralMornex
+Rectangle {
+    id: host
+    color: AppPalette.paper
+    property LiveListingLegacyShippingSection section
+    property LiveListingLegacyShippingFields fields
+    Flickable {
+        anchors.fill: parent
+        contentHeight: shippingCard.implicitHeight + 40
+        LiveListingLegacyShippingCard {
+            id: shippingCard
+            objectName: "shippingCard"
+            x: 20; y: 20
+            section: host.section
+            fields: host.fields
+            editorModel: SavedDraftFieldEditorModel { }
+        }
+    }
+}
+)qml";
+
 TradingShippingServiceEntry service(std::string code, std::string cost, int priority)
 {
     TradingShippingServiceEntry entry = LegacyShippingWorkingDetails::blankServiceEntry(priority);
@@ -177,32 +201,52 @@ TEST_F(LiveListingLegacyShippingCardTest, TheSnapshotFieldsLandInTheWorkingSnaps
     EXPECT_FALSE(section->hasPendingLegacyStructureChanges()) << "snapshot fields are no legacy record change";
 }
 
+// A live listing whose package eBay holds in kilograms and centimetres,
+// edited by a US seller: the boxes say kg., g. and cm. over the listing's own
+// numbers, and typing one box keeps the others' size. Before, the
+// marketplace captioned them lbs., oz. and in., and a typed width stored all
+// three dimensions as inches.
+TEST_F(LiveListingLegacyShippingCardTest, ThePackageBoxesSpeakTheListingsOwnUnits)
+{
+    auto& values = session.detail.snapshot.fieldValuesByName;
+    values[std::string(Key::packageWeightValue)] = "1.5";
+    values[std::string(Key::packageWeightUnit)] = "KILOGRAM";
+    values[std::string(Key::packageDimensionLength)] = "30";
+    values[std::string(Key::packageDimensionWidth)] = "20";
+    values[std::string(Key::packageDimensionHeight)] = "10";
+    values[std::string(Key::packageDimensionUnit)] = "CENTIMETER";
+    auto& card = openSection();
+    auto scene = testing_support::QuickScene::fromSource(
+        cardHostSource,
+        {.initialProperties = {{"section", QVariant::fromValue(&card)}, {"fields", QVariant::fromValue(fields.get())}},
+         .windowSize = QSize(820, 2400)});
+    const auto boxPart = [&](const char* box, const char* name) {
+        QObject* found = testing_support::findObject(scene->item(QString::fromLatin1(box)), QString::fromLatin1(name));
+        return found ? found->property("text").toString() : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(boxPart("weightPrimaryBox", "unitCaption"), QStringLiteral("kg."));
+    EXPECT_EQ(boxPart("weightSecondaryBox", "unitCaption"), QStringLiteral("g."));
+    EXPECT_EQ(boxPart("weightPrimaryBox", "measureInput"), QStringLiteral("1"));
+    EXPECT_EQ(boxPart("weightSecondaryBox", "measureInput"), QStringLiteral("500"));
+    EXPECT_EQ(boxPart("widthBox", "unitCaption"), QStringLiteral("cm."));
+
+    fields->setDimensionWidth(QStringLiteral("25"));
+    fields->setWeightSecondary(QStringLiteral("750"));
+    EXPECT_EQ(workingField(Key::packageDimensionUnit), "CENTIMETER");
+    EXPECT_EQ(workingField(Key::packageDimensionLength), "30");
+    EXPECT_EQ(workingField(Key::packageWeightValue), "1.75");
+    EXPECT_EQ(workingField(Key::packageWeightUnit), "KILOGRAM");
+    scene->settle();
+    EXPECT_EQ(boxPart("widthBox", "measureInput"), QStringLiteral("25"));
+    EXPECT_EQ(boxPart("lengthBox", "unitCaption"), QStringLiteral("cm."));
+    EXPECT_EQ(boxPart("weightPrimaryBox", "unitCaption"), QStringLiteral("kg."));
+}
+
 TEST_F(LiveListingLegacyShippingCardTest, TheCardIsDrawnWithAndWithoutInternationalShipping)
 {
     auto& card = openSection();
     auto scene = testing_support::QuickScene::fromSource(
-        R"qml(
-import QtQuick
-import QuendralMornex
-Rectangle {
-    id: host
-    color: AppPalette.paper
-    property LiveListingLegacyShippingSection section
-    property LiveListingLegacyShippingFields fields
-    Flickable {
-        anchors.fill: parent
-        contentHeight: shippingCard.implicitHeight + 40
-        LiveListingLegacyShippingCard {
-            id: shippingCard
-            objectName: "shippingCard"
-            x: 20; y: 20
-            section: host.section
-            fields: host.fields
-            editorModel: SavedDraftFieldEditorModel { }
-        }
-    }
-}
-)qml",
+        cardHostSource,
         {.initialProperties = {{"section", QVariant::fromValue(&card)}, {"fields", QVariant::fromValue(fields.get())}},
          .windowSize = QSize(820, 2400)});
     EXPECT_TRUE(scene->item(QStringLiteral("internationalSubheading"))->isVisible());

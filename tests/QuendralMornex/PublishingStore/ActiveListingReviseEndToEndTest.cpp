@@ -67,5 +67,38 @@ TEST_F(ActiveListingReviseEndToEndTest, ACachedListingIsOpenedEditedAndRevisedAn
     expectNoSecretInAnyFile();
 }
 
+// A live listing holding a colour eBay's own Color does not list opens with
+// that colour and is revised with it as it stands. Before, opening it read
+// Teal as Multicolor and Navy Blue as Blue, and the revise sent that.
+TEST_F(ActiveListingReviseEndToEndTest, ALiveListingsColourIsOpenedAndRevisedAsItStands)
+{
+    std::size_t revised = 0;
+    for (const std::string color :
+         {"Teal", "Navy", "Burgundy", "Turquoise", "Charcoal", "Cream", "Dark Green", "Navy Blue", "Rose Gold"}) {
+        SCOPED_TRACE(color);
+        std::string content = getItemContent();
+        content.replace(content.find("<CategoryID>183454</CategoryID>"), 31,
+                        "<CategoryID>" + std::string(freeColorCategoryID) + "</CategoryID>");
+        content.replace(content.find("</ItemSpecifics>"), 16,
+                        "<NameValueList><Name>Color</Name><Value>" + color +
+                            "</Value></NameValueList></ItemSpecifics>");
+        trading.setAnswer("GetItem", FakeEbayTrading::answer("GetItem", "Success", content));
+        const EbaySellerActiveListingDetail detail = load();
+        EXPECT_EQ(detail.snapshot.fieldValue("Color"), color) << detail.statusMessage;
+
+        ListingEditorSnapshot working = detail.snapshot;
+        working.listPrice = std::to_string(200 + revised) + ".00";
+        revise(edits(detail, working));
+        const auto revisions = trading.requests("ReviseFixedPriceItem");
+        ASSERT_EQ(revisions.size(), ++revised);
+        const auto names = FakeEbayTrading::requestElementTexts(revisions.back(), "ItemSpecifics/NameValueList/Name");
+        const auto values = FakeEbayTrading::requestElementTexts(revisions.back(), "ItemSpecifics/NameValueList/Value");
+        const auto found = std::find(names.begin(), names.end(), "Color");
+        ASSERT_NE(found, names.end());
+        ASSERT_EQ(names.size(), values.size());
+        EXPECT_EQ(values.at(static_cast<std::size_t>(found - names.begin())), color);
+    }
+}
+
 } // namespace
 } // namespace quendral

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
@@ -35,6 +36,11 @@ public:
     static constexpr const char* categoryID = "183454";
     /// The same category with an optional Card Thickness whose list has one choice.
     static constexpr const char* thickCardCategoryID = "183455";
+    /// The same category with eBay's own Color: free text, with a list that
+    /// holds Multicolor.
+    static constexpr const char* freeColorCategoryID = "183456";
+    /// The same category with a Color that takes only Red, Blue or Multicolor.
+    static constexpr const char* listedColorCategoryID = "183457";
     static constexpr const char* listingID = "110554459381";
 
     FakeEbayTaxonomy taxonomy{ebay};
@@ -173,6 +179,18 @@ public:
                                                                       .aspectMode = "SELECTION_ONLY",
                                                                       .allowedValues = {"35 Pt"}});
         catalog.categoriesByCategoryID[thickCards.categoryID] = thickCards;
+        for (const auto& [id, mode, values] :
+             {std::tuple{freeColorCategoryID, "FREE_TEXT",
+                         std::vector<std::string>{"Black", "Blue", "Gold", "Green", "Multicolor", "Red", "White"}},
+              std::tuple{listedColorCategoryID, "SELECTION_ONLY",
+                         std::vector<std::string>{"Red", "Blue", "Multicolor"}}}) {
+            EbayCategoryFieldCatalogEntry colored = entry;
+            colored.categoryID = id;
+            colored.recommendedFieldNames.push_back("Color");
+            colored.fieldMetadata.push_back(EbayCategoryAspectMetadata{
+                .fieldName = "Color", .aspectUsage = "RECOMMENDED", .aspectMode = mode, .allowedValues = values});
+            catalog.categoriesByCategoryID[colored.categoryID] = colored;
+        }
         EbayCategoryFieldCatalogStorageCoordinator::saveCatalog(catalog, files.fieldCatalog,
                                                                 files.fieldCatalogMetadata);
     }

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
@@ -17,6 +19,8 @@
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/PublishingStore/DraftPublishStoreFixture.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
+#include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
@@ -35,6 +39,16 @@ struct SavedDraftPublishEndToEndTest : ::testing::Test, test_support::DraftPubli
     static bool has(const std::vector<std::string>& lines, const std::string& line)
     {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    /// What readiness names for `draft` as the screens show it.
+    std::vector<std::string> draftReadinessIssues()
+    {
+        const std::optional<TradingShippingDetailsSnapshot> noDetails;
+        return store()
+            .sellerMarketplaceListingReadiness(
+                {.snapshot = draft.editorSnapshot, .images = draft.images, .legacyShippingDetails = noDetails},
+                store().draftReadinessEvaluatorDependencies())
+            .issues;
     }
 };
 
@@ -504,6 +518,112 @@ TEST_F(SavedDraftPublishEndToEndTest, ItemSpecificsAreJudgedAsTheRequestWouldHol
                                                                 "ItemSpecifics/NameValueList/Name");
         EXPECT_EQ(names.size(), 45U) << "what was judged is what was sent";
         EXPECT_TRUE(has(names, "Product Identifier"));
+    }
+}
+
+// The seller's colour goes to eBay as typed, whichever writer put it in the
+// draft: on eBay's own Color (free text with a list holding Multicolor) Teal
+// stays Teal and Dark Green stays Dark Green; on a Color that takes only Red,
+// Blue or Multicolor a typed Green is named in readiness's sentence and
+// refused, and a typed "blue" takes the list's Blue. Before, the colour
+// reading meant for a model's answer sent Teal as Multicolor, Dark Green as
+// Green and Green as Multicolor, without a word.
+TEST_F(SavedDraftPublishEndToEndTest, AColourTheSellerTypedIsSentAsTypedOrNamedAndRefused)
+{
+    using Write = std::function<void(ListingEditorSnapshot&, const std::string&)>;
+    const std::vector<std::pair<std::string, Write>> writers = {
+        {"an imported file", [](ListingEditorSnapshot& snapshot,
+                                const std::string& value) { snapshot.fieldValuesByName["Color"] = value; }},
+        {"the editor",
+         [](ListingEditorSnapshot& snapshot, const std::string& value) {
+             DraftListingFieldRules::setAspectFieldValue(snapshot, "Color", value);
+         }},
+    };
+    const auto saveColored = [&](const std::string& categoryID, const Write& write, const std::string& value) {
+        SavedListingDraft card = makeDraft();
+        card.editorSnapshot.categoryID = categoryID;
+        card.editorSnapshot.recommendedFieldNames.push_back("Color");
+        write(card.editorSnapshot, value);
+        saveDraft(card);
+    };
+    const auto sentColor = [&]() -> std::optional<std::string> {
+        const auto request = trading.requests("AddFixedPriceItem").back();
+        const auto names = FakeEbayTrading::requestElementTexts(request, "ItemSpecifics/NameValueList/Name");
+        const auto values = FakeEbayTrading::requestElementTexts(request, "ItemSpecifics/NameValueList/Value");
+        if (names.size() != values.size()) return std::nullopt; // every item specific here has one value
+        const auto found = std::find(names.begin(), names.end(), "Color");
+        if (found == names.end()) return std::nullopt;
+        return values.at(static_cast<std::size_t>(found - names.begin()));
+    };
+    long long nextListing = 110554459500;
+    const auto publishes = [&](const std::string& expected) {
+        const std::vector<std::string> issues = draftReadinessIssues();
+        EXPECT_TRUE(issues.empty()) << text::join(issues, "\n");
+        trading.setAnswer("AddFixedPriceItem", createdAnswer(std::to_string(++nextListing)));
+        EXPECT_EQ(publish().listingID, std::to_string(nextListing));
+        EXPECT_EQ(sentColor(), expected);
+    };
+    for (const auto& [writer, write] : writers) {
+        for (const std::string typed :
+             {"Teal", "Navy", "Burgundy", "Turquoise", "Charcoal", "Cream", "Dark Green", "Navy Blue", "Rose Gold"}) {
+            SCOPED_TRACE(writer + ": " + typed);
+            saveColored(freeColorCategoryID, write, typed);
+            publishes(typed);
+        }
+        SCOPED_TRACE(writer + ": Green where only Red, Blue or Multicolor are taken");
+        saveColored(listedColorCategoryID, write, "Green");
+        const std::string named = "Field 'Color' uses 'Green', but this category only allows: Red, Blue, Multicolor.";
+        EXPECT_EQ(draftReadinessIssues(), std::vector<std::string>{named});
+        const std::size_t sentBefore = trading.requests("AddFixedPriceItem").size();
+        const std::string refusal = messageOf([&] { publish(); });
+        EXPECT_NE(refusal.find(named), std::string::npos) << refusal;
+        EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore) << "nothing went to eBay";
+        saveColored(listedColorCategoryID, write, "blue");
+        publishes("Blue");
+    }
+}
+
+// The identifier row and a custom item specific named "Product Identifier"
+// in any letter case are one name to eBay: the custom one goes, as it does
+// under the row's own spelling, and what readiness counted is what is sent.
+// Before, "Product identifier" went beside the row's "Product Identifier":
+// 44 others and both made 46, with 45 judged.
+TEST_F(SavedDraftPublishEndToEndTest, TheIdentifierRowAndACustomSpecificOfItsNameInAnyCaseAreOneName)
+{
+    long long nextListing = 110554459600;
+    for (const std::string customName :
+         {"Product Identifier", "Product identifier", "product identifier", "PRODUCT IDENTIFIER"}) {
+        for (const auto& [identifierType, identifierValue] :
+             {std::pair<std::string, std::string>{"GTIN", "00012345678905"}, {"", "X-100"}}) {
+            SCOPED_TRACE(customName + " with " + (identifierType.empty() ? "an untyped value" : identifierType));
+            SavedListingDraft card = makeDraft();
+            card.editorSnapshot.identifierType = identifierType;
+            card.editorSnapshot.identifierValue = identifierValue;
+            // Sport, Player/Athlete and 42 details: 44 others.
+            for (int index = 1; index <= 42; ++index)
+                card.editorSnapshot.fieldValuesByName["Detail " + std::to_string(index)] = "as typed";
+            // Through the custom item specific sheet's rule, which takes it as the 45th.
+            const auto saved = CustomItemSpecificRules::savedCustomItemSpecific(
+                card.editorSnapshot, store().draftCategoryEditMetadata(categoryID),
+                {.fieldName = customName, .value = "QM-ID-7"});
+            ASSERT_TRUE(std::holds_alternative<ListingEditorSnapshot>(saved)) << std::get<std::string>(saved);
+            card.editorSnapshot = std::get<ListingEditorSnapshot>(saved);
+            saveDraft(card);
+            const std::vector<std::string> issues = draftReadinessIssues();
+            EXPECT_TRUE(issues.empty()) << text::join(issues, "\n");
+            trading.setAnswer("AddFixedPriceItem", createdAnswer(std::to_string(++nextListing)));
+            EXPECT_EQ(publish().listingID, std::to_string(nextListing));
+            const auto request = trading.requests("AddFixedPriceItem").back();
+            const auto names = FakeEbayTrading::requestElementTexts(request, "ItemSpecifics/NameValueList/Name");
+            const auto values = FakeEbayTrading::requestElementTexts(request, "ItemSpecifics/NameValueList/Value");
+            EXPECT_EQ(names.size(), 45U) << "what was judged is what was sent";
+            const auto spellings = std::count_if(names.begin(), names.end(), [](const std::string& name) {
+                return text::equalsCaseInsensitive(name, "Product Identifier");
+            });
+            EXPECT_EQ(spellings, 1);
+            EXPECT_TRUE(has(names, customName));
+            EXPECT_TRUE(has(values, "QM-ID-7"));
+        }
     }
 }
 

@@ -236,7 +236,7 @@ TEST_F(RunSetupRunOptionsSceneTest, ACategoryDefaultLongerThanTheCategoryTakesSa
     view->runSetupForm()->setRunSetupFieldValue(longBlue, "Color");
     ASSERT_TRUE(scene->waitUntil([&] { return note()->isVisible(); }));
     EXPECT_EQ(textOf(note()), QStringLiteral("Item specific 'Color' has 22 characters; eBay takes at most 10. "
-                                             "Shorten it and save again."));
+                                             "Pick a shorter value from the list, or clear it."));
     EXPECT_EQ(view->runSetupForm()->runSetupFieldValue("Color"), longBlue) << "kept whole";
     EXPECT_FALSE(scene->saveScreenshot(QStringLiteral("RunSetupCategoryDefaultTooLong")).empty());
 

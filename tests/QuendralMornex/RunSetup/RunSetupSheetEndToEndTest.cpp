@@ -633,8 +633,10 @@ TEST_F(RunSetupCategoryEndToEndTest, UseTemplateOpensClearOfItsButtonOnTheFirstO
 
 // A default longer than the setup's category takes for its field: typed in
 // the field's search and picked with Return, the note under the field says
-// so at once, in readiness's sentence; a shorter choice takes it away, and
-// "Continue" hands the run the long value whole.
+// so at once, in readiness's words, with what the field itself can do (it
+// takes listed values and the sheet has no save); a shorter choice takes it
+// away, and "Continue" hands the run the long value whole. The note starts
+// where the field starts, not under its title.
 TEST_F(RunSetupCategoryEndToEndTest, ADefaultLongerThanTheCategoryTakesSaysSoUnderItsFieldAsItIsTyped)
 {
     constexpr const char* gamesCategoryID = "233";
@@ -675,8 +677,23 @@ TEST_F(RunSetupCategoryEndToEndTest, ADefaultLongerThanTheCategoryTakesSaysSoUnd
     ASSERT_TRUE(scene->waitUntil([&] { return note()->isVisible(); }));
     EXPECT_EQ(note()->property("text").toString(),
               QStringLiteral("Item specific 'Color' has 22 characters; eBay takes at most 10. "
-                             "Shorten it and save again."));
+                             "Pick a shorter value from the list, or clear it."));
     EXPECT_EQ(shell().runSetupFieldValuesByName.at("Color"), longBlue) << "kept whole";
+    {
+        QQuickItem* field = categoryDefaultField("Color");
+        ASSERT_TRUE(field);
+        QQuickItem* dropdown = visibleDescendant(field, QStringLiteral("taxonomyDropdown"));
+        QQuickItem* title = visibleDescendant(field, QStringLiteral("fieldTitle"));
+        ASSERT_TRUE(dropdown && title);
+        const auto area = [](QQuickItem* item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        EXPECT_TRUE(field->property("sideBySide").toBool()) << "the sheet's width puts the title beside the field";
+        EXPECT_NEAR(area(note()).left(), area(dropdown).left(), 0.5) << "under the field";
+        EXPECT_GT(area(note()).left(), area(title).right()) << "not under the title column";
+        EXPECT_LE(area(note()).right(), area(field).right() + 0.5);
+        EXPECT_GE(area(note()).top(), area(dropdown).bottom()) << "below the field";
+    }
     saveWindowScreenshot(note(), QStringLiteral("RunSetupCategoryDefaultTooLongInTheWindow"));
 
     ASSERT_NO_FATAL_FAILURE(typeAndPick(QStringLiteral("Blue")));

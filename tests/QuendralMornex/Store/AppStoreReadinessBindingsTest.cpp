@@ -88,12 +88,13 @@ TEST_F(AppStoreReadinessBindingsTest, OnePassSharesEachCategoryAndAccountCopyAnd
     const EbayCategoryAspectMetadata* color = &first->fieldMetadataByNormalizedName.at("color");
     const EbayCategoryAspectMetadata unshared = *color;
     for (const std::string value : {"blue", "blue", "Purple", "Purple"}) {
-        EXPECT_EQ(bundle.resolvedAspectSubmissionValue(value, color),
-                  DraftReadinessEvaluator::Dependencies::defaultResolvedAspectSubmissionValue(value, &unshared))
+        EXPECT_EQ(
+            bundle.resolvedSellerTextAspectSubmissionValue(value, color),
+            DraftReadinessEvaluator::Dependencies::defaultResolvedSellerTextAspectSubmissionValue(value, &unshared))
             << value;
     }
-    EXPECT_EQ(bundle.resolvedAspectSubmissionValue("blue", color), "Blue");
-    EXPECT_EQ(bundle.resolvedAspectSubmissionValue("Purple", &unshared), std::nullopt);
+    EXPECT_EQ(bundle.resolvedSellerTextAspectSubmissionValue("blue", color), "Blue");
+    EXPECT_EQ(bundle.resolvedSellerTextAspectSubmissionValue("Purple", &unshared), std::nullopt);
     EXPECT_EQ(bundle.cachedAccountData(EbayEnvironment::production), nullptr) << "nothing synced";
 
     EbayInventoryLocationSummary warehouse;

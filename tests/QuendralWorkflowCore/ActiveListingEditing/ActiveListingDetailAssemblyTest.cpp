@@ -336,10 +336,9 @@ TEST(ActiveListingSpecificsTest, ItemSpecificsUnderTheCategorysNames)
     };
     const auto metadata = editMetadata({aspect("Brand"), aspect("Colour Shade"),
                                         aspect("Sport", {"Baseball", "Football (Soccer)"}, "SELECTION_ONLY")});
-    EXPECT_EQ(
-        Assembly::makeActiveListingSpecificFieldValues(seed, metadata),
-        (FieldValues{
-            {"Brand", "Acme; Zeta"}, {"Colour Shade", "blue"}, {"Sport", "Football (Soccer)"}, {"Vintage", "Yes"}}));
+    EXPECT_EQ(Assembly::makeActiveListingSpecificFieldValues(seed, metadata),
+              (FieldValues{{"Brand", "Acme; Zeta"}, {"Colour Shade", "blue"}, {"Sport", "Soccer"}, {"Vintage", "Yes"}}))
+        << "the listing's own Soccer is kept for readiness to name, never read as Football (Soccer)";
 }
 
 TEST(ActiveListingSpecificsTest, ConditionDescriptorsAsFields)

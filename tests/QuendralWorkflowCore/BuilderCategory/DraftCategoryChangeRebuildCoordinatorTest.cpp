@@ -109,7 +109,7 @@ TEST_F(DraftCategoryChangeRebuildTest, OldValuesAreCarriedByExactNameThenByField
         {"Brand", " Acme "},               // exact name
         {"item_type", "Desk Lamp"},        // by field key
         {"Material", "Bronze"},            // exact name, refused by the aspect: kept as typed, no fallback by key
-        {"MATERIAL", "Brass"},             //
+        {"MATERIAL", "Brass"},             // a value of its own: kept beside it, the pair named
         {"Title", "not an item specific"}, // excluded key
         {"Style ", "  "},                  // blank
         {"__ebay_allow_offers", " true "}, // publish value kept
@@ -117,7 +117,8 @@ TEST_F(DraftCategoryChangeRebuildTest, OldValuesAreCarriedByExactNameThenByField
         {"Professional Grader", " PSA "},  // condition support: kept outside the lists
         {"Item Condition", "Used"},        // not condition support
         {"Shade Color ", " Green "},       // the new category has no such field: kept as a custom one
-        {"shade-color", "Olive"},          // the same field key: the first spelling met stays
+        {"shade color", "green"},          // the same field key and value: adds nothing
+        {"shade-color", "Olive"},          // the same field key with a value of its own: kept (another name to eBay)
     };
     apiKey.clear();
 
@@ -125,13 +126,18 @@ TEST_F(DraftCategoryChangeRebuildTest, OldValuesAreCarriedByExactNameThenByField
     const ListingEditorSnapshot& s = result.snapshot;
     EXPECT_EQ(s.fieldValuesByName, (Values{{"Brand", "Acme"},
                                            {"Item Type", "Desk Lamp"},
+                                           {"MATERIAL", "Brass"},
                                            {"Material", "Bronze"},
                                            {"Professional Grader", "PSA"},
                                            {"Shade Color", "Green"},
-                                           {"__ebay_allow_offers", "true"}}));
-    EXPECT_EQ(result.keptCustomItemSpecificCount, 1);
+                                           {"__ebay_allow_offers", "true"},
+                                           {"shade-color", "Olive"}}));
+    EXPECT_EQ(result.keptCustomItemSpecificCount, 2);
     EXPECT_EQ(result.keptValuesEbayRefuses,
-              std::vector<std::string>{"Field 'Material' uses 'Bronze', but this category only allows: Brass, Glass."});
+              (std::vector<std::string>{
+                  "Field 'Material' uses 'Bronze', but this category only allows: Brass, Glass.",
+                  "Item specifics 'MATERIAL' and 'Material' are one name to eBay, which takes each name once. Keep one "
+                  "and save again."}));
     EXPECT_EQ(s.requiredFieldNames, (std::vector<std::string>{"Brand", "Item Type"}));
     EXPECT_EQ(s.recommendedFieldNames, (std::vector<std::string>{"Material"}));
     EXPECT_EQ(s.optionalFieldNames, (std::vector<std::string>{"Style", "Shade Color"}))

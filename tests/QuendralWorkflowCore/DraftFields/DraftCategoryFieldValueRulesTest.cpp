@@ -70,7 +70,7 @@ TEST(DraftCategoryFieldValueRulesTest, SubmissionValueFollowsTheAspectMode)
         {std::string(80, 'x'), nullptr, std::string(65, 'x')},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Rules::resolvedDraftAspectSubmissionValue(c.value, c.metadata), c.expected) << c.value;
+        EXPECT_EQ(Rules::resolvedModelAnswerDraftAspectSubmissionValue(c.value, c.metadata), c.expected) << c.value;
     }
     EXPECT_EQ(Rules::autoFilledDraftAspectValue(aspect("Unit", "SELECTION_ONLY", {" Unit ", ""})), "Unit");
     EXPECT_EQ(Rules::autoFilledDraftAspectValue(aspect("Unit", "FREE_TEXT", {"Unit"})), std::nullopt);
@@ -333,9 +333,48 @@ TEST(DraftCategoryFieldValueRulesTest, ColourPhraseHelpersReadThePhrase)
 TEST(DraftCategoryFieldValueRulesTest, ColourRulesComeFirstInTheSubmissionValue)
 {
     const EbayCategoryAspectMetadata color = aspect("Color", "SELECTION_ONLY", {"Blue", "White", "Multicolor"});
-    EXPECT_EQ(Rules::resolvedDraftAspectSubmissionValue("Main color: navy blue with white trim", &color), "Blue");
+    EXPECT_EQ(Rules::resolvedModelAnswerDraftAspectSubmissionValue("Main color: navy blue with white trim", &color),
+              "Blue");
     const EbayCategoryAspectMetadata freeColor = aspect("Color", "FREE_TEXT", {"Blue", "White"});
-    EXPECT_EQ(Rules::resolvedDraftAspectSubmissionValue("Dark grey", &freeColor), "Dark grey");
+    EXPECT_EQ(Rules::resolvedModelAnswerDraftAspectSubmissionValue("Dark grey", &freeColor), "Dark grey");
+}
+
+// Whose value a reader reads decides what it may do with it: a model's colour
+// phrase is read for a listed colour, the seller's colour goes as typed where
+// the aspect takes free text and is matched only by case and spacing where it
+// takes a listed value.
+TEST(DraftCategoryFieldValueRulesTest, TheColourReadingAndLooseMatchesServeAModelsAnswerOnly)
+{
+    const EbayCategoryAspectMetadata freeColor = aspect("Color", "FREE_TEXT", {"Blue", "Gold", "Green", "Multicolor"});
+    const EbayCategoryAspectMetadata listedColor = aspect("Color", "SELECTION_ONLY", {"Red", "Blue", "Multicolor"});
+    const EbayCategoryAspectMetadata type = aspect("Type", "SELECTION_ONLY", {"Complete Set", "Minifigure"});
+    const EbayCategoryAspectMetadata country = aspect("Country/Region of Manufacture", "SELECTION_ONLY",
+                                                      {"United Kingdom", "United States"});
+    struct Case {
+        std::string value;
+        const EbayCategoryAspectMetadata* metadata;
+        std::optional<std::string> model;
+        std::optional<std::string> seller;
+    };
+    const std::vector<Case> cases = {
+        {"Teal", &freeColor, "Multicolor", "Teal"},
+        {"Charcoal", &freeColor, "Multicolor", "Charcoal"},
+        {"Dark Green", &freeColor, "Green", "Dark Green"},
+        {"Navy Blue", &freeColor, "Blue", "Navy Blue"},
+        {"Rose Gold", &freeColor, "Gold", "Rose Gold"},
+        {"blue", &freeColor, "Blue", "blue"},
+        {"Green", &listedColor, "Multicolor", std::nullopt},
+        {" blue ", &listedColor, "Blue", "Blue"},
+        {"multi-color", &listedColor, "Multicolor", "Multicolor"},
+        {"Complete-Set", &type, "Complete Set", "Complete Set"},
+        {"Set [Minifigure]", &type, "Minifigure", std::nullopt},
+        {"Complete", &type, "Complete Set", std::nullopt},
+        {"UK", &country, "United Kingdom", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Rules::resolvedModelAnswerDraftAspectSubmissionValue(c.value, c.metadata), c.model) << c.value;
+        EXPECT_EQ(Rules::resolvedSellerTextDraftAspectSubmissionValue(c.value, c.metadata), c.seller) << c.value;
+    }
 }
 
 TEST(DraftCategoryFieldValueRulesTest, CountryShortNamesMatchTheCategorysFullNames)
@@ -363,7 +402,7 @@ TEST(DraftCategoryFieldValueRulesTest, CountryShortNamesMatchTheCategorysFullNam
     EXPECT_TRUE(Rules::draftAspectAliasCandidates(" 12 ").empty());
     const EbayCategoryAspectMetadata country = aspect("Country/Region of Manufacture", "SELECTION_ONLY",
                                                       {"United Kingdom", "United States"});
-    EXPECT_EQ(Rules::resolvedDraftAspectSubmissionValue("UK", &country), "United Kingdom");
+    EXPECT_EQ(Rules::resolvedModelAnswerDraftAspectSubmissionValue("UK", &country), "United Kingdom");
 }
 
 TEST(DraftCategoryFieldValueRulesTest, AspectValuesMatchTheAllowedValues)

@@ -31,6 +31,14 @@ TEST(DraftListingFieldRulesTest, ItemSpecificsKeepEmptyValuesWhilePublishFieldsD
     EXPECT_EQ(Rules::aspectFieldValue(snapshot, "Item Title").size(), 80u);
     Rules::setAspectFieldValue(snapshot, "Brand", "");
     EXPECT_TRUE(snapshot.fieldValuesByName.contains("Brand"));
+    // A second spelling's row cleared leaves nothing behind; the shown name keeps its empty value.
+    snapshot.recommendedFieldNames = {"Color"};
+    snapshot.fieldValuesByName["Color"] = "Blue";
+    snapshot.fieldValuesByName["COLOR"] = "Teal";
+    Rules::setAspectFieldValue(snapshot, "COLOR", "");
+    EXPECT_FALSE(snapshot.fieldValuesByName.contains("COLOR"));
+    Rules::setAspectFieldValue(snapshot, "Color", " ");
+    EXPECT_TRUE(snapshot.fieldValuesByName.contains("Color"));
 
     Rules::setPublishFieldValue(snapshot, Key::listingDuration, " DAYS_7 ");
     EXPECT_EQ(Rules::publishFieldValue(snapshot, Key::listingDuration, "GTC"), "DAYS_7");

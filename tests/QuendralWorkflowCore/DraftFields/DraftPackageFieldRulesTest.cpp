@@ -33,33 +33,119 @@ TEST(DraftPackageFieldRulesTest, UnitsFollowTheMarketplace)
     EXPECT_EQ(Rules::packageDimensionDesignation("EBAY_GB"), (Rules::DimensionDesignation{"cm.", "CENTIMETER"}));
 }
 
-TEST(DraftPackageFieldRulesTest, TheBoxesComeFromTheCombinedWeightWhenNeitherIsStored)
+// A stored weight shows in its own system whatever the marketplace: the
+// boxes never convert between pounds and kilograms, and what they show is
+// what publishing sends (whole ounces or grams of the combined weight,
+// read as the seller's amount). The marketplace speaks only for a draft
+// without a weight.
+TEST(DraftPackageFieldRulesTest, AStoredWeightShowsInItsOwnUnitsOnEveryMarketplace)
 {
     const struct {
         std::string value;
         std::string unit;
-        std::string marketplace;
+        Rules::WeightComponents expected;
+        bool imperial;
+    } cases[] = {
+        {"1.5", "POUND", {"1", "8"}, true},
+        {"12", "OUNCE", {"", "12"}, true},
+        {"20", "OUNCE", {"1", "4"}, true},
+        {"1.5", "KILOGRAM", {"1", "500"}, false},
+        {"680", "GRAM", {"", "680"}, false},
+        {"0.2", "POUND", {"", "3"}, true}, // 3.2 oz: publishing sends 3
+        {"0.01", "POUND", {"", ""}, true}, // 0.16 oz: nothing to show
+        {"1", "", {"1", ""}, true},        // no unit: pounds, as publishing reads it
+        {"2", "STONE", {"2", ""}, true},   // an unknown unit goes to eBay as pounds
+        {" 2 ", "kilograms", {"2", ""}, false},
+        {"1,5", "POUND", {"1", "8"}, true}, // an older locale's decimal comma, as publishing reads it
+        {"1,234.5", "POUND", {"1234", "8"}, true},
+        {"-2", "POUND", {"", ""}, true},
+        {"1e300", "POUND", {"", ""}, true}, // too large for a count of ounces
+    };
+    for (const char* marketplace : {"", "EBAY_US", "EBAY_GB", "EBAY_DE"}) {
+        for (const auto& item : cases) {
+            auto values = std::map<std::string, std::string>{{std::string(Key::packageWeightValue), item.value}};
+            if (!item.unit.empty()) values[std::string(Key::packageWeightUnit)] = item.unit;
+            const auto snapshot = withFields(values);
+            EXPECT_EQ(Rules::savedDraftPackageWeightComponents(snapshot, marketplace), item.expected)
+                << marketplace << ": " << item.value << " " << item.unit;
+            EXPECT_EQ(Rules::packageWeightBoxDesignation(snapshot, marketplace),
+                      Rules::packageWeightDesignationLabels(item.imperial ? "EBAY_US" : "EBAY_GB"))
+                << marketplace << ": " << item.value << " " << item.unit;
+        }
+        EXPECT_EQ(Rules::packageWeightBoxDesignation(ListingEditorSnapshot{}, marketplace),
+                  Rules::packageWeightDesignationLabels(marketplace))
+            << "no weight: the marketplace's units";
+    }
+}
+
+// The boxes as typed while they add up to the combined weight publishing
+// reads; a pair that says something else (a hand-edited file) gives way
+// to the weight that would be sent.
+TEST(DraftPackageFieldRulesTest, TypedBoxesShowWhileTheyAreTheWeightPublishingSends)
+{
+    const struct {
+        std::string pounds;
+        std::string ounces;
+        std::string value;
+        std::string unit;
         Rules::WeightComponents expected;
     } cases[] = {
-        {"1.5", "KILOGRAM", "EBAY_US", {"3", "5"}},
-        {"2", "POUND", "EBAY_GB", {"", "907"}},
-        {"0.01", "POUND", "EBAY_US", {"", ""}},
-        {"1,5", "POUND", "EBAY_US", {"", ""}},     // not a plain number
-        {"1,234.5", "POUND", "EBAY_US", {"", ""}}, // grouping is no plain number either
-        {"-2", "POUND", "EBAY_US", {"", ""}},
-        {"1e300", "POUND", "EBAY_US", {"", ""}}, // too large for a count of ounces
-        {"2", "STONE", "EBAY_US", {"2", ""}},    // an unknown unit counts as pounds
+        {" 1 ", "20", "2.25", "POUND", {"1", "20"}}, // an ounce box past 16 stays as typed
+        {"", "2.5", "0.1562", "POUND", {"", "2.5"}}, // the combined weight keeps four decimals
+        {"", "0.55", "0.0006", "KILOGRAM", {"", "0.55"}},
+        {"1", "2oz", "9", "POUND", {"9", ""}},       // boxes that are not the weight give way
+        {"1", "8", "1.5", "KILOGRAM", {"1", "500"}}, // boxes typed in pounds under a kilogram weight
+        {"1", "2", "", "", {"1", "2"}},              // no weight to weigh them against
     };
     for (const auto& item : cases) {
-        const auto snapshot = withFields(
-            {{std::string(Key::packageWeightValue), item.value}, {std::string(Key::packageWeightUnit), item.unit}});
-        EXPECT_EQ(Rules::savedDraftPackageWeightComponents(snapshot, item.marketplace), item.expected)
-            << item.value << " " << item.unit;
+        auto values = std::map<std::string, std::string>{{std::string(Key::packageWeightPounds), item.pounds},
+                                                         {std::string(Key::packageWeightOunces), item.ounces}};
+        if (!item.value.empty()) values[std::string(Key::packageWeightValue)] = item.value;
+        if (!item.unit.empty()) values[std::string(Key::packageWeightUnit)] = item.unit;
+        EXPECT_EQ(Rules::savedDraftPackageWeightComponents(withFields(values), "EBAY_US"), item.expected)
+            << item.pounds << " / " << item.ounces << " for " << item.value << " " << item.unit;
     }
-    const auto boxesWin = withFields({{std::string(Key::packageWeightValue), "9"},
-                                      {std::string(Key::packageWeightPounds), " 1 "},
-                                      {std::string(Key::packageWeightOunces), "2oz"}});
-    EXPECT_EQ(Rules::savedDraftPackageWeightComponents(boxesWin, "EBAY_US"), (Rules::WeightComponents{"1", "2"}));
+}
+
+// One box's edit keeps the other box's weight and writes the combined weight
+// in the units the boxes show, whatever marketplace the caller passes.
+TEST(DraftPackageFieldRulesTest, OneWeightBoxsEditKeepsTheOthersMeaningOnEveryMarketplace)
+{
+    const struct {
+        std::string value;
+        std::string unit;
+        Rules::WeightBox box;
+        std::string typed;
+        std::string pounds;
+        std::string ounces;
+        std::string total;
+        std::string totalUnit;
+    } cases[] = {
+        {"1.5", "POUND", Rules::WeightBox::primary, "2", "2", "8", "2.5", "POUND"},
+        {"1.5", "POUND", Rules::WeightBox::secondary, "4", "1", "4", "1.25", "POUND"},
+        {"12", "OUNCE", Rules::WeightBox::primary, "1", "1", "12", "1.75", "POUND"},
+        {"1.5", "KILOGRAM", Rules::WeightBox::secondary, "250", "1", "250", "1.25", "KILOGRAM"},
+        {"680", "GRAM", Rules::WeightBox::primary, "1", "1", "680", "1.68", "KILOGRAM"},
+    };
+    for (const char* marketplace : {"", "EBAY_US", "EBAY_GB", "EBAY_DE"}) {
+        for (const auto& item : cases) {
+            auto snapshot = withFields(
+                {{std::string(Key::packageWeightValue), item.value}, {std::string(Key::packageWeightUnit), item.unit}});
+            Rules::setPackageWeightBoxText(snapshot, item.box, item.typed, marketplace);
+            const std::string trace = std::string(marketplace) + ": " + item.value + " " + item.unit;
+            EXPECT_EQ(field(snapshot, Key::packageWeightPounds), item.pounds) << trace;
+            EXPECT_EQ(field(snapshot, Key::packageWeightOunces), item.ounces) << trace;
+            EXPECT_EQ(field(snapshot, Key::packageWeightValue), item.total) << trace;
+            EXPECT_EQ(field(snapshot, Key::packageWeightUnit), item.totalUnit) << trace;
+        }
+        // A draft without a weight takes the marketplace's units.
+        ListingEditorSnapshot empty;
+        Rules::setPackageWeightBoxText(empty, Rules::WeightBox::primary, "2", marketplace);
+        EXPECT_EQ(field(empty, Key::packageWeightUnit), std::string(marketplace) == "EBAY_US" ? "POUND" : "KILOGRAM");
+        // Cleared, the weight goes, and the next edit takes the marketplace's units again.
+        Rules::setPackageWeightBoxText(empty, Rules::WeightBox::primary, "", marketplace);
+        EXPECT_TRUE(empty.fieldValuesByName.empty()) << marketplace;
+    }
 }
 
 TEST(DraftPackageFieldRulesTest, TheCombinedWeightIsAPlainNumberInEveryLocale)
@@ -108,18 +194,51 @@ TEST(DraftPackageFieldRulesTest, EmptyAndZeroBoxesDropTheCombinedWeight)
     EXPECT_EQ(field(snapshot, Key::packageWeightValue), "1.5");
 }
 
-TEST(DraftPackageFieldRulesTest, DimensionsShareOneUnitWhileAnyIsSet)
+// The dimensions share the unit they are stored in: a box shows its number
+// under that unit's caption and one box's edit keeps it, whatever
+// marketplace the caller passes, so the other two keep their size. Only a
+// draft without dimensions takes the marketplace's unit.
+TEST(DraftPackageFieldRulesTest, DimensionsKeepTheirStoredUnitOnEveryMarketplace)
 {
-    auto snapshot = withFields(
-        {{std::string(Key::packageDimensionLength), "10"}, {std::string(Key::packageDimensionUnit), "INCH"}});
-    Rules::setPackageDimensionValue(snapshot, Key::packageDimensionWidth, " 4.255 ", "EBAY_GB");
-    EXPECT_EQ(field(snapshot, Key::packageDimensionWidth), "4.25");
-    EXPECT_EQ(field(snapshot, Key::packageDimensionUnit), "CENTIMETER");
-    EXPECT_EQ(field(snapshot, Key::packageDimensionLength), "10");
-    Rules::setPackageDimensionValue(snapshot, Key::packageDimensionWidth, "", "EBAY_GB");
-    EXPECT_EQ(field(snapshot, Key::packageDimensionUnit), "CENTIMETER");
-    Rules::setPackageDimensionValue(snapshot, Key::packageDimensionLength, "", "EBAY_GB");
-    EXPECT_EQ(field(snapshot, Key::packageDimensionUnit), "<absent>");
+    const struct {
+        std::string unit;
+        Rules::DimensionDesignation shown;
+    } cases[] = {
+        {"INCH", {"in.", "INCH"}},
+        {"CENTIMETER", {"cm.", "CENTIMETER"}},
+        {"", {"in.", "INCH"}}, // no unit: inches, as publishing reads it
+        {"Centimeters", {"cm.", "CENTIMETER"}},
+        {"FEET", {"in.", "INCH"}}, // publishing sends every other unit as inches
+    };
+    for (const char* marketplace : {"", "EBAY_US", "EBAY_GB", "EBAY_DE"}) {
+        for (const auto& item : cases) {
+            const std::string trace = std::string(marketplace) + ": " + item.unit;
+            auto values = std::map<std::string, std::string>{{std::string(Key::packageDimensionLength), "12"},
+                                                             {std::string(Key::packageDimensionWidth), "9"},
+                                                             {std::string(Key::packageDimensionHeight), "4"}};
+            if (!item.unit.empty()) values[std::string(Key::packageDimensionUnit)] = item.unit;
+            auto snapshot = withFields(values);
+            EXPECT_EQ(Rules::packageDimensionBoxDesignation(snapshot, marketplace), item.shown) << trace;
+            Rules::setPackageDimensionValue(snapshot, Key::packageDimensionHeight, "5", marketplace);
+            EXPECT_EQ(field(snapshot, Key::packageDimensionLength), "12") << trace;
+            EXPECT_EQ(field(snapshot, Key::packageDimensionWidth), "9") << trace;
+            EXPECT_EQ(field(snapshot, Key::packageDimensionHeight), "5") << trace;
+            EXPECT_EQ(field(snapshot, Key::packageDimensionUnit), item.shown.unit) << trace;
+            EXPECT_EQ(Rules::packageDimensionBoxDesignation(snapshot, marketplace), item.shown) << trace;
+        }
+
+        ListingEditorSnapshot snapshot;
+        const Rules::DimensionDesignation own = Rules::packageDimensionDesignation(marketplace);
+        EXPECT_EQ(Rules::packageDimensionBoxDesignation(snapshot, marketplace), own) << "no dimensions";
+        Rules::setPackageDimensionValue(snapshot, Key::packageDimensionWidth, " 4.255 ", marketplace);
+        EXPECT_EQ(field(snapshot, Key::packageDimensionWidth), "4.25");
+        EXPECT_EQ(field(snapshot, Key::packageDimensionUnit), own.unit);
+        Rules::setPackageDimensionValue(snapshot, Key::packageDimensionLength, "10", marketplace);
+        Rules::setPackageDimensionValue(snapshot, Key::packageDimensionWidth, "", marketplace);
+        EXPECT_EQ(field(snapshot, Key::packageDimensionUnit), own.unit) << "kept while a dimension is left";
+        Rules::setPackageDimensionValue(snapshot, Key::packageDimensionLength, "", marketplace);
+        EXPECT_EQ(field(snapshot, Key::packageDimensionUnit), "<absent>") << "gone with the last";
+    }
     EXPECT_EQ(Rules::packageDimensionValue(withFields({{std::string(Key::packageDimensionHeight), " 3x "}}),
                                            Key::packageDimensionHeight),
               "3");

@@ -89,7 +89,7 @@ TEST(DraftRequiredFieldReadinessTest, ItemSpecificValuesOutsideTheAllowedList)
     // A store whose aspect rule refuses every value: the store's own rule accepts any value of an aspect
     // that lists no real allowed value.
     DraftReadinessEvaluator::Dependencies refusing;
-    refusing.resolvedAspectSubmissionValue = [](const std::string&, const EbayCategoryAspectMetadata*) {
+    refusing.resolvedSellerTextAspectSubmissionValue = [](const std::string&, const EbayCategoryAspectMetadata*) {
         return std::optional<std::string>();
     };
     EXPECT_EQ(

@@ -81,6 +81,10 @@ TEST(EbayListingTransportXMLSectionsTest, ProductIdentifiersFoldIntoTheItemSpeci
     EXPECT_EQ(
         Transport::resolvedProductIdentifiers({{"Product Identifier", {"kept"}}}, "Model", "X").aspectsByFieldName,
         (std::map<std::string, std::vector<std::string>>{{"Product Identifier", {"kept"}}}));
+    // eBay takes a name once whatever its case: another spelling stands for the row too.
+    EXPECT_EQ(Transport::resolvedProductIdentifiers({{"product IDENTIFIER", {"kept"}}}, "GTIN", "00012345678905")
+                  .aspectsByFieldName,
+              (std::map<std::string, std::vector<std::string>>{{"product IDENTIFIER", {"kept"}}}));
     EXPECT_EQ(Transport::resolvedProductIdentifiers(aspects, "Model", " ").aspectsByFieldName.size(), 1U);
 }
 

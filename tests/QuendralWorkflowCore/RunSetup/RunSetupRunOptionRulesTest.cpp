@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "QuendralDomain/CategoryPolicy/EbayCategoryPolicyDomain.h"
+#include "QuendralDomain/Drafts/DraftRecordDomain.h"
+
 namespace quendral {
 namespace {
 
@@ -127,6 +130,64 @@ TEST(RunSetupRunOptionRulesTest, TheSetupFileLineNamesOneContextOrTheLayers)
     EXPECT_EQ(Rules::setupFileLine(composition), "Setup file: Vintage Cameras");
     composition.layers = {{.displayName = "General"}, {.displayName = "Cameras"}, {.displayName = "Vintage Cameras"}};
     EXPECT_EQ(Rules::setupFileLine(composition), "Setup files: General -> Cameras -> Vintage Cameras");
+}
+
+// The setup's category field takes only listed values and the sheet has no
+// save: the note says what eBay would refuse and what the seller can do in
+// that field, never "save again".
+TEST(RunSetupRunOptionRulesTest, ACategoryDefaultTooLongSaysWhatTheSetupFieldCanDoAboutIt)
+{
+    const auto metadataWith = [](std::vector<std::string> listed, std::string cardinality) {
+        DraftCategoryEditMetadata metadata;
+        metadata.fieldMetadataByNormalizedName["color"] = EbayCategoryAspectMetadata{
+            .fieldName = "Color",
+            .aspectMode = "SELECTION_ONLY",
+            .itemToAspectCardinality = std::move(cardinality),
+            .allowedValues = std::move(listed),
+            .maxLength = 10};
+        return metadata;
+    };
+    const std::string longBlue = "Midnight blue metallic"; // 22 characters
+    struct Case {
+        const char* what;
+        std::vector<std::string> listed;
+        std::string cardinality;
+        std::string value;
+        std::string note;
+    };
+    const std::vector<Case> cases = {
+        {"fits", {longBlue, "Blue"}, "SINGLE", "Blue", ""},
+        {"a listed value fits",
+         {longBlue, "Blue"},
+         "SINGLE",
+         longBlue,
+         "Item specific 'Color' has 22 characters; eBay takes at most 10. Pick a shorter value from the list, or "
+         "clear it."},
+        {"no listed value fits",
+         {longBlue, "Turquoise green"},
+         "SINGLE",
+         longBlue,
+         "Item specific 'Color' has 22 characters; eBay takes at most 10. No listed value fits; clear it."},
+        {"a blank listed value is no way out",
+         {longBlue, "  "},
+         "SINGLE",
+         longBlue,
+         "Item specific 'Color' has 22 characters; eBay takes at most 10. No listed value fits; clear it."},
+        {"each value of a multi-valued field",
+         {longBlue, "Blue"},
+         "MULTI",
+         "Blue; " + longBlue,
+         "A value of item specific 'Color' has 22 characters; eBay takes at most 10 in each value. Pick a shorter "
+         "value from the list, or clear it."},
+    };
+    for (const Case& c : cases) {
+        const std::string note = Rules::categoryDefaultValueNote("color", c.value,
+                                                                 metadataWith(c.listed, c.cardinality));
+        EXPECT_EQ(note, c.note) << c.what;
+        EXPECT_EQ(note.find("save"), std::string::npos) << c.what << ": the setup has no save";
+    }
+    EXPECT_EQ(Rules::categoryDefaultValueNote("Brand", longBlue, metadataWith({}, "")), "")
+        << "a field the category does not describe";
 }
 
 } // namespace

@@ -79,7 +79,8 @@ Fill::Dependencies fakeDependencies(FakeStore& store)
         if (store.inferenceFails) throw OpenAIItemIdentifierError::requestFailed(500, "Server error");
         return LLMOperationResult<Fields>{store.answer, store.usage};
     };
-    d.resolvedAspectSubmissionValue = [](const std::string& value, const EbayCategoryAspectMetadata* aspect) {
+    d.resolvedModelAnswerAspectSubmissionValue = [](const std::string& value,
+                                                    const EbayCategoryAspectMetadata* aspect) {
         if (aspect && aspect->aspectMode == "SELECTION_ONLY" &&
             std::find(aspect->allowedValues.begin(), aspect->allowedValues.end(), value) ==
                 aspect->allowedValues.end()) {
