@@ -85,7 +85,7 @@ endfunction()
 # define the same file-local name (see docs/architecture.md).
 option(QUENDRAL_UNITY_BUILD "Compile the library layers in unity batches" ON)
 set(QUENDRAL_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch of a library layer (0: the whole layer)")
-# A build with the include check on (the ci preset) compiles the library layers
+# A build with the include check on (scripts/fuzz's) compiles the library layers
 # file by file instead: the layers' objects are then the check itself, and no
 # file is compiled twice.
 option(QUENDRAL_INCLUDE_CHECK "Compile every library file on its own as part of the default build" OFF)
