@@ -309,7 +309,7 @@ void BM_MassUpdateOneThousandOfTwoThousandDrafts(benchmark::State& state)
         state.ResumeTiming();
         updated = DraftMassUpdateExecutionCoordinator::executeSavedDrafts(request, dependencies).updatedDraftIDs.size();
         state.PauseTiming();
-        state.counters["fileMB"] = double(fs::file_size(store.storage.draftsFileURL)) / 1e6;
+        state.counters["fileMB"] = double(fs::file_size(store.storage.draftsFilePath)) / 1e6;
         state.ResumeTiming();
     }
     state.counters["updated"] = double(updated);

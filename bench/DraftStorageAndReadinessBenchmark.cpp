@@ -280,7 +280,7 @@ void BM_SaveSavedDraftsFile(benchmark::State& state)
     const double cpuBefore = processCPUSeconds();
     for (auto _ : state) files.storage.saveSavedDrafts(drafts);
     const double cpu = (processCPUSeconds() - cpuBefore) / static_cast<double>(state.iterations());
-    const auto bytes = static_cast<std::int64_t>(fs::file_size(files.storage.draftsFileURL));
+    const auto bytes = static_cast<std::int64_t>(fs::file_size(files.storage.draftsFilePath));
     state.counters["all threads CPU s"] = cpu;
     state.counters["MB per CPU s"] = static_cast<double>(bytes) / 1e6 / cpu;
     state.SetBytesProcessed(bytes * state.iterations());
@@ -297,7 +297,7 @@ void BM_LoadSavedDraftsFile(benchmark::State& state)
         const auto drafts = benchmarkDrafts(static_cast<int>(state.range(0)), 8);
         files.storage.saveSavedDrafts(drafts);
     }
-    const auto bytes = static_cast<std::int64_t>(fs::file_size(files.storage.draftsFileURL));
+    const auto bytes = static_cast<std::int64_t>(fs::file_size(files.storage.draftsFilePath));
     resetPeakResident();
     std::size_t loaded = 0;
     const double cpuBefore = processCPUSeconds();

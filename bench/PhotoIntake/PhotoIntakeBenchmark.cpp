@@ -102,8 +102,8 @@ struct PhotoIntakeBench {
         photoIntakeBenchmarkApplication();
         fs::remove_all(folder);
         store = std::make_unique<AppStore>(AppStore::Environment{
-            .appDirectoryURL = folder / "data",
-            .legacyAppDirectoryURL = std::nullopt,
+            .appFolder = folder / "data",
+            .legacyAppFolder = std::nullopt,
             .secureStore = std::make_shared<VolatileSecureValueStore>(),
             .now = [] { return date::fromUnixSeconds(1'770'000'000); },
             .addresses = AppServiceAddresses::allAt(Url::parse("http://127.0.0.1:9").value()),

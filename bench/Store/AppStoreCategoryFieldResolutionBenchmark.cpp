@@ -100,8 +100,8 @@ void FieldResolutionFromCurrentEntry(benchmark::State& state)
     if (!QCoreApplication::instance()) application = std::make_unique<QCoreApplication>(argc, argv);
 
     const ResolutionBenchmarkFolder folder;
-    AppStore store({.appDirectoryURL = folder.appDirectory,
-                    .legacyAppDirectoryURL = std::nullopt,
+    AppStore store({.appFolder = folder.appDirectory,
+                    .legacyAppFolder = std::nullopt,
                     .secureStore = std::make_shared<SingleRecordSecureValueStore>(
                         std::make_shared<VolatileSecureValueStore>(), "benchmark"),
                     .now = [] { return resolutionBenchmarkNow; },

@@ -61,8 +61,8 @@ PolicyBenchmarkFolder& policyBenchmarkFolder()
 
 AppStore::Environment policyBenchmarkEnvironment()
 {
-    return {.appDirectoryURL = policyBenchmarkFolder().appDirectory,
-            .legacyAppDirectoryURL = std::nullopt,
+    return {.appFolder = policyBenchmarkFolder().appDirectory,
+            .legacyAppFolder = std::nullopt,
             .secureStore = std::make_shared<SingleRecordSecureValueStore>(std::make_shared<VolatileSecureValueStore>(),
                                                                           "benchmark"),
             .now = [] { return policyBenchmarkNow; },

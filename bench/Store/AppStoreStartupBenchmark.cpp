@@ -46,8 +46,8 @@ StartupBenchmarkFolder& startupBenchmarkFolder()
 
 AppStore::Environment startupBenchmarkEnvironment()
 {
-    return {.appDirectoryURL = startupBenchmarkFolder().appDirectory,
-            .legacyAppDirectoryURL = std::nullopt,
+    return {.appFolder = startupBenchmarkFolder().appDirectory,
+            .legacyAppFolder = std::nullopt,
             .secureStore = std::make_shared<SingleRecordSecureValueStore>(std::make_shared<VolatileSecureValueStore>(),
                                                                           "benchmark"),
             .now = [] { return startupBenchmarkBase; },
@@ -67,10 +67,10 @@ double startupBenchmarkThreadCPUSeconds()
 double decodeDraftFilesSeconds()
 {
     const auto paths = startupBenchmarkFolder().pendingProduction();
-    const DraftStorageCoordinator drafts{.draftsFileURL = paths.draftsFileURL,
-                                         .publishedDraftsFileURL = paths.publishedDraftsFileURL,
-                                         .draftImagesDirectoryURL = paths.draftImagesDirectoryURL,
-                                         .publishedDraftImagesDirectoryURL = paths.publishedDraftImagesDirectoryURL};
+    const DraftStorageCoordinator drafts{.draftsFilePath = paths.draftsFilePath,
+                                         .publishedDraftsFilePath = paths.publishedDraftsFilePath,
+                                         .draftImagesDirectoryPath = paths.draftImagesDirectoryPath,
+                                         .publishedDraftImagesFolder = paths.publishedDraftImagesFolder};
     const double started = startupBenchmarkThreadCPUSeconds();
     benchmark::DoNotOptimize(drafts.loadSavedDrafts());
     benchmark::DoNotOptimize(drafts.loadPublishedDrafts());
@@ -108,7 +108,7 @@ void BareJsonParseOfDraftFiles(benchmark::State& state)
 {
     const auto paths = startupBenchmarkFolder().pendingProduction();
     for (auto _ : state) {
-        for (const fs::path& file : {paths.draftsFileURL, paths.publishedDraftsFileURL}) {
+        for (const fs::path& file : {paths.draftsFilePath, paths.publishedDraftsFilePath}) {
             const std::string text = files::readTextFile(file);
             benchmark::DoNotOptimize(nlohmann::json::parse(std::string_view(text)));
         }

@@ -25,8 +25,8 @@ inline std::unique_ptr<AppStore> makeBenchmarkAppStore(const std::filesystem::pa
     if (!QCoreApplication::instance()) static QCoreApplication application(argc, argv);
     std::filesystem::remove_all(root);
     return std::make_unique<AppStore>(
-        AppStore::Environment{.appDirectoryURL = root / "Quendral Mornex",
-                              .legacyAppDirectoryURL = std::nullopt,
+        AppStore::Environment{.appFolder = root / "Quendral Mornex",
+                              .legacyAppFolder = std::nullopt,
                               .secureStore = std::make_shared<SingleRecordSecureValueStore>(
                                   std::make_shared<VolatileSecureValueStore>(), "benchmark"),
                               .now = std::move(now),

@@ -59,8 +59,8 @@ struct CachedSummaryBenchmarkWorld {
     {
         fs::remove_all(folder);
         store = std::make_unique<AppStore>(
-            AppStore::Environment{.appDirectoryURL = folder,
-                                  .legacyAppDirectoryURL = std::nullopt,
+            AppStore::Environment{.appFolder = folder,
+                                  .legacyAppFolder = std::nullopt,
                                   .secureStore = secureStore,
                                   .now = [] { return cachedSummaryBenchmarkNow; },
                                   .addresses = AppServiceAddresses::allAt(*Url::parse("http://127.0.0.1:9"))});

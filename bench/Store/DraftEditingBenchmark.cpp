@@ -47,8 +47,8 @@ struct DraftEditingBench {
     ContentView view;
 
     DraftEditingBench()
-        : store({.appDirectoryURL = draftEditingBenchmarkFolder().appDirectory,
-                 .legacyAppDirectoryURL = std::nullopt,
+        : store({.appFolder = draftEditingBenchmarkFolder().appDirectory,
+                 .legacyAppFolder = std::nullopt,
                  .secureStore = std::make_shared<SingleRecordSecureValueStore>(
                      std::make_shared<VolatileSecureValueStore>(), "benchmark"),
                  .now = [] { return bench::savedDraftBenchmarkBase; },

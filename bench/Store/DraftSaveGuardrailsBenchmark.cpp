@@ -54,8 +54,8 @@ struct GuardrailBenchmarkWorkspace {
     {
         fs::remove_all(root);
         store = std::make_unique<AppStore>(
-            AppStore::Environment{.appDirectoryURL = root / "Quendral Mornex",
-                                  .legacyAppDirectoryURL = std::nullopt,
+            AppStore::Environment{.appFolder = root / "Quendral Mornex",
+                                  .legacyAppFolder = std::nullopt,
                                   .secureStore = std::make_shared<SingleRecordSecureValueStore>(
                                       std::make_shared<VolatileSecureValueStore>(), "benchmark"),
                                   .now = [] { return guardrailBenchmarkBase; },
@@ -65,7 +65,7 @@ struct GuardrailBenchmarkWorkspace {
         std::vector<SavedListingDraft> drafts;
         for (int i = 0; i < 5000; ++i) {
             const std::string name = Uuid::random().uuidString() + ".jpg";
-            files::writeAtomically(store->backings().draftImagesDirectoryURL / name, photoBytes + std::to_string(i));
+            files::writeAtomically(store->backings().draftImagesDirectoryPath / name, photoBytes + std::to_string(i));
             SavedListingDraft draft(
                 Uuid::random(), Uuid::random(), "Draft Builder", guardrailBenchmarkBase + std::chrono::minutes(i),
                 std::nullopt, "Brass desk lamp", "24.99", guardrailBenchmarkSnapshot(i),

@@ -73,15 +73,14 @@ struct LargeWorkspaceBenchmarkFolder {
         const auto paths = storage.pendingWorkspacePaths(EbayEnvironment::production);
         storage.ensureDirectories(paths);
 
-        const DraftStorageCoordinator drafts{
-            .draftsFileURL = paths.draftsFileURL,
-            .publishedDraftsFileURL = paths.publishedDraftsFileURL,
-            .draftImagesDirectoryURL = paths.draftImagesDirectoryURL,
-            .publishedDraftImagesDirectoryURL = paths.publishedDraftImagesDirectoryURL};
+        const DraftStorageCoordinator drafts{.draftsFilePath = paths.draftsFilePath,
+                                             .publishedDraftsFilePath = paths.publishedDraftsFilePath,
+                                             .draftImagesDirectoryPath = paths.draftImagesDirectoryPath,
+                                             .publishedDraftImagesFolder = paths.publishedDraftImagesFolder};
         {
             // Written a draft at a time, as the store writes the file, so
             // that even 20,000 drafts never sit in memory at once.
-            std::ofstream file(paths.draftsFileURL, std::ios::binary | std::ios::trunc);
+            std::ofstream file(paths.draftsFilePath, std::ios::binary | std::ios::trunc);
             file << (options.savedDrafts > 0 ? "[\n" : "[");
             for (int i = 0; i < options.savedDrafts; ++i) {
                 const Date created = largeWorkspaceBenchmarkBase + std::chrono::minutes(i);
@@ -98,7 +97,7 @@ struct LargeWorkspaceBenchmarkFolder {
                      << (i + 1 < options.savedDrafts ? ",\n" : "\n");
             }
             file << "]";
-            if (!file.flush()) throw FileError(paths.draftsFileURL, "could not be written");
+            if (!file.flush()) throw FileError(paths.draftsFilePath, "could not be written");
         }
         std::vector<PublishedDraftRecord> published;
         for (int i = 0; i < 2000; ++i) {
@@ -133,7 +132,7 @@ struct LargeWorkspaceBenchmarkFolder {
             listing.lastSeenAt = largeWorkspaceBenchmarkBase;
             listings.activeListings.push_back(std::move(listing));
         }
-        EbaySnapshotStore({.sellerListingsFileURL = paths.sellerListingsFileURL}, {})
+        EbaySnapshotStore({.sellerListingsFilePath = paths.sellerListingsFilePath}, {})
             .saveSellerListings(listings, EbayEnvironment::production);
 
         fs::create_directories(appDirectory / "logs");

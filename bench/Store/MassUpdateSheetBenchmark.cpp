@@ -59,8 +59,8 @@ struct MassUpdateBenchmarkWorkspace {
         static char* argv[] = {name, nullptr};
         if (!QCoreApplication::instance()) static QCoreApplication application(argc, argv);
         store = std::make_unique<AppStore>(
-            AppStore::Environment{.appDirectoryURL = folder.appDirectory,
-                                  .legacyAppDirectoryURL = std::nullopt,
+            AppStore::Environment{.appFolder = folder.appDirectory,
+                                  .legacyAppFolder = std::nullopt,
                                   .secureStore = std::make_shared<SingleRecordSecureValueStore>(
                                       std::make_shared<VolatileSecureValueStore>(), "benchmark"),
                                   .now = [] { return bench::savedDraftBenchmarkBase + std::chrono::hours(24); },

@@ -97,7 +97,7 @@ struct PublishedHistoryBenchmarkWorkspace {
             root, [] { return publishedHistoryBenchmarkBase + std::chrono::hours(24 * 30); });
         std::vector<PublishedDraftRecord> records;
         records.reserve(publishedHistoryRecordCount);
-        const fs::path folder = store->backings().publishedDraftImagesDirectoryURL;
+        const fs::path folder = store->backings().publishedDraftImagesFolder;
         fs::create_directories(folder);
         for (int i = 0; i < publishedHistoryRecordCount; ++i) {
             records.push_back(publishedHistoryBenchmarkRecord(i));
@@ -144,7 +144,7 @@ void DrawAllRows(benchmark::State& state)
     workspace.setSearchText(QString());
     PublishedHistoryListModel& model = *workspace.listModel();
     // Remove every photo file: rows drawn from the cache still show them.
-    const fs::path folder = data.store->backings().publishedDraftImagesDirectoryURL;
+    const fs::path folder = data.store->backings().publishedDraftImagesFolder;
     fs::rename(folder, folder.string() + "-away");
     int shownPhotos = 0;
     for (auto _ : state) {

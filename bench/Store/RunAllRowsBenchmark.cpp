@@ -76,8 +76,8 @@ void RunAllRowsFastID(benchmark::State& state)
         state.PauseTiming();
         const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                              ("quendral-run-benchmark-" + Uuid::random().uuidString());
-        AppStore store({.appDirectoryURL = folder,
-                        .legacyAppDirectoryURL = std::nullopt,
+        AppStore store({.appFolder = folder,
+                        .legacyAppFolder = std::nullopt,
                         .secureStore = std::make_shared<SingleRecordSecureValueStore>(
                             std::make_shared<VolatileSecureValueStore>(), "benchmark"),
                         .now = [] { return date::fromUnixSeconds(1'800'000'000); },

@@ -54,8 +54,8 @@ struct RunFilesBenchmarkWorld {
     {
         fs::remove_all(folder);
         store = std::make_unique<AppStore>(
-            AppStore::Environment{.appDirectoryURL = folder,
-                                  .legacyAppDirectoryURL = std::nullopt,
+            AppStore::Environment{.appFolder = folder,
+                                  .legacyAppFolder = std::nullopt,
                                   .secureStore = std::make_shared<SingleRecordSecureValueStore>(
                                       std::make_shared<VolatileSecureValueStore>(), "benchmark"),
                                   .now = [] { return date::fromUnixSeconds(1'800'000'000); },
@@ -67,7 +67,7 @@ struct RunFilesBenchmarkWorld {
         store.reset();
         fs::remove_all(folder);
     }
-    fs::path logs() const { return store->locations().logsDirectoryURL; }
+    fs::path logs() const { return store->locations().logsDirectoryPath; }
 };
 
 /// Runs the event loop until `done`, ticking every millisecond; returns the

@@ -105,8 +105,8 @@ private:
 std::unique_ptr<AppStore> autosaveBenchmarkStore()
 {
     return std::make_unique<AppStore>(
-        AppStore::Environment{.appDirectoryURL = autosaveBenchmarkFolder().appDirectory,
-                              .legacyAppDirectoryURL = std::nullopt,
+        AppStore::Environment{.appFolder = autosaveBenchmarkFolder().appDirectory,
+                              .legacyAppFolder = std::nullopt,
                               .secureStore = std::make_shared<SingleRecordSecureValueStore>(
                                   std::make_shared<VolatileSecureValueStore>(), "benchmark"),
                               .now = [] { return autosaveBenchmarkBase; },
@@ -167,7 +167,8 @@ void Autosave(benchmark::State& state)
     state.counters["ui_ms"] = uiMs / static_cast<double>(state.iterations());
     state.counters["stall_ms"] = stallMs;
     state.counters["written_KB"] = bytes / 1024.0;
-    state.counters["file_MB"] = static_cast<double>(fs::file_size(store->backings().draftsFileURL)) / (1024.0 * 1024.0);
+    state.counters["file_MB"] = static_cast<double>(fs::file_size(store->backings().draftsFilePath)) /
+                                (1024.0 * 1024.0);
 }
 BENCHMARK(Autosave)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
@@ -175,7 +176,7 @@ void JournalIntoFile(benchmark::State& state)
 {
     autosaveBenchmarkApplication();
     const std::unique_ptr<AppStore> store = autosaveBenchmarkStore();
-    const fs::path journal = store->drafts()->files().draftStorageCoordinator().savedDraftsJournalURL();
+    const fs::path journal = store->drafts()->files().draftStorageCoordinator().savedDraftsJournalPath();
     int edit = 1000;
     double stallMs = 0;
     double bytes = 0;
@@ -211,7 +212,7 @@ void StartUpPhotoTidying(benchmark::State& state)
 {
     autosaveBenchmarkApplication();
     const std::unique_ptr<AppStore> store = autosaveBenchmarkStore();
-    const fs::path images = store->drafts()->files().draftStorageCoordinator().draftImagesDirectoryURL;
+    const fs::path images = store->drafts()->files().draftStorageCoordinator().draftImagesDirectoryPath;
     double stallMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -246,7 +247,7 @@ void FsyncRenameOfTheSameBytes(benchmark::State& state)
     AutosaveBenchmarkFolder& folder = autosaveBenchmarkFolder();
     const fs::path source = SellerWorkspaceStorageCoordinator(folder.appDirectory / "seller-workspaces")
                                 .pendingWorkspacePaths(EbayEnvironment::production)
-                                .draftsFileURL;
+                                .draftsFilePath;
     const std::string bytes = files::readTextFile(source);
     const fs::path target = folder.root / "same-bytes.json";
     for (auto _ : state) files::writeAtomically(target, bytes);

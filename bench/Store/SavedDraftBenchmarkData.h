@@ -82,7 +82,7 @@ struct SavedDraftBenchmarkFolder {
             draftIDs.push_back(draft.id);
             saved.push_back(std::move(draft));
         }
-        DraftStorageCoordinator{.draftsFileURL = paths.draftsFileURL}.saveSavedDrafts(saved);
+        DraftStorageCoordinator{.draftsFilePath = paths.draftsFilePath}.saveSavedDrafts(saved);
     }
     ~SavedDraftBenchmarkFolder() { std::filesystem::remove_all(root); }
     SavedDraftBenchmarkFolder(const SavedDraftBenchmarkFolder&) = delete;

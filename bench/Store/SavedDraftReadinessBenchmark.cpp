@@ -178,8 +178,8 @@ void SavedDraftReadinessThroughTheStoreBundle(benchmark::State& state)
     if (!QCoreApplication::instance()) application = std::make_unique<QCoreApplication>(argc, argv);
 
     const ReadinessBenchmarkFolder folder;
-    AppStore store({.appDirectoryURL = folder.appDirectory,
-                    .legacyAppDirectoryURL = std::nullopt,
+    AppStore store({.appFolder = folder.appDirectory,
+                    .legacyAppFolder = std::nullopt,
                     .secureStore = std::make_shared<SingleRecordSecureValueStore>(
                         std::make_shared<VolatileSecureValueStore>(), "benchmark"),
                     .now = [] { return readinessBenchmarkNow; },

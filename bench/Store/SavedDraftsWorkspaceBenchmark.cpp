@@ -201,7 +201,7 @@ void ScrollAllRows(benchmark::State& state)
                                        ++judged;
                                        return view.workspaceChanges()->liveSavedDraftReadiness(draft);
                                    }});
-    const fs::path folder = data.store->backings().draftImagesDirectoryURL;
+    const fs::path folder = data.store->backings().draftImagesDirectoryPath;
     const bool moved = fs::exists(folder);
     if (moved) fs::rename(folder, folder.string() + "-away");
     int photoURLs = 0;

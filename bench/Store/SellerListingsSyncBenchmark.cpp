@@ -100,8 +100,8 @@ struct ListingsSyncBenchmarkWorld {
     {
         fs::remove_all(folder);
         store = std::make_unique<AppStore>(
-            AppStore::Environment{.appDirectoryURL = folder,
-                                  .legacyAppDirectoryURL = std::nullopt,
+            AppStore::Environment{.appFolder = folder,
+                                  .legacyAppFolder = std::nullopt,
                                   .secureStore = secureStore,
                                   .now = [] { return listingsSyncBenchmarkNow; },
                                   .addresses = AppServiceAddresses::allAt(*Url::parse("http://127.0.0.1:9")),

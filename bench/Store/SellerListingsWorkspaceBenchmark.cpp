@@ -85,8 +85,8 @@ struct ListingsWorkspaceBenchmarkWorld {
         locale::setCurrentLocale("en_US");
         fs::remove_all(folder);
         store = std::make_unique<AppStore>(
-            AppStore::Environment{.appDirectoryURL = folder,
-                                  .legacyAppDirectoryURL = std::nullopt,
+            AppStore::Environment{.appFolder = folder,
+                                  .legacyAppFolder = std::nullopt,
                                   .secureStore = std::make_shared<SingleRecordSecureValueStore>(
                                       std::make_shared<VolatileSecureValueStore>(), "benchmark"),
                                   .now = [] { return listingsWorkspaceBenchmarkNow; },

@@ -84,8 +84,8 @@ QCoreApplication& wholeApplicationEventLoop()
 
 AppStore::Environment wholeApplicationEnvironment()
 {
-    return {.appDirectoryURL = wholeApplicationFolder().appDirectory,
-            .legacyAppDirectoryURL = std::nullopt,
+    return {.appFolder = wholeApplicationFolder().appDirectory,
+            .legacyAppFolder = std::nullopt,
             .secureStore = std::make_shared<SingleRecordSecureValueStore>(std::make_shared<VolatileSecureValueStore>(),
                                                                           "benchmark"),
             .now = [] { return bench::largeWorkspaceBenchmarkBase + std::chrono::hours(24 * 30); },

@@ -226,8 +226,8 @@ void RealWindowHarness::launch()
     application();
     launchedAt_ = Clock::now();
     AppRuntimeSupport::prepareForLaunch(options_.appDirectory);
-    AppStore::Environment environment{.appDirectoryURL = options_.appDirectory,
-                                      .legacyAppDirectoryURL = options_.appDirectory.parent_path() / "Varnhollow",
+    AppStore::Environment environment{.appFolder = options_.appDirectory,
+                                      .legacyAppFolder = options_.appDirectory.parent_path() / "Varnhollow",
                                       .secureStore = std::make_shared<SingleRecordSecureValueStore>(
                                           std::make_shared<VolatileSecureValueStore>(), "benchmark"),
                                       .now = options_.now ? options_.now : std::function<Date()>(date::now),
@@ -239,7 +239,7 @@ void RealWindowHarness::launch()
     std::unique_ptr<QQmlComponent> mainViewTypes = QuendralMornexApp::startLoadingMainView(*engine_);
     app_ = std::make_unique<QuendralMornexApp>(std::move(environment), [](QuendralMornexApp& owner) {
         auto settings = std::make_shared<QSettings>(
-            QString::fromStdString(QuendralMornexApp::settingsFile(owner.store()->appDirectoryURL()).string()),
+            QString::fromStdString(QuendralMornexApp::settingsFile(owner.store()->appFolder()).string()),
             QSettings::IniFormat);
         return new AppUpdateController({.platform = AppReleasePlatform::linux,
                                         .manifestURL = std::string(closedPort) + "/manifest.json",

@@ -664,8 +664,8 @@ void ScaleQuit(benchmark::State& state)
                                      [&stored](const SavedDraftUpdateResult& answer) { stored = answer.isStored(); });
     window.waitUntil([&] { return stored && !store.drafts()->files().hasPendingSavedDraftWrites(); }, 60s);
     std::error_code ignored;
-    const double journalBytes = static_cast<double>(fs::file_size(storage.savedDraftsJournalURL(), ignored));
-    const fs::file_time_type fileBefore = lastWritten(storage.draftsFileURL);
+    const double journalBytes = static_cast<double>(fs::file_size(storage.savedDraftsJournalPath(), ignored));
+    const fs::file_time_type fileBefore = lastWritten(storage.draftsFilePath);
     double quitMs = 0;
     for (auto _ : state) {
         const double started = clockMilliseconds(CLOCK_MONOTONIC);
@@ -675,7 +675,7 @@ void ScaleQuit(benchmark::State& state)
     }
     state.counters["quit_ms"] = quitMs;
     state.counters["journal_kb_at_quit"] = journalBytes / 1e3;
-    state.counters["file_written_at_quit"] = lastWritten(storage.draftsFileURL) != fileBefore ? 1 : 0;
+    state.counters["file_written_at_quit"] = lastWritten(storage.draftsFilePath) != fileBefore ? 1 : 0;
     GoalChecks goals(state, "Scale/Quit");
     goals.check("quit_ms", quitMs, 1000);
     goals.label(stored && journalBytes > 0 ? "" : "no edit was pending in the journal");

@@ -28,16 +28,16 @@ std::optional<std::filesystem::path> userDataRoot(const EnvironmentLookup& envir
     return std::nullopt;
 }
 
-std::filesystem::path resolvedAppSupportDirectoryURL(const EnvironmentLookup& environment)
+std::filesystem::path resolvedAppSupportFolder(const EnvironmentLookup& environment)
 {
-    if (auto root = userDataRoot(environment)) return resolvedAppSupportDirectoryURL(*root);
+    if (auto root = userDataRoot(environment)) return resolvedAppSupportFolder(*root);
     std::error_code error;
     std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
     if (error || temporary.empty()) temporary = "/tmp";
-    return resolvedAppSupportDirectoryURL(temporary);
+    return resolvedAppSupportFolder(temporary);
 }
 
-std::filesystem::path resolvedAppSupportDirectoryURL(const std::filesystem::path& appSupportRoot)
+std::filesystem::path resolvedAppSupportFolder(const std::filesystem::path& appSupportRoot)
 {
     return appSupportRoot / std::string(appSupportDirectoryName);
 }

@@ -28,9 +28,9 @@ std::optional<std::filesystem::path> userDataRoot(const EnvironmentLookup& envir
 
 /// The data folder under the user's data root, or under the temporary folder
 /// when there is no such root. Builds the path only; nothing is created.
-std::filesystem::path resolvedAppSupportDirectoryURL(const EnvironmentLookup& environment = processEnvironment());
+std::filesystem::path resolvedAppSupportFolder(const EnvironmentLookup& environment = processEnvironment());
 
 /// `appSupportRoot` with the data folder's name appended, whatever the root is.
-std::filesystem::path resolvedAppSupportDirectoryURL(const std::filesystem::path& appSupportRoot);
+std::filesystem::path resolvedAppSupportFolder(const std::filesystem::path& appSupportRoot);
 
 } // namespace quendral::AppIdentity

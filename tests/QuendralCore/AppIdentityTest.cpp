@@ -26,26 +26,26 @@ TEST(AppIdentity, Names)
 
 TEST(AppIdentity, DataFolderFollowsTheXdgRule)
 {
-    using AppIdentity::resolvedAppSupportDirectoryURL;
-    EXPECT_EQ(resolvedAppSupportDirectoryURL(environment({{"XDG_DATA_HOME", "/data/u"}, {"HOME", "/home/u"}})),
+    using AppIdentity::resolvedAppSupportFolder;
+    EXPECT_EQ(resolvedAppSupportFolder(environment({{"XDG_DATA_HOME", "/data/u"}, {"HOME", "/home/u"}})),
               std::filesystem::path("/data/u/Quendral Mornex"));
-    EXPECT_EQ(resolvedAppSupportDirectoryURL(environment({{"HOME", "/home/u"}})),
+    EXPECT_EQ(resolvedAppSupportFolder(environment({{"HOME", "/home/u"}})),
               std::filesystem::path("/home/u/.local/share/Quendral Mornex"));
     // A relative or empty XDG_DATA_HOME is ignored.
-    EXPECT_EQ(resolvedAppSupportDirectoryURL(environment({{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/u"}})),
+    EXPECT_EQ(resolvedAppSupportFolder(environment({{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/u"}})),
               std::filesystem::path("/home/u/.local/share/Quendral Mornex"));
-    EXPECT_EQ(resolvedAppSupportDirectoryURL(environment({{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}})),
+    EXPECT_EQ(resolvedAppSupportFolder(environment({{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}})),
               std::filesystem::path("/home/u/.local/share/Quendral Mornex"));
 
     // No usable root: the temporary folder.
-    const auto fallback = resolvedAppSupportDirectoryURL(environment({{"HOME", "relative"}}));
+    const auto fallback = resolvedAppSupportFolder(environment({{"HOME", "relative"}}));
     EXPECT_EQ(fallback, std::filesystem::temp_directory_path() / "Quendral Mornex");
 
     // The name stays one component, space included.
-    const auto folder = resolvedAppSupportDirectoryURL(std::filesystem::path("/root of things"));
+    const auto folder = resolvedAppSupportFolder(std::filesystem::path("/root of things"));
     EXPECT_EQ(folder.filename(), "Quendral Mornex");
     EXPECT_EQ(folder.parent_path(), std::filesystem::path("/root of things"));
-    EXPECT_EQ(resolvedAppSupportDirectoryURL(std::filesystem::path("relative/root")),
+    EXPECT_EQ(resolvedAppSupportFolder(std::filesystem::path("relative/root")),
               std::filesystem::path("relative/root/Quendral Mornex"));
 }
 

@@ -366,7 +366,7 @@ std::function<AppUpdateController*(QuendralMornexApp&)> updateControllerChecking
 {
     return [manifestURL = std::move(manifestURL)](QuendralMornexApp& owner) {
         auto settings = std::make_shared<QSettings>(
-            QString::fromStdString(QuendralMornexApp::settingsFile(owner.store()->appDirectoryURL()).string()),
+            QString::fromStdString(QuendralMornexApp::settingsFile(owner.store()->appFolder()).string()),
             QSettings::IniFormat);
         return new AppUpdateController({.platform = AppReleasePlatform::linux,
                                         .manifestURL = manifestURL,

@@ -83,8 +83,8 @@ public:
     /// What the store stands on; also what a test hands the application object.
     AppStore::Environment environment()
     {
-        return {.appDirectoryURL = appDirectoryURL,
-                .legacyAppDirectoryURL = legacyAppDirectoryURL,
+        return {.appFolder = appFolder,
+                .legacyAppFolder = legacyAppFolder,
                 .secureStore = secureStore,
                 .now = [this] { return now; },
                 .addresses = addresses,
@@ -202,9 +202,9 @@ public:
 
     ScratchFolder dataFolder;
     /// The data folder the store uses; the scratch folder itself unless a test moves it.
-    std::filesystem::path appDirectoryURL = dataFolder.path();
+    std::filesystem::path appFolder = dataFolder.path();
     /// The older data folder; none unless a test sets one.
-    std::optional<std::filesystem::path> legacyAppDirectoryURL;
+    std::optional<std::filesystem::path> legacyAppFolder;
     /// Where the secure store keeps its one record, as the keyring would.
     std::shared_ptr<LockableKeyring> keyring = std::make_shared<LockableKeyring>();
     std::shared_ptr<SecureValueStore> secureStore = std::make_shared<SingleRecordSecureValueStore>(

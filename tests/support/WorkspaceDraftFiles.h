@@ -11,10 +11,10 @@ namespace quendral::test_support {
 
 inline DraftStorageCoordinator workspaceDraftFiles(const SellerWorkspaceStorageCoordinator::WorkspacePaths& paths)
 {
-    return {.draftsFileURL = paths.draftsFileURL,
-            .publishedDraftsFileURL = paths.publishedDraftsFileURL,
-            .draftImagesDirectoryURL = paths.draftImagesDirectoryURL,
-            .publishedDraftImagesDirectoryURL = paths.publishedDraftImagesDirectoryURL};
+    return {.draftsFilePath = paths.draftsFilePath,
+            .publishedDraftsFilePath = paths.publishedDraftsFilePath,
+            .draftImagesDirectoryPath = paths.draftImagesDirectoryPath,
+            .publishedDraftImagesFolder = paths.publishedDraftImagesFolder};
 }
 
 /// The published record of `draft`, listed once on production an hour after

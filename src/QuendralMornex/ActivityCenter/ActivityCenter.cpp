@@ -68,7 +68,7 @@ void ActivityCenter::openLog(const QString& operationID)
     if (!lock || !lock->logPath) return;
     const std::string path = text::trimmed(*lock->logPath);
     if (path.empty()) return;
-    if (auto refusal = PlatformWorkspace::openUploadLog(path, store_.locations().logsDirectoryURL)) {
+    if (auto refusal = PlatformWorkspace::openUploadLog(path, store_.locations().logsDirectoryPath)) {
         store_.setLastErrorMessage(*refusal);
     }
 }

@@ -177,7 +177,7 @@ void PostRunDraftEditActionBar::openUploadLog()
     const std::string trimmed = text::trimmed(*path);
     if (trimmed.empty()) return;
     // The path is the publish's own, but only a log of ours reaches the desktop.
-    if (auto refusal = PlatformWorkspace::openUploadLog(trimmed, store_.locations().logsDirectoryURL)) {
+    if (auto refusal = PlatformWorkspace::openUploadLog(trimmed, store_.locations().logsDirectoryPath)) {
         store_.setLastErrorMessage(*refusal);
     }
 }

@@ -134,7 +134,7 @@ bool PostRunDraftPhotoSource::dropFiles(const QList<QUrl>& urls, const std::vect
         if (!urls.isEmpty()) store_.setLastErrorMessage(std::string(PostRunDraftEditRules::invalidDropMessage));
         return false;
     }
-    const std::vector<std::filesystem::path> images = DroppedFileResolver::normalizedDroppedImageFileURLs(
+    const std::vector<std::filesystem::path> images = DroppedFileResolver::normalizedDroppedImageFilePaths(
         files, PostRunDraftEditRules::invalidDropMessage, store_);
     if (images.empty() || store_.runs()->isRunInProgress()) return false;
     const bool hasRoom = SavedDraftDetailPresenters::canImportPhotos(shown->images.size());

@@ -28,7 +28,7 @@ void DraftStore::deleteSavedDrafts(const std::vector<Uuid>& draftIDs)
     files_.saveSavedDraftsToDisk({
         .undo = [this, removed] { insertSavedDrafts(*removed); },
         .afterWrite =
-            [this, removed, directory = root_.backings().draftImagesDirectoryURL] {
+            [this, removed, directory = root_.backings().draftImagesDirectoryPath] {
                 std::vector<std::string> names;
                 for (const auto& [index, draft] : *removed) {
                     const std::set<std::string> referenced = DraftStorageCoordinator::referencedImageFilenames(draft);
@@ -71,7 +71,7 @@ void DraftStore::deletePublishedDrafts(const std::vector<Uuid>& recordIDs)
         root_.setLastErrorMessage("Failed to delete published listing: " + errorDescription(std::current_exception()));
         return;
     }
-    DraftStorageCoordinator::deleteStoredImages(photoNames, root_.backings().publishedDraftImagesDirectoryURL);
+    DraftStorageCoordinator::deleteStoredImages(photoNames, root_.backings().publishedDraftImagesFolder);
     root_.setLastErrorMessage(notice);
 }
 
@@ -107,9 +107,8 @@ std::vector<Uuid> DraftStore::duplicatePublishedDraftsToSavedDrafts(const std::v
 
         std::vector<SavedDraftImage> images;
         try {
-            images = DraftStorageCoordinator::copySavedDraftImages(record->images,
-                                                                   root_.backings().publishedDraftImagesDirectoryURL,
-                                                                   root_.backings().draftImagesDirectoryURL);
+            images = DraftStorageCoordinator::copySavedDraftImages(
+                record->images, root_.backings().publishedDraftImagesFolder, root_.backings().draftImagesDirectoryPath);
         } catch (...) {
             failureLines.push_back(baseTitle + ": " + errorDescription(std::current_exception()));
             continue;
@@ -161,7 +160,7 @@ std::vector<Uuid> DraftStore::duplicatePublishedDraftsToSavedDrafts(const std::v
                 }
             },
         .afterFailure =
-            [this, copiedNames, directory = root_.backings().draftImagesDirectoryURL](const std::string& error) {
+            [this, copiedNames, directory = root_.backings().draftImagesDirectoryPath](const std::string& error) {
                 DraftStorageCoordinator::deleteStoredImages(copiedNames, directory);
                 root_.setLastErrorMessage("Failed to duplicate published listings: " + error);
             },

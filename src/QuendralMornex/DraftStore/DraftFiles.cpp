@@ -159,16 +159,16 @@ struct DraftFiles::SavedDraftsWrite {
         std::optional<DraftDamagedFile> damaged;
         try {
             if (mayStop && stopAsked.load()) throw SavedDraftsWriteStoppedError("stopped before it began");
-            SellerFileReads::requireRead(readAt, storage.draftsFileURL);
+            SellerFileReads::requireRead(readAt, storage.draftsFilePath);
             encodeChangedDrafts();
-            const std::filesystem::path journalURL = storage.savedDraftsJournalURL();
+            const std::filesystem::path journalPath = storage.savedDraftsJournalPath();
             if (kind == Kind::nothing) {
                 // The changes carried cancel out: the disk holds the list already.
             } else if (kind == Kind::journal) {
                 std::vector<std::string_view> texts;
                 texts.reserve(elements.size());
                 for (const auto& element : elements) texts.emplace_back(*element.text);
-                if (beforeWrite && *beforeWrite) (*beforeWrite)(journalURL);
+                if (beforeWrite && *beforeWrite) (*beforeWrite)(journalPath);
                 journalLength = storage.appendSavedDraftsJournal(removedIDs, texts);
             } else {
                 std::vector<DraftStorageCoordinator::SavedDraftsFileElement> pieces;
@@ -182,14 +182,14 @@ struct DraftFiles::SavedDraftsWrite {
                     [&] {
                         if (unreadableReason) damaged = storage.setAsideUnreadableSavedDrafts(now, *unreadableReason);
                         // The whole file takes the journal's place only when the store read it.
-                        if (unreadJournalReason && fs::exists(fs::symlink_status(journalURL)))
-                            journalSetAside = files::setAsideDamagedFile(journalURL, now);
-                        if (beforeWrite && *beforeWrite) (*beforeWrite)(storage.draftsFileURL);
+                        if (unreadJournalReason && fs::exists(fs::symlink_status(journalPath)))
+                            journalSetAside = files::setAsideDamagedFile(journalPath, now);
+                        if (beforeWrite && *beforeWrite) (*beforeWrite)(storage.draftsFilePath);
                     },
                     [this] { return mayStop && stopAsked.load(); });
                 journalGone = wholeFile->journalGone;
                 std::error_code ignored;
-                if (!journalGone) journalLength = fs::file_size(journalURL, ignored);
+                if (!journalGone) journalLength = fs::file_size(journalPath, ignored);
             }
         } catch (const SavedDraftsFileChangedError&) {
             // Nothing was written: the drafts are encoded afresh and written again.
@@ -361,10 +361,10 @@ DraftFiles::DraftFiles(DraftStoreRoot& root, DraftFilesSource& drafts) : root_(r
 DraftStorageCoordinator DraftFiles::draftStorageCoordinator() const
 {
     const SellerWorkspaceBackings& backings = root_.backings();
-    return DraftStorageCoordinator{.draftsFileURL = backings.draftsFileURL,
-                                   .publishedDraftsFileURL = backings.publishedDraftsFileURL,
-                                   .draftImagesDirectoryURL = backings.draftImagesDirectoryURL,
-                                   .publishedDraftImagesDirectoryURL = backings.publishedDraftImagesDirectoryURL};
+    return DraftStorageCoordinator{.draftsFilePath = backings.draftsFilePath,
+                                   .publishedDraftsFilePath = backings.publishedDraftsFilePath,
+                                   .draftImagesDirectoryPath = backings.draftImagesDirectoryPath,
+                                   .publishedDraftImagesFolder = backings.publishedDraftImagesFolder};
 }
 
 void DraftFiles::setSavedDraftsJournalLimits(SavedDraftsJournalLimits limits)
@@ -563,7 +563,7 @@ void DraftFiles::SavedDraftsWriteFinishRun::takeBackUnwrittenChanges()
     for (const auto& change : unwritten) {
         if (change.afterFailure) change.afterFailure(*write.error);
     }
-    SavedDraftPhotoDeletions::shared().dropUnwritten(write.storage.draftImagesDirectoryURL);
+    SavedDraftPhotoDeletions::shared().dropUnwritten(write.storage.draftImagesDirectoryPath);
 }
 
 /// On the UI thread: what the next write chooses between the journal and the
@@ -641,7 +641,7 @@ void DraftFiles::SavedDraftsWriteFinishRun::deleteDroppedPhotos()
     for (auto& change : written) {
         if (change.undo) undos.push_back(std::move(change.undo));
     }
-    auto deletions = SavedDraftPhotoDeletions::shared().takeWritten(write.storage.draftImagesDirectoryURL,
+    auto deletions = SavedDraftPhotoDeletions::shared().takeWritten(write.storage.draftImagesDirectoryPath,
                                                                     write.lastChange, std::move(undos));
     if (!deletions->isEmpty()) {
         draftFiles.root_.jobs().start([deletions](const AsyncJobs::Context&) { deletions->runUnlessClaimed(); }, [] {},
@@ -655,7 +655,7 @@ void DraftFiles::SavedDraftsWriteFinishRun::reportSetAsideFiles()
     std::vector<std::string> setAsideNotices;
     if (write.setAside) setAsideNotices.push_back(write.setAside->message());
     if (write.journalSetAside && write.unreadJournalReason) {
-        setAsideNotices.push_back(files::unreadableFileNotice(write.storage.savedDraftsJournalURL(),
+        setAsideNotices.push_back(files::unreadableFileNotice(write.storage.savedDraftsJournalPath(),
                                                               write.journalSetAside, *write.unreadJournalReason));
     }
     if (!setAsideNotices.empty()) draftFiles.root_.setLastErrorMessage(text::join(setAsideNotices, "\n"));
@@ -723,7 +723,7 @@ void DraftFiles::noteSavedDraftsFileWrittenWhole(const FileIdentity& file,
     // A journal the store never read stays for the next whole write to set aside.
     if (onDisk.unreadJournalReason) return;
     try {
-        files::removeDurably(draftStorageCoordinator().savedDraftsJournalURL());
+        files::removeDurably(draftStorageCoordinator().savedDraftsJournalPath());
         onDisk.journalTouchedIDs.clear();
         onDisk.journalLength = 0;
         if (savedDraftsJournalTimer_) savedDraftsJournalTimer_->stop();
@@ -735,8 +735,8 @@ void DraftFiles::noteSavedDraftsFileWrittenWhole(const FileIdentity& file,
 
 void DraftFiles::takeOutSavedDraftsPublishedSinceSaved()
 {
-    if (root_.sellerFileReads().savedDrafts != root_.backings().draftsFileURL ||
-        root_.sellerFileReads().publishedDrafts != root_.backings().publishedDraftsFileURL)
+    if (root_.sellerFileReads().savedDrafts != root_.backings().draftsFilePath ||
+        root_.sellerFileReads().publishedDrafts != root_.backings().publishedDraftsFilePath)
         return;
     const std::set<Uuid> published = DraftStorageCoordinator::savedDraftsPublishedSinceSaved(drafts_.savedDrafts(),
                                                                                              drafts_.publishedDrafts());
@@ -755,7 +755,7 @@ void DraftFiles::takeOutSavedDraftsPublishedSinceSaved()
             if (!named.contains(name)) dropped.push_back(name);
         }
     }
-    SavedDraftPhotoDeletions::shared().noteChange(root_.backings().draftImagesDirectoryURL, {}, dropped);
+    SavedDraftPhotoDeletions::shared().noteChange(root_.backings().draftImagesDirectoryPath, {}, dropped);
     saveSavedDraftsToDisk(
         {.undo = [this, removed] { drafts_.insertSavedDrafts(*removed); }, .afterWrite = {}, .afterFailure = {}});
 }
@@ -817,7 +817,7 @@ bool DraftFiles::UnnamedDraftPhotosRemovalRun::namesAreKnown() const
 {
     const SellerFileReads& reads = draftFiles.root_.sellerFileReads();
     const DraftFilesSource& drafts = draftFiles.drafts_;
-    return reads.savedDrafts == storage.draftsFileURL && reads.publishedDrafts == storage.publishedDraftsFileURL &&
+    return reads.savedDrafts == storage.draftsFilePath && reads.publishedDrafts == storage.publishedDraftsFilePath &&
            !drafts.unreadableSavedDraftsReason() && !drafts.unreadablePublishedDraftsReason() &&
            !draftFiles.savedDraftsOnDisk_.unreadJournalReason && !draftFiles.savedDraftsOnDisk_.journalBroken;
 }
@@ -831,11 +831,11 @@ bool DraftFiles::UnnamedDraftPhotosRemovalRun::chooseFolders()
         std::error_code error;
         return fs::is_directory(fs::symlink_status(folder, error)) && !fs::is_empty(folder, error) && !error;
     };
-    if ((files::exists(storage.draftsFileURL) || files::exists(storage.savedDraftsJournalURL())) &&
-        holdsEntries(storage.draftImagesDirectoryURL))
-        folders.push_back(storage.draftImagesDirectoryURL);
-    if (files::exists(storage.publishedDraftsFileURL) && holdsEntries(storage.publishedDraftImagesDirectoryURL))
-        folders.push_back(storage.publishedDraftImagesDirectoryURL);
+    if ((files::exists(storage.draftsFilePath) || files::exists(storage.savedDraftsJournalPath())) &&
+        holdsEntries(storage.draftImagesDirectoryPath))
+        folders.push_back(storage.draftImagesDirectoryPath);
+    if (files::exists(storage.publishedDraftsFilePath) && holdsEntries(storage.publishedDraftImagesFolder))
+        folders.push_back(storage.publishedDraftImagesFolder);
     return !folders.empty();
 }
 
@@ -868,7 +868,7 @@ DraftFiles::UnnamedDraftPhotosRemovalRun::LookUp DraftFiles::UnnamedDraftPhotosR
 {
     const DraftFilesSource& drafts = draftFiles.drafts_;
     // Another workspace's drafts, or files that no longer read whole, say nothing of these photos.
-    if (draftFiles.draftStorageCoordinator().draftsFileURL != storage.draftsFileURL || !namesAreKnown())
+    if (draftFiles.draftStorageCoordinator().draftsFilePath != storage.draftsFilePath || !namesAreKnown())
         return LookUp::leave;
     // A list changed meanwhile may have moved a draft past the walk: it starts
     // over, and a list that never keeps still leaves its photos to the next launch.
@@ -917,14 +917,14 @@ void DraftFiles::UnnamedDraftPhotosRemovalRun::removeWhatStaysUnnamed()
 std::optional<std::string> DraftFiles::savePublishedDraftsToDisk()
 {
     const DraftStorageCoordinator storage = draftStorageCoordinator();
-    SellerFileReads::requireRead(root_.sellerFileReads().publishedDrafts, storage.publishedDraftsFileURL);
+    SellerFileReads::requireRead(root_.sellerFileReads().publishedDrafts, storage.publishedDraftsFilePath);
     std::optional<DraftDamagedFile> setAside;
     storage.savePublishedDrafts(drafts_.publishedDrafts(), [&] {
         if (const auto& reason = drafts_.unreadablePublishedDraftsReason()) {
             setAside = storage.setAsideUnreadablePublishedDrafts(root_.now(), *reason);
             drafts_.setUnreadablePublishedDraftsReason(std::nullopt);
         }
-        if (draftFileBeforeWrite_ && *draftFileBeforeWrite_) (*draftFileBeforeWrite_)(storage.publishedDraftsFileURL);
+        if (draftFileBeforeWrite_ && *draftFileBeforeWrite_) (*draftFileBeforeWrite_)(storage.publishedDraftsFilePath);
     });
     if (!setAside) return std::nullopt;
     return setAside->message();

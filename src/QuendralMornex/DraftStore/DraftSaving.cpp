@@ -151,7 +151,7 @@ DraftSaveGuardrailReport DraftStore::analyzeDraftSaveGuardrails(
     std::vector<std::string_view> draftPhotoNames;
     draftPhotoNames.reserve(savedDrafts.size());
     for (const SavedListingDraft& draft : savedDrafts) draftPhotoNames.push_back(firstPhotoName(draft.images));
-    const std::vector<std::string> draftDigests = digests.digests(root_.backings().draftImagesDirectoryURL,
+    const std::vector<std::string> draftDigests = digests.digests(root_.backings().draftImagesDirectoryPath,
                                                                   draftPhotoNames);
     DraftSaveGuardrailEntryCache& entries = *guardrailEntries();
     std::vector<DraftSaveGuardrails::Entry> drafts;
@@ -294,10 +294,10 @@ bool DraftStore::RowsAsDraftsSaveRun::takeRows()
         const std::optional<TradingShippingDetailsSnapshot> runLegacyShipping =
             root.normalizedRunSessionConfiguration(root.runs()->activeRunConfiguration()).defaultLegacyShippingDetails;
         const SellerWorkspaceBackings& backings = root.backings();
-        storage = {.draftsFileURL = backings.draftsFileURL,
-                   .publishedDraftsFileURL = backings.publishedDraftsFileURL,
-                   .draftImagesDirectoryURL = backings.draftImagesDirectoryURL,
-                   .publishedDraftImagesDirectoryURL = backings.publishedDraftImagesDirectoryURL};
+        storage = {.draftsFilePath = backings.draftsFilePath,
+                   .publishedDraftsFilePath = backings.publishedDraftsFilePath,
+                   .draftImagesDirectoryPath = backings.draftImagesDirectoryPath,
+                   .publishedDraftImagesFolder = backings.publishedDraftImagesFolder};
         imageDirectoryURL = backings.imageDirectoryURL;
         int photos = 0;
         for (const Uuid& rowID : rowIDs) {
@@ -342,7 +342,7 @@ bool DraftStore::RowsAsDraftsSaveRun::copyPhotos()
     const auto removeEveryCopy = [this] {
         for (const BuiltRow& entry : built) {
             DraftStorageCoordinator::deleteStoredImages(storedDraftPhotoNames(entry.images),
-                                                        storage.draftImagesDirectoryURL);
+                                                        storage.draftImagesDirectoryPath);
         }
         built.clear();
     };
@@ -372,7 +372,7 @@ bool DraftStore::RowsAsDraftsSaveRun::copyPhotos()
 /// once: no copy stays that no draft names.
 std::vector<SavedDraftImage> DraftStore::RowsAsDraftsSaveRun::copyRowPhotos(const std::vector<ImportedImage>& images)
 {
-    const fs::path& folder = storage.draftImagesDirectoryURL;
+    const fs::path& folder = storage.draftImagesDirectoryPath;
     const CancellationToken& cancellation = write->cancellation();
     const RowPhotoCopier& copier = drafts.rowPhotoCopier_;
     std::vector<SavedDraftImage> copies;
@@ -475,7 +475,7 @@ void DraftStore::RowsAsDraftsSaveRun::queueWrite(SavedList& list)
          // The copies go before any workspace change that waits for this write goes on.
          .afterFailure =
              [outcome, copied = list.copiedFilenames,
-              folder = storage.draftImagesDirectoryURL](const std::string& error) {
+              folder = storage.draftImagesDirectoryPath](const std::string& error) {
                  DraftStorageCoordinator::deleteStoredImages(copied, folder);
                  outcome->set_value(error);
              }});

@@ -56,7 +56,7 @@ void replaceSavedDraftContent(DraftStoreRoot& root, DraftStore& drafts, std::siz
     std::set<std::string> named = DraftStorageCoordinator::referencedImageFilenames(changed);
     std::vector<std::string> unreferenced = savedDraftUpdateUnreferencedImages(*previous, named);
     drafts.replaceSavedDraft(index, std::move(changed));
-    SavedDraftPhotoDeletions::shared().noteChange(root.backings().draftImagesDirectoryURL, named, unreferenced);
+    SavedDraftPhotoDeletions::shared().noteChange(root.backings().draftImagesDirectoryPath, named, unreferenced);
     auto shared = std::make_shared<DraftStore::SavedDraftUpdateCompletion>(std::move(completion));
     drafts.files().saveSavedDraftsToDisk({
         .undo =

@@ -167,7 +167,7 @@ SavedDraftImageWorkspaceCoordinator::Dependencies DraftWorkingCopies::savedDraft
             },
         .deleteDraftImageFiles =
             [store](const std::vector<std::string>& names) {
-                DraftStorageCoordinator::deleteStoredImages(names, store->backings().draftImagesDirectoryURL);
+                DraftStorageCoordinator::deleteStoredImages(names, store->backings().draftImagesDirectoryPath);
             },
         .setLastErrorMessage = [store](const std::string& message) { store->setLastErrorMessage(message); },
         .maxImagesPerListing = SavedDraftImageWorkspaceCoordinator::defaultMaxImagesPerListing,

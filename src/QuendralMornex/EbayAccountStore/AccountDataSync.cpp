@@ -380,7 +380,7 @@ void EbayAccountStore::cancelEbayAccountDataSync()
 std::shared_ptr<RunFileLogger> EbayAccountStore::makeEbayAccountRefreshLogger(Date startedAt,
                                                                               EbayEnvironment environment) const
 {
-    return OperationLogFiles::open(root_.locations().logsDirectoryURL,
+    return OperationLogFiles::open(root_.locations().logsDirectoryPath,
                                    OperationLogFiles::fileName("ebay-account-refresh-", environment, startedAt));
 }
 

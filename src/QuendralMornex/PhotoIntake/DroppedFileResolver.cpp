@@ -77,7 +77,7 @@ bool DroppedFileResolver::importDroppedFilesIntoPool(const QMimeData& data)
         if (!offersImageData) return false;
     }
     const ResolvedDrop resolved = resolveDroppedData(data);
-    const std::vector<std::filesystem::path> images = normalizedDroppedImageFileURLs(
+    const std::vector<std::filesystem::path> images = normalizedDroppedImageFilePaths(
         resolved.files, photoLibraryInvalidDropMessage, store_);
     if (images.empty() && resolved.files.empty()) {
         // Only web links, or image data that could not be written.
@@ -136,7 +136,7 @@ DroppedFileResolver::ResolvedDrop DroppedFileResolver::resolveDroppedData(const 
     return resolved;
 }
 
-std::vector<std::filesystem::path> DroppedFileResolver::normalizedDroppedImageFileURLs(
+std::vector<std::filesystem::path> DroppedFileResolver::normalizedDroppedImageFilePaths(
     const std::vector<std::filesystem::path>& files, std::string_view invalidDropMessage, AppStore& store)
 {
     if (files.empty()) return {};

@@ -69,7 +69,7 @@ public:
     /// by content or by (lower-cased) extension, "." and ".." resolved, each
     /// path once, order kept. Empty input gives no message; a non-empty input
     /// with no image sets the store's last error to `invalidDropMessage`.
-    static std::vector<std::filesystem::path> normalizedDroppedImageFileURLs(
+    static std::vector<std::filesystem::path> normalizedDroppedImageFilePaths(
         const std::vector<std::filesystem::path>& files, std::string_view invalidDropMessage, AppStore& store);
     static bool isImageFileURL(const std::filesystem::path& file);
     /// The copy's name: the preferred name trimmed, "/" and ":" made "-", else

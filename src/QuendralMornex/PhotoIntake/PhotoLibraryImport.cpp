@@ -130,7 +130,7 @@ void importSavedDraftImagesInBackground(AppStore& store, const std::vector<fs::p
             return kept;
         });
     };
-    const fs::path folder = store.backings().draftImagesDirectoryURL;
+    const fs::path folder = store.backings().draftImagesDirectoryPath;
     if (maxCount < 1 || fileURLs.empty()) {
         // Nothing to copy: the take still answers (with the limit's message when full).
         PendingCopies<SavedDraftImage> none({}, folder);

@@ -45,7 +45,7 @@ std::vector<SavedDraftImage> PhotoLibraryStore::importSavedDraftImages(const std
         root_,
         PhotoImportSteps::copySavedDraftImages(
             std::vector<fs::path>(fileURLs.begin(), fileURLs.begin() + static_cast<long>(taken)),
-            root_.backings().draftImagesDirectoryURL),
+            root_.backings().draftImagesDirectoryPath),
         fileURLs.size(), maxCount);
 }
 

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 /// "<file name>: <reason>"; the reason without the full path a file error starts with.
-std::string photoImportFailureLine(const fs::path& sourceFileURL, const std::exception_ptr& error)
+std::string photoImportFailureLine(const fs::path& sourceFilePath, const std::exception_ptr& error)
 {
     std::string reason = errorDescription(error);
     try {
@@ -37,7 +37,7 @@ std::string photoImportFailureLine(const fs::path& sourceFileURL, const std::exc
         if (text::startsWith(reason, prefix)) reason.erase(0, prefix.size());
     } catch (...) {
     }
-    return sourceFileURL.filename().string() + ": " + reason;
+    return sourceFilePath.filename().string() + ": " + reason;
 }
 
 template <typename Record>
@@ -202,7 +202,7 @@ std::vector<SavedDraftImage> takeIntoSavedDraft(PhotoLibraryStoreRoot& root, Cop
 {
     const std::string draftLimit = "A draft listing can include up to " +
                                    std::to_string(PhotoLibraryStore::maximumPhotosPerRow) + " photos.";
-    const fs::path& folder = root.backings().draftImagesDirectoryURL;
+    const fs::path& folder = root.backings().draftImagesDirectoryPath;
     if (maxCount < 1) {
         deleteCopiedRecords(copied.records, folder);
         root.setLastErrorMessage(draftLimit);

@@ -55,7 +55,7 @@ PublishedDraftsWorkspace::PublishedDraftsWorkspace(MainViewState& viewState, App
 bool PublishedDraftsWorkspace::ensureRecordCache(bool force)
 {
     const std::uint64_t revision = store_.drafts()->publishedDraftsRevision();
-    const std::filesystem::path& folder = store_.backings().publishedDraftImagesDirectoryURL;
+    const std::filesystem::path& folder = store_.backings().publishedDraftImagesFolder;
     const bool recordsCurrent = cachedRevision_ == revision && cachedFolder_ == folder;
     if (!force && recordsCurrent) return false;
     cachedRevision_ = revision;

@@ -88,7 +88,7 @@ void bindPayloadReadinessAndCatalogs(PublishingRoot& root, const EbayAccountStor
 }
 
 /// resolvedDraftMarketplaceID, resolvedDraftCurrencyCode,
-/// refreshedDraftCategoryEditMetadata and draftImageURL: the seller's
+/// refreshedDraftCategoryEditMetadata and draftImagePath: the seller's
 /// marketplace, the category refresh and the photo folder.
 void bindPayloadMarketplaceCategoryAndPhotos(PublishingRoot& root, const AsyncJobs::Context& context,
                                              PayloadResolverDependencies& dependencies)
@@ -112,10 +112,10 @@ void bindPayloadMarketplaceCategoryAndPhotos(PublishingRoot& root, const AsyncJo
         return self->refreshedDraftCategoryEditMetadata(context, categoryID, categoryPath, marketplaceID);
     };
     // Only a plain file name inside the draft photo folder becomes a path.
-    dependencies.draftImageURL = [self, &context](const SavedDraftImage& image) {
+    dependencies.draftImagePath = [self, &context](const SavedDraftImage& image) {
         const std::filesystem::path folder = context.onUiThread(
-            [self] { return self->backings().draftImagesDirectoryURL; });
-        return DraftCategoryFieldValueRules::draftImageURL(folder, image);
+            [self] { return self->backings().draftImagesDirectoryPath; });
+        return DraftCategoryFieldValueRules::draftImagePath(folder, image);
     };
 }
 

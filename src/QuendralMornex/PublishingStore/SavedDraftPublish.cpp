@@ -92,7 +92,7 @@ std::shared_ptr<RunFileLogger> PublishingStore::makeEbayDraftUploadLogger(Date s
     const std::string name = "ebay-draft-upload-" + std::string(rawValue(environment)) + "-" +
                              text::lowercased(draftID.uuidString().substr(0, 8)) + "-" +
                              RunSessionOperationCoordinator::runLogFilenameDateString(startedAt) + ".log";
-    return std::make_shared<RunFileLogger>(root_.locations().logsDirectoryURL / name);
+    return std::make_shared<RunFileLogger>(root_.locations().logsDirectoryPath / name);
 }
 
 void PublishingStore::startSavedDraftPublish(SavedDraftPublishRequest request, SavedDraftPublishFinished finished)
@@ -381,7 +381,7 @@ void PublishingStore::finalizePublishedDraft(const PublishedDraftFinalization& f
     // The seller workspace changed while eBay had the request, and the draft
     // is not among the drafts bound now: it is archived in the workspace it
     // was published from, on disk, and nothing is written into this one.
-    if (finalization.beganIn && finalization.beganIn->draftsFileURL != root_.backings().draftsFileURL &&
+    if (finalization.beganIn && finalization.beganIn->draftsFilePath != root_.backings().draftsFilePath &&
         !drafts_.savedDraftWithID(finalization.draftID)) {
         PublishedDraftArchiveRun run{.publishing = *this,
                                      .root = root_,
@@ -398,7 +398,8 @@ void PublishingStore::finalizePublishedDraft(const PublishedDraftFinalization& f
     // A start-up that ended early leaves the published drafts unread: read
     // them now, so that the archive adds to them instead of writing over them.
     // A file that does not read is set aside by the load.
-    if (root_.sellerFileReads().publishedDrafts != root_.backings().publishedDraftsFileURL) root_.loadPublishedDrafts();
+    if (root_.sellerFileReads().publishedDrafts != root_.backings().publishedDraftsFilePath)
+        root_.loadPublishedDrafts();
     PublishedDraftArchiveRun run{.publishing = *this,
                                  .root = root_,
                                  .finalization = finalization,
@@ -431,8 +432,8 @@ DraftStorageCoordinator::ArchiveRequest PublishingStore::PublishedDraftArchiveRu
             .result = finalization.result,
             .uploadLogPath = finalization.uploadLogFile.string(),
             .now = publishedAt,
-            .beforeSaveSavedDrafts = hooked(std::move(beforeSaveSavedDrafts), storage.draftsFileURL),
-            .beforeSavePublishedDrafts = hooked(std::move(beforeSavePublishedDrafts), storage.publishedDraftsFileURL)};
+            .beforeSaveSavedDrafts = hooked(std::move(beforeSaveSavedDrafts), storage.draftsFilePath),
+            .beforeSavePublishedDrafts = hooked(std::move(beforeSavePublishedDrafts), storage.publishedDraftsFilePath)};
 }
 
 bool PublishingStore::PublishedDraftArchiveRun::archive()
@@ -442,7 +443,7 @@ bool PublishingStore::PublishedDraftArchiveRun::archive()
         archived = storage.archivePublishedDraft(archiveRequest(
             publishing.drafts_.savedDrafts(), publishing.drafts_.publishedDrafts(),
             [&] {
-                SellerFileReads::requireRead(root.sellerFileReads().savedDrafts, storage.draftsFileURL);
+                SellerFileReads::requireRead(root.sellerFileReads().savedDrafts, storage.draftsFilePath);
                 if (const auto& reason = publishing.drafts_.unreadableSavedDraftsReason())
                     setAsideSaved = storage.setAsideUnreadableSavedDrafts(publishedAt, *reason);
             },
@@ -482,13 +483,13 @@ void PublishingStore::PublishedDraftArchiveRun::archiveIntoItsOwnWorkspace()
     }
     // The file now holds what its journal held.
     try {
-        files::removeDurably(storage.savedDraftsJournalURL());
+        files::removeDurably(storage.savedDraftsJournalPath());
     } catch (const FileError&) {
         // Left behind, it reads over the file as the same drafts, and the
         // next load sees the archived one was published.
     }
     DraftStorageCoordinator::deleteStoredImages(archived->removedSavedDraftImageFilenames,
-                                                storage.draftImagesDirectoryURL);
+                                                storage.draftImagesDirectoryPath);
     finalization.writeLine("Draft archived to published listings of the seller workspace it was published from.");
     reportPublished();
 }
@@ -507,7 +508,7 @@ void PublishingStore::PublishedDraftArchiveRun::takeArchivedLists()
     paths.erase(finalization.draftID);
     drafts.setLatestDraftUploadLogPathByDraftID(std::move(paths));
     DraftStorageCoordinator::deleteStoredImages(archived->removedSavedDraftImageFilenames,
-                                                storage.draftImagesDirectoryURL);
+                                                storage.draftImagesDirectoryPath);
     finalization.writeLine("Draft archived to published listings and removed from active drafts.");
 }
 
@@ -576,7 +577,7 @@ std::optional<Url> PublishingStore::publishedDraftPreviewImageURL(const Uuid& so
     for (const PublishedDraftRecord& record : drafts_.publishedDrafts()) {
         if (record.sourceDraftID != sourceDraftID) continue;
         if (record.images.empty()) return std::nullopt;
-        const auto file = storedImageFilePath(root_.backings().publishedDraftImagesDirectoryURL,
+        const auto file = storedImageFilePath(root_.backings().publishedDraftImagesFolder,
                                               record.images.front().storedFilename);
         return file ? std::optional<Url>(Url::fromFilePath(*file)) : std::nullopt;
     }

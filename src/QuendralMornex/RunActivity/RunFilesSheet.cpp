@@ -84,7 +84,7 @@ RunFilesSheet::~RunFilesSheet() { jobs_.close(); }
 
 std::filesystem::path RunFilesSheet::folder() const
 {
-    return kind_ == Kind::logs ? store_.locations().logsDirectoryURL : store_.locations().resultsDirectoryURL;
+    return kind_ == Kind::logs ? store_.locations().logsDirectoryPath : store_.locations().resultsDirectoryPath;
 }
 
 QString RunFilesSheet::title() const { return runFilesText(RunFilesSheetRules::texts(kind_).title); }

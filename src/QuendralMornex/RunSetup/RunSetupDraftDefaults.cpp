@@ -18,7 +18,7 @@ const RunSetupDraftDefaults::Reading& RunSetupDraftDefaults::current() const
                                                                         ? storage.workspacePaths(*workspaceID)
                                                                         : storage.pendingWorkspacePaths(environment);
 
-    Stamp stamp{.file = paths.localStateFileURL};
+    Stamp stamp{.file = paths.localStateFilePath};
     std::error_code error;
     const auto size = std::filesystem::file_size(stamp.file, error);
     if (!error) {

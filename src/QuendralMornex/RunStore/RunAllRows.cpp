@@ -286,7 +286,7 @@ void RunStore::setRunCoordinators(RunCoordinators coordinators)
 std::shared_ptr<RunFileLogger> RunStore::makeRunLogger(Date startedAt) const
 {
     try {
-        return std::make_shared<RunFileLogger>(root_.locations().logsDirectoryURL /
+        return std::make_shared<RunFileLogger>(root_.locations().logsDirectoryPath /
                                                RunSessionOperationCoordinator::runLogFileName(startedAt));
     } catch (const std::exception&) {
         rethrowIfCancelled();

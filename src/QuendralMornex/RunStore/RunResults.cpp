@@ -14,7 +14,7 @@ RunStore::RunResultsFileStoreState RunStore::runResultsFileStoreState() const
 {
     return {.queueStatusByRowID = root_.photoLibrary()->rowQueueStatusByRowID(),
             .rowNotesByRowID = root_.photoLibrary()->rowNotesByRowID(),
-            .resultsFolder = root_.locations().resultsDirectoryURL};
+            .resultsFolder = root_.locations().resultsDirectoryPath};
 }
 
 std::filesystem::path RunStore::writeRunResultsCSV(const RunResultsCSVRequest& run,
@@ -45,7 +45,7 @@ std::filesystem::path RunStore::writeRunResultsCSV(const RunResultsCSVRequest& r
 std::filesystem::path RunStore::writeFastIdentificationResultsCSV(const RunResultsCSVRequest& run,
                                                                   const RunSessionConfiguration& configuration)
 {
-    return writeFastIdentificationResultsCSV(run, configuration, root_.locations().resultsDirectoryURL);
+    return writeFastIdentificationResultsCSV(run, configuration, root_.locations().resultsDirectoryPath);
 }
 
 std::filesystem::path RunStore::writeFastIdentificationResultsCSV(const RunResultsCSVRequest& run,

@@ -20,8 +20,8 @@ RunSetupTemplateListCoordinator::Lists runSetupListsOf(const RunStore& runs)
 
 RunSetupTemplateListCoordinator::Context runSetupListContext(const RunStoreRoot& store)
 {
-    return {.templatesFileURL = store.backings().runSetupTemplatesFileURL,
-            .lastUsedFileURL = store.backings().lastRunSetupSnapshotFileURL,
+    return {.templatesFilePath = store.backings().runSetupTemplatesFilePath,
+            .lastUsedFilePath = store.backings().lastRunSetupSnapshotFilePath,
             .normalizeConfiguration =
                 [&store](const RunSessionConfiguration& configuration) {
                     return store.normalizedRunSessionConfiguration(configuration);
@@ -31,7 +31,7 @@ RunSetupTemplateListCoordinator::Context runSetupListContext(const RunStoreRoot&
             .beforeWrite =
                 [&store](const std::filesystem::path& file) {
                     const SellerFileReads& reads = store.sellerFileReads();
-                    SellerFileReads::requireRead(file == store.backings().runSetupTemplatesFileURL
+                    SellerFileReads::requireRead(file == store.backings().runSetupTemplatesFilePath
                                                      ? reads.runSetupTemplates
                                                      : reads.lastRunSetup,
                                                  file);
@@ -115,20 +115,20 @@ void RunStore::rememberLastUsedRunSetup(const RunSessionConfiguration& configura
 void RunStore::deleteAllRunLogFiles()
 {
     std::vector<std::filesystem::path> found;
-    for (const auto& file : RunUsageReportingCoordinator::listRunLogFiles(root_.locations().logsDirectoryURL)) {
+    for (const auto& file : RunUsageReportingCoordinator::listRunLogFiles(root_.locations().logsDirectoryPath)) {
         if (auto path = file.fileURL.filePath()) found.push_back(std::move(*path));
     }
-    RunUsageReportingCoordinator::deleteFiles(found, root_.locations().logsDirectoryURL,
+    RunUsageReportingCoordinator::deleteFiles(found, root_.locations().logsDirectoryPath,
                                               RunUsageReportingCoordinator::runLogsErrorDomain);
 }
 
 void RunStore::deleteAllRunResultFiles()
 {
     std::vector<std::filesystem::path> found;
-    for (const auto& file : RunUsageReportingCoordinator::listRunResultFiles(root_.locations().resultsDirectoryURL)) {
+    for (const auto& file : RunUsageReportingCoordinator::listRunResultFiles(root_.locations().resultsDirectoryPath)) {
         if (auto path = file.fileURL.filePath()) found.push_back(std::move(*path));
     }
-    RunUsageReportingCoordinator::deleteFiles(found, root_.locations().resultsDirectoryURL,
+    RunUsageReportingCoordinator::deleteFiles(found, root_.locations().resultsDirectoryPath,
                                               RunUsageReportingCoordinator::runResultsErrorDomain);
 }
 

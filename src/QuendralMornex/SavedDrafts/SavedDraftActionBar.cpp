@@ -297,7 +297,7 @@ void SavedDraftActionBar::fillBlankSpecifics()
     if (!draft || !controls_.fillEnabled) return;
     DraftFillPhotoSelectionContext context;
     context.target = DraftFillPhotoSelectionTarget::savedDraft(draft->id);
-    const std::filesystem::path& folder = store_.backings().draftImagesDirectoryURL;
+    const std::filesystem::path& folder = store_.backings().draftImagesDirectoryPath;
     for (const SavedDraftImage& image : workingCopies_.savedDraftImages(*draft)) {
         // A name the folder refuses has no file to read.
         if (auto file = storedImageFilePath(folder, image.storedFilename)) {
@@ -322,7 +322,7 @@ void SavedDraftActionBar::openUploadLog()
     const std::string trimmed = text::trimmed(logPath->second);
     if (trimmed.empty()) return;
     // The path was read from the drafts file: only a log of ours reaches the desktop.
-    if (auto refusal = PlatformWorkspace::openUploadLog(trimmed, store_.locations().logsDirectoryURL)) {
+    if (auto refusal = PlatformWorkspace::openUploadLog(trimmed, store_.locations().logsDirectoryPath)) {
         store_.setLastErrorMessage(*refusal);
     }
 }

@@ -66,7 +66,7 @@ std::optional<std::vector<SavedDraftImage>> SavedDraftPhotoSource::photos() cons
     return detail_.liveImages();
 }
 
-std::filesystem::path SavedDraftPhotoSource::photoFolder() const { return store_.backings().draftImagesDirectoryURL; }
+std::filesystem::path SavedDraftPhotoSource::photoFolder() const { return store_.backings().draftImagesDirectoryPath; }
 
 std::optional<Uuid> SavedDraftPhotoSource::chosenPreviewID() const
 {
@@ -123,7 +123,7 @@ bool SavedDraftPhotoSource::dropFiles(const QList<QUrl>&, const std::vector<std:
 {
     const std::optional<Uuid> draftID = detail_.editorDraftID();
     if (!draftID) return false;
-    const std::vector<std::filesystem::path> images = DroppedFileResolver::normalizedDroppedImageFileURLs(
+    const std::vector<std::filesystem::path> images = DroppedFileResolver::normalizedDroppedImageFilePaths(
         files, savedDraftInvalidDropMessage, store_);
     if (images.empty()) return false;
     // A full draft still takes the drop: the working copy refuses it with the limit's message.

@@ -119,7 +119,7 @@ bool SavedDraftsWorkspace::areAllSavedDraftsSelectedForBulkEditing() const
 
 const std::filesystem::path& SavedDraftsWorkspace::draftImagesFolder() const
 {
-    return store_.backings().draftImagesDirectoryURL;
+    return store_.backings().draftImagesDirectoryPath;
 }
 
 std::uint64_t SavedDraftsWorkspace::savedDraftRevision(const Uuid& id) const

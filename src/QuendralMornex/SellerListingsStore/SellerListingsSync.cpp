@@ -365,7 +365,7 @@ void SellerListingsStore::cancelEbaySellerListingsSync()
 std::shared_ptr<RunFileLogger> SellerListingsStore::makeEbaySellerListingsSyncLogger(Date startedAt,
                                                                                      EbayEnvironment environment) const
 {
-    return OperationLogFiles::open(root_.locations().logsDirectoryURL,
+    return OperationLogFiles::open(root_.locations().logsDirectoryPath,
                                    OperationLogFiles::fileName("ebay-listings-sync-", environment, startedAt));
 }
 

@@ -199,12 +199,12 @@ void ContentView::wireDraftWorkflowController()
     // Upload logs reach the desktop only from the logs folder.
     wiring.openPath = [this](const std::filesystem::path& path) {
         const std::optional<std::filesystem::path> checked = openableLogsPath(path,
-                                                                              store_.locations().logsDirectoryURL);
+                                                                              store_.locations().logsDirectoryPath);
         return checked && PlatformWorkspace::open(Url::fromFilePath(*checked));
     };
     wiring.revealPath = [this](const std::filesystem::path& path) {
         const std::optional<std::filesystem::path> checked = openableLogsPath(path,
-                                                                              store_.locations().logsDirectoryURL);
+                                                                              store_.locations().logsDirectoryPath);
         if (checked) PlatformWorkspace::reveal(Url::fromFilePath(*checked));
     };
 }
@@ -282,9 +282,9 @@ bool ContentView::discardAssets(const Url& folder)
     }
     const SellerWorkspaceBackings& backings = store_.backings();
     const std::array<std::filesystem::path, 3> roots = {
-        backings.ebayActiveListingEditImagesDirectoryURL,
-        backings.ebayActiveListingEditProductionImagesDirectoryURL,
-        backings.ebayActiveListingEditSandboxImagesDirectoryURL,
+        backings.ebayActiveListingEditImagesFolder,
+        backings.ebayActiveListingEditProductionImagesFolder,
+        backings.ebayActiveListingEditSandboxImagesFolder,
     };
     const std::optional<std::filesystem::path> resolved = files::resolvedFolderInside(*path, roots);
     if (!resolved) {

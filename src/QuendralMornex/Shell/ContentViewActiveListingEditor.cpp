@@ -59,7 +59,7 @@ SellerActiveListingEditorHost& ContentView::makeActiveListingEditor()
             },
         .openLog =
             [this](const std::string& path) {
-                return PlatformWorkspace::openUploadLog(path, store_.locations().logsDirectoryURL);
+                return PlatformWorkspace::openUploadLog(path, store_.locations().logsDirectoryPath);
             },
     };
     activeListingEditor_ = std::make_unique<ActiveListingEditor>(viewState_, store_, std::move(wiring), this);

@@ -41,8 +41,8 @@ AppStore::Environment QuendralMornexApp::liveStoreEnvironment(std::filesystem::p
 {
     // The older data folder lies beside the data folder, under the same root.
     std::filesystem::path legacyDataFolder = dataFolder.parent_path() / "Varnhollow";
-    return {.appDirectoryURL = std::move(dataFolder),
-            .legacyAppDirectoryURL = std::move(legacyDataFolder),
+    return {.appFolder = std::move(dataFolder),
+            .legacyAppFolder = std::move(legacyDataFolder),
             .secureStore = DefaultQuendralMornexSecureStoreHolder::shared(),
             .now = date::now,
             .addresses = AppServiceAddresses::fromBuildSettings()};
@@ -62,8 +62,8 @@ AppUpdateController* QuendralMornexApp::makeDefaultUpdateController()
     // At most one manifest's worth of bytes is read from the update site.
     CurlHttpClient::Options options;
     options.maximumResponseBytes = AppUpdateController::maximumManifestBytes;
-    auto settings = std::make_shared<QSettings>(
-        QString::fromStdString(settingsFile(store()->appDirectoryURL()).string()), QSettings::IniFormat);
+    auto settings = std::make_shared<QSettings>(QString::fromStdString(settingsFile(store()->appFolder()).string()),
+                                                QSettings::IniFormat);
     return new AppUpdateController({.platform = AppReleasePlatform::linux,
                                     .manifestURL = AppUpdateController::defaultManifestURL(),
                                     .installedRelease = AppUpdateController::currentInstalledRelease(),
@@ -147,7 +147,7 @@ int QuendralMornexApp::exec(int argc, char** argv)
     LinuxAppRuntimeSupport::configurePlatformTheme();
     auto application = std::make_unique<QGuiApplication>(argc, argv);
 
-    const std::filesystem::path dataFolder = AppIdentity::resolvedAppSupportDirectoryURL();
+    const std::filesystem::path dataFolder = AppIdentity::resolvedAppSupportFolder();
     AppRuntimeSupport::prepareForLaunch(dataFolder);
     LinuxAppRuntimeSupport::configureControlsStyle();
 

@@ -72,7 +72,7 @@ void readingTheKeyring(const Steps& steps)
 AppStore::AppStore(Environment environment, QObject* parent)
     : QObject(parent),
       environment_(std::move(environment)),
-      dataFolderLock_(DataFolderLock::acquire(environment_.appDirectoryURL)),
+      dataFolderLock_(DataFolderLock::acquire(environment_.appFolder)),
       photoLibrary_(new PhotoLibraryStore(*this, this)),
       runs_(new RunStore(*this, this)),
       drafts_(new DraftStore(*this, this)),
@@ -82,16 +82,16 @@ AppStore::AppStore(Environment environment, QObject* parent)
       jobs_(std::make_unique<AsyncJobs>()),
       sellerWorkspaceWrites_(std::make_unique<SellerWorkspaceWrites>())
 {
-    locations_ = AppStoreLocations::make(environment_.appDirectoryURL,
-                                         environment_.legacyAppDirectoryURL.value_or(environment_.appDirectoryURL));
+    locations_ = AppStoreLocations::make(environment_.appFolder,
+                                         environment_.legacyAppFolder.value_or(environment_.appFolder));
     programmedAdditionalKeyNames_ = ProfileSecretsStore::defaultProgrammedAdditionalKeyNames();
     profileSecretsStore_ = std::make_unique<ProfileSecretsStore>(
         environment_.secureStore, nullptr, ProfileSecretsStore::defaultSecureStoreKey, programmedAdditionalKeyNames_);
     ebayOAuthSessionStore_ = std::make_unique<EbayOAuthSessionStore>(environment_.secureStore);
-    runUsageReportWrites_ = std::make_unique<RunUsageReportWrites>(locations_.runUsageReportsFileURL,
+    runUsageReportWrites_ = std::make_unique<RunUsageReportWrites>(locations_.runUsageReportsFilePath,
                                                                    [this] { return now(); });
     sellerWorkspaceStorageCoordinator_ = std::make_unique<SellerWorkspaceStorageCoordinator>(
-        locations_.sellerWorkspacesDirectoryURL,
+        locations_.sellerWorkspacesDirectoryPath,
         [this](const SellerWorkspaceDamagedFile& damaged) { noteSellerFileProblem(damaged.message()); },
         environment_.now);
     backings_ = SellerWorkspaceBackings::singleFolder(locations_);
@@ -119,7 +119,7 @@ void AppStore::prepareStorage()
 {
     const SellerFileProblemsGathering gathering(*this);
     try {
-        migrateLegacyStorageIfNeeded(locations_.legacyAppDirectoryURL, locations_.appDirectoryURL);
+        migrateLegacyStorageIfNeeded(locations_.legacyAppFolder, locations_.appFolder);
         ensureStorageDirectories();
         ensureDefaultRunContextFiles();
         resetTransientSessionState(std::nullopt);
@@ -145,7 +145,7 @@ void AppStore::prepareStorage()
         drafts_->files().removeUnnamedDraftPhotos();
         // Whole writes a kill cut short left their temporaries behind (as large
         // as the file they were to replace); with the folder held, none is anyone's.
-        jobs_->start([folder = locations_.appDirectoryURL](
+        jobs_->start([folder = locations_.appFolder](
                          const AsyncJobs::Context&) { files::removeLeftoverTemporariesUnder(folder); },
                      [] {}, [](std::exception_ptr) {});
         // The files above decode with the allocator's own growing thresholds,
@@ -215,7 +215,7 @@ void AppStore::setSellerWorkspaceNotice(std::optional<std::string> notice)
 {
     if (notice == sellerWorkspaceNotice_) return;
     // Cleared once the seller has seen it: what a start-up kept of it goes too.
-    if (!notice) SellerWorkspaceNoticeFile::remove(locations_.sellerWorkspacesDirectoryURL);
+    if (!notice) SellerWorkspaceNoticeFile::remove(locations_.sellerWorkspacesDirectoryPath);
     sellerWorkspaceNotice_ = std::move(notice);
     emit sellerWorkspaceNoticeChanged();
 }
@@ -254,40 +254,37 @@ void AppStore::setSellerWorkspacesByEnvironment(
 EbaySnapshotStore AppStore::ebaySnapshotStore() const
 {
     const SellerWorkspaceBackings& b = backings_;
-    return EbaySnapshotStore(
-        {.accountDataFileURL = b.ebayAccountDataProductionURL,
-         .shippingServiceCatalogFileURL = b.ebayShippingServiceCatalogProductionURL,
-         .sellerListingsFileURL = b.ebaySellerListingsProductionURL,
-         .sellerListingImagesDirectoryURL = b.ebaySellerListingProductionImagesDirectoryURL,
-         .activeListingEditImagesDirectoryURL = b.ebayActiveListingEditProductionImagesDirectoryURL},
-        {.accountDataFileURL = b.ebayAccountDataSandboxURL,
-         .shippingServiceCatalogFileURL = b.ebayShippingServiceCatalogSandboxURL,
-         .sellerListingsFileURL = b.ebaySellerListingsSandboxURL,
-         .sellerListingImagesDirectoryURL = b.ebaySellerListingSandboxImagesDirectoryURL,
-         .activeListingEditImagesDirectoryURL = b.ebayActiveListingEditSandboxImagesDirectoryURL});
+    return EbaySnapshotStore({.accountDataFilePath = b.ebayAccountDataProductionPath,
+                              .shippingServiceCatalogFilePath = b.ebayShippingServiceCatalogProductionPath,
+                              .sellerListingsFilePath = b.ebaySellerListingsProductionPath,
+                              .sellerListingImagesFolder = b.ebaySellerListingProductionImagesFolder,
+                              .activeListingEditImagesFolder = b.ebayActiveListingEditProductionImagesFolder},
+                             {.accountDataFilePath = b.ebayAccountDataSandboxPath,
+                              .shippingServiceCatalogFilePath = b.ebayShippingServiceCatalogSandboxPath,
+                              .sellerListingsFilePath = b.ebaySellerListingsSandboxPath,
+                              .sellerListingImagesFolder = b.ebaySellerListingSandboxImagesFolder,
+                              .activeListingEditImagesFolder = b.ebayActiveListingEditSandboxImagesFolder});
 }
 
 // --- Start-up storage preparation ----------------------------------------------------
 
-void AppStore::migrateLegacyStorageIfNeeded(const fs::path& legacyAppDirectoryURL, const fs::path& appDirectoryURL)
+void AppStore::migrateLegacyStorageIfNeeded(const fs::path& legacyAppFolder, const fs::path& appFolder)
 {
-    if (legacyAppDirectoryURL.string() == appDirectoryURL.string()) return;
-    if (!fs::exists(fs::symlink_status(legacyAppDirectoryURL))) return;
-    if (fs::exists(fs::symlink_status(appDirectoryURL))) return;
-    fs::rename(legacyAppDirectoryURL, appDirectoryURL);
+    if (legacyAppFolder.string() == appFolder.string()) return;
+    if (!fs::exists(fs::symlink_status(legacyAppFolder))) return;
+    if (fs::exists(fs::symlink_status(appFolder))) return;
+    fs::rename(legacyAppFolder, appFolder);
 }
 
 void AppStore::ensureStorageDirectories() const
 {
     const AppStoreLocations& l = locations_;
     for (const fs::path* folder :
-         {&l.appDirectoryURL, &l.legacyImageDirectoryURL, &l.contextDirectoryURL, &l.logsDirectoryURL,
-          &l.resultsDirectoryURL, &l.legacyDraftsDirectoryURL, &l.legacyDraftImagesDirectoryURL,
-          &l.legacyPublishedDraftImagesDirectoryURL, &l.metadataDirectoryURL,
-          &l.legacyEbaySellerListingImagesDirectoryURL, &l.legacyEbaySellerListingProductionImagesDirectoryURL,
-          &l.legacyEbaySellerListingSandboxImagesDirectoryURL, &l.legacyEbayActiveListingEditImagesDirectoryURL,
-          &l.legacyEbayActiveListingEditProductionImagesDirectoryURL,
-          &l.legacyEbayActiveListingEditSandboxImagesDirectoryURL}) {
+         {&l.appFolder, &l.legacyImageFolder, &l.contextFolder, &l.logsDirectoryPath, &l.resultsDirectoryPath,
+          &l.legacyDraftsFolder, &l.legacyDraftImagesFolder, &l.legacyPublishedDraftImagesFolder, &l.metadataFolder,
+          &l.legacyEbaySellerListingImagesFolder, &l.legacyEbaySellerListingProductionImagesFolder,
+          &l.legacyEbaySellerListingSandboxImagesFolder, &l.legacyEbayActiveListingEditImagesFolder,
+          &l.legacyEbayActiveListingEditProductionImagesFolder, &l.legacyEbayActiveListingEditSandboxImagesFolder}) {
         files::createDirectories(*folder);
     }
     sellerWorkspaceStorageCoordinator_->ensureBaseDirectories();
@@ -336,10 +333,10 @@ void AppStore::resetTransientSessionState(std::optional<RunPresetID> activePrese
     sellerListings_->setEbaySellerListingsSyncStatusMessage(std::nullopt);
     sellerListings_->setIsEbaySellerListingsSyncCancellationRequested(false);
 
-    if (fs::exists(fs::symlink_status(locations_.stateURL))) fs::remove(locations_.stateURL);
+    if (fs::exists(fs::symlink_status(locations_.statePath))) fs::remove(locations_.statePath);
     clearDirectoryContents(backings_.imageDirectoryURL);
-    clearDirectoryContents(backings_.ebayActiveListingEditProductionImagesDirectoryURL);
-    clearDirectoryContents(backings_.ebayActiveListingEditSandboxImagesDirectoryURL);
+    clearDirectoryContents(backings_.ebayActiveListingEditProductionImagesFolder);
+    clearDirectoryContents(backings_.ebayActiveListingEditSandboxImagesFolder);
 }
 
 void AppStore::resetWorkspace(std::optional<RunPresetID> preserving)
@@ -365,18 +362,18 @@ void AppStore::loadProfile()
 {
     std::optional<UserProfile> decoded;
     unreadableProfileReason_.reset();
-    if (fs::exists(fs::symlink_status(locations_.profileURL))) {
+    if (fs::exists(fs::symlink_status(locations_.profilePath))) {
         try {
-            const std::string text = files::readTextFile(locations_.profileURL);
+            const std::string text = files::readTextFile(locations_.profilePath);
             decoded = parseJson(text).get<UserProfile>();
         } catch (...) {
             // Kept beside itself; the store goes on with the default profile,
             // the stored secrets laid over it, as when there is no file.
-            unreadableProfileReason_ = setAsideUnreadableSellerFile(locations_.profileURL,
+            unreadableProfileReason_ = setAsideUnreadableSellerFile(locations_.profilePath,
                                                                     errorDescription(std::current_exception()));
         }
     }
-    sellerFileReads_.profile = locations_.profileURL;
+    sellerFileReads_.profile = locations_.profilePath;
     profileCameFromFile_ = decoded.has_value();
 
     if (!decoded) {
@@ -421,7 +418,7 @@ RunSessionConfiguration AppStore::normalizedRunSessionConfiguration(const RunSes
 
 void AppStore::loadRunSetupTemplates()
 {
-    const fs::path file = backings_.runSetupTemplatesFileURL;
+    const fs::path file = backings_.runSetupTemplatesFilePath;
     try {
         runs_->setRunSetupTemplates(
             RunSetupStorageCoordinator::loadTemplates(file, [this](const RunSessionConfiguration& configuration) {
@@ -438,7 +435,7 @@ void AppStore::loadRunSetupTemplates()
 
 void AppStore::loadLastUsedRunSetupSnapshots()
 {
-    const fs::path file = backings_.lastRunSetupSnapshotFileURL;
+    const fs::path file = backings_.lastRunSetupSnapshotFilePath;
     try {
         runs_->setLastUsedRunSetupSnapshotsByPresetID(RunSetupStorageCoordinator::loadLastUsedSnapshots(
             file, [this](const RunSessionConfiguration& configuration) {
@@ -454,9 +451,9 @@ void AppStore::loadLastUsedRunSetupSnapshots()
 
 void AppStore::loadSavedDrafts()
 {
-    const fs::path file = backings_.draftsFileURL;
+    const fs::path file = backings_.draftsFilePath;
     const DraftStorageCoordinator storage = drafts_->files().draftStorageCoordinator();
-    const fs::path journal = storage.savedDraftsJournalURL();
+    const fs::path journal = storage.savedDraftsJournalPath();
     DraftStorageCoordinator::EncodedSavedDrafts loaded;
     try {
         loaded = storage.loadEncodedSavedDrafts();
@@ -548,7 +545,7 @@ void AppStore::loadSavedDrafts()
 
 void AppStore::loadPublishedDrafts()
 {
-    const fs::path file = backings_.publishedDraftsFileURL;
+    const fs::path file = backings_.publishedDraftsFilePath;
     std::vector<PublishedDraftRecord> records;
     try {
         records = drafts_->files().draftStorageCoordinator().loadPublishedDrafts();
@@ -606,7 +603,7 @@ void AppStore::readRunUsageReports(RunUsageReportsLoad& load) const
 {
     try {
         load.loaded = runUsageReportWrites_->replace([&] {
-            const fs::path& file = locations_.runUsageReportsFileURL;
+            const fs::path& file = locations_.runUsageReportsFilePath;
             std::vector<RunUsageReport> reports;
             try {
                 RunUsageReportingCoordinator::SettledUsageReports settled =
@@ -659,7 +656,7 @@ void AppStore::startCountingRunUsageReports()
         [this, counted](const AsyncJobs::Context&) {
             try {
                 counted->reports = RunUsageReportingCoordinator::countRunUsageReports(
-                    locations_.runUsageReportsFileURL);
+                    locations_.runUsageReportsFilePath);
             } catch (...) {
                 counted->failed = true;
             }
@@ -740,7 +737,7 @@ void AppStore::showRunUsageReports(std::shared_ptr<const std::vector<RunUsageRep
 
 std::vector<RunUsageReport> AppStore::backfilledRunUsageReportsIfNeeded(std::vector<RunUsageReport> reports) const
 {
-    const fs::path logs = locations_.logsDirectoryURL;
+    const fs::path logs = locations_.logsDirectoryPath;
     const bool changed = RunUsageCacheBackfill::backfillCacheTokens(reports, [&logs](const RunUsageReport& report) {
         return RunUsageCacheBackfill::readRunLogText(logs /
                                                      RunSessionOperationCoordinator::runLogFileName(report.startedAt));
@@ -751,7 +748,7 @@ std::vector<RunUsageReport> AppStore::backfilledRunUsageReportsIfNeeded(std::vec
 
 void AppStore::persistRunUsageReports(const std::vector<RunUsageReport>& reports) const
 {
-    RunUsageReportingCoordinator::writeRunUsageReports(reports, locations_.runUsageReportsFileURL);
+    RunUsageReportingCoordinator::writeRunUsageReports(reports, locations_.runUsageReportsFilePath);
 }
 
 // --- Profile and workspace state --------------------------------------------------------
@@ -760,15 +757,15 @@ void AppStore::saveProfileToDisk() { saveProfileToDisk(profile_); }
 
 void AppStore::saveProfileToDisk(const UserProfile& profile)
 {
-    SellerFileReads::requireRead(sellerFileReads_.profile, locations_.profileURL);
+    SellerFileReads::requireRead(sellerFileReads_.profile, locations_.profilePath);
     const std::string text = prettySorted(Json(profile));
-    if (unreadableProfileReason_ && fs::exists(fs::symlink_status(locations_.profileURL))) {
+    if (unreadableProfileReason_ && fs::exists(fs::symlink_status(locations_.profilePath))) {
         // The file on disk never reached the store: keep it before replacing it.
-        const fs::path keptAs = files::setAsideDamagedFile(locations_.profileURL, now());
-        setLastErrorMessage(files::unreadableFileNotice(locations_.profileURL, keptAs, *unreadableProfileReason_));
+        const fs::path keptAs = files::setAsideDamagedFile(locations_.profilePath, now());
+        setLastErrorMessage(files::unreadableFileNotice(locations_.profilePath, keptAs, *unreadableProfileReason_));
     }
     unreadableProfileReason_.reset();
-    files::writeAtomically(locations_.profileURL, text);
+    files::writeAtomically(locations_.profilePath, text);
 }
 
 void AppStore::refreshProfileWorkspaceMirrors()

@@ -234,10 +234,10 @@ public:
     /// clock and the build's addresses; tests pass scratch folders, an
     /// in-memory store, their own clock and loopback fakes.
     struct Environment {
-        std::filesystem::path appDirectoryURL;
+        std::filesystem::path appFolder;
         /// The older data folder ("Varnhollow"), moved into place at start-up
         /// when the data folder does not exist yet. None: nothing to move.
-        std::optional<std::filesystem::path> legacyAppDirectoryURL;
+        std::optional<std::filesystem::path> legacyAppFolder;
         std::shared_ptr<SecureValueStore> secureStore;
         std::function<Date()> now;
         AppServiceAddresses addresses;
@@ -319,7 +319,7 @@ public:
 
     // --- What the store stands on -------------------------------------------------
 
-    const std::filesystem::path& appDirectoryURL() const { return locations_.appDirectoryURL; }
+    const std::filesystem::path& appFolder() const { return locations_.appFolder; }
     const std::shared_ptr<SecureValueStore>& secureStore() const { return environment_.secureStore; }
     Date now() const override { return environment_.now(); }
     const AppServiceAddresses& addresses() const { return environment_.addresses; }
@@ -748,8 +748,8 @@ public:
     // --- Start-up steps, in the order start-up runs them (AppStore.cpp) -----------
 
     /// Moves the older data folder into place when only it exists.
-    static void migrateLegacyStorageIfNeeded(const std::filesystem::path& legacyAppDirectoryURL,
-                                             const std::filesystem::path& appDirectoryURL);
+    static void migrateLegacyStorageIfNeeded(const std::filesystem::path& legacyAppFolder,
+                                             const std::filesystem::path& appFolder);
     void ensureStorageDirectories() const;
     /// Resets the in-memory session and empties the photo library folder and
     /// both environments' live listing edit folders; deletes "state.json".
@@ -829,7 +829,7 @@ public:
     /// workspaces of the pending owner join the seller's, for the backings to show.
     void takePendingRunWorkspacesInto(const SellerWorkspaceID& workspaceID);
     /// Removes the folder when present and creates it again, empty.
-    static void clearDirectoryContents(const std::filesystem::path& directoryURL);
+    static void clearDirectoryContents(const std::filesystem::path& directoryPath);
 
     /// The known workspaces of the environment the profile works in (sandbox
     /// resolves to production), in list order.

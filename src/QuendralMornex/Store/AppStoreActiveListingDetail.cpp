@@ -132,7 +132,7 @@ Detail::Dependencies AppStore::ebayActiveListingDetailCoordinatorDependencies(co
     };
     dependencies.makeEditDirectory = [this, &context](EbayEnvironment environment, const Uuid& sessionID) {
         return context.onUiThread(
-            [&] { return ebaySnapshotStore().transientActiveListingEditDirectoryURL(environment, sessionID); });
+            [&] { return ebaySnapshotStore().transientActiveListingEditFolder(environment, sessionID); });
     };
     dependencies.maxImagesPerListing = Detail::defaultMaxImagesPerListing;
     dependencies.createDirectory = [](const std::filesystem::path& folder) { files::createDirectories(folder); };

@@ -11,7 +11,7 @@ std::shared_ptr<RunFileLogger> AppStore::makeEbayActiveListingLogger(Date starte
                                                                      const std::string& listingID,
                                                                      const std::string& actionToken) const
 {
-    return OperationLogFiles::open(locations_.logsDirectoryURL,
+    return OperationLogFiles::open(locations_.logsDirectoryPath,
                                    ActiveListingLogFiles::fileName(actionToken, environment, listingID, startedAt));
 }
 

@@ -176,7 +176,7 @@ FastIdentificationWorkflowCoordinator::Dependencies AppStore::fastIdentification
                 configuration.categorySuggestionsEnabled = request.categorySuggestionsEnabled;
                 // Written here on the worker: the window never waits on the disk.
                 std::filesystem::path folder;
-                context.onUiThread([&] { folder = locations().resultsDirectoryURL; });
+                context.onUiThread([&] { folder = locations().resultsDirectoryPath; });
                 return RunStore::writeFastIdentificationResultsCSV({.runStartedAt = request.runStartedAt,
                                                                     .rowSnapshot = rowSnapshot,
                                                                     .rowRunResultsByRowID = results,

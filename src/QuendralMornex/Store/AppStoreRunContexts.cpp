@@ -29,14 +29,14 @@ std::optional<std::filesystem::path> shippedContextResources()
 
 void AppStore::ensureDefaultRunContextFiles()
 {
-    RunContextFilesCoordinator::ensureDefaultRunContextFiles(locations_.contextDirectoryURL, shippedContextResources());
+    RunContextFilesCoordinator::ensureDefaultRunContextFiles(locations_.contextFolder, shippedContextResources());
 }
 
 void AppStore::refreshRunContexts()
 {
     std::vector<RunContextDefinition> contexts;
     try {
-        contexts = RunContextFilesCoordinator::scanRunContexts(locations_.contextDirectoryURL);
+        contexts = RunContextFilesCoordinator::scanRunContexts(locations_.contextFolder);
     } catch (...) {
         runs_->setRunContexts({});
         runs_->setSelectedRunContextID({});

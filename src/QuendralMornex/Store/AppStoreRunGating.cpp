@@ -69,13 +69,13 @@ AppStore::EbayCategoryStorageURLs AppStore::ebayCategoryStorageURLs(
         id = EbayMarketplace::defaultMarketplace().id;
     }
     const EbayMarketplace marketplace = EbayMarketplace::resolve(id);
-    const std::filesystem::path& metadata = locations_.metadataDirectoryURL;
+    const std::filesystem::path& metadata = locations_.metadataFolder;
     if (marketplace == EbayMarketplace::unitedStates()) {
-        return {.hierarchy = locations_.ebayCategoryHierarchyURL,
-                .hierarchyMetadata = locations_.ebayCategoryHierarchyMetadataURL,
-                .fieldCatalog = locations_.ebayCategoryFieldCatalogURL,
-                .fieldCatalogMetadata = locations_.ebayCategoryFieldCatalogMetadataURL,
-                .policyCatalog = locations_.ebayCategoryPolicyCatalogURL,
+        return {.hierarchy = locations_.ebayCategoryHierarchyPath,
+                .hierarchyMetadata = locations_.ebayCategoryHierarchyMetadataPath,
+                .fieldCatalog = locations_.ebayCategoryFieldCatalogPath,
+                .fieldCatalogMetadata = locations_.ebayCategoryFieldCatalogMetadataPath,
+                .policyCatalog = locations_.ebayCategoryPolicyCatalogPath,
                 .policyCoverage = metadata / "ebay-us-category-policy-coverage.json"};
     }
     const std::string prefix = marketplace.storageComponent();

@@ -75,22 +75,21 @@ void reloadWorkspaceRecords(AppStore& store)
 SellerWorkspaceLegacyLocations legacyLocationsOf(const AppStoreLocations& l)
 {
     return SellerWorkspaceLegacyLocations{
-        .draftsFileURL = l.legacyDraftsFileURL,
-        .publishedDraftsFileURL = l.legacyPublishedDraftsFileURL,
-        .draftImagesDirectoryURL = l.legacyDraftImagesDirectoryURL,
-        .publishedDraftImagesDirectoryURL = l.legacyPublishedDraftImagesDirectoryURL,
-        .runSetupTemplatesFileURL = l.legacyRunSetupTemplatesFileURL,
-        .lastRunSetupSnapshotFileURL = l.legacyLastRunSetupSnapshotFileURL,
-        .imageDirectoryURL = l.legacyImageDirectoryURL,
-        .production = {.accountDataFileURL = l.legacyEbayAccountDataProductionURL,
-                       .sellerListingsFileURL = l.legacyEbaySellerListingsProductionURL,
-                       .sellerListingImagesDirectoryURL = l.legacyEbaySellerListingProductionImagesDirectoryURL,
-                       .activeListingEditImagesDirectoryURL =
-                           l.legacyEbayActiveListingEditProductionImagesDirectoryURL},
-        .sandbox = {.accountDataFileURL = l.legacyEbayAccountDataSandboxURL,
-                    .sellerListingsFileURL = l.legacyEbaySellerListingsSandboxURL,
-                    .sellerListingImagesDirectoryURL = l.legacyEbaySellerListingSandboxImagesDirectoryURL,
-                    .activeListingEditImagesDirectoryURL = l.legacyEbayActiveListingEditSandboxImagesDirectoryURL},
+        .draftsFilePath = l.legacyDraftsFilePath,
+        .publishedDraftsFilePath = l.legacyPublishedDraftsFilePath,
+        .draftImagesDirectoryPath = l.legacyDraftImagesFolder,
+        .publishedDraftImagesFolder = l.legacyPublishedDraftImagesFolder,
+        .runSetupTemplatesFilePath = l.legacyRunSetupTemplatesFilePath,
+        .lastRunSetupSnapshotFilePath = l.legacyLastRunSetupSnapshotFilePath,
+        .imageDirectoryURL = l.legacyImageFolder,
+        .production = {.accountDataFilePath = l.legacyEbayAccountDataProductionPath,
+                       .sellerListingsFilePath = l.legacyEbaySellerListingsProductionPath,
+                       .sellerListingImagesFolder = l.legacyEbaySellerListingProductionImagesFolder,
+                       .activeListingEditImagesFolder = l.legacyEbayActiveListingEditProductionImagesFolder},
+        .sandbox = {.accountDataFilePath = l.legacyEbayAccountDataSandboxPath,
+                    .sellerListingsFilePath = l.legacyEbaySellerListingsSandboxPath,
+                    .sellerListingImagesFolder = l.legacyEbaySellerListingSandboxImagesFolder,
+                    .activeListingEditImagesFolder = l.legacyEbayActiveListingEditSandboxImagesFolder},
     };
 }
 
@@ -115,7 +114,7 @@ std::string draftsMissingPhotos(const AppStore& store, const std::set<Uuid>& dra
         if (!draftIDs.contains(draft.id)) continue;
         std::vector<std::string> missing;
         for (const SavedDraftImage& image : draft.images) {
-            if (!readableStoredImageFile(store.backings().draftImagesDirectoryURL, image.storedFilename))
+            if (!readableStoredImageFile(store.backings().draftImagesDirectoryPath, image.storedFilename))
                 missing.push_back(image.originalFilename);
         }
         parts.push_back("\"" + DraftSnapshotRules::displayTitleForDraft(draft) + "\" lacks " +
@@ -203,11 +202,18 @@ void tellAttachedPendingWorkspaceNotices(
     store.setSellerWorkspaceNotice(std::move(told));
 }
 
+// Which of a drafts file and its journal are on disk, compared before and
+// after a sign-in's attach to tell whether it moved them.
+std::pair<bool, bool> draftFilesOnDisk(const DraftStorageCoordinator& drafts)
+{
+    return {files::exists(drafts.draftsFilePath), files::exists(drafts.savedDraftsJournalPath())};
+}
+
 // Drafts count as held while either their file or its journal is on disk.
 bool holdsDrafts(const std::filesystem::path& draftsFile)
 {
     return files::exists(draftsFile) ||
-           files::exists(DraftStorageCoordinator{.draftsFileURL = draftsFile}.savedDraftsJournalURL());
+           files::exists(DraftStorageCoordinator{.draftsFilePath = draftsFile}.savedDraftsJournalPath());
 }
 
 } // namespace
@@ -231,7 +237,7 @@ void AppStore::migrateSellerWorkspaceStorageIfNeeded()
         if (profile != profile_) setProfile(std::move(profile));
         throw;
     }
-    sellerFileReads_.registry = sellerWorkspaceStorageCoordinator_->registryFileURL();
+    sellerFileReads_.registry = sellerWorkspaceStorageCoordinator_->registryFilePath();
     if (!profileCameFromFile_) {
         // A lost or damaged profile forgot which workspace was in use; the
         // seller's most recent one keeps their drafts in sight.
@@ -244,7 +250,7 @@ void AppStore::migrateSellerWorkspaceStorageIfNeeded()
     }
     if (profile != profile_) setProfile(std::move(profile));
     const std::string kept = SellerWorkspaceStorageMigrationCoordinator::keptCopiesNotice(result.keptCopies,
-                                                                                          locations_.appDirectoryURL);
+                                                                                          locations_.appFolder);
     if (!kept.empty()) noteSellerFileProblem(kept);
     sellerWorkspaceRegistry_ = std::move(result.registry);
     refreshSellerWorkspacesByEnvironment();
@@ -263,7 +269,7 @@ void AppStore::rebuildSellerWorkspaceBackings()
     // journal goes into its file before the store lets it go; drafts whose
     // folder moved or went are no longer read anywhere, and only the writes
     // still under way are waited for (they went into that folder before it moved).
-    drafts_->files().flushSavedDraftWrites(sellerFileReads_.savedDrafts == backings_.draftsFileURL
+    drafts_->files().flushSavedDraftWrites(sellerFileReads_.savedDrafts == backings_.draftsFilePath
                                                ? DraftFiles::SavedDraftsFlush::wholeFile
                                                : DraftFiles::SavedDraftsFlush::journal);
     const SellerWorkspaceStorageCoordinator& storage = *sellerWorkspaceStorageCoordinator_;
@@ -273,7 +279,7 @@ void AppStore::rebuildSellerWorkspaceBackings()
         if (const auto& id = profile_.activeSellerWorkspaceID(environment)) named.push_back(*id);
     }
     sellerWorkspaceRegistry_ = storage.loadRegistry(named);
-    sellerFileReads_.registry = storage.registryFileURL();
+    sellerFileReads_.registry = storage.registryFilePath();
     refreshSellerWorkspacesByEnvironment();
     const auto bound = SellerWorkspaceListCoordinator::binding(profile_, sellerWorkspaceRegistry_, storage);
     storage.ensureDirectories(bound.production);
@@ -282,34 +288,34 @@ void AppStore::rebuildSellerWorkspaceBackings()
     const auto& production = bound.production;
     const auto& sandbox = bound.sandbox;
     backings_ = {
-        .imageDirectoryURL = active.transientImageDirectoryURL,
-        .draftsDirectoryURL = active.draftsDirectoryURL,
-        .draftImagesDirectoryURL = active.draftImagesDirectoryURL,
-        .publishedDraftImagesDirectoryURL = active.publishedDraftImagesDirectoryURL,
-        .draftsFileURL = active.draftsFileURL,
-        .publishedDraftsFileURL = active.publishedDraftsFileURL,
-        .runSetupTemplatesFileURL = active.runSetupTemplatesFileURL,
-        .lastRunSetupSnapshotFileURL = active.lastRunSetupSnapshotFileURL,
-        .ebaySellerListingImagesDirectoryURL = active.sellerListingImagesDirectoryURL,
-        .ebayActiveListingEditImagesDirectoryURL = active.activeListingEditImagesDirectoryURL,
-        .ebayAccountDataProductionURL = production.accountDataFileURL,
-        .ebayAccountDataSandboxURL = sandbox.accountDataFileURL,
-        .ebayShippingServiceCatalogProductionURL = production.shippingServiceCatalogFileURL,
-        .ebayShippingServiceCatalogSandboxURL = sandbox.shippingServiceCatalogFileURL,
-        .ebaySellerListingsProductionURL = production.sellerListingsFileURL,
-        .ebaySellerListingsSandboxURL = sandbox.sellerListingsFileURL,
-        .ebaySellerListingProductionImagesDirectoryURL = production.sellerListingImagesDirectoryURL,
-        .ebaySellerListingSandboxImagesDirectoryURL = sandbox.sellerListingImagesDirectoryURL,
-        .ebayActiveListingEditProductionImagesDirectoryURL = production.activeListingEditImagesDirectoryURL,
-        .ebayActiveListingEditSandboxImagesDirectoryURL = sandbox.activeListingEditImagesDirectoryURL,
+        .imageDirectoryURL = active.transientImageFolder,
+        .draftsFolder = active.draftsFolder,
+        .draftImagesDirectoryPath = active.draftImagesDirectoryPath,
+        .publishedDraftImagesFolder = active.publishedDraftImagesFolder,
+        .draftsFilePath = active.draftsFilePath,
+        .publishedDraftsFilePath = active.publishedDraftsFilePath,
+        .runSetupTemplatesFilePath = active.runSetupTemplatesFilePath,
+        .lastRunSetupSnapshotFilePath = active.lastRunSetupSnapshotFilePath,
+        .ebaySellerListingImagesFolder = active.sellerListingImagesFolder,
+        .ebayActiveListingEditImagesFolder = active.activeListingEditImagesFolder,
+        .ebayAccountDataProductionPath = production.accountDataFilePath,
+        .ebayAccountDataSandboxPath = sandbox.accountDataFilePath,
+        .ebayShippingServiceCatalogProductionPath = production.shippingServiceCatalogFilePath,
+        .ebayShippingServiceCatalogSandboxPath = sandbox.shippingServiceCatalogFilePath,
+        .ebaySellerListingsProductionPath = production.sellerListingsFilePath,
+        .ebaySellerListingsSandboxPath = sandbox.sellerListingsFilePath,
+        .ebaySellerListingProductionImagesFolder = production.sellerListingImagesFolder,
+        .ebaySellerListingSandboxImagesFolder = sandbox.sellerListingImagesFolder,
+        .ebayActiveListingEditProductionImagesFolder = production.activeListingEditImagesFolder,
+        .ebayActiveListingEditSandboxImagesFolder = sandbox.activeListingEditImagesFolder,
     };
     switchWorkflowWorkspaceOwnerIfNeeded(bound.ownerKey);
     refreshProfileWorkspaceMirrors();
 }
 
-void AppStore::clearDirectoryContents(const std::filesystem::path& directoryURL)
+void AppStore::clearDirectoryContents(const std::filesystem::path& directoryPath)
 {
-    SellerWorkspaceStorageMigrationCoordinator::clearDirectoryContents(directoryURL);
+    SellerWorkspaceStorageMigrationCoordinator::clearDirectoryContents(directoryPath);
 }
 
 // --- The workspace list -------------------------------------------------------------------
@@ -430,22 +436,20 @@ void AppStore::activateResolvedSellerWorkspace(const SellerWorkspaceSummary& sum
     // drafts for the next seller who signs in.
     std::optional<SellerFileReads> keptReads;
     const DraftStorageCoordinator boundDrafts = drafts_->files().draftStorageCoordinator();
-    const auto heldDraftFiles = [&boundDrafts] {
-        return std::pair(files::exists(boundDrafts.draftsFileURL), files::exists(boundDrafts.savedDraftsJournalURL()));
-    };
+    const auto heldDraftFiles = [&boundDrafts] { return draftFilesOnDisk(boundDrafts); };
     // So does the file of another seller bound now, into which the attach
     // returns the pending copies of that seller's drafts.
     const SellerWorkspaceStorageCoordinator::WorkspacePaths pending = storage.pendingWorkspacePaths(environment);
-    const bool pendingHoldsDrafts = holdsDrafts(pending.draftsFileURL);
+    const bool pendingHoldsDrafts = holdsDrafts(pending.draftsFilePath);
     const bool attachMayWriteBoundDrafts = environment == profile_.effectiveEbayEnvironment() && pendingHoldsDrafts &&
-                                           boundDrafts.draftsFileURL != storage.workspacePaths(id).draftsFileURL;
-    if (boundDrafts.draftsFileURL == pending.draftsFileURL || attachMayWriteBoundDrafts) {
+                                           boundDrafts.draftsFilePath != storage.workspacePaths(id).draftsFilePath;
+    if (boundDrafts.draftsFilePath == pending.draftsFilePath || attachMayWriteBoundDrafts) {
         drafts_->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
         keptReads = letBoundWorkspaceFilesGo();
     }
     const auto draftFilesBefore = heldDraftFiles();
     // Noted before anything moves: a start-up after a crash inside finishes the move and tells what it did.
-    const bool movesPendingFiles = files::isDirectory(pending.rootDirectoryURL);
+    const bool movesPendingFiles = files::isDirectory(pending.rootFolder);
     if (movesPendingFiles) storage.noteActivationUnderWay(summary);
     // The sign-in is the registry's and the profile's, the session moved with
     // it, before anything moves into the seller's folder: the note a crash
@@ -509,7 +513,7 @@ void AppStore::finishInterruptedSellerWorkspaceActivations()
     const SellerWorkspaceStorageCoordinator& storage = *sellerWorkspaceStorageCoordinator_;
     // What an earlier start-up told is told until the seller has seen it.
     if (const std::optional<std::string> kept = SellerWorkspaceNoticeFile::read(
-            locations_.sellerWorkspacesDirectoryURL))
+            locations_.sellerWorkspacesDirectoryPath))
         setSellerWorkspaceNotice(mergedWarning(sellerWorkspaceNotice(), *kept));
     for (const EbayEnvironment environment : allEbayEnvironments) {
         const std::optional<SellerWorkspaceStorageCoordinator::ActivationNote> note = storage.activationUnderWay(
@@ -536,7 +540,7 @@ void AppStore::finishInterruptedSellerWorkspaceActivations()
         // The window is not up yet: the sentence outlasts the note until the seller has seen it.
         if (const std::optional<std::string>& told = sellerWorkspaceNotice()) {
             try {
-                SellerWorkspaceNoticeFile::write(locations_.sellerWorkspacesDirectoryURL, *told);
+                SellerWorkspaceNoticeFile::write(locations_.sellerWorkspacesDirectoryPath, *told);
             } catch (...) {
                 // The note stays: the next start-up finishes and tells again.
                 continue;
@@ -576,7 +580,7 @@ void AppStore::deleteSellerWorkspace(SellerWorkspaceID workspaceID)
     }
     const SellerFileProblemsGathering gathering(*this);
     finishDraftSavesBeforeWorkspaceChange();
-    if (backings_.draftsFileURL == sellerWorkspaceStorageCoordinator_->workspacePaths(workspaceID).draftsFileURL) {
+    if (backings_.draftsFilePath == sellerWorkspaceStorageCoordinator_->workspacePaths(workspaceID).draftsFilePath) {
         // Edits still waiting go into the workspace they were made in, and
         // nothing is written into it once its folder is gone: a whole write
         // there would bring its deleted drafts back at the next sign-in.
@@ -617,7 +621,7 @@ void AppStore::commitSellerWorkspaceChange(SellerWorkspaceRegistry registry)
 void AppStore::saveSellerWorkspaceChange(SellerWorkspaceRegistry registry)
 {
     // A registry never read holds nothing of the file's: saving it would drop every workspace the file lists.
-    SellerFileReads::requireRead(sellerFileReads_.registry, sellerWorkspaceStorageCoordinator_->registryFileURL());
+    SellerFileReads::requireRead(sellerFileReads_.registry, sellerWorkspaceStorageCoordinator_->registryFilePath());
     sellerWorkspaceRegistry_ = std::move(registry);
     refreshSellerWorkspacesByEnvironment();
     sellerWorkspaceStorageCoordinator_->saveRegistry(sellerWorkspaceRegistry_);
@@ -673,7 +677,7 @@ void AppStore::eraseAllLocalAppDataForFactoryReset()
     finishLoadingRunUsageReports();
     // Nor a usage report write: one waiting writes onto the empty list after.
     const RunUsageReportWrites::Written cleared = runUsageReportWrites_->replace([this] {
-        SellerWorkspaceStorageMigrationCoordinator::clearAllAppDirectoryContents(locations_.appDirectoryURL);
+        SellerWorkspaceStorageMigrationCoordinator::clearAllAppDirectoryContents(locations_.appFolder);
         return std::vector<RunUsageReport>{};
     });
     profileSecretsStore_->clear();

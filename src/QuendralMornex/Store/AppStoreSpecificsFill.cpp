@@ -45,7 +45,7 @@ std::vector<Url> AppStore::savedDraftPhotoFileURLs(const std::vector<SavedDraftI
 {
     std::vector<Url> urls;
     for (const SavedDraftImage& image : images) {
-        if (auto url = storedPhotoFileURL(backings_.draftImagesDirectoryURL, image.storedFilename)) {
+        if (auto url = storedPhotoFileURL(backings_.draftImagesDirectoryPath, image.storedFilename)) {
             urls.push_back(std::move(*url));
         }
     }

@@ -16,7 +16,7 @@ struct RunUsageReportWrites::Queued {
 };
 
 RunUsageReportWrites::RunUsageReportWrites(std::filesystem::path fileURL, std::function<Date()> now)
-    : fileURL_(std::move(fileURL)),
+    : filePath_(std::move(fileURL)),
       now_(std::move(now)),
       current_{std::make_shared<const std::vector<RunUsageReport>>(), 0}
 {
@@ -54,7 +54,7 @@ void RunUsageReportWrites::writeQueued(std::unique_lock<std::mutex>& lock, const
         // instead of being set aside as unread. One that does not read is set
         // aside by the write.
         const RunUsageReportingCoordinator::UsageReportsFile file{
-            .fileURL = fileURL_, .logFailure = logFailure, .now = now_, .journalFoldLength = journalFoldLength_};
+            .fileURL = filePath_, .logFailure = logFailure, .now = now_, .journalFoldLength = journalFoldLength_};
         std::vector<RunUsageReport> unread;
         if (base->empty()) {
             try {

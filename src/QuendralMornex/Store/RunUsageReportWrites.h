@@ -67,7 +67,7 @@ private:
     /// Called with the lock held and no write running; returns with it held.
     void writeQueued(std::unique_lock<std::mutex>& lock, const RunLogLineWriter& logFailure);
 
-    const std::filesystem::path fileURL_;
+    const std::filesystem::path filePath_;
     const std::function<Date()> now_;
     std::function<void(std::size_t)> beforeWrite_;
     std::optional<std::uintmax_t> journalFoldLength_;

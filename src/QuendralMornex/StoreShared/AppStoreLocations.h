@@ -10,48 +10,47 @@ namespace quendral {
 
 struct AppStoreLocations {
     /// The data folder and the older data folder that start-up moves into its place.
-    std::filesystem::path appDirectoryURL;
-    std::filesystem::path legacyAppDirectoryURL;
+    std::filesystem::path appFolder;
+    std::filesystem::path legacyAppFolder;
 
-    std::filesystem::path sellerWorkspacesDirectoryURL;
-    std::filesystem::path contextDirectoryURL;
-    std::filesystem::path logsDirectoryURL;
-    std::filesystem::path resultsDirectoryURL;
-    std::filesystem::path metadataDirectoryURL;
-    std::filesystem::path runUsageReportsFileURL;
-    std::filesystem::path stateURL;
-    std::filesystem::path profileURL;
-    std::filesystem::path ebayCategoryHierarchyURL;
-    std::filesystem::path ebayCategoryHierarchyMetadataURL;
-    std::filesystem::path ebayCategoryFieldCatalogURL;
-    std::filesystem::path ebayCategoryFieldCatalogMetadataURL;
-    std::filesystem::path ebayCategoryPolicyCatalogURL;
+    std::filesystem::path sellerWorkspacesDirectoryPath;
+    std::filesystem::path contextFolder;
+    std::filesystem::path logsDirectoryPath;
+    std::filesystem::path resultsDirectoryPath;
+    std::filesystem::path metadataFolder;
+    std::filesystem::path runUsageReportsFilePath;
+    std::filesystem::path statePath;
+    std::filesystem::path profilePath;
+    std::filesystem::path ebayCategoryHierarchyPath;
+    std::filesystem::path ebayCategoryHierarchyMetadataPath;
+    std::filesystem::path ebayCategoryFieldCatalogPath;
+    std::filesystem::path ebayCategoryFieldCatalogMetadataPath;
+    std::filesystem::path ebayCategoryPolicyCatalogPath;
 
     // The single-folder layout, read by the start-up migrations.
-    std::filesystem::path legacyImageDirectoryURL;
-    std::filesystem::path legacyDraftsDirectoryURL;
-    std::filesystem::path legacyDraftImagesDirectoryURL;
-    std::filesystem::path legacyPublishedDraftImagesDirectoryURL;
-    std::filesystem::path legacyDraftsFileURL;
-    std::filesystem::path legacyPublishedDraftsFileURL;
-    std::filesystem::path legacyRunSetupTemplatesFileURL;
-    std::filesystem::path legacyLastRunSetupSnapshotFileURL;
-    std::filesystem::path legacyEbaySellerListingImagesDirectoryURL;
-    std::filesystem::path legacyEbaySellerListingProductionImagesDirectoryURL;
-    std::filesystem::path legacyEbaySellerListingSandboxImagesDirectoryURL;
-    std::filesystem::path legacyEbayActiveListingEditImagesDirectoryURL;
-    std::filesystem::path legacyEbayActiveListingEditProductionImagesDirectoryURL;
-    std::filesystem::path legacyEbayActiveListingEditSandboxImagesDirectoryURL;
-    std::filesystem::path legacyEbayAccountDataProductionURL;
-    std::filesystem::path legacyEbayAccountDataSandboxURL;
-    std::filesystem::path legacyEbayShippingServiceCatalogProductionURL;
-    std::filesystem::path legacyEbayShippingServiceCatalogSandboxURL;
-    std::filesystem::path legacyEbaySellerListingsProductionURL;
-    std::filesystem::path legacyEbaySellerListingsSandboxURL;
+    std::filesystem::path legacyImageFolder;
+    std::filesystem::path legacyDraftsFolder;
+    std::filesystem::path legacyDraftImagesFolder;
+    std::filesystem::path legacyPublishedDraftImagesFolder;
+    std::filesystem::path legacyDraftsFilePath;
+    std::filesystem::path legacyPublishedDraftsFilePath;
+    std::filesystem::path legacyRunSetupTemplatesFilePath;
+    std::filesystem::path legacyLastRunSetupSnapshotFilePath;
+    std::filesystem::path legacyEbaySellerListingImagesFolder;
+    std::filesystem::path legacyEbaySellerListingProductionImagesFolder;
+    std::filesystem::path legacyEbaySellerListingSandboxImagesFolder;
+    std::filesystem::path legacyEbayActiveListingEditImagesFolder;
+    std::filesystem::path legacyEbayActiveListingEditProductionImagesFolder;
+    std::filesystem::path legacyEbayActiveListingEditSandboxImagesFolder;
+    std::filesystem::path legacyEbayAccountDataProductionPath;
+    std::filesystem::path legacyEbayAccountDataSandboxPath;
+    std::filesystem::path legacyEbayShippingServiceCatalogProductionPath;
+    std::filesystem::path legacyEbayShippingServiceCatalogSandboxPath;
+    std::filesystem::path legacyEbaySellerListingsProductionPath;
+    std::filesystem::path legacyEbaySellerListingsSandboxPath;
 
     /// Paths only; touches no file.
-    static AppStoreLocations make(const std::filesystem::path& appDirectoryURL,
-                                  const std::filesystem::path& legacyAppDirectoryURL);
+    static AppStoreLocations make(const std::filesystem::path& appFolder, const std::filesystem::path& legacyAppFolder);
 
     friend bool operator==(const AppStoreLocations&, const AppStoreLocations&) = default;
 };
@@ -61,25 +60,25 @@ struct AppStoreLocations {
 /// workspace; the per-environment ones follow their own environment's.
 struct SellerWorkspaceBackings {
     std::filesystem::path imageDirectoryURL;
-    std::filesystem::path draftsDirectoryURL;
-    std::filesystem::path draftImagesDirectoryURL;
-    std::filesystem::path publishedDraftImagesDirectoryURL;
-    std::filesystem::path draftsFileURL;
-    std::filesystem::path publishedDraftsFileURL;
-    std::filesystem::path runSetupTemplatesFileURL;
-    std::filesystem::path lastRunSetupSnapshotFileURL;
-    std::filesystem::path ebaySellerListingImagesDirectoryURL;
-    std::filesystem::path ebayActiveListingEditImagesDirectoryURL;
-    std::filesystem::path ebayAccountDataProductionURL;
-    std::filesystem::path ebayAccountDataSandboxURL;
-    std::filesystem::path ebayShippingServiceCatalogProductionURL;
-    std::filesystem::path ebayShippingServiceCatalogSandboxURL;
-    std::filesystem::path ebaySellerListingsProductionURL;
-    std::filesystem::path ebaySellerListingsSandboxURL;
-    std::filesystem::path ebaySellerListingProductionImagesDirectoryURL;
-    std::filesystem::path ebaySellerListingSandboxImagesDirectoryURL;
-    std::filesystem::path ebayActiveListingEditProductionImagesDirectoryURL;
-    std::filesystem::path ebayActiveListingEditSandboxImagesDirectoryURL;
+    std::filesystem::path draftsFolder;
+    std::filesystem::path draftImagesDirectoryPath;
+    std::filesystem::path publishedDraftImagesFolder;
+    std::filesystem::path draftsFilePath;
+    std::filesystem::path publishedDraftsFilePath;
+    std::filesystem::path runSetupTemplatesFilePath;
+    std::filesystem::path lastRunSetupSnapshotFilePath;
+    std::filesystem::path ebaySellerListingImagesFolder;
+    std::filesystem::path ebayActiveListingEditImagesFolder;
+    std::filesystem::path ebayAccountDataProductionPath;
+    std::filesystem::path ebayAccountDataSandboxPath;
+    std::filesystem::path ebayShippingServiceCatalogProductionPath;
+    std::filesystem::path ebayShippingServiceCatalogSandboxPath;
+    std::filesystem::path ebaySellerListingsProductionPath;
+    std::filesystem::path ebaySellerListingsSandboxPath;
+    std::filesystem::path ebaySellerListingProductionImagesFolder;
+    std::filesystem::path ebaySellerListingSandboxImagesFolder;
+    std::filesystem::path ebayActiveListingEditProductionImagesFolder;
+    std::filesystem::path ebayActiveListingEditSandboxImagesFolder;
 
     /// Each backing at its single-folder counterpart.
     static SellerWorkspaceBackings singleFolder(const AppStoreLocations& locations);

@@ -179,7 +179,7 @@ DataFolderLock::~DataFolderLock()
     ::close(descriptor_);
 }
 
-fs::path DataFolderLock::lockFileURL(const fs::path& dataFolder)
+fs::path DataFolderLock::lockFilePath(const fs::path& dataFolder)
 {
     const fs::path folder = dataFolder.has_filename() ? dataFolder : dataFolder.parent_path();
     return folder.parent_path() / (folder.filename().string() + ".lock");
@@ -190,7 +190,7 @@ std::shared_ptr<const DataFolderLock> DataFolderLock::acquire(const fs::path& da
     static std::mutex mutex;
     static std::map<fs::path, std::weak_ptr<const DataFolderLock>> held;
     const std::lock_guard guard(mutex);
-    const fs::path named = lockFileURL(dataFolder);
+    const fs::path named = lockFilePath(dataFolder);
     // The folders above are resolved, so that every store of this process on
     // one folder finds the same lock; the lock file's own name never is.
     std::error_code ignored;

@@ -42,7 +42,7 @@ public:
     /// DataFolderInUseError while another living process holds it, and
     /// DataFolderUnavailableError where no lock can be taken at all.
     static std::shared_ptr<const DataFolderLock> acquire(const std::filesystem::path& dataFolder);
-    static std::filesystem::path lockFileURL(const std::filesystem::path& dataFolder);
+    static std::filesystem::path lockFilePath(const std::filesystem::path& dataFolder);
 
     /// Holds the lock taken on `descriptor`, the open lock file at `file`.
     DataFolderLock(int descriptor, std::filesystem::path file);

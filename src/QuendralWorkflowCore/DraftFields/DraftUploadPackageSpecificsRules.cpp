@@ -102,8 +102,8 @@ std::string resolvedDraftUploadSKU(const ListingEditorSnapshot& snapshot)
     return text::graphemePrefix(text::trimmed(snapshot.sku), skuLimit);
 }
 
-std::optional<std::filesystem::path> draftImageURL(const std::filesystem::path& draftImagesFolder,
-                                                   const SavedDraftImage& image)
+std::optional<std::filesystem::path> draftImagePath(const std::filesystem::path& draftImagesFolder,
+                                                    const SavedDraftImage& image)
 {
     // The stored name comes from the drafts file, which may be damaged or
     // edited by hand: only one plain file name inside the folder is a photo.

@@ -78,8 +78,8 @@ std::string resolvedDraftUploadSKU(const ListingEditorSnapshot& snapshot);
 
 /// The photo's file inside the draft images folder; nothing when its stored
 /// name is not one plain file name, which the upload counts as a missing photo.
-std::optional<std::filesystem::path> draftImageURL(const std::filesystem::path& draftImagesFolder,
-                                                   const SavedDraftImage& image);
+std::optional<std::filesystem::path> draftImagePath(const std::filesystem::path& draftImagesFolder,
+                                                    const SavedDraftImage& image);
 
 } // namespace DraftCategoryFieldValueRules
 } // namespace quendral

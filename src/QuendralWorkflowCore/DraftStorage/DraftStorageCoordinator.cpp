@@ -354,10 +354,10 @@ bool savedDraftCreatedLater(const SavedListingDraft& a, const SavedListingDraft&
 /// out), and drafts the file lacks go before the file's, in the order the
 /// journal first names them.
 DraftStorageCoordinator::SavedDraftsJournalState replaySavedDraftsJournal(
-    const fs::path& journalURL, std::vector<SavedListingDraft>& drafts, std::vector<std::string>* encoded,
+    const fs::path& journalPath, std::vector<SavedListingDraft>& drafts, std::vector<std::string>* encoded,
     std::vector<std::optional<SavedDraftFilePlace>>* places = nullptr)
 {
-    SavedDraftsJournal::Reading reading = SavedDraftsJournal::read(journalURL);
+    SavedDraftsJournal::Reading reading = SavedDraftsJournal::read(journalPath);
     DraftStorageCoordinator::SavedDraftsJournalState state{.length = reading.length,
                                                            .touchedDraftIDs = {},
                                                            .damage = std::move(reading.damage),
@@ -422,10 +422,10 @@ DraftStorageCoordinator::SavedDraftsJournalState replaySavedDraftsJournal(
 /// After a whole write of the saved drafts: the journal's changes are in the
 /// file now. True when no journal is left; one that cannot be removed still
 /// reads over the file as the same drafts.
-bool removeSupersededSavedDraftsJournal(const fs::path& journalURL)
+bool removeSupersededSavedDraftsJournal(const fs::path& journalPath)
 {
     try {
-        files::removeDurably(journalURL);
+        files::removeDurably(journalPath);
         return true;
     } catch (const FileError&) {
         return false;
@@ -434,15 +434,15 @@ bool removeSupersededSavedDraftsJournal(const fs::path& journalURL)
 
 } // namespace
 
-fs::path DraftStorageCoordinator::savedDraftsJournalURL() const
+fs::path DraftStorageCoordinator::savedDraftsJournalPath() const
 {
-    return SavedDraftsJournal::pathBeside(draftsFileURL);
+    return SavedDraftsJournal::pathBeside(draftsFilePath);
 }
 
 std::vector<SavedListingDraft> DraftStorageCoordinator::loadSavedDrafts() const
 {
-    auto drafts = readDraftFileRecords<SavedListingDraft>(draftsFileURL);
-    replaySavedDraftsJournal(savedDraftsJournalURL(), drafts, nullptr);
+    auto drafts = readDraftFileRecords<SavedListingDraft>(draftsFilePath);
+    replaySavedDraftsJournal(savedDraftsJournalPath(), drafts, nullptr);
     std::stable_sort(drafts.begin(), drafts.end(), savedDraftCreatedLater);
     return drafts;
 }
@@ -453,8 +453,8 @@ DraftStorageCoordinator::EncodedSavedDrafts DraftStorageCoordinator::loadEncoded
     std::vector<std::optional<SavedDraftFilePlace>> places;
     EncodedSavedDrafts loaded;
     std::vector<SavedListingDraft> drafts = readDraftFileRecords<SavedListingDraft>(
-        draftsFileURL, {.texts = &encoded, .places = &places, .file = &loaded.file});
-    SavedDraftsJournalState journal = replaySavedDraftsJournal(savedDraftsJournalURL(), drafts, &encoded, &places);
+        draftsFilePath, {.texts = &encoded, .places = &places, .file = &loaded.file});
+    SavedDraftsJournalState journal = replaySavedDraftsJournal(savedDraftsJournalPath(), drafts, &encoded, &places);
     std::vector<std::size_t> order(drafts.size());
     for (std::size_t index = 0; index < order.size(); ++index) order[index] = index;
     std::stable_sort(order.begin(), order.end(),
@@ -473,7 +473,7 @@ DraftStorageCoordinator::EncodedSavedDrafts DraftStorageCoordinator::loadEncoded
 
 std::vector<PublishedDraftRecord> DraftStorageCoordinator::loadPublishedDrafts() const
 {
-    auto records = readDraftFileRecords<PublishedDraftRecord>(publishedDraftsFileURL);
+    auto records = readDraftFileRecords<PublishedDraftRecord>(publishedDraftsFilePath);
     std::stable_sort(records.begin(), records.end(), [](const PublishedDraftRecord& a, const PublishedDraftRecord& b) {
         return a.lastPublishedAt > b.lastPublishedAt;
     });
@@ -486,8 +486,8 @@ std::vector<PublishedDraftRecord> DraftStorageCoordinator::loadPublishedDrafts()
 bool DraftStorageCoordinator::saveSavedDrafts(const std::vector<SavedListingDraft>& drafts,
                                               const BeforeWrite& beforeWrite) const
 {
-    writeDraftFile(draftsFileURL, drafts, beforeWrite);
-    return removeSupersededSavedDraftsJournal(savedDraftsJournalURL());
+    writeDraftFile(draftsFilePath, drafts, beforeWrite);
+    return removeSupersededSavedDraftsJournal(savedDraftsJournalPath());
 }
 
 std::string DraftStorageCoordinator::encodedSavedDraftFileElement(const SavedListingDraft& draft)
@@ -505,8 +505,8 @@ bool DraftStorageCoordinator::saveEncodedSavedDrafts(const std::vector<std::stri
                                                      const BeforeWrite& beforeWrite) const
 {
     if (beforeWrite) beforeWrite();
-    writeEncodedDraftFile(draftsFileURL, elements);
-    return removeSupersededSavedDraftsJournal(savedDraftsJournalURL());
+    writeEncodedDraftFile(draftsFilePath, elements);
+    return removeSupersededSavedDraftsJournal(savedDraftsJournalPath());
 }
 
 DraftStorageCoordinator::SavedDraftsFileWritten DraftStorageCoordinator::saveSavedDraftsFile(
@@ -515,16 +515,16 @@ DraftStorageCoordinator::SavedDraftsFileWritten DraftStorageCoordinator::saveSav
 {
     const auto stopIfAsked = [&] {
         if (stopAsked && stopAsked())
-            throw SavedDraftsWriteStoppedError(draftsFileURL.filename().string() + " was not written: asked to stop");
+            throw SavedDraftsWriteStoppedError(draftsFilePath.filename().string() + " was not written: asked to stop");
     };
     // Opened before anything is done, the file read from is the one replaced,
     // whatever takes its name meanwhile.
     std::optional<files::FileAtPlaces> source;
     if (std::ranges::any_of(elements,
                             [](const SavedDraftsFileElement& element) { return element.place.has_value(); })) {
-        source = files::FileAtPlaces::open(draftsFileURL);
+        source = files::FileAtPlaces::open(draftsFilePath);
         if (!source || !placesIn || source->identity() != *placesIn) {
-            throw SavedDraftsFileChangedError(draftsFileURL.filename().string() +
+            throw SavedDraftsFileChangedError(draftsFilePath.filename().string() +
                                               " is no longer the file its drafts were read from");
         }
     }
@@ -538,7 +538,7 @@ DraftStorageCoordinator::SavedDraftsFileWritten DraftStorageCoordinator::saveSav
     if (beforeWrite) beforeWrite();
     std::string copied;
     SavedDraftsFileWritten written = writeDraftFileElements(
-        draftsFileURL, elements.size(), [&](std::size_t index) -> std::string_view {
+        draftsFilePath, elements.size(), [&](std::size_t index) -> std::string_view {
             stopIfAsked();
             const auto& place = elements[index].place;
             if (!place) return elements[index].text;
@@ -547,39 +547,39 @@ DraftStorageCoordinator::SavedDraftsFileWritten DraftStorageCoordinator::saveSav
             // (a copy put in place with its time kept): the write stops, and
             // the old file stays as it is.
             if (crypto::sha256(copied) != place->digest) {
-                throw SavedDraftsFileChangedError(draftsFileURL.filename().string() +
+                throw SavedDraftsFileChangedError(draftsFilePath.filename().string() +
                                                   " no longer holds the drafts it was read with");
             }
             return copied;
         });
     for (std::size_t index = 0; index < elements.size(); ++index) written.places[index].digest = digests[index];
-    written.journalGone = removeSupersededSavedDraftsJournal(savedDraftsJournalURL());
+    written.journalGone = removeSupersededSavedDraftsJournal(savedDraftsJournalPath());
     return written;
 }
 
 std::uintmax_t DraftStorageCoordinator::appendSavedDraftsJournal(
     const std::vector<Uuid>& removedDraftIDs, const std::vector<std::string_view>& savedDraftElements) const
 {
-    if (draftsFileURL.has_parent_path()) files::createDirectories(draftsFileURL.parent_path());
-    return SavedDraftsJournal::append(savedDraftsJournalURL(), removedDraftIDs, savedDraftElements);
+    if (draftsFilePath.has_parent_path()) files::createDirectories(draftsFilePath.parent_path());
+    return SavedDraftsJournal::append(savedDraftsJournalPath(), removedDraftIDs, savedDraftElements);
 }
 
 void DraftStorageCoordinator::savePublishedDrafts(const std::vector<PublishedDraftRecord>& records,
                                                   const BeforeWrite& beforeWrite) const
 {
-    writeDraftFile(publishedDraftsFileURL, records, beforeWrite);
+    writeDraftFile(publishedDraftsFilePath, records, beforeWrite);
 }
 
 std::optional<DraftDamagedFile> DraftStorageCoordinator::setAsideUnreadableSavedDrafts(Date now,
                                                                                        std::string reason) const
 {
-    return setAsideUnreadableDraftFile(draftsFileURL, now, std::move(reason));
+    return setAsideUnreadableDraftFile(draftsFilePath, now, std::move(reason));
 }
 
 std::optional<DraftDamagedFile> DraftStorageCoordinator::setAsideUnreadablePublishedDrafts(Date now,
                                                                                            std::string reason) const
 {
-    return setAsideUnreadableDraftFile(publishedDraftsFileURL, now, std::move(reason));
+    return setAsideUnreadableDraftFile(publishedDraftsFilePath, now, std::move(reason));
 }
 
 std::set<std::string> DraftStorageCoordinator::referencedImageFilenames(const SavedListingDraft& draft)
@@ -592,49 +592,49 @@ std::set<std::string> DraftStorageCoordinator::referencedImageFilenames(const Sa
     return names;
 }
 
-std::string DraftStorageCoordinator::copyStoredImageFile(const fs::path& sourceFileURL,
-                                                         const fs::path& destinationDirectoryURL,
+std::string DraftStorageCoordinator::copyStoredImageFile(const fs::path& sourceFilePath,
+                                                         const fs::path& destinationDirectoryPath,
                                                          std::string_view photoName)
 {
     // The source may be any file the seller picked; only the folder written into is ours.
-    if (isLinkedPhotoFolder(destinationDirectoryURL)) refuseLinkedPhotoFolder(destinationDirectoryURL);
-    std::string extension = sourceFileURL.extension().string();
+    if (isLinkedPhotoFolder(destinationDirectoryPath)) refuseLinkedPhotoFolder(destinationDirectoryPath);
+    std::string extension = sourceFilePath.extension().string();
     if (!extension.empty()) extension.erase(0, 1);
     if (extension.empty()) extension = "img";
     const std::string name = Uuid::random().uuidString() + "." + extension;
-    const auto destination = storedImageFilePath(destinationDirectoryURL, name);
+    const auto destination = storedImageFilePath(destinationDirectoryPath, name);
     if (!destination) {
         throw DraftStorageError(DraftStorageError::Code::unsafeStoredImageName,
-                                "The photo " + sourceFileURL.filename().string() +
+                                "The photo " + sourceFilePath.filename().string() +
                                     " has an extension that cannot be part of a stored photo name.");
     }
     try {
-        files::copyFileAtomically(sourceFileURL, *destination);
+        files::copyFileAtomically(sourceFilePath, *destination);
     } catch (const FileError& error) {
         // The photo by the seller's own name, and the side that failed: the
         // file read, or the folder written into (full, read-only).
-        const std::string photo = photoName.empty() ? sourceFileURL.filename().string() : std::string(photoName);
+        const std::string photo = photoName.empty() ? sourceFilePath.filename().string() : std::string(photoName);
         const std::string why = error.systemReason().empty() ? error.reason() : error.systemReason();
         throw DraftStorageError(DraftStorageError::Code::photoNotCopied,
-                                error.path() == sourceFileURL
+                                error.path() == sourceFilePath
                                     ? "The photo " + photo + " could not be read: " + why + "."
                                     : "The photo " + photo + " could not be copied into " +
-                                          destinationDirectoryURL.string() + ": " + why + ".");
+                                          destinationDirectoryPath.string() + ": " + why + ".");
     }
     return name;
 }
 
 std::vector<SavedDraftImage> DraftStorageCoordinator::copySavedDraftImages(const std::vector<SavedDraftImage>& images,
-                                                                           const fs::path& sourceDirectoryURL,
-                                                                           const fs::path& destinationDirectoryURL)
+                                                                           const fs::path& sourceDirectoryPath,
+                                                                           const fs::path& destinationDirectoryPath)
 {
     std::vector<SavedDraftImage> copies;
     copies.reserve(images.size());
     if (images.empty()) return copies;
-    if (isLinkedPhotoFolder(sourceDirectoryURL)) refuseLinkedPhotoFolder(sourceDirectoryURL);
-    if (isLinkedPhotoFolder(destinationDirectoryURL)) refuseLinkedPhotoFolder(destinationDirectoryURL);
+    if (isLinkedPhotoFolder(sourceDirectoryPath)) refuseLinkedPhotoFolder(sourceDirectoryPath);
+    if (isLinkedPhotoFolder(destinationDirectoryPath)) refuseLinkedPhotoFolder(destinationDirectoryPath);
     for (const auto& image : images) {
-        const auto source = storedImageFilePath(sourceDirectoryURL, image.storedFilename);
+        const auto source = storedImageFilePath(sourceDirectoryPath, image.storedFilename);
         if (!source) {
             throw DraftStorageError(DraftStorageError::Code::unsafeStoredImageName,
                                     "The stored file name of image " + image.originalFilename +
@@ -645,9 +645,9 @@ std::vector<SavedDraftImage> DraftStorageCoordinator::copySavedDraftImages(const
                                     "Missing source image " + image.originalFilename + ".");
         }
         // A link that leads out of the folder (or to no file) is no photo of the draft's.
-        const auto readable = readableStoredImageFile(sourceDirectoryURL, image.storedFilename);
+        const auto readable = readableStoredImageFile(sourceDirectoryPath, image.storedFilename);
         if (!readable) refuseUnreadablePhoto(image.originalFilename);
-        const std::string storedName = copyStoredImageFile(*readable, destinationDirectoryURL, image.originalFilename);
+        const std::string storedName = copyStoredImageFile(*readable, destinationDirectoryPath, image.originalFilename);
         copies.emplace_back(Uuid::random(), image.originalFilename, storedName, image.rotationDegrees);
     }
     return copies;
@@ -677,11 +677,11 @@ std::set<Uuid> DraftStorageCoordinator::savedDraftsPublishedSinceSaved(
 std::vector<fs::path> DraftStorageCoordinator::keptAsideCopies() const
 {
     std::vector<std::string> prefixes;
-    for (const fs::path& file : {draftsFileURL, publishedDraftsFileURL, savedDraftsJournalURL()}) {
+    for (const fs::path& file : {draftsFilePath, publishedDraftsFilePath, savedDraftsJournalPath()}) {
         if (!file.empty()) prefixes.push_back(file.filename().string() + ".");
     }
     std::set<fs::path> folders;
-    for (const fs::path& file : {draftsFileURL, publishedDraftsFileURL}) {
+    for (const fs::path& file : {draftsFilePath, publishedDraftsFilePath}) {
         if (!file.empty()) folders.insert(file.parent_path());
     }
     std::vector<fs::path> copies;
@@ -809,15 +809,15 @@ std::vector<fs::path> DraftStorageCoordinator::removeOldStoredPhotoFiles(const s
 }
 
 void DraftStorageCoordinator::deleteStoredImages(const std::vector<std::string>& storedFilenames,
-                                                 const fs::path& directoryURL)
+                                                 const fs::path& directoryPath)
 {
     // Through a folder that is a link, a removal would reach whatever it leads to.
-    if (isLinkedPhotoFolder(directoryURL)) return;
+    if (isLinkedPhotoFolder(directoryPath)) return;
     std::set<std::string> seen;
     for (const auto& raw : storedFilenames) {
         const std::string name = text::trimmed(raw);
         if (name.empty() || !seen.insert(name).second) continue;
-        const auto file = storedImageFilePath(directoryURL, name);
+        const auto file = storedImageFilePath(directoryPath, name);
         if (!file) continue;
         // The folder's own entry goes: a link is removed, never what it leads to.
         std::error_code error;
@@ -844,11 +844,11 @@ DraftStorageCoordinator::ArchiveResult DraftStorageCoordinator::archivePublished
     event.listingURL = request.result.listingURL;
     event.uploadLogPath = request.uploadLogPath;
 
-    const PersistedFileState savedState = captureDraftFileState(draftsFileURL);
-    const PersistedFileState publishedState = captureDraftFileState(publishedDraftsFileURL);
+    const PersistedFileState savedState = captureDraftFileState(draftsFilePath);
+    const PersistedFileState publishedState = captureDraftFileState(publishedDraftsFilePath);
 
-    const std::vector<SavedDraftImage> copiedImages = copySavedDraftImages(request.images, draftImagesDirectoryURL,
-                                                                           publishedDraftImagesDirectoryURL);
+    const std::vector<SavedDraftImage> copiedImages = copySavedDraftImages(request.images, draftImagesDirectoryPath,
+                                                                           publishedDraftImagesFolder);
 
     PublishedDraftRecord record;
     record.id = Uuid::random();
@@ -882,8 +882,8 @@ DraftStorageCoordinator::ArchiveResult DraftStorageCoordinator::archivePublished
     }
 
     try {
-        writeDraftFile(publishedDraftsFileURL, result.publishedDrafts, request.beforeSavePublishedDrafts);
-        SavedDraftsFileWritten saved = writeDraftFile(draftsFileURL, result.savedDrafts, request.beforeSaveSavedDrafts,
+        writeDraftFile(publishedDraftsFilePath, result.publishedDrafts, request.beforeSavePublishedDrafts);
+        SavedDraftsFileWritten saved = writeDraftFile(draftsFilePath, result.savedDrafts, request.beforeSaveSavedDrafts,
                                                       DraftFilePlaceDigests::taken);
         result.savedDraftsFile = saved.file;
         result.savedDraftPlaces = std::move(saved.places);
@@ -891,7 +891,7 @@ DraftStorageCoordinator::ArchiveResult DraftStorageCoordinator::archivePublished
         const std::exception_ptr finalizationError = std::current_exception();
         std::vector<std::string> copiedNames;
         for (const auto& image : copiedImages) copiedNames.push_back(image.storedFilename);
-        deleteStoredImages(copiedNames, publishedDraftImagesDirectoryURL);
+        deleteStoredImages(copiedNames, publishedDraftImagesFolder);
 
         std::vector<std::string> rollbackErrors;
         for (const PersistedFileState* state : {&publishedState, &savedState}) {

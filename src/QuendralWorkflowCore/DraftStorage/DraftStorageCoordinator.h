@@ -125,13 +125,13 @@ struct DraftStorageCoordinator {
     using BeforeWrite = std::function<void()>;
 
     /// "saved-drafts.json".
-    std::filesystem::path draftsFileURL;
+    std::filesystem::path draftsFilePath;
     /// "published-drafts.json".
-    std::filesystem::path publishedDraftsFileURL;
+    std::filesystem::path publishedDraftsFilePath;
     /// "images".
-    std::filesystem::path draftImagesDirectoryURL;
+    std::filesystem::path draftImagesDirectoryPath;
     /// "published-images".
-    std::filesystem::path publishedDraftImagesDirectoryURL;
+    std::filesystem::path publishedDraftImagesFolder;
 
     struct ArchiveResult {
         /// The saved list without the archived draft, otherwise in its order.
@@ -165,7 +165,7 @@ struct DraftStorageCoordinator {
 
     /// "saved-drafts.journal" beside "saved-drafts.json": the changes since
     /// the file was last written whole (SavedDraftsJournal.h).
-    std::filesystem::path savedDraftsJournalURL() const;
+    std::filesystem::path savedDraftsJournalPath() const;
 
     /// The file's drafts with the journal's changes over them, newest
     /// `createdAt` first, equal dates in file order (drafts the journal adds
@@ -270,8 +270,8 @@ struct DraftStorageCoordinator {
     /// links resolved, is no regular file inside its folder (4106); photos
     /// copied before stay in the destination.
     static std::vector<SavedDraftImage> copySavedDraftImages(const std::vector<SavedDraftImage>& images,
-                                                             const std::filesystem::path& sourceDirectoryURL,
-                                                             const std::filesystem::path& destinationDirectoryURL);
+                                                             const std::filesystem::path& sourceDirectoryPath,
+                                                             const std::filesystem::path& destinationDirectoryPath);
 
     /// Copies one file into a folder as "<new UUID>.<extension>" ("img" when
     /// the source has none) and returns that name. The source may be any file
@@ -283,8 +283,8 @@ struct DraftStorageCoordinator {
     /// (4107) names the photo by `photoName` (the source's file name when
     /// empty), and tells whether it could not be read or the folder could not
     /// take it, in the system's words ("No space left on device").
-    static std::string copyStoredImageFile(const std::filesystem::path& sourceFileURL,
-                                           const std::filesystem::path& destinationDirectoryURL,
+    static std::string copyStoredImageFile(const std::filesystem::path& sourceFilePath,
+                                           const std::filesystem::path& destinationDirectoryPath,
                                            std::string_view photoName = {});
 
     /// Moves a published draft into the published history: copies its photos
@@ -330,7 +330,7 @@ struct DraftStorageCoordinator {
     /// touched; a link is removed itself, never what it leads to); nothing at
     /// all in a folder that is a symbolic link. Failures are ignored.
     static void deleteStoredImages(const std::vector<std::string>& storedFilenames,
-                                   const std::filesystem::path& directoryURL);
+                                   const std::filesystem::path& directoryPath);
 };
 
 } // namespace quendral

@@ -160,13 +160,13 @@ std::map<EbayEnvironment, EbayShippingServiceCatalogSnapshot> EbaySnapshotStore:
 
 std::optional<EbayAccountDataSnapshot> EbaySnapshotStore::loadAccountData(EbayEnvironment environment) const
 {
-    return loadSnapshotFile<EbayAccountDataSnapshot>(paths(environment).accountDataFileURL);
+    return loadSnapshotFile<EbayAccountDataSnapshot>(paths(environment).accountDataFilePath);
 }
 
 std::optional<EbaySellerListingsSnapshot> EbaySnapshotStore::loadSellerListings(EbayEnvironment environment) const
 {
     try {
-        const auto bytes = files::readFileIfExists(paths(environment).sellerListingsFileURL);
+        const auto bytes = files::readFileIfExists(paths(environment).sellerListingsFilePath);
         if (!bytes) return std::nullopt;
         return decodeSellerListings(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     } catch (const std::exception&) {
@@ -178,24 +178,24 @@ std::optional<EbaySellerListingsSnapshot> EbaySnapshotStore::loadSellerListings(
 std::optional<EbayShippingServiceCatalogSnapshot> EbaySnapshotStore::loadShippingServiceCatalog(
     EbayEnvironment environment) const
 {
-    return loadSnapshotFile<EbayShippingServiceCatalogSnapshot>(paths(environment).shippingServiceCatalogFileURL);
+    return loadSnapshotFile<EbayShippingServiceCatalogSnapshot>(paths(environment).shippingServiceCatalogFilePath);
 }
 
 void EbaySnapshotStore::saveAccountData(const EbayAccountDataSnapshot& snapshot, EbayEnvironment environment) const
 {
-    saveSnapshotFile(snapshot, paths(environment).accountDataFileURL);
+    saveSnapshotFile(snapshot, paths(environment).accountDataFilePath);
 }
 
 void EbaySnapshotStore::saveSellerListings(const EbaySellerListingsSnapshot& snapshot,
                                            EbayEnvironment environment) const
 {
-    saveSnapshotFile(snapshot, paths(environment).sellerListingsFileURL);
+    saveSnapshotFile(snapshot, paths(environment).sellerListingsFilePath);
 }
 
 void EbaySnapshotStore::saveShippingServiceCatalog(const EbayShippingServiceCatalogSnapshot& snapshot,
                                                    EbayEnvironment environment) const
 {
-    saveSnapshotFile(snapshot, paths(environment).shippingServiceCatalogFileURL);
+    saveSnapshotFile(snapshot, paths(environment).shippingServiceCatalogFilePath);
 }
 
 std::optional<EbaySellerListingsSnapshot> EbaySnapshotStore::updateCachedSellerActiveListing(
@@ -216,27 +216,27 @@ std::optional<EbaySellerListingsSnapshot> EbaySnapshotStore::updateCachedSellerA
 void EbaySnapshotStore::clearSellerListingsCache(EbayEnvironment environment) const
 {
     const auto& environmentPaths = paths(environment);
-    files::createDirectories(environmentPaths.sellerListingImagesDirectoryURL);
-    clearSnapshotDirectoryContents(environmentPaths.sellerListingImagesDirectoryURL);
+    files::createDirectories(environmentPaths.sellerListingImagesFolder);
+    clearSnapshotDirectoryContents(environmentPaths.sellerListingImagesFolder);
     std::error_code error;
-    std::filesystem::remove(environmentPaths.sellerListingsFileURL, error);
-    if (error) throw FileError(environmentPaths.sellerListingsFileURL, error.message());
+    std::filesystem::remove(environmentPaths.sellerListingsFilePath, error);
+    if (error) throw FileError(environmentPaths.sellerListingsFilePath, error.message());
 }
 
-std::filesystem::path EbaySnapshotStore::sellerListingImagesDirectoryURL(EbayEnvironment environment) const
+std::filesystem::path EbaySnapshotStore::sellerListingImagesFolder(EbayEnvironment environment) const
 {
-    return paths(environment).sellerListingImagesDirectoryURL;
+    return paths(environment).sellerListingImagesFolder;
 }
 
-std::filesystem::path EbaySnapshotStore::activeListingEditImagesDirectoryURL(EbayEnvironment environment) const
+std::filesystem::path EbaySnapshotStore::activeListingEditImagesFolder(EbayEnvironment environment) const
 {
-    return paths(environment).activeListingEditImagesDirectoryURL;
+    return paths(environment).activeListingEditImagesFolder;
 }
 
-std::filesystem::path EbaySnapshotStore::transientActiveListingEditDirectoryURL(EbayEnvironment environment,
-                                                                                const Uuid& sessionID) const
+std::filesystem::path EbaySnapshotStore::transientActiveListingEditFolder(EbayEnvironment environment,
+                                                                          const Uuid& sessionID) const
 {
-    return paths(environment).activeListingEditImagesDirectoryURL / text::asciiLowercased(sessionID.uuidString());
+    return paths(environment).activeListingEditImagesFolder / text::asciiLowercased(sessionID.uuidString());
 }
 
 } // namespace quendral

@@ -23,12 +23,12 @@ namespace quendral {
 class EbaySnapshotStore {
 public:
     struct EnvironmentPaths {
-        std::filesystem::path accountDataFileURL;
-        std::filesystem::path shippingServiceCatalogFileURL;
-        std::filesystem::path sellerListingsFileURL;
-        std::filesystem::path sellerListingImagesDirectoryURL;
+        std::filesystem::path accountDataFilePath;
+        std::filesystem::path shippingServiceCatalogFilePath;
+        std::filesystem::path sellerListingsFilePath;
+        std::filesystem::path sellerListingImagesFolder;
         /// Live-listing edit sessions keep their photos in folders below it.
-        std::filesystem::path activeListingEditImagesDirectoryURL;
+        std::filesystem::path activeListingEditImagesFolder;
     };
 
     EbaySnapshotStore(EnvironmentPaths productionPaths, EnvironmentPaths sandboxPaths);
@@ -64,11 +64,10 @@ public:
     /// throws; the steps before it stay done.
     void clearSellerListingsCache(EbayEnvironment environment) const;
 
-    std::filesystem::path sellerListingImagesDirectoryURL(EbayEnvironment environment) const;
-    std::filesystem::path activeListingEditImagesDirectoryURL(EbayEnvironment environment) const;
+    std::filesystem::path sellerListingImagesFolder(EbayEnvironment environment) const;
+    std::filesystem::path activeListingEditImagesFolder(EbayEnvironment environment) const;
     /// The edit images folder followed by the session id in lower case.
-    std::filesystem::path transientActiveListingEditDirectoryURL(EbayEnvironment environment,
-                                                                 const Uuid& sessionID) const;
+    std::filesystem::path transientActiveListingEditFolder(EbayEnvironment environment, const Uuid& sessionID) const;
 
     const EnvironmentPaths& paths(EbayEnvironment environment) const;
 

@@ -186,7 +186,7 @@ void resolveDraftUploadQuantityTitleAndCategory(DraftUploadRun& run)
 void resolveDraftUploadPhotos(DraftUploadRun& run)
 {
     for (const auto& image : run.request.images) {
-        auto location = run.dependencies.draftImageURL(image);
+        auto location = run.dependencies.draftImagePath(image);
         if (!location)
             refuseDraftUpload("The stored file name of photo " + image.originalFilename +
                               " is not a plain file name inside the draft photo folder, so nothing was uploaded.");

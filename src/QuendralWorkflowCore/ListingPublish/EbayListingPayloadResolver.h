@@ -113,7 +113,7 @@ struct Dependencies {
         defaultResolvedDraftUploadSKU;
     /// The photo's file inside the draft image folder; nothing for a stored
     /// name that is not one plain file name (storedImageFilePath refuses it).
-    std::function<std::optional<std::filesystem::path>(const SavedDraftImage& image)> draftImageURL;
+    std::function<std::optional<std::filesystem::path>(const SavedDraftImage& image)> draftImagePath;
     std::function<bool(const std::filesystem::path&)> fileExists;
 
     static std::string defaultResolvedDraftInventoryLocationKey(

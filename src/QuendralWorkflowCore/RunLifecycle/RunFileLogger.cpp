@@ -19,17 +19,17 @@ bool mayStartLogLineBreak(unsigned char byte) { return (byte >= 0x0A && byte <= 
 
 } // namespace
 
-RunFileLogger::RunFileLogger(std::filesystem::path fileURL) : fileURL_(std::move(fileURL))
+RunFileLogger::RunFileLogger(std::filesystem::path fileURL) : filePath_(std::move(fileURL))
 {
     // O_APPEND moves every write to the end of the file, so lines stay at the
     // end even when another writer has extended it. Read access is only for
     // looking at the last byte.
     int descriptor;
     do {
-        descriptor = ::open(fileURL_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        descriptor = ::open(filePath_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) {
-        throw FileError(fileURL_, "cannot open log: " + std::system_category().message(errno));
+        throw FileError(filePath_, "cannot open log: " + std::system_category().message(errno));
     }
     descriptor_ = descriptor;
 

@@ -27,7 +27,7 @@ public:
     RunFileLogger(const RunFileLogger&) = delete;
     RunFileLogger& operator=(const RunFileLogger&) = delete;
 
-    const std::filesystem::path& fileURL() const { return fileURL_; }
+    const std::filesystem::path& fileURL() const { return filePath_; }
 
     /// Writes the text and one line feed in a single write. Line breaks inside
     /// the text are escaped (see escapedLineBreaks), so one entry is one line
@@ -46,7 +46,7 @@ private:
     /// All of `text`, retried after interruptions; the caller holds the lock or owns the writer alone.
     void writeWholeLogText(std::string_view text);
 
-    std::filesystem::path fileURL_;
+    std::filesystem::path filePath_;
     std::mutex lock_;
     int descriptor_ = -1;
 };

@@ -112,7 +112,7 @@ std::vector<std::string> draftBuilderCells(const DraftBuilderRun& run, const Ima
 
 } // namespace
 
-std::filesystem::path resultsFileURL(const std::filesystem::path& resultsFolder, Date runStartedAt)
+std::filesystem::path resultsFilePath(const std::filesystem::path& resultsFolder, Date runStartedAt)
 {
     return resultsFolder / ("run-" + RunSessionOperationCoordinator::runLogFilenameDateString(runStartedAt) + ".csv");
 }
@@ -236,7 +236,7 @@ std::filesystem::path writeResultsFile(const std::filesystem::path& resultsFolde
                                        std::string_view text)
 {
     if (!files::isDirectory(resultsFolder)) throw FileError(resultsFolder, "The results folder does not exist.");
-    const std::filesystem::path fileURL = resultsFileURL(resultsFolder, runStartedAt);
+    const std::filesystem::path fileURL = resultsFilePath(resultsFolder, runStartedAt);
     files::writeAtomically(fileURL, text);
     return fileURL;
 }

@@ -25,7 +25,7 @@
 namespace quendral::RunResultsCSVWriter {
 
 /// "run-20260314-091502.csv" in the folder, the start time in the current time zone.
-std::filesystem::path resultsFileURL(const std::filesystem::path& resultsFolder, Date runStartedAt);
+std::filesystem::path resultsFilePath(const std::filesystem::path& resultsFolder, Date runStartedAt);
 
 /// The 62 column names of the Draft Builder file, in order.
 const std::vector<std::string>& draftBuilderHeader();

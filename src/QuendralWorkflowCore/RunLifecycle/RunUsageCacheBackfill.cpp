@@ -124,10 +124,10 @@ std::optional<CachedRunUsageLogSummary> cachedRunUsageLogSummary(std::string_vie
     return summary;
 }
 
-std::optional<std::string> readRunLogText(const std::filesystem::path& logFileURL)
+std::optional<std::string> readRunLogText(const std::filesystem::path& logFilePath)
 {
     try {
-        const std::optional<Bytes> bytes = files::readFileIfExists(logFileURL);
+        const std::optional<Bytes> bytes = files::readFileIfExists(logFilePath);
         if (!bytes) return std::nullopt;
         return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     } catch (const std::exception&) {

@@ -43,7 +43,7 @@ std::optional<std::int64_t> logSummaryGroupNumber(std::string_view line);
 std::optional<CachedRunUsageLogSummary> cachedRunUsageLogSummary(std::string_view logText);
 
 /// The log's bytes as text; none when it is missing or cannot be read.
-std::optional<std::string> readRunLogText(const std::filesystem::path& logFileURL);
+std::optional<std::string> readRunLogText(const std::filesystem::path& logFilePath);
 
 /// The report with the summary's counts: the totals, and each item's counts
 /// for its item number (0 when the summary has none for it).

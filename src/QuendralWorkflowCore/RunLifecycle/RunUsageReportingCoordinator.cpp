@@ -395,16 +395,16 @@ SettledUsageReports settleRunUsageReports(const UsageReportsFile& file)
     StoredUsageReports stored = readStoredUsageReports(file.fileURL);
     SettledUsageReports settled{.reports = std::move(stored.reports), .notice = std::nullopt};
     const journal_records::Reading& journal = stored.journal;
-    const fs::path journalURL = journalPathBeside(file.fileURL);
+    const fs::path journalPath = journalPathBeside(file.fileURL);
     if (!journal.damage) {
         // A record a crash cut short was never reported stored: cut it away.
         // Best effort: what is left unsettled reads the same way next time.
         if (journal.tornTailAt) {
             try {
                 if (journal.readableRecords.empty()) {
-                    files::removeDurably(journalURL);
+                    files::removeDurably(journalPath);
                 } else {
-                    files::writeAtomically(journalURL, journal.readableRecords);
+                    files::writeAtomically(journalPath, journal.readableRecords);
                 }
             } catch (const FileError&) {
             }
@@ -419,7 +419,7 @@ SettledUsageReports settleRunUsageReports(const UsageReportsFile& file)
     } catch (const std::exception& error) {
         rethrowIfCancelled();
         const auto* fileError = dynamic_cast<const FileError*>(&error);
-        settled.notice = "Could not read " + journalURL.filename().string() + " (" + *journal.damage +
+        settled.notice = "Could not read " + journalPath.filename().string() + " (" + *journal.damage +
                          "). The reports that did read could not be written into " + file.fileURL.filename().string() +
                          " (" + (fileError ? fileError->reason() : std::string(error.what())) +
                          "), so it was left in place.";
@@ -427,11 +427,12 @@ SettledUsageReports settleRunUsageReports(const UsageReportsFile& file)
     }
     std::optional<fs::path> keptAs;
     try {
-        keptAs = file.now ? files::setAsideDamagedFile(journalURL, file.now()) : files::setAsideDamagedFile(journalURL);
+        keptAs = file.now ? files::setAsideDamagedFile(journalPath, file.now())
+                          : files::setAsideDamagedFile(journalPath);
     } catch (const std::exception&) {
         rethrowIfCancelled();
     }
-    settled.notice = files::unreadableFileNotice(journalURL, keptAs, *journal.damage);
+    settled.notice = files::unreadableFileNotice(journalPath, keptAs, *journal.damage);
     return settled;
 }
 

@@ -27,14 +27,14 @@ void collectSetAside(std::vector<RunSetupDamagedFile>& setAside, std::optional<R
 
 std::optional<RunSetupDamagedFile> writeTemplatesFile(const Lists& lists, const Context& context)
 {
-    if (context.beforeWrite) context.beforeWrite(context.templatesFileURL);
-    return RunSetupStorageCoordinator::saveTemplates(lists.templates, context.templatesFileURL, context.now);
+    if (context.beforeWrite) context.beforeWrite(context.templatesFilePath);
+    return RunSetupStorageCoordinator::saveTemplates(lists.templates, context.templatesFilePath, context.now);
 }
 
 std::optional<RunSetupDamagedFile> writeLastUsedFile(const Lists& lists, const Context& context)
 {
-    if (context.beforeWrite) context.beforeWrite(context.lastUsedFileURL);
-    return RunSetupStorageCoordinator::saveLastUsedSnapshots(lists.lastUsed, context.lastUsedFileURL, context.now);
+    if (context.beforeWrite) context.beforeWrite(context.lastUsedFilePath);
+    return RunSetupStorageCoordinator::saveLastUsedSnapshots(lists.lastUsed, context.lastUsedFilePath, context.now);
 }
 
 /// Replaces or adds the template and writes the templates file.

@@ -46,8 +46,8 @@ struct Lists {
 
 /// Where the lists are written, and what every operation reads of the store.
 struct Context {
-    std::filesystem::path templatesFileURL{};
-    std::filesystem::path lastUsedFileURL{};
+    std::filesystem::path templatesFilePath{};
+    std::filesystem::path lastUsedFilePath{};
     /// Every stored configuration goes through it.
     RunSetupStorageCoordinator::NormalizeConfiguration normalizeConfiguration{};
     Date now{};

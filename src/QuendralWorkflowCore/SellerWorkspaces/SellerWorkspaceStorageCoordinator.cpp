@@ -84,10 +84,10 @@ void removeWorkspaceFolderIfPresent(const fs::path& folder)
 
 DraftStorageCoordinator workspaceDraftStorage(const SellerWorkspaceStorageCoordinator::WorkspacePaths& paths)
 {
-    return {.draftsFileURL = paths.draftsFileURL,
-            .publishedDraftsFileURL = paths.publishedDraftsFileURL,
-            .draftImagesDirectoryURL = paths.draftImagesDirectoryURL,
-            .publishedDraftImagesDirectoryURL = paths.publishedDraftImagesDirectoryURL};
+    return {.draftsFilePath = paths.draftsFilePath,
+            .publishedDraftsFilePath = paths.publishedDraftsFilePath,
+            .draftImagesDirectoryPath = paths.draftImagesDirectoryPath,
+            .publishedDraftImagesFolder = paths.publishedDraftImagesFolder};
 }
 
 /// The saved drafts' file and journal, where either exists, relative to the workspace folder.
@@ -95,8 +95,8 @@ std::vector<fs::path> heldSavedDraftFiles(const SellerWorkspaceStorageCoordinato
 {
     std::vector<fs::path> held;
     const DraftStorageCoordinator storage = workspaceDraftStorage(paths);
-    for (const fs::path& file : {storage.draftsFileURL, storage.savedDraftsJournalURL()}) {
-        if (fs::exists(fs::symlink_status(file))) held.push_back(file.lexically_relative(paths.rootDirectoryURL));
+    for (const fs::path& file : {storage.draftsFilePath, storage.savedDraftsJournalPath()}) {
+        if (fs::exists(fs::symlink_status(file))) held.push_back(file.lexically_relative(paths.rootFolder));
     }
     return held;
 }
@@ -135,23 +135,23 @@ void mergeDraftsIntoWorkspace(const SellerWorkspaceStorageCoordinator::Workspace
     std::vector<SavedListingDraft> held;
     if (!heldSavedDraftFiles(destination).empty()) {
         std::optional<std::vector<SavedListingDraft>> read = wholeSavedDrafts(destination);
-        if (!read) throw FileError(destination.draftsFileURL, "does not read whole, so nothing was added to it");
+        if (!read) throw FileError(destination.draftsFilePath, "does not read whole, so nothing was added to it");
         held = std::move(*read);
     }
     for (const SavedListingDraft& draft : drafts) {
         for (const std::string& name : DraftStorageCoordinator::referencedImageFilenames(draft)) {
-            const std::optional<fs::path> source = readableStoredImageFile(pending.draftImagesDirectoryURL, name);
-            const std::optional<fs::path> copy = storedImageFilePath(destination.draftImagesDirectoryURL, name);
+            const std::optional<fs::path> source = readableStoredImageFile(pending.draftImagesDirectoryPath, name);
+            const std::optional<fs::path> copy = storedImageFilePath(destination.draftImagesDirectoryPath, name);
             if (!source || !copy || fs::exists(fs::symlink_status(*copy))) continue;
-            files::createDirectories(destination.draftImagesDirectoryURL);
-            if (isLinkedPhotoFolder(destination.draftImagesDirectoryURL)) continue;
+            files::createDirectories(destination.draftImagesDirectoryPath);
+            if (isLinkedPhotoFolder(destination.draftImagesDirectoryPath)) continue;
             files::copyFileAtomically(*source, *copy);
         }
     }
     const SellerWorkspaceDraftsMerge::Result merged = SellerWorkspaceDraftsMerge::mergedSavedDrafts(held, drafts);
     const DraftStorageCoordinator storage = workspaceDraftStorage(destination);
     if (!storage.saveSavedDrafts(merged.drafts)) {
-        throw FileError(storage.savedDraftsJournalURL(), "could not be removed after the drafts were merged");
+        throw FileError(storage.savedDraftsJournalPath(), "could not be removed after the drafts were merged");
     }
 }
 
@@ -192,29 +192,29 @@ SellerWorkspaceStorageCoordinator::WorkspacePaths SellerWorkspaceStorageCoordina
     const fs::path& root)
 {
     return WorkspacePaths{
-        .rootDirectoryURL = root,
-        .localStateFileURL = root / "workspace-state.json",
-        .draftsDirectoryURL = root / "drafts",
-        .draftImagesDirectoryURL = root / "drafts" / "images",
-        .publishedDraftImagesDirectoryURL = root / "drafts" / "published-images",
-        .draftsFileURL = root / "drafts" / "saved-drafts.json",
-        .publishedDraftsFileURL = root / "drafts" / "published-drafts.json",
-        .runSetupTemplatesFileURL = root / "run-templates.json",
-        .lastRunSetupSnapshotFileURL = root / "last-run-setup.json",
-        .metadataDirectoryURL = root / "metadata",
-        .accountDataFileURL = root / "metadata" / "ebay-account-data.json",
-        .shippingServiceCatalogFileURL = root / "metadata" / "ebay-shipping-services.json",
-        .sellerListingsFileURL = root / "metadata" / "ebay-seller-listings.json",
-        .sellerListingImagesDirectoryURL = root / "metadata" / "ebay-seller-listing-images",
-        .activeListingEditImagesDirectoryURL = root / "metadata" / "ebay-active-listing-edit-images",
-        .transientImageDirectoryURL = root / "workspace-images",
+        .rootFolder = root,
+        .localStateFilePath = root / "workspace-state.json",
+        .draftsFolder = root / "drafts",
+        .draftImagesDirectoryPath = root / "drafts" / "images",
+        .publishedDraftImagesFolder = root / "drafts" / "published-images",
+        .draftsFilePath = root / "drafts" / "saved-drafts.json",
+        .publishedDraftsFilePath = root / "drafts" / "published-drafts.json",
+        .runSetupTemplatesFilePath = root / "run-templates.json",
+        .lastRunSetupSnapshotFilePath = root / "last-run-setup.json",
+        .metadataFolder = root / "metadata",
+        .accountDataFilePath = root / "metadata" / "ebay-account-data.json",
+        .shippingServiceCatalogFilePath = root / "metadata" / "ebay-shipping-services.json",
+        .sellerListingsFilePath = root / "metadata" / "ebay-seller-listings.json",
+        .sellerListingImagesFolder = root / "metadata" / "ebay-seller-listing-images",
+        .activeListingEditImagesFolder = root / "metadata" / "ebay-active-listing-edit-images",
+        .transientImageFolder = root / "workspace-images",
     };
 }
 
-SellerWorkspaceStorageCoordinator::SellerWorkspaceStorageCoordinator(fs::path sellerWorkspacesRootDirectoryURL,
+SellerWorkspaceStorageCoordinator::SellerWorkspaceStorageCoordinator(fs::path sellerWorkspacesRootFolder,
                                                                      ReportDamagedFile reportDamagedFile,
                                                                      std::function<Date()> now)
-    : root_(std::move(sellerWorkspacesRootDirectoryURL)),
+    : root_(std::move(sellerWorkspacesRootFolder)),
       reportDamagedFile_(std::move(reportDamagedFile)),
       now_(now ? std::move(now) : std::function<Date()>(date::now))
 {
@@ -238,9 +238,9 @@ SellerWorkspaceStorageCoordinator::WorkspacePaths SellerWorkspaceStorageCoordina
 void SellerWorkspaceStorageCoordinator::ensureDirectories(const WorkspacePaths& paths) const
 {
     for (const fs::path* folder :
-         {&paths.rootDirectoryURL, &paths.draftsDirectoryURL, &paths.draftImagesDirectoryURL,
-          &paths.publishedDraftImagesDirectoryURL, &paths.metadataDirectoryURL, &paths.sellerListingImagesDirectoryURL,
-          &paths.activeListingEditImagesDirectoryURL, &paths.transientImageDirectoryURL}) {
+         {&paths.rootFolder, &paths.draftsFolder, &paths.draftImagesDirectoryPath, &paths.publishedDraftImagesFolder,
+          &paths.metadataFolder, &paths.sellerListingImagesFolder, &paths.activeListingEditImagesFolder,
+          &paths.transientImageFolder}) {
         files::createDirectories(*folder);
     }
 }
@@ -295,7 +295,7 @@ SellerWorkspaceRegistry SellerWorkspaceStorageCoordinator::loadRegistry(
     const std::vector<SellerWorkspaceID>& knownWorkspaceIDs) const
 {
     SellerWorkspaceRegistry registry = SellerWorkspaceRegistry::empty();
-    const bool read = readWorkspaceFile(registryFileURL(), [&registry](const std::string& text) {
+    const bool read = readWorkspaceFile(registryFilePath(), [&registry](const std::string& text) {
         registry = parseJson(text).get<SellerWorkspaceRegistry>();
     });
     return read ? registry : registryFromWorkspaceFolders(knownWorkspaceIDs);
@@ -323,7 +323,7 @@ SellerWorkspaceRegistry SellerWorkspaceStorageCoordinator::registryFromWorkspace
                 knownWorkspaceIDs.begin(), knownWorkspaceIDs.end(), [&](const SellerWorkspaceID& id) {
                     return id.environment == environment && id.storageUserComponent() == component;
                 });
-            const auto account = readableAccountData(WorkspacePaths::makeWorkspacePaths(folder).accountDataFileURL);
+            const auto account = readableAccountData(WorkspacePaths::makeWorkspacePaths(folder).accountDataFilePath);
             const std::string accountUserID = account ? text::trimmed(account->identity.userID) : std::string();
             std::optional<SellerWorkspaceID> id;
             if (known != knownWorkspaceIDs.end()) {
@@ -361,14 +361,14 @@ void SellerWorkspaceStorageCoordinator::saveRegistry(const SellerWorkspaceRegist
 {
     const std::string text = prettySorted(Json(registry));
     setAsideUnreadableBeforeSaving(
-        registryFileURL(), [](const std::string& stored) { (void)parseJson(stored).get<SellerWorkspaceRegistry>(); });
-    files::writeAtomically(registryFileURL(), text);
+        registryFilePath(), [](const std::string& stored) { (void)parseJson(stored).get<SellerWorkspaceRegistry>(); });
+    files::writeAtomically(registryFilePath(), text);
 }
 
 SellerWorkspaceLocalState SellerWorkspaceStorageCoordinator::loadLocalState(const WorkspacePaths& paths) const
 {
     SellerWorkspaceLocalState state = SellerWorkspaceLocalState::empty();
-    readWorkspaceFile(paths.localStateFileURL,
+    readWorkspaceFile(paths.localStateFilePath,
                       [&state](const std::string& text) { state = parseJson(text).get<SellerWorkspaceLocalState>(); });
     return state;
 }
@@ -378,10 +378,10 @@ void SellerWorkspaceStorageCoordinator::saveLocalState(const SellerWorkspaceLoca
 {
     ensureDirectories(paths);
     const std::string text = prettySorted(Json(state));
-    setAsideUnreadableBeforeSaving(paths.localStateFileURL, [](const std::string& stored) {
+    setAsideUnreadableBeforeSaving(paths.localStateFilePath, [](const std::string& stored) {
         (void)parseJson(stored).get<SellerWorkspaceLocalState>();
     });
-    files::writeAtomically(paths.localStateFileURL, text);
+    files::writeAtomically(paths.localStateFilePath, text);
 }
 
 SellerWorkspaceStorageCoordinator::AttachResult SellerWorkspaceStorageCoordinator::attachPendingWorkspace(
@@ -419,7 +419,7 @@ SellerWorkspaceStorageCoordinator::AttachResult SellerWorkspaceStorageCoordinato
     const std::function<void()>& beforeMovingIn) const
 {
     const WorkspacePaths pending = pendingWorkspacePaths(environment);
-    const fs::path& source = pending.rootDirectoryURL;
+    const fs::path& source = pending.rootFolder;
     const WorkspacePaths target = workspacePaths(workspaceID);
     if (!fs::is_directory(fs::symlink_status(source))) {
         beforeMovingIn();
@@ -442,7 +442,7 @@ SellerWorkspaceStorageCoordinator::AttachResult SellerWorkspaceStorageCoordinato
             unmergeable = pendingDraftFiles;
         }
     }
-    const auto steps = plannedPendingMerge(source, target.rootDirectoryURL,
+    const auto steps = plannedPendingMerge(source, target.rootFolder,
                                            result.mergedDrafts ? pendingDraftFiles : std::vector<fs::path>{},
                                            std::move(unmergeable));
     beforeMovingIn();
@@ -453,7 +453,7 @@ SellerWorkspaceStorageCoordinator::AttachResult SellerWorkspaceStorageCoordinato
         const DraftStorageCoordinator sellersStorage = workspaceDraftStorage(target);
         if (!sellersStorage.saveSavedDrafts(result.mergedDrafts->drafts)) {
             // Its journal would read over the merged file and could take a pending draft out again.
-            throw FileError(sellersStorage.savedDraftsJournalURL(),
+            throw FileError(sellersStorage.savedDraftsJournalPath(),
                             "could not be removed after the drafts were merged");
         }
         for (const fs::path& relative : pendingDraftFiles) files::removeDurably(source / relative);
@@ -464,8 +464,7 @@ SellerWorkspaceStorageCoordinator::AttachResult SellerWorkspaceStorageCoordinato
         case PendingMergeStep::Kind::moveEntry:
             // Something may have appeared there since the plan was made.
             if (fs::exists(fs::symlink_status(step.destination))) {
-                throw SellerWorkspaceAttachConflictError(
-                    {step.destination.lexically_relative(target.rootDirectoryURL)});
+                throw SellerWorkspaceAttachConflictError({step.destination.lexically_relative(target.rootFolder)});
             }
             fs::rename(step.source, step.destination);
             break;
@@ -543,12 +542,12 @@ struct SellerWorkspaceStorageCoordinator::PendingDraftsSort {
         for (const fs::path& folder : folders) {
             const WorkspacePaths theirs = WorkspacePaths::makeWorkspacePaths(folder);
             SellerRecords records{.folder = folder, .saved = {}, .published = {}, .publishedSinceSaved = {}};
-            if (folder != target.rootDirectoryURL && !heldSavedDraftFiles(theirs).empty()) {
+            if (folder != target.rootFolder && !heldSavedDraftFiles(theirs).empty()) {
                 if (const auto drafts = wholeSavedDrafts(theirs)) {
                     for (const SavedListingDraft& draft : *drafts) records.saved.insert(draft.id);
                 }
             }
-            if (fs::exists(fs::symlink_status(theirs.publishedDraftsFileURL))) {
+            if (fs::exists(fs::symlink_status(theirs.publishedDraftsFilePath))) {
                 try {
                     const std::vector<PublishedDraftRecord> history =
                         workspaceDraftStorage(theirs).loadPublishedDrafts();
@@ -583,7 +582,7 @@ struct SellerWorkspaceStorageCoordinator::PendingDraftsSort {
     bool staysWithTheSeller(const DraftsKeptElsewhere& group) const
     {
         return group.reason == Reason::keptWithPhotosMissing ||
-               (group.reason == Reason::publishedAndEditedSince && group.folder == target.rootDirectoryURL);
+               (group.reason == Reason::publishedAndEditedSince && group.folder == target.rootFolder);
     }
 
     void chooseWhereEachGoes()
@@ -616,8 +615,8 @@ struct SellerWorkspaceStorageCoordinator::PendingDraftsSort {
             // Nothing names it as someone else's: the seller's own work, which
             // a lost photo file does not make a copy. A move cut short may
             // have taken some of its photos on into the seller's folder.
-            if (!draftPhotosLieIn(draft, {pending.draftImagesDirectoryURL, target.draftImagesDirectoryURL}))
-                send(Reason::keptWithPhotosMissing, target.rootDirectoryURL, draft);
+            if (!draftPhotosLieIn(draft, {pending.draftImagesDirectoryPath, target.draftImagesDirectoryPath}))
+                send(Reason::keptWithPhotosMissing, target.rootFolder, draft);
         }
     }
 
@@ -646,18 +645,18 @@ struct SellerWorkspaceStorageCoordinator::PendingDraftsSort {
         }
         const DraftStorageCoordinator pendingStorage = workspaceDraftStorage(pending);
         if (kept.empty()) {
-            files::removeDurably(pendingStorage.savedDraftsJournalURL());
-            files::removeDurably(pendingStorage.draftsFileURL);
+            files::removeDurably(pendingStorage.savedDraftsJournalPath());
+            files::removeDurably(pendingStorage.draftsFilePath);
         } else if (!pendingStorage.saveSavedDrafts(kept)) {
-            throw FileError(pendingStorage.savedDraftsJournalURL(),
+            throw FileError(pendingStorage.savedDraftsJournalPath(),
                             "could not be removed after the drafts were sent elsewhere");
         }
-        if (isLinkedPhotoFolder(pending.draftImagesDirectoryURL)) return;
+        if (isLinkedPhotoFolder(pending.draftImagesDirectoryPath)) return;
         for (const SavedListingDraft& draft : pendingDrafts) {
             if (!sentIDs.contains(draft.id)) continue;
             for (const std::string& name : DraftStorageCoordinator::referencedImageFilenames(draft)) {
                 if (keptPhotos.contains(name)) continue;
-                if (const auto photo = storedImageFilePath(pending.draftImagesDirectoryURL, name))
+                if (const auto photo = storedImageFilePath(pending.draftImagesDirectoryPath, name))
                     files::removeBestEffort(*photo);
             }
         }
@@ -681,7 +680,7 @@ SellerWorkspaceStorageCoordinator::sendElsewhereDraftsNotOfThePending(EbayEnviro
     return sort.sent;
 }
 
-fs::path SellerWorkspaceStorageCoordinator::activationNoteURL(EbayEnvironment environment) const
+fs::path SellerWorkspaceStorageCoordinator::activationNotePath(EbayEnvironment environment) const
 {
     return root_ / "pending" / (std::string(rawValue(environment)) + "-activation.json");
 }
@@ -717,7 +716,7 @@ void SellerWorkspaceStorageCoordinator::writeActivationNote(const ActivationNote
         }
         json["draftsKeptElsewhere"] = std::move(groups);
     }
-    const fs::path file = activationNoteURL(note.workspace.workspaceID.environment);
+    const fs::path file = activationNotePath(note.workspace.workspaceID.environment);
     files::createDirectories(file.parent_path());
     files::writeAtomically(file, prettySorted(json));
 }
@@ -725,7 +724,7 @@ void SellerWorkspaceStorageCoordinator::writeActivationNote(const ActivationNote
 std::optional<SellerWorkspaceStorageCoordinator::ActivationNote> SellerWorkspaceStorageCoordinator::readActivationNote(
     EbayEnvironment environment) const
 {
-    const auto bytes = files::readFileIfExists(activationNoteURL(environment));
+    const auto bytes = files::readFileIfExists(activationNotePath(environment));
     if (!bytes) return std::nullopt;
     const Json json = parseJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     ActivationNote note{.workspace = json.get<SellerWorkspaceSummary>(), .draftsKeptElsewhere = {}};
@@ -746,7 +745,7 @@ std::optional<SellerWorkspaceStorageCoordinator::ActivationNote> SellerWorkspace
         }
         note.draftsKeptElsewhere.push_back({.reason = *reason,
                                             .folder = *reason == DraftsKeptElsewhere::Reason::ownerUnknown
-                                                          ? unclaimedDraftsPaths(environment).rootDirectoryURL
+                                                          ? unclaimedDraftsPaths(environment).rootFolder
                                                           : root_ / std::string(rawValue(environment)) / folderName,
                                             .draftIDs = group.required<std::set<Uuid>>("draftIDs")});
     }
@@ -760,7 +759,7 @@ std::optional<SellerWorkspaceStorageCoordinator::ActivationNote> SellerWorkspace
         return readActivationNote(environment);
     } catch (const std::exception& error) {
         // Set aside, it neither finishes anything nor stays in the way of the next sign-in.
-        preserveDamaged(activationNoteURL(environment), error.what());
+        preserveDamaged(activationNotePath(environment), error.what());
         return std::nullopt;
     }
 }
@@ -818,7 +817,7 @@ SellerWorkspaceStorageCoordinator::draftsKeptElsewhereToTell(EbayEnvironment env
 void SellerWorkspaceStorageCoordinator::endActivationUnderWay(EbayEnvironment environment) const
 {
     try {
-        files::removeDurably(activationNoteURL(environment));
+        files::removeDurably(activationNotePath(environment));
     } catch (const FileError&) {
         // Left behind, it only has the next start-up do again what is done.
     }
@@ -832,7 +831,7 @@ void SellerWorkspaceStorageCoordinator::deleteWorkspace(const SellerWorkspaceID&
 std::optional<fs::path> SellerWorkspaceStorageCoordinator::setWorkspaceAsideForDeletion(
     const SellerWorkspaceID& workspaceID) const
 {
-    const fs::path folder = workspacePaths(workspaceID).rootDirectoryURL;
+    const fs::path folder = workspacePaths(workspaceID).rootFolder;
     if (!fs::exists(fs::symlink_status(folder))) return std::nullopt;
     const fs::path deleting = root_ / "deleting" / std::string(rawValue(workspaceID.environment));
     files::createDirectories(deleting);
@@ -888,7 +887,7 @@ void SellerWorkspaceStorageCoordinator::finishInterruptedWorkspaceDeletions(
 
 void SellerWorkspaceStorageCoordinator::clearPendingWorkspace(EbayEnvironment environment) const
 {
-    removeWorkspaceFolderIfPresent(pendingWorkspacePaths(environment).rootDirectoryURL);
+    removeWorkspaceFolderIfPresent(pendingWorkspacePaths(environment).rootFolder);
 }
 
 } // namespace quendral

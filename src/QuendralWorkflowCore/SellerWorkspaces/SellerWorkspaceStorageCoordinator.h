@@ -61,24 +61,24 @@ class SellerWorkspaceStorageCoordinator {
 public:
     /// The locations of one workspace, seller or pending alike.
     struct WorkspacePaths {
-        std::filesystem::path rootDirectoryURL;
-        std::filesystem::path localStateFileURL;
-        std::filesystem::path draftsDirectoryURL;
-        std::filesystem::path draftImagesDirectoryURL;
-        std::filesystem::path publishedDraftImagesDirectoryURL;
-        std::filesystem::path draftsFileURL;
-        std::filesystem::path publishedDraftsFileURL;
-        std::filesystem::path runSetupTemplatesFileURL;
-        std::filesystem::path lastRunSetupSnapshotFileURL;
-        std::filesystem::path metadataDirectoryURL;
-        std::filesystem::path accountDataFileURL;
-        std::filesystem::path shippingServiceCatalogFileURL;
-        std::filesystem::path sellerListingsFileURL;
-        std::filesystem::path sellerListingImagesDirectoryURL;
-        std::filesystem::path activeListingEditImagesDirectoryURL;
-        std::filesystem::path transientImageDirectoryURL;
+        std::filesystem::path rootFolder;
+        std::filesystem::path localStateFilePath;
+        std::filesystem::path draftsFolder;
+        std::filesystem::path draftImagesDirectoryPath;
+        std::filesystem::path publishedDraftImagesFolder;
+        std::filesystem::path draftsFilePath;
+        std::filesystem::path publishedDraftsFilePath;
+        std::filesystem::path runSetupTemplatesFilePath;
+        std::filesystem::path lastRunSetupSnapshotFilePath;
+        std::filesystem::path metadataFolder;
+        std::filesystem::path accountDataFilePath;
+        std::filesystem::path shippingServiceCatalogFilePath;
+        std::filesystem::path sellerListingsFilePath;
+        std::filesystem::path sellerListingImagesFolder;
+        std::filesystem::path activeListingEditImagesFolder;
+        std::filesystem::path transientImageFolder;
 
-        static WorkspacePaths makeWorkspacePaths(const std::filesystem::path& rootDirectoryURL);
+        static WorkspacePaths makeWorkspacePaths(const std::filesystem::path& rootFolder);
 
         friend bool operator==(const WorkspacePaths&, const WorkspacePaths&) = default;
     };
@@ -87,12 +87,12 @@ public:
 
     /// `reportDamagedFile` hears of every unreadable file (it may be empty);
     /// `now` dates the name an unreadable file is kept under.
-    explicit SellerWorkspaceStorageCoordinator(std::filesystem::path sellerWorkspacesRootDirectoryURL,
+    explicit SellerWorkspaceStorageCoordinator(std::filesystem::path sellerWorkspacesRootFolder,
                                                ReportDamagedFile reportDamagedFile = {},
                                                std::function<Date()> now = date::now);
 
-    const std::filesystem::path& sellerWorkspacesRootDirectoryURL() const { return root_; }
-    std::filesystem::path registryFileURL() const { return root_ / "registry.json"; }
+    const std::filesystem::path& sellerWorkspacesRootFolder() const { return root_; }
+    std::filesystem::path registryFilePath() const { return root_ / "registry.json"; }
 
     /// Creates the root folder with its parents.
     void ensureBaseDirectories() const;
@@ -249,7 +249,7 @@ private:
                                              const std::function<void()>& beforeMovingIn) const;
     std::vector<DraftsKeptElsewhere> sendElsewhereDraftsNotOfThePending(EbayEnvironment environment,
                                                                         const SellerWorkspaceID& workspaceID) const;
-    std::filesystem::path activationNoteURL(EbayEnvironment environment) const;
+    std::filesystem::path activationNotePath(EbayEnvironment environment) const;
     /// The note; none when there is none. Throws when it does not read.
     std::optional<ActivationNote> readActivationNote(EbayEnvironment environment) const;
     void writeActivationNote(const ActivationNote& note) const;

@@ -52,7 +52,8 @@ std::optional<std::set<Uuid>> migrationSavedDraftIDs(const fs::path& file)
 {
     try {
         std::set<Uuid> ids;
-        for (const auto& draft : DraftStorageCoordinator{.draftsFileURL = file}.loadSavedDrafts()) ids.insert(draft.id);
+        for (const auto& draft : DraftStorageCoordinator{.draftsFilePath = file}.loadSavedDrafts())
+            ids.insert(draft.id);
         return ids;
     } catch (const std::exception&) {
         return std::nullopt;
@@ -63,7 +64,7 @@ std::optional<std::set<Uuid>> migrationPublishedDraftIDs(const fs::path& file)
 {
     try {
         std::set<Uuid> ids;
-        for (const auto& record : DraftStorageCoordinator{.publishedDraftsFileURL = file}.loadPublishedDrafts()) {
+        for (const auto& record : DraftStorageCoordinator{.publishedDraftsFilePath = file}.loadPublishedDrafts()) {
             ids.insert(record.id);
         }
         return ids;
@@ -105,10 +106,10 @@ private:
     bool snapshotDataExists(EbayEnvironment environment) const
     {
         const auto& locations = legacy_.forEnvironment(environment);
-        return migrationItemExists(locations.accountDataFileURL) ||
-               migrationItemExists(locations.sellerListingsFileURL) ||
-               migrationFolderHasVisibleEntries(locations.sellerListingImagesDirectoryURL) ||
-               migrationFolderHasVisibleEntries(locations.activeListingEditImagesDirectoryURL);
+        return migrationItemExists(locations.accountDataFilePath) ||
+               migrationItemExists(locations.sellerListingsFilePath) ||
+               migrationFolderHasVisibleEntries(locations.sellerListingImagesFolder) ||
+               migrationFolderHasVisibleEntries(locations.activeListingEditImagesFolder);
     }
 
     bool hasMigrationEvidence(EbayEnvironment environment) const
@@ -141,8 +142,8 @@ private:
 
     bool sharedDataExists() const
     {
-        for (const fs::path* file : {&legacy_.draftsFileURL, &legacy_.publishedDraftsFileURL,
-                                     &legacy_.runSetupTemplatesFileURL, &legacy_.lastRunSetupSnapshotFileURL}) {
+        for (const fs::path* file : {&legacy_.draftsFilePath, &legacy_.publishedDraftsFilePath,
+                                     &legacy_.runSetupTemplatesFilePath, &legacy_.lastRunSetupSnapshotFilePath}) {
             if (migrationItemExists(*file)) return true;
         }
         for (const EbayEnvironment environment : allEbayEnvironments) {
@@ -151,8 +152,8 @@ private:
                 return true;
             }
         }
-        return migrationFolderHasVisibleEntries(legacy_.draftImagesDirectoryURL) ||
-               migrationFolderHasVisibleEntries(legacy_.publishedDraftImagesDirectoryURL);
+        return migrationFolderHasVisibleEntries(legacy_.draftImagesDirectoryPath) ||
+               migrationFolderHasVisibleEntries(legacy_.publishedDraftImagesFolder);
     }
 
     /// The replacing move of the seller's own data, whose displaced copy the seller is told of.
@@ -232,17 +233,17 @@ private:
             SellerWorkspaceStorageMigrationCoordinator::moveReplacingDestinationIfNeeded(source, destination,
                                                                                          request_.now);
         };
-        moveCache(from.accountDataFileURL, to.accountDataFileURL);
-        moveCache(from.sellerListingsFileURL, to.sellerListingsFileURL);
-        moveCache(from.sellerListingImagesDirectoryURL, to.sellerListingImagesDirectoryURL);
-        moveCache(from.activeListingEditImagesDirectoryURL, to.activeListingEditImagesDirectoryURL);
+        moveCache(from.accountDataFilePath, to.accountDataFilePath);
+        moveCache(from.sellerListingsFilePath, to.sellerListingsFilePath);
+        moveCache(from.sellerListingImagesFolder, to.sellerListingImagesFolder);
+        moveCache(from.activeListingEditImagesFolder, to.activeListingEditImagesFolder);
     }
 
     void migrateEnvironment(EbayEnvironment environment)
     {
         const EbayOAuthSessionState session = legacySession(environment);
         const auto snapshot = SellerWorkspaceStorageCoordinator::readableAccountData(
-            legacy_.forEnvironment(environment).accountDataFileURL);
+            legacy_.forEnvironment(environment).accountDataFilePath);
         const std::string userID = snapshot ? text::trimmed(snapshot->identity.userID) : std::string();
 
         if (!userID.empty()) {
@@ -276,12 +277,13 @@ private:
         const auto destination = active ? services_.workspaces.workspacePaths(*active)
                                         : services_.workspaces.pendingWorkspacePaths(environment);
         services_.workspaces.ensureDirectories(destination);
-        moveSharedFile(legacy_.draftsFileURL, destination.draftsFileURL, migrationSavedDraftIDs);
-        moveSharedFile(legacy_.publishedDraftsFileURL, destination.publishedDraftsFileURL, migrationPublishedDraftIDs);
-        moveSharedFile(legacy_.runSetupTemplatesFileURL, destination.runSetupTemplatesFileURL);
-        moveSharedFile(legacy_.lastRunSetupSnapshotFileURL, destination.lastRunSetupSnapshotFileURL);
-        mergePhotoFolder(legacy_.draftImagesDirectoryURL, destination.draftImagesDirectoryURL);
-        mergePhotoFolder(legacy_.publishedDraftImagesDirectoryURL, destination.publishedDraftImagesDirectoryURL);
+        moveSharedFile(legacy_.draftsFilePath, destination.draftsFilePath, migrationSavedDraftIDs);
+        moveSharedFile(legacy_.publishedDraftsFilePath, destination.publishedDraftsFilePath,
+                       migrationPublishedDraftIDs);
+        moveSharedFile(legacy_.runSetupTemplatesFilePath, destination.runSetupTemplatesFilePath);
+        moveSharedFile(legacy_.lastRunSetupSnapshotFilePath, destination.lastRunSetupSnapshotFilePath);
+        mergePhotoFolder(legacy_.draftImagesDirectoryPath, destination.draftImagesDirectoryPath);
+        mergePhotoFolder(legacy_.publishedDraftImagesFolder, destination.publishedDraftImagesFolder);
         services_.workspaces.saveLocalState(localState, destination);
         if (!active) appendPendingEnvironment(result_.registry, environment);
     }
@@ -308,19 +310,19 @@ SellerWorkspaceLegacyLocations SellerWorkspaceLegacyLocations::inDataFolder(cons
     const auto environmentLocations = [&](std::string_view environment) {
         const std::string name(environment);
         return EnvironmentLocations{
-            .accountDataFileURL = metadata / ("ebay-account-data-" + name + ".json"),
-            .sellerListingsFileURL = metadata / ("ebay-seller-listings-" + name + ".json"),
-            .sellerListingImagesDirectoryURL = metadata / "ebay-seller-listing-images" / name,
-            .activeListingEditImagesDirectoryURL = metadata / "ebay-active-listing-edit-images" / name,
+            .accountDataFilePath = metadata / ("ebay-account-data-" + name + ".json"),
+            .sellerListingsFilePath = metadata / ("ebay-seller-listings-" + name + ".json"),
+            .sellerListingImagesFolder = metadata / "ebay-seller-listing-images" / name,
+            .activeListingEditImagesFolder = metadata / "ebay-active-listing-edit-images" / name,
         };
     };
     return SellerWorkspaceLegacyLocations{
-        .draftsFileURL = appDirectory / "drafts" / "saved-drafts.json",
-        .publishedDraftsFileURL = appDirectory / "drafts" / "published-drafts.json",
-        .draftImagesDirectoryURL = appDirectory / "drafts" / "images",
-        .publishedDraftImagesDirectoryURL = appDirectory / "drafts" / "published-images",
-        .runSetupTemplatesFileURL = appDirectory / "run-templates.json",
-        .lastRunSetupSnapshotFileURL = appDirectory / "last-run-setup.json",
+        .draftsFilePath = appDirectory / "drafts" / "saved-drafts.json",
+        .publishedDraftsFilePath = appDirectory / "drafts" / "published-drafts.json",
+        .draftImagesDirectoryPath = appDirectory / "drafts" / "images",
+        .publishedDraftImagesFolder = appDirectory / "drafts" / "published-images",
+        .runSetupTemplatesFilePath = appDirectory / "run-templates.json",
+        .lastRunSetupSnapshotFilePath = appDirectory / "last-run-setup.json",
         .imageDirectoryURL = appDirectory / "images",
         .production = environmentLocations(rawValue(EbayEnvironment::production)),
         .sandbox = environmentLocations(rawValue(EbayEnvironment::sandbox)),

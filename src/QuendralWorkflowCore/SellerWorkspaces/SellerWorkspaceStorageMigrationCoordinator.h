@@ -30,20 +30,20 @@ struct StoredProfileSecrets;
 /// Where older versions kept the seller's data, below the data folder.
 struct SellerWorkspaceLegacyLocations {
     struct EnvironmentLocations {
-        std::filesystem::path accountDataFileURL;
-        std::filesystem::path sellerListingsFileURL;
-        std::filesystem::path sellerListingImagesDirectoryURL;
-        std::filesystem::path activeListingEditImagesDirectoryURL;
+        std::filesystem::path accountDataFilePath;
+        std::filesystem::path sellerListingsFilePath;
+        std::filesystem::path sellerListingImagesFolder;
+        std::filesystem::path activeListingEditImagesFolder;
 
         friend bool operator==(const EnvironmentLocations&, const EnvironmentLocations&) = default;
     };
 
-    std::filesystem::path draftsFileURL;
-    std::filesystem::path publishedDraftsFileURL;
-    std::filesystem::path draftImagesDirectoryURL;
-    std::filesystem::path publishedDraftImagesDirectoryURL;
-    std::filesystem::path runSetupTemplatesFileURL;
-    std::filesystem::path lastRunSetupSnapshotFileURL;
+    std::filesystem::path draftsFilePath;
+    std::filesystem::path publishedDraftsFilePath;
+    std::filesystem::path draftImagesDirectoryPath;
+    std::filesystem::path publishedDraftImagesFolder;
+    std::filesystem::path runSetupTemplatesFilePath;
+    std::filesystem::path lastRunSetupSnapshotFilePath;
     /// The photo library of the single-folder layout; emptied, never moved.
     std::filesystem::path imageDirectoryURL;
     EnvironmentLocations production;

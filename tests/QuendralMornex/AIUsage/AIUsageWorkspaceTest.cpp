@@ -164,7 +164,7 @@ TEST_F(AIUsageWorkspaceTest, EachVisitStartsWithFreshFiltersAndTheSidebarShowsTh
 TEST_F(AIUsageWorkspaceTest, TheReportsStartUpCountedAreReadWhenTheScreenFirstShows)
 {
     // The three reports storeThreeReports stores, as a launch before left them.
-    const std::filesystem::path file = appDirectoryURL / "metadata" / "run-usage-reports.json";
+    const std::filesystem::path file = appFolder / "metadata" / "run-usage-reports.json";
     std::filesystem::create_directories(file.parent_path());
     RunUsageReportingCoordinator::writeRunUsageReports(
         {usageReport({.endedAt = daysAgo(1)}),

@@ -83,7 +83,7 @@ struct ActivityCenterTest : ::testing::Test, test_support::AppStoreFixture {
         throw std::logic_error("no such lock");
     }
     static QString text(const Uuid& id) { return QString::fromStdString(id.uuidString()); }
-    fs::path logs() { return store().locations().logsDirectoryURL; }
+    fs::path logs() { return store().locations().logsDirectoryPath; }
 
     std::shared_ptr<RecordingDesktop> desktop = std::make_shared<RecordingDesktop>();
 
@@ -265,8 +265,8 @@ TEST_F(ActivityCenterTest, OpenLogOpensOnlyARegularFileOfTheLogsFolder)
 {
     files::createDirectories(logs());
     files::writeAtomically(logs() / "ebay-draft-upload-production-20260501-120000.log", std::string_view("log"));
-    files::writeAtomically(appDirectoryURL / "profile-copy.json", std::string_view("{}"));
-    fs::create_symlink(appDirectoryURL / "profile-copy.json", logs() / "sneaky.log");
+    files::writeAtomically(appFolder / "profile-copy.json", std::string_view("{}"));
+    fs::create_symlink(appFolder / "profile-copy.json", logs() / "sneaky.log");
     const fs::path ourLog = fs::canonical(logs() / "ebay-draft-upload-production-20260501-120000.log");
 
     const Uuid ours = begin(AppOperationKind::publishSavedDraft, AppOperationScope::app(),
@@ -289,8 +289,8 @@ TEST_F(ActivityCenterTest, OpenLogOpensOnlyARegularFileOfTheLogsFolder)
     };
     const std::vector<Case> refused{
         {(logs() / "sneaky.log").string(), (logs() / "sneaky.log").string()},
-        {(appDirectoryURL / "profile-copy.json").string(), (appDirectoryURL / "profile-copy.json").string()},
-        {(logs() / ".." / "profile-copy.json").string(), (appDirectoryURL / "profile-copy.json").string()},
+        {(appFolder / "profile-copy.json").string(), (appFolder / "profile-copy.json").string()},
+        {(logs() / ".." / "profile-copy.json").string(), (appFolder / "profile-copy.json").string()},
         {"/bin/sh", "/bin/sh"},
         {logs().string(), logs().string()},
         {(logs() / "deleted.log").string(), (logs() / "deleted.log").string()},

@@ -270,7 +270,7 @@ TEST_F(DraftQueueJourneyEndToEndTest, TheSellerSavesOneDraftForLaterAndPublishes
 
     // saved-drafts.json: row 1's draft with the typed title and the photos as arranged.
     store().drafts()->files().flushSavedDraftWrites();
-    const nlohmann::json saved = readJson(store().backings().draftsFileURL);
+    const nlohmann::json saved = readJson(store().backings().draftsFilePath);
     ASSERT_TRUE(saved.is_array());
     ASSERT_EQ(saved.size(), 1U) << saved.dump(2);
     const nlohmann::json& brickBox = saved[0];
@@ -283,12 +283,12 @@ TEST_F(DraftQueueJourneyEndToEndTest, TheSellerSavesOneDraftForLaterAndPublishes
     EXPECT_EQ(photos[1].at("originalFilename"), "IMG_queue-0-0.jpg");
     EXPECT_EQ(photos[1].at("rotationDegrees"), 90);
     for (const nlohmann::json& photo : photos) {
-        EXPECT_TRUE(std::filesystem::is_regular_file(store().backings().draftImagesDirectoryURL /
+        EXPECT_TRUE(std::filesystem::is_regular_file(store().backings().draftImagesDirectoryPath /
                                                      photo.at("storedFilename").get<std::string>()));
     }
 
     // published-drafts.json: row 2's record, filled, with eBay's listing.
-    const nlohmann::json published = readJson(store().backings().publishedDraftsFileURL);
+    const nlohmann::json published = readJson(store().backings().publishedDraftsFilePath);
     ASSERT_TRUE(published.is_array());
     ASSERT_EQ(published.size(), 1U) << published.dump(2);
     const nlohmann::json& lot = published[0];

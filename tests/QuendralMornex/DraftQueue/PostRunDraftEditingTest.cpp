@@ -157,7 +157,7 @@ TEST_F(PostRunDraftEditingTest, TheUploadLogOpensOnlyWhenItIsALogOfOurs)
     open({photo("a.jpg")});
     auto desktop = std::make_shared<testing_support::RecordingDesktop>();
     PlatformWorkspace::configure(desktop);
-    const fs::path logs = store().locations().logsDirectoryURL;
+    const fs::path logs = store().locations().logsDirectoryPath;
     fs::create_directories(logs);
     files::writeAtomically(logs / "ebay-draft-upload-1.log", "uploaded");
     const fs::path outside = dataFolder.path() / "profile-copy.json";
@@ -348,7 +348,7 @@ TEST_F(PostRunDraftEditingTest, SaveForLaterWritesTheEditedTitleWithTheRowsPhoto
     ASSERT_TRUE(test_support::waitForStoreJobs(store()));
     store().drafts()->files().flushSavedDraftWrites();
     const std::vector<SavedListingDraft> onDisk =
-        DraftStorageCoordinator{.draftsFileURL = store().backings().draftsFileURL}.loadSavedDrafts();
+        DraftStorageCoordinator{.draftsFilePath = store().backings().draftsFilePath}.loadSavedDrafts();
     ASSERT_EQ(onDisk.size(), 1u);
     EXPECT_EQ(onDisk[0].editorSnapshot.title, "Brass Lamp, 1960s");
     std::vector<std::string> order;

@@ -31,13 +31,13 @@ struct DraftFilesStartUpTest : ::testing::Test, test_support::AppStoreFixture {
     {
         // File ages are the system's: the store's clock reads it too.
         now = std::chrono::floor<std::chrono::seconds>(date::now());
-        const SellerWorkspaceStorageCoordinator workspaces(appDirectoryURL / "seller-workspaces");
+        const SellerWorkspaceStorageCoordinator workspaces(appFolder / "seller-workspaces");
         const auto paths = workspaces.pendingWorkspacePaths(EbayEnvironment::production);
         workspaces.ensureDirectories(paths);
-        storage = {.draftsFileURL = paths.draftsFileURL,
-                   .publishedDraftsFileURL = paths.publishedDraftsFileURL,
-                   .draftImagesDirectoryURL = paths.draftImagesDirectoryURL,
-                   .publishedDraftImagesDirectoryURL = paths.publishedDraftImagesDirectoryURL};
+        storage = {.draftsFilePath = paths.draftsFilePath,
+                   .publishedDraftsFilePath = paths.publishedDraftsFilePath,
+                   .draftImagesDirectoryPath = paths.draftImagesDirectoryPath,
+                   .publishedDraftImagesFolder = paths.publishedDraftImagesFolder};
     }
 
     SavedListingDraft draft(const std::string& title, std::vector<SavedDraftImage> images = {})
@@ -112,7 +112,7 @@ TEST_F(DraftFilesStartUpTest, ADraftAnArchiveCutShortLeftBothSavedAndPublishedIs
     // The kill came between the archive's two writes: the record is there,
     // the saved draft too. Its photo copies are the record's; the draft's own photos are its.
     const SavedDraftImage lampPhoto(Uuid::random(), "lamp.jpg", storedName(), 0);
-    photoFile(storage.draftImagesDirectoryURL, lampPhoto.storedFilename, std::chrono::hours(3));
+    photoFile(storage.draftImagesDirectoryPath, lampPhoto.storedFilename, std::chrono::hours(3));
     const SavedListingDraft published = draft("Published lamp", {lampPhoto});
     // Edited after it was published (an older publish of the same draft): it stays.
     SavedListingDraft editedSince = draft("Edited since its publish");
@@ -132,7 +132,7 @@ TEST_F(DraftFilesStartUpTest, ADraftAnArchiveCutShortLeftBothSavedAndPublishedIs
     std::vector<std::string> onDisk;
     for (const auto& d : storage.loadSavedDrafts()) onDisk.push_back(d.editorSnapshot.title);
     EXPECT_EQ(onDisk, (std::vector<std::string>{"Edited since its publish", "Never published"}));
-    EXPECT_FALSE(fs::exists(storage.draftImagesDirectoryURL / lampPhoto.storedFilename))
+    EXPECT_FALSE(fs::exists(storage.draftImagesDirectoryPath / lampPhoto.storedFilename))
         << "the archive would have removed it";
     reopenStore();
     EXPECT_EQ(savedTitles(), (std::vector<std::string>{"Edited since its publish", "Never published"}));
@@ -140,8 +140,8 @@ TEST_F(DraftFilesStartUpTest, ADraftAnArchiveCutShortLeftBothSavedAndPublishedIs
 
 TEST_F(DraftFilesStartUpTest, StartUpRemovesOnlyOldPlainPhotoFilesNothingNames)
 {
-    const fs::path images = storage.draftImagesDirectoryURL;
-    const fs::path publishedImages = storage.publishedDraftImagesDirectoryURL;
+    const fs::path images = storage.draftImagesDirectoryPath;
+    const fs::path publishedImages = storage.publishedDraftImagesFolder;
     const auto old = std::chrono::minutes(5);
     const auto young = std::chrono::seconds(20);
 
@@ -212,7 +212,7 @@ TEST_F(DraftFilesStartUpTest, PhotosStayNamedWhileTheDraftsChangeUnderTheLookUp)
             appendSavedDraftVersion(d, d.editorSnapshot, d.images, std::nullopt, d.createdAt);
         d.createdAt -= std::chrono::seconds(index);
         drafts.push_back(std::move(d));
-        photoFile(storage.draftImagesDirectoryURL, photo, old);
+        photoFile(storage.draftImagesDirectoryPath, photo, old);
     }
     // Newest, so first in the list: drafts without photos, taken out one a turn.
     std::vector<Uuid> front;
@@ -224,7 +224,7 @@ TEST_F(DraftFilesStartUpTest, PhotosStayNamedWhileTheDraftsChangeUnderTheLookUp)
     }
     storage.saveSavedDrafts(drafts);
     const std::string orphan = storedName();
-    photoFile(storage.draftImagesDirectoryURL, orphan, old);
+    photoFile(storage.draftImagesDirectoryPath, orphan, old);
 
     AppStore& appStore = store();
     QTimer takeOut;
@@ -238,7 +238,7 @@ TEST_F(DraftFilesStartUpTest, PhotosStayNamedWhileTheDraftsChangeUnderTheLookUp)
     waitForPhotoTidying();
 
     for (const std::string& photo : named)
-        ASSERT_TRUE(fs::exists(storage.draftImagesDirectoryURL / photo)) << "a named photo was removed";
+        ASSERT_TRUE(fs::exists(storage.draftImagesDirectoryPath / photo)) << "a named photo was removed";
 }
 
 TEST_F(DraftFilesStartUpTest, APhotoFolderThatIsALinkIsNeverTidied)
@@ -248,7 +248,7 @@ TEST_F(DraftFilesStartUpTest, APhotoFolderThatIsALinkIsNeverTidied)
     storage.saveSavedDrafts({draft("Lamp")});
     storage.savePublishedDrafts({recordOf(draft("Clock"), now - std::chrono::hours(1), "110001")});
     std::vector<fs::path> outsideFiles;
-    for (const fs::path& folder : {storage.draftImagesDirectoryURL, storage.publishedDraftImagesDirectoryURL}) {
+    for (const fs::path& folder : {storage.draftImagesDirectoryPath, storage.publishedDraftImagesFolder}) {
         const fs::path outside = dataFolder / ("outside-" + folder.filename().string());
         fs::create_directories(outside);
         outsideFiles.push_back(photoFile(outside, storedName(), std::chrono::minutes(5)));
@@ -275,49 +275,49 @@ TEST_F(DraftFilesStartUpTest, NoPhotoIsRemovedThatAFileNotReadOrACopyKeptAsideMa
     const std::vector<Case> cases = {
         {"saved drafts that do not read (moved aside, so no file is left to name them)",
          [](auto& test, const std::string& named) {
-             files::writeAtomically(test.storage.draftsFileURL, "[{\"images\": [{\"storedFilename\": \"" + named);
+             files::writeAtomically(test.storage.draftsFilePath, "[{\"images\": [{\"storedFilename\": \"" + named);
          },
          false},
         {"published drafts that do not read",
          [](auto& test, const std::string& named) {
-             files::writeAtomically(test.storage.publishedDraftsFileURL, "{\"" + named);
+             files::writeAtomically(test.storage.publishedDraftsFilePath, "{\"" + named);
          },
          true},
         {"a drafts file that is missing (lost or moved, its photos still its)",
-         [](auto& test, const std::string&) { std::filesystem::remove(test.storage.draftsFileURL); }, false},
+         [](auto& test, const std::string&) { std::filesystem::remove(test.storage.draftsFilePath); }, false},
         {"a copy kept aside from an earlier launch",
          [](auto& test, const std::string& named) {
-             files::writeAtomically(test.storage.draftsFileURL.string() + ".damaged-20260101-101010",
+             files::writeAtomically(test.storage.draftsFilePath.string() + ".damaged-20260101-101010",
                                     "[{\"id\": \"" + named);
          },
          true},
         {"a journal that does not read",
          [](auto& test, const std::string& named) {
-             files::writeAtomically(test.storage.savedDraftsJournalURL(), "no journal at all, " + named + "\n");
+             files::writeAtomically(test.storage.savedDraftsJournalPath(), "no journal at all, " + named + "\n");
          },
          true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(storage.draftsFileURL.parent_path());
-        SellerWorkspaceStorageCoordinator(appDirectoryURL / "seller-workspaces")
-            .ensureDirectories(SellerWorkspaceStorageCoordinator(appDirectoryURL / "seller-workspaces")
+        fs::remove_all(storage.draftsFilePath.parent_path());
+        SellerWorkspaceStorageCoordinator(appFolder / "seller-workspaces")
+            .ensureDirectories(SellerWorkspaceStorageCoordinator(appFolder / "seller-workspaces")
                                    .pendingWorkspacePaths(EbayEnvironment::production));
         storage.saveSavedDrafts({draft("Lamp")});
         const std::string named = storedName();
         const std::string orphan = storedName();
-        photoFile(storage.draftImagesDirectoryURL, named, old);
-        photoFile(storage.draftImagesDirectoryURL, orphan, old);
+        photoFile(storage.draftImagesDirectoryPath, named, old);
+        photoFile(storage.draftImagesDirectoryPath, orphan, old);
         c.prepare(*this, named);
         reopenStore();
         waitForPhotoTidying();
-        EXPECT_TRUE(fs::exists(storage.draftImagesDirectoryURL / named));
-        EXPECT_EQ(fs::exists(storage.draftImagesDirectoryURL / orphan), !c.tidies);
+        EXPECT_TRUE(fs::exists(storage.draftImagesDirectoryPath / named));
+        EXPECT_EQ(fs::exists(storage.draftImagesDirectoryPath / orphan), !c.tidies);
 
         // The next launch, with the copy still kept aside, tidies as well and keeps what the copy names.
         reopenStore();
         waitForPhotoTidying();
-        EXPECT_TRUE(fs::exists(storage.draftImagesDirectoryURL / named));
+        EXPECT_TRUE(fs::exists(storage.draftImagesDirectoryPath / named));
     }
 }
 
@@ -346,9 +346,9 @@ TEST_F(DraftFilesStartUpTest, AJournalEndingInTheStartOfAChangeIsCutBackWithoutA
             const std::string photo = storedName();
             SavedListingDraft lamp = draft("Lamp", {SavedDraftImage(Uuid::random(), "a.jpg", photo, 0)});
             storage.saveSavedDrafts({lamp});
-            photoFile(storage.draftImagesDirectoryURL, photo, old);
+            photoFile(storage.draftImagesDirectoryPath, photo, old);
             const std::string orphan = storedName();
-            photoFile(storage.draftImagesDirectoryURL, orphan, old);
+            photoFile(storage.draftImagesDirectoryPath, orphan, old);
             std::string whole;
             if (wholeChangesBefore) {
                 lamp.editorSnapshot.title = "Lamp, reported saved";
@@ -359,7 +359,7 @@ TEST_F(DraftFilesStartUpTest, AJournalEndingInTheStartOfAChangeIsCutBackWithoutA
             unsaved.editorSnapshot.title = "Lamp, never reported saved";
             const std::string cut = c.tail(SavedDraftsJournal::encodedRecord(
                 {}, {DraftStorageCoordinator::encodedSavedDraftFileElement(unsaved)}));
-            files::writeAtomically(storage.savedDraftsJournalURL(), whole + cut);
+            files::writeAtomically(storage.savedDraftsJournalPath(), whole + cut);
             told.clear();
 
             reopenStore();
@@ -368,12 +368,12 @@ TEST_F(DraftFilesStartUpTest, AJournalEndingInTheStartOfAChangeIsCutBackWithoutA
             EXPECT_EQ(savedTitles(), std::vector<std::string>{lamp.editorSnapshot.title});
             EXPECT_EQ(told, std::vector<std::string>{});
             EXPECT_EQ(storage.keptAsideCopies(), std::vector<fs::path>{});
-            EXPECT_EQ(files::exists(storage.savedDraftsJournalURL()), wholeChangesBefore);
+            EXPECT_EQ(files::exists(storage.savedDraftsJournalPath()), wholeChangesBefore);
             if (wholeChangesBefore) {
-                EXPECT_EQ(files::readTextFile(storage.savedDraftsJournalURL()), whole);
+                EXPECT_EQ(files::readTextFile(storage.savedDraftsJournalPath()), whole);
             }
-            EXPECT_TRUE(fs::exists(storage.draftImagesDirectoryURL / photo));
-            EXPECT_FALSE(fs::exists(storage.draftImagesDirectoryURL / orphan)) << "the tidying ran";
+            EXPECT_TRUE(fs::exists(storage.draftImagesDirectoryPath / photo));
+            EXPECT_FALSE(fs::exists(storage.draftImagesDirectoryPath / orphan)) << "the tidying ran";
 
             // The next change is appended after the whole ones, and counts.
             ASSERT_TRUE(store().drafts()->savedDraftWithID(lamp.id));

@@ -25,8 +25,8 @@ struct DraftFilesTestFixture : ::testing::Test, AppStoreFixture {
     static constexpr auto hour = std::chrono::hours(1);
 
     DraftStorageCoordinator storage() { return store().drafts()->files().draftStorageCoordinator(); }
-    std::filesystem::path photoFolder() { return store().backings().draftImagesDirectoryURL; }
-    std::filesystem::path publishedPhotoFolder() { return store().backings().publishedDraftImagesDirectoryURL; }
+    std::filesystem::path photoFolder() { return store().backings().draftImagesDirectoryPath; }
+    std::filesystem::path publishedPhotoFolder() { return store().backings().publishedDraftImagesFolder; }
 
     /// Writes a photo file and returns its record.
     SavedDraftImage photo(const std::filesystem::path& folder, const std::string& storedName,

@@ -104,7 +104,7 @@ TEST(DraftSavingFullDiskTest, AFullOrReadOnlyDraftPhotoFolderIsToldTrulyAndKeeps
         test_support::AppStoreFixture folder;
         AppStore& store = folder.store();
         const ImageRow row = fullDiskRow(store, 6, fullDiskPhotoBytes, folder.now);
-        const fs::path photos = store.backings().draftImagesDirectoryURL;
+        const fs::path photos = store.backings().draftImagesDirectoryPath;
         const SmallDisk disk(photos, c.options, c.flags);
         if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
 
@@ -131,7 +131,7 @@ TEST(DraftSavingKillTrial, SavesARowOfLargePhotos)
     const char* dataFolder = std::getenv(copyKillFolderVariable);
     if (!dataFolder) GTEST_SKIP() << "runs only as the child of the kill trial";
     test_support::AppStoreFixture fixture;
-    fixture.appDirectoryURL = dataFolder;
+    fixture.appFolder = dataFolder;
     AppStore& store = fixture.store();
     const ImageRow row = fullDiskRow(store, copyKillPhotoCount, copyKillPhotoBytes, fixture.now);
     test_support::printKillTrialLine(test_support::killTrialReadyLine);
@@ -150,7 +150,7 @@ TEST(DraftSavingKillTest, ACopyCutShortLeavesNoPartOfAPhotoAndADraftWholeOrNone)
     const auto check = [](const fs::path& folder) {
         // As the next launch finds it.
         test_support::AppStoreFixture launch;
-        launch.appDirectoryURL = folder;
+        launch.appFolder = folder;
         AppStore& store = launch.store();
         const auto paths =
             SellerWorkspaceStorageCoordinator(folder / "seller-workspaces").workspacePaths(fullDiskSeller);
@@ -160,11 +160,11 @@ TEST(DraftSavingKillTest, ACopyCutShortLeavesNoPartOfAPhotoAndADraftWholeOrNone)
         if (!drafts.empty()) {
             ASSERT_EQ(drafts[0].images.size(), static_cast<std::size_t>(copyKillPhotoCount));
             for (const SavedDraftImage& image : drafts[0].images)
-                EXPECT_TRUE(fs::exists(paths.draftImagesDirectoryURL / image.storedFilename));
+                EXPECT_TRUE(fs::exists(paths.draftImagesDirectoryPath / image.storedFilename));
         }
-        for (const std::string& name : fullDiskFolderFiles(paths.draftImagesDirectoryURL)) {
+        for (const std::string& name : fullDiskFolderFiles(paths.draftImagesDirectoryPath)) {
             EXPECT_EQ(name.find(".tmp-"), std::string::npos) << "a temporary left: " << name;
-            EXPECT_EQ(fs::file_size(paths.draftImagesDirectoryURL / name), copyKillPhotoBytes)
+            EXPECT_EQ(fs::file_size(paths.draftImagesDirectoryPath / name), copyKillPhotoBytes)
                 << "part of a photo under a stored name: " << name;
         }
     };

@@ -79,7 +79,7 @@ struct DraftSavingTest : ::testing::Test, test_support::AppStoreFixture {
         draft.editorSnapshot.condition = condition;
         if (bytes) {
             const std::string name = Uuid::random().uuidString() + ".jpg";
-            files::writeAtomically(store().backings().draftImagesDirectoryURL / name, *bytes);
+            files::writeAtomically(store().backings().draftImagesDirectoryPath / name, *bytes);
             draft.images.emplace_back(Uuid::random(), "front.jpg", name, 0);
         }
         auto drafts = savedDrafts();
@@ -107,7 +107,7 @@ struct DraftSavingTest : ::testing::Test, test_support::AppStoreFixture {
     std::vector<std::string> draftPhotoFiles()
     {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(store().backings().draftImagesDirectoryURL)) {
+        for (const auto& entry : fs::directory_iterator(store().backings().draftImagesDirectoryPath)) {
             names.push_back(entry.path().filename().string());
         }
         return names;
@@ -145,7 +145,7 @@ TEST_F(DraftSavingTest, SucceededRowsBecomeDraftsWithTheirOwnPhotoCopiesAndTheFi
     EXPECT_EQ(draft.images[0].rotationDegrees, 270);
     EXPECT_EQ(draft.images[1].rotationDegrees, 90);
     EXPECT_EQ(fs::path(draft.images[1].storedFilename).extension(), ".img");
-    EXPECT_EQ(files::readTextFile(store().backings().draftImagesDirectoryURL / draft.images[0].storedFilename),
+    EXPECT_EQ(files::readTextFile(store().backings().draftImagesDirectoryPath / draft.images[0].storedFilename),
               "lamp-a");
     EXPECT_EQ(savedDrafts()[1].sourceRowID, empty);
     EXPECT_TRUE(savedDrafts()[1].images.empty());
@@ -183,7 +183,7 @@ TEST_F(DraftSavingTest, ASaveQueuedBehindAnEditKeepsBothInTheFile)
 TEST_F(DraftSavingTest, ASaveOverAnUnreadableDraftsFileTellsWhereTheFileWasKept)
 {
     store();
-    const fs::path file = store().backings().draftsFileURL;
+    const fs::path file = store().backings().draftsFilePath;
     files::writeAtomically(file, std::string_view("[{\"id\": broken"));
     takeKeptNames(file);
     store().loadSavedDrafts();
@@ -246,7 +246,7 @@ TEST_F(DraftSavingTest, WhenEveryRowFailsNothingIsWritten)
     EXPECT_TRUE(save({missing}).empty());
     EXPECT_EQ(message(), "Failed to save drafts:\n" + group(missing) + "Missing source image gone.jpg.");
     EXPECT_TRUE(savedDrafts().empty());
-    EXPECT_FALSE(fs::exists(store().backings().draftsFileURL));
+    EXPECT_FALSE(fs::exists(store().backings().draftsFilePath));
 }
 
 TEST_F(DraftSavingTest, AFailedWriteTakesTheNewDraftsAndTheirPhotoCopiesBack)
@@ -255,8 +255,8 @@ TEST_F(DraftSavingTest, AFailedWriteTakesTheNewDraftsAndTheirPhotoCopiesBack)
     const std::vector<std::string> photosBefore = draftPhotoFiles();
     const Uuid row = addRow({photo("a.jpg", "a"), photo("b.jpg", "b")}, "Lamp");
     // Folders where the drafts file and its journal belong cannot be written.
-    fs::create_directories(store().backings().draftsFileURL / "blocker");
-    fs::create_directories(store().drafts()->files().draftStorageCoordinator().savedDraftsJournalURL() / "blocker");
+    fs::create_directories(store().backings().draftsFilePath / "blocker");
+    fs::create_directories(store().drafts()->files().draftStorageCoordinator().savedDraftsJournalPath() / "blocker");
 
     EXPECT_TRUE(save({row}).empty());
 

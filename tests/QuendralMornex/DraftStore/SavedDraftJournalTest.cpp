@@ -26,14 +26,14 @@ namespace fs = std::filesystem;
 using Result = SavedDraftUpdateResult;
 
 struct SavedDraftJournalTest : test_support::DraftFilesTestFixture {
-    fs::path journal() { return storage().savedDraftsJournalURL(); }
+    fs::path journal() { return storage().savedDraftsJournalPath(); }
     std::uintmax_t journalLength()
     {
         std::error_code error;
         const auto length = fs::file_size(journal(), error);
         return error ? 0 : length;
     }
-    std::string fileText() { return files::readTextFile(store().backings().draftsFileURL); }
+    std::string fileText() { return files::readTextFile(store().backings().draftsFilePath); }
 
     /// Ten drafts with a few versions each, written whole and loaded.
     std::vector<SavedListingDraft> seedTen()
@@ -98,8 +98,8 @@ TEST_F(SavedDraftJournalTest, AnAutosaveAppendsOneDraftsWorthAndTheFileTakesItWh
     // Switching workspace and resetting let the workspace go: the file takes the journal.
     store().drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
     EXPECT_FALSE(fs::exists(journal()));
-    EXPECT_EQ(written.back(), store().backings().draftsFileURL);
-    EXPECT_EQ(DraftStorageCoordinator{.draftsFileURL = store().backings().draftsFileURL}.loadSavedDrafts(),
+    EXPECT_EQ(written.back(), store().backings().draftsFilePath);
+    EXPECT_EQ(DraftStorageCoordinator{.draftsFilePath = store().backings().draftsFilePath}.loadSavedDrafts(),
               store().drafts()->savedDrafts());
     written.clear();
     store().drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
@@ -172,7 +172,7 @@ TEST_F(SavedDraftJournalTest, AQuitStopsTheJournalsFoldUnderWayAndLeavesTheJourn
         seed(many);
         store().drafts()->files().setSavedDraftsJournalLimits(
             {.wholeFileDelay = c.foldForAge ? std::chrono::milliseconds(0) : std::chrono::milliseconds(3'600'000)});
-        const fs::path file = store().backings().draftsFileURL;
+        const fs::path file = store().backings().draftsFilePath;
         const std::string fileBefore = fileText();
         // The fold is held on its worker until the quit has begun, and a while more.
         std::atomic<bool> foldBegan{false};
@@ -264,7 +264,7 @@ TEST_F(SavedDraftJournalTest, AFailedAppendTakesTheChangeBackAndTheNextWriteIsWh
     store().drafts()->files().setDraftFileBeforeWrite([&written](const fs::path& file) { written.push_back(file); });
     retitle(seeded[1].id, "Third");
     waitForWrites();
-    EXPECT_EQ(written, std::vector<fs::path>{store().backings().draftsFileURL})
+    EXPECT_EQ(written, std::vector<fs::path>{store().backings().draftsFilePath})
         << "nothing is appended after what may be a change cut short";
     EXPECT_FALSE(fs::exists(journal()));
     EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
@@ -323,7 +323,7 @@ TEST_F(SavedDraftJournalTest, AFileOfTheSameSizeAndTimePutInPlaceIsNeverCopiedIn
     ASSERT_TRUE(store().drafts()->savedDraftFilePlace(own[5].id));
     // Another seller's drafts of the very same size written over the file in
     // place, its time put back: as a sync tool, "cp -p" or a restored backup leaves it.
-    const fs::path file = store().backings().draftsFileURL;
+    const fs::path file = store().backings().draftsFilePath;
     std::string other = files::readTextFile(file);
     for (std::size_t at = other.find("Seller"); at != std::string::npos; at = other.find("Seller", at))
         other.replace(at, 6, "Robber");

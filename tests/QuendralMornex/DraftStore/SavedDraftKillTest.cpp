@@ -50,10 +50,10 @@ DraftStorageCoordinator killTrialStorage(const fs::path& appDirectory)
 {
     const auto paths = SellerWorkspaceStorageCoordinator(appDirectory / "seller-workspaces")
                            .pendingWorkspacePaths(EbayEnvironment::production);
-    return {.draftsFileURL = paths.draftsFileURL,
-            .publishedDraftsFileURL = paths.publishedDraftsFileURL,
-            .draftImagesDirectoryURL = paths.draftImagesDirectoryURL,
-            .publishedDraftImagesDirectoryURL = paths.publishedDraftImagesDirectoryURL};
+    return {.draftsFilePath = paths.draftsFilePath,
+            .publishedDraftsFilePath = paths.publishedDraftsFilePath,
+            .draftImagesDirectoryPath = paths.draftImagesDirectoryPath,
+            .publishedDraftImagesFolder = paths.publishedDraftImagesFolder};
 }
 
 /// "edit 1234" gives 1234; -1 for a title no trial wrote.
@@ -107,7 +107,7 @@ TEST(SavedDraftKillTrial, EditsUntilKilled)
     const char* firstEdit = std::getenv(killTrialFirstEditVariable);
     if (!folder || !firstEdit) GTEST_SKIP() << "runs only as the child of the kill trial";
     test_support::AppStoreFixture fixture;
-    fixture.appDirectoryURL = folder;
+    fixture.appFolder = folder;
     AppStore& store = fixture.store();
     // Whole writes of the file come often, so that kills land in them too.
     store.drafts()->files().setSavedDraftsJournalLimits(
@@ -134,7 +134,7 @@ TEST(SavedDraftKillTrial, EditsThenQuits)
     const char* firstEdit = std::getenv(killTrialFirstEditVariable);
     if (!folder || !firstEdit) GTEST_SKIP() << "runs only as the child of the kill trial";
     test_support::AppStoreFixture fixture;
-    fixture.appDirectoryURL = folder;
+    fixture.appFolder = folder;
     auto store = std::make_unique<AppStore>(fixture.environment());
     ASSERT_EQ(store->drafts()->savedDrafts().size(), static_cast<std::size_t>(killTrialDraftCount));
     KillTrialEdits edits(*store, store->drafts()->savedDrafts(), std::stoll(firstEdit), fixture.now);
@@ -231,7 +231,7 @@ std::vector<SavedListingDraft> seedKillTrialFolder(const fs::path& appDirectory)
 /// The launch after the last kill, made first: its scratch folder holds the
 /// data folder, with the trial's drafts laid out in it.
 struct KillTrialLaunch {
-    KillTrialLaunch() { launch.appDirectoryURL = appDirectory; }
+    KillTrialLaunch() { launch.appFolder = appDirectory; }
 
     test_support::AppStoreFixture launch;
     const fs::path appDirectory = launch.dataFolder / "Quendral Mornex";
@@ -283,7 +283,7 @@ TEST(SavedDraftKillTest, AKillAfterTheQuitLosesNoEditAndTheJournalWaitsForTheNex
 {
     KillTrialLaunch folder;
     auto& [launch, appDirectory, storage, seeded] = folder;
-    const std::string fileBefore = files::readTextFile(storage.draftsFileURL);
+    const std::string fileBefore = files::readTextFile(storage.draftsFilePath);
 
     const KillTrialOutcome outcome = runKillTrial(appDirectory, 1'000'000LL, 1'000,
                                                   "SavedDraftKillTrial.EditsThenQuits");
@@ -291,8 +291,8 @@ TEST(SavedDraftKillTest, AKillAfterTheQuitLosesNoEditAndTheJournalWaitsForTheNex
     ASSERT_TRUE(outcome.killed) << "the child ended before it was killed";
     EXPECT_EQ(outcome.reported.size(), 18u) << "every edit, the ones the quit wrote too, was reported saved";
 
-    EXPECT_TRUE(files::readTextFile(storage.draftsFileURL) == fileBefore) << "the quit folded nothing into the file";
-    EXPECT_TRUE(fs::exists(storage.savedDraftsJournalURL()));
+    EXPECT_TRUE(files::readTextFile(storage.draftsFilePath) == fileBefore) << "the quit folded nothing into the file";
+    EXPECT_TRUE(fs::exists(storage.savedDraftsJournalPath()));
     // The next launch reads every edit over the file.
     ASSERT_EQ(launch.store().drafts()->savedDrafts().size(), seeded.size())
         << launch.store().lastErrorMessage().value_or("");

@@ -382,8 +382,8 @@ TEST_F(SavedDraftUpdatesTest, WritesRunOnAWorkerOneAtATimeAndTheNewestListWins)
     // The file, built from each draft's kept text, is byte for byte what a whole encoding writes.
     store().drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
     const fs::path reference = dataFolder.path() / "reference.json";
-    DraftStorageCoordinator{.draftsFileURL = reference}.saveSavedDrafts(store().drafts()->savedDrafts());
-    EXPECT_EQ(files::readTextFile(store().backings().draftsFileURL), files::readTextFile(reference));
+    DraftStorageCoordinator{.draftsFilePath = reference}.saveSavedDrafts(store().drafts()->savedDrafts());
+    EXPECT_EQ(files::readTextFile(store().backings().draftsFilePath), files::readTextFile(reference));
 }
 
 TEST_F(SavedDraftUpdatesTest, UpdatesMadeUnderAHoldShareOneWrite)
@@ -490,7 +490,7 @@ TEST_F(SavedDraftUpdatesTest, AWritePreparedOverTurnsHoldsTheDraftsAsTheyStandWh
 TEST_F(SavedDraftUpdatesTest, AnUnreadableDraftsFileIsSetAsideBeforeTheFirstWrite)
 {
     store();
-    const fs::path file = store().backings().draftsFileURL;
+    const fs::path file = store().backings().draftsFilePath;
     std::ofstream(file, std::ios::binary) << "[{\"id\": broken";
     // It cannot be moved aside as it is read, so it stays for the write to move.
     takeKeptNames(file);

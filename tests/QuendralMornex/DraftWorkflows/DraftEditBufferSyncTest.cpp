@@ -46,7 +46,7 @@ struct DraftEditBufferSyncTest : ::testing::Test, test_support::DraftEditingTest
 TEST_F(DraftEditBufferSyncTest, AGoneDraftLosesItsBuffersItsStagedPhotosAndItsAutosave)
 {
     const std::string staged = "staged-" + Uuid::random().uuidString() + ".jpg";
-    files::writeAtomically(store().backings().draftImagesDirectoryURL / staged, "photo");
+    files::writeAtomically(store().backings().draftImagesDirectoryPath / staged, "photo");
     typeTitle(lamp.id, "Brass lamp, green shade"); // queues the lamp's autosave
     state().updateAllStates([&](ShellViewState&, DraftsViewState& drafts, DraftOperationsViewState& operations) {
         drafts.stagedSavedDraftImportedFilenamesByDraftID[lamp.id] = {staged};
@@ -67,7 +67,7 @@ TEST_F(DraftEditBufferSyncTest, AGoneDraftLosesItsBuffersItsStagedPhotosAndItsAu
     EXPECT_FALSE(drafts.savedDraftSnapshotEditsByID.contains(lamp.id));
     EXPECT_FALSE(drafts.savedDraftAutosavePhaseByID.contains(lamp.id));
     EXPECT_FALSE(drafts.savedDraftAutosaveTaskTokensByID.contains(lamp.id));
-    EXPECT_FALSE(std::filesystem::exists(store().backings().draftImagesDirectoryURL / staged));
+    EXPECT_FALSE(std::filesystem::exists(store().backings().draftImagesDirectoryPath / staged));
     EXPECT_FALSE(drafts.stagedSavedDraftImportedFilenamesByDraftID.contains(lamp.id));
     EXPECT_EQ(drafts.savedDraftLegacyShippingDetailsEditsByID.size(), 1u);
     EXPECT_TRUE(drafts.savedDraftLegacyShippingDetailsEditsByID.contains(row)) << "a queue row's edits survive";

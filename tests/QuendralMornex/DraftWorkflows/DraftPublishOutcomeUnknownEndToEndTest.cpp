@@ -111,7 +111,7 @@ struct PublishAgainHarness : test_support::DraftPublishStoreFixture {
         const auto library = store().backings().imageDirectoryURL;
         files::createDirectories(library);
         for (const SavedDraftImage& image : ready.images) {
-            std::filesystem::copy_file(store().backings().draftImagesDirectoryURL / image.storedFilename,
+            std::filesystem::copy_file(store().backings().draftImagesDirectoryPath / image.storedFilename,
                                        library / image.storedFilename);
             row.images.push_back(ImportedImage(Uuid::random(), image.originalFilename, image.storedFilename, now));
         }

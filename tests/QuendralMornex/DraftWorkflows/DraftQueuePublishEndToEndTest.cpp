@@ -141,7 +141,7 @@ TEST_F(DraftQueuePublishEndToEndTest, AQueueDraftIsPublishedWithItsEditsAndLeave
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Result: SUCCESS"), lines.end());
 
     expectNoSecretInAnyFile();
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(appDirectoryURL)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(appFolder)) {
         if (!entry.is_regular_file()) continue;
         EXPECT_EQ(files::readTextFile(entry.path()).find(queuePublishProviderKey), std::string::npos) << entry.path();
     }

@@ -104,7 +104,7 @@ struct DraftQueueSaveEndToEndTest : ::testing::Test, test_support::AppStoreFixtu
     SavedListingDraft seedExistingDraft(const std::string& title)
     {
         const std::string photoName = "existing-front.jpg";
-        files::writeAtomically(store().backings().draftImagesDirectoryURL / photoName, test::jpegPhoto(200, 200));
+        files::writeAtomically(store().backings().draftImagesDirectoryPath / photoName, test::jpegPhoto(200, 200));
         SavedListingDraft existing(Uuid::random(), Uuid::random(), "Draft Builder", now - std::chrono::hours(30),
                                    std::nullopt, "LEGO brick box bought earlier", "35.00", ListingEditorSnapshot{},
                                    {SavedDraftImage(Uuid::random(), "IMG_9.jpg", photoName, 0)}, std::nullopt, {},
@@ -178,7 +178,7 @@ TEST_F(DraftQueueSaveEndToEndTest, TwoRowsSavedAsCopiesThenOneMovesToAnotherCate
         if (draft.id == existing.id) continue;
         ASSERT_EQ(draft.images.size(), 2u);
         for (const SavedDraftImage& image : draft.images) {
-            EXPECT_TRUE(fs::exists(store().backings().draftImagesDirectoryURL / image.storedFilename));
+            EXPECT_TRUE(fs::exists(store().backings().draftImagesDirectoryPath / image.storedFilename));
         }
     }
     EXPECT_TRUE(store().photoLibrary()->rows().empty()) << "both rows left the run workspace";

@@ -86,7 +86,7 @@ struct SaveWorld : test_support::AppStoreFixture {
         draft.editorSnapshot.title = title;
         draft.editorSnapshot.condition = "Used";
         const std::string name = Uuid::random().uuidString() + ".jpg";
-        files::writeAtomically(store().backings().draftImagesDirectoryURL / name, photoBytes);
+        files::writeAtomically(store().backings().draftImagesDirectoryPath / name, photoBytes);
         draft.images.emplace_back(Uuid::random(), "front.jpg", name, 0);
         auto drafts = savedDrafts();
         drafts.push_back(draft);

@@ -310,7 +310,7 @@ TEST_F(DraftWorkflowControllerTest, AnUploadLogFolderIsOpenedButNeverRevealed)
         return false;
     };
     queue.wiring().revealPath = [&](const std::filesystem::path& path) { revealed.push_back(path); };
-    const std::filesystem::path logs = store().locations().appDirectoryURL / "logs";
+    const std::filesystem::path logs = store().locations().appFolder / "logs";
     std::filesystem::create_directories(logs);
     files::writeAtomically(logs / "ebay-draft-upload-production-1.log", "log");
 

@@ -55,7 +55,7 @@ struct DraftWorkflowWiringTest : ::testing::Test, test_support::AppStoreFixture 
 
     ContentView& view() { return *app->contentView(); }
     DraftWorkflowController& queue() { return *view().draftWorkflows(); }
-    fs::path logs() { return store().locations().logsDirectoryURL; }
+    fs::path logs() { return store().locations().logsDirectoryPath; }
 };
 
 TEST_F(DraftWorkflowWiringTest, TheResultsExportAsksTheWindowsSavePanelAndReportsTheCopy)

@@ -100,7 +100,7 @@ public:
     /// The drafts as "saved-drafts.json" holds them now.
     std::vector<SavedListingDraft> draftsOnDisk()
     {
-        return DraftStorageCoordinator{.draftsFileURL = store().backings().draftsFileURL}.loadSavedDrafts();
+        return DraftStorageCoordinator{.draftsFilePath = store().backings().draftsFilePath}.loadSavedDrafts();
     }
 
     /// Sets the working title as a title field would.

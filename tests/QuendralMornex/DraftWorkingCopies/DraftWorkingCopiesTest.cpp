@@ -129,7 +129,7 @@ TEST_F(DraftWorkingCopiesTest, DiscardingStagedPhotosSparesAFileAVersionOfTheDra
 {
     // A save outside the edit made "converted.jpg" part of the draft, and a
     // later save took it out again: only a kept version names it now.
-    const std::filesystem::path folder = store().backings().draftImagesDirectoryURL;
+    const std::filesystem::path folder = store().backings().draftImagesDirectoryPath;
     files::createDirectories(folder);
     for (const char* name : {"converted.jpg", "abandoned.jpg"}) files::writeAtomically(folder / name, name);
     SavedListingDraft versioned = stored(lamp.id);

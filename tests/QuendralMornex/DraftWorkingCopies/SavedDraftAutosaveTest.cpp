@@ -265,14 +265,14 @@ TEST_F(SavedDraftAutosaveTest, ASellerWorkspaceSwitchSavesPendingEditsIntoTheWor
     store().drafts()->setSavedDrafts({lamp});
     store().drafts()->files().saveSavedDraftsToDisk({});
     settle();
-    const std::filesystem::path firstDrafts = store().backings().draftsFileURL;
+    const std::filesystem::path firstDrafts = store().backings().draftsFilePath;
 
     typeTitle(lamp.id, "Lamp of the first seller");
     store().switchSellerWorkspace(second);
     settle();
 
-    EXPECT_NE(store().backings().draftsFileURL, firstDrafts);
-    const auto kept = DraftStorageCoordinator{.draftsFileURL = firstDrafts}.loadSavedDrafts();
+    EXPECT_NE(store().backings().draftsFilePath, firstDrafts);
+    const auto kept = DraftStorageCoordinator{.draftsFilePath = firstDrafts}.loadSavedDrafts();
     ASSERT_EQ(kept.size(), 1U);
     EXPECT_EQ(kept.front().editorSnapshot.title, "Lamp of the first seller");
 }

@@ -134,7 +134,7 @@ TEST_F(AccountDataSyncTest, A503CoolsDownTickBySecondThenTheSnapshotIsStoredAndT
 // is still told of the merge once it has ended.
 TEST_F(AccountDataSyncTest, TheMergeOfDraftsSavedBeforeSigningInIsStillToldOnceTheRefreshEnds)
 {
-    const SellerWorkspaceStorageCoordinator storage(appDirectoryURL / "seller-workspaces");
+    const SellerWorkspaceStorageCoordinator storage(appFolder / "seller-workspaces");
     SavedListingDraft lamp;
     lamp.id = Uuid::random();
     lamp.createdAt = now - std::chrono::hours(3);

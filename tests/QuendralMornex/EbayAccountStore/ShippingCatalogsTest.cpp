@@ -130,7 +130,7 @@ TEST_F(ShippingCatalogsTest, AFailedRefreshWarnsAndKeepsTheCachedCatalog)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto file = store().ebaySnapshotStore().paths(EbayEnvironment::production).shippingServiceCatalogFileURL;
+        const auto file = store().ebaySnapshotStore().paths(EbayEnvironment::production).shippingServiceCatalogFilePath;
         std::filesystem::remove(file);
         if (c.stored) store().ebaySnapshotStore().saveShippingServiceCatalog(*c.stored, EbayEnvironment::production);
         const auto published = storedCatalog("EBAY_US", 3, now - std::chrono::hours(30));
@@ -158,7 +158,7 @@ TEST_F(ShippingCatalogsTest, AFailedSaveAfterTheDownloadKeepsThePublishedCatalog
     account.setShippingServices("EBAY_US", oneFlatRateService);
     const auto published = storedCatalog("EBAY_US", 3, now - std::chrono::hours(30));
     publishCatalog(published);
-    const auto file = store().ebaySnapshotStore().paths(EbayEnvironment::production).shippingServiceCatalogFileURL;
+    const auto file = store().ebaySnapshotStore().paths(EbayEnvironment::production).shippingServiceCatalogFilePath;
     std::filesystem::create_directories(file / "in-the-way");
 
     refreshCatalog("EBAY_US");

@@ -378,7 +378,7 @@ TEST_P(DraftBuilderJourneyEndToEndTest, SixPhotosInTwoGroupsBecomeTwoDraftsInThe
     EXPECT_NE(logText.find("AI Usage Report: SUCCESS"), std::string::npos) << logText;
     ASSERT_EQ(store().runs()->runUsageReports().size(), 1u);
     EXPECT_EQ(store().runs()->runUsageReports().front().provider, provider);
-    EXPECT_TRUE(fs::exists(store().locations().runUsageReportsFileURL));
+    EXPECT_TRUE(fs::exists(store().locations().runUsageReportsFilePath));
     const std::vector<RecordedRequest> requests = answered(provider);
     EXPECT_GE(requests.size(), 8u) << "identification, category, specifics and text for each group";
     EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const RecordedRequest& request) {

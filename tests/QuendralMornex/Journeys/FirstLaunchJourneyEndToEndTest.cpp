@@ -69,7 +69,7 @@ struct FirstLaunchJourneyEndToEndTest : ::testing::Test, test_support::JourneyHa
 
 TEST_F(FirstLaunchJourneyEndToEndTest, KeyTestedSignedInAndTheWorkspaceNamedAfterTheSeller)
 {
-    const SellerWorkspaceStorageCoordinator folders(appDirectoryURL / "seller-workspaces");
+    const SellerWorkspaceStorageCoordinator folders(appFolder / "seller-workspaces");
     const auto pending = folders.pendingWorkspacePaths(live);
     SavedListingDraft lamp;
     lamp.id = Uuid::random();
@@ -79,10 +79,10 @@ TEST_F(FirstLaunchJourneyEndToEndTest, KeyTestedSignedInAndTheWorkspaceNamedAfte
     lamp.lastSavedAt = lamp.createdAt;
     lamp.identifiedItem = "Brass lamp";
     lamp.editorSnapshot.title = "Brass lamp";
-    DraftStorageCoordinator{.draftsFileURL = pending.draftsFileURL,
-                            .publishedDraftsFileURL = pending.publishedDraftsFileURL,
-                            .draftImagesDirectoryURL = pending.draftImagesDirectoryURL,
-                            .publishedDraftImagesDirectoryURL = pending.publishedDraftImagesDirectoryURL}
+    DraftStorageCoordinator{.draftsFilePath = pending.draftsFilePath,
+                            .publishedDraftsFilePath = pending.publishedDraftsFilePath,
+                            .draftImagesDirectoryPath = pending.draftImagesDirectoryPath,
+                            .publishedDraftImagesFolder = pending.publishedDraftImagesFolder}
         .saveSavedDrafts({lamp});
     launch();
     ASSERT_FALSE(store().profile().activeProductionSellerWorkspaceID);
@@ -94,7 +94,7 @@ TEST_F(FirstLaunchJourneyEndToEndTest, KeyTestedSignedInAndTheWorkspaceNamedAfte
                                        [&saved](const SavedDraftUpdateResult& result) { saved = result; });
     ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }));
     ASSERT_TRUE(saved->isStored());
-    ASSERT_TRUE(files::exists(store().drafts()->files().draftStorageCoordinator().savedDraftsJournalURL()));
+    ASSERT_TRUE(files::exists(store().drafts()->files().draftStorageCoordinator().savedDraftsJournalPath()));
     click(QStringLiteral("sidebarTool_profile"));
     ASSERT_TRUE(waitForItem(QStringLiteral("setupChecklistCard"))) << "the setup checklist shows";
     ASSERT_TRUE(waitUntil([&] { return sheet().hasLoadedProfile(); }));
@@ -166,9 +166,9 @@ TEST_F(FirstLaunchJourneyEndToEndTest, KeyTestedSignedInAndTheWorkspaceNamedAfte
     // The draft saved just before went with the seller, and no copy stayed behind.
     ASSERT_EQ(store().drafts()->savedDrafts().size(), 1u);
     EXPECT_EQ(store().drafts()->savedDrafts()[0].editorSnapshot.title, "Brass lamp, rewired");
-    EXPECT_EQ(store().backings().draftsFileURL,
-              folders.workspacePaths(*store().profile().activeProductionSellerWorkspaceID).draftsFileURL);
-    EXPECT_FALSE(files::exists(pending.draftsFileURL));
+    EXPECT_EQ(store().backings().draftsFilePath,
+              folders.workspacePaths(*store().profile().activeProductionSellerWorkspaceID).draftsFilePath);
+    EXPECT_FALSE(files::exists(pending.draftsFilePath));
 
     click(QStringLiteral("saveProfileButton"));
     ASSERT_TRUE(waitUntil([&] { return !view().sheets()->isPresented(SheetRouter::ProfileSheet); }, 10s));
@@ -187,7 +187,7 @@ TEST_F(FirstLaunchJourneyEndToEndTest, KeyTestedSignedInAndTheWorkspaceNamedAfte
     EXPECT_FALSE(session->refreshToken.empty());
     ASSERT_EQ(store().drafts()->savedDrafts().size(), 1u);
     EXPECT_EQ(store().drafts()->savedDrafts()[0].editorSnapshot.title, "Brass lamp, rewired");
-    EXPECT_FALSE(files::exists(pending.draftsFileURL));
+    EXPECT_FALSE(files::exists(pending.draftsFilePath));
 }
 
 } // namespace

@@ -86,7 +86,7 @@ JourneyHarness::JourneyHarness(QString screenshotPrefix)
 {
     // The data folder sits one level down, so that anything the application
     // writes beside it shows in the scratch folder.
-    appDirectoryURL = dataFolder / "QuendralMornex";
+    appFolder = dataFolder / "QuendralMornex";
     useRealSecretService();
 }
 
@@ -166,7 +166,7 @@ std::vector<fs::path> JourneyHarness::photoFixtures(int jpegCount)
 SavedListingDraft JourneyHarness::makeDraftWithRealPhotos()
 {
     SavedListingDraft made = makeDraft();
-    const fs::path folder = store().backings().draftImagesDirectoryURL;
+    const fs::path folder = store().backings().draftImagesDirectoryPath;
     int index = 0;
     for (const SavedDraftImage& image : made.images)
         files::writeAtomically(folder / image.storedFilename, test::jpegPhoto(400, 300 + 20 * index++));
@@ -374,7 +374,7 @@ void JourneyHarness::screenshot(const QString& step, QQuickItem* item)
 void JourneyHarness::expectDataFolderClean(const std::vector<std::string>& moreSecrets)
 {
     expectNoSecretInAnyFile();
-    for (const auto& entry : fs::recursive_directory_iterator(appDirectoryURL)) {
+    for (const auto& entry : fs::recursive_directory_iterator(appFolder)) {
         if (!entry.is_regular_file()) continue;
         const std::string contents = files::readTextFile(entry.path());
         for (const std::string& secret : moreSecrets)
@@ -388,7 +388,7 @@ void JourneyHarness::expectDataFolderClean(const std::vector<std::string>& moreS
     }
     for (const auto& entry : fs::directory_iterator(dataFolder.path())) {
         if (entry.path() == picturesFolder() || entry.path() == dataFolder / documentsFolderName) continue;
-        EXPECT_EQ(entry.path(), appDirectoryURL) << "written outside the data folder: " << entry.path();
+        EXPECT_EQ(entry.path(), appFolder) << "written outside the data folder: " << entry.path();
     }
 }
 

@@ -19,7 +19,7 @@ namespace quendral {
 namespace {
 
 struct JourneyHarnessTest : ::testing::Test, test_support::JourneyHarness {
-    JourneyHarnessTest() : JourneyHarness(0) { std::filesystem::create_directories(appDirectoryURL); }
+    JourneyHarnessTest() : JourneyHarness(0) { std::filesystem::create_directories(appFolder); }
 };
 
 TEST_F(JourneyHarnessTest, ASecretInALogLineFailsTheCleanCheck)
@@ -32,7 +32,7 @@ TEST_F(JourneyHarnessTest, ASecretInALogLineFailsTheCleanCheck)
 TEST_F(JourneyHarnessTest, ASavePanelsDialogIsAnsweredWithTheFileChosen)
 {
     launch();
-    const std::filesystem::path source = appDirectoryURL / "run.log";
+    const std::filesystem::path source = appFolder / "run.log";
     files::writeAtomically(source, std::string_view("the run's log"));
     auto panelScene = testing_support::QuickScene::fromSource(R"qml(
 import QtQuick

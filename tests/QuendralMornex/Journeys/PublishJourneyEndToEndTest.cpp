@@ -240,8 +240,8 @@ TEST_F(PublishJourneyEndToEndTest, OneDraftThenABulkPublishThenAStoppedOneListsE
     ASSERT_EQ(record.images.size(), 3U);
     for (std::size_t index = 0; index < uploads.size(); ++index) {
         EXPECT_EQ(uploads[index].contentType, "image/jpeg");
-        EXPECT_EQ(uploads[index].content, files::readTextFile(draftFiles().publishedDraftImagesDirectoryURL /
-                                                              record.images[index].storedFilename))
+        EXPECT_EQ(uploads[index].content,
+                  files::readTextFile(draftFiles().publishedDraftImagesFolder / record.images[index].storedFilename))
             << "photo " << index << " went to eBay as it was saved";
     }
     ASSERT_EQ(listedSKUs(), std::vector<std::string>{skuOf(3)});

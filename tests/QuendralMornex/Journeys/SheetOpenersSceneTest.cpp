@@ -230,7 +230,7 @@ struct SheetOpenersSceneTest : ::testing::Test, test_support::SeededWorkspace {
     void publishRecordsWithPhotos()
     {
         publishRecords();
-        const auto folder = store().backings().publishedDraftImagesDirectoryURL;
+        const auto folder = store().backings().publishedDraftImagesFolder;
         files::createDirectories(folder);
         std::vector<PublishedDraftRecord> records = store().drafts()->publishedDrafts();
         for (PublishedDraftRecord& record : records) {
@@ -250,9 +250,9 @@ TEST_F(SheetOpenersSceneTest, TheProfileAccountDataAndRunFileSheets)
     prepareSeller();
     // Bound as a launch binds it: the profile then holds the workspace's session, which its Save keeps.
     store().rebuildSellerWorkspaceBackings();
-    files::writeAtomically(store().locations().logsDirectoryURL / "run-20261228-091500.log",
+    files::writeAtomically(store().locations().logsDirectoryPath / "run-20261228-091500.log",
                            "=== Draft Builder Run Started ===\nGroups: 2\n");
-    files::writeAtomically(store().locations().resultsDirectoryURL / "run-20261228-091500.csv",
+    files::writeAtomically(store().locations().resultsDirectoryPath / "run-20261228-091500.csv",
                            "item,price\nZenith radio,145.00\n");
 
     const std::vector<Road> roads{

@@ -341,7 +341,7 @@ TEST_F(TroubleJourneyEndToEndTest, ADamagedSavedDraftsFileIsSetAsideAndEveryOthe
     usage.id = Uuid::random();
     usage.itemCount = 1;
     store().storeRunUsageReport(usage);
-    const fs::path savedDrafts = store().backings().draftsFileURL;
+    const fs::path savedDrafts = store().backings().draftsFilePath;
     quit();
 
     // The file is cut short, as a crash in the middle of another program's write would leave it.
@@ -419,7 +419,7 @@ TEST_F(TroubleJourneyEndToEndTest, ADamagedProfileOnLaunchHidesNoDraftAndTheRest
     quit();
 
     // The profile is cut short; the seller has a copy of it elsewhere.
-    const fs::path profileFile = appDirectoryURL / "profile.json";
+    const fs::path profileFile = appFolder / "profile.json";
     const std::string whole = files::readTextFile(profileFile);
     const std::string damaged = whole.substr(0, whole.size() / 3);
     files::writeAtomically(profileFile, damaged);
@@ -432,7 +432,7 @@ TEST_F(TroubleJourneyEndToEndTest, ADamagedProfileOnLaunchHidesNoDraftAndTheRest
     EXPECT_TRUE(alert.startsWith(QStringLiteral("Could not read profile.json ("))) << alert.toStdString();
     EXPECT_TRUE(alert.endsWith(QStringLiteral(". It was kept as profile.json.damaged-20270115-050000.")))
         << alert.toStdString();
-    EXPECT_EQ(files::readTextFile(appDirectoryURL / "profile.json.damaged-20270115-050000"), damaged);
+    EXPECT_EQ(files::readTextFile(appFolder / "profile.json.damaged-20270115-050000"), damaged);
     ASSERT_NO_FATAL_FAILURE(acknowledgeTheAlert());
     // The seller's workspace stays open, with its drafts on screen.
     ASSERT_TRUE(store().profile().activeProductionSellerWorkspaceID);
@@ -456,7 +456,7 @@ TEST_F(TroubleJourneyEndToEndTest, ADamagedProfileOnLaunchHidesNoDraftAndTheRest
     for (const SavedListingDraft& saved : store().drafts()->savedDrafts()) {
         shown.insert(saved.sourceRowID == lastSavedRow ? Uuid() : saved.id);
         for (const SavedDraftImage& image : saved.images)
-            EXPECT_TRUE(fs::is_regular_file(store().backings().draftImagesDirectoryURL / image.storedFilename));
+            EXPECT_TRUE(fs::is_regular_file(store().backings().draftImagesDirectoryPath / image.storedFilename));
     }
     EXPECT_EQ(shown, (std::set<Uuid>{first.id, second.id, Uuid()}));
     click(QStringLiteral("sidebarItem_drafts"));

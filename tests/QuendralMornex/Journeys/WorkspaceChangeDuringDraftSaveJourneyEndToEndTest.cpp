@@ -80,7 +80,7 @@ std::vector<std::string> filesIn(const fs::path& folder)
 void expectNothingOfTheSaveIn(const fs::path& dataFolder, const SellerWorkspaceID& seller)
 {
     const auto paths = workspaceOf(dataFolder, seller);
-    EXPECT_EQ(filesIn(paths.draftImagesDirectoryURL), std::vector<std::string>{}) << seller.userID;
+    EXPECT_EQ(filesIn(paths.draftImagesDirectoryPath), std::vector<std::string>{}) << seller.userID;
     EXPECT_TRUE(test_support::workspaceDraftFiles(paths).loadSavedDrafts().empty()) << seller.userID;
 }
 
@@ -174,7 +174,7 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     click(itemInside(sheetOverlay, QStringLiteral("blockingOverlayCancelButton")));
     ASSERT_TRUE(waitUntil([&] { return isActive(sellerT); })) << "the switch goes on once the save is cancelled";
     EXPECT_LT(copiesStarted.load(), photoCount) << "the copying stopped";
-    expectNothingOfTheSaveIn(appDirectoryURL, sellerS);
+    expectNothingOfTheSaveIn(appFolder, sellerS);
     // Told over the sheet, where the seller pressed Cancel, and not as a failure of the main window.
     EXPECT_EQ(store().lastErrorMessage(), std::nullopt);
     ASSERT_TRUE(waitUntil([&] {
@@ -224,8 +224,8 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     quit();
     EXPECT_LT(Clock::now() - closed, 4s) << "the quit does not wait for the copies";
     EXPECT_LT(copiesStarted.load(), photoCount);
-    expectNothingOfTheSaveIn(appDirectoryURL, sellerS);
-    expectNothingOfTheSaveIn(appDirectoryURL, sellerT);
+    expectNothingOfTheSaveIn(appFolder, sellerS);
+    expectNothingOfTheSaveIn(appFolder, sellerT);
     relaunch();
     EXPECT_TRUE(isActive(sellerS)) << "the switch did not half happen";
 }
@@ -236,7 +236,7 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
 TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, TheStartUpNoticeSaysWhatItIsAbout)
 {
     const std::string told = "The drafts saved before signing in were merged with this seller's drafts.";
-    SellerWorkspaceNoticeFile::write(appDirectoryURL / "seller-workspaces", told);
+    SellerWorkspaceNoticeFile::write(appFolder / "seller-workspaces", told);
     launch();
     ASSERT_TRUE(waitUntil([&] {
         QQuickItem* message = itemInAnyWindow(QStringLiteral("errorAlertMessage"));
@@ -259,7 +259,7 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, SignalledCopy)
         std::fflush(stdout);
     };
     LinuxAppRuntimeSupport::holdTerminationSignals();
-    appDirectoryURL = folder;
+    appFolder = folder;
     launch();
     prepare();
     ASSERT_NO_FATAL_FAILURE(startTheSave());
@@ -288,7 +288,7 @@ TEST(WorkspaceChangeDuringDraftSaveSignalEndToEndTest, ASigtermWhileTheSwitchWai
     EXPECT_EQ(copy.wait(), 0) << "it ended by itself, not by the signal";
     expectNothingOfTheSaveIn(dataFolder, sellerS);
     expectNothingOfTheSaveIn(dataFolder, sellerT);
-    EXPECT_FALSE(fs::exists(DataFolderLock::lockFileURL(dataFolder))) << "its lock was released";
+    EXPECT_FALSE(fs::exists(DataFolderLock::lockFilePath(dataFolder))) << "its lock was released";
 }
 
 } // namespace

@@ -250,8 +250,8 @@ TEST_F(MassUpdateEndToEndTest, TwoQueueRowsGetAQuantityWithoutTouchingSavedDraft
     // The saved drafts as the disk holds them: the file and its journal.
     const auto savedDraftsBytes = [&] {
         std::string bytes;
-        for (const auto& file : {store().backings().draftsFileURL,
-                                 store().drafts()->files().draftStorageCoordinator().savedDraftsJournalURL()}) {
+        for (const auto& file : {store().backings().draftsFilePath,
+                                 store().drafts()->files().draftStorageCoordinator().savedDraftsJournalPath()}) {
             bytes += files::readFileIfExists(file) ? files::readTextFile(file) : std::string("(none)");
             bytes += "\n--\n";
         }

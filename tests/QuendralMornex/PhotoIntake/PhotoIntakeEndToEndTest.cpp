@@ -151,7 +151,7 @@ struct PhotoIntakeEndToEndTest : ::testing::Test, test_support::AppStoreFixture 
         profile.openAIAPIKey = "sk-intake-e2e";
         profile.selectedLLMProvider = LLMProvider::openAI;
         appStore().setProfile(profile);
-        sourceFolder = appDirectoryURL.parent_path() / "intake-e2e-camera";
+        sourceFolder = appFolder.parent_path() / "intake-e2e-camera";
         fs::create_directories(sourceFolder);
     }
     void TearDown() override { app.reset(); }
@@ -237,7 +237,7 @@ TEST_F(PhotoIntakeEndToEndTest, TwoHandMadeGroupsWithANoteBecomeDraftsInADraftBu
     ASSERT_TRUE(results);
     EXPECT_NE(intakeE2EFileText(*results).find("LEGO Classic 10696"), std::string::npos);
     EXPECT_EQ(appStore().runs()->runUsageReports().size(), 1u);
-    EXPECT_TRUE(fs::exists(appStore().locations().runUsageReportsFileURL));
+    EXPECT_TRUE(fs::exists(appStore().locations().runUsageReportsFilePath));
     // The status bar sums the run up.
     ASSERT_TRUE(appStore().runs()->lastRunSummaryMessage());
     EXPECT_TRUE(testing_support::processEventsUntil(

@@ -123,7 +123,7 @@ TEST_F(PhotoIntakeTest, DragsCarryTheSelectionInLibraryOrderAndDropsOnTheLibrary
               "A draft must keep at least one photo. Add another photo before removing this one.");
 
     // Files from outside go to the dropped-file resolver: a text file alone is refused and told.
-    const fs::path textFile = appDirectoryURL.parent_path() / "notes.txt";
+    const fs::path textFile = appFolder.parent_path() / "notes.txt";
     files::writeAtomically(textFile, std::string_view("not a photo"));
     EXPECT_TRUE(intake().acceptsLibraryDrag());
     intake().dropOnLibrary({QUrl::fromLocalFile(QString::fromStdString(textFile.string()))});
@@ -274,7 +274,7 @@ TEST_F(PhotoIntakeTest, FixedCountIntakeBuildsReviewsAndStartsOnlyWithGroupsLeft
 TEST_F(PhotoIntakeTest, ABackgroundImportCopiesOnAWorkerAndAddsThePhotosInOneStep)
 {
     store();
-    const fs::path source = appDirectoryURL.parent_path() / "import-source";
+    const fs::path source = appFolder.parent_path() / "import-source";
     fs::create_directories(source);
     std::vector<fs::path> files;
     for (const char* name : {"b.jpg", "a.jpg"}) {
@@ -319,7 +319,7 @@ TEST_F(PhotoIntakeTest, ABackgroundImportCopiesOnAWorkerAndAddsThePhotosInOneSte
 // and so are those of an import the closing store cancels.
 TEST_F(PhotoIntakeTest, RowAndDraftImportsCopyOnAWorkerAndDeleteCopiesThatGoNowhere)
 {
-    const fs::path source = appDirectoryURL.parent_path() / "row-import-source";
+    const fs::path source = appFolder.parent_path() / "row-import-source";
     fs::create_directories(source);
     std::vector<fs::path> files;
     for (const char* name : {"r1.jpg", "r2.jpg", "r3.jpg"}) {
@@ -362,7 +362,7 @@ TEST_F(PhotoIntakeTest, RowAndDraftImportsCopyOnAWorkerAndDeleteCopiesThatGoNowh
     ASSERT_EQ(taken.size(), 2u);
     EXPECT_EQ(taken[1].originalFilename, "r2.jpg");
     EXPECT_EQ(store().lastErrorMessage(), "Only 2 photo(s) were added. A draft listing can include up to 24 photos.");
-    const fs::path draftPhotos = store().backings().draftImagesDirectoryURL;
+    const fs::path draftPhotos = store().backings().draftImagesDirectoryPath;
     EXPECT_EQ(storedCount(draftPhotos), 2u);
     // The draft filled up meanwhile: one fits, the other copy goes; a take
     // that never asks keeps none.

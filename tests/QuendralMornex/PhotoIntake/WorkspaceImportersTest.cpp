@@ -163,7 +163,7 @@ TEST_F(WorkspaceImportersTest, TheDraftImporterStagesPhotosIntoTheDraftsWorkingL
     const std::vector<SavedDraftImage>& images = drafts.savedDraftImageEditsByID.at(draftID);
     ASSERT_EQ(images.size(), 1u);
     EXPECT_TRUE(drafts.stagedSavedDraftImportedFilenamesByDraftID.at(draftID).contains(images[0].storedFilename));
-    EXPECT_TRUE(fs::exists(store().backings().draftImagesDirectoryURL / images[0].storedFilename));
+    EXPECT_TRUE(fs::exists(store().backings().draftImagesDirectoryPath / images[0].storedFilename));
     EXPECT_TRUE(autosaves.empty()) << "a draft the store does not hold is not autosaved";
 
     view->viewState().updateShellState([&](ShellViewState& s) { s.savedDraftPhotoImportTarget = draftID; });

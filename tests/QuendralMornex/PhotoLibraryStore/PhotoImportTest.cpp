@@ -154,7 +154,7 @@ TEST_F(PhotoImportTest, RowImportTakesWhatFitsAndSelectsOnlyTheNewPhotos)
 
 TEST_F(PhotoImportTest, DraftImportCopiesUpToTheCountIntoTheDraftPhotoFolder)
 {
-    const fs::path folder = store().backings().draftImagesDirectoryURL;
+    const fs::path folder = store().backings().draftImagesDirectoryPath;
     EXPECT_TRUE(store().photoLibrary()->importSavedDraftImages({}, 0).empty());
     EXPECT_EQ(message(), "A draft listing can include up to 24 photos.");
 

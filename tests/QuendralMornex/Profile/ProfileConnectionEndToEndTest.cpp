@@ -176,8 +176,8 @@ TEST_F(ProfileConnectionEndToEndTest, KeyTestConnectPasteAndSaveLeaveTheSellerSi
 
     std::vector<std::string> secrets = ebay.issuedTokens();
     secrets.insert(secrets.end(), {openAIKey, clientSecret, code});
-    ASSERT_TRUE(fs::exists(appDirectoryURL / "logs"));
-    for (const auto& entry : fs::recursive_directory_iterator(appDirectoryURL / "logs")) {
+    ASSERT_TRUE(fs::exists(appFolder / "logs"));
+    for (const auto& entry : fs::recursive_directory_iterator(appFolder / "logs")) {
         if (!entry.is_regular_file()) continue;
         const std::string contents = files::readTextFile(entry.path());
         for (const std::string& secret : secrets) {
@@ -228,7 +228,7 @@ TEST_F(ProfileSystemKeyringEndToEndTest, SavedKeysComeBackFromTheKeyringAtTheNex
     connection().setRuName("Seller-RuName");
     sheet().saveProfile();
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return !isProfileSheetShown(); }, 10s));
-    const std::string profileFile = files::readTextFile(appDirectoryURL / "profile.json");
+    const std::string profileFile = files::readTextFile(appFolder / "profile.json");
     EXPECT_EQ(profileFile.find(openAIKey), std::string::npos);
     EXPECT_EQ(profileFile.find(clientSecret), std::string::npos);
 

@@ -133,15 +133,15 @@ TEST_F(ProfileSheetEndToEndTest, SaveProfileKeepsSecretsInTheKeyringAndDraftDefa
     sheet().saveProfile();
     ASSERT_TRUE(processEventsUntil([&] { return !isProfileSheetShown(); }));
 
-    const std::string profileFile = fileText(appDirectoryURL / "profile.json");
+    const std::string profileFile = fileText(appFolder / "profile.json");
     EXPECT_NE(profileFile.find("Ada Lovelace"), std::string::npos);
     for (const char* secret : {"sk-openai-e2e-secret", "gemini-e2e-secret", "ebay-client-e2e-secret"}) {
         EXPECT_EQ(profileFile.find(secret), std::string::npos) << secret << " in profile.json";
         EXPECT_NE(recordText(*lockableKeyring).find(secret), std::string::npos) << secret << " not in the keyring";
     }
-    const fs::path workspaceState = SellerWorkspaceStorageCoordinator(appDirectoryURL / "seller-workspaces")
+    const fs::path workspaceState = SellerWorkspaceStorageCoordinator(appFolder / "seller-workspaces")
                                         .pendingWorkspacePaths(EbayEnvironment::production)
-                                        .localStateFileURL;
+                                        .localStateFilePath;
     const std::string localState = fileText(workspaceState);
     EXPECT_NE(localState.find("78701"), std::string::npos) << localState;
     EXPECT_EQ(app->store()->profile().name, "Ada Lovelace");
@@ -185,7 +185,7 @@ TEST_F(ProfileSheetEndToEndTest, ALockedKeyringAtLaunchKeepsItsSecretsThroughASa
     ASSERT_TRUE(processEventsUntil([&] { return !isProfileSheetShown(); }));
     EXPECT_EQ(app->store()->profile().organization, "Navy");
     EXPECT_EQ(recordText(*lockableKeyring), recordBefore);
-    EXPECT_EQ(fileText(appDirectoryURL / "profile.json").find("stored-secret"), std::string::npos);
+    EXPECT_EQ(fileText(appFolder / "profile.json").find("stored-secret"), std::string::npos);
 }
 
 } // namespace

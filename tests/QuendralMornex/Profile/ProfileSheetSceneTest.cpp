@@ -126,7 +126,7 @@ TEST_F(ProfileSheetSceneTest, TypingANameAndSavingStoresItAndClosesTheSheet)
 
     scene->click(QStringLiteral("saveProfileButton"));
     ASSERT_TRUE(scene->waitUntil([this] { return dismissals == 1; }));
-    std::ifstream file(appDirectoryURL / "profile.json");
+    std::ifstream file(appFolder / "profile.json");
     const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     EXPECT_NE(text.find("\"Ada Lovelace\""), std::string::npos) << text;
 }

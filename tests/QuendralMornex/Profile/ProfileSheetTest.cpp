@@ -350,7 +350,7 @@ TEST_F(ProfileSheetTest, SaveWritesTheProfileAndClosesTheSheet)
     EXPECT_EQ(store().profile().openAIAPIKey, "sk-typed");
     EXPECT_EQ(store().profile().ebayEnvironment, EbayEnvironment::production);
     EXPECT_EQ(store().profile().runLogDetailLevel, RunLogDetailLevel::summary);
-    const std::string profileFile = fileText(appDirectoryURL / "profile.json");
+    const std::string profileFile = fileText(appFolder / "profile.json");
     EXPECT_NE(profileFile.find("Ada Lovelace"), std::string::npos);
     EXPECT_EQ(profileFile.find("sk-typed"), std::string::npos) << "no secret in profile.json";
     const auto secrets = store().profileSecretsStore().load();
@@ -372,7 +372,7 @@ TEST_F(ProfileSheetTest, AFailedSaveKeepsTheSheetOpenWithItsEditsAndTheStoredPro
     sheet->appeared();
     sheet->setName("After");
     // "profile.json" cannot be replaced: a folder with a file in it stands in its place.
-    const fs::path profileFile = appDirectoryURL / "profile.json";
+    const fs::path profileFile = appFolder / "profile.json";
     fs::remove(profileFile);
     fs::create_directories(profileFile / "in-the-way");
 
@@ -413,7 +413,7 @@ TEST_F(ProfileSheetTest, AKeyringThatCouldNotBeReadKeepsEverySecretThroughASave)
         SCOPED_TRACE(example.name);
         keyring->locked = false;
         keyring->removeValue(std::string(QuendralMornexSecureStoreConfiguration::unifiedRecordKey));
-        fs::remove(appDirectoryURL / "profile.json");
+        fs::remove(appFolder / "profile.json");
         reopenStore();
         addTwoWorkspaces();
         store().saveProfileToDisk();
@@ -448,7 +448,7 @@ TEST_F(ProfileSheetTest, AKeyringThatCouldNotBeReadKeepsEverySecretThroughASave)
         sheet->saveProfile();
 
         // The other fields are saved; the secrets are not written.
-        EXPECT_NE(fileText(appDirectoryURL / "profile.json").find("Grace Hopper"), std::string::npos);
+        EXPECT_NE(fileText(appFolder / "profile.json").find("Grace Hopper"), std::string::npos);
         EXPECT_EQ(store().profile().name, "Grace Hopper");
         if (example.typesAKey) {
             EXPECT_EQ(dismissals, 0) << "the sheet stays open with the key typed";
@@ -483,8 +483,8 @@ TEST_F(ProfileSheetTest, CloseSavesNothing)
     EXPECT_EQ(dismissals, 1);
     EXPECT_EQ(store().profile().name, "");
     EXPECT_EQ(store().lastErrorMessage(), "Kept.");
-    EXPECT_FALSE(fs::exists(appDirectoryURL / "profile.json") &&
-                 fileText(appDirectoryURL / "profile.json").find("Typed") != std::string::npos);
+    EXPECT_FALSE(fs::exists(appFolder / "profile.json") &&
+                 fileText(appFolder / "profile.json").find("Typed") != std::string::npos);
 }
 
 TEST_F(ProfileSheetTest, TheFooterReadsTheUpdateController)

@@ -60,7 +60,7 @@ struct PublishedDraftsEndToEndTest : ::testing::Test, test_support::AppStoreFixt
     void seedDataFolder()
     {
         AppStore earlier(environment());
-        publishedImages = earlier.backings().publishedDraftImagesDirectoryURL;
+        publishedImages = earlier.backings().publishedDraftImagesFolder;
         std::filesystem::create_directories(publishedImages);
         sandboxRecord = record("Brass desk lamp", 1, {"lamp-1.jpg"});
         sandboxRecord.publishEvents = {publishEvent(sandboxRecord.lastPublishedAt, EbayEnvironment::sandbox, "110553")};
@@ -153,7 +153,7 @@ TEST_F(PublishedDraftsEndToEndTest, BrowseSearchDuplicateAndDeleteTheStoredHisto
     }));
     ASSERT_EQ(saved[0].images.size(), 1u);
     EXPECT_TRUE(
-        std::filesystem::exists(app.store()->backings().draftImagesDirectoryURL / saved[0].images[0].storedFilename));
+        std::filesystem::exists(app.store()->backings().draftImagesDirectoryPath / saved[0].images[0].storedFilename));
     EXPECT_EQ(workspace.statusMessage(), QStringLiteral("Duplicated 1 published listing to Saved Drafts."));
 
     // Delete two marked records: the records and their photos go, the result stays on the status line.

@@ -96,7 +96,7 @@ TEST_F(PublishedDraftsSceneTest, AnEmptyHistory)
 TEST_F(PublishedDraftsSceneTest, ARecordWithPhotosAndARecordWithoutEvents)
 {
     ContentView view(store());
-    const auto folder = store().backings().publishedDraftImagesDirectoryURL;
+    const auto folder = store().backings().publishedDraftImagesFolder;
     writePhoto(folder, "lamp-1.jpg", 40, 400, 300);
     writePhoto(folder, "lamp-2.jpg", 120, 300, 400);
     writePhoto(folder, "lamp-3.jpg", 220, 400, 200);
@@ -140,7 +140,7 @@ TEST_F(PublishedDraftsSceneTest, SearchSortChooseAPhotoAndPageThroughTheViewerIn
     QuendralMornexApp app(environment(),
                           testing_support::updateControllerCheckingAt(updateSite.url("/updates/latest.json")));
     adoptStore(app.store());
-    const auto folder = store().backings().publishedDraftImagesDirectoryURL;
+    const auto folder = store().backings().publishedDraftImagesFolder;
     for (const char* name : {"a1.jpg", "a2.jpg", "a3.jpg", "b1.jpg"}) writePhoto(folder, name, 90, 60, 40);
     store().drafts()->setPublishedDrafts(
         {record("Brass lamp, newer", 1, EbayEnvironment::production, {"b1.jpg"}),

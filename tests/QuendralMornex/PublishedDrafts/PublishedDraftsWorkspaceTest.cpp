@@ -67,7 +67,7 @@ struct PublishedDraftsWorkspaceTest : ::testing::Test, test_support::AppStoreFix
         workspace();
         store().drafts()->setPublishedDrafts(std::move(records));
     }
-    std::filesystem::path photoFolder() { return store().backings().publishedDraftImagesDirectoryURL; }
+    std::filesystem::path photoFolder() { return store().backings().publishedDraftImagesFolder; }
     void writePhoto(const std::string& name)
     {
         std::filesystem::create_directories(photoFolder());
@@ -321,7 +321,7 @@ TEST_F(PublishedDraftsWorkspaceTest, TheGalleryKeepsEachRecordsChoiceAndOpensThe
 TEST_F(PublishedDraftsWorkspaceTest, OnlyHttpsListingsAndLogsInsideTheLogsFolderAreOpened)
 {
     PublishedDraftRecord value = record("Brass lamp", 1, EbayEnvironment::production, "110");
-    const std::filesystem::path logs = store().locations().logsDirectoryURL;
+    const std::filesystem::path logs = store().locations().logsDirectoryPath;
     std::filesystem::create_directories(logs);
     std::ofstream(logs / "ebay-draft-upload-1.log") << "log";
     value.publishEvents[0].listingURL = Url::parse("https://www.ebay.com/itm/110");

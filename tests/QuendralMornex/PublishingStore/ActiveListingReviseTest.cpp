@@ -62,7 +62,7 @@ TEST_F(ActiveListingReviseTest, TheUpdateLogTellsEveryStepOnOneLineEachAndHoldsN
 TEST_F(ActiveListingReviseTest, ACachedRowThatCannotBeStoredAfterEbayAcceptedIsAWarningNotAFailure)
 {
     // The listings file cannot be replaced: a folder with content stands in its place.
-    const auto file = store().ebaySnapshotStore().paths(EbayEnvironment::production).sellerListingsFileURL;
+    const auto file = store().ebaySnapshotStore().paths(EbayEnvironment::production).sellerListingsFilePath;
     std::filesystem::remove(file);
     files::createDirectories(file / "blocked");
     const auto cachedBefore = store().sellerListings()->ebaySellerListingsByEnvironment();
@@ -165,10 +165,10 @@ TEST_F(ActiveListingReviseTest, AnIdOfBlanksIsLoggedAsUnknownAndKeepsNoLogPlace)
 
 TEST_F(ActiveListingReviseTest, WithoutALogTheUpdateStillRuns)
 {
-    std::filesystem::remove_all(appDirectoryURL / "logs");
+    std::filesystem::remove_all(appFolder / "logs");
     const EbaySellerActiveListingUpdateResult result = revise(edits(detail, working));
     EXPECT_EQ(result.listingID, listingID);
-    EXPECT_FALSE(std::filesystem::exists(appDirectoryURL / "logs"));
+    EXPECT_FALSE(std::filesystem::exists(appFolder / "logs"));
     EXPECT_TRUE(store().sellerListings()->latestActiveListingUpdateLogPathByListingID().empty());
     EXPECT_EQ(store()
                   .sellerListings()

@@ -226,7 +226,7 @@ public:
                                       {std::string(Key::packageDimensionLength), "8"},
                                       {std::string(Key::packageDimensionWidth), "6"},
                                       {std::string(Key::packageDimensionHeight), "1"}};
-        const auto folder = store().backings().draftImagesDirectoryURL;
+        const auto folder = store().backings().draftImagesDirectoryPath;
         files::createDirectories(folder);
         for (const char* name : {"front", "back", "slab"}) {
             const std::string stored = Uuid::random().uuidString() + ".jpg";

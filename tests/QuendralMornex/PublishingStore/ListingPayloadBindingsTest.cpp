@@ -145,7 +145,7 @@ TEST_F(ListingPayloadBindingsTest, OptionsQuantitiesAndTheSKUAreTheStoresRules)
 
 TEST_F(ListingPayloadBindingsTest, PhotoFilesArePlainNamesInsideTheDraftPhotoFolder)
 {
-    const std::filesystem::path folder = store().backings().draftImagesDirectoryURL;
+    const std::filesystem::path folder = store().backings().draftImagesDirectoryPath;
     SavedDraftImage stored;
     stored.storedFilename = "front.jpg";
     SavedDraftImage crafted;
@@ -159,11 +159,11 @@ TEST_F(ListingPayloadBindingsTest, PhotoFilesArePlainNamesInsideTheDraftPhotoFol
     };
     const Seen seen = withBundle([&](const EbayListingPayloadResolver::Dependencies& bundle) {
         Seen result;
-        result.storedFile = bundle.draftImageURL(stored);
+        result.storedFile = bundle.draftImagePath(stored);
         result.existsBefore = result.storedFile && bundle.fileExists(*result.storedFile);
         files::writeAtomically(folder / "front.jpg", std::string_view("JPEG"));
         result.existsAfter = result.storedFile && bundle.fileExists(*result.storedFile);
-        result.craftedFile = bundle.draftImageURL(crafted);
+        result.craftedFile = bundle.draftImagePath(crafted);
         return result;
     });
     EXPECT_EQ(seen.storedFile, folder / "front.jpg") << "the location is given whether or not the file is there";

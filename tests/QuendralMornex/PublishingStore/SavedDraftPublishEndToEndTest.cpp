@@ -102,7 +102,7 @@ TEST_F(SavedDraftPublishEndToEndTest, ASavedDraftBecomesALiveListingAndMovesToTh
     EXPECT_EQ(published.at(0).publishEvents.at(0).listingID, listingID);
     ASSERT_EQ(published.at(0).images.size(), 3U);
     for (std::size_t i = 0; i < 3; ++i) {
-        const auto copy = files.publishedDraftImagesDirectoryURL / published.at(0).images.at(i).storedFilename;
+        const auto copy = files.publishedDraftImagesFolder / published.at(0).images.at(i).storedFilename;
         EXPECT_EQ(files::readFile(copy), test::smallJpeg(i == 0 ? "front" : i == 1 ? "back" : "slab"));
     }
     EXPECT_EQ(store().drafts()->publishedDraftModel()->rowCount(), 1);
@@ -635,7 +635,7 @@ TEST_F(SavedDraftPublishEndToEndTest, APublishAfterADamagedPublishedFileLeavesTh
     ASSERT_EQ(publish().listingID, listingID);
     store().profileSecretsStore().persistFrom(store().profile());
     store().saveProfileToDisk();
-    const std::filesystem::path file = draftFiles().publishedDraftsFileURL;
+    const std::filesystem::path file = draftFiles().publishedDraftsFilePath;
     const std::string whole = files::readTextFile(file);
     const std::string damaged = whole.substr(0, whole.size() / 2);
     files::writeAtomically(file, damaged);

@@ -130,12 +130,11 @@ TEST_F(SavedDraftPublishTest, APublishLogsEveryStepWithTheTimeAndFinalisesTheDra
     const auto& cached = store().sellerListings()->ebaySellerListingsByEnvironment().at(EbayEnvironment::production);
     ASSERT_EQ(cached.activeListings.size(), 1U);
     EXPECT_EQ(cached.activeListings.front().listingID, listingID);
-    EXPECT_EQ(
-        cached.activeListings.front().imageURL,
-        Url::fromFilePath(store().backings().publishedDraftImagesDirectoryURL / record.images.front().storedFilename));
+    EXPECT_EQ(cached.activeListings.front().imageURL,
+              Url::fromFilePath(store().backings().publishedDraftImagesFolder / record.images.front().storedFilename));
     // The draft's own photo files went with it.
     for (const auto& image : draft.images)
-        EXPECT_FALSE(std::filesystem::exists(store().backings().draftImagesDirectoryURL / image.storedFilename));
+        EXPECT_FALSE(std::filesystem::exists(store().backings().draftImagesDirectoryPath / image.storedFilename));
 }
 
 TEST_F(SavedDraftPublishTest, AStopBeforeThePublishStartsCreatesNoLog)
@@ -144,7 +143,7 @@ TEST_F(SavedDraftPublishTest, AStopBeforeThePublishStartsCreatesNoLog)
     CancellationToken stop;
     stop.cancel();
     EXPECT_EQ(messageOf([&] { publish(stop); }), "<canceled>");
-    EXPECT_FALSE(std::filesystem::exists(appDirectoryURL / "logs") && !logs("ebay-draft-upload-").empty());
+    EXPECT_FALSE(std::filesystem::exists(appFolder / "logs") && !logs("ebay-draft-upload-").empty());
     EXPECT_TRUE(ebay.requests().empty());
     EXPECT_TRUE(savedDraftStillThere());
 }
@@ -173,7 +172,7 @@ TEST_F(SavedDraftPublishTest, AStopWhileEbayCreatesTheListingWaitsForItsAnswerAn
 TEST_F(SavedDraftPublishTest, ASignInWhileEbayCreatesTheListingArchivesTheDraftInItsOwnWorkspace)
 {
     prepareSellerAndDraft();
-    const SellerWorkspaceStorageCoordinator workspaces(appDirectoryURL / "seller-workspaces");
+    const SellerWorkspaceStorageCoordinator workspaces(appFolder / "seller-workspaces");
     const auto own = workspaces.workspacePaths(SellerWorkspaceID(EbayEnvironment::production, sellerID));
     const SellerWorkspaceID other(EbayEnvironment::production, "second-seller");
     std::mutex mutex;
@@ -207,9 +206,9 @@ TEST_F(SavedDraftPublishTest, ASignInWhileEbayCreatesTheListingArchivesTheDraftI
     ASSERT_EQ(published.size(), 1U);
     EXPECT_EQ(published[0].sourceDraftID, draft.id);
     for (const SavedDraftImage& image : published[0].images) {
-        EXPECT_TRUE(std::filesystem::exists(own.publishedDraftImagesDirectoryURL / image.storedFilename));
+        EXPECT_TRUE(std::filesystem::exists(own.publishedDraftImagesFolder / image.storedFilename));
     }
-    EXPECT_TRUE(std::filesystem::is_empty(own.draftImagesDirectoryURL));
+    EXPECT_TRUE(std::filesystem::is_empty(own.draftImagesDirectoryPath));
     // The seller bound now has nothing of it, in the application or on disk.
     EXPECT_TRUE(store().drafts()->publishedDrafts().empty());
     EXPECT_TRUE(draftFiles().loadPublishedDrafts().empty());
@@ -251,7 +250,7 @@ TEST_F(SavedDraftPublishTest, AFailedArchiveStillAnswersWithTheListingAndWarnsAg
 TEST_F(SavedDraftPublishTest, AListingCacheThatCannotBeWrittenIsAWarningOnly)
 {
     prepareSellerAndDraft();
-    std::filesystem::create_directories(store().backings().ebaySellerListingsProductionURL);
+    std::filesystem::create_directories(store().backings().ebaySellerListingsProductionPath);
     const EbayDraftUploadResult result = publish();
     EXPECT_EQ(result.listingID, listingID);
     const auto lines = uploadLogLines();
@@ -381,8 +380,8 @@ TEST_F(SavedDraftPublishTest, PhotosReachedThroughSymbolicLinksNeverReachEbayOrL
     signIn();
     cacheAccountData();
     storeCategory();
-    const std::filesystem::path images = store().backings().draftImagesDirectoryURL;
-    const std::filesystem::path published = store().backings().publishedDraftImagesDirectoryURL;
+    const std::filesystem::path images = store().backings().draftImagesDirectoryPath;
+    const std::filesystem::path published = store().backings().publishedDraftImagesFolder;
     enum class Link { photo, draftPhotoFolder, publishedPhotoFolder };
     for (const Link link : {Link::photo, Link::draftPhotoFolder, Link::publishedPhotoFolder}) {
         SCOPED_TRACE(static_cast<int>(link));
@@ -454,8 +453,8 @@ TEST_F(SavedDraftPublishTest, AnUploadLogThatCannotBeCreatedEndsThePublishChangi
 {
     prepareSellerAndDraft();
     store().runs()->setLastRunLogFilePath("earlier.log");
-    std::filesystem::remove_all(appDirectoryURL / "logs");
-    files::writeAtomically(appDirectoryURL / "logs", std::string_view("a file where the folder belongs"));
+    std::filesystem::remove_all(appFolder / "logs");
+    files::writeAtomically(appFolder / "logs", std::string_view("a file where the folder belongs"));
     EXPECT_NE(messageOf([&] { publish(); }), "<no error>");
     EXPECT_EQ(store().runs()->lastRunLogFilePath(), "earlier.log");
     EXPECT_FALSE(store().drafts()->latestDraftUploadLogPathByDraftID().contains(draft.id));
@@ -474,7 +473,7 @@ TEST_F(SavedDraftPublishTest, ThePreviewPictureIsTheNewestRecordsFirstPhotoOnly)
     EXPECT_EQ(store().publishing()->publishedDraftPreviewImageURL(draft.id), std::nullopt);
     store().drafts()->setPublishedDrafts({older});
     EXPECT_EQ(store().publishing()->publishedDraftPreviewImageURL(draft.id),
-              Url::fromFilePath(store().backings().publishedDraftImagesDirectoryURL / "older.jpg"));
+              Url::fromFilePath(store().backings().publishedDraftImagesFolder / "older.jpg"));
     EXPECT_EQ(store().publishing()->publishedDraftPreviewImageURL(Uuid::random()), std::nullopt);
 }
 

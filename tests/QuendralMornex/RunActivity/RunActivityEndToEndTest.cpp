@@ -240,7 +240,7 @@ Item {
 
 TEST_F(RunActivityEndToEndTest, TheRunsLogAndResultsAreLookedAfterWhileItRunsAndItStopsSafely)
 {
-    const fs::path logs = appStore().locations().logsDirectoryURL;
+    const fs::path logs = appStore().locations().logsDirectoryPath;
     // An older run's log, which Delete All may take.
     std::ofstream(logs / "run-20250101-080000.log") << "Run started\nResult: SUCCESS\n";
     fs::last_write_time(logs / "run-20250101-080000.log", fs::file_time_type::clock::now() - std::chrono::hours(24));

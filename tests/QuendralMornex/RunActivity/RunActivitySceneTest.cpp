@@ -270,7 +270,7 @@ TEST_F(RunActivitySceneTest, ThePanelShowsItsEmptyStateThenItsThreeSections)
     scene->saveScreenshot(QStringLiteral("RunActivity-panel-empty"));
 
     const Uuid run = beginLock(AppOperationKind::identificationRun, AppOperationScope::workspace(), "Building Drafts",
-                               true, "Group 2 of 3", (store().locations().logsDirectoryURL / "run-1.log").string());
+                               true, "Group 2 of 3", (store().locations().logsDirectoryPath / "run-1.log").string());
     const Uuid failed = beginLock(AppOperationKind::syncEbayAccountData, AppOperationScope::accountSheet(),
                                   "Refreshing eBay Account", true, "Starting...");
     finishLock(failed, AppOperationStatus::failed("The eBay account could not be read."));
@@ -381,7 +381,7 @@ Rectangle {
 struct RunFilesSheetSceneTest : RunActivitySceneTest {
     void writeLog(const std::string& name, int minutesOld)
     {
-        const fs::path file = store().locations().logsDirectoryURL / name;
+        const fs::path file = store().locations().logsDirectoryPath / name;
         std::ofstream(file) << "Run started\nGroup 1: LEGO Classic 10696\nResult: SUCCESS\n";
         fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::minutes(minutesOld));
     }
@@ -407,7 +407,7 @@ struct RunFilesSheetSceneTest : RunActivitySceneTest {
 TEST_F(RunFilesSheetSceneTest, BothSheetsLoadWithTheirFilesAndEmptyStates)
 {
     writeLog("run-20261217-100000.log", 5);
-    std::ofstream(store().locations().resultsDirectoryURL / "run-20261217-100000.csv") << "Item,Price\nLEGO,39.99\n";
+    std::ofstream(store().locations().resultsDirectoryPath / "run-20261217-100000.csv") << "Item,Price\nLEGO,39.99\n";
     for (RunFilesSheet* sheet : {contentView().runLogsSheet(), contentView().runResultsSheet()}) {
         auto scene = loadSheet(sheet);
         EXPECT_EQ(scene->item(QStringLiteral("runFilesTitle"))->property("text").toString(), sheet->title());
@@ -415,7 +415,7 @@ TEST_F(RunFilesSheetSceneTest, BothSheetsLoadWithTheirFilesAndEmptyStates)
         scene->settle(100ms);
         scene->saveScreenshot(QStringLiteral("RunActivity-sheet-") + sheet->title().replace(' ', '-'));
     }
-    fs::remove(store().locations().resultsDirectoryURL / "run-20261217-100000.csv");
+    fs::remove(store().locations().resultsDirectoryPath / "run-20261217-100000.csv");
     auto empty = loadSheet(contentView().runResultsSheet());
     EXPECT_TRUE(empty->item(QStringLiteral("runFilesEmptyText"))->isVisible());
     EXPECT_FALSE(empty->item(QStringLiteral("runFilesDeleteAll"))->isEnabled());

@@ -32,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct RunFilesSheetTest : ::testing::Test, test_support::AppStoreFixture {
-    fs::path logs() { return store().locations().logsDirectoryURL; }
+    fs::path logs() { return store().locations().logsDirectoryPath; }
 
     /// A file in the logs folder, `minutesOld` minutes older than the newest.
     fs::path writeLog(const std::string& name, const std::string& text, int minutesOld)
@@ -239,7 +239,7 @@ TEST_F(RunFilesSheetTest, AFileThatCannotBeShownRaisesTheOpenFailureAndStaysTheS
          QStringLiteral("File does not exist.")},
     };
     for (const auto& c : cases) {
-        const fs::path folder = c.kind == RunFilesSheet::Kind::logs ? logs() : store().locations().resultsDirectoryURL;
+        const fs::path folder = c.kind == RunFilesSheet::Kind::logs ? logs() : store().locations().resultsDirectoryPath;
         for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
         std::ofstream(folder / "run-x.csv", std::ios::binary) << "older\n";
         fs::last_write_time(folder / "run-x.csv", fs::file_time_type::clock::now() - std::chrono::hours(1));

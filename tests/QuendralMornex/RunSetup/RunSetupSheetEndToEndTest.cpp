@@ -169,7 +169,7 @@ TEST_F(RunSetupSheetEndToEndTest, OpenTheDraftBuilderSetupAndContinue)
         QStringLiteral("Shell/Main.qml"),
         {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(&app)}}, .windowSize = {1400, 900}});
     const ShellViewState& shell = app.contentView()->viewState().shellState();
-    const std::filesystem::path lastRunSetupFile = app.store()->backings().lastRunSetupSnapshotFileURL;
+    const std::filesystem::path lastRunSetupFile = app.store()->backings().lastRunSetupSnapshotFilePath;
     ASSERT_FALSE(std::filesystem::exists(lastRunSetupFile));
 
     scene->click(QStringLiteral("landingLaunchButton"));
@@ -406,7 +406,7 @@ TEST_F(RunSetupCategoryEndToEndTest, PickACategorySetItsDefaultAndAShippingPolic
     saveWindowScreenshot(itemInSheet(QStringLiteral("shippingPolicyField")),
                          QStringLiteral("RunSetupCategoryDefaultsChosen"));
 
-    const std::filesystem::path lastRunSetupFile = store().backings().lastRunSetupSnapshotFileURL;
+    const std::filesystem::path lastRunSetupFile = store().backings().lastRunSetupSnapshotFilePath;
     QQuickItem* continueButton = itemInAnyWindow(QStringLiteral("runSetupContinueButton"));
     ASSERT_TRUE(continueButton);
     clickInItsWindow(*scene, continueButton);
@@ -526,7 +526,7 @@ TEST_F(RunSetupCategoryEndToEndTest, SaveAsTemplateContinueAndReopenThroughTheTe
     clickInItsWindow(*scene, itemInAnyWindow(QStringLiteral("templateNameConfirm")));
     ASSERT_TRUE(scene->waitUntil([] { return itemInAnyWindow(QStringLiteral("templateNameField")) == nullptr; }))
         << "a saved template closes the save sheet";
-    const std::filesystem::path templatesFile = store().backings().runSetupTemplatesFileURL;
+    const std::filesystem::path templatesFile = store().backings().runSetupTemplatesFilePath;
     ASSERT_TRUE(std::filesystem::exists(templatesFile));
     const std::string savedTemplates = files::readTextFile(templatesFile);
     for (const char* expected : {"Lamp Lots", "112581", "Floor Lamp", "6200004"})
@@ -538,7 +538,7 @@ TEST_F(RunSetupCategoryEndToEndTest, SaveAsTemplateContinueAndReopenThroughTheTe
     clickInItsWindow(*scene, itemInAnyWindow(QStringLiteral("runSetupContinueButton")));
     ASSERT_TRUE(scene->waitUntil([&] { return !shell().activeRunSetupPresetID.has_value(); })) << "the sheet closes";
     EXPECT_TRUE(shell().hasCompletedWorkflowSetup);
-    EXPECT_TRUE(std::filesystem::exists(store().backings().lastRunSetupSnapshotFileURL));
+    EXPECT_TRUE(std::filesystem::exists(store().backings().lastRunSetupSnapshotFilePath));
 
     // A later launch: the landing's "Use Template" lists it; using it opens the setup filled from it.
     relaunch();

@@ -200,7 +200,7 @@ TEST_F(RunSetupTemplateSaveSheetEndToEndTest, TypeANameAndSaveTheTemplateOverThe
     EXPECT_EQ(templates.front().name, "Coin Lots");
     EXPECT_FALSE(templates.front().isPinned);
     EXPECT_EQ(shell.activeRunSetupTemplateID, templates.front().id);
-    EXPECT_NE(files::readTextFile(app.store()->backings().runSetupTemplatesFileURL).find("Coin Lots"),
+    EXPECT_NE(files::readTextFile(app.store()->backings().runSetupTemplatesFilePath).find("Coin Lots"),
               std::string::npos);
 
     // The run setup sheet stays, now with the template in use.

@@ -52,7 +52,7 @@ TEST_F(RunResultsTest, TheDraftBuilderFileTakesTheStoresStatusesAndNotes)
     const std::filesystem::path file = store().runs()->writeRunResultsCSV(
         request(), RunContextDefinition{.id = "general", .displayName = "General"}, "claude-sonnet-5");
 
-    EXPECT_EQ(file, store().locations().resultsDirectoryURL / "run-20260314-051502.csv");
+    EXPECT_EQ(file, store().locations().resultsDirectoryPath / "run-20260314-051502.csv");
     const auto written = lines(file);
     ASSERT_EQ(written.size(), 4u);
     EXPECT_NE(written[1].find(",completed,,0,,success,'=Brass Lamp,"), std::string::npos) << written[1];
@@ -77,7 +77,7 @@ TEST_F(RunResultsTest, TheDraftBuilderFileIsWrittenOnAnotherThreadFromTheStateRe
         [&] { file = RunStore::writeRunResultsCSV(request(), atTheEnd, RunContextDefinition{.id = "general"}, "m"); });
     worker.join();
 
-    EXPECT_EQ(file, store().locations().resultsDirectoryURL / "run-20260314-051502.csv");
+    EXPECT_EQ(file, store().locations().resultsDirectoryPath / "run-20260314-051502.csv");
     const auto written = lines(file);
     ASSERT_EQ(written.size(), 4u);
     EXPECT_NE(written[1].find(",completed,,0,,success,Brass Lamp,"), std::string::npos) << written[1];
@@ -100,14 +100,14 @@ TEST_F(RunResultsTest, TheFastIDFileFollowsTheSetupsCategorySuggestions)
     setup.categorySuggestionsEnabled = false;
     written = lines(store().runs()->writeFastIdentificationResultsCSV(request(), setup));
     EXPECT_TRUE(written[1].starts_with("2,Vase,,")) << written[1];
-    EXPECT_EQ(files::listFolder(store().locations().resultsDirectoryURL).size(), 1u);
+    EXPECT_EQ(files::listFolder(store().locations().resultsDirectoryPath).size(), 1u);
 }
 
 TEST_F(RunResultsTest, AMissingResultsFolderFailsTheWrite)
 {
-    std::filesystem::remove_all(store().locations().resultsDirectoryURL);
+    std::filesystem::remove_all(store().locations().resultsDirectoryPath);
     EXPECT_THROW(store().runs()->writeRunResultsCSV(request(), {}, "m"), FileError);
-    EXPECT_FALSE(std::filesystem::exists(store().locations().resultsDirectoryURL));
+    EXPECT_FALSE(std::filesystem::exists(store().locations().resultsDirectoryPath));
 }
 
 } // namespace

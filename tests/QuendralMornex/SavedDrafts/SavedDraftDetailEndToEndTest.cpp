@@ -66,12 +66,12 @@ struct SavedDraftDetailEndToEndTest : ::testing::Test, test_support::DraftPublis
     }
     fs::path photoFile(const SavedDraftImage& image)
     {
-        return store().backings().draftImagesDirectoryURL / image.storedFilename;
+        return store().backings().draftImagesDirectoryPath / image.storedFilename;
     }
     /// An image file outside the data folder, as a seller would pick one.
     QUrl sourcePhoto(const std::string& name)
     {
-        const fs::path file = appDirectoryURL.parent_path() / name;
+        const fs::path file = appFolder.parent_path() / name;
         files::copyFileAtomically(photoFile(draft.images.front()), file);
         return QUrl::fromLocalFile(QString::fromStdString(file.string()));
     }
@@ -150,7 +150,7 @@ TEST_F(SavedDraftDetailEndToEndTest, PhotosRestoreAndPublishFromTheDetail)
     bar().openUploadLog();
     ASSERT_EQ(desktop->opened.size(), 1u);
     EXPECT_EQ(desktop->opened[0].filePath().value_or(fs::path()).parent_path(),
-              fs::canonical(store().locations().logsDirectoryURL));
+              fs::canonical(store().locations().logsDirectoryPath));
 
     // The second is taken: one more listing call, and the draft moves to the published history.
     publishShownDraft();

@@ -34,7 +34,7 @@ public:
 
     SavedDraftDetailFixture() { signIn(); }
 
-    std::filesystem::path photoFolder() { return store().backings().draftImagesDirectoryURL; }
+    std::filesystem::path photoFolder() { return store().backings().draftImagesDirectoryPath; }
 
     /// A photo whose file exists in the draft photo folder.
     SavedDraftImage photo(const std::string& name, int rotation = 0)
@@ -91,7 +91,7 @@ public:
     const SavedListingDraft& stored(const Uuid& id) { return *store().drafts()->savedDraftWithID(id); }
     std::vector<SavedListingDraft> draftsOnDisk()
     {
-        return DraftStorageCoordinator{.draftsFileURL = store().backings().draftsFileURL}.loadSavedDrafts();
+        return DraftStorageCoordinator{.draftsFilePath = store().backings().draftsFilePath}.loadSavedDrafts();
     }
 
     void typeTitle(const Uuid& id, const std::string& title)

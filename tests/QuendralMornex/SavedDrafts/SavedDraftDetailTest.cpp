@@ -259,10 +259,10 @@ TEST_F(SavedDraftDetailTest, OpenUploadLogReachesOnlyALogInsideTheLogsFolder)
     const SavedListingDraft lamp = makeDraft("Brass desk lamp");
     open({lamp});
     show({lamp.id}, lamp.id);
-    const fs::path logs = store().locations().logsDirectoryURL;
+    const fs::path logs = store().locations().logsDirectoryPath;
     fs::create_directories(logs);
     files::writeAtomically(logs / "ebay-draft-upload-production-1.log", "log");
-    const fs::path outside = store().locations().logsDirectoryURL.parent_path() / "outside.log";
+    const fs::path outside = store().locations().logsDirectoryPath.parent_path() / "outside.log";
     files::writeAtomically(outside, "not a log of ours");
     view->viewState().updateOperationsState(
         [&](DraftOperationsViewState& state) { state.draftUploadStatusByDraftID[lamp.id] = "Published."; });

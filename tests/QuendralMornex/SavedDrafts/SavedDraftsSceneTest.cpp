@@ -55,7 +55,7 @@ struct SavedDraftsSceneTest : ::testing::Test, test_support::AppStoreFixture {
             image.pixels[i + 2] = static_cast<std::uint8_t>((i / 4) % 251);
             image.pixels[i + 3] = 255;
         }
-        const auto folder = store().backings().draftImagesDirectoryURL;
+        const auto folder = store().backings().draftImagesDirectoryPath;
         std::filesystem::create_directories(folder);
         files::writeAtomically(folder / name, images::encodeJpeg(image, 0.8));
     }

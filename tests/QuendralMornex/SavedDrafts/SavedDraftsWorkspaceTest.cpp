@@ -552,7 +552,7 @@ TEST_F(SavedDraftsWorkspaceTest, AStoredDraftThatChangesTellsTheViewOfItsCardAlo
 
 TEST_F(SavedDraftsWorkspaceTest, EachCardGetsItsInputsAndOneDraftsEditTouchesItsRowAlone)
 {
-    std::filesystem::create_directories(store().backings().draftImagesDirectoryURL);
+    std::filesystem::create_directories(store().backings().draftImagesDirectoryPath);
     SavedListingDraft lamp = draft("Brass desk lamp", 1, {"A1.jpg", "A2.jpg"});
     lamp.suggestedPrice = "";
     lamp.editorSnapshot.publishStructureMode = EbayDraftPublishStructureMode::legacyTrading;
@@ -566,7 +566,7 @@ TEST_F(SavedDraftsWorkspaceTest, EachCardGetsItsInputsAndOneDraftsEditTouchesIts
     EXPECT_EQ(role(0, Model::TitleTextRole).toString(), QStringLiteral("Brass desk lamp"));
     EXPECT_EQ(role(0, Model::PriceTextRole).toString(), QStringLiteral("Price: -"));
     EXPECT_EQ(role(0, Model::PhotoURLRole).toUrl().toLocalFile().toStdString(),
-              (store().backings().draftImagesDirectoryURL / "A1.jpg").string());
+              (store().backings().draftImagesDirectoryPath / "A1.jpg").string());
     EXPECT_EQ(role(0, Model::PhotoRotationDegreesRole).toInt(), 90);
     EXPECT_FALSE(role(0, Model::PhotoUnavailableRole).toBool());
     // The identified item stands in for an empty title; a refused photo name reaches no file.

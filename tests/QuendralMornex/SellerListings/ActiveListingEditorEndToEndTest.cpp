@@ -243,7 +243,7 @@ TEST_F(ActiveListingEditorEndToEndTest, BlankSpecificsAreFilledFromTwoOfThreePho
     EXPECT_EQ(fills[0].detail, "Filled 2 blank item specifics for 1989 Upper Deck Ken Griffey Jr. #1 Rookie PSA 10.");
     EXPECT_TRUE(fills[0].logPath.has_value());
     // The usage report is stored.
-    const auto reports = RunUsageReportingCoordinator::loadRunUsageReports(store().locations().runUsageReportsFileURL);
+    const auto reports = RunUsageReportingCoordinator::loadRunUsageReports(store().locations().runUsageReportsFilePath);
     ASSERT_EQ(reports.size(), 1U);
     scene->settle();
     EXPECT_TRUE(shows("activeListingFillResultAlertTitle"));

@@ -148,9 +148,9 @@ TEST_F(SellerListingsEndToEndTest, SyncSearchCancelAndClearTheCache)
 
     // Clear Cache and confirm: the listings file and the listing photos go; a sync is required.
     const auto paths = app->store()->ebaySnapshotStore().paths(EbayEnvironment::production);
-    ASSERT_TRUE(std::filesystem::exists(paths.sellerListingsFileURL));
-    files::createDirectories(paths.sellerListingImagesDirectoryURL);
-    const auto photo = paths.sellerListingImagesDirectoryURL / "110017.jpg";
+    ASSERT_TRUE(std::filesystem::exists(paths.sellerListingsFilePath));
+    files::createDirectories(paths.sellerListingImagesFolder);
+    const auto photo = paths.sellerListingImagesFolder / "110017.jpg";
     files::writeAtomically(photo, std::string_view("jpeg bytes"));
     EXPECT_EQ(app->store()->lastErrorMessage(), std::nullopt);
     scene->click(QStringLiteral("sellerListingsHeroButton_clearCache"));
@@ -162,9 +162,9 @@ TEST_F(SellerListingsEndToEndTest, SyncSearchCancelAndClearTheCache)
     }));
     scene->click(QStringLiteral("sellerListingsClearCacheConfirmationButton0"));
     ASSERT_TRUE(scene->waitUntil([&] { return emptyStateTitle() == QStringLiteral("Sync Required"); }));
-    EXPECT_FALSE(std::filesystem::exists(paths.sellerListingsFileURL));
+    EXPECT_FALSE(std::filesystem::exists(paths.sellerListingsFilePath));
     EXPECT_FALSE(std::filesystem::exists(photo));
-    EXPECT_EQ(paths.sellerListingsFileURL.filename(), "ebay-seller-listings.json");
+    EXPECT_EQ(paths.sellerListingsFilePath.filename(), "ebay-seller-listings.json");
     EXPECT_EQ(scene->item(QStringLiteral("sellerListingsLastSynced"))->property("text").toString(),
               QStringLiteral("Not synced"));
     EXPECT_FALSE(scene->item(QStringLiteral("sellerListingsRibbon"))->isVisible());

@@ -114,7 +114,7 @@ TEST_F(SellerListingSummaryTest, UpdateReplacesItsListingAndLeavesTheOthers)
 TEST_F(SellerListingSummaryTest, AFailedWriteChangesNeitherTheFileNorTheListings)
 {
     // A folder where the listings file belongs: the atomic replace cannot land.
-    const std::filesystem::path file = store().backings().ebaySellerListingsProductionURL;
+    const std::filesystem::path file = store().backings().ebaySellerListingsProductionPath;
     std::filesystem::create_directories(file);
     EXPECT_NE(messageOf([&] {
                   store().sellerListings()->seedCachedEbaySellerActiveListingSummary(

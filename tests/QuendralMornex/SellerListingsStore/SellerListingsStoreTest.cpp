@@ -53,7 +53,7 @@ struct SellerListingsStoreTest : ::testing::Test, test_support::EbaySyncStoreFix
     }
     std::filesystem::path listingsFile(EbayEnvironment environment)
     {
-        return store().ebaySnapshotStore().paths(environment).sellerListingsFileURL;
+        return store().ebaySnapshotStore().paths(environment).sellerListingsFilePath;
     }
     static std::map<EbayEnvironment, Summary> summaryOf(const Listings& cached)
     {

@@ -242,7 +242,7 @@ TEST_F(SellerListingsSyncTest, ARefusedReadOrAFailedSaveKeepsTheCachedListings)
         {"the listings file cannot be written",
          [](SellerListingsSyncTest& t) {
              t.trading.acceptUserAccessToken(accessToken);
-             const auto file = t.store().ebaySnapshotStore().paths(EbayEnvironment::production).sellerListingsFileURL;
+             const auto file = t.store().ebaySnapshotStore().paths(EbayEnvironment::production).sellerListingsFilePath;
              std::filesystem::create_directories(file / "in-the-way");
          },
          ""},

@@ -144,9 +144,9 @@ TEST_F(DraftDefaultsEndToEndTest, ALegacySellerSetsShippingAndReturnDefaultsThat
         scene->waitUntil([&] { return !app->contentView()->sheets()->isPresented(SheetRouter::ProfileSheet); }, 10s));
     scene->settle(100ms);
 
-    const auto paths = SellerWorkspaceStorageCoordinator(appDirectoryURL / "seller-workspaces")
+    const auto paths = SellerWorkspaceStorageCoordinator(appFolder / "seller-workspaces")
                            .workspacePaths(SellerWorkspaceID(EbayEnvironment::production, sellerID));
-    std::ifstream stream(paths.localStateFileURL);
+    std::ifstream stream(paths.localStateFilePath);
     const std::string localState{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
     EXPECT_NE(localState.find("legacyShippingDetails"), std::string::npos) << localState;
     EXPECT_NE(localState.find("USPSPriorityMailInternational"), std::string::npos) << localState;

@@ -32,11 +32,11 @@ private:
 // other address is refused and whatever it names stays.
 TEST_F(ContentViewOperationsTest, DiscardingAssetsRemovesOnlyASessionFolderOfTheEditPhotos)
 {
-    const fs::path root = store().backings().ebayActiveListingEditProductionImagesDirectoryURL;
-    const fs::path sandboxRoot = store().backings().ebayActiveListingEditSandboxImagesDirectoryURL;
+    const fs::path root = store().backings().ebayActiveListingEditProductionImagesFolder;
+    const fs::path sandboxRoot = store().backings().ebayActiveListingEditSandboxImagesFolder;
     fs::create_directories(root);
     fs::create_directories(sandboxRoot);
-    const fs::path outside = appDirectoryURL / "outside";
+    const fs::path outside = appFolder / "outside";
     fs::create_directories(outside);
     std::ofstream(outside / "keep.jpg") << "photo";
     std::ofstream(root / "loose.jpg") << "photo";

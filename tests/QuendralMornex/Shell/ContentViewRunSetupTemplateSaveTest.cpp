@@ -65,7 +65,7 @@ TEST_F(ContentViewRunSetupTemplateSaveTest, SavingTheSetupOpensTheSheetAndItsCon
     EXPECT_EQ(shell().runSetupTemplateSaveContext, std::nullopt);
     EXPECT_FALSE(sheet().isOpen());
     EXPECT_EQ(shell().activeRunSetupPresetID, RunPresetID::generalItemIdentification) << "the run setup stays";
-    EXPECT_NE(files::readTextFile(store().backings().runSetupTemplatesFileURL).find("Coin  Lots"), std::string::npos);
+    EXPECT_NE(files::readTextFile(store().backings().runSetupTemplatesFilePath).find("Coin  Lots"), std::string::npos);
 }
 
 TEST_F(ContentViewRunSetupTemplateSaveTest, SaveAsNewStartsFromTheTemplateInUseAndCanSaveItUnpinned)
@@ -102,7 +102,7 @@ TEST_F(ContentViewRunSetupTemplateSaveTest, AStoreRefusalKeepsTheSheetOpenUntilA
     sheet().setName(QStringLiteral("Graded Coins"));
 
     // The templates file's folder is a file for a moment: the write fails.
-    const fs::path folder = store().backings().runSetupTemplatesFileURL.parent_path();
+    const fs::path folder = store().backings().runSetupTemplatesFilePath.parent_path();
     const fs::path movedFolder = folder.string() + ".moved";
     fs::rename(folder, movedFolder);
     files::writeAtomically(folder, "in the way");

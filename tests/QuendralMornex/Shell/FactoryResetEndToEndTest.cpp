@@ -51,7 +51,7 @@ struct FactoryResetEndToEndTest : ::testing::Test, test_support::AppStoreFixture
         updateSite.setFallback([](const RecordedRequest&) {
             return ScriptedResponse::json(R"({"schemaVersion": 1, "platforms": {"linux": {"available": false}}})");
         });
-        SellerWorkspaceStorageCoordinator workspaces(appDirectoryURL / "seller-workspaces");
+        SellerWorkspaceStorageCoordinator workspaces(appFolder / "seller-workspaces");
         workspaces.ensureBaseDirectories();
         const auto paths = workspaces.pendingWorkspacePaths(EbayEnvironment::production);
         std::vector<SavedListingDraft> drafts;
@@ -64,10 +64,10 @@ struct FactoryResetEndToEndTest : ::testing::Test, test_support::AppStoreFixture
             draft.editorSnapshot.title = title;
             drafts.push_back(draft);
         }
-        DraftStorageCoordinator{.draftsFileURL = paths.draftsFileURL,
-                                .publishedDraftsFileURL = paths.publishedDraftsFileURL,
-                                .draftImagesDirectoryURL = paths.draftImagesDirectoryURL,
-                                .publishedDraftImagesDirectoryURL = paths.publishedDraftImagesDirectoryURL}
+        DraftStorageCoordinator{.draftsFilePath = paths.draftsFilePath,
+                                .publishedDraftsFilePath = paths.publishedDraftsFilePath,
+                                .draftImagesDirectoryPath = paths.draftImagesDirectoryPath,
+                                .publishedDraftImagesFolder = paths.publishedDraftImagesFolder}
             .saveSavedDrafts(drafts);
 
         app = std::make_unique<QuendralMornexApp>(
@@ -84,7 +84,7 @@ struct FactoryResetEndToEndTest : ::testing::Test, test_support::AppStoreFixture
         ASSERT_TRUE(app->store()->runs()->saveRunSetupTemplate("Lamps", true, configuration, std::nullopt));
         ASSERT_EQ(app->store()->drafts()->savedDrafts().size(), 2u);
         ASSERT_EQ(app->store()->runs()->runSetupTemplates().size(), 1u);
-        ASSERT_TRUE(fs::exists(app->store()->backings().runSetupTemplatesFileURL));
+        ASSERT_TRUE(fs::exists(app->store()->backings().runSetupTemplatesFilePath));
 
         app->contentView()->sheets()->present(SheetRouter::ProfileSheet);
         app->contentView()->sheets()->present(SheetRouter::RunLogsSheet);
@@ -120,7 +120,7 @@ TEST_F(FactoryResetEndToEndTest, StartingFromScratchLeavesAFirstLaunchFolderAndA
     test_support::ScratchFolder firstLaunchFolder;
     {
         AppStore::Environment firstLaunch = environment();
-        firstLaunch.appDirectoryURL = firstLaunchFolder.path();
+        firstLaunch.appFolder = firstLaunchFolder.path();
         firstLaunch.secureStore = std::make_shared<VolatileSecureValueStore>();
         AppStore reference(firstLaunch);
         ASSERT_FALSE(reference.lastErrorMessage());
@@ -128,7 +128,7 @@ TEST_F(FactoryResetEndToEndTest, StartingFromScratchLeavesAFirstLaunchFolderAndA
     std::set<std::string> firstLaunchTree = tree(firstLaunchFolder.path());
     EXPECT_EQ(firstLaunchTree.erase("profile.json"), 1u);
     EXPECT_EQ(firstLaunchTree.erase("seller-workspaces/registry.json"), 1u);
-    EXPECT_EQ(tree(appDirectoryURL), firstLaunchTree);
+    EXPECT_EQ(tree(appFolder), firstLaunchTree);
     EXPECT_TRUE(app->store()->drafts()->savedDrafts().empty());
     EXPECT_TRUE(app->store()->runs()->runSetupTemplates().empty());
 
@@ -140,7 +140,7 @@ TEST_F(FactoryResetEndToEndTest, StartingFromScratchLeavesAFirstLaunchFolderAndA
 
 TEST_F(FactoryResetEndToEndTest, WhileAPublishRunsTheResetIsRefusedAndNothingIsStoppedOrDeleted)
 {
-    const std::set<std::string> before = tree(appDirectoryURL);
+    const std::set<std::string> before = tree(appFolder);
     // A publish under way: its lock, its overlay and its task.
     CancellationToken publishTask;
     const DraftPublishOverlayState publish = DraftPublishOverlayCoordinator::begin(
@@ -157,7 +157,7 @@ TEST_F(FactoryResetEndToEndTest, WhileAPublishRunsTheResetIsRefusedAndNothingIsS
     EXPECT_EQ(app->contentView()->sheets()->startFromScratch().toStdString(),
               "Wait for \"" + locks.front().title + "\" to finish before clearing all app data.");
 
-    EXPECT_EQ(tree(appDirectoryURL), before) << "nothing deleted";
+    EXPECT_EQ(tree(appFolder), before) << "nothing deleted";
     EXPECT_EQ(app->store()->drafts()->savedDrafts().size(), 2u);
     EXPECT_EQ(app->store()->runs()->runSetupTemplates().size(), 1u);
     EXPECT_FALSE(publishTask.isCancelled()) << "the publish goes on";

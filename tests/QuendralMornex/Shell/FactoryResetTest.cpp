@@ -23,7 +23,7 @@ struct FactoryResetTest : ::testing::Test, test_support::AppStoreFixture {
 
     void SetUp() override
     {
-        SellerWorkspaceStorageCoordinator workspaces(appDirectoryURL / "seller-workspaces");
+        SellerWorkspaceStorageCoordinator workspaces(appFolder / "seller-workspaces");
         workspaces.ensureBaseDirectories();
         const auto paths = workspaces.pendingWorkspacePaths(EbayEnvironment::production);
         SavedListingDraft draft;
@@ -32,10 +32,10 @@ struct FactoryResetTest : ::testing::Test, test_support::AppStoreFixture {
         draft.createdAt = now;
         draft.lastSavedAt = now;
         draft.editorSnapshot.title = "Brass lamp";
-        DraftStorageCoordinator{.draftsFileURL = paths.draftsFileURL,
-                                .publishedDraftsFileURL = paths.publishedDraftsFileURL,
-                                .draftImagesDirectoryURL = paths.draftImagesDirectoryURL,
-                                .publishedDraftImagesDirectoryURL = paths.publishedDraftImagesDirectoryURL}
+        DraftStorageCoordinator{.draftsFilePath = paths.draftsFilePath,
+                                .publishedDraftsFilePath = paths.publishedDraftsFilePath,
+                                .draftImagesDirectoryPath = paths.draftImagesDirectoryPath,
+                                .publishedDraftImagesFolder = paths.publishedDraftImagesFolder}
             .saveSavedDrafts({draft});
 
         view = std::make_unique<ContentView>(store());
@@ -65,7 +65,7 @@ struct FactoryResetTest : ::testing::Test, test_support::AppStoreFixture {
         EXPECT_EQ(router->startFromScratch().toStdString(), message);
         EXPECT_TRUE(stepsRun.empty()) << "nothing stopped";
         EXPECT_EQ(store().drafts()->savedDrafts().size(), 1u) << "nothing deleted";
-        EXPECT_TRUE(fs::exists(store().backings().draftsFileURL));
+        EXPECT_TRUE(fs::exists(store().backings().draftsFilePath));
         EXPECT_TRUE(view->viewState().shellState().showingProfileSheet);
         EXPECT_TRUE(view->viewState().shellState().showingLogsSheet);
         EXPECT_FALSE(view->viewState().shellState().isResettingWorkspace);

@@ -80,8 +80,8 @@ TEST(ApplicationStoreEnvironment, TheSecretServiceTheSystemClockAndTheBuildsAddr
 {
     // Only made, never used: no test reads or writes the desktop's keyring.
     const AppStore::Environment live = QuendralMornexApp::liveStoreEnvironment("/nonexistent/Quendral Mornex");
-    EXPECT_EQ(live.appDirectoryURL, std::filesystem::path("/nonexistent/Quendral Mornex"));
-    EXPECT_EQ(live.legacyAppDirectoryURL, std::filesystem::path("/nonexistent/Varnhollow"));
+    EXPECT_EQ(live.appFolder, std::filesystem::path("/nonexistent/Quendral Mornex"));
+    EXPECT_EQ(live.legacyAppFolder, std::filesystem::path("/nonexistent/Varnhollow"));
     EXPECT_EQ(live.secureStore, DefaultQuendralMornexSecureStoreHolder::shared());
     ASSERT_TRUE(live.now);
     EXPECT_NEAR(date::unixSeconds(live.now()), date::unixSeconds(date::now()), 60);
@@ -126,7 +126,7 @@ TEST_F(ApplicationStartTest, OpensTheRootViewAndShowsTheBannerWhenAReleaseIsOffe
     EXPECT_EQ(content->property("store").value<QObject*>(), app->store());
     EXPECT_EQ(content->property("contentView").value<QObject*>(), app->contentView());
     EXPECT_EQ(app->contentView()->store(), app->store());
-    EXPECT_EQ(app->store()->appDirectoryURL(), dataFolder.path());
+    EXPECT_EQ(app->store()->appFolder(), dataFolder.path());
     EXPECT_FALSE(app->store()->lastErrorMessage());
 
     // "Remind Me Later" puts the banner away again.
@@ -224,7 +224,7 @@ TEST_F(ApplicationEndedBySignalTest, SignalledCopy)
         std::fflush(stdout);
     };
     LinuxAppRuntimeSupport::holdTerminationSignals();
-    appDirectoryURL = folder;
+    appFolder = folder;
     updateSite.setFallback([](const RecordedRequest&) { return ScriptedResponse::status(404); });
     start();
     const Uuid draftID = *Uuid::parse(std::getenv(signalledCopyDraftVariable));
@@ -263,13 +263,13 @@ TEST_F(ApplicationEndedBySignalTest, ATerminationSignalQuitsAsClosingTheWindowDo
         return seeding.drafts()->files().draftStorageCoordinator();
     };
     const DraftStorageCoordinator storage = saveTheDraft();
-    const std::filesystem::path lockFile = DataFolderLock::lockFileURL(appDirectoryURL);
+    const std::filesystem::path lockFile = DataFolderLock::lockFilePath(appFolder);
 
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(::strsignal(signal));
         test_support::ChildTestProcess copy = test_support::startChildTest(
             "ApplicationEndedBySignalTest.SignalledCopy",
-            {std::string(signalledCopyFolderVariable) + "=" + appDirectoryURL.string(),
+            {std::string(signalledCopyFolderVariable) + "=" + appFolder.string(),
              std::string(signalledCopyDraftVariable) + "=" + lamp.id.uuidString()});
         ASSERT_NE(copy.pid, 0);
         ASSERT_EQ(copy.nextLine(signalledCopyLine), "typed");

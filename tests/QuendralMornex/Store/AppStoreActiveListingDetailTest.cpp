@@ -59,8 +59,8 @@ struct AppStoreActiveListingDetailTest : ::testing::Test, test_support::EbaySync
         snapshot.activeListings = {listing};
         const EbaySnapshotStore snapshots = store().ebaySnapshotStore();
         snapshots.saveSellerListings(snapshot, environment);
-        std::filesystem::create_directories(snapshots.sellerListingImagesDirectoryURL(environment));
-        files::writeAtomically(snapshots.sellerListingImagesDirectoryURL(environment) / "photo.jpg", "JPEG");
+        std::filesystem::create_directories(snapshots.sellerListingImagesFolder(environment));
+        files::writeAtomically(snapshots.sellerListingImagesFolder(environment) / "photo.jpg", "JPEG");
         auto cached = store().sellerListings()->ebaySellerListingsByEnvironment();
         cached[environment] = snapshot;
         store().sellerListings()->setEbaySellerListingsByEnvironment(cached);
@@ -107,7 +107,7 @@ TEST_F(AppStoreActiveListingDetailTest, ClearingDeletesTheFileAndPhotosOfTheEnvi
     const EbaySnapshotStore snapshots = store().ebaySnapshotStore();
     EXPECT_FALSE(store().sellerListings()->ebaySellerListingsByEnvironment().count(EbayEnvironment::sandbox));
     EXPECT_FALSE(snapshots.loadSellerListings(EbayEnvironment::sandbox));
-    EXPECT_TRUE(std::filesystem::is_empty(snapshots.sellerListingImagesDirectoryURL(EbayEnvironment::sandbox)));
+    EXPECT_TRUE(std::filesystem::is_empty(snapshots.sellerListingImagesFolder(EbayEnvironment::sandbox)));
     EXPECT_EQ(store().sellerListings()->ebaySellerListingsSyncStatusMessage(),
               "Cleared cached active listings for Sandbox (Dev).");
     EXPECT_FALSE(store().lastErrorMessage());
@@ -142,7 +142,7 @@ TEST_F(AppStoreActiveListingDetailTest, AListingFoundIgnoringBlanksAndCaseLoadsH
     ASSERT_EQ(detail.images.size(), 22u);
     const auto folder = *detail.imageDirectoryURL.filePath();
     EXPECT_EQ(folder.parent_path(),
-              store().ebaySnapshotStore().activeListingEditImagesDirectoryURL(EbayEnvironment::production));
+              store().ebaySnapshotStore().activeListingEditImagesFolder(EbayEnvironment::production));
     EXPECT_EQ(files::readTextFile(folder / detail.images[0].storedFilename), "JPEG 1");
     EXPECT_EQ(detail.snapshot.title, "Vintage Pyrex Mixing Bowl Set");
     EXPECT_NE(detail.statusMessage.find("Photo warning: Image download failed for passwd: "
@@ -155,8 +155,7 @@ TEST_F(AppStoreActiveListingDetailTest, AListingFoundIgnoringBlanksAndCaseLoadsH
     EXPECT_EQ(FakeEbayTrading::requestElementTexts(trading.requests("GetItem").at(0), "ItemID"),
               std::vector<std::string>{"abc110554459381"});
     EXPECT_EQ(detail.fetchedAt, now);
-    EXPECT_FALSE(std::filesystem::exists(appDirectoryURL / "logs") &&
-                 !std::filesystem::is_empty(appDirectoryURL / "logs"))
+    EXPECT_FALSE(std::filesystem::exists(appFolder / "logs") && !std::filesystem::is_empty(appFolder / "logs"))
         << "GetItem writes no log";
 }
 

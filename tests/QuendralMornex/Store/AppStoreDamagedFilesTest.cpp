@@ -74,28 +74,28 @@ struct AppStoreDamagedFilesTest : test_support::AppStoreFixture {
 
     SellerWorkspaceStorageCoordinator workspaces() const
     {
-        return SellerWorkspaceStorageCoordinator(appDirectoryURL / "seller-workspaces");
+        return SellerWorkspaceStorageCoordinator(appFolder / "seller-workspaces");
     }
     SellerWorkspaceStorageCoordinator::WorkspacePaths workspace() const { return workspaces().workspacePaths(seller); }
     DraftStorageCoordinator draftFiles() const
     {
         const auto paths = workspace();
-        return {.draftsFileURL = paths.draftsFileURL,
-                .publishedDraftsFileURL = paths.publishedDraftsFileURL,
-                .draftImagesDirectoryURL = paths.draftImagesDirectoryURL,
-                .publishedDraftImagesDirectoryURL = paths.publishedDraftImagesDirectoryURL};
+        return {.draftsFilePath = paths.draftsFilePath,
+                .publishedDraftsFilePath = paths.publishedDraftsFilePath,
+                .draftImagesDirectoryPath = paths.draftImagesDirectoryPath,
+                .publishedDraftImagesFolder = paths.publishedDraftImagesFolder};
     }
     fs::path pathOf(SellerFile file) const
     {
         switch (file) {
-        case SellerFile::profile: return appDirectoryURL / "profile.json";
-        case SellerFile::registry: return workspaces().registryFileURL();
-        case SellerFile::workspaceState: return workspace().localStateFileURL;
-        case SellerFile::runSetupTemplates: return workspace().runSetupTemplatesFileURL;
-        case SellerFile::lastRunSetup: return workspace().lastRunSetupSnapshotFileURL;
-        case SellerFile::savedDrafts: return workspace().draftsFileURL;
-        case SellerFile::publishedDrafts: return workspace().publishedDraftsFileURL;
-        case SellerFile::usageReports: return appDirectoryURL / "metadata" / "run-usage-reports.json";
+        case SellerFile::profile: return appFolder / "profile.json";
+        case SellerFile::registry: return workspaces().registryFilePath();
+        case SellerFile::workspaceState: return workspace().localStateFilePath;
+        case SellerFile::runSetupTemplates: return workspace().runSetupTemplatesFilePath;
+        case SellerFile::lastRunSetup: return workspace().lastRunSetupSnapshotFilePath;
+        case SellerFile::savedDrafts: return workspace().draftsFilePath;
+        case SellerFile::publishedDrafts: return workspace().publishedDraftsFilePath;
+        case SellerFile::usageReports: return appFolder / "metadata" / "run-usage-reports.json";
         }
         return {};
     }
@@ -138,7 +138,7 @@ struct AppStoreDamagedFilesTest : test_support::AppStoreFixture {
     {
         SavedListingDraft draft(Uuid::random(), Uuid::random(), "Draft Builder", now - std::chrono::hours(hoursAgo),
                                 now - std::chrono::hours(hoursAgo), title, "12.00", {},
-                                {photoIn(workspace().draftImagesDirectoryURL, title)}, std::nullopt, {},
+                                {photoIn(workspace().draftImagesDirectoryPath, title)}, std::nullopt, {},
                                 RowRunResult{});
         draft.editorSnapshot.title = title;
         return draft;
@@ -165,7 +165,7 @@ struct AppStoreDamagedFilesTest : test_support::AppStoreFixture {
         published.sourceDraftID = Uuid::random();
         published.identifiedItem = "Oak stool";
         published.lastPublishedAt = now - std::chrono::hours(40);
-        published.images = {photoIn(paths.publishedDraftImagesDirectoryURL, "Oak stool")};
+        published.images = {photoIn(paths.publishedDraftImagesFolder, "Oak stool")};
         draftFiles().savePublishedDrafts({published});
 
         setup.id = Uuid::random();
@@ -173,11 +173,11 @@ struct AppStoreDamagedFilesTest : test_support::AppStoreFixture {
         setup.configuration = RunSessionConfiguration::generalItemIdentification();
         setup.createdAt = now - std::chrono::hours(50);
         setup.updatedAt = setup.createdAt;
-        RunSetupStorageCoordinator::saveTemplates({setup}, paths.runSetupTemplatesFileURL, now);
+        RunSetupStorageCoordinator::saveTemplates({setup}, paths.runSetupTemplatesFilePath, now);
         RunSetupStorageCoordinator::saveLastUsedSnapshot(
             LastUsedRunSetupSnapshot{.configuration = RunSessionConfiguration::fastItemIdentification(),
                                      .savedAt = now - std::chrono::hours(10)},
-            paths.lastRunSetupSnapshotFileURL, now);
+            paths.lastRunSetupSnapshotFilePath, now);
         SellerWorkspaceLocalState state = SellerWorkspaceLocalState::empty();
         state.favoriteDraftCategories = {EbayCategoryOption{.categoryID = "1082", .categoryPath = "Lamps"}};
         state.hasSeededLegacyDraftDefaults = true;
@@ -230,7 +230,7 @@ struct AppStoreDamagedFilesTest : test_support::AppStoreFixture {
     bool photosOnDisk(const SavedListingDraft& draft) const
     {
         for (const SavedDraftImage& image : draft.images) {
-            if (!fs::is_regular_file(workspace().draftImagesDirectoryURL / image.storedFilename)) return false;
+            if (!fs::is_regular_file(workspace().draftImagesDirectoryPath / image.storedFilename)) return false;
         }
         return !draft.images.empty();
     }
@@ -254,7 +254,7 @@ TEST_P(EverySellerFile, LeavesEveryEarlierDraftAndPhotoReachable)
 
     // The first launch, the profile saved as the profile sheet saves it, and a draft saved.
     AppStore& first = store();
-    EXPECT_EQ(first.backings().draftsFileURL, workspace().draftsFileURL) << "the seller's own workspace";
+    EXPECT_EQ(first.backings().draftsFilePath, workspace().draftsFilePath) << "the seller's own workspace";
     UserProfile profile = first.profile();
     first.saveProfileToDisk(profile);
     first.setProfile(profile);
@@ -276,8 +276,7 @@ TEST_P(EverySellerFile, LeavesEveryEarlierDraftAndPhotoReachable)
     EXPECT_EQ(draftFiles().loadSavedDrafts().size(), expected.size());
     for (const SavedListingDraft& draft : earlierDrafts) EXPECT_TRUE(photosOnDisk(draft)) << draft.identifiedItem;
     EXPECT_TRUE(photosOnDisk(newDraft));
-    EXPECT_TRUE(
-        fs::is_regular_file(workspace().publishedDraftImagesDirectoryURL / published.images.at(0).storedFilename));
+    EXPECT_TRUE(fs::is_regular_file(workspace().publishedDraftImagesFolder / published.images.at(0).storedFilename));
     EXPECT_EQ(again.drafts()->publishedDrafts().size(), file == SellerFile::publishedDrafts ? 0u : 1u);
     EXPECT_EQ(again.runs()->runSetupTemplates().size(), file == SellerFile::runSetupTemplates ? 0u : 1u);
     EXPECT_EQ(again.runs()->lastUsedRunSetupSnapshotsByPresetID().size(), file == SellerFile::lastRunSetup ? 0u : 1u);
@@ -326,11 +325,11 @@ TEST_F(AppStoreDamagedFilesScenarioTest, AnOlderDraftsFileNeverReplacesTheWorksp
 {
     seedDataFolder();
     const SavedListingDraft older = savedDraft("Tin robot", 2);
-    const fs::path olderPhoto = workspace().draftImagesDirectoryURL / older.images.at(0).storedFilename;
-    fs::create_directories(appDirectoryURL / "drafts" / "images");
-    fs::rename(olderPhoto, appDirectoryURL / "drafts" / "images" / olderPhoto.filename());
-    DraftStorageCoordinator{.draftsFileURL = appDirectoryURL / "drafts" / "saved-drafts.json"}.saveSavedDrafts({older});
-    const std::string olderFile = files::readTextFile(appDirectoryURL / "drafts" / "saved-drafts.json");
+    const fs::path olderPhoto = workspace().draftImagesDirectoryPath / older.images.at(0).storedFilename;
+    fs::create_directories(appFolder / "drafts" / "images");
+    fs::rename(olderPhoto, appFolder / "drafts" / "images" / olderPhoto.filename());
+    DraftStorageCoordinator{.draftsFilePath = appFolder / "drafts" / "saved-drafts.json"}.saveSavedDrafts({older});
+    const std::string olderFile = files::readTextFile(appFolder / "drafts" / "saved-drafts.json");
 
     AppStore& appStore = store();
     std::set<Uuid> earlier;
@@ -338,14 +337,14 @@ TEST_F(AppStoreDamagedFilesScenarioTest, AnOlderDraftsFileNeverReplacesTheWorksp
     EXPECT_EQ(shownDraftIDs(), earlier);
     for (const SavedListingDraft& draft : earlierDrafts) EXPECT_TRUE(photosOnDisk(draft)) << draft.identifiedItem;
     EXPECT_TRUE(photosOnDisk(older));
-    const fs::path kept = workspace().draftsDirectoryURL /
+    const fs::path kept = workspace().draftsFolder /
                           ("saved-drafts.json.incoming-" + date::format(now, "yyyyMMdd-HHmmss"));
     EXPECT_EQ(files::readTextFile(kept), olderFile);
-    EXPECT_FALSE(fs::exists(appDirectoryURL / "drafts" / "saved-drafts.json"));
+    EXPECT_FALSE(fs::exists(appFolder / "drafts" / "saved-drafts.json"));
     EXPECT_EQ(appStore.lastErrorMessage(),
               "Files from the older single-folder layout differed from those already in the seller workspace, so both "
               "copies were kept; the copy not in use is " +
-                  kept.lexically_relative(appDirectoryURL).generic_string() + ".");
+                  kept.lexically_relative(appFolder).generic_string() + ".");
 
     // Told once: the next launch finds nothing left to move.
     EXPECT_FALSE(reopenStore().lastErrorMessage());
@@ -363,7 +362,7 @@ TEST_F(AppStoreDamagedFilesScenarioTest, ADamagedRegistryHidesNoDraftAndASignInA
     files::writeAtomically(pathOf(SellerFile::registry), std::string_view("{\"workspaces\": [{"));
 
     AppStore& appStore = store();
-    EXPECT_EQ(appStore.backings().draftsFileURL, workspace().draftsFileURL);
+    EXPECT_EQ(appStore.backings().draftsFilePath, workspace().draftsFilePath);
     EXPECT_EQ(shownDraftIDs().size(), 2u);
     EXPECT_EQ(files::readTextFile(keptAs(SellerFile::registry)), "{\"workspaces\": [{");
     const Uuid saved = saveARowAsDraft("Copper kettle");

@@ -109,8 +109,8 @@ TEST_F(AppStoreDraftCategoryChangeEndToEndTest, ASavedDraftMovesToAnotherCategor
     }
     EXPECT_EQ(images, 1u) << "the photo whose name leaves the folder is not sent";
 
-    const auto reports = RunUsageReportingCoordinator::loadRunUsageReports(store().locations().runUsageReportsFileURL);
-    EXPECT_EQ(store().locations().runUsageReportsFileURL.filename(), "run-usage-reports.json");
+    const auto reports = RunUsageReportingCoordinator::loadRunUsageReports(store().locations().runUsageReportsFilePath);
+    EXPECT_EQ(store().locations().runUsageReportsFilePath.filename(), "run-usage-reports.json");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].runTypeID, "category-change-fill");
     EXPECT_EQ(reports[0].usageArea, AIUsageArea::savedDrafts);

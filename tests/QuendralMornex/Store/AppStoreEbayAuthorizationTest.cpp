@@ -146,7 +146,7 @@ TEST_F(AppStoreEbayAuthorizationTest, ARejectedTokenIsRefreshedOnceTestedOnceMor
     ASSERT_TRUE(pending) << "no workspace yet: the refreshed session waits as pending";
     EXPECT_TRUE(ebay.acceptsUserAccessToken(pending->accessToken));
     EXPECT_EQ(store().profile().ebayProductionCredentials.clientID, "app-id");
-    const std::string profileFile = files::readTextFile(appDirectoryURL / "profile.json");
+    const std::string profileFile = files::readTextFile(appFolder / "profile.json");
     ASSERT_FALSE(profileFile.empty());
     EXPECT_EQ(profileFile.find(pending->accessToken), std::string::npos) << "no token in profile.json";
     EXPECT_EQ(profileFile.find("v^1.1#r^1#refresh"), std::string::npos);

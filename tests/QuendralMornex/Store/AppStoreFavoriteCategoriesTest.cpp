@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using Options = std::vector<EbayCategoryOption>;
 
 struct AppStoreFavoriteCategoriesTest : ::testing::Test, test_support::AppStoreFixture {
-    fs::path leafFile() const { return appDirectoryURL / "metadata" / "ebay-us-category-paths.txt"; }
+    fs::path leafFile() const { return appFolder / "metadata" / "ebay-us-category-paths.txt"; }
     void writeLeafFile(const std::string& lines) const
     {
         fs::create_directories(leafFile().parent_path());
@@ -27,12 +27,12 @@ struct AppStoreFavoriteCategoriesTest : ::testing::Test, test_support::AppStoreF
     }
     SellerWorkspaceStorageCoordinator::WorkspacePaths pending() const
     {
-        return SellerWorkspaceStorageCoordinator(appDirectoryURL / "seller-workspaces")
+        return SellerWorkspaceStorageCoordinator(appFolder / "seller-workspaces")
             .pendingWorkspacePaths(EbayEnvironment::production);
     }
     Options stored() const
     {
-        return SellerWorkspaceStorageCoordinator(appDirectoryURL / "seller-workspaces")
+        return SellerWorkspaceStorageCoordinator(appFolder / "seller-workspaces")
             .loadLocalState(pending())
             .favoriteDraftCategories;
     }
@@ -77,9 +77,9 @@ TEST_F(AppStoreFavoriteCategoriesTest, TogglingAddsRemovesAndStopsAtTwentyFive)
         appStore.toggleFavoriteDraftCategory({std::to_string(id), "Category \\ " + std::to_string(id)});
     }
     EXPECT_EQ(stored().size(), 25u);
-    const std::string before = files::readTextFile(pending().localStateFileURL);
+    const std::string before = files::readTextFile(pending().localStateFilePath);
     EXPECT_EQ(appStore.toggleFavoriteDraftCategory({"26", "Category \\ 26"}), Result::limitReached(25));
-    EXPECT_EQ(files::readTextFile(pending().localStateFileURL), before);
+    EXPECT_EQ(files::readTextFile(pending().localStateFilePath), before);
 }
 
 } // namespace

@@ -123,7 +123,7 @@ TEST_F(AppStoreKeyTestsTest, EachProviderTestAnswersAndIsRecorded)
         EXPECT_EQ(report.items[0].itemName, c.itemName);
         EXPECT_EQ(report.items[0].status, RowRunStatus::success);
     }
-    EXPECT_EQ(RunUsageReportingCoordinator::loadRunUsageReports(keyStore().locations().runUsageReportsFileURL),
+    EXPECT_EQ(RunUsageReportingCoordinator::loadRunUsageReports(keyStore().locations().runUsageReportsFilePath),
               reports());
     // The key travels trimmed.
     EXPECT_EQ(anthropic.requests("models").at(0).header("x-api-key"), "sk-live");
@@ -165,8 +165,8 @@ TEST_F(AppStoreKeyTestsTest, AReportThatCannotBeWrittenNeverFailsTheTest)
     ASSERT_TRUE(testKey(LLMProvider::openAI, "sk-test").starts_with("Key works."));
     ASSERT_EQ(reports().size(), 1u);
     // Something in the file's place that cannot be replaced.
-    std::filesystem::remove(keyStore().locations().runUsageReportsFileURL);
-    std::filesystem::create_directories(keyStore().locations().runUsageReportsFileURL / "blocked");
+    std::filesystem::remove(keyStore().locations().runUsageReportsFilePath);
+    std::filesystem::create_directories(keyStore().locations().runUsageReportsFilePath / "blocked");
     EXPECT_TRUE(testKey(LLMProvider::google, "g-key").starts_with("Key works."));
     EXPECT_EQ(reports().size(), 1u);
 }
@@ -183,7 +183,7 @@ TEST_F(AppStoreKeyTestsTest, StoringAReportWithAKnownIdReplacesIt)
     EXPECT_EQ(reports()[0].modelName, "second");
 
     // A failed write changes nothing in memory.
-    const std::filesystem::path file = keyStore().locations().runUsageReportsFileURL;
+    const std::filesystem::path file = keyStore().locations().runUsageReportsFilePath;
     std::filesystem::remove(file);
     std::filesystem::create_directories(file / "blocked");
     RunUsageReport other;
@@ -205,7 +205,7 @@ TEST_F(AppStoreKeyTestsTest, AReportStoredFromAJobIsWrittenOnItsWorkerAndThenSho
         [this, report](const AsyncJobs::Context& context) { keyStore().storeRunUsageReport(context, report); },
         [&] { done = true; }, [&](std::exception_ptr failure) { error = failure, done = true; });
 
-    const std::filesystem::path file = keyStore().locations().runUsageReportsFileURL;
+    const std::filesystem::path file = keyStore().locations().runUsageReportsFilePath;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (RunUsageReportingCoordinator::loadRunUsageReports(file).empty() &&
            std::chrono::steady_clock::now() < deadline) {

@@ -289,7 +289,7 @@ struct AppStoreRunEndToEndTest : ::testing::Test, test_support::AppStoreFixture 
 
     void expectNoSecretInAnyFile()
     {
-        for (const auto& entry : fs::recursive_directory_iterator(appDirectoryURL)) {
+        for (const auto& entry : fs::recursive_directory_iterator(appFolder)) {
             if (!entry.is_regular_file() || entry.path().extension() == ".jpg") continue;
             const std::string text = runE2EFileText(entry.path());
             for (const char* secret : {runE2EProviderKey, runE2EClientSecret, runE2EUserToken, runE2ERefreshToken}) {
@@ -337,7 +337,8 @@ TEST_P(AppStoreDraftBuilderRunEndToEndTest, TwoRowsBecomeDraftsThroughTheSelecte
     EXPECT_TRUE(fs::exists(store().ebayCategoryStorageURLs(std::nullopt).hierarchy));
     ASSERT_EQ(store().runs()->runUsageReports().size(), 1u);
     EXPECT_EQ(store().runs()->runUsageReports().front().provider, provider);
-    EXPECT_EQ(RunUsageReportingCoordinator::loadRunUsageReports(store().locations().runUsageReportsFileURL).size(), 1u);
+    EXPECT_EQ(RunUsageReportingCoordinator::loadRunUsageReports(store().locations().runUsageReportsFilePath).size(),
+              1u);
     // The results file of the run.
     const auto results = store().runs()->lastRunResultsFilePath();
     ASSERT_TRUE(results) << log;

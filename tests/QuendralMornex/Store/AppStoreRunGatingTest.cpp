@@ -106,7 +106,7 @@ TEST_F(AppStoreRunGatingTest, ARunStartsOnlyWithAContextAKeyAndNoRunInProgress)
 TEST_F(AppStoreRunGatingTest, EachMarketplaceHasItsOwnCategoryFilesAndTheUSKeepsTheFixedOnes)
 {
     AppStore& appStore = store();
-    const fs::path metadata = appDirectoryURL / "metadata";
+    const fs::path metadata = appFolder / "metadata";
     const AppStore::EbayCategoryStorageURLs unitedStates{
         .hierarchy = metadata / "ebay-us-category-paths.txt",
         .hierarchyMetadata = metadata / "ebay-us-category-paths.meta.json",

@@ -81,14 +81,14 @@ AppOperationLock lockTitled(const std::string& title, AppOperationStatus status)
 struct AppStoreSellerWorkspacesTest : ::testing::Test, test_support::AppStoreFixture {
     SellerWorkspaceStorageCoordinator workspaces() const
     {
-        return SellerWorkspaceStorageCoordinator(appDirectoryURL / "seller-workspaces");
+        return SellerWorkspaceStorageCoordinator(appFolder / "seller-workspaces");
     }
     DraftStorageCoordinator draftsOf(const SellerWorkspaceStorageCoordinator::WorkspacePaths& paths) const
     {
-        return {.draftsFileURL = paths.draftsFileURL,
-                .publishedDraftsFileURL = paths.publishedDraftsFileURL,
-                .draftImagesDirectoryURL = paths.draftImagesDirectoryURL,
-                .publishedDraftImagesDirectoryURL = paths.publishedDraftImagesDirectoryURL};
+        return {.draftsFilePath = paths.draftsFilePath,
+                .publishedDraftsFilePath = paths.publishedDraftsFilePath,
+                .draftImagesDirectoryPath = paths.draftImagesDirectoryPath,
+                .publishedDraftImagesFolder = paths.publishedDraftImagesFolder};
     }
     /// A seller registered by an earlier launch.
     SellerWorkspaceSummary registered(EbayEnvironment environment, const std::string& userID, Date lastUsedAt)
@@ -133,10 +133,10 @@ TEST_F(AppStoreSellerWorkspacesTest, SigningInMovesThePendingWorkIntoTheSellersW
 
     const SellerWorkspaceID seller(EbayEnvironment::production, "Seller_One");
     EXPECT_EQ(appStore.profile().activeProductionSellerWorkspaceID, seller);
-    EXPECT_EQ(appStore.backings().draftsFileURL, workspaces().workspacePaths(seller).draftsFileURL);
+    EXPECT_EQ(appStore.backings().draftsFilePath, workspaces().workspacePaths(seller).draftsFilePath);
     ASSERT_EQ(appStore.drafts()->savedDrafts().size(), 1u);
     EXPECT_EQ(appStore.drafts()->savedDrafts()[0].identifiedItem, "Lamp");
-    EXPECT_FALSE(fs::exists(workspaces().pendingWorkspacePaths(EbayEnvironment::production).rootDirectoryURL));
+    EXPECT_FALSE(fs::exists(workspaces().pendingWorkspacePaths(EbayEnvironment::production).rootFolder));
     EXPECT_EQ(sessions().workspaceSession(seller)->accessToken, "pending-token");
     EXPECT_FALSE(sessions().pendingSession(EbayEnvironment::production));
     ASSERT_EQ(appStore.sellerWorkspaces(EbayEnvironment::sandbox).size(), 1u) << "sandbox lists production";
@@ -154,8 +154,8 @@ TEST_F(AppStoreSellerWorkspacesTest, ASignInWhosePendingFilesClashIsRefusedNamin
 {
     const SellerWorkspaceID seller(EbayEnvironment::production, "seller");
     draftsOf(workspaces().pendingWorkspacePaths(EbayEnvironment::production)).saveSavedDrafts({draftTitled("Pending")});
-    writeText(workspaces().pendingWorkspacePaths(EbayEnvironment::production).rootDirectoryURL / "notes.txt", "mine");
-    writeText(workspaces().workspacePaths(seller).rootDirectoryURL / "notes.txt", "theirs");
+    writeText(workspaces().pendingWorkspacePaths(EbayEnvironment::production).rootFolder / "notes.txt", "mine");
+    writeText(workspaces().workspacePaths(seller).rootFolder / "notes.txt", "theirs");
     AppStore& appStore = store();
 
     const std::string refusal = thrownMessage([&] {
@@ -169,8 +169,8 @@ TEST_F(AppStoreSellerWorkspacesTest, ASignInWhosePendingFilesClashIsRefusedNamin
     ASSERT_EQ(appStore.drafts()->savedDrafts().size(), 1u);
     EXPECT_EQ(appStore.drafts()->savedDrafts()[0].identifiedItem, "Pending");
     // The pending workspace stays the one its drafts are saved in.
-    EXPECT_EQ(appStore.backings().draftsFileURL,
-              workspaces().pendingWorkspacePaths(EbayEnvironment::production).draftsFileURL);
+    EXPECT_EQ(appStore.backings().draftsFilePath,
+              workspaces().pendingWorkspacePaths(EbayEnvironment::production).draftsFilePath);
     const SavedListingDraft& pending = appStore.drafts()->savedDrafts()[0];
     ListingEditorSnapshot edited = pending.editorSnapshot;
     edited.title = "Pending, edited";
@@ -225,7 +225,7 @@ TEST_F(AppStoreSellerWorkspacesTest, ASignInMergesDraftsThePendingAndTheSellersW
     EXPECT_EQ(appStore.sellerWorkspaceNotice(), notice);
     EXPECT_FALSE(appStore.lastErrorMessage());
     EXPECT_EQ(timesTold("Nothing was moved."), 0u);
-    EXPECT_FALSE(fs::exists(workspaces().pendingWorkspacePaths(EbayEnvironment::production).rootDirectoryURL));
+    EXPECT_FALSE(fs::exists(workspaces().pendingWorkspacePaths(EbayEnvironment::production).rootFolder));
     EXPECT_EQ(shown(draftsOf(workspaces().workspacePaths(seller)).loadSavedDrafts()), expected);
     // The next sign-in of the same seller finds nothing left to merge.
     EXPECT_NO_THROW(appStore.activateSellerWorkspace({.userId = "seller", .registrationMarketplaceId = "EBAY_US"},
@@ -263,7 +263,7 @@ TEST_F(AppStoreSellerWorkspacesTest, SignInsAndDeletionsWithChangesStillInTheJou
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         test_support::AppStoreFixture folder;
-        const SellerWorkspaceStorageCoordinator storage(folder.appDirectoryURL / "seller-workspaces");
+        const SellerWorkspaceStorageCoordinator storage(folder.appFolder / "seller-workspaces");
         const auto pendingPaths = storage.pendingWorkspacePaths(EbayEnvironment::production);
         draftsOf(pendingPaths).saveSavedDrafts({draftTitled("Lamp")});
         AppStore* appStore = &folder.store();
@@ -281,7 +281,7 @@ TEST_F(AppStoreSellerWorkspacesTest, SignInsAndDeletionsWithChangesStillInTheJou
                     [&answer](const SavedDraftUpdateResult& result) { answer = result; });
                 ASSERT_TRUE(testing_support::processEventsUntil([&] { return answer.has_value(); }));
                 ASSERT_TRUE(answer->isStored());
-                ASSERT_TRUE(fs::exists(appStore->drafts()->files().draftStorageCoordinator().savedDraftsJournalURL()))
+                ASSERT_TRUE(fs::exists(appStore->drafts()->files().draftStorageCoordinator().savedDraftsJournalPath()))
                     << "the change waits in the journal";
                 break;
             }
@@ -303,7 +303,7 @@ TEST_F(AppStoreSellerWorkspacesTest, SignInsAndDeletionsWithChangesStillInTheJou
             case relaunch: appStore = &folder.reopenStore(); break;
             case deleteActive:
                 appStore->deleteSellerWorkspace(*appStore->profile().activeProductionSellerWorkspaceID);
-                EXPECT_FALSE(fs::exists(storage.workspacePaths(sellerS).rootDirectoryURL));
+                EXPECT_FALSE(fs::exists(storage.workspacePaths(sellerS).rootFolder));
                 break;
             }
         }
@@ -313,7 +313,7 @@ TEST_F(AppStoreSellerWorkspacesTest, SignInsAndDeletionsWithChangesStillInTheJou
         folder.reopenStore();
         EXPECT_EQ(titlesOf(draftsOf(storage.workspacePaths(sellerS)).loadSavedDrafts()), row.onDiskOfS);
         EXPECT_EQ(titlesOf(draftsOf(storage.workspacePaths(sellerT)).loadSavedDrafts()), std::vector<std::string>{});
-        EXPECT_FALSE(fs::exists(pendingPaths.draftsFileURL)) << "no copy left for the next seller";
+        EXPECT_FALSE(fs::exists(pendingPaths.draftsFilePath)) << "no copy left for the next seller";
         EXPECT_EQ(titlesOf(folder.store().drafts()->savedDrafts()), row.shown) << "after a relaunch";
     }
 }
@@ -347,9 +347,9 @@ TEST_F(AppStoreSellerWorkspacesTest, SwitchingBindsAKnownWorkspaceAndReloadsOnly
     appStore.switchSellerWorkspace(sandbox.workspaceID);
     EXPECT_EQ(appStore.drafts()->savedDrafts().size(), 1u);
     EXPECT_EQ(appStore.photoLibrary()->availableImages().size(), 1u);
-    EXPECT_EQ(appStore.backings().ebayAccountDataSandboxURL,
-              workspaces().workspacePaths(sandbox.workspaceID).accountDataFileURL);
-    EXPECT_EQ(appStore.backings().draftsFileURL, workspaces().workspacePaths(second.workspaceID).draftsFileURL);
+    EXPECT_EQ(appStore.backings().ebayAccountDataSandboxPath,
+              workspaces().workspacePaths(sandbox.workspaceID).accountDataFilePath);
+    EXPECT_EQ(appStore.backings().draftsFilePath, workspaces().workspacePaths(second.workspaceID).draftsFilePath);
 
     // A second launch comes back to the same workspace.
     AppStore& reopened = reopenStore();
@@ -371,21 +371,21 @@ TEST_F(AppStoreSellerWorkspacesTest, DeletingAWorkspace)
                                 lockTitled("Syncing listings", AppOperationStatus::cancelRequested())});
     EXPECT_EQ(thrownMessage([&] { appStore.deleteSellerWorkspace(active.workspaceID); }),
               "Wait for \"Syncing listings\" to finish before deleting a seller workspace.");
-    EXPECT_TRUE(fs::exists(workspaces().workspacePaths(active.workspaceID).rootDirectoryURL));
+    EXPECT_TRUE(fs::exists(workspaces().workspacePaths(active.workspaceID).rootFolder));
     appStore.setOperationLocks({lockTitled("Publishing drafts", AppOperationStatus::failed("x"))});
 
     appStore.deleteSellerWorkspace(active.workspaceID);
-    EXPECT_FALSE(fs::exists(workspaces().workspacePaths(active.workspaceID).rootDirectoryURL));
+    EXPECT_FALSE(fs::exists(workspaces().workspacePaths(active.workspaceID).rootFolder));
     EXPECT_FALSE(sessions().workspaceSession(active.workspaceID));
     EXPECT_EQ(appStore.profile().activeProductionSellerWorkspaceID, recent.workspaceID);
-    EXPECT_EQ(appStore.backings().draftsFileURL, workspaces().workspacePaths(recent.workspaceID).draftsFileURL);
+    EXPECT_EQ(appStore.backings().draftsFilePath, workspaces().workspacePaths(recent.workspaceID).draftsFilePath);
     EXPECT_EQ(appStore.sellerWorkspaces(EbayEnvironment::production).size(), 2u);
 
     appStore.deleteSellerWorkspace(recent.workspaceID);
     appStore.deleteSellerWorkspace(old.workspaceID);
     EXPECT_FALSE(appStore.profile().activeProductionSellerWorkspaceID);
-    EXPECT_EQ(appStore.backings().draftsFileURL,
-              workspaces().pendingWorkspacePaths(EbayEnvironment::production).draftsFileURL);
+    EXPECT_EQ(appStore.backings().draftsFilePath,
+              workspaces().pendingWorkspacePaths(EbayEnvironment::production).draftsFilePath);
     // Deleting a workspace nobody knows is no error.
     EXPECT_NO_THROW(appStore.deleteSellerWorkspace(SellerWorkspaceID(EbayEnvironment::production, "nobody")));
 }
@@ -405,7 +405,7 @@ TEST_F(AppStoreSellerWorkspacesTest, EditedCredentialsKeepTheDeveloperHalfInTheP
     EXPECT_EQ(appStore.profile().ebayProductionCredentials.clientID, "client");
     EXPECT_EQ(sessions().pendingSession(EbayEnvironment::production)->state, "state-1");
     EXPECT_EQ(appStore.mergedEbayCredentialsForEditing(EbayEnvironment::production).codeVerifier, "verifier");
-    const std::string profileFile = files::readTextFile(appDirectoryURL / "profile.json");
+    const std::string profileFile = files::readTextFile(appFolder / "profile.json");
     EXPECT_FALSE(text::contains(profileFile, "secret"));
     EXPECT_FALSE(text::contains(profileFile, "verifier"));
     ProfileSecretsStore secrets(secureStore, nullptr, ProfileSecretsStore::defaultSecureStoreKey,
@@ -421,8 +421,8 @@ TEST_F(AppStoreSellerWorkspacesTest, FactoryResetErasesEverythingIncludingSessio
     sessions().saveWorkspaceSession(signedInSession("known"), seller.workspaceID);
     // A session of a workspace whose registry entry was lost.
     sessions().saveWorkspaceSession(signedInSession("orphan"), SellerWorkspaceID(EbayEnvironment::sandbox, "lost"));
-    writeText(appDirectoryURL / ".hidden-note", "x");
-    writeText(appDirectoryURL / "contexts" / "my-context.md", "# Mine");
+    writeText(appFolder / ".hidden-note", "x");
+    writeText(appFolder / "contexts" / "my-context.md", "# Mine");
     AppStore& appStore = store();
     appStore.switchSellerWorkspace(seller.workspaceID);
     appStore.saveEbayOAuthEditingCredentials(EbayOAuthEnvironmentCredentials::empty(), EbayEnvironment::production);
@@ -438,23 +438,23 @@ TEST_F(AppStoreSellerWorkspacesTest, FactoryResetErasesEverythingIncludingSessio
 
     EXPECT_FALSE(appStore.lastErrorMessage());
     EXPECT_EQ(keyring->keys(), std::vector<std::string>{}) << "no secret is left, the orphaned session included";
-    EXPECT_FALSE(fs::exists(appDirectoryURL / ".hidden-note"));
-    EXPECT_FALSE(fs::exists(appDirectoryURL / "profile.json"));
-    EXPECT_FALSE(fs::exists(appDirectoryURL / "contexts" / "my-context.md"));
-    EXPECT_TRUE(fs::exists(appDirectoryURL / "contexts" / "general-item-identification.md"));
+    EXPECT_FALSE(fs::exists(appFolder / ".hidden-note"));
+    EXPECT_FALSE(fs::exists(appFolder / "profile.json"));
+    EXPECT_FALSE(fs::exists(appFolder / "contexts" / "my-context.md"));
+    EXPECT_TRUE(fs::exists(appFolder / "contexts" / "general-item-identification.md"));
     EXPECT_TRUE(appStore.drafts()->savedDrafts().empty());
     EXPECT_FALSE(appStore.profile().activeProductionSellerWorkspaceID);
     EXPECT_TRUE(appStore.sellerWorkspaces(EbayEnvironment::production).empty());
     EXPECT_TRUE(appStore.runs()->runUsageReports().empty());
     EXPECT_EQ(appStore.runs()->runContexts().size(), 7u);
-    EXPECT_EQ(appStore.backings().draftsFileURL,
-              workspaces().pendingWorkspacePaths(EbayEnvironment::production).draftsFileURL);
+    EXPECT_EQ(appStore.backings().draftsFilePath,
+              workspaces().pendingWorkspacePaths(EbayEnvironment::production).draftsFilePath);
     EXPECT_EQ(appStore.photoLibrary()->currentWorkflowWorkspaceOwnerKey(), "pending::production");
 }
 
 TEST_F(AppStoreSellerWorkspacesTest, AnUnreadableRegistryIsSetAsideAndToldWhileStartUpGoesOn)
 {
-    writeText(appDirectoryURL / "seller-workspaces" / "registry.json", "{ not a registry");
+    writeText(appFolder / "seller-workspaces" / "registry.json", "{ not a registry");
     draftsOf(workspaces().pendingWorkspacePaths(EbayEnvironment::production)).saveSavedDrafts({draftTitled("Lamp")});
     AppStore& appStore = store();
 
@@ -464,7 +464,7 @@ TEST_F(AppStoreSellerWorkspacesTest, AnUnreadableRegistryIsSetAsideAndToldWhileS
     EXPECT_TRUE(text::contains(*appStore.lastErrorMessage(), "It was kept as registry.json.damaged-"));
     EXPECT_EQ(appStore.drafts()->savedDrafts().size(), 1u);
     bool keptAside = false;
-    for (const auto& entry : fs::directory_iterator(appDirectoryURL / "seller-workspaces")) {
+    for (const auto& entry : fs::directory_iterator(appFolder / "seller-workspaces")) {
         if (text::startsWith(entry.path().filename().string(), "registry.json.damaged-")) {
             keptAside = files::readTextFile(entry.path()) == "{ not a registry";
         }
@@ -474,7 +474,7 @@ TEST_F(AppStoreSellerWorkspacesTest, AnUnreadableRegistryIsSetAsideAndToldWhileS
 
 TEST_F(AppStoreSellerWorkspacesTest, StartUpWritesTheDefaultContextsAndSelectsTheGeneralOne)
 {
-    writeText(appDirectoryURL / "contexts" / "my-context.md", "# Mine");
+    writeText(appFolder / "contexts" / "my-context.md", "# Mine");
     AppStore& appStore = store();
     const auto& contexts = appStore.runs()->runContexts();
     ASSERT_EQ(contexts.size(), 8u);
@@ -484,7 +484,7 @@ TEST_F(AppStoreSellerWorkspacesTest, StartUpWritesTheDefaultContextsAndSelectsTh
     EXPECT_EQ(appStore.runs()->activeRunConfiguration().runContextID, "general-item-identification");
 
     // A scan that cannot list the folder empties the contexts and says why.
-    fs::remove_all(appDirectoryURL / "contexts");
+    fs::remove_all(appFolder / "contexts");
     appStore.refreshRunContexts();
     EXPECT_TRUE(appStore.runs()->runContexts().empty());
     EXPECT_EQ(appStore.runs()->selectedRunContextID(), "");
@@ -511,12 +511,12 @@ TEST_F(AppStoreSellerWorkspacesTest, TemplatesAreSavedIntoTheActiveWorkspaceAndF
 
     // A templates file that turned unreadable is set aside before the next
     // write, and the seller hears of it.
-    writeText(reopened.backings().runSetupTemplatesFileURL, "{broken");
+    writeText(reopened.backings().runSetupTemplatesFilePath, "{broken");
     EXPECT_TRUE(reopened.runs()->togglePinnedRunSetupTemplate(saved->id));
     ASSERT_TRUE(reopened.lastErrorMessage());
     EXPECT_TRUE(text::startsWith(*reopened.lastErrorMessage(), "Could not read run-templates.json"))
         << *reopened.lastErrorMessage();
-    EXPECT_EQ(RunSetupStorageCoordinator::loadTemplates(reopened.backings().runSetupTemplatesFileURL,
+    EXPECT_EQ(RunSetupStorageCoordinator::loadTemplates(reopened.backings().runSetupTemplatesFilePath,
                                                         [](const RunSessionConfiguration& c) { return c; })
                   .size(),
               1u);
@@ -526,14 +526,14 @@ TEST_F(AppStoreSellerWorkspacesTest, DeletingRunLogsAndResultsTakesOnlyTheirVisi
 {
     AppStore& appStore = store();
     EXPECT_NO_THROW(appStore.runs()->deleteAllRunLogFiles());
-    writeText(appDirectoryURL / "logs" / "run-20260101-010101.log", "log");
-    writeText(appDirectoryURL / "logs" / ".keep", "");
-    writeText(appDirectoryURL / "results" / "run-20260101-010101.csv", "csv");
+    writeText(appFolder / "logs" / "run-20260101-010101.log", "log");
+    writeText(appFolder / "logs" / ".keep", "");
+    writeText(appFolder / "results" / "run-20260101-010101.csv", "csv");
     appStore.runs()->deleteAllRunLogFiles();
     appStore.runs()->deleteAllRunResultFiles();
-    EXPECT_FALSE(fs::exists(appDirectoryURL / "logs" / "run-20260101-010101.log"));
-    EXPECT_TRUE(fs::exists(appDirectoryURL / "logs" / ".keep"));
-    EXPECT_FALSE(fs::exists(appDirectoryURL / "results" / "run-20260101-010101.csv"));
+    EXPECT_FALSE(fs::exists(appFolder / "logs" / "run-20260101-010101.log"));
+    EXPECT_TRUE(fs::exists(appFolder / "logs" / ".keep"));
+    EXPECT_FALSE(fs::exists(appFolder / "results" / "run-20260101-010101.csv"));
 }
 
 } // namespace

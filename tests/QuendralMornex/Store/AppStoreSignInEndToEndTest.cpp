@@ -81,7 +81,7 @@ TEST_F(AppStoreSignInEndToEndTest,
     EXPECT_EQ(appStore.profile().activeProductionSellerWorkspaceID->userID, "t8xq2b9tkmn");
     EXPECT_EQ(appStore.requiredSellerMarketplace(EbayEnvironment::production).id, "EBAY_GB");
     EXPECT_EQ(appStore.ebayCategoryStorageURLs(std::nullopt).hierarchy,
-              appDirectoryURL / "metadata" / "ebay-gb-category-paths.txt");
+              appFolder / "metadata" / "ebay-gb-category-paths.txt");
     const EbayOAuthEnvironmentCredentials seller = appStore.activeWorkspaceEbayCredentials(EbayEnvironment::production);
     EXPECT_EQ(seller.accessToken, tokens.accessToken);
 
@@ -102,7 +102,7 @@ TEST_F(AppStoreSignInEndToEndTest,
     const AppStore::EbayCategoryStorageURLs catalogFiles = appStore.ebayCategoryStorageURLs(std::nullopt);
     const EbayCategoryFieldCatalogSnapshot catalog = EbayCategoryFieldCatalogStorageCoordinator::loadCatalog(
         catalogFiles.fieldCatalog, catalogFiles.fieldCatalogMetadata, "EBAY_GB");
-    EXPECT_EQ(catalogFiles.fieldCatalog, appDirectoryURL / "metadata" / "ebay-gb-category-fields.json");
+    EXPECT_EQ(catalogFiles.fieldCatalog, appFolder / "metadata" / "ebay-gb-category-fields.json");
     EXPECT_EQ(catalog.marketplaceID, "EBAY_GB");
     EXPECT_EQ(catalog.categoryTreeID, "3");
     ASSERT_TRUE(catalog.categoriesByCategoryID.count("112581"));
@@ -114,7 +114,7 @@ TEST_F(AppStoreSignInEndToEndTest,
     std::vector<std::string> secrets = ebay.issuedTokens();
     secrets.push_back("v^1.1#i^1#code");
     secrets.push_back("cert-id");
-    for (const auto& entry : fs::recursive_directory_iterator(appDirectoryURL)) {
+    for (const auto& entry : fs::recursive_directory_iterator(appFolder)) {
         if (!entry.is_regular_file()) continue;
         const std::string contents = files::readTextFile(entry.path());
         for (const std::string& secret : secrets) {

@@ -118,13 +118,13 @@ struct AppStoreSpecificsFillTest : test_support::SellerWithModelTestFixture {
 
     std::vector<RunUsageReport> storedReports()
     {
-        return RunUsageReportingCoordinator::loadRunUsageReports(store().locations().runUsageReportsFileURL);
+        return RunUsageReportingCoordinator::loadRunUsageReports(store().locations().runUsageReportsFilePath);
     }
 
     /// The one fill log in "logs", line by line.
     Lines fillLog(const std::string& expectedName)
     {
-        const fs::path file = store().locations().logsDirectoryURL / expectedName;
+        const fs::path file = store().locations().logsDirectoryPath / expectedName;
         EXPECT_TRUE(fs::is_regular_file(file)) << file;
         if (!fs::is_regular_file(file)) return {};
         Lines lines = text::split(files::readTextFile(file), "\n");
@@ -169,7 +169,7 @@ TEST_F(AppStoreSpecificsFillTest, AMissingDraftOrRunResultStopsBeforeAnything)
         "Draft group not found.");
     EXPECT_EQ(openAI.requestCount(), 0u);
     EXPECT_TRUE(ebay.requests().empty());
-    EXPECT_FALSE(fs::exists(store().locations().runUsageReportsFileURL));
+    EXPECT_FALSE(fs::exists(store().locations().runUsageReportsFilePath));
 }
 
 TEST_F(AppStoreSpecificsFillTest, ASavedDraftFillSendsTheGivenPhotosAndFilesItsReportUnderSavedDrafts)
@@ -305,7 +305,7 @@ TEST_F(AppStoreSpecificsFillTest, AFailedLiveFillIsLoggedWholeAndRethrown)
         const auto& paths = store().sellerListings()->latestActiveListingUpdateLogPathByListingID();
         if (c.logPathKey) {
             EXPECT_EQ(paths.at(*c.logPathKey),
-                      (store().locations().logsDirectoryURL / (c.fileName + "20270115-030000.log")).string());
+                      (store().locations().logsDirectoryPath / (c.fileName + "20270115-030000.log")).string());
         } else {
             EXPECT_EQ(paths.size(), 1u) << "no entry for a listing without an id";
         }
@@ -337,8 +337,8 @@ TEST_F(AppStoreSpecificsFillTest, AReportThatCannotBeStoredIsLoggedAndTheFillSti
     earlier.id = Uuid::random();
     store().storeRunUsageReport(earlier);
     // Something in the file's place that cannot be replaced.
-    fs::remove(store().locations().runUsageReportsFileURL);
-    fs::create_directories(store().locations().runUsageReportsFileURL / "blocked");
+    fs::remove(store().locations().runUsageReportsFilePath);
+    fs::create_directories(store().locations().runUsageReportsFilePath / "blocked");
     answerLamp();
 
     const ListingBlankSpecificsFillResult result = fillLive(liveLamp());
@@ -371,7 +371,7 @@ TEST_F(AppStoreSpecificsFillEndToEndTest, ALiveListingsTwoBlankSpecificsAreFille
         << "the seller's Brand and the custom Signed By are left alone";
 
     const auto reports = storedReports();
-    EXPECT_EQ(store().locations().runUsageReportsFileURL.filename(), "run-usage-reports.json");
+    EXPECT_EQ(store().locations().runUsageReportsFilePath.filename(), "run-usage-reports.json");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].runTypeID, "fill-blank-specifics");
     EXPECT_EQ(reports[0].usageArea, AIUsageArea::activeListings);
@@ -393,7 +393,7 @@ TEST_F(AppStoreSpecificsFillEndToEndTest, ALiveListingsTwoBlankSpecificsAreFille
                stamp + "LLM Usage [Photo Field Fill]: input=1500, output=60, total=1560",
                stamp + "Filled Field Count: 2", stamp + "Filled Fields: Type, Finish", stamp + "Result: SUCCESS",
                stamp + "=== eBay Active Listing Fill Blank Specifics Finished ==="}));
-    const std::string whole = files::readTextFile(store().locations().logsDirectoryURL /
+    const std::string whole = files::readTextFile(store().locations().logsDirectoryPath /
                                                   "ebay-active-listing-fill-specifics-production-110554459381-"
                                                   "20270115-030000.log");
     EXPECT_EQ(whole.find("sk-test"), std::string::npos);

@@ -68,24 +68,24 @@ struct AppStoreTest : ::testing::Test, test_support::AppStoreFixture {
     /// The pending production workspace, where a seller's data lives before an account is connected.
     SellerWorkspaceStorageCoordinator::WorkspacePaths pendingProduction() const
     {
-        return SellerWorkspaceStorageCoordinator(appDirectoryURL / "seller-workspaces")
+        return SellerWorkspaceStorageCoordinator(appFolder / "seller-workspaces")
             .pendingWorkspacePaths(EbayEnvironment::production);
     }
     DraftStorageCoordinator pendingDrafts() const
     {
         const auto paths = pendingProduction();
-        return {.draftsFileURL = paths.draftsFileURL,
-                .publishedDraftsFileURL = paths.publishedDraftsFileURL,
-                .draftImagesDirectoryURL = paths.draftImagesDirectoryURL,
-                .publishedDraftImagesDirectoryURL = paths.publishedDraftImagesDirectoryURL};
+        return {.draftsFilePath = paths.draftsFilePath,
+                .publishedDraftsFilePath = paths.publishedDraftsFilePath,
+                .draftImagesDirectoryPath = paths.draftImagesDirectoryPath,
+                .publishedDraftImagesFolder = paths.publishedDraftImagesFolder};
     }
-    fs::path usageReportsFile() const { return appDirectoryURL / "metadata" / "run-usage-reports.json"; }
+    fs::path usageReportsFile() const { return appFolder / "metadata" / "run-usage-reports.json"; }
 };
 
 TEST_F(AppStoreTest, StandsOnTheFolderSecretsClockAndAddressesItIsGiven)
 {
     AppStore& appStore = store();
-    EXPECT_EQ(appStore.appDirectoryURL(), dataFolder.path());
+    EXPECT_EQ(appStore.appFolder(), dataFolder.path());
     EXPECT_FALSE(appStore.lastErrorMessage());
 
     // Secrets go to the given store, in its one record, never to the desktop's keyring.
@@ -133,20 +133,20 @@ TEST_F(AppStoreTest, AFirstLaunchPreparesTheFoldersAndStartsEmpty)
           "metadata/ebay-seller-listing-images/production", "metadata/ebay-seller-listing-images/sandbox",
           "metadata/ebay-active-listing-edit-images/production", "metadata/ebay-active-listing-edit-images/sandbox",
           "seller-workspaces"}) {
-        EXPECT_TRUE(fs::is_directory(appDirectoryURL / folder)) << folder;
+        EXPECT_TRUE(fs::is_directory(appFolder / folder)) << folder;
     }
     // The workspace migration saves the profile (without secrets) at every launch; nothing else is written.
-    EXPECT_TRUE(fs::exists(appDirectoryURL / "profile.json"));
+    EXPECT_TRUE(fs::exists(appFolder / "profile.json"));
     EXPECT_FALSE(fs::exists(usageReportsFile()));
 
     // The store works in the pending production workspace until an account is connected.
-    EXPECT_EQ(appStore.backings().draftsFileURL, pendingProduction().draftsFileURL);
-    EXPECT_EQ(appStore.backings().imageDirectoryURL, pendingProduction().transientImageDirectoryURL);
-    EXPECT_EQ(appStore.backings().ebayAccountDataSandboxURL,
-              SellerWorkspaceStorageCoordinator(appDirectoryURL / "seller-workspaces")
+    EXPECT_EQ(appStore.backings().draftsFilePath, pendingProduction().draftsFilePath);
+    EXPECT_EQ(appStore.backings().imageDirectoryURL, pendingProduction().transientImageFolder);
+    EXPECT_EQ(appStore.backings().ebayAccountDataSandboxPath,
+              SellerWorkspaceStorageCoordinator(appFolder / "seller-workspaces")
                   .pendingWorkspacePaths(EbayEnvironment::sandbox)
-                  .accountDataFileURL);
-    EXPECT_EQ(appStore.locations().runUsageReportsFileURL, usageReportsFile());
+                  .accountDataFilePath);
+    EXPECT_EQ(appStore.locations().runUsageReportsFilePath, usageReportsFile());
 
     const UserProfile& profile = appStore.profile();
     EXPECT_EQ(profile.name, "");
@@ -178,8 +178,8 @@ TEST_F(AppStoreTest, LoadsTheWorkspacesRecordsInOrderAndFindsThemById)
     setup.id = Uuid::random();
     setup.name = "Cards";
     setup.configuration = RunSessionConfiguration::fastItemIdentification();
-    fs::create_directories(pendingProduction().rootDirectoryURL);
-    RunSetupStorageCoordinator::saveTemplates({setup}, pendingProduction().runSetupTemplatesFileURL, now);
+    fs::create_directories(pendingProduction().rootFolder);
+    RunSetupStorageCoordinator::saveTemplates({setup}, pendingProduction().runSetupTemplatesFilePath, now);
 
     AppStore& appStore = store();
     ASSERT_FALSE(appStore.lastErrorMessage()) << *appStore.lastErrorMessage();
@@ -214,7 +214,7 @@ TEST_F(AppStoreTest, LoadedDraftsKeepWhereTheirTextLiesInTheFile)
     ASSERT_FALSE(appStore.lastErrorMessage()) << *appStore.lastErrorMessage();
     const DraftStore& drafts = *appStore.drafts();
     ASSERT_EQ(drafts.savedDrafts().size(), 3u);
-    const fs::path file = pendingProduction().draftsFileURL;
+    const fs::path file = pendingProduction().draftsFilePath;
     const auto expectPlacedAsEncoded = [&] {
         const std::string onDisk = fileText(file);
         for (const SavedListingDraft& listed : drafts.savedDrafts()) {
@@ -229,9 +229,9 @@ TEST_F(AppStoreTest, LoadedDraftsKeepWhereTheirTextLiesInTheFile)
 
     const auto encodedAfresh = [&] {
         DraftStorageCoordinator afresh = pendingDrafts();
-        afresh.draftsFileURL = dataFolder / "encoded-afresh.json";
+        afresh.draftsFilePath = dataFolder / "encoded-afresh.json";
         afresh.saveSavedDrafts(drafts.savedDrafts());
-        return fileText(afresh.draftsFileURL);
+        return fileText(afresh.draftsFilePath);
     };
     // Each edit goes to the journal, and the whole write to the file once: a
     // write that found its places gone would go to the journal again first.
@@ -248,7 +248,7 @@ TEST_F(AppStoreTest, LoadedDraftsKeepWhereTheirTextLiesInTheFile)
         appStore.drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
         EXPECT_EQ(fileText(file), encodedAfresh());
         EXPECT_NE(fileText(file).find(title), std::string::npos);
-        EXPECT_EQ(written, (std::vector<fs::path>{pendingDrafts().savedDraftsJournalURL(), file}));
+        EXPECT_EQ(written, (std::vector<fs::path>{pendingDrafts().savedDraftsJournalPath(), file}));
         // Every draft, the one just encoded too, now lies in the new file.
         expectPlacedAsEncoded();
     }
@@ -266,7 +266,7 @@ TEST_F(AppStoreTest, AWholeWriteOverAFileReplacedMeanwhileEncodesEveryDraftAfres
     const DraftStore& drafts = *appStore.drafts();
     ASSERT_TRUE(drafts.savedDraftFilePlace(lamp.id));
 
-    const fs::path file = pendingProduction().draftsFileURL;
+    const fs::path file = pendingProduction().draftsFilePath;
     SavedListingDraft other = draft(1'500'000'000, "Something else entirely, at other places");
     DraftStorageCoordinator replacing = pendingDrafts();
     replacing.saveSavedDrafts({other, other, other});
@@ -280,13 +280,13 @@ TEST_F(AppStoreTest, AWholeWriteOverAFileReplacedMeanwhileEncodesEveryDraftAfres
     appStore.drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
     EXPECT_FALSE(appStore.lastErrorMessage()) << *appStore.lastErrorMessage();
     // The edit, then every draft encoded afresh into the journal, then the whole file.
-    const fs::path journal = pendingDrafts().savedDraftsJournalURL();
+    const fs::path journal = pendingDrafts().savedDraftsJournalPath();
     EXPECT_EQ(written, (std::vector<fs::path>{journal, journal, file}));
 
     DraftStorageCoordinator afresh = pendingDrafts();
-    afresh.draftsFileURL = dataFolder / "encoded-afresh.json";
+    afresh.draftsFilePath = dataFolder / "encoded-afresh.json";
     afresh.saveSavedDrafts(drafts.savedDrafts());
-    EXPECT_EQ(fileText(file), fileText(afresh.draftsFileURL));
+    EXPECT_EQ(fileText(file), fileText(afresh.draftsFilePath));
     EXPECT_EQ(drafts.savedDraftWithID(lamp.id)->editorSnapshot.title, "Brass lamp");
     reopenStore();
     ASSERT_EQ(store().drafts()->savedDrafts().size(), 2u);
@@ -299,7 +299,7 @@ TEST_F(AppStoreTest, AWholeWriteOverAFileReplacedMeanwhileEncodesEveryDraftAfres
 TEST_F(AppStoreTest, DraftsOfAFileLaidOutOtherwiseKeepTheirText)
 {
     const SavedListingDraft lamp = draft(1'700'000'000, "Lamp");
-    const fs::path file = pendingProduction().draftsFileURL;
+    const fs::path file = pendingProduction().draftsFilePath;
     fs::create_directories(file.parent_path());
     files::writeAtomically(file, Json::array({Json(lamp)}).dump());
     AppStore& appStore = store();
@@ -329,12 +329,12 @@ TEST_F(AppStoreTest, AnIdTheFileNamesTwiceKeepsNoText)
 // name, and start-up goes on to read every other file.
 TEST_F(AppStoreTest, ABrokenProfileIsSetAsideAndStartUpReadsEveryOtherFile)
 {
-    writeText(appDirectoryURL / "profile.json", "{ not json");
+    writeText(appFolder / "profile.json", "{ not json");
     pendingDrafts().saveSavedDrafts({draft(1'700'000'000, "Lamp")});
 
     AppStore& appStore = store();
     ASSERT_TRUE(appStore.lastErrorMessage());
-    const fs::path keptAs = appDirectoryURL / ("profile.json.damaged-" + date::format(now, "yyyyMMdd-HHmmss"));
+    const fs::path keptAs = appFolder / ("profile.json.damaged-" + date::format(now, "yyyyMMdd-HHmmss"));
     EXPECT_TRUE(appStore.lastErrorMessage()->starts_with("Could not read profile.json ("))
         << *appStore.lastErrorMessage();
     EXPECT_TRUE(appStore.lastErrorMessage()->ends_with("). It was kept as " + keptAs.filename().string() + "."))
@@ -342,22 +342,22 @@ TEST_F(AppStoreTest, ABrokenProfileIsSetAsideAndStartUpReadsEveryOtherFile)
     EXPECT_EQ(fileText(keptAs), "{ not json");
     // The default profile, the pending workspace bound and its drafts read.
     EXPECT_EQ(appStore.profile().name, "");
-    EXPECT_EQ(appStore.backings().draftsFileURL, pendingProduction().draftsFileURL);
+    EXPECT_EQ(appStore.backings().draftsFilePath, pendingProduction().draftsFilePath);
     ASSERT_EQ(appStore.drafts()->savedDrafts().size(), 1u);
     // The launch's save of the profile writes a fresh one in the empty place.
-    EXPECT_EQ(parseJson(fileText(appDirectoryURL / "profile.json")).at("name"), "");
+    EXPECT_EQ(parseJson(fileText(appFolder / "profile.json")).at("name"), "");
 }
 
 // A profile that could not even be moved aside at launch stays unread in
 // place: the next save moves it aside first and says where, never writing over it.
 TEST_F(AppStoreTest, AProfileStuckInPlaceIsSetAsideBeforeTheNextSaveWritesInItsPlace)
 {
-    writeText(appDirectoryURL / "profile.json", "{ not json");
+    writeText(appFolder / "profile.json", "{ not json");
     // Every name it could be kept under is taken.
     const std::string stamped = "profile.json.damaged-" + date::format(now, "yyyyMMdd-HHmmss");
     std::vector<fs::path> taken;
     for (int attempt = 1; attempt <= 1000; ++attempt) {
-        taken.push_back(appDirectoryURL / (attempt == 1 ? stamped : stamped + "-" + std::to_string(attempt)));
+        taken.push_back(appFolder / (attempt == 1 ? stamped : stamped + "-" + std::to_string(attempt)));
         writeText(taken.back(), "taken");
     }
     AppStore& appStore = store();
@@ -366,7 +366,7 @@ TEST_F(AppStoreTest, AProfileStuckInPlaceIsSetAsideBeforeTheNextSaveWritesInItsP
         << *appStore.lastErrorMessage();
     EXPECT_TRUE(appStore.lastErrorMessage()->ends_with("). It could not be moved aside and was left in place."))
         << *appStore.lastErrorMessage();
-    EXPECT_EQ(fileText(appDirectoryURL / "profile.json"), "{ not json");
+    EXPECT_EQ(fileText(appFolder / "profile.json"), "{ not json");
     for (const fs::path& name : taken) fs::remove(name);
 
     UserProfile edited = appStore.profile();
@@ -374,8 +374,8 @@ TEST_F(AppStoreTest, AProfileStuckInPlaceIsSetAsideBeforeTheNextSaveWritesInItsP
     appStore.setProfile(edited);
     appStore.saveProfileToDisk();
 
-    EXPECT_EQ(parseJson(fileText(appDirectoryURL / "profile.json")).at("name"), "Ann");
-    EXPECT_EQ(fileText(appDirectoryURL / stamped), "{ not json");
+    EXPECT_EQ(parseJson(fileText(appFolder / "profile.json")).at("name"), "Ann");
+    EXPECT_EQ(fileText(appFolder / stamped), "{ not json");
     ASSERT_TRUE(appStore.lastErrorMessage());
     EXPECT_TRUE(appStore.lastErrorMessage()->starts_with("Could not read profile.json ("))
         << *appStore.lastErrorMessage();
@@ -385,7 +385,7 @@ TEST_F(AppStoreTest, AProfileStuckInPlaceIsSetAsideBeforeTheNextSaveWritesInItsP
     // A second save has nothing left to keep aside.
     appStore.saveProfileToDisk();
     int copies = 0;
-    for (const auto& entry : fs::directory_iterator(appDirectoryURL)) {
+    for (const auto& entry : fs::directory_iterator(appFolder)) {
         copies += entry.path().filename().string().starts_with("profile.json.damaged-");
     }
     EXPECT_EQ(copies, 1);
@@ -396,9 +396,9 @@ TEST_F(AppStoreTest, BrokenSavedDraftsAreSetAsideAndTheFilesAfterThemStillRead)
     RunSetupTemplate setup;
     setup.id = Uuid::random();
     setup.name = "Jeans";
-    fs::create_directories(pendingProduction().draftsDirectoryURL);
-    RunSetupStorageCoordinator::saveTemplates({setup}, pendingProduction().runSetupTemplatesFileURL, now);
-    writeText(pendingProduction().draftsFileURL, ""); // zero bytes do not decode
+    fs::create_directories(pendingProduction().draftsFolder);
+    RunSetupStorageCoordinator::saveTemplates({setup}, pendingProduction().runSetupTemplatesFilePath, now);
+    writeText(pendingProduction().draftsFilePath, ""); // zero bytes do not decode
     PublishedDraftRecord record;
     record.id = Uuid::random();
     pendingDrafts().savePublishedDrafts({record});
@@ -415,8 +415,8 @@ TEST_F(AppStoreTest, BrokenSavedDraftsAreSetAsideAndTheFilesAfterThemStillRead)
     EXPECT_TRUE(appStore.drafts()->savedDrafts().empty());
     EXPECT_EQ(appStore.drafts()->publishedDrafts().size(), 1u);
     EXPECT_EQ(appStore.runs()->runUsageReports().size(), 1u);
-    EXPECT_FALSE(fs::exists(pendingProduction().draftsFileURL));
-    EXPECT_EQ(fileText(pendingProduction().draftsDirectoryURL /
+    EXPECT_FALSE(fs::exists(pendingProduction().draftsFilePath));
+    EXPECT_EQ(fileText(pendingProduction().draftsFolder /
                        ("saved-drafts.json.damaged-" + date::format(now, "yyyyMMdd-HHmmss"))),
               "");
 }
@@ -533,7 +533,7 @@ TEST_F(AppStoreTest, AUsageReportsFileTheStartUpCountCannotDecodeIsSetAsideAndTo
 // them, and every other save refuses, naming its file.
 TEST_F(AppStoreTest, AStartUpThatEndedEarlyWritesOverNoFileItDidNotRead)
 {
-    writeText(appDirectoryURL / "contexts", "in the way");
+    writeText(appFolder / "contexts", "in the way");
     RunUsageReport earlier;
     earlier.id = Uuid::random();
     earlier.startedAt = now - std::chrono::hours(24);
@@ -556,13 +556,13 @@ TEST_F(AppStoreTest, AStartUpThatEndedEarlyWritesOverNoFileItDidNotRead)
 
     // The files where the store now points, as an older version leaves them.
     const SellerWorkspaceBackings& at = appStore.backings();
-    writeText(at.draftsFileURL, "[saved drafts]");
-    writeText(at.publishedDraftsFileURL, "[published drafts]");
-    writeText(at.runSetupTemplatesFileURL, "[templates]");
-    writeText(at.lastRunSetupSnapshotFileURL, "{last setup}");
-    writeText(appDirectoryURL / "profile.json", R"({"name": "Ann"})");
-    writeText(appDirectoryURL / "seller-workspaces" / "registry.json", "{}");
-    const auto before = tree(appDirectoryURL);
+    writeText(at.draftsFilePath, "[saved drafts]");
+    writeText(at.publishedDraftsFilePath, "[published drafts]");
+    writeText(at.runSetupTemplatesFilePath, "[templates]");
+    writeText(at.lastRunSetupSnapshotFilePath, "{last setup}");
+    writeText(appFolder / "profile.json", R"({"name": "Ann"})");
+    writeText(appFolder / "seller-workspaces" / "registry.json", "{}");
+    const auto before = tree(appFolder);
     std::string draftFailure;
     appStore.drafts()->setSavedDrafts({draft(1'700'000'000, "Lamp")});
     appStore.drafts()->files().saveSavedDraftsToDisk(
@@ -584,24 +584,24 @@ TEST_F(AppStoreTest, AStartUpThatEndedEarlyWritesOverNoFileItDidNotRead)
                                            "read, so it was not written over.");
     EXPECT_THROW(appStore.saveProfileToDisk(), SellerFileNotReadError);
     EXPECT_THROW(appStore.commitSellerWorkspaceChange(SellerWorkspaceRegistry::empty()), SellerFileNotReadError);
-    EXPECT_EQ(tree(appDirectoryURL), before);
+    EXPECT_EQ(tree(appFolder), before);
 }
 
 TEST_F(AppStoreTest, TheOlderDataFolderMovesIntoPlaceOnlyWhenTheDataFolderIsMissing)
 {
-    appDirectoryURL = dataFolder / "Quendral Mornex";
-    legacyAppDirectoryURL = dataFolder / "Varnhollow";
-    writeText(*legacyAppDirectoryURL / "profile.json", R"({"name": "Ann"})");
+    appFolder = dataFolder / "Quendral Mornex";
+    legacyAppFolder = dataFolder / "Varnhollow";
+    writeText(*legacyAppFolder / "profile.json", R"({"name": "Ann"})");
 
     AppStore& moved = store();
     EXPECT_FALSE(moved.lastErrorMessage());
-    EXPECT_FALSE(fs::exists(*legacyAppDirectoryURL));
+    EXPECT_FALSE(fs::exists(*legacyAppFolder));
     EXPECT_EQ(moved.profile().name, "Ann");
 
     // Both present: the older folder stays as it is.
-    writeText(*legacyAppDirectoryURL / "profile.json", R"({"name": "Bea"})");
+    writeText(*legacyAppFolder / "profile.json", R"({"name": "Bea"})");
     EXPECT_EQ(reopenStore().profile().name, "Ann");
-    EXPECT_EQ(fileText(*legacyAppDirectoryURL / "profile.json"), R"({"name": "Bea"})");
+    EXPECT_EQ(fileText(*legacyAppFolder / "profile.json"), R"({"name": "Bea"})");
 }
 
 TEST_F(AppStoreTest, AFailedMoveOfTheOlderFolderStopsStartUpBeforeAnythingIsCreated)
@@ -609,33 +609,33 @@ TEST_F(AppStoreTest, AFailedMoveOfTheOlderFolderStopsStartUpBeforeAnythingIsCrea
     // The data folder would lie inside the older folder, which cannot be moved
     // into itself. (A data folder whose parent is a file is refused sooner:
     // no lock can be taken on it.)
-    legacyAppDirectoryURL = dataFolder / "Varnhollow";
-    appDirectoryURL = *legacyAppDirectoryURL / "Quendral Mornex";
-    fs::create_directories(*legacyAppDirectoryURL);
+    legacyAppFolder = dataFolder / "Varnhollow";
+    appFolder = *legacyAppFolder / "Quendral Mornex";
+    fs::create_directories(*legacyAppFolder);
 
     AppStore& appStore = store();
     ASSERT_TRUE(appStore.lastErrorMessage());
     EXPECT_TRUE(appStore.lastErrorMessage()->starts_with("Failed to initialize app storage: "));
-    EXPECT_EQ(appStore.backings().draftsFileURL, appDirectoryURL / "drafts" / "saved-drafts.json");
-    EXPECT_TRUE(fs::is_directory(*legacyAppDirectoryURL));
+    EXPECT_EQ(appStore.backings().draftsFilePath, appFolder / "drafts" / "saved-drafts.json");
+    EXPECT_TRUE(fs::is_directory(*legacyAppFolder));
 }
 
 TEST_F(AppStoreTest, LaunchDeletesTheOldSessionFileAndEmptiesOnlyTheTransientPhotoFolders)
 {
-    writeText(appDirectoryURL / "state.json", "{}");
-    writeText(appDirectoryURL / "images" / "a.jpg", "photo");
-    writeText(appDirectoryURL / "metadata" / "ebay-active-listing-edit-images" / "sandbox" / "s" / "b.jpg", "photo");
-    writeText(pendingProduction().transientImageDirectoryURL / "kept.jpg", "photo");
-    writeText(appDirectoryURL / "metadata" / "ebay-seller-listing-images" / "production" / "kept.jpg", "photo");
+    writeText(appFolder / "state.json", "{}");
+    writeText(appFolder / "images" / "a.jpg", "photo");
+    writeText(appFolder / "metadata" / "ebay-active-listing-edit-images" / "sandbox" / "s" / "b.jpg", "photo");
+    writeText(pendingProduction().transientImageFolder / "kept.jpg", "photo");
+    writeText(appFolder / "metadata" / "ebay-seller-listing-images" / "production" / "kept.jpg", "photo");
 
     AppStore& appStore = store();
     EXPECT_FALSE(appStore.lastErrorMessage());
-    EXPECT_FALSE(fs::exists(appDirectoryURL / "state.json"));
-    EXPECT_TRUE(fs::is_empty(appDirectoryURL / "images"));
-    EXPECT_TRUE(fs::is_empty(appDirectoryURL / "metadata" / "ebay-active-listing-edit-images" / "sandbox"));
-    EXPECT_TRUE(fs::exists(pendingProduction().transientImageDirectoryURL / "kept.jpg"));
+    EXPECT_FALSE(fs::exists(appFolder / "state.json"));
+    EXPECT_TRUE(fs::is_empty(appFolder / "images"));
+    EXPECT_TRUE(fs::is_empty(appFolder / "metadata" / "ebay-active-listing-edit-images" / "sandbox"));
+    EXPECT_TRUE(fs::exists(pendingProduction().transientImageFolder / "kept.jpg"));
     // Listing photos of the single-folder layout are kept: the migration moves them into the pending workspace.
-    EXPECT_TRUE(fs::exists(pendingProduction().sellerListingImagesDirectoryURL / "kept.jpg"));
+    EXPECT_TRUE(fs::exists(pendingProduction().sellerListingImagesFolder / "kept.jpg"));
 }
 
 TEST_F(AppStoreTest, ResettingTheSessionKeepsStoredDataAndTakesThePresetsDefaultSetup)
@@ -673,12 +673,12 @@ TEST_F(AppStoreTest, StoredSecretsAreLaidOverAMissingProfileWithoutWritingIt)
     EXPECT_EQ(appStore.profile().openAIAPIKey, "sk-stored");
     EXPECT_EQ(appStore.profile().ebayProductionCredentials.clientID, "app-id");
     // Loading writes nothing; the profile the workspace migration saves holds no secret.
-    EXPECT_EQ(fileText(appDirectoryURL / "profile.json").find("sk-stored"), std::string::npos);
+    EXPECT_EQ(fileText(appFolder / "profile.json").find("sk-stored"), std::string::npos);
 }
 
 TEST_F(AppStoreTest, SecretsOfAnOlderProfileMoveIntoTheSecureStoreAndOutOfTheFile)
 {
-    writeText(appDirectoryURL / "profile.json", R"({
+    writeText(appFolder / "profile.json", R"({
         "name": "Ann",
         "openAIAPIKey": "sk-older",
         "ebayProductionCredentials": {"clientID": "app-id", "clientSecret": "secret", "ruName": "",
@@ -689,7 +689,7 @@ TEST_F(AppStoreTest, SecretsOfAnOlderProfileMoveIntoTheSecureStoreAndOutOfTheFil
     AppStore& appStore = store();
     ASSERT_FALSE(appStore.lastErrorMessage()) << *appStore.lastErrorMessage();
     EXPECT_EQ(appStore.profile().openAIAPIKey, "sk-older");
-    const std::string rewritten = fileText(appDirectoryURL / "profile.json");
+    const std::string rewritten = fileText(appFolder / "profile.json");
     EXPECT_EQ(rewritten.find("sk-older"), std::string::npos);
     EXPECT_EQ(rewritten.find("secret"), std::string::npos);
     EXPECT_EQ(parseJson(rewritten).at("name"), "Ann");
@@ -699,9 +699,9 @@ TEST_F(AppStoreTest, SecretsOfAnOlderProfileMoveIntoTheSecureStoreAndOutOfTheFil
     EXPECT_TRUE(appStore.legacyProfileOAuthSessionByEnvironment().contains(EbayEnvironment::sandbox));
 
     // A second launch reads the secret from the secure store and rewrites nothing.
-    const std::string before = fileText(appDirectoryURL / "profile.json");
+    const std::string before = fileText(appFolder / "profile.json");
     EXPECT_EQ(reopenStore().profile().openAIAPIKey, "sk-older");
-    EXPECT_EQ(fileText(appDirectoryURL / "profile.json"), before);
+    EXPECT_EQ(fileText(appFolder / "profile.json"), before);
 }
 
 TEST_F(AppStoreTest, UsageReportsGetTheirCacheCountsFromTheRunLogOnce)
@@ -720,7 +720,7 @@ TEST_F(AppStoreTest, UsageReportsGetTheirCacheCountsFromTheRunLogOnce)
     standalone.presetID.reset();
     fs::create_directories(usageReportsFile().parent_path());
     RunUsageReportingCoordinator::writeRunUsageReports({run, standalone}, usageReportsFile());
-    writeText(appDirectoryURL / "logs" / RunSessionOperationCoordinator::runLogFileName(startedAt),
+    writeText(appFolder / "logs" / RunSessionOperationCoordinator::runLogFileName(startedAt),
               "LLM Token Summary [Group 1 | Total]: cache_read=30\n"
               "LLM Token Summary [Run | Total]: cache_read=30\n");
 
@@ -773,7 +773,7 @@ TEST_F(AppStoreTest, AppliedWorkspaceStateIsCleanedAgainstItsOwnRowsAndLibrary)
 TEST_F(AppStoreTest, WorkspaceDraftDefaultsAreCheckedAgainstTheCachedAccountAndMirroredIntoTheProfile)
 {
     const auto paths = pendingProduction();
-    SellerWorkspaceStorageCoordinator storage(appDirectoryURL / "seller-workspaces");
+    SellerWorkspaceStorageCoordinator storage(appFolder / "seller-workspaces");
     SellerWorkspaceLocalState state;
     state.draftDefaults.fulfillmentPolicyID = "Standard shipping"; // typed as the policy's name
     state.favoriteDraftCategories = {{.categoryID = "112581", .categoryPath = "Home > Lamps"}};
@@ -781,7 +781,7 @@ TEST_F(AppStoreTest, WorkspaceDraftDefaultsAreCheckedAgainstTheCachedAccountAndM
     EbayAccountDataSnapshot account;
     account.sellerProfileOptedIn = true;
     account.policies.fulfillmentPolicies = {{.policyID = "F1", .name = "Standard shipping"}};
-    EbaySnapshotStore({.accountDataFileURL = paths.accountDataFileURL}, {})
+    EbaySnapshotStore({.accountDataFilePath = paths.accountDataFilePath}, {})
         .saveAccountData(account, EbayEnvironment::production);
 
     AppStore& appStore = store();
@@ -791,25 +791,25 @@ TEST_F(AppStoreTest, WorkspaceDraftDefaultsAreCheckedAgainstTheCachedAccountAndM
     EXPECT_EQ(appStore.profile().favoriteDraftCategories, state.favoriteDraftCategories);
 
     // Already reconciled: the next launch writes nothing.
-    const std::string saved = fileText(paths.localStateFileURL);
-    const auto savedAt = fs::last_write_time(paths.localStateFileURL);
+    const std::string saved = fileText(paths.localStateFilePath);
+    const auto savedAt = fs::last_write_time(paths.localStateFilePath);
     reopenStore();
-    EXPECT_EQ(fileText(paths.localStateFileURL), saved);
-    EXPECT_EQ(fs::last_write_time(paths.localStateFileURL), savedAt);
+    EXPECT_EQ(fileText(paths.localStateFilePath), saved);
+    EXPECT_EQ(fs::last_write_time(paths.localStateFilePath), savedAt);
 }
 
 TEST_F(AppStoreTest, StoredSetupsComeBackWithARunContextThatExistsNow)
 {
-    writeText(appDirectoryURL / "contexts" / "general-item-identification.md", "# Draft Builder");
-    writeText(appDirectoryURL / "contexts" / "jeans.md", "# Jeans");
+    writeText(appFolder / "contexts" / "general-item-identification.md", "# Draft Builder");
+    writeText(appFolder / "contexts" / "jeans.md", "# Jeans");
     RunSetupTemplate setup;
     setup.id = Uuid::random();
     setup.name = "Gone";
     setup.configuration = RunSessionConfiguration::generalItemIdentification();
     setup.configuration.runContextID = "deleted-context";
     setup.configuration.additionalInstructions = "  Check the seams.  ";
-    fs::create_directories(pendingProduction().rootDirectoryURL);
-    RunSetupStorageCoordinator::saveTemplates({setup}, pendingProduction().runSetupTemplatesFileURL, now);
+    fs::create_directories(pendingProduction().rootFolder);
+    RunSetupStorageCoordinator::saveTemplates({setup}, pendingProduction().runSetupTemplatesFilePath, now);
 
     AppStore& appStore = store();
     ASSERT_EQ(appStore.runs()->runSetupTemplates().size(), 1u);
@@ -824,10 +824,10 @@ TEST_F(AppStoreTest, SecretsReachTheRealSecretServiceAndComeBackAtTheNextLaunch)
     ASSERT_TRUE(available && std::string(available) == "1")
         << "run inside scripts/with-test-session, which provides a private Secret Service";
     useRealSecretService();
-    writeText(appDirectoryURL / "profile.json", R"({"name": "Ann", "openAIAPIKey": "sk-keyring"})");
+    writeText(appFolder / "profile.json", R"({"name": "Ann", "openAIAPIKey": "sk-keyring"})");
 
     EXPECT_EQ(store().profile().openAIAPIKey, "sk-keyring");
-    EXPECT_EQ(fileText(appDirectoryURL / "profile.json").find("sk-keyring"), std::string::npos);
+    EXPECT_EQ(fileText(appFolder / "profile.json").find("sk-keyring"), std::string::npos);
     EXPECT_EQ(reopenStore().profile().openAIAPIKey, "sk-keyring");
     removeRealSecrets();
 }

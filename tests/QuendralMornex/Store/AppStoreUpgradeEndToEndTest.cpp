@@ -74,7 +74,7 @@ struct AppStoreUpgradeEndToEndTest : ::testing::Test, test_support::AppStoreFixt
     /// a profile and a secrets record that both still carry OAuth tokens.
     void writeOlderDataFolder()
     {
-        const fs::path data = appDirectoryURL;
+        const fs::path data = appFolder;
         EbayAccountDataSnapshot account;
         account.environment = EbayEnvironment::production;
         account.syncedAt = date::fromUnixSeconds(1'790'000'000);
@@ -129,8 +129,7 @@ TEST_F(AppStoreUpgradeEndToEndTest, AnOlderDataFolderOpensInTheSellersWorkspaceA
 
     // The drafts and the template appear in the seller's workspace.
     const SellerWorkspaceID seller(EbayEnvironment::production, "vintage.finds");
-    const auto workspace =
-        SellerWorkspaceStorageCoordinator(appDirectoryURL / "seller-workspaces").workspacePaths(seller);
+    const auto workspace = SellerWorkspaceStorageCoordinator(appFolder / "seller-workspaces").workspacePaths(seller);
     EXPECT_EQ(appStore.profile().activeProductionSellerWorkspaceID, seller);
     EXPECT_EQ(appStore.profile().name, "Pat Seller");
     EXPECT_EQ(appStore.profile().openAIAPIKey, "sk-older-key");
@@ -138,8 +137,8 @@ TEST_F(AppStoreUpgradeEndToEndTest, AnOlderDataFolderOpensInTheSellersWorkspaceA
     EXPECT_EQ(appStore.drafts()->savedDrafts()[0].identifiedItem, "Brass desk lamp");
     ASSERT_EQ(appStore.runs()->runSetupTemplates().size(), 1u);
     EXPECT_EQ(appStore.runs()->runSetupTemplates()[0].name, "Lamps");
-    EXPECT_EQ(appStore.backings().draftsFileURL, workspace.draftsFileURL);
-    EXPECT_EQ(files::readTextFile(workspace.draftImagesDirectoryURL / "lamp.jpg"), "jpeg bytes");
+    EXPECT_EQ(appStore.backings().draftsFilePath, workspace.draftsFilePath);
+    EXPECT_EQ(files::readTextFile(workspace.draftImagesDirectoryPath / "lamp.jpg"), "jpeg bytes");
     ASSERT_EQ(appStore.sellerWorkspaces(EbayEnvironment::production).size(), 1u);
     EXPECT_EQ(appStore.sellerWorkspaces(EbayEnvironment::production)[0].username, "Vintage Finds");
 
@@ -150,7 +149,7 @@ TEST_F(AppStoreUpgradeEndToEndTest, AnOlderDataFolderOpensInTheSellersWorkspaceA
     ASSERT_TRUE(session);
     EXPECT_EQ(session->accessToken, "record-token");
     EXPECT_FALSE(sessions.pendingSession(EbayEnvironment::production));
-    const std::string profileFile = files::readTextFile(appDirectoryURL / "profile.json");
+    const std::string profileFile = files::readTextFile(appFolder / "profile.json");
     for (const char* secret : {"record-token", "profile-token", "sk-older-key", "older-client-secret"}) {
         EXPECT_FALSE(text::contains(profileFile, secret)) << secret;
     }
@@ -162,11 +161,11 @@ TEST_F(AppStoreUpgradeEndToEndTest, AnOlderDataFolderOpensInTheSellersWorkspaceA
 
     // Reopening changes nothing, on disk or in the Secret Service. (Start-up
     // makes the empty single-folder folders again; no file changes.)
-    const auto tree = dataFolderTree(appDirectoryURL);
+    const auto tree = dataFolderTree(appFolder);
     const auto record = secureRecord();
     AppStore& reopened = reopenStore();
     ASSERT_FALSE(reopened.lastErrorMessage()) << *reopened.lastErrorMessage();
-    EXPECT_EQ(dataFolderTree(appDirectoryURL), tree);
+    EXPECT_EQ(dataFolderTree(appFolder), tree);
     EXPECT_EQ(secureRecord(), record);
     EXPECT_EQ(reopened.drafts()->savedDrafts().size(), 1u);
 
@@ -174,7 +173,7 @@ TEST_F(AppStoreUpgradeEndToEndTest, AnOlderDataFolderOpensInTheSellersWorkspaceA
     reopened.eraseAllLocalAppDataForFactoryReset();
     EXPECT_FALSE(reopened.lastErrorMessage());
     EXPECT_FALSE(secureRecord());
-    for (const auto& [relative, contents] : dataFolderTree(appDirectoryURL)) {
+    for (const auto& [relative, contents] : dataFolderTree(appFolder)) {
         EXPECT_TRUE(text::startsWith(relative, "contexts/")) << relative << " survived the reset";
     }
     EXPECT_TRUE(reopened.drafts()->savedDrafts().empty());

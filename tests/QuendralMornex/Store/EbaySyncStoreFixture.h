@@ -175,7 +175,7 @@ public:
     std::vector<std::filesystem::path> logs(const std::string& prefix) const
     {
         std::vector<std::filesystem::path> found;
-        for (const auto& entry : std::filesystem::directory_iterator(appDirectoryURL / "logs")) {
+        for (const auto& entry : std::filesystem::directory_iterator(appFolder / "logs")) {
             if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
         }
         std::sort(found.begin(), found.end());
@@ -208,7 +208,7 @@ public:
     void expectNoSecretInAnyFile() const
     {
         const std::vector<std::string> secrets = ebaySecrets();
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(appDirectoryURL)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(appFolder)) {
             if (!entry.is_regular_file()) continue;
             const std::string contents = files::readTextFile(entry.path());
             for (const std::string& secret : secrets) {

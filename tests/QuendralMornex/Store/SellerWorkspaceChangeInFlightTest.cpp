@@ -104,7 +104,7 @@ TEST(SellerWorkspaceChangeInFlightTest, AChangeWhileASaveCopiesItsPhotosLandsThe
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         test_support::AppStoreFixture folder;
-        const SellerWorkspaceStorageCoordinator storage(folder.appDirectoryURL / "seller-workspaces");
+        const SellerWorkspaceStorageCoordinator storage(folder.appFolder / "seller-workspaces");
         const auto pending = storage.pendingWorkspacePaths(EbayEnvironment::production);
         AppStore& store = folder.store();
         if (row.change != Change::firstSignIn) {
@@ -184,19 +184,19 @@ TEST(SellerWorkspaceChangeInFlightTest, AChangeWhileASaveCopiesItsPhotosLandsThe
             EXPECT_EQ(ofS[0].identifiedItem, "Brass lamp");
             ASSERT_EQ(ofS[0].images.size(), photos.size());
             for (std::size_t index = 0; index < photos.size(); ++index) {
-                EXPECT_EQ(files::readTextFile(storage.workspacePaths(sellerS).draftImagesDirectoryURL /
+                EXPECT_EQ(files::readTextFile(storage.workspacePaths(sellerS).draftImagesDirectoryPath /
                                               ofS[0].images[index].storedFilename),
                           "bytes of photo " + std::to_string(index));
             }
-            EXPECT_EQ(inFlightFolderFiles(storage.workspacePaths(sellerS).draftImagesDirectoryURL).size(),
+            EXPECT_EQ(inFlightFolderFiles(storage.workspacePaths(sellerS).draftImagesDirectoryPath).size(),
                       photos.size());
         } else {
-            EXPECT_FALSE(fs::exists(storage.workspacePaths(sellerS).rootDirectoryURL));
+            EXPECT_FALSE(fs::exists(storage.workspacePaths(sellerS).rootFolder));
         }
         EXPECT_EQ(test_support::workspaceDraftFiles(storage.workspacePaths(sellerT)).loadSavedDrafts().size(), 0u);
-        EXPECT_EQ(inFlightFolderFiles(storage.workspacePaths(sellerT).draftImagesDirectoryURL),
+        EXPECT_EQ(inFlightFolderFiles(storage.workspacePaths(sellerT).draftImagesDirectoryPath),
                   std::vector<std::string>{});
-        EXPECT_EQ(inFlightFolderFiles(pending.draftImagesDirectoryURL), std::vector<std::string>{});
+        EXPECT_EQ(inFlightFolderFiles(pending.draftImagesDirectoryPath), std::vector<std::string>{});
 
         // In the application: the seller now in use sees the draft only when it is theirs.
         EXPECT_EQ(store.drafts()->savedDrafts().size(), row.change == Change::firstSignIn ? 1u : 0u);
@@ -250,7 +250,7 @@ TEST(SellerWorkspaceChangeInFlightTest, ACancelStopsTheSaveOrTellsThatItHadFinis
         for (const Case& moment : moments) {
             SCOPED_TRACE(std::string(moment.name) + ", act " + std::to_string(static_cast<int>(act)));
             test_support::AppStoreFixture folder;
-            const SellerWorkspaceStorageCoordinator storage(folder.appDirectoryURL / "seller-workspaces");
+            const SellerWorkspaceStorageCoordinator storage(folder.appFolder / "seller-workspaces");
             AppStore& store = folder.store();
             if (act == Change::switchToT) signIn(store, sellerT);
             if (act != Change::firstSignIn) signIn(store, sellerS);
@@ -338,9 +338,9 @@ TEST(SellerWorkspaceChangeInFlightTest, ACancelStopsTheSaveOrTellsThatItHadFinis
             const auto pathsOfS = storage.workspacePaths(sellerS);
             const std::vector<SavedListingDraft> ofS = test_support::workspaceDraftFiles(pathsOfS).loadSavedDrafts();
             ASSERT_EQ(ofS.size(), moment.saved ? 1u : 0u);
-            EXPECT_EQ(inFlightFolderFiles(pathsOfS.draftImagesDirectoryURL).size(),
+            EXPECT_EQ(inFlightFolderFiles(pathsOfS.draftImagesDirectoryPath).size(),
                       moment.saved ? static_cast<std::size_t>(inFlightPhotoCount) : 0u);
-            EXPECT_EQ(inFlightFolderFiles(storage.workspacePaths(sellerT).draftImagesDirectoryURL),
+            EXPECT_EQ(inFlightFolderFiles(storage.workspacePaths(sellerT).draftImagesDirectoryPath),
                       std::vector<std::string>{});
             if (store.profile().activeProductionSellerWorkspaceID != sellerS) store.switchSellerWorkspace(sellerS);
             EXPECT_EQ(store.drafts()->savedDrafts().size(), moment.saved ? 1u : 0u);
@@ -534,8 +534,8 @@ TEST(SellerWorkspaceChangeInFlightTest, ACancelUnderADeletionTellsThatTheWorkWen
                       : "The save was canceled, so no draft was saved. The row went with the seller workspace Sam "
                         "when it was deleted.");
         EXPECT_EQ(told->canceled, !copiesFinished);
-        const SellerWorkspaceStorageCoordinator storage(folder.appDirectoryURL / "seller-workspaces");
-        EXPECT_FALSE(fs::exists(storage.workspacePaths(sellerS).rootDirectoryURL));
+        const SellerWorkspaceStorageCoordinator storage(folder.appFolder / "seller-workspaces");
+        EXPECT_FALSE(fs::exists(storage.workspacePaths(sellerS).rootFolder));
         EXPECT_TRUE(store.drafts()->savedDrafts().empty());
         EXPECT_TRUE(store.photoLibrary()->rows().empty()) << "T's queue never held the row";
     }

@@ -44,7 +44,7 @@ SellerWorkspaceStorageCoordinator workspaceKillStorage(const fs::path& folder)
 /// Many drafts with their photos in the workspace's folders.
 void seedWorkspaceKillDrafts(const SellerWorkspaceStorageCoordinator::WorkspacePaths& paths)
 {
-    workspaceKillStorage(paths.rootDirectoryURL.parent_path().parent_path().parent_path()).ensureDirectories(paths);
+    workspaceKillStorage(paths.rootFolder.parent_path().parent_path().parent_path()).ensureDirectories(paths);
     std::vector<SavedListingDraft> drafts;
     for (int index = 0; index < workspaceKillDrafts; ++index) {
         SavedListingDraft draft;
@@ -54,7 +54,7 @@ void seedWorkspaceKillDrafts(const SellerWorkspaceStorageCoordinator::WorkspaceP
         draft.editorSnapshot.title = draft.identifiedItem;
         for (int photo = 0; photo < workspaceKillPhotosPerDraft; ++photo) {
             const std::string name = Uuid::random().uuidString() + ".jpg";
-            files::writeAtomically(paths.draftImagesDirectoryURL / name, std::string(2000, 'p'));
+            files::writeAtomically(paths.draftImagesDirectoryPath / name, std::string(2000, 'p'));
             draft.images.emplace_back(Uuid::random(), "photo.jpg", name, 0);
         }
         drafts.push_back(std::move(draft));
@@ -67,7 +67,7 @@ void seedTwoSellersWithDrafts(const fs::path& folder)
 {
     {
         test_support::AppStoreFixture seed;
-        seed.appDirectoryURL = folder;
+        seed.appFolder = folder;
         AppStore& store = seed.store();
         for (const SellerWorkspaceID& seller : {workspaceKillSellerT, workspaceKillSellerS}) {
             store.activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
@@ -83,7 +83,7 @@ void seedPendingWorkWithCopiesOfS(const fs::path& folder)
 {
     {
         test_support::AppStoreFixture seed;
-        seed.appDirectoryURL = folder;
+        seed.appFolder = folder;
         seed.store().activateSellerWorkspace({.userId = workspaceKillSellerS.userID,
                                               .username = "seller-s shop",
                                               .registrationMarketplaceId = "EBAY_US"},
@@ -99,7 +99,7 @@ void seedPendingWorkWithCopiesOfS(const fs::path& folder)
         draft.identifiedItem = title;
         draft.editorSnapshot.title = title;
         const std::string photo = Uuid::random().uuidString() + ".jpg";
-        files::writeAtomically(pathsOfS.draftImagesDirectoryURL / photo, std::string(2000, 'p'));
+        files::writeAtomically(pathsOfS.draftImagesDirectoryPath / photo, std::string(2000, 'p'));
         draft.images.emplace_back(Uuid::random(), "photo.jpg", photo, 0);
         ofS.push_back(std::move(draft));
     }
@@ -164,7 +164,7 @@ int runWorkspaceKillTrials(const std::string& child, const std::function<void(co
 [[noreturn]] void runWorkspaceKillChild(const char* folder, const std::function<void(AppStore&)>& step)
 {
     test_support::AppStoreFixture fixture;
-    fixture.appDirectoryURL = folder;
+    fixture.appFolder = folder;
     AppStore& store = fixture.store();
     test_support::printKillTrialLine(test_support::killTrialReadyLine);
     step(store);
@@ -199,7 +199,7 @@ TEST(SellerWorkspaceDeletionKillTest, ADeletionCutShortLeavesTheWorkspaceWholeOr
             bool listed = false;
             {
                 test_support::AppStoreFixture launch;
-                launch.appDirectoryURL = folder;
+                launch.appFolder = folder;
                 for (const SellerWorkspaceSummary& summary :
                      launch.store().sellerWorkspaces(EbayEnvironment::production)) {
                     listed = listed || summary.workspaceID == workspaceKillSellerS;
@@ -213,9 +213,9 @@ TEST(SellerWorkspaceDeletionKillTest, ADeletionCutShortLeavesTheWorkspaceWholeOr
                 const std::vector<SavedListingDraft> drafts =
                     test_support::workspaceDraftFiles(pathsOfS).loadSavedDrafts();
                 EXPECT_EQ(drafts.size(), static_cast<std::size_t>(workspaceKillDrafts)) << "a listed workspace, whole";
-                EXPECT_EQ(workspaceKillMissingPhotos(drafts, pathsOfS.draftImagesDirectoryURL), 0);
+                EXPECT_EQ(workspaceKillMissingPhotos(drafts, pathsOfS.draftImagesDirectoryPath), 0);
             } else {
-                EXPECT_FALSE(fs::exists(pathsOfS.rootDirectoryURL)) << "a deleted workspace, gone";
+                EXPECT_FALSE(fs::exists(pathsOfS.rootFolder)) << "a deleted workspace, gone";
             }
             // Nothing of it lies anywhere else once the next launch has started.
             const fs::path deleting = folder / "seller-workspaces" / "deleting" / "production";
@@ -235,12 +235,13 @@ TEST(SellerWorkspaceSignInKillTest, ASignInCutShortShowsAllTheWorkSavedBeforeItA
         },
         [](const fs::path& folder) {
             test_support::AppStoreFixture launch;
-            launch.appDirectoryURL = folder;
+            launch.appFolder = folder;
             AppStore& store = launch.store();
             EXPECT_EQ(store.drafts()->savedDrafts().size(), static_cast<std::size_t>(workspaceKillDrafts))
                 << store.lastErrorMessage().value_or("");
             EXPECT_EQ(
-                workspaceKillMissingPhotos(store.drafts()->savedDrafts(), store.backings().draftImagesDirectoryURL), 0);
+                workspaceKillMissingPhotos(store.drafts()->savedDrafts(), store.backings().draftImagesDirectoryPath),
+                0);
         });
     EXPECT_GT(cutShort, 0) << "no kill landed inside the sign-in";
 }
@@ -256,7 +257,7 @@ TEST(SellerWorkspaceCopiesKillTest, ASignInCutShortStillTellsThatTheCopiesWentBa
             // A note the kill left means the sentence has not reached the seller for sure.
             const bool noteLeft = fs::exists(folder / "seller-workspaces" / "pending" / "production-activation.json");
             test_support::AppStoreFixture launch;
-            launch.appDirectoryURL = folder;
+            launch.appFolder = folder;
             AppStore& store = launch.store();
             const bool signedIn = store.profile().activeProductionSellerWorkspaceID == workspaceKillSellerT;
             if (!signedIn) {
@@ -289,7 +290,7 @@ void seedPendingWorkWithLostPhotoAndEditedPublishedCopy(const fs::path& folder)
     std::vector<SavedListingDraft> pendingDrafts = test_support::workspaceDraftFiles(pending).loadSavedDrafts();
     // S's two copies give way to the published one's edited copy.
     pendingDrafts.resize(static_cast<std::size_t>(workspaceKillDrafts));
-    files::removeDurably(pending.draftImagesDirectoryURL / pendingDrafts[7].images[0].storedFilename);
+    files::removeDurably(pending.draftImagesDirectoryPath / pendingDrafts[7].images[0].storedFilename);
     SavedListingDraft stool;
     stool.id = Uuid::random();
     stool.createdAt = date::fromUnixSeconds(1'780'000'000);
@@ -313,7 +314,7 @@ TEST(SellerWorkspaceOwnWorkKillTest, ASignInCutShortKeepsTheSellersOwnDraftsAndS
         "SellerWorkspaceKillTrial.SignsInWithPendingWork", seedPendingWorkWithLostPhotoAndEditedPublishedCopy,
         [](const fs::path& folder) {
             test_support::AppStoreFixture launch;
-            launch.appDirectoryURL = folder;
+            launch.appFolder = folder;
             AppStore& store = launch.store();
             if (store.profile().activeProductionSellerWorkspaceID != workspaceKillSellerT) {
                 store.activateSellerWorkspace(
@@ -323,7 +324,8 @@ TEST(SellerWorkspaceOwnWorkKillTest, ASignInCutShortKeepsTheSellersOwnDraftsAndS
             EXPECT_EQ(store.drafts()->savedDrafts().size(), static_cast<std::size_t>(workspaceKillDrafts))
                 << store.lastErrorMessage().value_or("");
             EXPECT_EQ(
-                workspaceKillMissingPhotos(store.drafts()->savedDrafts(), store.backings().draftImagesDirectoryURL), 1);
+                workspaceKillMissingPhotos(store.drafts()->savedDrafts(), store.backings().draftImagesDirectoryPath),
+                1);
             const auto storage = workspaceKillStorage(folder);
             const std::vector<SavedListingDraft> ofS =
                 test_support::workspaceDraftFiles(storage.workspacePaths(workspaceKillSellerS)).loadSavedDrafts();
@@ -331,7 +333,7 @@ TEST(SellerWorkspaceOwnWorkKillTest, ASignInCutShortKeepsTheSellersOwnDraftsAndS
                 return draft.editorSnapshot.title == "Stool, polished";
             });
             EXPECT_NE(polished, ofS.end()) << "the edited copy went back to S";
-            EXPECT_FALSE(fs::exists(storage.unclaimedDraftsPaths(EbayEnvironment::production).rootDirectoryURL));
+            EXPECT_FALSE(fs::exists(storage.unclaimedDraftsPaths(EbayEnvironment::production).rootFolder));
         });
     EXPECT_GT(cutShort, 0) << "no kill landed inside the sign-in";
 }

@@ -148,31 +148,31 @@ TEST(SellerWorkspaceLeftoversTest, APendingCopyOfAnotherSellersDraftsGoesBackToT
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         test_support::AppStoreFixture folder;
-        const SellerWorkspaceStorageCoordinator storage(folder.appDirectoryURL / "seller-workspaces");
+        const SellerWorkspaceStorageCoordinator storage(folder.appFolder / "seller-workspaces");
         const auto pathsOfS = storage.workspacePaths(sellerS);
         const auto pending = storage.pendingWorkspacePaths(EbayEnvironment::production);
         const auto unclaimed = storage.unclaimedDraftsPaths(EbayEnvironment::production);
         signInLeftoverSeller(folder, sellerS);
         const Date created = date::fromUnixSeconds(1'790'000'000);
-        const SavedListingDraft lamp = leftoverDraft("Lamp", pathsOfS.draftImagesDirectoryURL, created);
-        const SavedListingDraft clock = leftoverDraft("Clock", pathsOfS.draftImagesDirectoryURL,
+        const SavedListingDraft lamp = leftoverDraft("Lamp", pathsOfS.draftImagesDirectoryPath, created);
+        const SavedListingDraft clock = leftoverDraft("Clock", pathsOfS.draftImagesDirectoryPath,
                                                       created + std::chrono::minutes(1));
         std::vector<SavedListingDraft> copies{clock, lamp};
         std::vector<PublishedDraftRecord> publishedByS;
-        const fs::path bystander = folder.appDirectoryURL / "bystander.txt";
+        const fs::path bystander = folder.appFolder / "bystander.txt";
         if (row.leftover == Leftover::copiesAndOwnWork) {
-            copies.push_back(leftoverDraft("Vase", pending.draftImagesDirectoryURL, created - std::chrono::hours(1)));
+            copies.push_back(leftoverDraft("Vase", pending.draftImagesDirectoryPath, created - std::chrono::hours(1)));
         }
         if (row.leftover == Leftover::aNewerCopy) {
             // Edited where it lay, with a photo of its own.
-            SavedListingDraft rewired = leftoverDraft("Lamp, rewired", pending.draftImagesDirectoryURL, created);
+            SavedListingDraft rewired = leftoverDraft("Lamp, rewired", pending.draftImagesDirectoryPath, created);
             rewired.id = lamp.id;
             rewired.lastSavedAt = created + std::chrono::hours(2);
             copies = {rewired};
         }
         if (row.leftover == Leftover::keptPublishedAndDeleted) {
             // Their photos went with the publish and the deletion.
-            const fs::path gone = folder.appDirectoryURL / "gone";
+            const fs::path gone = folder.appFolder / "gone";
             const SavedListingDraft stool = leftoverDraft("Stool", gone, created - std::chrono::minutes(1));
             const SavedListingDraft chair = leftoverDraft("Chair", gone, created - std::chrono::minutes(2));
             fs::remove_all(gone);
@@ -181,10 +181,10 @@ TEST(SellerWorkspaceLeftoversTest, APendingCopyOfAnotherSellersDraftsGoesBackToT
         }
         if (row.leftover == Leftover::publishedThenEdited) {
             // Published from S's list; the pending copy edited after, with a photo of its own.
-            const SavedListingDraft stool = leftoverDraft("Stool", pathsOfS.publishedDraftImagesDirectoryURL,
+            const SavedListingDraft stool = leftoverDraft("Stool", pathsOfS.publishedDraftImagesFolder,
                                                           created - std::chrono::minutes(1));
             publishedByS = {test_support::publishedRecordOf(stool)};
-            SavedListingDraft polished = leftoverDraft("Stool, polished", pending.draftImagesDirectoryURL,
+            SavedListingDraft polished = leftoverDraft("Stool, polished", pending.draftImagesDirectoryPath,
                                                        created - std::chrono::minutes(1));
             polished.id = stool.id;
             polished.lastSavedAt = created + std::chrono::hours(3);
@@ -194,7 +194,7 @@ TEST(SellerWorkspaceLeftoversTest, APendingCopyOfAnotherSellersDraftsGoesBackToT
             SavedListingDraft outside = clock;
             outside.images[0].storedFilename = "../../../../../bystander.txt";
             files::writeAtomically(bystander, "not a photo");
-            fs::create_directories(pending.draftImagesDirectoryURL);
+            fs::create_directories(pending.draftImagesDirectoryPath);
             copies = {outside};
         }
         // Laid out while no store is open, as the older version left it.
@@ -214,16 +214,16 @@ TEST(SellerWorkspaceLeftoversTest, APendingCopyOfAnotherSellersDraftsGoesBackToT
         for (const std::string& told : row.told) {
             EXPECT_EQ(folder.timesTold(told), 1u) << told << "\n" << testing::PrintToString(folder.told);
         }
-        EXPECT_FALSE(fs::exists(pending.rootDirectoryURL));
+        EXPECT_FALSE(fs::exists(pending.rootFolder));
         // On disk: T's folder holds only the pending workspace's own work and its photos.
         const auto pathsOfT = storage.workspacePaths(sellerT);
         EXPECT_EQ(leftoverTitles(test_support::workspaceDraftFiles(pathsOfT).loadSavedDrafts()), row.shownToT);
-        EXPECT_EQ(leftoverFiles(pathsOfT.draftImagesDirectoryURL).size(), row.photosOfT);
+        EXPECT_EQ(leftoverFiles(pathsOfT.draftImagesDirectoryPath).size(), row.photosOfT);
         const std::vector<SavedListingDraft> ofS = test_support::workspaceDraftFiles(pathsOfS).loadSavedDrafts();
         EXPECT_EQ(leftoverTitles(ofS), row.ofS);
         for (const SavedListingDraft& draft : ofS) {
             for (const SavedDraftImage& image : draft.images) {
-                EXPECT_TRUE(fs::exists(pathsOfS.draftImagesDirectoryURL / image.storedFilename))
+                EXPECT_TRUE(fs::exists(pathsOfS.draftImagesDirectoryPath / image.storedFilename))
                     << draft.identifiedItem;
             }
         }
@@ -237,8 +237,7 @@ TEST(SellerWorkspaceLeftoversTest, APendingCopyOfAnotherSellersDraftsGoesBackToT
         // What no seller holds is kept where the seller was told.
         EXPECT_EQ(leftoverTitles(test_support::workspaceDraftFiles(unclaimed).loadSavedDrafts()), row.keptApart);
         if (!row.keptApart.empty()) {
-            EXPECT_EQ(folder.timesTold(unclaimed.rootDirectoryURL.string() + ", not put into this seller's workspace."),
-                      1u);
+            EXPECT_EQ(folder.timesTold(unclaimed.rootFolder.string() + ", not put into this seller's workspace."), 1u);
         }
         if (row.leftover == Leftover::aPhotoNamedOutside) {
             EXPECT_TRUE(fs::exists(bystander)) << "a photo name reaches no file outside the photo folders";
@@ -279,7 +278,7 @@ TEST(SellerWorkspaceLeftoversTest, TheSellerSigningInKeepsTheirOwnNewDraftsAndHe
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         test_support::AppStoreFixture folder;
-        const SellerWorkspaceStorageCoordinator storage(folder.appDirectoryURL / "seller-workspaces");
+        const SellerWorkspaceStorageCoordinator storage(folder.appFolder / "seller-workspaces");
         const auto pathsOfS = storage.workspacePaths(sellerS);
         const auto pending = storage.pendingWorkspacePaths(EbayEnvironment::production);
         const Date created = date::fromUnixSeconds(1'790'000'000);
@@ -287,24 +286,24 @@ TEST(SellerWorkspaceLeftoversTest, TheSellerSigningInKeepsTheirOwnNewDraftsAndHe
         std::vector<PublishedDraftRecord> publishedByS;
         if (row.leftover == Leftover::newDraftsMissingPhotos) {
             folder.store();
-            SavedListingDraft vase = leftoverDraft("Vase", pending.draftImagesDirectoryURL,
+            SavedListingDraft vase = leftoverDraft("Vase", pending.draftImagesDirectoryPath,
                                                    created + std::chrono::minutes(2));
             for (const char* side : {"side.jpg", "back.jpg"}) {
                 const std::string photo = Uuid::random().uuidString() + ".jpg";
-                files::writeAtomically(pending.draftImagesDirectoryURL / photo, "photo");
+                files::writeAtomically(pending.draftImagesDirectoryPath / photo, "photo");
                 vase.images.emplace_back(Uuid::random(), side, photo, 0);
             }
             vase.lastSavedAt.reset();
-            SavedListingDraft lamp = leftoverDraft("Lamp", pending.draftImagesDirectoryURL,
+            SavedListingDraft lamp = leftoverDraft("Lamp", pending.draftImagesDirectoryPath,
                                                    created + std::chrono::minutes(1));
             lamp.lastSavedAt.reset();
-            SavedListingDraft clock = leftoverDraft("Clock", pending.draftImagesDirectoryURL, created);
-            fs::remove(pending.draftImagesDirectoryURL / vase.images[1].storedFilename);
-            fs::remove(pending.draftImagesDirectoryURL / lamp.images[0].storedFilename);
+            SavedListingDraft clock = leftoverDraft("Clock", pending.draftImagesDirectoryPath, created);
+            fs::remove(pending.draftImagesDirectoryPath / vase.images[1].storedFilename);
+            fs::remove(pending.draftImagesDirectoryPath / lamp.images[0].storedFilename);
             pendingDrafts = {vase, lamp, clock};
         } else {
             signInLeftoverSeller(folder, sellerS);
-            const SavedListingDraft stool = leftoverDraft("Stool", pathsOfS.publishedDraftImagesDirectoryURL, created);
+            const SavedListingDraft stool = leftoverDraft("Stool", pathsOfS.publishedDraftImagesFolder, created);
             publishedByS = {test_support::publishedRecordOf(stool)};
             pendingDrafts = {stool};
         }
@@ -322,9 +321,9 @@ TEST(SellerWorkspaceLeftoversTest, TheSellerSigningInKeepsTheirOwnNewDraftsAndHe
         EXPECT_EQ(leftoverTitles(test_support::workspaceDraftFiles(pathsOfS).loadSavedDrafts()), row.ofS);
         EXPECT_EQ(folder.timesTold(row.told), 1u) << testing::PrintToString(folder.told);
         EXPECT_EQ(folder.timesTold("no seller's workspace holds"), 0u);
-        EXPECT_FALSE(fs::exists(storage.unclaimedDraftsPaths(EbayEnvironment::production).rootDirectoryURL))
+        EXPECT_FALSE(fs::exists(storage.unclaimedDraftsPaths(EbayEnvironment::production).rootFolder))
             << "nothing of the seller's own is set aside";
-        EXPECT_FALSE(fs::exists(pending.rootDirectoryURL));
+        EXPECT_FALSE(fs::exists(pending.rootFolder));
         EXPECT_EQ(store.drafts()->publishedDrafts().size(), publishedByS.size());
     }
 }
@@ -336,21 +335,21 @@ TEST(SellerWorkspaceLeftoversTest, ASignInRefusedAfterCopiesWentBackShowsTheirSe
     const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
     const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
     test_support::AppStoreFixture folder;
-    const SellerWorkspaceStorageCoordinator storage(folder.appDirectoryURL / "seller-workspaces");
+    const SellerWorkspaceStorageCoordinator storage(folder.appFolder / "seller-workspaces");
     const auto pathsOfS = storage.workspacePaths(sellerS);
     const auto pending = storage.pendingWorkspacePaths(EbayEnvironment::production);
     signInLeftoverSeller(folder, sellerS);
     const Date created = date::fromUnixSeconds(1'790'000'000);
-    const SavedListingDraft lamp = leftoverDraft("Lamp", pathsOfS.draftImagesDirectoryURL, created);
-    SavedListingDraft rewired = leftoverDraft("Lamp, rewired", pending.draftImagesDirectoryURL, created);
+    const SavedListingDraft lamp = leftoverDraft("Lamp", pathsOfS.draftImagesDirectoryPath, created);
+    SavedListingDraft rewired = leftoverDraft("Lamp, rewired", pending.draftImagesDirectoryPath, created);
     rewired.id = lamp.id;
     rewired.lastSavedAt = created + std::chrono::hours(2);
     folder.closeStore();
     test_support::workspaceDraftFiles(pathsOfS).saveSavedDrafts({lamp});
     test_support::workspaceDraftFiles(pending).saveSavedDrafts({rewired});
-    files::writeAtomically(pending.rootDirectoryURL / "notes.txt", "pending notes");
-    fs::create_directories(storage.workspacePaths(sellerT).rootDirectoryURL);
-    files::writeAtomically(storage.workspacePaths(sellerT).rootDirectoryURL / "notes.txt", "T's notes");
+    files::writeAtomically(pending.rootFolder / "notes.txt", "pending notes");
+    fs::create_directories(storage.workspacePaths(sellerT).rootFolder);
+    files::writeAtomically(storage.workspacePaths(sellerT).rootFolder / "notes.txt", "T's notes");
     AppStore& store = folder.reopenStore();
     ASSERT_EQ(leftoverTitles(store.drafts()->savedDrafts()), std::vector<std::string>{"Lamp"});
 
@@ -397,7 +396,7 @@ TEST(SellerWorkspaceLeftoversTest, AnActivationNoteFinishesOnlyTheMoveOfASignInT
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         test_support::AppStoreFixture folder;
-        const SellerWorkspaceStorageCoordinator storage(folder.appDirectoryURL / "seller-workspaces");
+        const SellerWorkspaceStorageCoordinator storage(folder.appFolder / "seller-workspaces");
         for (const SellerWorkspaceID& seller : {sellerT, sellerS}) {
             folder.store().activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
                                                    EbayEnvironment::production);
@@ -405,11 +404,11 @@ TEST(SellerWorkspaceLeftoversTest, AnActivationNoteFinishesOnlyTheMoveOfASignInT
         folder.closeStore();
         const auto pending = storage.pendingWorkspacePaths(EbayEnvironment::production);
         test_support::workspaceDraftFiles(pending).saveSavedDrafts(
-            {leftoverDraft("Vase", pending.draftImagesDirectoryURL, at)});
+            {leftoverDraft("Vase", pending.draftImagesDirectoryPath, at)});
         EbayOAuthSessionState session;
         session.accessToken = "someone-else's-token";
         EbayOAuthSessionStore(folder.secureStore).savePendingSession(session, EbayEnvironment::production);
-        const fs::path note = folder.appDirectoryURL / "seller-workspaces" / "pending" / "production-activation.json";
+        const fs::path note = folder.appFolder / "seller-workspaces" / "pending" / "production-activation.json";
         files::writeAtomically(note, row.note);
 
         AppStore& store = folder.reopenStore();
@@ -418,11 +417,11 @@ TEST(SellerWorkspaceLeftoversTest, AnActivationNoteFinishesOnlyTheMoveOfASignInT
         EXPECT_EQ(store.sellerWorkspaces(EbayEnvironment::production).size(), 2u);
         EXPECT_EQ(leftoverTitles(store.drafts()->savedDrafts()),
                   row.finishes ? std::vector<std::string>{"Vase"} : std::vector<std::string>{});
-        EXPECT_EQ(fs::exists(pending.rootDirectoryURL), !row.finishes);
+        EXPECT_EQ(fs::exists(pending.rootFolder), !row.finishes);
         EXPECT_FALSE(fs::exists(note)) << "a note never stays in the way";
-        EXPECT_EQ(leftoverFiles(folder.appDirectoryURL / "seller-workspaces" / "production"),
+        EXPECT_EQ(leftoverFiles(folder.appFolder / "seller-workspaces" / "production"),
                   (std::vector<std::string>{"seller-s", "seller-t"}));
-        EXPECT_FALSE(fs::exists(folder.appDirectoryURL / "escape"));
+        EXPECT_FALSE(fs::exists(folder.appFolder / "escape"));
         EXPECT_TRUE(test_support::workspaceDraftFiles(storage.workspacePaths(sellerT)).loadSavedDrafts().empty());
         const EbayOAuthSessionStore sessions(folder.secureStore);
         EXPECT_EQ(sessions.pendingSession(EbayEnvironment::production).value_or(EbayOAuthSessionState{}).accessToken,
@@ -445,7 +444,7 @@ TEST(SellerWorkspaceLeftoversTest, WhatALaunchTellsOfASignInItFinishedLastsUntil
     const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
     const Date at = date::fromUnixSeconds(1'790'000'000);
     test_support::AppStoreFixture folder;
-    const SellerWorkspaceStorageCoordinator storage(folder.appDirectoryURL / "seller-workspaces");
+    const SellerWorkspaceStorageCoordinator storage(folder.appFolder / "seller-workspaces");
     for (const SellerWorkspaceID& seller : {sellerS, sellerT}) {
         folder.store().activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
                                                EbayEnvironment::production);
@@ -454,18 +453,18 @@ TEST(SellerWorkspaceLeftoversTest, WhatALaunchTellsOfASignInItFinishedLastsUntil
     // S's drafts, and the pending work T's sign-in was moving when it was cut
     // short: copies of S's drafts beside T's own.
     const auto pathsOfS = storage.workspacePaths(sellerS);
-    const std::vector<SavedListingDraft> ofS = {leftoverDraft("Lamp", pathsOfS.draftImagesDirectoryURL, at),
-                                                leftoverDraft("Clock", pathsOfS.draftImagesDirectoryURL, at)};
+    const std::vector<SavedListingDraft> ofS = {leftoverDraft("Lamp", pathsOfS.draftImagesDirectoryPath, at),
+                                                leftoverDraft("Clock", pathsOfS.draftImagesDirectoryPath, at)};
     test_support::workspaceDraftFiles(pathsOfS).saveSavedDrafts(ofS);
     const auto pending = storage.pendingWorkspacePaths(EbayEnvironment::production);
     std::vector<SavedListingDraft> pendingDrafts = ofS;
-    pendingDrafts.push_back(leftoverDraft("Vase", pending.draftImagesDirectoryURL, at));
+    pendingDrafts.push_back(leftoverDraft("Vase", pending.draftImagesDirectoryPath, at));
     for (const SavedListingDraft& draft : ofS) {
-        files::copyFileAtomically(pathsOfS.draftImagesDirectoryURL / draft.images.front().storedFilename,
-                                  pending.draftImagesDirectoryURL / draft.images.front().storedFilename);
+        files::copyFileAtomically(pathsOfS.draftImagesDirectoryPath / draft.images.front().storedFilename,
+                                  pending.draftImagesDirectoryPath / draft.images.front().storedFilename);
     }
     test_support::workspaceDraftFiles(pending).saveSavedDrafts(pendingDrafts);
-    const fs::path note = folder.appDirectoryURL / "seller-workspaces" / "pending" / "production-activation.json";
+    const fs::path note = folder.appFolder / "seller-workspaces" / "pending" / "production-activation.json";
     files::writeAtomically(note, prettySorted(Json(SellerWorkspaceSummary(sellerT, "", "BUSINESS", "EBAY_US", false, at,
                                                                           at, std::nullopt))));
     const std::string wentBack = "2 drafts saved before signing in were copies of drafts in the workspace of "
@@ -506,15 +505,15 @@ TEST(SellerWorkspaceLeftoversTest, TheTemporariesOfWritesAKillCutShortGoAtTheNex
 {
     test_support::AppStoreFixture folder;
     folder.store();
-    const SellerWorkspaceStorageCoordinator storage(folder.appDirectoryURL / "seller-workspaces");
-    const fs::path drafts = storage.pendingWorkspacePaths(EbayEnvironment::production).draftsDirectoryURL;
+    const SellerWorkspaceStorageCoordinator storage(folder.appFolder / "seller-workspaces");
+    const fs::path drafts = storage.pendingWorkspacePaths(EbayEnvironment::production).draftsFolder;
     const std::string dead = std::to_string(leftoverEndedProcessID());
     const std::string alive = std::to_string(::getppid());
     const std::string hex = "0123456789abcdef";
     const std::vector<fs::path> leftovers = {
         drafts / (".saved-drafts.json.tmp-" + dead + "-3-" + hex),
         drafts / "images" / (".ABC.jpg.tmp-" + dead + "-0-" + hex),
-        folder.appDirectoryURL / (".profile.json.tmp-" + dead + "-12-" + hex),
+        folder.appFolder / (".profile.json.tmp-" + dead + "-12-" + hex),
     };
     const std::vector<fs::path> kept = {
         drafts / (".saved-drafts.json.tmp-" + alive + "-3-" + hex),

@@ -117,12 +117,12 @@ TEST(DataFolderSecondCopy, OpensTheStore)
         return;
     }
     test_support::AppStoreFixture fixture;
-    fixture.appDirectoryURL = folder;
+    fixture.appFolder = folder;
     try {
         fixture.store();
     } catch (const DataFolderInUseError& inUse) {
         // As the application does: the holder's window is asked forward.
-        const bool cameForward = DataFolderWindowActivation::askHolderToComeForward(fixture.appDirectoryURL);
+        const bool cameForward = DataFolderWindowActivation::askHolderToComeForward(fixture.appFolder);
         std::printf("%sin use: %s\n%scame forward: %d\n", secondCopyLine, inUse.what(), secondCopyLine,
                     cameForward ? 1 : 0);
         std::fflush(stdout);
@@ -178,18 +178,18 @@ std::map<fs::path, std::string> folderState(const fs::path& folder)
 }
 
 struct DataFolderLockTest : ::testing::Test, test_support::AppStoreFixture {
-    DataFolderLockTest() { appDirectoryURL = dataFolder.path() / "data"; }
+    DataFolderLockTest() { appFolder = dataFolder.path() / "data"; }
 };
 
 TEST_F(DataFolderLockTest, ASecondProcessOnTheSameFolderIsToldItIsInUseAndWritesNothing)
 {
     store();
     int broughtForward = 0;
-    const DataFolderWindowActivation activation(appDirectoryURL, [&broughtForward] { ++broughtForward; });
+    const DataFolderWindowActivation activation(appFolder, [&broughtForward] { ++broughtForward; });
     const auto before = folderState(dataFolder.path());
-    ASSERT_TRUE(fs::exists(DataFolderLock::lockFileURL(appDirectoryURL)));
+    ASSERT_TRUE(fs::exists(DataFolderLock::lockFilePath(appFolder)));
 
-    SecondCopy copy = startSecondCopy(appDirectoryURL, false);
+    SecondCopy copy = startSecondCopy(appFolder, false);
     ASSERT_NE(copy.pid, 0);
     EXPECT_EQ(copy.nextLine(), "in use: " + std::string(DataFolderInUseError().what()));
     // Without a session bus (outside the test session) the window is only told of.
@@ -207,20 +207,20 @@ TEST_F(DataFolderLockTest, ASecondProcessOnTheSameFolderIsToldItIsInUseAndWrites
 
 TEST_F(DataFolderLockTest, ALockLeftByAKilledProcessIsTakenOver)
 {
-    SecondCopy holder = startSecondCopy(appDirectoryURL, true);
+    SecondCopy holder = startSecondCopy(appFolder, true);
     ASSERT_NE(holder.pid, 0);
     ASSERT_EQ(holder.nextLine(), "opened");
     EXPECT_THROW(store(), DataFolderInUseError) << "this process is the second copy now";
     ::kill(holder.pid, SIGKILL);
     EXPECT_EQ(holder.wait(), -1);
-    ASSERT_TRUE(fs::exists(DataFolderLock::lockFileURL(appDirectoryURL))) << "a kill leaves the lock file behind";
+    ASSERT_TRUE(fs::exists(DataFolderLock::lockFilePath(appFolder))) << "a kill leaves the lock file behind";
     EXPECT_NO_THROW(store());
     EXPECT_FALSE(store().lastErrorMessage());
 }
 
 TEST_F(DataFolderLockTest, ALockFileNoProcessHoldsIsTakenOverWhateverItHolds)
 {
-    const fs::path lockFile = DataFolderLock::lockFileURL(appDirectoryURL);
+    const fs::path lockFile = DataFolderLock::lockFilePath(appFolder);
     const fs::path elsewhere = dataFolder.path() / "elsewhere";
     char hostName[256] = {};
     ::gethostname(hostName, sizeof hostName - 1);
@@ -280,7 +280,7 @@ TEST_F(DataFolderLockTest, ALockFileNoProcessHoldsIsTakenOverWhateverItHolds)
         for (const fs::path& kept : keptBeside()) fs::remove_all(kept);
         c.lay();
 
-        SecondCopy copy = startSecondCopy(appDirectoryURL, true, c.heedsFileModes);
+        SecondCopy copy = startSecondCopy(appFolder, true, c.heedsFileModes);
         ASSERT_NE(copy.pid, 0);
         const std::optional<std::string> line = copy.nextLine();
         if (line == "cannot heed file modes") {
@@ -313,9 +313,9 @@ TEST_F(DataFolderLockTest, ALockFileNoProcessHoldsIsTakenOverWhateverItHolds)
     }
 
     // A copy that runs still keeps every other out, whatever its lock file came from.
-    SecondCopy holder = startSecondCopy(appDirectoryURL, true);
+    SecondCopy holder = startSecondCopy(appFolder, true);
     ASSERT_EQ(holder.nextLine(), "opened");
-    SecondCopy refused = startSecondCopy(appDirectoryURL, false);
+    SecondCopy refused = startSecondCopy(appFolder, false);
     EXPECT_EQ(refused.nextLine(), "in use: " + std::string(DataFolderInUseError().what()));
     EXPECT_EQ(refused.wait(), 0);
     EXPECT_THROW({ const AppStore second(environment()); }, DataFolderInUseError);
@@ -350,7 +350,7 @@ TEST_F(DataFolderLockTest, WhereNoLockCanBeTakenEveryCopyIsRefusedAndNothingIsSw
         {"another account's lock file in a sticky folder",
          [](const fs::path& above) {
              if (::geteuid() != 0) return false;
-             const fs::path lockFile = DataFolderLock::lockFileURL(above / "data");
+             const fs::path lockFile = DataFolderLock::lockFilePath(above / "data");
              files::writeAtomically(lockFile, "4242\nQuendralMornex\nthis-computer\n");
              fs::permissions(lockFile, fs::perms::owner_read | fs::perms::owner_write);
              fs::permissions(above, fs::perms::all | fs::perms::sticky_bit);
@@ -423,7 +423,7 @@ TEST_F(DataFolderLockTest, AnotherAccountsCopyThatStillRunsKeepsItsLockWhateverT
         const fs::path data = above / "data";
         fs::create_directories(above);
         fs::permissions(above, row.above);
-        const fs::path lockFile = DataFolderLock::lockFileURL(data);
+        const fs::path lockFile = DataFolderLock::lockFilePath(data);
 
         SecondCopy first = startSecondCopy(data, true, false, false, firstAccount);
         ASSERT_NE(first.pid, 0);

@@ -160,9 +160,9 @@ TEST(DraftUploadPackageSpecificsRulesTest, OnlyAPlainStoredNameIsAPhotoFile)
 {
     const std::filesystem::path folder = "/data/draft-images";
     const auto image = [](const std::string& storedName) { return SavedDraftImage(Uuid(), "photo.jpg", storedName); };
-    EXPECT_EQ(Rules::draftImageURL(folder, image("A1B2.jpg")), folder / "A1B2.jpg");
+    EXPECT_EQ(Rules::draftImagePath(folder, image("A1B2.jpg")), folder / "A1B2.jpg");
     for (const char* refused : {"../../.ssh/id_rsa", "/etc/passwd", "sub/photo.jpg", "..\\x.jpg", "", ".."}) {
-        EXPECT_EQ(Rules::draftImageURL(folder, image(refused)), std::nullopt) << refused;
+        EXPECT_EQ(Rules::draftImagePath(folder, image(refused)), std::nullopt) << refused;
     }
 }
 

@@ -39,13 +39,13 @@ struct DraftsFolder {
 
     DraftsFolder()
     {
-        fs::create_directories(storage.draftImagesDirectoryURL);
-        fs::create_directories(storage.publishedDraftImagesDirectoryURL);
+        fs::create_directories(storage.draftImagesDirectoryPath);
+        fs::create_directories(storage.publishedDraftImagesFolder);
     }
 
     void writePhoto(const std::string& name, const std::string& content = "jpeg") const
     {
-        std::ofstream(storage.draftImagesDirectoryURL / name) << content;
+        std::ofstream(storage.draftImagesDirectoryPath / name) << content;
     }
     static std::vector<std::string> names(const fs::path& folder)
     {
@@ -107,7 +107,7 @@ TEST(DraftStorageCoordinatorTest, MissingFilesReadAsEmptyAndSavingCreatesThem)
     EXPECT_TRUE(folder.storage.loadPublishedDrafts().empty());
 
     folder.storage.saveSavedDrafts({});
-    EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFileURL), "[]");
+    EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFilePath), "[]");
     EXPECT_TRUE(folder.storage.loadSavedDrafts().empty());
 }
 
@@ -133,13 +133,13 @@ TEST(DraftStorageCoordinatorTest, FileIsThePrettySortedArrayInTheOrderGiven)
     DraftsFolder folder;
     const std::vector<SavedListingDraft> drafts = {makeDraft("One", createdAt), makeDraft("Two", laterAt)};
     folder.storage.saveSavedDrafts(drafts);
-    EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFileURL), prettySorted(Json(drafts)));
+    EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFilePath), prettySorted(Json(drafts)));
 
     PublishedDraftRecord record;
     record.id = Uuid::random();
     record.lastPublishedAt = publishedAt;
     folder.storage.savePublishedDrafts({record});
-    EXPECT_EQ(DraftsFolder::read(folder.storage.publishedDraftsFileURL),
+    EXPECT_EQ(DraftsFolder::read(folder.storage.publishedDraftsFilePath),
               prettySorted(Json(std::vector<PublishedDraftRecord>{record})));
     EXPECT_EQ(folder.storage.loadPublishedDrafts().at(0).id, record.id);
 }
@@ -150,13 +150,13 @@ TEST(DraftStorageCoordinatorTest, ManyDraftsReadAndWriteAsOneArrayAndABadRecordI
     std::vector<SavedListingDraft> drafts;
     for (int i = 0; i < 300; ++i) drafts.push_back(makeDraft("Draft " + std::to_string(i), createdAt));
     folder.storage.saveSavedDrafts(drafts);
-    EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFileURL), prettySorted(Json(drafts)));
+    EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFilePath), prettySorted(Json(drafts)));
     EXPECT_EQ(folder.storage.loadSavedDrafts(), drafts);
 
     Json damaged = drafts;
     damaged[200].erase("editorSnapshot");
     damaged[250].erase("runResult");
-    std::ofstream(folder.storage.draftsFileURL, std::ios::trunc) << prettySorted(damaged);
+    std::ofstream(folder.storage.draftsFilePath, std::ios::trunc) << prettySorted(damaged);
     const auto error = thrownBy<JsonReadError>([&] { folder.storage.loadSavedDrafts(); });
     EXPECT_TRUE(std::string(error.what()).starts_with("record 201: ")) << error.what();
 }
@@ -179,8 +179,8 @@ TEST(DraftStorageCoordinatorTest, AnUnreadableFileFailsTheWholeLoad)
     };
     for (const auto& c : cases) {
         DraftsFolder folder;
-        fs::create_directories(folder.storage.draftsFileURL.parent_path());
-        std::ofstream(folder.storage.draftsFileURL) << c.content;
+        fs::create_directories(folder.storage.draftsFilePath.parent_path());
+        std::ofstream(folder.storage.draftsFilePath) << c.content;
         EXPECT_THROW(folder.storage.loadSavedDrafts(), std::exception) << c.name;
     }
 }
@@ -189,17 +189,17 @@ TEST(DraftStorageCoordinatorTest, FailingHookLeavesTheFileUntouched)
 {
     DraftsFolder folder;
     folder.storage.saveSavedDrafts({makeDraft("Kept", createdAt)});
-    const std::string before = DraftsFolder::read(folder.storage.draftsFileURL);
+    const std::string before = DraftsFolder::read(folder.storage.draftsFilePath);
     EXPECT_THROW(folder.storage.saveSavedDrafts({}, [] { throw std::runtime_error("hook"); }), std::runtime_error);
-    EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFileURL), before);
+    EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFilePath), before);
 }
 
 // A damaged drafts file used to be replaced by the next save of an empty list.
 TEST(DraftStorageCoordinatorTest, AnUnreadableFileIsSetAsideBeforeTheNextSave)
 {
     DraftsFolder folder;
-    fs::create_directories(folder.storage.draftsFileURL.parent_path());
-    std::ofstream(folder.storage.draftsFileURL) << "[{\"id\": \"half a file";
+    fs::create_directories(folder.storage.draftsFilePath.parent_path());
+    std::ofstream(folder.storage.draftsFilePath) << "[{\"id\": \"half a file";
     std::string reason;
     try {
         folder.storage.loadSavedDrafts();
@@ -237,8 +237,8 @@ TEST(DraftStorageCoordinatorTest, CopiesGetNewNamesAndIdsAndKeepOriginalNamesAnd
     folder.writePhoto("first.jpg", "one");
     folder.writePhoto("second", "two");
     const std::vector<SavedDraftImage> images = {photo("IMG_1.HEIC", "first.jpg", 90), photo("IMG_2", "second")};
-    const auto copies = DraftStorageCoordinator::copySavedDraftImages(images, folder.storage.draftImagesDirectoryURL,
-                                                                      folder.storage.publishedDraftImagesDirectoryURL);
+    const auto copies = DraftStorageCoordinator::copySavedDraftImages(images, folder.storage.draftImagesDirectoryPath,
+                                                                      folder.storage.publishedDraftImagesFolder);
     ASSERT_EQ(copies.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_NE(copies[i].id, images[i].id);
@@ -248,7 +248,7 @@ TEST(DraftStorageCoordinatorTest, CopiesGetNewNamesAndIdsAndKeepOriginalNamesAnd
     EXPECT_TRUE(copies[0].storedFilename.ends_with(".jpg"));
     EXPECT_TRUE(copies[1].storedFilename.ends_with(".img"));
     EXPECT_TRUE(Uuid::parse(copies[1].storedFilename.substr(0, 36)).has_value());
-    EXPECT_EQ(DraftsFolder::read(folder.storage.publishedDraftImagesDirectoryURL / copies[1].storedFilename), "two");
+    EXPECT_EQ(DraftsFolder::read(folder.storage.publishedDraftImagesFolder / copies[1].storedFilename), "two");
 }
 
 TEST(DraftStorageCoordinatorTest, AMissingPhotoStopsTheCopyAndEarlierCopiesStay)
@@ -257,12 +257,12 @@ TEST(DraftStorageCoordinatorTest, AMissingPhotoStopsTheCopyAndEarlierCopiesStay)
     folder.writePhoto("first.jpg");
     const auto error = thrownBy<DraftStorageError>([&] {
         DraftStorageCoordinator::copySavedDraftImages(
-            {photo("IMG_1.HEIC", "first.jpg"), photo("IMG_2.HEIC", "gone.jpg")}, folder.storage.draftImagesDirectoryURL,
-            folder.storage.publishedDraftImagesDirectoryURL);
+            {photo("IMG_1.HEIC", "first.jpg"), photo("IMG_2.HEIC", "gone.jpg")},
+            folder.storage.draftImagesDirectoryPath, folder.storage.publishedDraftImagesFolder);
     });
     EXPECT_EQ(error.code(), DraftStorageError::Code::missingSourceImage);
     EXPECT_STREQ(error.what(), "Missing source image IMG_2.HEIC.");
-    EXPECT_EQ(DraftsFolder::names(folder.storage.publishedDraftImagesDirectoryURL).size(), 1u);
+    EXPECT_EQ(DraftsFolder::names(folder.storage.publishedDraftImagesFolder).size(), 1u);
 }
 
 // Photo names from a drafts file used to reach paths unchecked.
@@ -272,20 +272,20 @@ TEST(DraftStorageCoordinatorTest, PhotoNamesThatAreNotPlainFileNamesAreNeverCopi
     std::ofstream(folder.scratch / "drafts/secret.txt") << "secret";
     const auto error = thrownBy<DraftStorageError>([&] {
         DraftStorageCoordinator::copySavedDraftImages({photo("IMG_1.HEIC", "../secret.txt")},
-                                                      folder.storage.draftImagesDirectoryURL,
-                                                      folder.storage.publishedDraftImagesDirectoryURL);
+                                                      folder.storage.draftImagesDirectoryPath,
+                                                      folder.storage.publishedDraftImagesFolder);
     });
     EXPECT_EQ(error.code(), DraftStorageError::Code::unsafeStoredImageName);
     EXPECT_STREQ(error.what(),
                  "The stored file name of image IMG_1.HEIC is not a plain file name, so it was not copied.");
-    EXPECT_TRUE(DraftsFolder::names(folder.storage.publishedDraftImagesDirectoryURL).empty());
+    EXPECT_TRUE(DraftsFolder::names(folder.storage.publishedDraftImagesFolder).empty());
 
     folder.writePhoto("kept.jpg");
     folder.writePhoto("gone.jpg");
     DraftStorageCoordinator::deleteStoredImages({"../secret.txt", "..", "/etc/hostname", " gone.jpg ", "gone.jpg", ""},
-                                                folder.storage.draftImagesDirectoryURL);
+                                                folder.storage.draftImagesDirectoryPath);
     EXPECT_TRUE(fs::exists(folder.scratch / "drafts/secret.txt"));
-    EXPECT_EQ(DraftsFolder::names(folder.storage.draftImagesDirectoryURL), std::vector<std::string>{"kept.jpg"});
+    EXPECT_EQ(DraftsFolder::names(folder.storage.draftImagesDirectoryPath), std::vector<std::string>{"kept.jpg"});
 }
 
 // A link in a photo folder, or a photo folder that is a link, used to let a
@@ -310,8 +310,8 @@ TEST(DraftStorageCoordinatorTest, PhotosReachedThroughSymbolicLinksAreNeverCopie
     for (const Case& each : cases) {
         SCOPED_TRACE(static_cast<int>(each.link));
         DraftsFolder folder;
-        const fs::path images = folder.storage.draftImagesDirectoryURL;
-        const fs::path published = folder.storage.publishedDraftImagesDirectoryURL;
+        const fs::path images = folder.storage.draftImagesDirectoryPath;
+        const fs::path published = folder.storage.publishedDraftImagesFolder;
         const fs::path outside = folder.scratch / "elsewhere";
         fs::create_directories(outside);
         std::ofstream(outside / "A.jpg") << "private";
@@ -392,8 +392,7 @@ TEST(DraftStorageCoordinatorTest, ArchiveMovesTheDraftIntoThePublishedHistory)
     EXPECT_NE(record.images[0].storedFilename, "A.jpg");
     EXPECT_EQ(record.images[0].originalFilename, "IMG_1.HEIC");
     EXPECT_EQ(record.images[0].rotationDegrees, 90);
-    EXPECT_EQ(DraftsFolder::read(folder.storage.publishedDraftImagesDirectoryURL / record.images[0].storedFilename),
-              "front");
+    EXPECT_EQ(DraftsFolder::read(folder.storage.publishedDraftImagesFolder / record.images[0].storedFilename), "front");
     EXPECT_EQ(result.publishedDrafts[1], earlier);
     EXPECT_EQ(std::set<std::string>(result.removedSavedDraftImageFilenames.begin(),
                                     result.removedSavedDraftImageFilenames.end()),
@@ -401,7 +400,7 @@ TEST(DraftStorageCoordinatorTest, ArchiveMovesTheDraftIntoThePublishedHistory)
 
     EXPECT_EQ(folder.storage.loadSavedDrafts(), result.savedDrafts);
     EXPECT_EQ(folder.storage.loadPublishedDrafts(), result.publishedDrafts);
-    EXPECT_TRUE(fs::exists(folder.storage.draftImagesDirectoryURL / "A.jpg"));
+    EXPECT_TRUE(fs::exists(folder.storage.draftImagesDirectoryPath / "A.jpg"));
 }
 
 TEST(DraftStorageCoordinatorTest, ArchivingAnUnknownDraftTouchesNothing)
@@ -412,8 +411,8 @@ TEST(DraftStorageCoordinatorTest, ArchivingAnUnknownDraftTouchesNothing)
     EXPECT_EQ(result.savedDrafts, saved);
     EXPECT_TRUE(result.publishedDrafts.empty());
     EXPECT_TRUE(result.removedSavedDraftImageFilenames.empty());
-    EXPECT_FALSE(fs::exists(folder.storage.draftsFileURL));
-    EXPECT_FALSE(fs::exists(folder.storage.publishedDraftsFileURL));
+    EXPECT_FALSE(fs::exists(folder.storage.draftsFilePath));
+    EXPECT_FALSE(fs::exists(folder.storage.publishedDraftsFilePath));
 }
 
 TEST(DraftStorageCoordinatorTest, ArchiveStopsBeforeWritingWhenAPhotoIsMissingOrAFolderHoldsAFilesPlace)
@@ -422,7 +421,7 @@ TEST(DraftStorageCoordinatorTest, ArchiveStopsBeforeWritingWhenAPhotoIsMissingOr
     folder.writePhoto("A.jpg");
     const auto draft = makeDraft("Lamp", createdAt);
     folder.storage.saveSavedDrafts({draft});
-    const std::string savedBefore = DraftsFolder::read(folder.storage.draftsFileURL);
+    const std::string savedBefore = DraftsFolder::read(folder.storage.draftsFilePath);
 
     const auto missing = thrownBy<DraftStorageError>([&] {
         folder.storage.archivePublishedDraft(
@@ -430,12 +429,12 @@ TEST(DraftStorageCoordinatorTest, ArchiveStopsBeforeWritingWhenAPhotoIsMissingOr
     });
     EXPECT_EQ(missing.code(), DraftStorageError::Code::missingSourceImage);
     EXPECT_STREQ(missing.what(), "Missing source image IMG_2.HEIC.");
-    EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFileURL), savedBefore);
-    EXPECT_FALSE(fs::exists(folder.storage.publishedDraftsFileURL));
-    EXPECT_EQ(DraftsFolder::names(folder.storage.publishedDraftImagesDirectoryURL).size(), 1u);
+    EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFilePath), savedBefore);
+    EXPECT_FALSE(fs::exists(folder.storage.publishedDraftsFilePath));
+    EXPECT_EQ(DraftsFolder::names(folder.storage.publishedDraftImagesFolder).size(), 1u);
 
-    fs::remove(folder.storage.draftsFileURL);
-    fs::create_directory(folder.storage.draftsFileURL);
+    fs::remove(folder.storage.draftsFilePath);
+    fs::create_directory(folder.storage.draftsFilePath);
     const auto directory = thrownBy<DraftStorageError>(
         [&] { folder.storage.archivePublishedDraft(archiveOf({draft}, draft.id, {})); });
     EXPECT_EQ(directory.code(), DraftStorageError::Code::storageFileIsDirectory);
@@ -450,20 +449,20 @@ TEST(DraftStorageCoordinatorTest, AFailedSecondWriteRollsBothFilesBackAndRemoves
         const auto draft = makeDraft("Lamp", createdAt, {photo("IMG_1.HEIC", "A.jpg")});
         folder.storage.saveSavedDrafts({draft});
         if (publishedExisted) folder.storage.savePublishedDrafts({});
-        const std::string savedBefore = DraftsFolder::read(folder.storage.draftsFileURL);
+        const std::string savedBefore = DraftsFolder::read(folder.storage.draftsFilePath);
 
         auto request = archiveOf({draft}, draft.id, draft.images);
         request.beforeSaveSavedDrafts = [] { throw std::runtime_error("disk full"); };
         const auto error = thrownBy<std::runtime_error>([&] { folder.storage.archivePublishedDraft(request); });
         EXPECT_STREQ(error.what(), "disk full");
-        EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFileURL), savedBefore);
+        EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFilePath), savedBefore);
         if (publishedExisted) {
-            EXPECT_EQ(DraftsFolder::read(folder.storage.publishedDraftsFileURL), "[]");
+            EXPECT_EQ(DraftsFolder::read(folder.storage.publishedDraftsFilePath), "[]");
         } else {
-            EXPECT_FALSE(fs::exists(folder.storage.publishedDraftsFileURL));
+            EXPECT_FALSE(fs::exists(folder.storage.publishedDraftsFilePath));
         }
-        EXPECT_TRUE(DraftsFolder::names(folder.storage.publishedDraftImagesDirectoryURL).empty());
-        EXPECT_TRUE(fs::exists(folder.storage.draftImagesDirectoryURL / "A.jpg"));
+        EXPECT_TRUE(DraftsFolder::names(folder.storage.publishedDraftImagesFolder).empty());
+        EXPECT_TRUE(fs::exists(folder.storage.draftImagesDirectoryPath / "A.jpg"));
     }
 }
 
@@ -477,7 +476,7 @@ TEST(DraftStorageCoordinatorTest, ARollbackThatFailsTooNamesEveryError)
     auto request = archiveOf({draft}, draft.id, {});
     // Folders with content take the files' places, so neither file can be put back.
     request.beforeSaveSavedDrafts = [&] {
-        for (const auto& file : {folder.storage.publishedDraftsFileURL, folder.storage.draftsFileURL}) {
+        for (const auto& file : {folder.storage.publishedDraftsFilePath, folder.storage.draftsFilePath}) {
             fs::remove(file);
             fs::create_directories(file / "blocker");
         }
@@ -580,7 +579,7 @@ namespace {
 TEST(DraftStorageCoordinatorTest, AnOldPhotoFileFoundIsRemovedOnlyIfItStillIsOneWhenItsTurnComes)
 {
     const DraftsFolder folder;
-    const fs::path images = folder.storage.draftImagesDirectoryURL;
+    const fs::path images = folder.storage.draftImagesDirectoryPath;
     const Date now = date::now();
     const auto photoFile = [&](const std::string& name, std::chrono::seconds age) {
         folder.writePhoto(name);
@@ -636,7 +635,7 @@ TEST(DraftStorageCoordinatorTest, AWholeWriteCopiesOnlyTheBytesItsPlacesWereTake
     const DraftStorageCoordinator::SavedDraftsFileWritten written = folder.storage.saveSavedDraftsFile(elements,
                                                                                                        loaded.file);
     EXPECT_EQ(folder.storage.loadSavedDrafts(), loaded.drafts);
-    const std::string before = DraftsFolder::read(folder.storage.draftsFileURL);
+    const std::string before = DraftsFolder::read(folder.storage.draftsFilePath);
     ASSERT_EQ(written.places.size(), 2u);
     for (std::size_t index = 0; index < 2; ++index) {
         EXPECT_EQ(written.places[index].digest, loaded.places[index]->digest);
@@ -646,15 +645,15 @@ TEST(DraftStorageCoordinatorTest, AWholeWriteCopiesOnlyTheBytesItsPlacesWereTake
     std::string other = before;
     for (std::size_t at = other.find("Seller"); at != std::string::npos; at = other.find("Seller", at))
         other.replace(at, 6, "Robber");
-    const fs::file_time_type modified = fs::last_write_time(folder.storage.draftsFileURL);
+    const fs::file_time_type modified = fs::last_write_time(folder.storage.draftsFilePath);
     {
-        std::fstream stream(folder.storage.draftsFileURL, std::ios::in | std::ios::out | std::ios::binary);
+        std::fstream stream(folder.storage.draftsFilePath, std::ios::in | std::ios::out | std::ios::binary);
         stream.write(other.data(), static_cast<std::streamsize>(other.size()));
     }
-    fs::last_write_time(folder.storage.draftsFileURL, modified);
+    fs::last_write_time(folder.storage.draftsFilePath, modified);
     for (std::size_t index = 0; index < 2; ++index) elements[index].place = written.places[index];
     EXPECT_THROW(folder.storage.saveSavedDraftsFile(elements, written.file), SavedDraftsFileChangedError);
-    EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFileURL), other);
+    EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFilePath), other);
 }
 
 } // namespace

@@ -59,7 +59,7 @@ std::vector<std::string> titlesOf(const std::vector<SavedListingDraft>& drafts)
 /// removed and a new "Radio" saved, then the vase retitled.
 struct JournalFolder {
     test_support::ScratchFolder scratch;
-    DraftStorageCoordinator storage{.draftsFileURL = scratch / "drafts/saved-drafts.json"};
+    DraftStorageCoordinator storage{.draftsFilePath = scratch / "drafts/saved-drafts.json"};
     SavedListingDraft lamp = journalDraft("Lamp", 30);
     SavedListingDraft clock = journalDraft("Clock", 20);
     SavedListingDraft vase = journalDraft("Vase", 10);
@@ -71,7 +71,7 @@ struct JournalFolder {
     };
 
     JournalFolder() { storage.saveSavedDrafts({lamp, clock, vase}); }
-    fs::path journal() const { return storage.savedDraftsJournalURL(); }
+    fs::path journal() const { return storage.savedDraftsJournalPath(); }
     void writeJournal(const std::string& bytes) const { files::writeAtomically(journal(), bytes); }
 };
 
@@ -131,7 +131,7 @@ TEST(SavedDraftsJournalTest, ChangesReadOverTheFileInOrderAndAWholeWriteLeavesNo
               (std::vector<std::string>{"Radio", "Lamp, rewired", "Vase, blue"}));
 
     // A journal with no file under it (the workspace's first saves) reads as its drafts.
-    fs::remove(folder.storage.draftsFileURL);
+    fs::remove(folder.storage.draftsFilePath);
     folder.storage.appendSavedDraftsJournal({}, {radioText});
     EXPECT_EQ(titlesOf(folder.storage.loadSavedDrafts()), std::vector<std::string>{"Radio"});
 }

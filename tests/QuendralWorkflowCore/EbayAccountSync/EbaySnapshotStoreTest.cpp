@@ -204,7 +204,7 @@ TEST(EbaySnapshotStoreTest, ClearingTheListingsCacheEmptiesTheImageFolderAndKeep
 
     // A missing image folder is created empty.
     store.clearSellerListingsCache(EbayEnvironment::production);
-    const auto images = store.sellerListingImagesDirectoryURL(EbayEnvironment::production);
+    const auto images = store.sellerListingImagesFolder(EbayEnvironment::production);
     EXPECT_TRUE(files::isDirectory(images));
     EXPECT_FALSE(files::exists(folder / "production-ebay-seller-listings.json"));
     EXPECT_TRUE(store.loadAccountData(EbayEnvironment::production));
@@ -221,9 +221,9 @@ TEST(EbaySnapshotStoreTest, AnEditSessionFolderIsNamedByTheLowerCaseSessionId)
     ScratchFolder folder;
     const auto store = storeIn(folder);
     const auto session = *Uuid::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-    const auto first = store.transientActiveListingEditDirectoryURL(EbayEnvironment::sandbox, session);
+    const auto first = store.transientActiveListingEditFolder(EbayEnvironment::sandbox, session);
     EXPECT_EQ(first, folder / "sandbox-ebay-active-listing-edit-images" / "6f9619ff-8b86-d011-b42d-00c04fc964ff");
-    EXPECT_EQ(store.transientActiveListingEditDirectoryURL(EbayEnvironment::sandbox, session), first);
+    EXPECT_EQ(store.transientActiveListingEditFolder(EbayEnvironment::sandbox, session), first);
     EXPECT_FALSE(files::exists(first));
 }
 

@@ -40,12 +40,12 @@ struct SellerWorkspace {
     SellerWorkspace()
     {
         const auto drafts = scratch.path() / "drafts";
-        storage = {.draftsFileURL = drafts / "saved-drafts.json",
-                   .publishedDraftsFileURL = drafts / "published-drafts.json",
-                   .draftImagesDirectoryURL = drafts / "images",
-                   .publishedDraftImagesDirectoryURL = drafts / "published-images"};
-        files::createDirectories(storage.draftImagesDirectoryURL);
-        files::createDirectories(storage.publishedDraftImagesDirectoryURL);
+        storage = {.draftsFilePath = drafts / "saved-drafts.json",
+                   .publishedDraftsFilePath = drafts / "published-drafts.json",
+                   .draftImagesDirectoryPath = drafts / "images",
+                   .publishedDraftImagesFolder = drafts / "published-images"};
+        files::createDirectories(storage.draftImagesDirectoryPath);
+        files::createDirectories(storage.publishedDraftImagesFolder);
         draft.id = Uuid::random();
         draft.createdAt = publishTime - std::chrono::hours(24);
         draft.identifiedItem = "Pyrex bowl set";
@@ -76,7 +76,7 @@ struct SellerWorkspace {
                                       {"__ebay_package_dimension_height", "4"}};
         for (const char* name : {"front", "side", "base"}) {
             const std::string stored = Uuid::random().uuidString() + ".jpg";
-            files::writeAtomically(storage.draftImagesDirectoryURL / stored, test::smallJpeg(name));
+            files::writeAtomically(storage.draftImagesDirectoryPath / stored, test::smallJpeg(name));
             draft.images.emplace_back(Uuid::random(), std::string(name) + ".jpg", stored);
         }
         storage.saveSavedDrafts({draft});
@@ -127,7 +127,7 @@ struct PublishRun {
 
         // The store's resolver closures over the real rules, and the real readiness.
         test::ListingPublishTestStore::Store store;
-        store.imagesFolder = workspace.storage.draftImagesDirectoryURL;
+        store.imagesFolder = workspace.storage.draftImagesDirectoryPath;
         auto account = std::make_shared<EbayAccountDataSnapshot>();
         account->sellerProfileOptedIn = false;
         account->policies.marketplaceID = "EBAY_US";
@@ -215,7 +215,7 @@ struct PublishRun {
              .beforeSaveSavedDrafts = {},
              .beforeSavePublishedDrafts = {}});
         DraftStorageCoordinator::deleteStoredImages(archived.removedSavedDraftImageFilenames,
-                                                    workspace.storage.draftImagesDirectoryURL);
+                                                    workspace.storage.draftImagesDirectoryPath);
         return result;
     }
 };
@@ -330,7 +330,7 @@ TEST(ListingPublishEndToEndTest, ASavedDraftWithThreePhotosBecomesALiveListing)
     EXPECT_TRUE(workspace.storage.loadSavedDrafts().empty());
     const auto published = workspace.storage.loadPublishedDrafts();
     ASSERT_EQ(published.size(), 1U);
-    const std::string publishedFile = files::readTextFile(workspace.storage.publishedDraftsFileURL);
+    const std::string publishedFile = files::readTextFile(workspace.storage.publishedDraftsFilePath);
     EXPECT_NE(publishedFile.find("110554459381"), std::string::npos);
     EXPECT_EQ(published[0].sourceDraftID, workspace.draft.id);
     ASSERT_EQ(published[0].publishEvents.size(), 1U);
@@ -341,9 +341,9 @@ TEST(ListingPublishEndToEndTest, ASavedDraftWithThreePhotosBecomesALiveListing)
     EXPECT_EQ(event.listingURL, result.listingURL);
     EXPECT_EQ(published[0].images.size(), 3U);
     for (const auto& image : published[0].images)
-        EXPECT_TRUE(files::exists(workspace.storage.publishedDraftImagesDirectoryURL / image.storedFilename));
+        EXPECT_TRUE(files::exists(workspace.storage.publishedDraftImagesFolder / image.storedFilename));
     for (const auto& image : workspace.draft.images)
-        EXPECT_FALSE(files::exists(workspace.storage.draftImagesDirectoryURL / image.storedFilename));
+        EXPECT_FALSE(files::exists(workspace.storage.draftImagesDirectoryPath / image.storedFilename));
 
     // No token in any log line.
     EXPECT_FALSE(run.log.empty());

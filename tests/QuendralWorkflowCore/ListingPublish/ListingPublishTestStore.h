@@ -158,7 +158,7 @@ struct Store {
         d.resolvedDraftUploadSKU = [](const ListingEditorSnapshot& snapshot, const Uuid&) {
             return text::graphemePrefix(text::trimmed(snapshot.sku), 50);
         };
-        d.draftImageURL = [folder = imagesFolder](const SavedDraftImage& image) {
+        d.draftImagePath = [folder = imagesFolder](const SavedDraftImage& image) {
             return storedImageFilePath(folder, image.storedFilename);
         };
         d.fileExists = [](const std::filesystem::path& path) { return std::filesystem::exists(path); };

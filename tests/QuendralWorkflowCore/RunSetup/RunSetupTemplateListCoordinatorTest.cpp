@@ -32,8 +32,8 @@ protected:
     }
     Context context() const
     {
-        return Context{.templatesFileURL = templatesFile_,
-                       .lastUsedFileURL = lastUsedFile_,
+        return Context{.templatesFilePath = templatesFile_,
+                       .lastUsedFilePath = lastUsedFile_,
                        .normalizeConfiguration =
                            [](const RunSessionConfiguration& configuration) {
                                RunSessionConfiguration normalized = configuration;

@@ -122,8 +122,8 @@ TEST(SellerWorkspaceListTest, BindingFollowsTheActiveWorkspaceOfEachEnvironmentE
     profile.activeProductionSellerWorkspaceID = SellerWorkspaceID(EbayEnvironment::production, "gone");
     auto bound = binding(profile, registry, workspaces);
     EXPECT_EQ(bound.ownerKey, "pending::production");
-    EXPECT_EQ(bound.active.draftsFileURL, pendingProduction.draftsFileURL);
-    EXPECT_EQ(bound.active.transientImageDirectoryURL, pendingProduction.transientImageDirectoryURL);
+    EXPECT_EQ(bound.active.draftsFilePath, pendingProduction.draftsFilePath);
+    EXPECT_EQ(bound.active.transientImageFolder, pendingProduction.transientImageFolder);
 
     // A sandbox seller moves only the five sandbox locations.
     const SellerWorkspaceID sandboxSeller(EbayEnvironment::sandbox, "Sandbox Seller");
@@ -132,17 +132,17 @@ TEST(SellerWorkspaceListTest, BindingFollowsTheActiveWorkspaceOfEachEnvironmentE
     bound = binding(profile, registry, workspaces);
     const auto sandbox = workspaces.workspacePaths(sandboxSeller);
     EXPECT_EQ(bound.ownerKey, "pending::production");
-    EXPECT_EQ(bound.active.draftsFileURL, pendingProduction.draftsFileURL);
-    EXPECT_EQ(bound.sandbox.accountDataFileURL, sandbox.accountDataFileURL);
+    EXPECT_EQ(bound.active.draftsFilePath, pendingProduction.draftsFilePath);
+    EXPECT_EQ(bound.sandbox.accountDataFilePath, sandbox.accountDataFilePath);
     EXPECT_EQ(bound.sandbox, sandbox);
-    EXPECT_EQ(bound.production.accountDataFileURL, pendingProduction.accountDataFileURL);
+    EXPECT_EQ(bound.production.accountDataFilePath, pendingProduction.accountDataFilePath);
 
     const SellerWorkspaceID seller(EbayEnvironment::production, "Seller");
     profile.activeProductionSellerWorkspaceID = seller;
     registry.workspaces.push_back(summary(EbayEnvironment::production, "Seller", "", day1));
     bound = binding(profile, registry, workspaces);
     EXPECT_EQ(bound.ownerKey, "production::seller");
-    EXPECT_EQ(bound.active.runSetupTemplatesFileURL, workspaces.workspacePaths(seller).runSetupTemplatesFileURL);
+    EXPECT_EQ(bound.active.runSetupTemplatesFilePath, workspaces.workspacePaths(seller).runSetupTemplatesFilePath);
     EXPECT_EQ(bound.sandbox, sandbox);
 }
 

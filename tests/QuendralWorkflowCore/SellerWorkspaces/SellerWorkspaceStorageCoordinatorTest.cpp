@@ -62,16 +62,15 @@ TEST_F(SellerWorkspaceStorageTest, LaysOutSellerAndPendingWorkspaces)
 {
     const auto store = storage();
     const Paths seller = store.workspacePaths(seller_);
-    EXPECT_EQ(seller.rootDirectoryURL, root_ / "production" / seller_.storageUserComponent());
+    EXPECT_EQ(seller.rootFolder, root_ / "production" / seller_.storageUserComponent());
     EXPECT_TRUE(seller_.storageUserComponent().starts_with("shop_owner_42"));
-    EXPECT_EQ(seller.draftsFileURL, seller.rootDirectoryURL / "drafts/saved-drafts.json");
-    EXPECT_EQ(seller.activeListingEditImagesDirectoryURL,
-              seller.rootDirectoryURL / "metadata/ebay-active-listing-edit-images");
-    EXPECT_EQ(seller.transientImageDirectoryURL, seller.rootDirectoryURL / "workspace-images");
-    EXPECT_EQ(store.pendingWorkspacePaths(EbayEnvironment::sandbox).rootDirectoryURL, root_ / "pending" / "sandbox");
-    EXPECT_EQ(store.workspacePaths(SellerWorkspaceID(EbayEnvironment::sandbox, " ")).rootDirectoryURL,
+    EXPECT_EQ(seller.draftsFilePath, seller.rootFolder / "drafts/saved-drafts.json");
+    EXPECT_EQ(seller.activeListingEditImagesFolder, seller.rootFolder / "metadata/ebay-active-listing-edit-images");
+    EXPECT_EQ(seller.transientImageFolder, seller.rootFolder / "workspace-images");
+    EXPECT_EQ(store.pendingWorkspacePaths(EbayEnvironment::sandbox).rootFolder, root_ / "pending" / "sandbox");
+    EXPECT_EQ(store.workspacePaths(SellerWorkspaceID(EbayEnvironment::sandbox, " ")).rootFolder,
               root_ / "sandbox" / "unknown-user");
-    EXPECT_EQ(store.registryFileURL(), root_ / "registry.json");
+    EXPECT_EQ(store.registryFilePath(), root_ / "registry.json");
 }
 
 TEST_F(SellerWorkspaceStorageTest, ReadsAndWritesTheRegistryAndLocalState)
@@ -90,16 +89,15 @@ TEST_F(SellerWorkspaceStorageTest, ReadsAndWritesTheRegistryAndLocalState)
     store.ensureBaseDirectories();
     store.saveRegistry(registry);
     EXPECT_EQ(store.loadRegistry(), registry);
-    EXPECT_EQ(parseJson(read(store.registryFileURL()))["workspaces"][0]["createdAt"], "2026-01-02T03:04:05Z");
+    EXPECT_EQ(parseJson(read(store.registryFilePath()))["workspaces"][0]["createdAt"], "2026-01-02T03:04:05Z");
 
     SellerWorkspaceLocalState state;
     state.favoriteDraftCategories = {{"100", "Books"}};
     state.hasSeededLegacyDraftDefaults = true;
     store.saveLocalState(state, paths);
     for (const fs::path& folder :
-         {paths.draftsDirectoryURL, paths.draftImagesDirectoryURL, paths.publishedDraftImagesDirectoryURL,
-          paths.metadataDirectoryURL, paths.sellerListingImagesDirectoryURL, paths.activeListingEditImagesDirectoryURL,
-          paths.transientImageDirectoryURL}) {
+         {paths.draftsFolder, paths.draftImagesDirectoryPath, paths.publishedDraftImagesFolder, paths.metadataFolder,
+          paths.sellerListingImagesFolder, paths.activeListingEditImagesFolder, paths.transientImageFolder}) {
         EXPECT_TRUE(fs::is_directory(folder)) << folder;
     }
     EXPECT_EQ(store.loadLocalState(paths), state);
@@ -112,21 +110,21 @@ TEST_F(SellerWorkspaceStorageTest, UnreadableFilesAreReportedAndKept)
 {
     const auto store = storage();
     const Paths paths = store.workspacePaths(seller_);
-    write(store.registryFileURL(), R"({"workspaces": []})"); // lacks "pendingMigrationEnvironments"
-    write(paths.localStateFileURL, "{not json");
+    write(store.registryFilePath(), R"({"workspaces": []})"); // lacks "pendingMigrationEnvironments"
+    write(paths.localStateFilePath, "{not json");
 
     EXPECT_EQ(store.loadRegistry(), SellerWorkspaceRegistry::empty());
     EXPECT_EQ(store.loadLocalState(paths), SellerWorkspaceLocalState::empty());
     ASSERT_EQ(reports_.size(), 2u);
-    EXPECT_EQ(reports_[0].file, store.registryFileURL());
+    EXPECT_EQ(reports_[0].file, store.registryFilePath());
     EXPECT_EQ(reports_[0].preservedAs, root_ / damagedName("registry.json"));
     EXPECT_NE(reports_[0].message().find("It was kept as " + damagedName("registry.json") + "."), std::string::npos);
     EXPECT_EQ(read(root_ / damagedName("registry.json")), R"({"workspaces": []})");
-    EXPECT_EQ(read(paths.rootDirectoryURL / damagedName("workspace-state.json")), "{not json");
-    EXPECT_FALSE(fs::exists(store.registryFileURL()));
+    EXPECT_EQ(read(paths.rootFolder / damagedName("workspace-state.json")), "{not json");
+    EXPECT_FALSE(fs::exists(store.registryFilePath()));
 
     // Damaged again within the same second: the earlier copy is not replaced.
-    write(store.registryFileURL(), "[]");
+    write(store.registryFilePath(), "[]");
     store.saveRegistry(SellerWorkspaceRegistry::empty()); // a save without a load first
     EXPECT_EQ(reports_.size(), 3u);
     EXPECT_EQ(read(root_ / (damagedName("registry.json") + "-2")), "[]");
@@ -154,14 +152,14 @@ TEST_F(SellerWorkspaceStorageTest, AMissingOrDamagedRegistryIsMadeAgainFromTheWo
         const auto store = storage();
         const SellerWorkspaceID other(EbayEnvironment::production, "other.seller");
         const SellerWorkspaceID sandboxSeller(EbayEnvironment::sandbox, "tester_1");
-        write(store.workspacePaths(seller_).draftsFileURL, "[]");
-        write(store.workspacePaths(other).accountDataFileURL, account(EbayEnvironment::production, " other.seller\n"));
-        write(store.workspacePaths(sandboxSeller).accountDataFileURL, account(EbayEnvironment::sandbox, "tester_1"));
+        write(store.workspacePaths(seller_).draftsFilePath, "[]");
+        write(store.workspacePaths(other).accountDataFilePath, account(EbayEnvironment::production, " other.seller\n"));
+        write(store.workspacePaths(sandboxSeller).accountDataFilePath, account(EbayEnvironment::sandbox, "tester_1"));
         // Account data naming another seller than the folder is for, and a folder with none.
         write(root_ / "production" / "stranger" / "metadata/ebay-account-data.json",
               account(EbayEnvironment::production, "someone-else"));
         fs::create_directories(root_ / "production" / "nobody" / "drafts");
-        if (damaged) write(store.registryFileURL(), "{not json");
+        if (damaged) write(store.registryFilePath(), "{not json");
 
         const SellerWorkspaceRegistry registry = store.loadRegistry({seller_});
 
@@ -195,7 +193,7 @@ TEST_F(SellerWorkspaceStorageTest, AttachingWithoutAPendingFolderDoesNothing)
 {
     const auto store = storage();
     EXPECT_NO_THROW(store.attachPendingWorkspace(EbayEnvironment::production, seller_));
-    EXPECT_FALSE(fs::exists(store.workspacePaths(seller_).rootDirectoryURL));
+    EXPECT_FALSE(fs::exists(store.workspacePaths(seller_).rootFolder));
 }
 
 TEST_F(SellerWorkspaceStorageTest, AttachingMovesThePendingWorkspaceIntoTheSellers)
@@ -203,20 +201,20 @@ TEST_F(SellerWorkspaceStorageTest, AttachingMovesThePendingWorkspaceIntoTheSelle
     const auto store = storage();
     const Paths pending = store.pendingWorkspacePaths(EbayEnvironment::production);
     const Paths seller = store.workspacePaths(seller_);
-    write(pending.draftsFileURL, "pending drafts");
-    write(pending.draftImagesDirectoryURL / "a.jpg", "image a");
-    write(pending.rootDirectoryURL / ".hidden", "hidden");
-    write(pending.localStateFileURL, "{}");
-    write(seller.localStateFileURL, "{}"); // the same contents: not a clash
-    write(seller.runSetupTemplatesFileURL, "seller templates");
+    write(pending.draftsFilePath, "pending drafts");
+    write(pending.draftImagesDirectoryPath / "a.jpg", "image a");
+    write(pending.rootFolder / ".hidden", "hidden");
+    write(pending.localStateFilePath, "{}");
+    write(seller.localStateFilePath, "{}"); // the same contents: not a clash
+    write(seller.runSetupTemplatesFilePath, "seller templates");
 
     store.attachPendingWorkspace(EbayEnvironment::production, seller_);
-    EXPECT_EQ(read(seller.draftsFileURL), "pending drafts");
-    EXPECT_EQ(read(seller.draftImagesDirectoryURL / "a.jpg"), "image a");
-    EXPECT_EQ(read(seller.rootDirectoryURL / ".hidden"), "hidden");
-    EXPECT_EQ(read(seller.runSetupTemplatesFileURL), "seller templates");
-    EXPECT_TRUE(fs::is_directory(seller.transientImageDirectoryURL));
-    EXPECT_FALSE(fs::exists(pending.rootDirectoryURL));
+    EXPECT_EQ(read(seller.draftsFilePath), "pending drafts");
+    EXPECT_EQ(read(seller.draftImagesDirectoryPath / "a.jpg"), "image a");
+    EXPECT_EQ(read(seller.rootFolder / ".hidden"), "hidden");
+    EXPECT_EQ(read(seller.runSetupTemplatesFilePath), "seller templates");
+    EXPECT_TRUE(fs::is_directory(seller.transientImageFolder));
+    EXPECT_FALSE(fs::exists(pending.rootFolder));
     EXPECT_TRUE(fs::is_directory(root_ / "pending"));
 }
 
@@ -227,11 +225,11 @@ TEST_F(SellerWorkspaceStorageTest, AttachingRefusesConflictingFilesAndMovesNothi
     const auto store = storage();
     const Paths pending = store.pendingWorkspacePaths(EbayEnvironment::production);
     const Paths seller = store.workspacePaths(seller_);
-    write(pending.draftsFileURL, "pending drafts");
-    write(pending.lastRunSetupSnapshotFileURL, "pending setup");
-    write(pending.metadataDirectoryURL / "ebay-seller-listing-images", "a file where a folder goes");
-    write(seller.draftsFileURL, "seller drafts");
-    fs::create_directories(seller.sellerListingImagesDirectoryURL);
+    write(pending.draftsFilePath, "pending drafts");
+    write(pending.lastRunSetupSnapshotFilePath, "pending setup");
+    write(pending.metadataFolder / "ebay-seller-listing-images", "a file where a folder goes");
+    write(seller.draftsFilePath, "seller drafts");
+    fs::create_directories(seller.sellerListingImagesFolder);
 
     try {
         store.attachPendingWorkspace(EbayEnvironment::production, seller_);
@@ -240,10 +238,10 @@ TEST_F(SellerWorkspaceStorageTest, AttachingRefusesConflictingFilesAndMovesNothi
         EXPECT_EQ(error.conflictingPaths().size(), 2u);
         EXPECT_NE(std::string(error.what()).find("drafts/saved-drafts.json"), std::string::npos);
     }
-    EXPECT_EQ(read(pending.draftsFileURL), "pending drafts");
-    EXPECT_EQ(read(pending.lastRunSetupSnapshotFileURL), "pending setup");
-    EXPECT_EQ(read(seller.draftsFileURL), "seller drafts");
-    EXPECT_FALSE(fs::exists(seller.lastRunSetupSnapshotFileURL));
+    EXPECT_EQ(read(pending.draftsFilePath), "pending drafts");
+    EXPECT_EQ(read(pending.lastRunSetupSnapshotFilePath), "pending setup");
+    EXPECT_EQ(read(seller.draftsFilePath), "seller drafts");
+    EXPECT_FALSE(fs::exists(seller.lastRunSetupSnapshotFilePath));
 }
 
 SavedListingDraft savedDraft(const std::string& title, Date savedAt)
@@ -261,10 +259,10 @@ SavedListingDraft savedDraft(const std::string& title, Date savedAt)
 
 DraftStorageCoordinator draftsAt(const Paths& paths)
 {
-    return {.draftsFileURL = paths.draftsFileURL,
-            .publishedDraftsFileURL = paths.publishedDraftsFileURL,
-            .draftImagesDirectoryURL = paths.draftImagesDirectoryURL,
-            .publishedDraftImagesDirectoryURL = paths.publishedDraftImagesDirectoryURL};
+    return {.draftsFilePath = paths.draftsFilePath,
+            .publishedDraftsFilePath = paths.publishedDraftsFilePath,
+            .draftImagesDirectoryPath = paths.draftImagesDirectoryPath,
+            .publishedDraftImagesFolder = paths.publishedDraftImagesFolder};
 }
 
 std::vector<std::string> titlesAt(const Paths& paths)
@@ -288,7 +286,7 @@ TEST_F(SellerWorkspaceStorageTest, AttachingMergesSavedDraftsBothSidesHold)
     rewired.lastSavedAt = fixedNow + std::chrono::minutes(1);
     draftsAt(pending).saveSavedDrafts({savedDraft("Clock", fixedNow), shared});
     draftsAt(pending).appendSavedDraftsJournal({}, {DraftStorageCoordinator::encodedSavedDraftFileElement(rewired)});
-    write(pending.draftImagesDirectoryURL / "clock.jpg", "clock photo");
+    write(pending.draftImagesDirectoryPath / "clock.jpg", "clock photo");
     draftsAt(seller).saveSavedDrafts({savedDraft("Vase", fixedNow), shared});
     draftsAt(seller).appendSavedDraftsJournal(
         {}, {DraftStorageCoordinator::encodedSavedDraftFileElement(savedDraft("Mirror", fixedNow))});
@@ -298,14 +296,14 @@ TEST_F(SellerWorkspaceStorageTest, AttachingMergesSavedDraftsBothSidesHold)
     EXPECT_EQ(attached.mergedDrafts->addedDrafts, 1u);
     EXPECT_EQ(attached.mergedDrafts->draftsKeptWithOtherVersion, 1u);
     EXPECT_EQ(titlesAt(seller), (std::vector<std::string>{"Clock", "Lamp, rewired", "Mirror", "Vase"}));
-    EXPECT_FALSE(fs::exists(draftsAt(seller).savedDraftsJournalURL())) << "the file holds it all";
+    EXPECT_FALSE(fs::exists(draftsAt(seller).savedDraftsJournalPath())) << "the file holds it all";
     for (const auto& draft : draftsAt(seller).loadSavedDrafts()) {
         if (draft.id != shared.id) continue;
         ASSERT_EQ(draft.versionHistory.size(), 1u);
         EXPECT_EQ(draft.versionHistory[0].snapshot.decoded().title, "Lamp") << "the seller's older copy";
     }
-    EXPECT_EQ(read(seller.draftImagesDirectoryURL / "clock.jpg"), "clock photo");
-    EXPECT_FALSE(fs::exists(pending.rootDirectoryURL));
+    EXPECT_EQ(read(seller.draftImagesDirectoryPath / "clock.jpg"), "clock photo");
+    EXPECT_FALSE(fs::exists(pending.rootFolder));
 }
 
 // Drafts that do not read whole on either side cannot be merged: the attach
@@ -316,8 +314,8 @@ TEST_F(SellerWorkspaceStorageTest, AttachingRefusesSavedDraftsThatDoNotRead)
     const Paths pending = store.pendingWorkspacePaths(EbayEnvironment::production);
     const Paths seller = store.workspacePaths(seller_);
     draftsAt(pending).saveSavedDrafts({savedDraft("Clock", fixedNow)});
-    write(pending.draftImagesDirectoryURL / "clock.jpg", "clock photo");
-    write(seller.draftsFileURL, "[{\"not\": \"a draft\"}]");
+    write(pending.draftImagesDirectoryPath / "clock.jpg", "clock photo");
+    write(seller.draftsFilePath, "[{\"not\": \"a draft\"}]");
 
     try {
         store.attachPendingWorkspace(EbayEnvironment::production, seller_);
@@ -326,8 +324,8 @@ TEST_F(SellerWorkspaceStorageTest, AttachingRefusesSavedDraftsThatDoNotRead)
         EXPECT_EQ(error.conflictingPaths(), std::vector<fs::path>{"drafts/saved-drafts.json"});
     }
     EXPECT_EQ(titlesAt(pending), std::vector<std::string>{"Clock"});
-    EXPECT_EQ(read(seller.draftsFileURL), "[{\"not\": \"a draft\"}]");
-    EXPECT_TRUE(fs::exists(pending.draftImagesDirectoryURL / "clock.jpg"));
+    EXPECT_EQ(read(seller.draftsFilePath), "[{\"not\": \"a draft\"}]");
+    EXPECT_TRUE(fs::exists(pending.draftImagesDirectoryPath / "clock.jpg"));
 }
 
 TEST_F(SellerWorkspaceStorageTest, DeletingRemovesWholeFoldersAndToleratesMissingOnes)
@@ -340,8 +338,8 @@ TEST_F(SellerWorkspaceStorageTest, DeletingRemovesWholeFoldersAndToleratesMissin
     store.saveLocalState(SellerWorkspaceLocalState::empty(), store.pendingWorkspacePaths(EbayEnvironment::sandbox));
     store.deleteWorkspace(seller_);
     store.clearPendingWorkspace(EbayEnvironment::sandbox);
-    EXPECT_FALSE(fs::exists(store.workspacePaths(seller_).rootDirectoryURL));
-    EXPECT_FALSE(fs::exists(store.pendingWorkspacePaths(EbayEnvironment::sandbox).rootDirectoryURL));
+    EXPECT_FALSE(fs::exists(store.workspacePaths(seller_).rootFolder));
+    EXPECT_FALSE(fs::exists(store.pendingWorkspacePaths(EbayEnvironment::sandbox).rootFolder));
     EXPECT_TRUE(fs::is_directory(root_ / "production"));
 }
 

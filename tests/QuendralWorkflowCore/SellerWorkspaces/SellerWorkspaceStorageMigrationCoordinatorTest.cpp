@@ -57,7 +57,7 @@ SavedListingDraft savedDraft(const std::string& title)
 std::string draftsFile(const std::vector<SavedListingDraft>& drafts)
 {
     ScratchFolder folder;
-    DraftStorageCoordinator{.draftsFileURL = folder / "saved-drafts.json"}.saveSavedDrafts(drafts);
+    DraftStorageCoordinator{.draftsFilePath = folder / "saved-drafts.json"}.saveSavedDrafts(drafts);
     return files::readTextFile(folder / "saved-drafts.json");
 }
 
@@ -109,13 +109,13 @@ protected:
     {
         return SellerWorkspaceStorageCoordinator(data_.path() / "seller-workspaces")
             .workspacePaths(SellerWorkspaceID(environment, userID))
-            .rootDirectoryURL;
+            .rootFolder;
     }
     fs::path pending(EbayEnvironment environment) const
     {
         return SellerWorkspaceStorageCoordinator(data_.path() / "seller-workspaces")
             .pendingWorkspacePaths(environment)
-            .rootDirectoryURL;
+            .rootFolder;
     }
     fs::path at(const std::string& relative) const { return data_.path() / relative; }
 
@@ -142,14 +142,14 @@ TEST_F(SellerWorkspaceMigrationTest, AFolderWithoutOlderDataOnlyGainsTheWorkspac
 
 TEST_F(SellerWorkspaceMigrationTest, ASellerNamedByTheAccountDataReceivesEverythingAndASecondPassChangesNothing)
 {
-    writeFixture(legacy_.production.accountDataFileURL, accountData(EbayEnvironment::production, " seller-one\n"));
-    writeFixture(legacy_.production.sellerListingsFileURL, "listings");
-    writeFixture(legacy_.production.sellerListingImagesDirectoryURL / "1.jpg", "listing photo");
-    writeFixture(legacy_.draftsFileURL, "[saved]");
-    writeFixture(legacy_.publishedDraftsFileURL, "[published]");
-    writeFixture(legacy_.runSetupTemplatesFileURL, "[templates]");
-    writeFixture(legacy_.lastRunSetupSnapshotFileURL, "{last}");
-    writeFixture(legacy_.draftImagesDirectoryURL / "a.jpg", "draft photo");
+    writeFixture(legacy_.production.accountDataFilePath, accountData(EbayEnvironment::production, " seller-one\n"));
+    writeFixture(legacy_.production.sellerListingsFilePath, "listings");
+    writeFixture(legacy_.production.sellerListingImagesFolder / "1.jpg", "listing photo");
+    writeFixture(legacy_.draftsFilePath, "[saved]");
+    writeFixture(legacy_.publishedDraftsFilePath, "[published]");
+    writeFixture(legacy_.runSetupTemplatesFilePath, "[templates]");
+    writeFixture(legacy_.lastRunSetupSnapshotFilePath, "{last}");
+    writeFixture(legacy_.draftImagesDirectoryPath / "a.jpg", "draft photo");
     writeFixture(at("metadata/ebay-shipping-services-production.json"), "catalog");
     secrets_.persist(StoredProfileSecrets{.openAIAPIKey = "sk",
                                           .ebayProductionCredentials = credentialsWithTokens("record-token"),
@@ -175,8 +175,8 @@ TEST_F(SellerWorkspaceMigrationTest, ASellerNamedByTheAccountDataReceivesEveryth
     EXPECT_EQ(files::readTextFile(root / "metadata/ebay-seller-listing-images/1.jpg"), "listing photo");
     EXPECT_TRUE(fs::exists(root / "metadata/ebay-account-data.json"));
     EXPECT_TRUE(fs::exists(root / "workspace-state.json"));
-    EXPECT_FALSE(fs::exists(legacy_.draftsFileURL));
-    EXPECT_FALSE(fs::exists(legacy_.production.accountDataFileURL));
+    EXPECT_FALSE(fs::exists(legacy_.draftsFilePath));
+    EXPECT_FALSE(fs::exists(legacy_.production.accountDataFilePath));
     // The shipping catalog of the single-folder layout is left where it is.
     EXPECT_TRUE(fs::exists(at("metadata/ebay-shipping-services-production.json")));
 
@@ -217,15 +217,15 @@ TEST_F(SellerWorkspaceMigrationTest, WhereTheSharedDataGoes)
         profile_ = UserProfile::empty();
         profileSessions_.clear();
         if (c.productionSeller) {
-            writeFixture(legacy_.production.accountDataFileURL,
+            writeFixture(legacy_.production.accountDataFilePath,
                          accountData(EbayEnvironment::production, "prod-seller"));
         }
         if (c.sandboxSeller) {
-            writeFixture(legacy_.sandbox.accountDataFileURL, accountData(EbayEnvironment::sandbox, "sandbox-seller"));
+            writeFixture(legacy_.sandbox.accountDataFilePath, accountData(EbayEnvironment::sandbox, "sandbox-seller"));
         }
         if (c.sandboxSessionOnly)
             profileSessions_[EbayEnvironment::sandbox] = credentialsWithTokens("t").sessionState();
-        writeFixture(legacy_.draftsFileURL, "[saved]");
+        writeFixture(legacy_.draftsFilePath, "[saved]");
 
         const auto result = migrate();
         EXPECT_EQ(files::readTextFile(c.expectedRoot / "drafts/saved-drafts.json"), "[saved]");
@@ -246,7 +246,7 @@ TEST_F(SellerWorkspaceMigrationTest, WhereTheSharedDataGoes)
 
 TEST_F(SellerWorkspaceMigrationTest, UnreadableAccountDataWaitsInThePendingWorkspaceListedOnce)
 {
-    writeFixture(legacy_.production.accountDataFileURL, "{not json");
+    writeFixture(legacy_.production.accountDataFilePath, "{not json");
     auto result = migrate();
     EXPECT_EQ(files::readTextFile(pending(EbayEnvironment::production) / "metadata/ebay-account-data.json"),
               "{not json");
@@ -255,17 +255,17 @@ TEST_F(SellerWorkspaceMigrationTest, UnreadableAccountDataWaitsInThePendingWorks
 
     // The caller saves the registry; the next pass reads it back and lists the environment once.
     SellerWorkspaceStorageCoordinator(data_.path() / "seller-workspaces").saveRegistry(result.registry);
-    writeFixture(legacy_.production.sellerListingsFileURL, "late listings");
+    writeFixture(legacy_.production.sellerListingsFilePath, "late listings");
     result = migrate();
     EXPECT_EQ(result.registry.pendingMigrationEnvironments, std::vector<EbayEnvironment>{EbayEnvironment::production});
 }
 
 TEST_F(SellerWorkspaceMigrationTest, ListingPhotoFoldersWithOnlyHiddenFilesAreNoEvidence)
 {
-    writeFixture(legacy_.sandbox.sellerListingImagesDirectoryURL / ".DS_Store", "x");
+    writeFixture(legacy_.sandbox.sellerListingImagesFolder / ".DS_Store", "x");
     const auto result = migrate();
     EXPECT_TRUE(result.registry.pendingMigrationEnvironments.empty());
-    EXPECT_TRUE(fs::exists(legacy_.sandbox.sellerListingImagesDirectoryURL / ".DS_Store"));
+    EXPECT_TRUE(fs::exists(legacy_.sandbox.sellerListingImagesFolder / ".DS_Store"));
     EXPECT_FALSE(fs::exists(pending(EbayEnvironment::sandbox)));
 }
 
@@ -302,20 +302,20 @@ TEST_F(SellerWorkspaceMigrationTest, AnOlderDraftsFileNeverHidesDraftsTheWorkspa
         const SellerWorkspaceID seller(EbayEnvironment::production, "seller-one");
         profile_.activeProductionSellerWorkspaceID = seller;
         const auto root = SellerWorkspaceStorageCoordinator(data / "seller-workspaces").workspacePaths(seller);
-        writeFixture(root.draftsFileURL, c.workspace);
-        writeFixture(legacy_.draftsFileURL, c.older);
+        writeFixture(root.draftsFilePath, c.workspace);
+        writeFixture(legacy_.draftsFilePath, c.older);
 
         SellerWorkspaceStorageCoordinator workspaces(data / "seller-workspaces", {}, [] { return migrationNow; });
         const auto result = SellerWorkspaceStorageMigrationCoordinator::migrate(
             Migration{.legacy = legacy_, .legacyProfileOAuthSessionByEnvironment = {}, .now = migrationNow}, profile_,
             {workspaces, sessions_, secrets_});
 
-        const fs::path aside = root.draftsFileURL.parent_path() /
+        const fs::path aside = root.draftsFilePath.parent_path() /
                                ("saved-drafts.json." + std::string(c.olderTakesThePlace ? "replaced-" : "incoming-") +
                                 stamp);
-        EXPECT_EQ(files::readTextFile(root.draftsFileURL), c.olderTakesThePlace ? c.older : c.workspace);
+        EXPECT_EQ(files::readTextFile(root.draftsFilePath), c.olderTakesThePlace ? c.older : c.workspace);
         EXPECT_EQ(files::readTextFile(aside), c.olderTakesThePlace ? c.workspace : c.older);
-        EXPECT_FALSE(fs::exists(legacy_.draftsFileURL));
+        EXPECT_FALSE(fs::exists(legacy_.draftsFilePath));
         EXPECT_EQ(result.keptCopies, std::vector<fs::path>{aside});
         EXPECT_EQ(SellerWorkspaceStorageMigrationCoordinator::keptCopiesNotice(result.keptCopies, data.path()),
                   "Files from the older single-folder layout differed from those already in the seller workspace, so "
@@ -334,16 +334,16 @@ TEST_F(SellerWorkspaceMigrationTest, PhotosMergeRunSetupsReplaceAndTheSameFilesA
     const fs::path root = workspace(EbayEnvironment::production, "seller-one");
     const std::string drafts = draftsFile({savedDraft("Lamp")});
     writeFixture(root / "drafts/saved-drafts.json", drafts);
-    writeFixture(legacy_.draftsFileURL, drafts);
+    writeFixture(legacy_.draftsFilePath, drafts);
     writeFixture(root / "drafts/images/w.jpg", "workspace photo");
     writeFixture(root / "drafts/images/same.jpg", "same photo");
     writeFixture(root / "drafts/images/clash.jpg", "workspace clash");
-    writeFixture(legacy_.draftImagesDirectoryURL / "o.jpg", "older photo");
-    writeFixture(legacy_.draftImagesDirectoryURL / "same.jpg", "same photo");
-    writeFixture(legacy_.draftImagesDirectoryURL / "clash.jpg", "older clash");
-    writeFixture(legacy_.publishedDraftImagesDirectoryURL / "p.jpg", "published photo");
+    writeFixture(legacy_.draftImagesDirectoryPath / "o.jpg", "older photo");
+    writeFixture(legacy_.draftImagesDirectoryPath / "same.jpg", "same photo");
+    writeFixture(legacy_.draftImagesDirectoryPath / "clash.jpg", "older clash");
+    writeFixture(legacy_.publishedDraftImagesFolder / "p.jpg", "published photo");
     writeFixture(root / "run-templates.json", "[workspace templates]");
-    writeFixture(legacy_.runSetupTemplatesFileURL, "[older templates]");
+    writeFixture(legacy_.runSetupTemplatesFilePath, "[older templates]");
 
     const auto result = migrate();
 
@@ -360,8 +360,8 @@ TEST_F(SellerWorkspaceMigrationTest, PhotosMergeRunSetupsReplaceAndTheSameFilesA
     EXPECT_EQ(files::readTextFile(root / "run-templates.json"), "[older templates]");
     const fs::path templates = root / ("run-templates.json.replaced-" + stamp);
     EXPECT_EQ(files::readTextFile(templates), "[workspace templates]");
-    EXPECT_FALSE(fs::exists(legacy_.draftsFileURL));
-    EXPECT_FALSE(fs::exists(legacy_.draftImagesDirectoryURL));
+    EXPECT_FALSE(fs::exists(legacy_.draftsFilePath));
+    EXPECT_FALSE(fs::exists(legacy_.draftImagesDirectoryPath));
     EXPECT_EQ(result.keptCopies, (std::vector<fs::path>{templates, olderPhotos}));
     EXPECT_EQ(SellerWorkspaceStorageMigrationCoordinator::keptCopiesNotice(result.keptCopies, data_.path()),
               "Files from the older single-folder layout differed from those already in the seller workspace, so both "
@@ -377,7 +377,7 @@ TEST_F(SellerWorkspaceMigrationTest, AStoredSessionIsNeverReplacedByAnOlderOne)
     auto current = credentialsWithTokens("current").sessionState();
     sessions_.saveWorkspaceSession(current, seller);
     profileSessions_[EbayEnvironment::production] = credentialsWithTokens("older").sessionState();
-    writeFixture(legacy_.production.accountDataFileURL, accountData(EbayEnvironment::production, "seller-one"));
+    writeFixture(legacy_.production.accountDataFilePath, accountData(EbayEnvironment::production, "seller-one"));
 
     migrate();
     EXPECT_EQ(sessions_.workspaceSession(seller)->accessToken, "current");
@@ -404,17 +404,17 @@ TEST_F(SellerWorkspaceMigrationTest, AFailedMoveStopsThePassAndLeavesWhatMoved)
 {
     SellerWorkspaceStorageCoordinator workspaces(data_.path() / "seller-workspaces");
     const auto paths = workspaces.pendingWorkspacePaths(EbayEnvironment::production);
-    writeFixture(legacy_.draftsFileURL, "[saved]");
-    writeFixture(legacy_.publishedDraftImagesDirectoryURL / "p.jpg", "published photo");
+    writeFixture(legacy_.draftsFilePath, "[saved]");
+    writeFixture(legacy_.publishedDraftImagesFolder / "p.jpg", "published photo");
     // A folder cannot move into itself: the draft photos, fifth of the six
     // moves, come from the folder that holds their destination.
-    legacy_.draftImagesDirectoryURL = paths.draftsDirectoryURL;
+    legacy_.draftImagesDirectoryPath = paths.draftsFolder;
 
     EXPECT_ANY_THROW(migrate());
-    EXPECT_EQ(files::readTextFile(paths.draftsFileURL), "[saved]");
-    EXPECT_FALSE(fs::exists(legacy_.draftsFileURL));
-    EXPECT_TRUE(fs::exists(legacy_.publishedDraftImagesDirectoryURL / "p.jpg"));
-    EXPECT_FALSE(fs::exists(paths.localStateFileURL));
+    EXPECT_EQ(files::readTextFile(paths.draftsFilePath), "[saved]");
+    EXPECT_FALSE(fs::exists(legacy_.draftsFilePath));
+    EXPECT_TRUE(fs::exists(legacy_.publishedDraftImagesFolder / "p.jpg"));
+    EXPECT_FALSE(fs::exists(paths.localStateFilePath));
 }
 
 TEST(SellerWorkspaceFilePrimitivesTest, ClearsAndEmpties)
