@@ -137,6 +137,44 @@ std::optional<BmpLayout> bmpLayout(const Bytes& data)
     return layout;
 }
 
+/// A column read, where it lies in a row and which pixel of the result it
+/// adds to.
+struct BmpColumn {
+    std::uint32_t byte = 0;
+    std::uint32_t shift = 0;
+    std::uint32_t sum = 0;
+};
+
+/// The columns read, worked out once for every row.
+std::vector<BmpColumn> bmpSampledColumns(const BmpLayout& layout, int shrink, int step)
+{
+    const int bits = layout.bitsPerPixel;
+    std::vector<BmpColumn> columns;
+    for (int x = 0; x < layout.width; x += step) {
+        const std::uint64_t bit = static_cast<std::uint64_t>(x) * bits;
+        columns.push_back({static_cast<std::uint32_t>(bit / 8),
+                           bits <= 8 ? static_cast<std::uint32_t>(8 - bits - bit % 8) : 0,
+                           static_cast<std::uint32_t>(x / shrink) * 5});
+    }
+    return columns;
+}
+
+using BmpPalette = std::array<std::array<std::uint8_t, 4>, 256>;
+
+/// The palette as RGBA, opaque black past the entries the file holds; all
+/// zero for pictures without one.
+BmpPalette bmpPalette(const Bytes& data, const BmpLayout& layout)
+{
+    BmpPalette palette{};
+    for (std::size_t index = 0; layout.bitsPerPixel <= 8 && index < palette.size(); ++index) {
+        palette[index] = {0, 0, 0, 255};
+        if (index >= layout.paletteCount) continue;
+        const std::uint8_t* entry = data.data() + layout.paletteOffset + index * layout.paletteEntrySize;
+        palette[index] = {entry[2], entry[1], entry[0], 255};
+    }
+    return palette;
+}
+
 } // namespace
 
 std::optional<PixelSize> pixelSize(const Bytes& data)
@@ -167,27 +205,8 @@ RgbaImage decode(const Bytes& data, int shrink, const std::function<void()>& che
     const auto& [red, green, blue, alpha] = layout->channels;
     const int bits = layout->bitsPerPixel;
     bool anyAlpha = false;
-    // The columns read, where each lies in a row and which pixel of the
-    // result it adds to, worked out once for every row.
-    struct Column {
-        std::uint32_t byte = 0;
-        std::uint32_t shift = 0;
-        std::uint32_t sum = 0;
-    };
-    std::vector<Column> columns;
-    for (int x = 0; x < layout->width; x += step) {
-        const std::uint64_t bit = static_cast<std::uint64_t>(x) * bits;
-        columns.push_back({static_cast<std::uint32_t>(bit / 8),
-                           bits <= 8 ? static_cast<std::uint32_t>(8 - bits - bit % 8) : 0,
-                           static_cast<std::uint32_t>(x / shrink) * 5});
-    }
-    std::array<std::array<std::uint8_t, 4>, 256> palette{};
-    for (std::size_t index = 0; bits <= 8 && index < palette.size(); ++index) {
-        palette[index] = {0, 0, 0, 255};
-        if (index >= layout->paletteCount) continue;
-        const std::uint8_t* entry = data.data() + layout->paletteOffset + index * layout->paletteEntrySize;
-        palette[index] = {entry[2], entry[1], entry[0], 255};
-    }
+    const std::vector<BmpColumn> columns = bmpSampledColumns(*layout, shrink, step);
+    const BmpPalette palette = bmpPalette(data, *layout);
     const std::uint32_t indexMask = bits <= 8 ? (1U << bits) - 1 : 0;
     std::vector<std::uint32_t> sums(static_cast<std::size_t>(image.width) * 5);
     const auto add = [&](std::uint32_t* sum, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
@@ -204,17 +223,17 @@ RgbaImage decode(const Bytes& data, int shrink, const std::function<void()>& che
             const int storedRow = layout->bottomUp ? layout->height - 1 - y : y;
             const std::uint8_t* row = data.data() + layout->pixelOffset + static_cast<std::size_t>(storedRow) * stride;
             if (bits <= 8) {
-                for (const Column& column : columns) {
+                for (const BmpColumn& column : columns) {
                     const auto& colour = palette[(row[column.byte] >> column.shift) & indexMask];
                     add(&sums[column.sum], colour[0], colour[1], colour[2], colour[3]);
                 }
             } else if (bits == 24) {
-                for (const Column& column : columns) {
+                for (const BmpColumn& column : columns) {
                     const std::uint8_t* pixel = row + column.byte;
                     add(&sums[column.sum], pixel[2], pixel[1], pixel[0], 255);
                 }
             } else {
-                for (const Column& column : columns) {
+                for (const BmpColumn& column : columns) {
                     const std::uint8_t* at = row + column.byte;
                     const std::uint32_t pixel = bits == 16
                                                     ? static_cast<std::uint32_t>(at[0] | (at[1] << 8))

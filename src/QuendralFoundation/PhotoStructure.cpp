@@ -195,6 +195,38 @@ bool isPngAncillaryData(const char* type)
     return std::any_of(counted.begin(), counted.end(), [&](const char* name) { return std::strcmp(name, type) == 0; });
 }
 
+/// The header chunk's data, refused when it names no form of PNG or a size no photo has.
+PngLayout readPngHeader(ByteStream& stream)
+{
+    PngLayout layout;
+    std::array<std::uint8_t, 13> header{};
+    readExactly(stream, header.data(), header.size());
+    layout.width = bigEndian32(header.data());
+    layout.height = bigEndian32(header.data() + 4);
+    layout.bitDepth = header[8];
+    layout.channels = pngChannels(header[9], header[8]);
+    layout.interlaced = header[12] == 1;
+    if (layout.channels == 0 || header[12] > 1) refuse("its header names no form of PNG.");
+    if (!images::isReadablePhotoSize(layout.width, layout.height)) throw overPhotoLimit(layout.width, layout.height);
+    return layout;
+}
+
+/// Inflates one image data chunk block by block, refused once the rows
+/// would run past what the header says they take.
+void inflatePngImageData(ByteStream& stream, std::uint32_t length, CountingInflater& pixels,
+                         std::vector<std::uint8_t>& block, std::uint64_t rowsBytes, const CancellationCheck& check)
+{
+    std::uint64_t left = length;
+    while (left > 0) {
+        const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
+        readExactly(stream, block.data(), piece);
+        left -= piece;
+        if (!pixels.ended() && !pixels.feed(block.data(), piece, rowsBytes, check)) {
+            refuse("its pixel data runs past its rows.");
+        }
+    }
+}
+
 } // namespace
 
 PngLayout checkPng(ByteStream& stream, const CancellationCheck& check, bool inflateRows)
@@ -223,17 +255,7 @@ PngLayout checkPng(ByteStream& stream, const CancellationCheck& check, bool infl
         if (length > 0x7FFFFFFFu) refuse("a chunk claims more data than a file holds.");
         if (!sawHeader) {
             if (std::strcmp(type, "IHDR") != 0 || length != 13) refuse("it does not begin with a PNG header.");
-            std::array<std::uint8_t, 13> header{};
-            readExactly(stream, header.data(), header.size());
-            layout.width = bigEndian32(header.data());
-            layout.height = bigEndian32(header.data() + 4);
-            layout.bitDepth = header[8];
-            layout.channels = pngChannels(header[9], header[8]);
-            layout.interlaced = header[12] == 1;
-            if (layout.channels == 0 || header[12] > 1) refuse("its header names no form of PNG.");
-            if (!images::isReadablePhotoSize(layout.width, layout.height)) {
-                throw overPhotoLimit(layout.width, layout.height);
-            }
+            layout = readPngHeader(stream);
             rowsBytes = pngRowsBytes(layout);
             sawHeader = true;
             skipExactly(stream, 4);
@@ -256,15 +278,7 @@ PngLayout checkPng(ByteStream& stream, const CancellationCheck& check, bool infl
                 skipExactly(stream, static_cast<std::uint64_t>(length) + 4);
                 continue;
             }
-            std::uint64_t left = length;
-            while (left > 0) {
-                const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
-                readExactly(stream, block.data(), piece);
-                left -= piece;
-                if (!pixels.ended() && !pixels.feed(block.data(), piece, rowsBytes, check)) {
-                    refuse("its pixel data runs past its rows.");
-                }
-            }
+            inflatePngImageData(stream, length, pixels, block, rowsBytes, check);
             skipExactly(stream, 4);
             continue;
         }

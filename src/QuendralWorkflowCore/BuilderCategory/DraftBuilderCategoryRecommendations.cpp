@@ -364,18 +364,12 @@ std::string recommendationMappingTracePart(std::string_view key, const EbayInven
     return std::string(key) + "=" + mapping.categoryID + ":" + recommendationTracePath(mapping.categoryPath);
 }
 
-} // namespace
-
-EbayRecommendationResponse resolveUsingEbayRecommendations(const Request& request,
-                                                           const EbayConfiguration& ebayConfiguration,
-                                                           const Dependencies& dependencies,
-                                                           const RunLogLineWriter& appendLog,
-                                                           const RunLogSanitizer& sanitizeMessage)
+/// Taxonomy's suggestions for the query, logged and traced; none when the
+/// request fails, which the mapping and the selector then do without.
+std::vector<EbayTaxonomyCategoryRecommendation> fetchLoggedTaxonomySuggestions(
+    const std::string& query, const EbayConfiguration& ebayConfiguration, const Dependencies& dependencies,
+    EbayRecommendationResponse& response, const RunLogLineWriter& appendLog, const RunLogSanitizer& sanitizeMessage)
 {
-    EbayRecommendationResponse response;
-    const ItemRunSuggestions& suggestions = request.suggestions;
-    const std::string query = taxonomyQuery(suggestions);
-
     std::vector<EbayTaxonomyCategoryRecommendation> taxonomySuggestions;
     try {
         if (dependencies.fetchTaxonomySuggestions) {
@@ -396,6 +390,55 @@ EbayRecommendationResponse resolveUsingEbayRecommendations(const Request& reques
         writeRecommendationLog(appendLog, "eBay Taxonomy Suggestions: unavailable (" +
                                               recommendationErrorText(std::current_exception(), sanitizeMessage) + ")");
     }
+    return taxonomySuggestions;
+}
+
+/// The row's photos as eBay-hosted addresses for the mapping; none when the
+/// upload fails, so the mapping goes on from the text alone.
+std::vector<std::string> uploadedMappingImageURLs(const Request& request, const EbayConfiguration& ebayConfiguration,
+                                                  const Dependencies& dependencies,
+                                                  EbayRecommendationResponse& response,
+                                                  const RunLogLineWriter& appendLog)
+{
+    std::vector<std::string> imageURLs;
+    if (request.imageFileURLs.empty()) return imageURLs;
+    try {
+        if (dependencies.uploadMappingImages) {
+            imageURLs = dependencies.uploadMappingImages(request.imageFileURLs, ebayConfiguration, {});
+        }
+    } catch (...) {
+        rethrowIfCancelled();
+        imageURLs.clear();
+        response.diagnostics.push_back("mapping_image_upload_failed");
+        writeRecommendationLog(appendLog,
+                               "eBay Inventory Mapping image upload unavailable; continuing with text signals.");
+    }
+    return imageURLs;
+}
+
+/// The category name eBay's mapping wants beside the item specifics: the
+/// leaf of Taxonomy's first suggestion, when there is one.
+std::string mappingCategoryNameFromTaxonomy(const std::vector<EbayTaxonomyCategoryRecommendation>& topThree)
+{
+    if (topThree.empty()) return {};
+    const auto segments = EbayCategoryPolicyCoordinator::categoryPathSegments(topThree.front().categoryPath);
+    return segments.empty() ? std::string() : segments.back();
+}
+
+} // namespace
+
+EbayRecommendationResponse resolveUsingEbayRecommendations(const Request& request,
+                                                           const EbayConfiguration& ebayConfiguration,
+                                                           const Dependencies& dependencies,
+                                                           const RunLogLineWriter& appendLog,
+                                                           const RunLogSanitizer& sanitizeMessage)
+{
+    EbayRecommendationResponse response;
+    const ItemRunSuggestions& suggestions = request.suggestions;
+    const std::string query = taxonomyQuery(suggestions);
+
+    const std::vector<EbayTaxonomyCategoryRecommendation> taxonomySuggestions = fetchLoggedTaxonomySuggestions(
+        query, ebayConfiguration, dependencies, response, appendLog, sanitizeMessage);
     const auto topThree = recommendationTopThree(taxonomySuggestions);
 
     std::optional<EbayInventoryMappingRecommendation> mapping;
@@ -408,36 +451,14 @@ EbayRecommendationResponse resolveUsingEbayRecommendations(const Request& reques
         writeRecommendationLog(appendLog, "eBay Inventory Mapping: skipped until eBay account is reconnected with the "
                                           "mapping permission");
     } else {
-        std::vector<std::string> imageURLs;
-        if (!request.imageFileURLs.empty()) {
-            try {
-                if (dependencies.uploadMappingImages) {
-                    imageURLs = dependencies.uploadMappingImages(request.imageFileURLs, ebayConfiguration, {});
-                }
-            } catch (...) {
-                rethrowIfCancelled();
-                imageURLs.clear();
-                response.diagnostics.push_back("mapping_image_upload_failed");
-                writeRecommendationLog(
-                    appendLog, "eBay Inventory Mapping image upload unavailable; continuing with text signals.");
-            }
-        }
-
-        // The category name eBay's mapping wants beside the item specifics: the
-        // leaf of Taxonomy's first suggestion, when there is one.
-        std::string categoryName;
-        if (!topThree.empty()) {
-            const auto segments = EbayCategoryPolicyCoordinator::categoryPathSegments(topThree.front().categoryPath);
-            if (!segments.empty()) categoryName = segments.back();
-        }
         EbayInventoryMappingCoordinator::Request mappingRequest{
             .marketplaceID = ebayConfiguration.marketplaceID,
             .title = query,
             .identifierType = suggestions.identifierType,
             .identifierValue = suggestions.identifierValue.empty() ? suggestions.upc : suggestions.identifierValue,
-            .imageURLs = imageURLs,
+            .imageURLs = uploadedMappingImageURLs(request, ebayConfiguration, dependencies, response, appendLog),
             .aspectValuesByName = request.knownFieldValuesByFieldName,
-            .categoryName = categoryName,
+            .categoryName = mappingCategoryNameFromTaxonomy(topThree),
         };
         const auto fetchMapping = [&](const EbayInventoryMappingCoordinator::Request& item,
                                       std::optional<EbayInventoryMappingRecommendation>& answer) {

@@ -135,6 +135,21 @@ std::string categoryStageErrorDescription(const std::exception_ptr& error)
     }
 }
 
+/// Hands the endpoint log the error as thrown, or one that carries its
+/// text where it is no std::exception.
+void logCategoryEndpointFailure(const LogClosures& closures, const std::string& service, const std::string& path,
+                                const std::exception_ptr& error, const std::string& errorText)
+{
+    if (!closures.logEndpointFailure) return;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        closures.logEndpointFailure(service, "POST", path, exception);
+    } catch (...) {
+        closures.logEndpointFailure(service, "POST", path, std::runtime_error(errorText));
+    }
+}
+
 void runCategoryModelStep(const Request& request, const LLMConfiguration& configuration,
                           const Dependencies& dependencies, CategoryStageState& state, const CategoryStageLog& log)
 {
@@ -161,15 +176,7 @@ void runCategoryModelStep(const Request& request, const LLMConfiguration& config
         rethrowIfCancelled();
         const std::exception_ptr error = std::current_exception();
         const std::string errorText = log.sanitized(categoryStageErrorDescription(error));
-        if (closures.logEndpointFailure) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& exception) {
-                closures.logEndpointFailure(service, "POST", path, exception);
-            } catch (...) {
-                closures.logEndpointFailure(service, "POST", path, std::runtime_error(errorText));
-            }
-        }
+        logCategoryEndpointFailure(closures, service, path, error, errorText);
         const std::string note = "Local fallback selected because AI category selection failed: " + errorText;
         const auto fallback = localFallbackCategorySelection(categoryStageWorkingRequest(request, state),
                                                              request.marketSnapshot, note);

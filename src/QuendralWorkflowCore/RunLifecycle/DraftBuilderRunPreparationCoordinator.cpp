@@ -71,6 +71,61 @@ Failure keyValidationFailure(const std::exception& error, EbayEnvironment enviro
                    error.what(), std::string("eBay key validation failed before draft building started."));
 }
 
+/// The fixed category's field requirements, loaded before the first row so
+/// that the combined vision request can ask for its fields.
+void preloadFixedRunCategory(Response& response, const RunSessionConfiguration& configuration,
+                             const Dependencies& dependencies, const PreparationLog& log)
+{
+    const std::vector<EbayCategoryOption>& categories = *response.availableEbayCategories;
+    if (!dependencies.resolvedFixedRunCategoryOption) return;
+    response.fixedRunCategoryOption = dependencies.resolvedFixedRunCategoryOption(configuration, categories);
+    if (!response.fixedRunCategoryOption) return;
+    const EbayCategoryOption& option = *response.fixedRunCategoryOption;
+    const std::string displayText = option.categoryPath.empty() ? option.categoryID : option.categoryPath;
+    if (text::isBlank(option.categoryID) || !dependencies.resolvedDraftCategoryFieldResolution) {
+        log.line("Preset Category Taxonomy Preload: " + displayText);
+        log.line("Preset Category Combined Vision Eligible: NO");
+        return;
+    }
+    DraftCategoryFieldResolution resolution = dependencies.resolvedDraftCategoryFieldResolution(
+        option.categoryID, option.categoryPath, response.marketplaceID);
+    const EbayCategoryFieldRequirements& requirements = resolution.requirements;
+    std::vector<std::string> targets = orderedEbayCategoryFieldNames(
+        requirements.requiredFieldNames, requirements.recommendedFieldNames, requirements.optionalFieldNames);
+    appendFieldNameIfMissing("Description", targets);
+    log.line("Preset Category Taxonomy Preload: " + displayText);
+    log.line(std::string("Preset Category Combined Vision Eligible: ") + (targets.empty() ? "NO" : "YES"));
+    log.line("Preset Category Required Fields Count: " + std::to_string(requirements.requiredFieldNames.size()));
+    log.line("Preset Category Recommended Fields Count: " + std::to_string(requirements.recommendedFieldNames.size()));
+    log.line("Preset Category Optional Fields Count: " + std::to_string(requirements.optionalFieldNames.size()));
+    response.presetCategoryFieldResolution = std::move(resolution);
+    response.presetCategoryCombinedTargetFieldNames = std::move(targets);
+}
+
+/// The seller's credentials made ready for the run, refreshed where needed;
+/// a failure stops the run with the way to renew the sign-in.
+EbayOAuthEnvironmentCredentials preflightEbayAuthorizationForRun(const ActiveEbayConfiguration& active,
+                                                                 const Dependencies& dependencies,
+                                                                 const PreparationLog& log)
+{
+    log.line("eBay OAuth Preflight: START");
+    EbayOAuthEnvironmentCredentials ready;
+    try {
+        ready = dependencies.ensureEbayAuthorizationReadyForRun(active.environment, active.credentials);
+    } catch (const std::exception& error) {
+        rethrowIfCancelled();
+        const std::string description = error.what();
+        log.line("ABORT: eBay OAuth preflight failed.");
+        log.line("eBay OAuth Preflight Error: " + description);
+        throw Failure("eBay sign-in must be renewed before building drafts. Open Profile, run eBay consent, paste the "
+                      "new authorization code, and try again. Error: " +
+                          description,
+                      description, std::string("eBay sign-in needs to be renewed."));
+    }
+    log.line("eBay OAuth Preflight: SUCCESS");
+    return ready;
+}
+
 /// The second half: category tree sync, local category data, field cache
 /// summary and the fixed category's preload. Nothing here stops the run.
 void prepareCategoryData(Response& response, const RunSessionConfiguration& configuration,
@@ -189,29 +244,7 @@ void prepareCategoryData(Response& response, const RunSessionConfiguration& conf
         }
     }
 
-    if (!dependencies.resolvedFixedRunCategoryOption) return;
-    response.fixedRunCategoryOption = dependencies.resolvedFixedRunCategoryOption(configuration, categories);
-    if (!response.fixedRunCategoryOption) return;
-    const EbayCategoryOption& option = *response.fixedRunCategoryOption;
-    const std::string displayText = option.categoryPath.empty() ? option.categoryID : option.categoryPath;
-    if (text::isBlank(option.categoryID) || !dependencies.resolvedDraftCategoryFieldResolution) {
-        log.line("Preset Category Taxonomy Preload: " + displayText);
-        log.line("Preset Category Combined Vision Eligible: NO");
-        return;
-    }
-    DraftCategoryFieldResolution resolution = dependencies.resolvedDraftCategoryFieldResolution(
-        option.categoryID, option.categoryPath, response.marketplaceID);
-    const EbayCategoryFieldRequirements& requirements = resolution.requirements;
-    std::vector<std::string> targets = orderedEbayCategoryFieldNames(
-        requirements.requiredFieldNames, requirements.recommendedFieldNames, requirements.optionalFieldNames);
-    appendFieldNameIfMissing("Description", targets);
-    log.line("Preset Category Taxonomy Preload: " + displayText);
-    log.line(std::string("Preset Category Combined Vision Eligible: ") + (targets.empty() ? "NO" : "YES"));
-    log.line("Preset Category Required Fields Count: " + std::to_string(requirements.requiredFieldNames.size()));
-    log.line("Preset Category Recommended Fields Count: " + std::to_string(requirements.recommendedFieldNames.size()));
-    log.line("Preset Category Optional Fields Count: " + std::to_string(requirements.optionalFieldNames.size()));
-    response.presetCategoryFieldResolution = std::move(resolution);
-    response.presetCategoryCombinedTargetFieldNames = std::move(targets);
+    preloadFixedRunCategory(response, configuration, dependencies, log);
 }
 
 } // namespace
@@ -270,22 +303,7 @@ Response prepare(const RunSessionConfiguration& effectiveRunConfiguration, const
                       std::string("Draft Builder requires the registration marketplace returned by eBay."));
     }
     log.line("eBay Marketplace: " + marketplace->displayLabel());
-    log.line("eBay OAuth Preflight: START");
-
-    EbayOAuthEnvironmentCredentials ready;
-    try {
-        ready = dependencies.ensureEbayAuthorizationReadyForRun(active.environment, active.credentials);
-    } catch (const std::exception& error) {
-        rethrowIfCancelled();
-        const std::string description = error.what();
-        log.line("ABORT: eBay OAuth preflight failed.");
-        log.line("eBay OAuth Preflight Error: " + description);
-        throw Failure("eBay sign-in must be renewed before building drafts. Open Profile, run eBay consent, paste the "
-                      "new authorization code, and try again. Error: " +
-                          description,
-                      description, std::string("eBay sign-in needs to be renewed."));
-    }
-    log.line("eBay OAuth Preflight: SUCCESS");
+    const EbayOAuthEnvironmentCredentials ready = preflightEbayAuthorizationForRun(active, dependencies, log);
 
     const PricingEbayConfiguration pricing = dependencies.pricingEbayProfileCredentials(active.environment);
     Response response;
