@@ -115,10 +115,12 @@ private:
     std::shared_ptr<struct SellerWorkspaceWritesShared> shared_;
 };
 
-/// What the UI thread and the workers share. Guarded by `mutex`.
+/// What the UI thread and the workers share. Guarded by `mutex`, which is
+/// recursive: a look over the jobs holds each one for a moment, and when its
+/// job let go meanwhile, that look ends it, and the ending takes the mutex too.
 struct SellerWorkspaceWritesShared {
-    std::mutex mutex;
-    std::condition_variable changed;
+    std::recursive_mutex mutex;
+    std::condition_variable_any changed;
     /// Each job's own; one that has gone counts no more.
     std::vector<std::weak_ptr<SellerWorkspaceWrites::Write>> writes;
 };
