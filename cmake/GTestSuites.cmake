@@ -53,6 +53,12 @@ function(quendral_write_gtest_lists)
     if(_suite MATCHES "EndToEnd")
       string(APPEND _properties " LABELS ${_arg_END_TO_END_LABEL}")
     endif()
+    # The desktop tests start the application itself under a display of their
+    # own and time its window and its closes: beside a whole suite's start on
+    # every core its first show has missed their limits, so they run alone.
+    if(_suite MATCHES "^Desktop")
+      string(APPEND _properties " RUN_SERIAL TRUE")
+    endif()
     foreach(_case IN LISTS _cases_${_suite})
       string(APPEND _cases_text
         "add_test([==[${_suite}.${_case}]==] [==[${_arg_EXECUTABLE}]==] [==[--gtest_filter=${_suite}.${_case}]==])\n"
