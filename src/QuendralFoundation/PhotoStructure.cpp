@@ -1,5 +1,6 @@
 #include "QuendralFoundation/PhotoStructure.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -331,6 +332,11 @@ struct PngWithStoredRows::State {
     /// The head of the chunk that ended the image data, to be handed on.
     std::optional<std::array<std::uint8_t, 8>> chunkAfterImageData;
     std::uint64_t produced = 0;
+    /// The rows' checksum as they are made, and the last four bytes of the
+    /// input before the piece being inflated.
+    std::uint32_t rowsChecksum = 1;
+    std::uint32_t consumedTail = 0;
+    std::size_t inputSize = 0;
     bool streamEnded = false;
     bool firstBlock = true;
     std::vector<std::uint8_t> input = std::vector<std::uint8_t>(structureBlockSize);
@@ -344,6 +350,7 @@ struct PngWithStoredRows::State {
     void startChunk(const std::array<std::uint8_t, 8>& head);
     bool nextImageDataInput();
     std::size_t inflateRows(std::uint8_t* into, std::size_t room);
+    std::uint32_t streamChecksum() const;
     void checkTheEnd();
     void produceStoredBlock();
     void leaveImageData();
@@ -376,6 +383,9 @@ PngWithStoredRows::PngWithStoredRows(std::unique_ptr<ByteStream> stream, const P
     state_->rowsBytes = pngRowsBytes(layout);
     state_->check = std::move(check);
     if (inflateInit(&state_->zlib) != Z_OK) refuse("no memory to read it.");
+    // The rows' checksum is made here, by a faster hand than the
+    // inflater's, and the stream's own compared with it at its end.
+    inflateValidate(&state_->zlib, 0);
     // The signature, handed on as it stands.
     state_->verbatimLeft = 8;
 }
@@ -405,6 +415,9 @@ void PngWithStoredRows::restart()
     state.inImageDataChunk = false;
     state.chunkAfterImageData.reset();
     state.produced = 0;
+    state.rowsChecksum = 1;
+    state.consumedTail = 0;
+    state.inputSize = 0;
     state.streamEnded = false;
     state.firstBlock = true;
     state.out.clear();
@@ -516,12 +529,24 @@ bool PngWithStoredRows::State::nextImageDataInput()
         imageDataLeft = bigEndian32(head.data());
         inImageDataChunk = true;
     }
-    const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(imageDataLeft, input.size()));
-    readExactly(*stream, input.data(), piece);
-    imageDataLeft -= piece;
+    for (std::size_t at = inputSize >= 4 ? inputSize - 4 : 0; at < inputSize; ++at) {
+        consumedTail = (consumedTail << 8) | input[at];
+    }
+    inputSize = static_cast<std::size_t>(std::min<std::uint64_t>(imageDataLeft, input.size()));
+    readExactly(*stream, input.data(), inputSize);
+    imageDataLeft -= inputSize;
     zlib.next_in = input.data();
-    zlib.avail_in = static_cast<uInt>(piece);
+    zlib.avail_in = static_cast<uInt>(inputSize);
     return true;
+}
+
+/// The stream's own checksum of its rows: its last four bytes, once it ended.
+std::uint32_t PngWithStoredRows::State::streamChecksum() const
+{
+    const auto used = static_cast<std::size_t>(zlib.next_in - input.data());
+    std::uint32_t last = consumedTail;
+    for (std::size_t at = used >= 4 ? used - 4 : 0; at < used; ++at) last = (last << 8) | input[at];
+    return last;
 }
 
 /// Inflates up to `room` bytes of rows into `into`, stopping at the end of
@@ -539,7 +564,10 @@ std::size_t PngWithStoredRows::State::inflateRows(std::uint8_t* into, std::size_
             refuse("its compressed data is damaged.");
         }
     }
-    return room - zlib.avail_out;
+    const std::size_t made = room - zlib.avail_out;
+    rowsChecksum = static_cast<std::uint32_t>(libdeflate_adler32(rowsChecksum, into, made));
+    if (streamEnded && streamChecksum() != rowsChecksum) refuse("its compressed data is damaged.");
+    return made;
 }
 
 /// With every row made, the stream must end before another byte: one
@@ -576,13 +604,12 @@ void PngWithStoredRows::State::produceStoredBlock()
     out[at++] = static_cast<std::uint8_t>(~made >> 8);
     at += made;
     if (last && streamEnded) {
-        putBigEndian32(out.data() + at, static_cast<std::uint32_t>(zlib.adler));
+        putBigEndian32(out.data() + at, rowsChecksum);
         at += 4;
     }
     putBigEndian32(out.data(), static_cast<std::uint32_t>(at - chunkHeadSize));
     std::memcpy(out.data() + 4, "IDAT", 4);
-    const uLong crc = crc32(crc32(0, nullptr, 0), out.data() + 4, static_cast<uInt>(at - 4));
-    putBigEndian32(out.data() + at, static_cast<std::uint32_t>(crc));
+    putBigEndian32(out.data() + at, static_cast<std::uint32_t>(libdeflate_crc32(0, out.data() + 4, at - 4)));
     out.resize(at + 4);
     if (last) leaveImageData();
 }

@@ -486,7 +486,8 @@ struct PngKind {
     bool transparency = false;
 };
 
-Bytes pngOfKind(const PngKind& kind, std::uint32_t width, std::uint32_t height, bool interlaced)
+Bytes pngOfKind(const PngKind& kind, std::uint32_t width, std::uint32_t height, bool interlaced,
+                bool damagedChecksum = false)
 {
     using test::hostile_photos::putBigEndian32;
     using test::hostile_photos::putPngChunk;
@@ -564,6 +565,7 @@ Bytes pngOfKind(const PngKind& kind, std::uint32_t width, std::uint32_t height, 
     Bytes stream(size);
     compress2(stream.data(), &size, raw.data(), raw.size(), 6);
     stream.resize(size);
+    if (damagedChecksum) stream.back() ^= 1;
     for (std::size_t at = 0; at < stream.size(); at += 1000) {
         putPngChunk(png, "IDAT",
                     Bytes(stream.begin() + static_cast<std::ptrdiff_t>(at),
@@ -576,8 +578,8 @@ Bytes pngOfKind(const PngKind& kind, std::uint32_t width, std::uint32_t height, 
 // A PNG whose rows are inflated once, as they are checked, reads as the
 // image library's own reader reads it, the same pixels for every kind of
 // PNG: the interlaced one, which that reader still reads from the file
-// itself, is the same image. Data that ends before the last row is refused
-// as before.
+// itself, is the same image. Data that ends before the last row, or whose
+// stream's checksum is not its rows', is refused as before.
 TEST(ImagesTest, EveryKindOfPngReadsAsItsLibrarysOwnReaderReadsIt)
 {
     const test_support::ScratchFolder folder;
@@ -620,10 +622,12 @@ TEST(ImagesTest, EveryKindOfPngReadsAsItsLibrarysOwnReaderReadsIt)
     const auto iend = photo.end() - 12;
     Bytes short_(photo.begin(), idat + 1000 + 12);
     short_.insert(short_.end(), iend, photo.end());
-    EXPECT_THROW(images::thumbnail(short_, 96), ImageError);
-    EXPECT_THROW(images::decode(short_), ImageError);
-    EXPECT_THROW(images::checkReadable(short_), ImageError);
-    EXPECT_THROW(images::thumbnailJpeg(short_, 2048, 0.82), ImageError);
+    for (const Bytes& refused : {short_, pngOfKind(kinds[12], 301, 203, false, true)}) {
+        EXPECT_THROW(images::thumbnail(refused, 96), ImageError);
+        EXPECT_THROW(images::decode(refused), ImageError);
+        EXPECT_THROW(images::checkReadable(refused), ImageError);
+        EXPECT_THROW(images::thumbnailJpeg(refused, 2048, 0.82), ImageError);
+    }
 }
 
 // A JPEG gets one verdict on every road, however many times and on however
