@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "QuendralFoundation/Cancellation.h"
+
 namespace quendral::photo_structure {
 
 ImageError overPhotoLimit(std::int64_t width, std::int64_t height)
@@ -444,6 +446,9 @@ std::size_t PngWithStoredRows::read(std::uint8_t* into, std::size_t count)
         try {
             if (!state.produce()) return 0;
         } catch (const ImageError&) {
+            state.refusal = std::current_exception();
+            throw;
+        } catch (const CancellationError&) {
             state.refusal = std::current_exception();
             throw;
         }

@@ -94,10 +94,10 @@ public:
     /// as a reader that reads the header twice asks (a refusal stands);
     /// false past the end.
     bool moveTo(std::uint64_t position);
-    /// Whether a read threw ImageError; its reader may have gone on without
-    /// the rows it was refused.
+    /// Whether a read threw ImageError or CancellationError; its reader may
+    /// have gone on without the rows it was refused.
     bool refused() const;
-    /// Throws that ImageError again.
+    /// Throws that error again.
     void throwIfRefused() const;
 
 private:
