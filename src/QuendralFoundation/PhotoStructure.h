@@ -2,7 +2,7 @@
 // What a photo file's own structure claims, checked before a reader spends on
 // it: a PNG's pixel data no longer than its rows take and its text within a
 // small budget, a JPEG's data reaching its end, a WebP's kind of coding. The
-// walks read the file once, in order, from memory or from disk, and ask
+// walks read the file in order, from memory or from disk, and ask
 // `cancelled` as they go, so that a Stop ends them at once whatever the file.
 
 #include <cstddef>
