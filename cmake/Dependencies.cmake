@@ -9,6 +9,9 @@ find_package(ZLIB REQUIRED)
 # GModule (glib's own) loads the one image library module the photos need;
 # its no-export form, so the executable's symbols are not all made dynamic.
 pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips-cpp gmodule-no-export-2.0)
+# libdeflate (libvips's own TIFF reader uses it) for the checksums of the
+# PNG rows the structure check inflates: several times zlib's speed.
+pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 pkg_check_modules(URIPARSER REQUIRED IMPORTED_TARGET liburiparser)
 pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)

@@ -188,6 +188,8 @@ public:
     explicit Source(const std::filesystem::path& file) : source_(vips_source_new_from_file(file.c_str())) {}
     /// Over bytes the caller keeps alive while any image read from it lives.
     explicit Source(const Bytes& data) : source_(vips_source_new_from_memory(data.data(), data.size())) {}
+    /// Takes the reference of a source made elsewhere.
+    explicit Source(VipsSource* made) : source_(made) {}
     Source(const Source&) = delete;
     Source& operator=(const Source&) = delete;
     ~Source()
@@ -485,13 +487,41 @@ struct PhotoInput {
 struct OpenedPhoto {
     DecodeMemory::Share memory;
     std::shared_ptr<const RgbaImage> decoded; ///< pixels the image wraps, when this reader decoded them itself
+    /// A PNG's rows as checked while they are read, when it was read so.
+    std::shared_ptr<const photo_structure::PngWithStoredRows> pngWithStoredRows;
     Image image;
+
+    /// What `evaluate` makes of the image, or the refusal of rows its read
+    /// met: the library may finish an image without the rows refused to it.
+    template <class Evaluate>
+    auto evaluated(Evaluate&& evaluate)
+    {
+        try {
+            auto result = evaluate(std::move(image));
+            throwIfRowsRefused(pngWithStoredRows.get());
+            return result;
+        } catch (const ImageError&) {
+            throwIfRowsRefused(pngWithStoredRows.get());
+            throw;
+        }
+    }
+
+    /// The refusal a PNG's rows met as they were read, in place of what
+    /// the library made of it.
+    static void throwIfRowsRefused(const photo_structure::PngWithStoredRows* png)
+    {
+        if (!png || !png->refused()) return;
+        vips_error_clear();
+        png->throwIfRefused();
+    }
 };
 
 struct Reduction {
     int jpegShrink = 1;
     double webpScale = 1.0;
     bool heicThumbnail = false;
+    /// A non-interlaced PNG, told to its reader with its rows inflated once.
+    std::shared_ptr<photo_structure::PngWithStoredRows> pngWithStoredRows;
 };
 
 /// How the photo's own reader reduces it on load for a box of
@@ -547,10 +577,68 @@ std::uint64_t readCost(ImageContainerType type, const VipsImage* full, const Vip
     return whole + rows + result + (std::uint64_t{8} << 20);
 }
 
+using StoredRowsPng = std::shared_ptr<photo_structure::PngWithStoredRows>;
+
+/// Hands the PNG reader the bytes of a PNG told again with stored rows. It
+/// may not throw through the reader: a refusal becomes the reader's error,
+/// with the reason, and a cancellation a failed read the evaluation's watch
+/// then tells as one.
+gint64 readPngWithStoredRows(VipsSourceCustom*, void* buffer, gint64 length, gpointer png)
+{
+    try {
+        return static_cast<gint64>((*static_cast<StoredRowsPng*>(png))
+                                       ->read(static_cast<std::uint8_t*>(buffer), static_cast<std::size_t>(length)));
+    } catch (const CancellationError&) {
+        return -1;
+    } catch (const ImageError& error) {
+        vips_error("png", "%s", error.what());
+        return -1;
+    } catch (...) {
+        vips_error("png", "%s", "its data could not be read");
+        return -1;
+    }
+}
+
+/// Moves the reader in a PNG told again, from its start or from where it
+/// is: a source that can move is read as it is told, where one that cannot
+/// would be kept in memory, all of it, while its header is read. Moving
+/// back tells it again from the start, which a reader only asks for while
+/// it reads the header, a few blocks in. Its end is not known.
+gint64 seekPngWithStoredRows(VipsSourceCustom*, gint64 offset, int whence, gpointer png)
+{
+    photo_structure::PngWithStoredRows& told = **static_cast<StoredRowsPng*>(png);
+    const gint64 target = whence == SEEK_SET   ? offset
+                          : whence == SEEK_CUR ? static_cast<gint64>(told.position()) + offset
+                                               : -1;
+    if (target < 0) return -1;
+    try {
+        return told.moveTo(static_cast<std::uint64_t>(target)) ? target : -1;
+    } catch (const CancellationError&) {
+        return -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+/// A non-interlaced PNG's source for its reader: its rows are inflated once,
+/// as they are checked, and the reader only copies them.
+std::unique_ptr<Source> pngSourceWithStoredRows(const StoredRowsPng& png)
+{
+    VipsSourceCustom* custom = vips_source_custom_new();
+    const auto release = [](gpointer held, GClosure*) { delete static_cast<StoredRowsPng*>(held); };
+    g_signal_connect_data(custom, "read", G_CALLBACK(readPngWithStoredRows), new StoredRowsPng(png), release,
+                          GConnectFlags{});
+    g_signal_connect_data(custom, "seek", G_CALLBACK(seekPngWithStoredRows), new StoredRowsPng(png), release,
+                          GConnectFlags{});
+    return std::make_unique<Source>(VIPS_SOURCE(custom));
+}
+
 Image loadReduced(const PhotoInput& input, ImageContainerType type, const Reduction& reduction, VipsAccess access,
                   VipsFailOn failOn)
 {
-    const std::unique_ptr<Source> source = input.source();
+    const std::unique_ptr<Source> source = reduction.pngWithStoredRows
+                                               ? pngSourceWithStoredRows(reduction.pngWithStoredRows)
+                                               : input.source();
     VipsSource* from = source->get();
     if (type == ImageContainerType::jpeg && reduction.jpegShrink > 1) {
         return Image(vips_image_new_from_source(from, "", "access", access, "fail_on", failOn, "shrink",
@@ -573,6 +661,30 @@ struct PhotoReading {
     /// A HEIC's own thumbnail may serve when it is large enough.
     bool embeddedThumbnail = true;
 };
+
+/// What a photo's structure tells of how it is to be read.
+struct PhotoStructure {
+    std::optional<photo_structure::PngLayout> png;
+    std::optional<photo_structure::WebpCoding> webp;
+    std::optional<photo_structure::JpegOddities> jpeg;
+};
+
+/// Checks what the photo's structure claims before a reader spends on it.
+/// A PNG's chunks are walked without its rows, which are inflated once, as
+/// its reader asks for them; an interlaced one's reader takes them all at
+/// once, so its rows are checked first.
+PhotoStructure checkedStructure(const PhotoInput& input, ImageContainerType type,
+                                const photo_structure::CancellationCheck& check)
+{
+    PhotoStructure structure;
+    const auto stream = input.stream();
+    if (!stream->opened()) throw ImageError("The image file could not be opened.");
+    if (type == ImageContainerType::png) structure.png = photo_structure::checkPng(*stream, check, false);
+    if (structure.png && structure.png->interlaced) structure.png = photo_structure::checkPng(*input.stream(), check);
+    if (type == ImageContainerType::jpeg) structure.jpeg = photo_structure::checkJpeg(*stream, check);
+    if (type == ImageContainerType::webp) structure.webp = photo_structure::webpCoding(*stream);
+    return structure;
+}
 
 /// Opens the photo the cheapest way its use allows, once its structure and
 /// its header's claims are checked and its read has its memory: upright,
@@ -603,21 +715,19 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
         return opened;
     }
 
-    std::optional<photo_structure::PngLayout> png;
-    std::optional<photo_structure::WebpCoding> webp;
-    std::optional<photo_structure::JpegOddities> jpeg;
-    {
-        const auto stream = input.stream();
-        if (!stream->opened()) throw ImageError("The image file could not be opened.");
-        if (type == ImageContainerType::png) png = photo_structure::checkPng(*stream, check);
-        if (type == ImageContainerType::jpeg) jpeg = photo_structure::checkJpeg(*stream, check);
-        if (type == ImageContainerType::webp) webp = photo_structure::webpCoding(*stream);
-    }
+    const auto [png, webp, jpeg] = checkedStructure(input, type, check);
     const std::unique_ptr<Source> headerSource = input.source();
     const Image header(vips_image_new_from_source(headerSource->get(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
     holdToPhotoLimit(header);
 
     Reduction reduction;
+    if (png && !png->interlaced) {
+        auto stream = input.stream();
+        if (!stream->opened()) throw ImageError("The image file could not be opened.");
+        reduction.pngWithStoredRows = std::make_shared<photo_structure::PngWithStoredRows>(
+            std::move(stream), *png, [tokens] { throwIfAnyCancelled(tokens); });
+        opened.pngWithStoredRows = reduction.pngWithStoredRows;
+    }
     if (box > 0) {
         const double factor = reducedLoadFactor(header.get()->Xsize, header.get()->Ysize, box);
         if (type == ImageContainerType::jpeg) reduction.jpegShrink = jpegShrinkOnLoad(header, box);
@@ -637,7 +747,11 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
     }
     const VipsAccess access = box > 0 ? VIPS_ACCESS_SEQUENTIAL : VIPS_ACCESS_RANDOM;
     Image loaded = loadReduced(input, type, reduction, access, photoFailOn(jpeg));
-    if (!loaded) fail("The image could not be decoded");
+    if (!loaded) {
+        throwIfAnyCancelled(tokens);
+        OpenedPhoto::throwIfRowsRefused(reduction.pngWithStoredRows.get());
+        fail("The image could not be decoded");
+    }
     opened.memory = DecodeMemory::take(readCost(type, header.get(), loaded.get(), box, webp, png), tokens);
     if (box > 0) {
         opened.image = scaledDown(loaded, box);
@@ -918,32 +1032,35 @@ std::optional<PixelSize> orientedPixelSize(const Bytes& data)
 RgbaImage thumbnail(const Bytes& data, int maxPixelSize)
 {
     OpenedPhoto opened = thumbnailOf(data, maxPixelSize);
-    return toRgba(std::move(opened.image));
+    return opened.evaluated(toRgba);
 }
 
 RgbaImage thumbnail(const std::filesystem::path& file, int maxPixelSize)
 {
     checkMaxPixelSize(maxPixelSize);
     OpenedPhoto opened = openPhoto({.file = file}, {.maxPixelSize = maxPixelSize});
-    return toRgba(std::move(opened.image));
+    return opened.evaluated(toRgba);
 }
 
 void checkReadable(const Bytes& data)
 {
     // Every row of the photo itself, not of a small picture it carries.
     OpenedPhoto opened = openPhoto({.data = &data}, {.maxPixelSize = 32, .embeddedThumbnail = false});
-    size_t size = 0;
-    const EvaluationWatch watch(opened.image.get());
-    void* memory = vips_image_write_to_memory(opened.image.get(), &size);
-    if (!memory) watch.fail("The image could not be decoded");
-    g_free(memory);
+    opened.evaluated([](Image image) {
+        size_t size = 0;
+        const EvaluationWatch watch(image.get());
+        void* memory = vips_image_write_to_memory(image.get(), &size);
+        if (!memory) watch.fail("The image could not be decoded");
+        g_free(memory);
+        return 0;
+    });
 }
 
 RgbaImage decode(const Bytes& data)
 {
     if (data.empty()) throw ImageError("The image data is empty.");
     OpenedPhoto opened = openPhoto({.data = &data}, {});
-    return toRgba(std::move(opened.image));
+    return opened.evaluated(toRgba);
 }
 
 Bytes encodeJpeg(const RgbaImage& image, double quality)
@@ -967,7 +1084,7 @@ Bytes encodePng(const RgbaImage& image)
 Bytes thumbnailJpeg(const Bytes& data, int maxPixelSize, double quality)
 {
     OpenedPhoto opened = thumbnailOf(data, maxPixelSize);
-    return saveJpeg(std::move(opened.image), quality);
+    return opened.evaluated([quality](Image image) { return saveJpeg(std::move(image), quality); });
 }
 
 RgbaImage rotated(const RgbaImage& image, int degrees)

@@ -1,12 +1,16 @@
 #include "QuendralFoundation/PhotoStructure.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "QuendralFoundation/Cancellation.h"
 
 namespace quendral::photo_structure {
 
@@ -48,6 +52,16 @@ std::uint64_t ByteStream::skip(std::uint64_t count)
         count, static_cast<std::uint64_t>(std::max<std::streamoff>(end - here, 0)));
     file_.seekg(here + static_cast<std::streamoff>(taken));
     return taken;
+}
+
+void ByteStream::rewind()
+{
+    if (memory_) {
+        at_ = 0;
+        return;
+    }
+    file_.clear();
+    file_.seekg(0);
 }
 
 namespace {
@@ -299,6 +313,320 @@ PngLayout checkPng(ByteStream& stream, const CancellationCheck& check, bool infl
         skipExactly(stream, static_cast<std::uint64_t>(length) + 4);
         if (check) check();
     }
+}
+
+/// The state of a PNG told again with stored rows: where in the file it
+/// is, the one inflater of its image data, and the bytes made and not yet
+/// handed on.
+struct PngWithStoredRows::State {
+    enum class Phase { beforeImageData, imageData, afterImageData };
+
+    std::unique_ptr<ByteStream> stream;
+    std::uint64_t rowsBytes = 0;
+    CancellationCheck check;
+    z_stream zlib{};
+    Phase phase = Phase::beforeImageData;
+    /// Bytes of the file still to be handed on as they stand.
+    std::uint64_t verbatimLeft = 0;
+    /// Data bytes left of the image data chunk being read, before its checksum.
+    std::uint64_t imageDataLeft = 0;
+    bool inImageDataChunk = false;
+    /// The head of the chunk that ended the image data, to be handed on.
+    std::optional<std::array<std::uint8_t, 8>> chunkAfterImageData;
+    std::uint64_t produced = 0;
+    /// The rows' checksum as they are made, and the last four bytes of the
+    /// input before the piece being inflated.
+    std::uint32_t rowsChecksum = 1;
+    std::uint32_t consumedTail = 0;
+    std::size_t inputSize = 0;
+    bool streamEnded = false;
+    bool firstBlock = true;
+    std::vector<std::uint8_t> input = std::vector<std::uint8_t>(structureBlockSize);
+    std::vector<std::uint8_t> out;
+    std::size_t outAt = 0;
+    std::uint64_t position = 0;
+    std::exception_ptr refusal;
+
+    bool produce();
+    bool produceVerbatim();
+    void startChunk(const std::array<std::uint8_t, 8>& head);
+    bool nextImageDataInput();
+    std::size_t inflateRows(std::uint8_t* into, std::size_t room);
+    std::uint32_t streamChecksum() const;
+    void checkTheEnd();
+    void produceStoredBlock();
+    void leaveImageData();
+};
+
+namespace {
+
+constexpr std::size_t storedBlockMost = 65535;
+constexpr std::size_t chunkHeadSize = 8;
+constexpr std::size_t zlibHeaderSize = 2;
+constexpr std::size_t storedBlockHeadSize = 5;
+
+bool isImageDataChunk(const std::uint8_t* head) { return std::memcmp(head + 4, "IDAT", 4) == 0; }
+
+void putBigEndian32(std::uint8_t* at, std::uint32_t value)
+{
+    at[0] = static_cast<std::uint8_t>(value >> 24);
+    at[1] = static_cast<std::uint8_t>(value >> 16);
+    at[2] = static_cast<std::uint8_t>(value >> 8);
+    at[3] = static_cast<std::uint8_t>(value);
+}
+
+} // namespace
+
+PngWithStoredRows::PngWithStoredRows(std::unique_ptr<ByteStream> stream, const PngLayout& layout,
+                                     CancellationCheck check)
+    : state_(std::make_unique<State>())
+{
+    state_->stream = std::move(stream);
+    state_->rowsBytes = pngRowsBytes(layout);
+    state_->check = std::move(check);
+    if (inflateInit(&state_->zlib) != Z_OK) refuse("no memory to read it.");
+    // The rows' checksum is made here, by a faster hand than the
+    // inflater's, and the stream's own compared with it at its end.
+    inflateValidate(&state_->zlib, 0);
+    // The signature, handed on as it stands.
+    state_->verbatimLeft = 8;
+}
+
+std::uint64_t PngWithStoredRows::position() const { return state_->position; }
+
+bool PngWithStoredRows::moveTo(std::uint64_t position)
+{
+    if (position < state_->position) restart();
+    std::array<std::uint8_t, 4096> passed{};
+    while (state_->position < position) {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(passed.size(), position - state_->position));
+        if (read(passed.data(), want) == 0) return false;
+    }
+    return true;
+}
+
+void PngWithStoredRows::restart()
+{
+    State& state = *state_;
+    state.stream->rewind();
+    inflateReset(&state.zlib);
+    state.zlib.avail_in = 0;
+    state.phase = State::Phase::beforeImageData;
+    state.verbatimLeft = 8;
+    state.imageDataLeft = 0;
+    state.inImageDataChunk = false;
+    state.chunkAfterImageData.reset();
+    state.produced = 0;
+    state.rowsChecksum = 1;
+    state.consumedTail = 0;
+    state.inputSize = 0;
+    state.streamEnded = false;
+    state.firstBlock = true;
+    state.out.clear();
+    state.outAt = 0;
+    state.position = 0;
+}
+
+PngWithStoredRows::~PngWithStoredRows() { inflateEnd(&state_->zlib); }
+
+bool PngWithStoredRows::refused() const { return state_->refusal != nullptr; }
+
+void PngWithStoredRows::throwIfRefused() const
+{
+    if (state_->refusal) std::rethrow_exception(state_->refusal);
+}
+
+std::size_t PngWithStoredRows::read(std::uint8_t* into, std::size_t count)
+{
+    State& state = *state_;
+    if (state.refusal) std::rethrow_exception(state.refusal);
+    while (state.outAt == state.out.size()) {
+        state.out.clear();
+        state.outAt = 0;
+        try {
+            if (!state.produce()) return 0;
+        } catch (const ImageError&) {
+            state.refusal = std::current_exception();
+            throw;
+        } catch (const CancellationError&) {
+            state.refusal = std::current_exception();
+            throw;
+        }
+    }
+    const std::size_t given = std::min(count, state.out.size() - state.outAt);
+    std::memcpy(into, state.out.data() + state.outAt, given);
+    state.outAt += given;
+    state.position += given;
+    return given;
+}
+
+/// Makes the next bytes to hand on; false at the end of the file.
+bool PngWithStoredRows::State::produce()
+{
+    for (;;) {
+        if (phase == Phase::imageData) {
+            produceStoredBlock();
+            return true;
+        }
+        if (verbatimLeft > 0) return produceVerbatim();
+        std::array<std::uint8_t, chunkHeadSize> head{};
+        if (chunkAfterImageData) {
+            head = *std::exchange(chunkAfterImageData, std::nullopt);
+        } else {
+            const std::size_t got = stream->read(head.data(), head.size());
+            if (got < head.size()) {
+                out.assign(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(got));
+                return got > 0;
+            }
+        }
+        // Image data after the stream's end is left out, as its reader leaves it.
+        if (phase == Phase::afterImageData && isImageDataChunk(head.data())) {
+            stream->skip(static_cast<std::uint64_t>(bigEndian32(head.data())) + 4);
+            continue;
+        }
+        startChunk(head);
+        return true;
+    }
+}
+
+/// Hands on the next piece of a chunk as it stands.
+bool PngWithStoredRows::State::produceVerbatim()
+{
+    out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(verbatimLeft, structureBlockSize)));
+    const std::size_t got = stream->read(out.data(), out.size());
+    out.resize(got);
+    verbatimLeft = got == 0 ? 0 : verbatimLeft - got;
+    return got > 0;
+}
+
+/// Starts a chunk: the image data is told again, any other handed on as it stands.
+void PngWithStoredRows::State::startChunk(const std::array<std::uint8_t, 8>& head)
+{
+    const std::uint32_t length = bigEndian32(head.data());
+    if (isImageDataChunk(head.data())) {
+        phase = Phase::imageData;
+        imageDataLeft = length;
+        inImageDataChunk = true;
+        produceStoredBlock();
+        return;
+    }
+    out.assign(head.begin(), head.end());
+    verbatimLeft = static_cast<std::uint64_t>(length) + 4;
+}
+
+/// The next piece of the image data for the inflater; false once the
+/// image data chunks end.
+bool PngWithStoredRows::State::nextImageDataInput()
+{
+    while (imageDataLeft == 0) {
+        if (check) check();
+        if (!inImageDataChunk) return false;
+        skipExactly(*stream, 4); // its checksum: the chunk is told again with its own
+        inImageDataChunk = false;
+        std::array<std::uint8_t, chunkHeadSize> head{};
+        const std::size_t got = stream->read(head.data(), head.size());
+        if (got == 0) return false;
+        if (got != head.size()) refuseShort();
+        if (!isImageDataChunk(head.data())) {
+            chunkAfterImageData = head;
+            return false;
+        }
+        imageDataLeft = bigEndian32(head.data());
+        inImageDataChunk = true;
+    }
+    for (std::size_t at = inputSize >= 4 ? inputSize - 4 : 0; at < inputSize; ++at) {
+        consumedTail = (consumedTail << 8) | input[at];
+    }
+    inputSize = static_cast<std::size_t>(std::min<std::uint64_t>(imageDataLeft, input.size()));
+    readExactly(*stream, input.data(), inputSize);
+    imageDataLeft -= inputSize;
+    zlib.next_in = input.data();
+    zlib.avail_in = static_cast<uInt>(inputSize);
+    return true;
+}
+
+/// The stream's own checksum of its rows: its last four bytes, once it ended.
+std::uint32_t PngWithStoredRows::State::streamChecksum() const
+{
+    const auto used = static_cast<std::size_t>(zlib.next_in - input.data());
+    std::uint32_t last = consumedTail;
+    for (std::size_t at = used >= 4 ? used - 4 : 0; at < used; ++at) last = (last << 8) | input[at];
+    return last;
+}
+
+/// Inflates up to `room` bytes of rows into `into`, stopping at the end of
+/// the stream or of the image data; the count made.
+std::size_t PngWithStoredRows::State::inflateRows(std::uint8_t* into, std::size_t room)
+{
+    zlib.next_out = into;
+    zlib.avail_out = static_cast<uInt>(room);
+    while (zlib.avail_out > 0 && !streamEnded) {
+        if (zlib.avail_in == 0 && !nextImageDataInput()) break;
+        const int status = inflate(&zlib, Z_NO_FLUSH);
+        if (status == Z_STREAM_END) {
+            streamEnded = true;
+        } else if (status != Z_OK && status != Z_BUF_ERROR) {
+            refuse("its compressed data is damaged.");
+        }
+    }
+    const std::size_t made = room - zlib.avail_out;
+    rowsChecksum = static_cast<std::uint32_t>(libdeflate_adler32(rowsChecksum, into, made));
+    if (streamEnded && streamChecksum() != rowsChecksum) refuse("its compressed data is damaged.");
+    return made;
+}
+
+/// With every row made, the stream must end before another byte: one
+/// more is data past the rows.
+void PngWithStoredRows::State::checkTheEnd()
+{
+    std::uint8_t probe = 0;
+    if (inflateRows(&probe, 1) > 0) refuse("its pixel data runs past its rows.");
+}
+
+/// Makes the next image data chunk: one stored block of inflated rows,
+/// the last closing the stream as the file's own stream closes.
+void PngWithStoredRows::State::produceStoredBlock()
+{
+    if (check) check();
+    const std::size_t head = chunkHeadSize + (firstBlock ? zlibHeaderSize : 0) + storedBlockHeadSize;
+    const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(storedBlockMost, rowsBytes - produced));
+    out.resize(head + room + 4 + 4);
+    const std::size_t made = inflateRows(out.data() + head, room);
+    produced += made;
+    if (produced < rowsBytes && made < room) refuseShort();
+    if (produced == rowsBytes && !streamEnded) checkTheEnd();
+    const bool last = produced == rowsBytes;
+    std::size_t at = chunkHeadSize;
+    if (firstBlock) {
+        out[at++] = 0x78; // deflate, a 32 KB window, no dictionary
+        out[at++] = 0x01;
+        firstBlock = false;
+    }
+    out[at++] = last && streamEnded ? 1 : 0;
+    out[at++] = static_cast<std::uint8_t>(made);
+    out[at++] = static_cast<std::uint8_t>(made >> 8);
+    out[at++] = static_cast<std::uint8_t>(~made);
+    out[at++] = static_cast<std::uint8_t>(~made >> 8);
+    at += made;
+    if (last && streamEnded) {
+        putBigEndian32(out.data() + at, rowsChecksum);
+        at += 4;
+    }
+    putBigEndian32(out.data(), static_cast<std::uint32_t>(at - chunkHeadSize));
+    std::memcpy(out.data() + 4, "IDAT", 4);
+    putBigEndian32(out.data() + at, static_cast<std::uint32_t>(libdeflate_crc32(0, out.data() + 4, at - 4)));
+    out.resize(at + 4);
+    if (last) leaveImageData();
+}
+
+/// Past the rows: what is left of the image data chunk the stream ended in
+/// is left out, and what follows is handed on.
+void PngWithStoredRows::State::leaveImageData()
+{
+    phase = Phase::afterImageData;
+    if (inImageDataChunk) stream->skip(imageDataLeft + 4);
+    inImageDataChunk = false;
+    imageDataLeft = 0;
 }
 
 namespace {

@@ -2,14 +2,16 @@
 // What a photo file's own structure claims, checked before a reader spends on
 // it: a PNG's pixel data no longer than its rows take and its text within a
 // small budget, a JPEG's data reaching its end, a WebP's kind of coding. The
-// walks read the file once, in order, from memory or from disk, and ask
+// walks read the file in order, from memory or from disk, and ask
 // `cancelled` as they go, so that a Stop ends them at once whatever the file.
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include "QuendralFoundation/Bytes.h"
 #include "QuendralFoundation/ImageTypes.h"
@@ -28,6 +30,8 @@ public:
     std::size_t read(std::uint8_t* into, std::size_t count);
     /// Skips up to `count` bytes; fewer only at the end.
     std::uint64_t skip(std::uint64_t count);
+    /// Back to the first byte.
+    void rewind();
     /// False when the file could not be opened.
     bool opened() const { return memory_ || file_.is_open(); }
 
@@ -60,8 +64,48 @@ inline constexpr std::uint64_t pngAncillaryBudgetBytes = 4u << 20;
 /// data inflating to no more than its rows take (and to all of them), the
 /// compressed side data within `pngAncillaryBudgetBytes`. Throws ImageError
 /// for a file that breaks one of them. Without `inflateRows` the image data
-/// is only measured, not inflated: what a header read needs.
+/// is only measured, not inflated: what a header read needs, and a read
+/// through `PngWithStoredRows`, which checks the rows as it inflates them.
 PngLayout checkPng(ByteStream& stream, const CancellationCheck& check, bool inflateRows = true);
+
+/// A non-interlaced PNG told again for its reader: every chunk as it stands,
+/// but its image data inflated here, once, as it is read, and handed on in
+/// stored (uncompressed) blocks, so that the reader only copies its rows
+/// instead of inflating them a second time. Data that runs past the rows is
+/// refused at its first byte past them, data that ends before the last row
+/// when it ends, in both cases before the reader is handed the last rows; a
+/// stream that gives every row but lacks its end is handed on without one,
+/// as it stands. Memory stays at a block or two whatever the photo's size.
+/// For a file `checkPng` walked with `layout`, without inflating its rows.
+class PngWithStoredRows {
+public:
+    PngWithStoredRows(std::unique_ptr<ByteStream> stream, const PngLayout& layout, CancellationCheck check);
+    PngWithStoredRows(const PngWithStoredRows&) = delete;
+    PngWithStoredRows& operator=(const PngWithStoredRows&) = delete;
+    ~PngWithStoredRows();
+
+    /// Up to `count` bytes of the file as told again, at least one until
+    /// its end; 0 at the end. Throws ImageError for a file whose image data
+    /// breaks its rows, CancellationError once `check` does.
+    std::size_t read(std::uint8_t* into, std::size_t count);
+    /// How many bytes were handed on since the start.
+    std::uint64_t position() const;
+    /// Moves to `position`, telling again from the first byte to move back,
+    /// as a reader that reads the header twice asks (a refusal stands);
+    /// false past the end.
+    bool moveTo(std::uint64_t position);
+    /// Whether a read threw ImageError or CancellationError; its reader may
+    /// have gone on without the rows it was refused.
+    bool refused() const;
+    /// Throws that error again.
+    void throwIfRefused() const;
+
+private:
+    void restart();
+
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 /// What a JPEG carries that its reader warns of and every viewer shows
 /// through.

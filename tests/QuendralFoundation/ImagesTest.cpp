@@ -10,6 +10,7 @@
 #include "support/ScratchFolder.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -473,6 +474,160 @@ TEST(ImagesTest, PngsWhoseDataRunsPastTheirRowsAreRefusedBeforeTheyAreInflated)
     EXPECT_EQ(images::thumbnail(plain, 96).width, 96);
     EXPECT_EQ(images::pixelSize(test::pngWithCompressedText(1)), std::nullopt);
     EXPECT_EQ(images::pixelSize(test::pngWithCompressedText(0)), (PixelSize{64, 64}));
+}
+
+/// A PNG of one kind with samples that differ from pixel to pixel and
+/// channel to channel, with the side data photos carry, written plain or
+/// interlaced and its image data split over a few chunks.
+struct PngKind {
+    const char* name;
+    int colourType;
+    int bitDepth;
+    bool transparency = false;
+};
+
+Bytes pngOfKind(const PngKind& kind, std::uint32_t width, std::uint32_t height, bool interlaced,
+                bool damagedChecksum = false)
+{
+    using test::hostile_photos::putBigEndian32;
+    using test::hostile_photos::putPngChunk;
+    const int channels = kind.colourType == 2 ? 3 : kind.colourType == 4 ? 2 : kind.colourType == 6 ? 4 : 1;
+    const int maxSample = (1 << kind.bitDepth) - 1;
+    const auto sample = [&](std::uint32_t x, std::uint32_t y, int c) {
+        const int limit = kind.colourType == 3 ? std::min(maxSample, 15) : maxSample;
+        return static_cast<int>((x * 37 + y * 101 + static_cast<std::uint32_t>(c) * 59 + x * y) % (limit + 1u));
+    };
+    Bytes raw;
+    const auto putRows = [&](std::uint32_t x0, std::uint32_t y0, std::uint32_t dx, std::uint32_t dy) {
+        for (std::uint32_t y = y0; y < height; y += dy) {
+            if (x0 >= width) return;
+            raw.push_back(0);
+            int bits = 0;
+            int pending = 0;
+            for (std::uint32_t x = x0; x < width; x += dx) {
+                for (int c = 0; c < channels; ++c) {
+                    const int value = sample(x, y, c);
+                    if (kind.bitDepth == 16) {
+                        raw.push_back(static_cast<std::uint8_t>(value >> 8));
+                        raw.push_back(static_cast<std::uint8_t>(value));
+                        continue;
+                    }
+                    pending = (pending << kind.bitDepth) | value;
+                    bits += kind.bitDepth;
+                    if (bits == 8) {
+                        raw.push_back(static_cast<std::uint8_t>(pending));
+                        bits = pending = 0;
+                    }
+                }
+            }
+            if (bits > 0) raw.push_back(static_cast<std::uint8_t>(pending << (8 - bits)));
+        }
+    };
+    if (interlaced) {
+        for (const auto& [x0, y0, dx, dy] : std::vector<std::array<std::uint32_t, 4>>{
+                 {0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}) {
+            putRows(x0, y0, dx, dy);
+        }
+    } else {
+        putRows(0, 0, 1, 1);
+    }
+    Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    Bytes header;
+    putBigEndian32(header, width);
+    putBigEndian32(header, height);
+    header.insert(header.end(), {static_cast<std::uint8_t>(kind.bitDepth), static_cast<std::uint8_t>(kind.colourType),
+                                 0, 0, static_cast<std::uint8_t>(interlaced ? 1 : 0)});
+    putPngChunk(png, "IHDR", header);
+    putPngChunk(png, "gAMA", {0, 0, 0xB1, 0x8F});
+    putPngChunk(png, "pHYs", {0, 0, 0x0B, 0x13, 0, 0, 0x0B, 0x13, 1});
+    Bytes profile = {'i', 'c', 'c', 0, 0};
+    const Bytes text(3000, 'p');
+    uLongf packedSize = compressBound(text.size());
+    Bytes packed(packedSize);
+    compress2(packed.data(), &packedSize, text.data(), text.size(), 9);
+    profile.insert(profile.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packedSize));
+    putPngChunk(png, "iCCP", profile);
+    if (kind.colourType == 3) {
+        Bytes palette;
+        for (int entry = 0; entry < 16; ++entry) {
+            palette.insert(palette.end(),
+                           {static_cast<std::uint8_t>(entry * 16), static_cast<std::uint8_t>(255 - entry * 9),
+                            static_cast<std::uint8_t>(entry * entry)});
+        }
+        palette.resize(static_cast<std::size_t>(std::min(16, maxSample + 1)) * 3);
+        putPngChunk(png, "PLTE", palette);
+    }
+    if (kind.transparency && kind.colourType == 3) putPngChunk(png, "tRNS", {255, 0, 128, 40, 200});
+    if (kind.transparency && kind.colourType == 0) putPngChunk(png, "tRNS", {0, 3});
+    if (kind.transparency && kind.colourType == 2) putPngChunk(png, "tRNS", {0, 3, 0, 40, 0, 17});
+    putPngChunk(png, "tEXt", {'T', 'i', 't', 'l', 'e', 0, 'a', ' ', 'm', 'u', 'g'});
+    uLongf size = compressBound(raw.size());
+    Bytes stream(size);
+    compress2(stream.data(), &size, raw.data(), raw.size(), 6);
+    stream.resize(size);
+    if (damagedChecksum) stream.back() ^= 1;
+    for (std::size_t at = 0; at < stream.size(); at += 1000) {
+        putPngChunk(png, "IDAT",
+                    Bytes(stream.begin() + static_cast<std::ptrdiff_t>(at),
+                          stream.begin() + static_cast<std::ptrdiff_t>(std::min(stream.size(), at + 1000))));
+    }
+    putPngChunk(png, "IEND", {});
+    return png;
+}
+
+// A PNG whose rows are inflated once, as they are checked, reads as the
+// image library's own reader reads it, the same pixels for every kind of
+// PNG: the interlaced one, which that reader still reads from the file
+// itself, is the same image. Data that ends before the last row, or whose
+// stream's checksum is not its rows', is refused as before.
+TEST(ImagesTest, EveryKindOfPngReadsAsItsLibrarysOwnReaderReadsIt)
+{
+    const test_support::ScratchFolder folder;
+    const std::vector<PngKind> kinds = {
+        {"grey 1-bit", 0, 1},
+        {"grey 2-bit", 0, 2},
+        {"grey 4-bit", 0, 4},
+        {"grey 8-bit", 0, 8},
+        {"grey 16-bit", 0, 16},
+        {"grey with its transparent shade", 0, 8, true},
+        {"grey and alpha 8-bit", 4, 8},
+        {"grey and alpha 16-bit", 4, 16},
+        {"palette 1-bit", 3, 1},
+        {"palette 4-bit", 3, 4},
+        {"palette 8-bit", 3, 8},
+        {"palette with transparency", 3, 8, true},
+        {"RGB 8-bit", 2, 8},
+        {"RGB 16-bit", 2, 16},
+        {"RGB with its transparent colour", 2, 16, true},
+        {"RGBA 8-bit", 6, 8},
+        {"RGBA 16-bit", 6, 16},
+    };
+    for (const PngKind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const Bytes plain = pngOfKind(kind, 301, 203, false);
+        const Bytes interlaced = pngOfKind(kind, 301, 203, true);
+        const std::filesystem::path file = folder.path() / "plain.png";
+        files::writeAtomically(file, plain);
+        const RgbaImage whole = images::decode(plain);
+        ASSERT_EQ(whole.width, 301);
+        EXPECT_EQ(whole.pixels, images::decode(interlaced).pixels);
+        EXPECT_EQ(images::thumbnail(plain, 96).pixels, images::thumbnail(interlaced, 96).pixels);
+        EXPECT_EQ(images::thumbnail(file, 96).pixels, images::thumbnail(interlaced, 96).pixels);
+        EXPECT_EQ(images::thumbnailJpeg(plain, 200, 0.9), images::thumbnailJpeg(interlaced, 200, 0.9));
+        EXPECT_NO_THROW(images::checkReadable(plain));
+    }
+
+    const Bytes photo = pngOfKind(kinds[12], 301, 203, false);
+    const auto idat = std::search(photo.begin(), photo.end(), std::begin("IDAT"), std::end("IDAT") - 1) - 4;
+    const auto iend = photo.end() - 12;
+    Bytes short_(photo.begin(), idat + 1000 + 12);
+    short_.insert(short_.end(), iend, photo.end());
+    for (const Bytes& refused : {short_, pngOfKind(kinds[12], 301, 203, false, true)}) {
+        EXPECT_THROW(images::thumbnail(refused, 96), ImageError);
+        EXPECT_THROW(images::decode(refused), ImageError);
+        EXPECT_THROW(images::checkReadable(refused), ImageError);
+        EXPECT_THROW(images::thumbnailJpeg(refused, 2048, 0.82), ImageError);
+    }
 }
 
 // A JPEG gets one verdict on every road, however many times and on however
