@@ -194,7 +194,7 @@ int QuendralMornexApp::exec(int argc, char** argv)
         AppRuntimeSupport::shutDown(std::move(application));
         return 0;
     }
-    return runMainWindow(std::move(application), std::move(engine), std::move(mainViewTypes), std::move(app));
+    return runMainWindow(std::move(application), engine, std::move(mainViewTypes), std::move(app));
 }
 
 bool QuendralMornexApp::makeAppOnceTheKeyringAnswers(const std::filesystem::path& dataFolder,
@@ -247,7 +247,7 @@ bool QuendralMornexApp::waitForKeyringInMainWindow(QQmlApplicationEngine& engine
 }
 
 int QuendralMornexApp::runMainWindow(std::unique_ptr<QGuiApplication> application,
-                                     std::unique_ptr<QQmlApplicationEngine> engine,
+                                     std::unique_ptr<QQmlApplicationEngine>& engine,
                                      std::unique_ptr<QQmlComponent> mainViewTypes,
                                      std::unique_ptr<QuendralMornexApp> app)
 {

@@ -99,9 +99,10 @@ private:
     /// (true) or the window is closed or a termination signal comes (false).
     static bool waitForKeyringInMainWindow(QQmlApplicationEngine& engine, LaunchKeyringRead& keyring);
     /// Shows the application in the main window (made now, or the one that
-    /// waited) and runs the event loop until it quits.
+    /// waited) and runs the event loop until it quits. The engine stays the
+    /// caller's: the quit and a second copy's call reach it there.
     static int runMainWindow(std::unique_ptr<QGuiApplication> application,
-                             std::unique_ptr<QQmlApplicationEngine> engine,
+                             std::unique_ptr<QQmlApplicationEngine>& engine,
                              std::unique_ptr<QQmlComponent> mainViewTypes, std::unique_ptr<QuendralMornexApp> app);
 
     UpdateControllerFactory updateControllerFactory_;

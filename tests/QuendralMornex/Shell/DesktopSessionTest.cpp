@@ -378,6 +378,13 @@ struct CloseCounts {
     }
 };
 
+/// The rounds the environment variable `name` asks for, `fallback` unless it names a positive count.
+int roundsAsked(const char* name, int fallback)
+{
+    const char* asked = std::getenv(name);
+    return asked && std::atoi(asked) > 0 ? std::atoi(asked) : fallback;
+}
+
 /// Launches `program` `launches` times on `desktop`, each closed once as soon
 /// as its window shows, as a window manager closes it.
 CloseCounts closeEachLaunchOnce(const VirtualDesktop& desktop, const QString& program, int launches)
@@ -443,8 +450,7 @@ TEST(DesktopCloseUnderLoadTest, EveryCloseIsActedOnBesideAPlainQtQuickWindow)
     CloseCounts application;
     CloseCounts plain;
     // Three rounds in the suite; QUENDRAL_DESKTOP_CLOSE_ROUNDS asks for more, to count a rare miss.
-    const char* asked = std::getenv("QUENDRAL_DESKTOP_CLOSE_ROUNDS");
-    const int rounds = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 3;
+    const int rounds = roundsAsked("QUENDRAL_DESKTOP_CLOSE_ROUNDS", 3);
     for (int round = 0; round < rounds; ++round) {
         const CloseCounts a = closeEachLaunchOnce(desktop, applicationPath(), 1);
         const CloseCounts p = closeEachLaunchOnce(desktop, QStringLiteral(QUENDRAL_PLAIN_WINDOW_PATH), 1);
@@ -682,8 +688,8 @@ TEST(DesktopKeyringPromptTest, TheMainWindowIsUpAndAnswersWhileTheKeyringsPrompt
     const VirtualDesktop desktop(1600, 1000, true);
     ASSERT_TRUE(desktop.ready());
     const ProcessorLoad load;
-    const char* asked = std::getenv("QUENDRAL_DESKTOP_KEYRING_ROUNDS");
-    const int rounds = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 1;
+    // One round in the suite; QUENDRAL_DESKTOP_KEYRING_ROUNDS asks for more.
+    const int rounds = roundsAsked("QUENDRAL_DESKTOP_KEYRING_ROUNDS", 1);
     int launches = 0;
     int actedOn = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -734,6 +740,48 @@ TEST(DesktopKeyringPromptTest, TheMainWindowIsUpAndAnswersWhileTheKeyringsPrompt
     ASSERT_TRUE(application.ended(10s));
     EXPECT_EQ(application.process().exitCode(), 0) << application.process().readAll().toStdString();
     EXPECT_EQ(keyring.storedRecord(), keptRecord);
+}
+
+// A second copy started on the same data folder brings the first's window
+// forward, both while that window waits for the keyring and once the
+// application is in it, and ends, telling the seller in a window of its own.
+TEST(DesktopKeyringPromptTest, ASecondCopyBringsTheFirstsWindowForwardWhileItWaitsAndOnceItRuns)
+{
+    if (!keyringToolsInstalled()) GTEST_SKIP() << "scripts/setup installs the X tools and the keyring";
+    const VirtualDesktop desktop(1600, 1000, true);
+    ASSERT_TRUE(desktop.ready());
+    LockedKeyring keyring(desktop, keptRecord);
+    ASSERT_TRUE(keyring.ready()) << keyring.failure();
+    DesktopProgram first(desktop, applicationPath(), "second-copy", keyring.environment());
+    ASSERT_TRUE(promptShows(keyring, first));
+    const QString window = windowShownDuringThePrompt(desktop, keyring, first);
+    ASSERT_FALSE(window.isEmpty()) << "no main window mapped while the keyring's prompt waits";
+    const auto mapped = [&] { return desktop.window(window).value_or(ShownWindow{}).mapped; };
+    for (const bool answered : {false, true}) {
+        SCOPED_TRACE(answered ? "the application in the window" : "the window waiting for the keyring");
+        if (answered) {
+            ASSERT_TRUE(keyring.answerPrompt(true));
+            ASSERT_TRUE(pollUntil([&] { return std::filesystem::exists(first.dataFolder() / "profile.json"); }, 30s));
+        }
+        toolOutput(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), window}, desktop.environment());
+        ASSERT_TRUE(pollUntil([&] { return !mapped(); }, 10s)) << "the window did not go down";
+        QProcess second;
+        second.setProcessEnvironment(first.process().processEnvironment());
+        second.start(applicationPath(), {});
+        EXPECT_TRUE(pollUntil(mapped, 20s)) << "the first copy's window stayed down";
+        QString told;
+        ASSERT_TRUE(pollUntil(
+            [&] {
+                told = desktop.shownWindowsOf(second.processId()).value(0);
+                return !told.isEmpty() || second.waitForFinished(0);
+            },
+            30s));
+        ASSERT_FALSE(told.isEmpty()) << second.readAll().toStdString();
+        ASSERT_TRUE(desktop.sendClose(told));
+        ASSERT_TRUE(second.waitForFinished(10'000));
+        EXPECT_EQ(second.exitCode(), 1) << "the second copy went on";
+        EXPECT_TRUE(first.running());
+    }
 }
 
 // A prompt to unlock that the seller dismisses answers libsecret's lookup as
