@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Dialogs
 import QtQuick.Window
 import QuendralMornex
 
@@ -12,7 +11,8 @@ Item {
     property url sourceURL
     /// Where the panel opens: the user's documents folder unless the owner says otherwise.
     property url initialFolder: LinuxFileSavePanel.defaultFolder()
-    readonly property alias dialog: dialog
+    /// The FileDialog, none until the first copy is asked for.
+    readonly property QtObject dialog: made.dialog
 
     /// The copy is in place at `destination`.
     signal exported(url destination)
@@ -24,24 +24,33 @@ Item {
     /// Asks where to save a copy of `source`; `contentTypes` are MIME types ("text/plain").
     function exportCopy(source, contentTypes) {
         panel.sourceURL = source
+        const dialog = made.dialog ? made.dialog : makeDialog()
         dialog.nameFilters = LinuxFileSavePanel.nameFilters(contentTypes)
         dialog.currentFolder = panel.initialFolder
         dialog.selectedFile = LinuxFileSavePanel.suggestedDestination(source, panel.initialFolder)
         dialog.open()
     }
 
-    FileDialog {
-        id: dialog
+    // Made by address rather than by type, the first time it is asked for:
+    // Qt Quick Dialogs loads then instead of at every launch.
+    function makeDialog() {
+        const dialog = Qt.createComponent("SaveFileDialog.qml").createObject(panel)
         // Follows the panel into whatever window shows it.
-        parentWindow: panel.Window.window
-        fileMode: FileDialog.SaveFile
-        onAccepted: {
-            const error = LinuxFileSavePanel.copy(panel.sourceURL, selectedFile)
+        dialog.parentWindow = Qt.binding(() => panel.Window.window)
+        dialog.accepted.connect(() => {
+            const error = LinuxFileSavePanel.copy(panel.sourceURL, dialog.selectedFile)
             if (error === "")
-                panel.exported(selectedFile)
+                panel.exported(dialog.selectedFile)
             else
                 panel.exportFailed(error)
-        }
-        onRejected: panel.cancelled()
+        })
+        dialog.rejected.connect(() => panel.cancelled())
+        made.dialog = dialog
+        return dialog
+    }
+
+    QtObject {
+        id: made
+        property QtObject dialog: null
     }
 }

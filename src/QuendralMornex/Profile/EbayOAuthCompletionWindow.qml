@@ -3,8 +3,10 @@ import QtQuick.Controls
 import QuendralMornex
 
 // The code entry window, modal and transient for the profile sheet, up
-// while a sign-in waits for its code. Escape and the window's close button
-// close it like its Close button; a waiting automatic exchange still runs.
+// while a sign-in waits for its code (the sheet makes it only then), centred
+// over the sheet wherever a window manager would or would not put it. Escape
+// and the window's close button close it like its Close button; a waiting
+// automatic exchange still runs.
 Window {
     id: completionWindow
 
@@ -13,12 +15,12 @@ Window {
     title: "Complete eBay Authorization"
     modality: Qt.WindowModal
     flags: Qt.Dialog
-    visible: connection !== null && connection.isCompletionSheetPresented
     width: Math.max(minimumWidth, content.implicitWidth)
     height: Math.max(minimumHeight, content.implicitHeight)
     minimumWidth: 560
     minimumHeight: 330
     color: AppPalette.surfaceSoft
+    Component.onCompleted: SheetPlacement.showOver(completionWindow, transientParent)
 
     onClosing: {
         if (connection)

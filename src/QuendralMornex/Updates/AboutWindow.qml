@@ -19,9 +19,11 @@ Window {
     minimumHeight: height
     maximumHeight: height
 
-    /// Shows the window, or brings it forward when it is open.
+    /// Shows the window centred over the main window (its frame is known
+    /// there, this one's not yet), or brings it forward when it is open.
     function present() {
-        show()
+        if (!visible)
+            SheetPlacement.showOver(window, transientParent)
         raise()
         requestActivate()
     }

@@ -170,7 +170,8 @@ using LogClosures = RunLog;
 std::shared_ptr<const EbayCategoryCandidateIndex> preparedAvailableCategories(const SharedCategoryList& categories);
 
 /// Chooses the row's category. Awaits at most the recommendation step (up to
-/// four eBay calls, one after another) and then the model. Never throws.
+/// four eBay calls, one after another) and then the model. Throws only a
+/// `CancellationError` (a Stop or a quit); every other failure is in the response.
 Response resolve(const Request& request, const LLMConfiguration& llmConfiguration, const Dependencies& dependencies,
                  const LogClosures& logClosures = {});
 

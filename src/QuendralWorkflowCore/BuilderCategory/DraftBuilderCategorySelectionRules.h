@@ -82,8 +82,9 @@ struct EbayRecommendationResponse {
 
 /// Asks eBay's Taxonomy suggestions and (US marketplace, scope granted) the
 /// Inventory Mapping service, tests and corroborates the mapping, and settles
-/// a category when the services agree. Never throws: every failure becomes a
-/// diagnostic code and a log line (error texts pass through `sanitizeMessage`).
+/// a category when the services agree. Throws only a `CancellationError`: every
+/// other failure becomes a diagnostic code and a log line (error texts pass
+/// through `sanitizeMessage`).
 EbayRecommendationResponse resolveUsingEbayRecommendations(const Request& request,
                                                            const EbayConfiguration& ebayConfiguration,
                                                            const Dependencies& dependencies,

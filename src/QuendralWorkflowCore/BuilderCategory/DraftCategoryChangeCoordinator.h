@@ -82,7 +82,7 @@ struct PostRunDependencies {
     std::function<DraftCategoryRebuildResult(const PostRunDraftCategoryChangeRequest& request)> rebuildSnapshot;
 };
 
-/// One rebuild, no retry; never throws. Success reads "Category updated to
+/// One rebuild, no retry; throws only a `CancellationError`. Success reads "Category updated to
 /// <rebuilt path as the editor shows it>. Review specifics and save the
 /// draft.", followed, when the rebuild kept any, by " <n> item specifics the
 /// new category does not list were kept as custom item specifics." ("1 item

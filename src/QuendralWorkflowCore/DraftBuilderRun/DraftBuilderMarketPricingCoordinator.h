@@ -107,7 +107,8 @@ using LogClosures = RunLog;
 /// failure stays visible and the fallback price applies.
 inline constexpr const char* blankMarketLookupFailureText = "eBay market lookup failed.";
 
-/// Never throws: a skipped or failed lookup is reported in the response.
+/// Throws only a `CancellationError`: a skipped or failed lookup is reported in
+/// the response.
 Response resolve(const Request& request, const PricingConfiguration& pricingConfiguration,
                  const Dependencies& dependencies, const LogClosures& log);
 

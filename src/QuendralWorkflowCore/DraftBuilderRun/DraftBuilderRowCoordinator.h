@@ -216,7 +216,8 @@ using LogClosures = RunLog;
 
 /// Runs one row: header lines, photo selection, identification, the first
 /// market pricing, the guards and the result. Only a failed identification
-/// fails the row; never throws.
+/// fails the row; throws only a `CancellationError` (the run puts the row
+/// back in the queue).
 Response run(const Request& request, const LLMConfiguration& configuration, const Dependencies& dependencies,
              const LogClosures& log);
 
@@ -292,7 +293,8 @@ bool shouldRetrySimplifiedMarketPricing(const DraftBuilderMarketPricingCoordinat
                                         std::string_view initialSearchTerm, std::string_view refinedSearchTerm);
 
 /// Runs the refined search (and at most an expansion and a retry) when it is
-/// worth it, and keeps the stronger pricing in `state`. Never throws.
+/// worth it, and keeps the stronger pricing in `state`. Throws only a
+/// `CancellationError`.
 void refineMarketPricing(const Request& request, const MarketRefinementInput& input, const Dependencies& dependencies,
                          const LogClosures& log, MarketRefinementState& state);
 

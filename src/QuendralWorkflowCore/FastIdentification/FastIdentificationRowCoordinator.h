@@ -135,11 +135,11 @@ struct Dependencies {
     /// Throws when every attempt failed.
     std::function<LLMOperationResult<FastItemIdentificationAnalysis>(const IdentificationRequest& request)>
         fastIdentifyItemUsingSelectedLLM;
-    /// Never throws.
+    /// Throws only a `CancellationError`.
     std::function<MarketPricingResponse(const MarketPricingRequest& request, const PricingConfiguration& configuration,
                                         const LogClosures& log)>
         resolveMarketPricing;
-    /// Never throws.
+    /// Throws only a `CancellationError`.
     std::function<CategorySelectionResponse(const CategorySelectionRequest& request,
                                             const LLMConfiguration& llmConfiguration, const LogClosures& log)>
         resolveCategorySelection;
@@ -172,7 +172,8 @@ struct Response {
     bool failedOnExhaustedBalance = false;
 };
 
-/// Never throws.
+/// Throws only a `CancellationError` (the run puts the row back in the
+/// queue).
 Response run(const Request& request, const Dependencies& dependencies, const LogClosures& log);
 
 /// A price text read after trimming and removing every "$" and ",": the

@@ -4,7 +4,8 @@
 // and which conditions the category allows. The answer comes from the preset
 // loaded before image analysis, the local category field catalog when its
 // entry is current, a refresh from eBay (which also updates and saves the
-// catalog), or the saved entry as a fallback. Never throws.
+// catalog), or the saved entry as a fallback. Throws only a
+// `CancellationError`.
 //
 // The catalog is large and shared by every row of a run, so it is handed in
 // by reference and only the refresh path writes to it, in place.

@@ -9,7 +9,7 @@
 //
 // Stateless and synchronous: everything outside (catalog lookup, LLM calls,
 // the clock, and the draft field rules) comes in through Dependencies, and the run
-// log only through Logging. `resolve` never throws.
+// log only through Logging. `resolve` throws only a `CancellationError`.
 
 #include <functional>
 #include <map>
@@ -265,7 +265,7 @@ extern const std::string internalConditionInstruction;
 /// Sent with the required-field repair call, after the run's own instructions.
 extern const std::string requiredFieldRepairInstruction;
 
-/// Resolves the item specifics of one row. Never throws: a failed catalog
+/// Resolves the item specifics of one row. Throws only a `CancellationError`: a failed catalog
 /// lookup or LLM call becomes a warning line and a trace part, and the row
 /// goes on without that stage's values.
 Response resolve(const Request& request, const LLMConfiguration& llmConfiguration,

@@ -118,7 +118,8 @@ struct CachedContentCreation {
 
 /// Creates an explicit cache of the prefix ("300s") and records it in the
 /// store for 300 seconds; every failure instead marks the key unavailable for
-/// 300 seconds. Never throws; yields the cache name or nothing.
+/// 300 seconds. Throws only a `CancellationError`; yields the cache name or
+/// nothing.
 std::optional<std::string> createCachedContent(const CachedContentCreation& creation, const Service& service = {});
 
 /// "gemini:" + the model as "models/<name>" + ":" + the first 16 hexadecimal

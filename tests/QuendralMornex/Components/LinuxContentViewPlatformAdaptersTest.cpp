@@ -550,15 +550,20 @@ TEST_F(SavePanelTest, PanelOffersTheSourceNameAndReportsItsOutcome)
                                                         {{QStringLiteral("initialFolder"), chosenFolder}});
     QObject* panel = view->root();
     ASSERT_TRUE(panel);
-    auto* dialog = panel->property("dialog").value<QObject*>();
-    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(panel->property("dialog").value<QObject*>()) << "the dialog is made when first asked for";
+    QObject* dialog = nullptr;
     const auto ask = [&] {
         QMetaObject::invokeMethod(panel, "exportCopy", Q_ARG(QVariant, source),
                                   Q_ARG(QVariant, QStringList{QStringLiteral("text/plain")}));
+        QObject* made = panel->property("dialog").value<QObject*>();
+        EXPECT_TRUE(made && made->property("visible").toBool()) << "open as soon as it is asked for";
+        EXPECT_TRUE(!dialog || made == dialog) << "one dialog, kept";
+        dialog = made;
         testing_support::processEventsFor(50ms);
     };
 
     ask();
+    ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->property("visible").toBool());
     EXPECT_EQ(dialog->property("selectedFile").toUrl().fileName(), QStringLiteral("run-20260101-120000.log"));
     EXPECT_TRUE(dialog->property("nameFilters").toStringList().contains(QStringLiteral("All files (*)")));

@@ -66,8 +66,7 @@ TEST_F(DraftWorkflowWiringTest, TheResultsExportAsksTheWindowsSavePanelAndReport
     ASSERT_TRUE(window);
     QObject* panel = testing_support::findObject(window->contentItem(), QStringLiteral("resultsExportSavePanel"));
     ASSERT_TRUE(panel);
-    auto* dialog = panel->property("dialog").value<QObject*>();
-    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(panel->property("dialog").value<QObject*>()) << "made when first asked for";
 
     const fs::path results = dataFolder.path() / "results" / "draft-builder-results.csv";
     files::writeAtomically(results, "Title,Price\nBrass Lamp,24.00\n");
@@ -77,6 +76,11 @@ TEST_F(DraftWorkflowWiringTest, TheResultsExportAsksTheWindowsSavePanelAndReport
 
     // Saved where the seller chose: the summary names the copy.
     queue().downloadLastRunResultsFile();
+    QObject* dialog = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        dialog = panel->property("dialog").value<QObject*>();
+        return dialog && dialog->property("visible").toBool();
+    })) << "it opens as soon as it is asked for";
     dialog->setProperty("selectedFile", QUrl::fromLocalFile(QString::fromStdString((exports / "copy.csv").string())));
     QMetaObject::invokeMethod(dialog, "accepted");
     ASSERT_TRUE(processEventsUntil([&] { return store().runs()->lastRunSummaryMessage().has_value(); }));

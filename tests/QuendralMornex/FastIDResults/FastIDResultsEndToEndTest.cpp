@@ -231,8 +231,6 @@ TEST_F(FastIDResultsEndToEndTest, ThreeGroupsOneFailingAreCountedSortedAndExport
     // "Export CSV" through the window's save panel.
     QObject* panel = testing_support::findObject(window->contentItem(), QStringLiteral("resultsExportSavePanel"));
     ASSERT_TRUE(panel);
-    auto* dialog = panel->property("dialog").value<QObject*>();
-    ASSERT_TRUE(dialog);
     const auto results = store().runs()->lastRunResultsFilePath();
     ASSERT_TRUE(results);
     auto* exportButton = qobject_cast<QQuickItem*>(
@@ -242,6 +240,11 @@ TEST_F(FastIDResultsEndToEndTest, ThreeGroupsOneFailingAreCountedSortedAndExport
     const fs::path exports = dataFolder.path() / "seller-exports";
     fs::create_directories(exports);
     QMetaObject::invokeMethod(exportButton, "clicked");
+    QObject* dialog = nullptr;
+    ASSERT_TRUE(testing_support::processEventsUntil([&] {
+        dialog = panel->property("dialog").value<QObject*>();
+        return dialog && dialog->property("visible").toBool();
+    })) << "the save panel opens as soon as it is asked for";
     dialog->setProperty("selectedFile",
                         QUrl::fromLocalFile(QString::fromStdString((exports / "fast-id-copy.csv").string())));
     QMetaObject::invokeMethod(dialog, "accepted");

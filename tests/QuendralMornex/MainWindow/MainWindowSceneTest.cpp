@@ -276,6 +276,39 @@ TEST_F(MainWindowSceneTest, TheProfileToolOpensTheSheetOverItsBackend)
     closeDismissedSheet();
 }
 
+TEST_F(MainWindowSceneTest, TheEbayCodeEntryWindowOpensCentredOverTheProfileSheet)
+{
+    SheetRouter& sheets = *view->sheets();
+    scene->click(QStringLiteral("sidebarTool_profile"));
+    QQuickItem* sheetView = nullptr;
+    ASSERT_TRUE(scene->waitUntil([&] {
+        sheetView = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("profileSheetView")));
+        return sheetView && sheetView->window() && sheetView->window()->isVisible();
+    }));
+    QWindow* sheetWindow = sheetView->window();
+    // As a sign-in does once eBay's consent page is open.
+    sheets.profileSheet()->updateState(
+        [](ProfileSheetState& state) { state.oauthCompletionSheetEnvironment = EbayEnvironment::production; });
+    QWindow* codeWindow = nullptr;
+    ASSERT_TRUE(scene->waitUntil([&] {
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (window->title() == QStringLiteral("Complete eBay Authorization") && window->isVisible()) {
+                codeWindow = window;
+            }
+        }
+        return codeWindow != nullptr;
+    }));
+    EXPECT_EQ(codeWindow->transientParent(), sheetWindow);
+    // Over the sheet it belongs to, wherever a window manager would or would not put it.
+    EXPECT_LE((codeWindow->geometry().center() - sheetWindow->geometry().center()).manhattanLength(), 4)
+        << "code entry at " << codeWindow->x() << "," << codeWindow->y() << ", sheet at " << sheetWindow->x() << ","
+        << sheetWindow->y();
+    EXPECT_GE(codeWindow->width(), codeWindow->minimumWidth());
+    sheets.profileSheet()->updateState([](ProfileSheetState& state) { state.oauthCompletionSheetEnvironment.reset(); });
+    sheets.dismiss(SheetRouter::ProfileSheet);
+    closeDismissedSheet();
+}
+
 TEST_F(MainWindowSceneTest, TheComparablesSheetReadsTheRoutersModel)
 {
     // Nothing in the window opens it yet: a comparables context in the view state presents it.

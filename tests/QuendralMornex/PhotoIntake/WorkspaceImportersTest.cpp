@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,36 +68,60 @@ TEST_F(WorkspaceImportersTest, OnlyImageFilesCanBeChosen)
     for (const char* pattern : {"*.txt", "*.pdf", "*.csv"}) EXPECT_FALSE(filter.contains(QLatin1String(pattern)));
 }
 
-TEST_F(WorkspaceImportersTest, EveryImporterAsksForSeveralFiles)
+TEST_F(WorkspaceImportersTest, EachPanelIsMadeWhenFirstAskedForAndAsksForSeveralFiles)
 {
+    const Uuid rowID = Uuid::random();
+    store().photoLibrary()->setRows({ImageRow{.id = rowID, .images = {}, .createdAt = now}});
     auto layer = loadLayer();
     // QtQuick.Dialogs' FileDialog.OpenFiles; the desktop's own dialog then lets
     // the seller pick many photos at once.
     constexpr int openFiles = 1;
-    for (const char* name : {"libraryImporter", "rowImporter", "draftImporter"}) {
-        QObject* dialog = layer->find(QString::fromLatin1(name));
-        ASSERT_TRUE(dialog) << name;
-        EXPECT_EQ(dialog->property("fileMode").toInt(), openFiles) << name;
+    struct Case {
+        const char* name;
+        std::function<void(ShellViewState&)> ask;
+    };
+    const std::vector<Case> cases{
+        {"libraryImporter", [](ShellViewState& s) { s.showingImporter = true; }},
+        {"rowImporter", [&](ShellViewState& s) { s.listingRowPhotoImportTarget = rowID; }},
+        {"draftImporter", [](ShellViewState& s) { s.savedDraftPhotoImportTarget = Uuid::random(); }},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(layer->find(QString::fromLatin1(c.name))) << c.name << " made unasked";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->viewState().updateShellState(c.ask);
+        QObject* dialog = nullptr;
+        ASSERT_TRUE(testing_support::processEventsUntil([&] {
+            dialog = layer->find(QString::fromLatin1(c.name));
+            return dialog && isOpen(dialog);
+        })) << "it opens as soon as it is asked for";
+        EXPECT_EQ(dialog->property("fileMode").toInt(), openFiles);
+        EXPECT_EQ(dialog->property("nameFilters").toStringList(), WorkspaceImporters::imageNameFilters());
+        QMetaObject::invokeMethod(dialog, "reject");
+        testing_support::processEventsFor(20ms);
+        EXPECT_FALSE(isOpen(dialog));
     }
+    EXPECT_TRUE(layer->problems().isEmpty()) << layer->problems().join('\n').toStdString();
 }
 
 TEST_F(WorkspaceImportersTest, TheLibraryImporterOpensWithItsFlagAndImportsWhatWasChosen)
 {
     auto layer = loadLayer();
-    QObject* dialog = layer->find(QStringLiteral("libraryImporter"));
-    ASSERT_TRUE(dialog);
-    EXPECT_FALSE(isOpen(dialog));
-    EXPECT_EQ(dialog->property("nameFilters").toStringList(), WorkspaceImporters::imageNameFilters());
-
     view->viewState().updateShellState([](ShellViewState& s) { s.showingImporter = true; });
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return isOpen(dialog); }));
+    QObject* dialog = nullptr;
+    ASSERT_TRUE(testing_support::processEventsUntil([&] {
+        dialog = layer->find(QStringLiteral("libraryImporter"));
+        return dialog && isOpen(dialog);
+    }));
     // Closing the panel without a choice clears the flag.
     QMetaObject::invokeMethod(dialog, "reject");
     testing_support::processEventsFor(20ms);
     EXPECT_FALSE(view->viewState().shellState().showingImporter);
     EXPECT_TRUE(store().photoLibrary()->availableImages().empty());
 
+    // Asked again, the same panel opens.
     view->viewState().updateShellState([](ShellViewState& s) { s.showingImporter = true; });
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return isOpen(dialog); }));
+    EXPECT_EQ(layer->find(QStringLiteral("libraryImporter")), dialog);
     importers->finish(WorkspaceImporters::LibraryImporter, {photo("a.jpg"), photo("b.JPG")});
     EXPECT_FALSE(view->viewState().shellState().showingImporter);
     EXPECT_TRUE(store().photoLibrary()->availableImages().empty()) << "the copies run on a worker";
@@ -112,11 +137,12 @@ TEST_F(WorkspaceImportersTest, TheGroupImporterAppendsToItsRowAndClearsItsTarget
     const ImportedImage existing(Uuid::random(), "first.jpg", "first-stored.jpg", now);
     store().photoLibrary()->setRows({ImageRow{.id = rowID, .images = {existing}, .createdAt = now}});
     auto layer = loadLayer();
-    QObject* dialog = layer->find(QStringLiteral("rowImporter"));
-    ASSERT_TRUE(dialog);
-
     view->viewState().updateShellState([&](ShellViewState& s) { s.listingRowPhotoImportTarget = rowID; });
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return isOpen(dialog); }));
+    QObject* dialog = nullptr;
+    ASSERT_TRUE(testing_support::processEventsUntil([&] {
+        dialog = layer->find(QStringLiteral("rowImporter"));
+        return dialog && isOpen(dialog);
+    }));
     QMetaObject::invokeMethod(dialog, "reject");
     testing_support::processEventsFor(20ms);
     EXPECT_FALSE(view->viewState().shellState().listingRowPhotoImportTarget) << "cancelled: no target left";

@@ -307,8 +307,11 @@ TEST_F(RunActivityEndToEndTest, TheRunsLogAndResultsAreLookedAfterWhileItRunsAnd
     QObject* panel = inSheet("runResultsSheetSlot", "runFilesSavePanel");
     ASSERT_TRUE(panel);
     clickInSheet("runResultsSheetSlot", "runFilesDownload");
-    auto* dialog = panel->property("dialog").value<QObject*>();
-    ASSERT_TRUE(dialog);
+    QObject* dialog = nullptr;
+    ASSERT_TRUE(scene->waitUntil([&] {
+        dialog = panel->property("dialog").value<QObject*>();
+        return dialog && dialog->property("visible").toBool();
+    })) << "the save panel opens as soon as it is asked for";
     // A place of the seller's own, outside the data folder.
     const fs::path exports = fs::temp_directory_path() / ("quendral-activity-exports-" + std::to_string(::getpid()));
     fs::create_directories(exports);

@@ -1,10 +1,10 @@
 // The application as a seller's desktop runs it: the program itself, started
 // under a virtual X display (Xvfb) with a window manager (openbox) and without
 // one, and looked at from outside through the X server, as the desktop sees
-// it: where its window and the frame around it lie, whether a close sent to
-// it is acted on while the machine is busy, and whether a logout's SIGTERM
-// ends it while the keyring's own prompt waits. A plain Qt Quick window of no
-// project code is held to the same close beside it.
+// it: where its window and the frame around it lie, what its launch loads,
+// whether a close sent to it is acted on while the machine is busy, and
+// whether a logout's SIGTERM ends it while the keyring's own prompt waits. A
+// plain Qt Quick window of no project code is held to the same close beside it.
 
 #include <QByteArray>
 #include <QProcess>
@@ -28,6 +28,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -327,6 +328,39 @@ TEST(DesktopWindowPlacementTest, TheWholeFrameLiesOnTheScreenWithAndWithoutAWind
         application.process().terminate();
         EXPECT_TRUE(application.ended(30s));
     }
+}
+
+// --- What a launch loads --------------------------------------------------------------------------------
+
+/// The files mapped into the process `pid`, one a line.
+std::string mappedFiles(qint64 pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::ostringstream text;
+    text << maps.rdbuf();
+    return text.str();
+}
+
+TEST(DesktopLaunchModulesTest, ALaunchLoadsNoFileDialogModuleUntilADialogIsAskedFor)
+{
+    if (!desktopToolsInstalled()) GTEST_SKIP() << "scripts/setup installs the X tools";
+    const VirtualDesktop desktop(1600, 1000, false);
+    ASSERT_TRUE(desktop.ready());
+    DesktopProgram application(desktop, applicationPath(), "modules");
+    ASSERT_TRUE(pollUntil([&] { return !desktop.shownWindowsOf(application.pid()).isEmpty(); }, 60s))
+        << application.process().readAll().toStdString();
+    // The launch's later steps (the other screens' types, the workers' reads) in.
+    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(application.running());
+    const std::string mapped = mappedFiles(application.pid());
+    ASSERT_NE(mapped.find("libQt6Quick.so"), std::string::npos) << "the process's maps were read";
+    // The photo importers' and the save panel's dialogs are made when the
+    // seller first asks for one: until then Qt Quick Dialogs, its helper
+    // libraries and its plugin stay unloaded.
+    for (const char* library : {"libQt6QuickDialogs2", "qtquickdialogs"})
+        EXPECT_EQ(mapped.find(library), std::string::npos) << library << " loaded at launch";
+    application.process().terminate();
+    EXPECT_TRUE(application.ended(30s));
 }
 
 // --- A close under load ---------------------------------------------------------------------------------

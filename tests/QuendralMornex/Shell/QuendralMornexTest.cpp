@@ -184,6 +184,10 @@ TEST_F(ApplicationStartTest, MenuOpensTheOneAboutWindowAndChecksForUpdates)
     ASSERT_TRUE(processEventsUntil([&] { return about->isVisible(); }));
     EXPECT_EQ(about->width(), 480);
     EXPECT_EQ(about->minimumSize(), about->maximumSize());
+    // Over the main window, wherever a window manager would or would not put it.
+    EXPECT_EQ(about->transientParent(), window);
+    EXPECT_LE((about->geometry().center() - window->geometry().center()).manhattanLength(), 4)
+        << "about at " << about->x() << "," << about->y() << ", main window at " << window->x() << "," << window->y();
     QMetaObject::invokeMethod(aboutItem, "triggered");
     EXPECT_EQ(window->findChildren<QQuickWindow*>(QStringLiteral("about-quendral-mornex")).size(), 1);
 

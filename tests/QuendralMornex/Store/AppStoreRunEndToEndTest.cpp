@@ -479,6 +479,14 @@ TEST_P(AppStoreStopDuringADecodeEndToEndTest, AStopWhileARowsPhotoIsDecodedEndsT
     rows.front().images = {ImportedImage(Uuid::random(), "IMG_large-photo.png", "large-photo.png", now)};
     store().photoLibrary()->setRows(rows);
     watchRunLock();
+    // The whole decode in this process as loaded now: the measure of "at
+    // once", and of when to press Stop so that it lands inside the row's
+    // decode however slow this build or machine is (a fixed delay came after
+    // the decode had ended under a sanitizer on a busy machine).
+    const auto decodeStartedAt = std::chrono::steady_clock::now();
+    images::thumbnailJpeg(large, 2048, 0.82);
+    const auto decode = std::chrono::steady_clock::now() - decodeStartedAt;
+    const auto stopDelay = std::chrono::duration_cast<std::chrono::milliseconds>(decode / 4);
     // Stop, a moment after the first row has begun to prepare its photo.
     const Uuid firstRow = rows.front().id;
     std::optional<std::chrono::steady_clock::time_point> stoppedAt;
@@ -486,7 +494,7 @@ TEST_P(AppStoreStopDuringADecodeEndToEndTest, AStopWhileARowsPhotoIsDecodedEndsT
         if (rowID != firstRow || stoppedAt) return;
         if (store().photoLibrary()->rowQueueStatusByRowID().at(rowID) != RowQueueStatus::running) return;
         stoppedAt = std::chrono::steady_clock::now();
-        QTimer::singleShot(300, [&] {
+        QTimer::singleShot(stopDelay, [&] {
             stoppedAt = std::chrono::steady_clock::now();
             store().runs()->requestStopRun();
         });
@@ -519,10 +527,6 @@ TEST_P(AppStoreStopDuringADecodeEndToEndTest, AStopWhileARowsPhotoIsDecodedEndsT
     const std::string log = runE2EFileText(*store().runs()->lastRunLogFilePath());
     EXPECT_NE(log.find("STOP: Requested by user. Halting during group 1."), std::string::npos) << log;
 
-    // The whole decode, for the measure of "at once".
-    const auto decodeStartedAt = std::chrono::steady_clock::now();
-    images::thumbnailJpeg(large, 2048, 0.82);
-    const auto decode = std::chrono::steady_clock::now() - decodeStartedAt;
     EXPECT_LT(stopToEnd * 2, decode) << "from Stop to the run's end: "
                                      << std::chrono::duration<double>(stopToEnd).count() << " s; the decode takes "
                                      << std::chrono::duration<double>(decode).count() << " s";

@@ -1,0 +1,7 @@
+import QtQuick.Dialogs
+
+// The save panel's dialog. FileSavePanel makes it by address the first time
+// a copy is asked for.
+FileDialog {
+    fileMode: FileDialog.SaveFile
+}
