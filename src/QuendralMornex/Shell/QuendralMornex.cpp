@@ -251,7 +251,8 @@ int QuendralMornexApp::runMainWindow(std::unique_ptr<QGuiApplication> applicatio
                                      std::unique_ptr<QQmlComponent> mainViewTypes,
                                      std::unique_ptr<QuendralMornexApp> app)
 {
-    // A quit asked for while the store read is acted on without making the window first.
+    // A quit asked for while the store was made ends the program before the
+    // application shows (and before the window is made, where none waited).
     if (LinuxAppRuntimeSupport::terminationSignalHeld()) {
         mainViewTypes.reset();
         engine.reset();
