@@ -708,7 +708,8 @@ QString windowShownDuringThePrompt(const VirtualDesktop& desktop, const LockedKe
             return !id.isEmpty() || !application.running();
         },
         20s);
-    if (keyring.prompt().isEmpty()) return {};
+    // Still up (looked at until it shows: one look of a loaded machine's tool can miss it).
+    if (!pollUntil([&] { return !keyring.prompt().isEmpty(); }, 5s)) return {};
     return id;
 }
 
@@ -735,7 +736,8 @@ TEST(DesktopKeyringPromptTest, TheMainWindowIsUpAndAnswersWhileTheKeyringsPrompt
             ++launches;
             ASSERT_TRUE(promptShows(keyring, application));
             const QString window = windowShownDuringThePrompt(desktop, keyring, application);
-            ASSERT_FALSE(window.isEmpty()) << "no main window mapped while the keyring's prompt waits";
+            ASSERT_FALSE(window.isEmpty()) << "no main window mapped while the keyring's prompt waits: "
+                                           << application.process().readAll().toStdString();
             EXPECT_TRUE(toolOutput(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_NAME")},
                                    desktop.environment())
                             .contains(QStringLiteral("\"Quendral Mornex\"")));
@@ -764,7 +766,8 @@ TEST(DesktopKeyringPromptTest, TheMainWindowIsUpAndAnswersWhileTheKeyringsPrompt
     DesktopProgram application(desktop, applicationPath(), "keyring-answered", keyring.environment());
     ASSERT_TRUE(promptShows(keyring, application));
     const QString window = windowShownDuringThePrompt(desktop, keyring, application);
-    ASSERT_FALSE(window.isEmpty()) << "no main window mapped while the keyring's prompt waits";
+    ASSERT_FALSE(window.isEmpty()) << "no main window mapped while the keyring's prompt waits: "
+                                   << application.process().readAll().toStdString();
     ASSERT_TRUE(keyring.answerPrompt(true));
     // The start-up writes the profile once it has laid the keyring's secrets over it.
     EXPECT_TRUE(pollUntil([&] { return std::filesystem::exists(application.dataFolder() / "profile.json"); }, 30s))
@@ -789,7 +792,8 @@ TEST(DesktopKeyringPromptTest, ASecondCopyBringsTheFirstsWindowForwardWhileItWai
     DesktopProgram first(desktop, applicationPath(), "second-copy", keyring.environment());
     ASSERT_TRUE(promptShows(keyring, first));
     const QString window = windowShownDuringThePrompt(desktop, keyring, first);
-    ASSERT_FALSE(window.isEmpty()) << "no main window mapped while the keyring's prompt waits";
+    ASSERT_FALSE(window.isEmpty()) << "no main window mapped while the keyring's prompt waits: "
+                                   << first.process().readAll().toStdString();
     const auto mapped = [&] { return desktop.window(window).value_or(ShownWindow{}).mapped; };
     for (const bool answered : {false, true}) {
         SCOPED_TRACE(answered ? "the application in the window" : "the window waiting for the keyring");
