@@ -3,8 +3,11 @@
 #include <glib-unix.h>
 #include <libsecret/secret.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 namespace quendral {
 
@@ -51,6 +54,62 @@ std::string describe(int status, const std::string& operation, const std::option
 /// The descriptor whose readiness ends every wait; -1: none.
 std::atomic<int> waitsEndWhenReadable{-1};
 
+/// A call's wait: its own main context and the cancellable its call was given.
+struct Waiting {
+    GMainContext* context = g_main_context_new();
+    GCancellable* cancellable = g_cancellable_new();
+    GAsyncResult* result = nullptr;
+};
+
+gboolean cancelWaiting(gpointer cancellable)
+{
+    g_cancellable_cancel(static_cast<GCancellable*>(cancellable));
+    return G_SOURCE_REMOVE;
+}
+
+/// The waits under way on every thread, for endKeychainWaits to end; once it
+/// has run, every later call ends as it starts.
+struct Waits {
+    std::mutex mutex;
+    bool ended = false;
+    std::vector<Waiting*> waiting;
+
+    static Waits& shared()
+    {
+        static Waits waits;
+        return waits;
+    }
+    void add(Waiting* wait)
+    {
+        const std::lock_guard guard(mutex);
+        waiting.push_back(wait);
+        if (ended) end(wait);
+    }
+    void remove(Waiting* wait)
+    {
+        const std::lock_guard guard(mutex);
+        std::erase(waiting, wait);
+    }
+    void endAll()
+    {
+        const std::lock_guard guard(mutex);
+        ended = true;
+        for (Waiting* wait : waiting) end(wait);
+    }
+
+private:
+    /// The cancel runs on the waiting thread, in its call's context, as a
+    /// cancel by the descriptor does: libsecret's answer to it (dismissing
+    /// the prompt) then runs where the call runs.
+    static void end(Waiting* wait)
+    {
+        GSource* source = g_idle_source_new();
+        g_source_set_callback(source, &cancelWaiting, g_object_ref(wait->cancellable), g_object_unref);
+        g_source_attach(source, wait->context);
+        g_source_unref(source);
+    }
+};
+
 /// One Secret Service call, started by `start` with a cancellable and its
 /// callback, waited for in a main context of its own (the caller's thread's
 /// default for the while, so that the call's answers come to it) and ended
@@ -65,6 +124,7 @@ public:
     explicit KeychainCall(Start&& start) : waiting_(new Waiting)
     {
         g_main_context_push_thread_default(waiting_->context);
+        Waits::shared().add(waiting_);
         GSource* ending = nullptr;
         if (const int fd = waitsEndWhenReadable.load(); fd >= 0) {
             ending = g_unix_fd_source_new(fd, G_IO_IN);
@@ -76,6 +136,7 @@ public:
         start(waiting_->cancellable, &KeychainCall::finished, waiting_);
         while (!waiting_->result && !g_cancellable_is_cancelled(waiting_->cancellable))
             g_main_context_iteration(waiting_->context, TRUE);
+        Waits::shared().remove(waiting_);
         if (ending) {
             g_source_destroy(ending);
             g_source_unref(ending);
@@ -98,12 +159,6 @@ public:
     GAsyncResult* result() const { return waiting_->result; }
 
 private:
-    struct Waiting {
-        GMainContext* context = g_main_context_new();
-        GCancellable* cancellable = g_cancellable_new();
-        GAsyncResult* result = nullptr;
-    };
-
     static gboolean cancel(int, GIOCondition, gpointer cancellable)
     {
         g_cancellable_cancel(static_cast<GCancellable*>(cancellable));
@@ -123,9 +178,17 @@ private:
     throw KeychainSecureValueStoreError(G_IO_ERROR_CANCELLED, operation, std::string("Operation was cancelled"));
 }
 
+/// What a read fails with when its item is there but the keyring stayed locked.
+[[noreturn]] void failAsLocked()
+{
+    throw KeychainSecureValueStoreError(SECRET_ERROR_IS_LOCKED, "read", std::string("The keyring stayed locked"));
+}
+
 } // namespace
 
 void endKeychainWaitsWhenReadable(int fileDescriptor) { waitsEndWhenReadable.store(fileDescriptor); }
+
+void endKeychainWaits() { Waits::shared().endAll(); }
 
 KeychainSecureValueStoreError::KeychainSecureValueStoreError(int status, std::string operation,
                                                              std::optional<std::string> platformMessage)
@@ -137,6 +200,22 @@ KeychainSecureValueStoreError::KeychainSecureValueStoreError(int status, std::st
 
 KeychainSecureValueStore::KeychainSecureValueStore(std::string service) : service_(std::move(service)) {}
 
+bool KeychainSecureValueStore::hasItem(const std::string& key) const
+{
+    // A search that unlocks nothing, so it asks for no password.
+    const KeychainCall call([&](GCancellable* cancellable, GAsyncReadyCallback done, gpointer self) {
+        secret_password_search(itemSchema(), SECRET_SEARCH_NONE, cancellable, done, self, "service", service_.c_str(),
+                               "account", key.c_str(), nullptr);
+    });
+    if (!call.result()) failAsEnded("read");
+    GError* error = nullptr;
+    GList* found = secret_password_search_finish(call.result(), &error);
+    if (error) failWith(error, "read");
+    const bool there = found != nullptr;
+    g_list_free_full(found, g_object_unref);
+    return there;
+}
+
 std::optional<SecureValueStore::Data> KeychainSecureValueStore::data(const std::string& key)
 {
     const KeychainCall call([&](GCancellable* cancellable, GAsyncReadyCallback done, gpointer self) {
@@ -147,7 +226,12 @@ std::optional<SecureValueStore::Data> KeychainSecureValueStore::data(const std::
     GError* error = nullptr;
     SecretValue* value = secret_password_lookup_binary_finish(call.result(), &error);
     if (error) failWith(error, "read");
-    if (!value) return std::nullopt;
+    if (!value) {
+        // A prompt to unlock that the seller dismissed answers as no item
+        // would: told apart, so that nothing is ever written over the item.
+        if (hasItem(key)) failAsLocked();
+        return std::nullopt;
+    }
     gsize length = 0;
     const gchar* bytes = secret_value_get(value, &length);
     if (!bytes && length > 0) {

@@ -40,6 +40,9 @@ public:
     const std::string& service() const { return service_; }
 
 private:
+    /// Whether an item of the key is there, locked or not.
+    bool hasItem(const std::string& key) const;
+
     std::string service_;
 };
 
@@ -49,6 +52,9 @@ private:
 /// pipe, so that a logout is not held behind the prompt. The descriptor is
 /// only watched, never read. -1 watches none.
 void endKeychainWaitsWhenReadable(int fileDescriptor);
+/// Ends every Secret Service wait under way on any thread, and every later
+/// one as it starts, each failing as cancelled: the process is quitting.
+void endKeychainWaits();
 
 namespace DefaultQuendralMornexSecureStoreHolder {
 /// The shared store of the process, made on first use. It touches the Secret

@@ -6,7 +6,9 @@ import QuendralMornex
 ApplicationWindow {
     id: mainWindow
 
-    required property QuendralMornexApp app
+    // None while the launch waits for the keyring to answer: the window then
+    // says only that, and takes the application in place once it comes.
+    property QuendralMornexApp app: null
     readonly property alias aboutWindow: aboutWindow
 
     // The opening size, fitted to the screen's available area as it opens (never below the minimum).
@@ -20,29 +22,44 @@ ApplicationWindow {
     palette.highlight: AppPalette.accent
 
     menuBar: AppMenuBar {
+        visible: mainWindow.app !== null
+
         QuendralMornexCommands {
             objectName: "applicationMenu"
-            updateController: mainWindow.app.updateController
+            updateController: mainWindow.app ? mainWindow.app.updateController : null
             onAboutRequested: aboutWindow.present()
         }
     }
 
-    AppRootView {
-        objectName: "appRootView"
+    Loader {
         anchors.fill: parent
-        contentView: mainWindow.app.contentView
-        updateController: mainWindow.app.updateController
+        active: mainWindow.app !== null
+        sourceComponent: AppRootView {
+            objectName: "appRootView"
+            contentView: mainWindow.app.contentView
+            updateController: mainWindow.app.updateController
+        }
+    }
+
+    Loader {
+        anchors.centerIn: parent
+        active: mainWindow.app === null
+        sourceComponent: Label {
+            objectName: "keyringWait"
+            text: "Waiting for the system keyring…"
+        }
     }
 
     AboutWindow {
         id: aboutWindow
-        updateController: mainWindow.app.updateController
+        updateController: mainWindow.app ? mainWindow.app.updateController : null
     }
 
     Component.onCompleted: {
         // Before it shows: on a screen lower than the opening height it opens within the screen.
         SheetPlacement.fitMainWindow(mainWindow)
-        app.watchHowWindowDraws(mainWindow)
+        if (app)
+            app.watchHowWindowDraws(mainWindow)
         requestActivate()
     }
 }

@@ -1,11 +1,16 @@
 #include "QuendralMornex/Shell/QuendralMornex.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQuickWindow>
+#include <QSocketNotifier>
 #include <QWindow>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "QuendralCore/AppIdentity.h"
@@ -13,6 +18,7 @@
 #include "QuendralMornex/Platform/SecureStorage.h"
 #include "QuendralMornex/Shell/AppRuntimeSupport.h"
 #include "QuendralMornex/Shell/DataFolderWindowActivation.h"
+#include "QuendralMornex/Shell/LaunchKeyringRead.h"
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
 #include "QuendralMornex/StoreShared/DataFolderLock.h"
 
@@ -156,9 +162,10 @@ int QuendralMornexApp::exec(int argc, char** argv)
     auto engine = std::make_unique<QQmlApplicationEngine>();
     prepareEngine(*engine);
     std::unique_ptr<QQmlComponent> mainViewTypes = startLoadingMainView(*engine);
-    std::unique_ptr<QuendralMornexApp> app;
+    // Held before the keyring is read: a second copy asks nothing of it.
+    std::shared_ptr<const DataFolderLock> folderLock;
     try {
-        app = std::make_unique<QuendralMornexApp>(liveStoreEnvironment(dataFolder));
+        folderLock = DataFolderLock::acquire(dataFolder);
     } catch (const DataFolderUnavailableError& unavailable) {
         mainViewTypes.reset();
         return endForUnavailableDataFolder(unavailable, dataFolder, std::move(engine), std::move(application));
@@ -170,18 +177,6 @@ int QuendralMornexApp::exec(int argc, char** argv)
     QObject::connect(
         engine.get(), &QQmlApplicationEngine::objectCreationFailed, application.get(),
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
-    // A quit asked for while the store read (the keyring's prompt ended by
-    // it) is acted on without making the window first.
-    if (LinuxAppRuntimeSupport::terminationSignalHeld()) {
-        mainViewTypes.reset();
-        engine.reset();
-        app.reset();
-        AppRuntimeSupport::shutDown(std::move(application));
-        return 0;
-    }
-    engine->load(mainViewURL());
-    mainViewTypes.reset();
     // A second copy started on this data folder brings this window forward.
     const DataFolderWindowActivation activation(dataFolder, [&engine] {
         if (!engine || engine->rootObjects().isEmpty()) return;
@@ -191,6 +186,88 @@ int QuendralMornexApp::exec(int argc, char** argv)
             window->requestActivate();
         }
     });
+    std::unique_ptr<QuendralMornexApp> app;
+    if (!makeAppOnceTheKeyringAnswers(dataFolder, *engine, app)) {
+        // Closed, or a quit asked for, before the store was made: nothing was read or written.
+        mainViewTypes.reset();
+        engine.reset();
+        AppRuntimeSupport::shutDown(std::move(application));
+        return 0;
+    }
+    return runMainWindow(std::move(application), engine, std::move(mainViewTypes), std::move(app));
+}
+
+bool QuendralMornexApp::makeAppOnceTheKeyringAnswers(const std::filesystem::path& dataFolder,
+                                                     QQmlApplicationEngine& engine,
+                                                     std::unique_ptr<QuendralMornexApp>& app)
+{
+    LaunchKeyringRead keyring(DefaultQuendralMornexSecureStoreHolder::shared());
+    // An unlocked keyring answers well within the wait, and the window then
+    // opens with its content, as it always has; a prompt to unlock it leaves
+    // the window up and waiting meanwhile.
+    if (!keyring.finishedWithin(keyringQuietWait) && !waitForKeyringInMainWindow(engine, keyring)) return false;
+    if (LinuxAppRuntimeSupport::terminationSignalHeld()) return false;
+    AppStore::Environment environment = liveStoreEnvironment(dataFolder);
+    environment.secureStore = keyring.storeForStartUp();
+    app = std::make_unique<QuendralMornexApp>(std::move(environment));
+    keyring.startUpEnded();
+    return true;
+}
+
+bool QuendralMornexApp::waitForKeyringInMainWindow(QQmlApplicationEngine& engine, LaunchKeyringRead& keyring)
+{
+    // The main window without the application: it says only that it waits.
+    engine.load(mainViewURL());
+    auto* window = engine.rootObjects().isEmpty() ? nullptr
+                                                  : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    if (!window) return true;
+    LinuxAppRuntimeSupport::keepCursorSteadyWhereTheProcessorDraws(*window);
+    QEventLoop loop;
+    bool quitAsked = false;
+    const auto quit = [&loop, &quitAsked] {
+        quitAsked = true;
+        loop.quit();
+    };
+    QObject::connect(window, &QWindow::visibleChanged, &loop, [quit](bool visible) {
+        if (!visible) quit();
+    });
+    // Left unread: the read's own wait ends on it too.
+    std::optional<QSocketNotifier> termination;
+    if (const int fd = LinuxAppRuntimeSupport::terminationSignalFileDescriptor(); fd >= 0) {
+        termination.emplace(fd, QSocketNotifier::Read);
+        QObject::connect(&*termination, &QSocketNotifier::activated, &loop, [&termination, quit] {
+            termination->setEnabled(false);
+            quit();
+        });
+    }
+    keyring.whenFinished([&loop] { loop.quit(); });
+    loop.exec();
+    keyring.whenFinished({});
+    return !quitAsked;
+}
+
+int QuendralMornexApp::runMainWindow(std::unique_ptr<QGuiApplication> application,
+                                     std::unique_ptr<QQmlApplicationEngine>& engine,
+                                     std::unique_ptr<QQmlComponent> mainViewTypes,
+                                     std::unique_ptr<QuendralMornexApp> app)
+{
+    // A quit asked for while the store was made ends the program before the
+    // application shows (and before the window is made, where none waited).
+    if (LinuxAppRuntimeSupport::terminationSignalHeld()) {
+        mainViewTypes.reset();
+        engine.reset();
+        app.reset();
+        AppRuntimeSupport::shutDown(std::move(application));
+        return 0;
+    }
+    if (engine->rootObjects().isEmpty()) {
+        engine->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
+        engine->load(mainViewURL());
+    } else {
+        // The window that waited for the keyring takes the application in place.
+        engine->rootObjects().constFirst()->setProperty("app", QVariant::fromValue(app.get()));
+    }
+    mainViewTypes.reset();
     int status = 1;
     std::unique_ptr<QObject> quitOnSignal = LinuxAppRuntimeSupport::quitOnTerminationSignals();
     if (!engine->rootObjects().isEmpty()) status = application->exec();

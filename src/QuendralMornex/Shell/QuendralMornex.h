@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,12 +17,16 @@
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralMornex/Updates/AppUpdateController.h"
 
+class QGuiApplication;
+class QQmlApplicationEngine;
 class QQmlComponent;
 class QQmlEngine;
 class QQuickWindow;
 Q_MOC_INCLUDE(<QQuickWindow>)
 
 namespace quendral {
+
+class LaunchKeyringRead;
 
 class QuendralMornexApp : public QObject {
     Q_OBJECT
@@ -80,7 +85,26 @@ public:
     /// the event loop until the application quits.
     static int exec(int argc, char** argv);
 
+    /// How long the launch waits for the keyring's answer before it shows
+    /// the main window waiting for it.
+    static constexpr std::chrono::milliseconds keyringQuietWait{250};
+
 private:
+    /// The application made once the keyring's record is read, the main
+    /// window up and waiting meanwhile when that takes long; false when the
+    /// window was closed or a quit asked for first.
+    static bool makeAppOnceTheKeyringAnswers(const std::filesystem::path& dataFolder, QQmlApplicationEngine& engine,
+                                             std::unique_ptr<QuendralMornexApp>& app);
+    /// Shows the main window without the application until the read ends
+    /// (true) or the window is closed or a termination signal comes (false).
+    static bool waitForKeyringInMainWindow(QQmlApplicationEngine& engine, LaunchKeyringRead& keyring);
+    /// Shows the application in the main window (made now, or the one that
+    /// waited) and runs the event loop until it quits. The engine stays the
+    /// caller's: the quit and a second copy's call reach it there.
+    static int runMainWindow(std::unique_ptr<QGuiApplication> application,
+                             std::unique_ptr<QQmlApplicationEngine>& engine,
+                             std::unique_ptr<QQmlComponent> mainViewTypes, std::unique_ptr<QuendralMornexApp> app);
+
     UpdateControllerFactory updateControllerFactory_;
     AppStore* store_ = nullptr;
     ContentView* contentView_ = nullptr;

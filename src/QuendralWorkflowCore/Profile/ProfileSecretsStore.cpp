@@ -153,12 +153,21 @@ void ProfileSecretsStore::persistFrom(const UserProfile& profile)
     // The profile never received the stored secrets: its blanks would erase
     // them, and a value typed over one the seller never saw would replace it.
     if (!hasLoadedSecrets_.load()) throw ProfileSecretsUnreadError();
-    persist(StoredProfileSecrets{
+    const StoredProfileSecrets secrets{
         text::trimmed(profile.openAIAPIKey),
         profile.ebayProductionCredentials.developerCredentialsOnly(),
         profile.ebaySandboxCredentials.developerCredentialsOnly(),
         normalizedAdditionalKeys(profile.additionalKeys),
-    });
+    };
+    // Every launch rewrites the record from the profile it was just laid
+    // over: a record that would not change (or an empty one where none is
+    // stored) is not written again, so the launch only reads the keyring,
+    // and a locked one asks nothing for it.
+    const std::optional<SecureValueStore::Data> stored = secureStore_->data(secureStoreKey_);
+    if (!stored && !secrets.hasAnyValue()) return;
+    const std::string encoded = quendralMornexSecureEncode(Json(secrets));
+    if (stored && SecureValueStore::Data(encoded.begin(), encoded.end()) == *stored) return;
+    persist(secrets);
 }
 
 void ProfileSecretsStore::clear()

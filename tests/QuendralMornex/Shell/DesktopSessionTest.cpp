@@ -26,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -221,9 +222,11 @@ private:
 class DesktopProgram {
 public:
     DesktopProgram(const VirtualDesktop& desktop, const QString& program, const std::string& label,
-                   const QProcessEnvironment& base = {})
+                   const QProcessEnvironment& base = {},
+                   const std::function<void(const std::filesystem::path& dataHome)>& prepare = {})
         : home_(label)
     {
+        if (prepare) prepare(home_.path() / ".local" / "share");
         QProcessEnvironment environment = base.isEmpty() ? desktop.environment() : base;
         const QString home = QString::fromStdString(home_.path().string());
         environment.insert(QStringLiteral("HOME"), home);
@@ -246,6 +249,8 @@ public:
 
     QProcess& process() { return process_; }
     qint64 pid() const { return process_.processId(); }
+    /// Where it keeps its data.
+    std::filesystem::path dataFolder() const { return home_.path() / ".local" / "share" / "Quendral Mornex"; }
     /// Whether it still runs, its end noticed at once (QProcess learns of it only while it waits).
     bool running() { return process_.state() != QProcess::NotRunning && !process_.waitForFinished(0); }
     /// Waits for it to end; false when it had not within `timeout`.
@@ -407,6 +412,13 @@ struct CloseCounts {
     }
 };
 
+/// The rounds the environment variable `name` asks for, `fallback` unless it names a positive count.
+int roundsAsked(const char* name, int fallback)
+{
+    const char* asked = std::getenv(name);
+    return asked && std::atoi(asked) > 0 ? std::atoi(asked) : fallback;
+}
+
 /// Launches `program` `launches` times on `desktop`, each closed once as soon
 /// as its window shows, as a window manager closes it.
 CloseCounts closeEachLaunchOnce(const VirtualDesktop& desktop, const QString& program, int launches)
@@ -472,8 +484,7 @@ TEST(DesktopCloseUnderLoadTest, EveryCloseIsActedOnBesideAPlainQtQuickWindow)
     CloseCounts application;
     CloseCounts plain;
     // Three rounds in the suite; QUENDRAL_DESKTOP_CLOSE_ROUNDS asks for more, to count a rare miss.
-    const char* asked = std::getenv("QUENDRAL_DESKTOP_CLOSE_ROUNDS");
-    const int rounds = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 3;
+    const int rounds = roundsAsked("QUENDRAL_DESKTOP_CLOSE_ROUNDS", 3);
     for (int round = 0; round < rounds; ++round) {
         const CloseCounts a = closeEachLaunchOnce(desktop, applicationPath(), 1);
         const CloseCounts p = closeEachLaunchOnce(desktop, QStringLiteral(QUENDRAL_PLAIN_WINDOW_PATH), 1);
@@ -495,7 +506,7 @@ TEST(DesktopCloseUnderLoadTest, EveryCloseIsActedOnBesideAPlainQtQuickWindow)
     for (const std::string& missed : plain.missed) std::printf("a plain window, %s\n", missed.c_str());
 }
 
-// --- A logout while the keyring asks to be unlocked ------------------------------------------------------------
+// --- While the keyring asks to be unlocked ---------------------------------------------------------------------
 
 /// A session bus of its own with gnome-keyring's Secret Service, whose login
 /// keyring holds the application's item and is locked: the application's
@@ -505,9 +516,9 @@ const char* lockedKeyringSession = R"sh(
 set -eu
 # The keyring of the test session this test runs in is another's: never found, never replaced.
 unset GNOME_KEYRING_CONTROL SSH_AUTH_SOCK
-export XDG_DATA_HOME="$KEYRING_HOME/data" XDG_RUNTIME_DIR="$KEYRING_HOME/run"
-mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+# The daemon's sockets need a short path (a socket's path is cut at 108 bytes).
+export XDG_DATA_HOME="$KEYRING_HOME/data" XDG_RUNTIME_DIR="$(mktemp -d /tmp/keyring-run.XXXXXX)"
+mkdir -p "$XDG_DATA_HOME"
 served() {
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'
@@ -516,8 +527,8 @@ printf 'the-password' | gnome-keyring-daemon --unlock --components=secrets >/dev
 for _ in $(seq 100); do served && break; sleep 0.1; done
 daemon=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
     org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets | awk '/uint32/ { print $2 }')
-trap 'kill "$daemon"' EXIT
-printf 'stored' | secret-tool store --label='Quendral Mornex' service com.zelmoth.quendralmornex.secure \
+trap 'kill "$daemon"; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+printf '%s' "$KEYRING_RECORD" | secret-tool store --label='Quendral Mornex' service com.zelmoth.quendralmornex.secure \
     account quendralmornex.secure-state.v1
 # Locked as a session locks it when the seller steps away; unlocking it again asks for its password.
 dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets \
@@ -527,73 +538,323 @@ echo "SESSION $DBUS_SESSION_BUS_ADDRESS"
 read -r _ || true
 )sh";
 
+bool keyringToolsInstalled()
+{
+    return desktopToolsInstalled() && installed("dbus-run-session") && installed("gnome-keyring-daemon") &&
+           installed("secret-tool");
+}
+
+/// The locked keyring's session, holding `record` as the application's item,
+/// ended with its daemon however the test ends.
+class LockedKeyring {
+public:
+    LockedKeyring(const VirtualDesktop& desktop, const QString& record) : desktop_(desktop), home_("keyring")
+    {
+        QProcessEnvironment environment = desktop.environment();
+        environment.insert(QStringLiteral("KEYRING_HOME"), QString::fromStdString(home_.path().string()));
+        environment.insert(QStringLiteral("KEYRING_RECORD"), record);
+        session_.setProcessEnvironment(environment);
+        session_.start(QStringLiteral("dbus-run-session"),
+                       {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
+                        QString::fromLatin1(lockedKeyringSession)});
+        pollUntil(
+            [&] {
+                session_.waitForReadyRead(100);
+                while (session_.canReadLine()) {
+                    const QString line = QString::fromLocal8Bit(session_.readLine()).trimmed();
+                    if (line.startsWith(QStringLiteral("SESSION "))) address_ = line.mid(8);
+                }
+                return !address_.isEmpty() || session_.state() == QProcess::NotRunning;
+            },
+            60s);
+    }
+    ~LockedKeyring()
+    {
+        session_.write("\n");
+        session_.closeWriteChannel();
+        if (!session_.waitForFinished(10'000)) {
+            session_.terminate();
+            if (!session_.waitForFinished(5000)) session_.kill();
+            session_.waitForFinished();
+        }
+        // Its prompt goes with its bus.
+        pollUntil([&] { return prompt().isEmpty(); }, 10s);
+    }
+    LockedKeyring(const LockedKeyring&) = delete;
+    LockedKeyring& operator=(const LockedKeyring&) = delete;
+
+    bool ready() const { return !address_.isEmpty(); }
+    std::string failure() { return session_.readAllStandardError().toStdString(); }
+
+    /// The desktop's environment on this session's bus.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = desktop_.environment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
+        environment.remove(QStringLiteral("GNOME_KEYRING_CONTROL"));
+        return environment;
+    }
+
+    /// The keyring's prompt as a window id; empty while none shows.
+    QString prompt() const
+    {
+        return toolOutput(QStringLiteral("xdotool"),
+                          {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                           QStringLiteral("gcr-prompter")},
+                          desktop_.environment())
+            .split('\n', Qt::SkipEmptyParts)
+            .value(0);
+    }
+    /// Types into the prompt as the seller does: the password and Return, or Escape to dismiss it.
+    bool answerPrompt(bool unlock) const
+    {
+        const QString shown = prompt();
+        if (shown.isEmpty()) return false;
+        // Shown is not yet ready for keys: typed at once, they may go nowhere.
+        std::this_thread::sleep_for(700ms);
+        const auto run = [&](const QStringList& arguments) {
+            QProcess tool;
+            tool.setProcessEnvironment(desktop_.environment());
+            tool.start(QStringLiteral("xdotool"), arguments);
+            return tool.waitForFinished(20'000) && tool.exitCode() == 0;
+        };
+        const QStringList focus{QStringLiteral("windowactivate"), QStringLiteral("--sync"), shown};
+        // One run each: `type` takes every word after it as text to type.
+        if (!unlock) return run(focus + QStringList{QStringLiteral("key"), QStringLiteral("Escape")});
+        return run(focus + QStringList{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                                       QStringLiteral("the-password")}) &&
+               run({QStringLiteral("key"), QStringLiteral("Return")});
+    }
+
+    /// The item's secret as stored, the keyring unlocked for it first where it is locked.
+    QString storedRecord() const
+    {
+        QProcess lookup;
+        lookup.setProcessEnvironment(environment());
+        lookup.start(QStringLiteral("secret-tool"),
+                     {QStringLiteral("lookup"), QStringLiteral("service"),
+                      QStringLiteral("com.zelmoth.quendralmornex.secure"), QStringLiteral("account"),
+                      QStringLiteral("quendralmornex.secure-state.v1")});
+        for (int attempt = 0; attempt < 3 && lookup.state() != QProcess::NotRunning; ++attempt) {
+            if (pollUntil([&] { return lookup.waitForFinished(100) || !prompt().isEmpty(); }, 20s)) answerPrompt(true);
+            lookup.waitForFinished(5000);
+        }
+        return QString::fromUtf8(lookup.readAllStandardOutput());
+    }
+
+private:
+    const VirtualDesktop& desktop_;
+    test_support::ScratchFolder home_;
+    QProcess session_;
+    QString address_;
+};
+
+/// Waits for the keyring's prompt, the application still running; false
+/// (with why) when it ended first or no prompt came.
+testing::AssertionResult promptShows(const LockedKeyring& keyring, DesktopProgram& application)
+{
+    if (!pollUntil([&] { return !keyring.prompt().isEmpty() || !application.running(); }, 60s))
+        return testing::AssertionFailure() << "no prompt within 60 s";
+    if (!application.running())
+        return testing::AssertionFailure()
+               << "it ended before the prompt: " << application.process().readAll().toStdString();
+    return testing::AssertionSuccess();
+}
+
+/// How long the application took to end after `asked`; none when it had not within 10 s.
+std::optional<std::chrono::milliseconds> endsAfter(DesktopProgram& application, Clock::time_point asked)
+{
+    if (!application.ended(10s)) return std::nullopt;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
+}
+
 TEST(DesktopQuitDuringKeyringPromptTest, ASigtermEndsTheApplicationAtOnceWhileTheKeyringsPromptWaits)
 {
-    if (!desktopToolsInstalled() || !installed("dbus-run-session") || !installed("gnome-keyring-daemon") ||
-        !installed("secret-tool"))
-        GTEST_SKIP() << "scripts/setup installs the X tools and the keyring";
+    if (!keyringToolsInstalled()) GTEST_SKIP() << "scripts/setup installs the X tools and the keyring";
     const VirtualDesktop desktop(1600, 1000, true);
     ASSERT_TRUE(desktop.ready());
-    const test_support::ScratchFolder keyringHome("keyring");
-    QProcess session;
-    QProcessEnvironment sessionEnvironment = desktop.environment();
-    sessionEnvironment.insert(QStringLiteral("KEYRING_HOME"), QString::fromStdString(keyringHome.path().string()));
-    session.setProcessEnvironment(sessionEnvironment);
-    session.start(QStringLiteral("dbus-run-session"), {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
-                                                       QString::fromLatin1(lockedKeyringSession)});
-    // Ended by its script, which stops its keyring daemon, however the test ends.
-    const auto endSession = qScopeGuard([&session] {
-        session.write("\n");
-        session.closeWriteChannel();
-        if (!session.waitForFinished(10'000)) {
-            session.terminate();
-            if (!session.waitForFinished(5000)) session.kill();
-            session.waitForFinished();
-        }
-    });
-    QString address;
-    ASSERT_TRUE(pollUntil(
-        [&] {
-            session.waitForReadyRead(100);
-            while (session.canReadLine()) {
-                const QString line = QString::fromLocal8Bit(session.readLine()).trimmed();
-                if (line.startsWith(QStringLiteral("SESSION "))) address = line.mid(8);
-            }
-            return !address.isEmpty() || session.state() == QProcess::NotRunning;
-        },
-        60s));
-    ASSERT_FALSE(address.isEmpty()) << session.readAllStandardError().toStdString();
+    LockedKeyring keyring(desktop, QStringLiteral("stored"));
+    ASSERT_TRUE(keyring.ready()) << keyring.failure();
 
     const ProcessorLoad load;
-    QProcessEnvironment environment = desktop.environment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
-    environment.remove(QStringLiteral("GNOME_KEYRING_CONTROL"));
-    DesktopProgram application(desktop, applicationPath(), "logout", environment);
+    DesktopProgram application(desktop, applicationPath(), "logout", keyring.environment());
     // The keyring's prompt shows, the application waiting on it.
-    ASSERT_TRUE(pollUntil(
-        [&] {
-            return !toolOutput(QStringLiteral("xdotool"),
-                               {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
-                                QStringLiteral("gcr-prompter")},
-                               desktop.environment())
-                        .isEmpty() ||
-                   !application.running();
-        },
-        60s));
-    ASSERT_TRUE(application.running()) << "it ended before the prompt: "
-                                       << application.process().readAll().toStdString();
+    ASSERT_TRUE(promptShows(keyring, application));
     std::this_thread::sleep_for(500ms);
 
     const auto asked = Clock::now();
     ::kill(static_cast<pid_t>(application.pid()), SIGTERM);
-    const bool ended = application.ended(10s);
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
+    const std::optional<std::chrono::milliseconds> took = endsAfter(application, asked);
+    ASSERT_TRUE(took) << "still waiting on the keyring's prompt 10 s after SIGTERM";
     std::printf("the application ended %lld ms after SIGTERM, the keyring's prompt still up\n",
-                static_cast<long long>(took.count()));
-    ASSERT_TRUE(ended) << "still waiting on the keyring's prompt 10 s after SIGTERM";
-    EXPECT_LT(took, 3s);
+                static_cast<long long>(took->count()));
+    EXPECT_LT(*took, 3s);
     EXPECT_EQ(application.process().exitStatus(), QProcess::NormalExit) << "it quit, not the signal";
     EXPECT_EQ(application.process().exitCode(), 0) << application.process().readAll().toStdString();
+}
+
+/// The application's item: one value, kept as it is by every launch below.
+const QString keptRecord = QStringLiteral(R"({"valuesByKey": {"kept.marker": "c3RvcmVk"}})");
+
+/// The application's one shown window while the keyring's prompt waits; empty when none maps within 20 s.
+QString windowShownDuringThePrompt(const VirtualDesktop& desktop, const LockedKeyring& keyring,
+                                   DesktopProgram& application)
+{
+    QString id;
+    pollUntil(
+        [&] {
+            const QStringList shown = desktop.shownWindowsOf(application.pid());
+            if (shown.size() == 1 && desktop.window(shown.front()).value_or(ShownWindow{}).mapped) id = shown.front();
+            return !id.isEmpty() || !application.running();
+        },
+        20s);
+    // Still up (looked at until it shows: one look of a loaded machine's tool can miss it).
+    if (!pollUntil([&] { return !keyring.prompt().isEmpty(); }, 5s)) return {};
+    return id;
+}
+
+// While the keyring's prompt waits on the seller, the main window is up and
+// answers: a close and a SIGTERM each end the program within a second, with
+// nothing written; once the prompt is answered, the launch goes on to the
+// store's start-up in the same window. Each launch has a keyring session of its own.
+TEST(DesktopKeyringPromptTest, TheMainWindowIsUpAndAnswersWhileTheKeyringsPromptWaits)
+{
+    if (!keyringToolsInstalled()) GTEST_SKIP() << "scripts/setup installs the X tools and the keyring";
+    const VirtualDesktop desktop(1600, 1000, true);
+    ASSERT_TRUE(desktop.ready());
+    const ProcessorLoad load;
+    // One round in the suite; QUENDRAL_DESKTOP_KEYRING_ROUNDS asks for more.
+    const int rounds = roundsAsked("QUENDRAL_DESKTOP_KEYRING_ROUNDS", 1);
+    int launches = 0;
+    int actedOn = 0;
+    for (int round = 0; round < rounds; ++round) {
+        for (const bool byClose : {true, false}) {
+            SCOPED_TRACE(byClose ? "closed" : "SIGTERM");
+            LockedKeyring keyring(desktop, keptRecord);
+            ASSERT_TRUE(keyring.ready()) << keyring.failure();
+            DesktopProgram application(desktop, applicationPath(), "keyring-wait", keyring.environment());
+            ++launches;
+            ASSERT_TRUE(promptShows(keyring, application));
+            const QString window = windowShownDuringThePrompt(desktop, keyring, application);
+            ASSERT_FALSE(window.isEmpty()) << "no main window mapped while the keyring's prompt waits: "
+                                           << application.process().readAll().toStdString();
+            EXPECT_TRUE(toolOutput(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_NAME")},
+                                   desktop.environment())
+                            .contains(QStringLiteral("\"Quendral Mornex\"")));
+            const auto sent = Clock::now();
+            if (byClose) {
+                ASSERT_TRUE(desktop.sendClose(window));
+            } else {
+                ::kill(static_cast<pid_t>(application.pid()), SIGTERM);
+            }
+            const std::optional<std::chrono::milliseconds> took = endsAfter(application, sent);
+            ASSERT_TRUE(took) << "still up 10 s later";
+            std::printf("%s during the keyring's prompt: ended after %lld ms\n", byClose ? "a close" : "SIGTERM",
+                        static_cast<long long>(took->count()));
+            if (*took < 1s) ++actedOn;
+            EXPECT_LT(*took, 1s);
+            EXPECT_EQ(application.process().exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(application.process().exitCode(), 0) << application.process().readAll().toStdString();
+            EXPECT_FALSE(std::filesystem::exists(application.dataFolder())) << "the data folder was written";
+        }
+    }
+    std::printf("%d of %d launches ended within 1 s of their close or SIGTERM\n", actedOn, launches);
+
+    // Answered: the store starts from what the keyring held, in the window that waited.
+    LockedKeyring keyring(desktop, keptRecord);
+    ASSERT_TRUE(keyring.ready()) << keyring.failure();
+    DesktopProgram application(desktop, applicationPath(), "keyring-answered", keyring.environment());
+    ASSERT_TRUE(promptShows(keyring, application));
+    const QString window = windowShownDuringThePrompt(desktop, keyring, application);
+    ASSERT_FALSE(window.isEmpty()) << "no main window mapped while the keyring's prompt waits: "
+                                   << application.process().readAll().toStdString();
+    ASSERT_TRUE(keyring.answerPrompt(true));
+    // The start-up writes the profile once it has laid the keyring's secrets over it.
+    EXPECT_TRUE(pollUntil([&] { return std::filesystem::exists(application.dataFolder() / "profile.json"); }, 30s))
+        << application.process().readAll().toStdString();
+    EXPECT_EQ(desktop.shownWindowsOf(application.pid()), QStringList{window}) << "the window that waited is the one";
+    ASSERT_TRUE(desktop.sendClose(window));
+    ASSERT_TRUE(application.ended(10s));
+    EXPECT_EQ(application.process().exitCode(), 0) << application.process().readAll().toStdString();
+    EXPECT_EQ(keyring.storedRecord(), keptRecord);
+}
+
+// A second copy started on the same data folder brings the first's window
+// forward, both while that window waits for the keyring and once the
+// application is in it, and ends, telling the seller in a window of its own.
+TEST(DesktopKeyringPromptTest, ASecondCopyBringsTheFirstsWindowForwardWhileItWaitsAndOnceItRuns)
+{
+    if (!keyringToolsInstalled()) GTEST_SKIP() << "scripts/setup installs the X tools and the keyring";
+    const VirtualDesktop desktop(1600, 1000, true);
+    ASSERT_TRUE(desktop.ready());
+    LockedKeyring keyring(desktop, keptRecord);
+    ASSERT_TRUE(keyring.ready()) << keyring.failure();
+    DesktopProgram first(desktop, applicationPath(), "second-copy", keyring.environment());
+    ASSERT_TRUE(promptShows(keyring, first));
+    const QString window = windowShownDuringThePrompt(desktop, keyring, first);
+    ASSERT_FALSE(window.isEmpty()) << "no main window mapped while the keyring's prompt waits: "
+                                   << first.process().readAll().toStdString();
+    const auto mapped = [&] { return desktop.window(window).value_or(ShownWindow{}).mapped; };
+    for (const bool answered : {false, true}) {
+        SCOPED_TRACE(answered ? "the application in the window" : "the window waiting for the keyring");
+        if (answered) {
+            ASSERT_TRUE(keyring.answerPrompt(true));
+            ASSERT_TRUE(pollUntil([&] { return std::filesystem::exists(first.dataFolder() / "profile.json"); }, 30s));
+        }
+        toolOutput(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), window}, desktop.environment());
+        ASSERT_TRUE(pollUntil([&] { return !mapped(); }, 10s)) << "the window did not go down";
+        QProcess second;
+        second.setProcessEnvironment(first.process().processEnvironment());
+        second.start(applicationPath(), {});
+        EXPECT_TRUE(pollUntil(mapped, 20s)) << "the first copy's window stayed down";
+        QString told;
+        ASSERT_TRUE(pollUntil(
+            [&] {
+                told = desktop.shownWindowsOf(second.processId()).value(0);
+                return !told.isEmpty() || second.waitForFinished(0);
+            },
+            30s));
+        ASSERT_FALSE(told.isEmpty()) << second.readAll().toStdString();
+        ASSERT_TRUE(desktop.sendClose(told));
+        ASSERT_TRUE(second.waitForFinished(10'000));
+        EXPECT_EQ(second.exitCode(), 1) << "the second copy went on";
+        EXPECT_TRUE(first.running());
+    }
+}
+
+// A prompt to unlock that the seller dismisses answers libsecret's lookup as
+// if there were no item. The launch takes it as the failure it is: its
+// start-up stops there, asks nothing more of the keyring, and nothing is
+// written over the item, not even when a profile of an older version holds
+// a key to move into it and the seller would unlock the keyring when asked again.
+TEST(DesktopKeyringPromptTest, ADismissedPromptLeavesTheKeyringsItemAsItWas)
+{
+    if (!keyringToolsInstalled()) GTEST_SKIP() << "scripts/setup installs the X tools and the keyring";
+    const VirtualDesktop desktop(1600, 1000, true);
+    ASSERT_TRUE(desktop.ready());
+    LockedKeyring keyring(desktop, keptRecord);
+    ASSERT_TRUE(keyring.ready()) << keyring.failure();
+    const auto olderProfile = [](const std::filesystem::path& dataHome) {
+        std::filesystem::create_directories(dataHome / "Quendral Mornex");
+        std::ofstream(dataHome / "Quendral Mornex" / "profile.json") << R"({"openAIAPIKey": "sk-older-profile"})";
+    };
+    DesktopProgram application(desktop, applicationPath(), "keyring-dismissed", keyring.environment(), olderProfile);
+    ASSERT_TRUE(promptShows(keyring, application));
+    ASSERT_TRUE(keyring.answerPrompt(false));
+    int askedAgain = 0;
+    const auto watched = Clock::now() + 5s;
+    while (Clock::now() < watched && application.running()) {
+        if (keyring.answerPrompt(true)) ++askedAgain;
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(application.running()) << application.process().readAll().toStdString();
+    EXPECT_EQ(askedAgain, 0) << "the keyring was asked again after its prompt was dismissed";
+    const QStringList shown = desktop.shownWindowsOf(application.pid());
+    ASSERT_EQ(shown.size(), 1);
+    ASSERT_TRUE(desktop.sendClose(shown.front()));
+    ASSERT_TRUE(application.ended(10s));
+    EXPECT_EQ(application.process().exitCode(), 0) << application.process().readAll().toStdString();
+    EXPECT_EQ(keyring.storedRecord(), keptRecord);
 }
 
 } // namespace

@@ -207,6 +207,38 @@ TEST(ProfileSecretsStoreTest, PersistFromProfileKeepsDeveloperCredentialsOnly)
     EXPECT_EQ(stored->additionalKeys.size(), 3u);
 }
 
+// Every launch rewrites the record from the profile it was laid over: only
+// a record that changes reaches the keyring, so a launch only reads it.
+TEST(ProfileSecretsStoreTest, PersistFromWritesOnlyARecordThatChanges)
+{
+    Fixture fixture;
+    UserProfile profile;
+    profile.additionalKeys = fixture.store.normalizedAdditionalKeys({});
+    fixture.store.overlaySecrets(profile);
+    fixture.store.persistFrom(profile);
+    EXPECT_EQ(fixture.primary->writes, 0) << "no record stored and nothing to store";
+
+    fixture.primary->setCodableValue(fullRecord(), recordKey);
+    fixture.primary->writes = 0;
+    fixture.store.overlaySecrets(profile);
+    fixture.store.persistFrom(profile);
+    EXPECT_EQ(fixture.primary->writes, 0) << "the record as stored";
+
+    // Tokens an older record held are dropped: that record is written.
+    StoredProfileSecrets withTokens = fullRecord();
+    withTokens.ebayProductionCredentials.refreshToken = "refresh";
+    fixture.primary->setCodableValue(withTokens, recordKey);
+    fixture.primary->writes = 0;
+    fixture.store.persistFrom(profile);
+    EXPECT_EQ(fixture.primary->writes, 1);
+    EXPECT_EQ(fixture.stored(), fullRecord());
+
+    profile.openAIAPIKey = "sk-typed";
+    fixture.store.persistFrom(profile);
+    EXPECT_EQ(fixture.primary->writes, 2);
+    EXPECT_EQ(fixture.stored()->openAIAPIKey, "sk-typed");
+}
+
 TEST(ProfileSecretsStoreTest, MigrationWithoutSecretsReadsAndWritesNothing)
 {
     Fixture fixture;
