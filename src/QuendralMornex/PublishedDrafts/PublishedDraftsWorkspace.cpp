@@ -1,8 +1,10 @@
 #include "QuendralMornex/PublishedDrafts/PublishedDraftsWorkspace.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <unordered_set>
 #include <utility>
 
@@ -58,6 +60,17 @@ bool PublishedDraftsWorkspace::ensureRecordCache(bool force)
     const std::filesystem::path& folder = store_.backings().publishedDraftImagesFolder;
     const bool recordsCurrent = cachedRevision_ == revision && cachedFolder_ == folder;
     if (!force && recordsCurrent) return false;
+    // A photo coming or going changes the folder's own time. Unchanged since a
+    // settled look, it holds what that look found: the pane coming on screen
+    // looks at no record's photos again, which cost its first show more than
+    // a frame's work beside the screen's first layout.
+    std::error_code timeError;
+    const std::filesystem::file_time_type folderTime = std::filesystem::last_write_time(folder, timeError);
+    const std::optional<std::filesystem::file_time_type> folderChangedAt = timeError ? std::nullopt
+                                                                                     : std::optional(folderTime);
+    if (recordsCurrent && folderLook_ && folderLook_->settled && folderLook_->changedAt == folderChangedAt)
+        return false;
+    const std::filesystem::file_time_type lookedAt = std::filesystem::file_time_type::clock::now();
     cachedRevision_ = revision;
     cachedFolder_ = folder;
     ++recordCacheGeneration_;
@@ -71,10 +84,19 @@ bool PublishedDraftsWorkspace::ensureRecordCache(bool force)
     // One listing of the folder for every record's photos: thousands of
     // records looked up photo by photo cost the screen's first show tens of
     // milliseconds.
-    const std::unordered_set<std::string> existingNames = PublishedDraftDetailPresenters::existingFileNames(folder);
+    bool holdsLinks = false;
+    const std::unordered_set<std::string> existingNames = PublishedDraftDetailPresenters::existingFileNames(
+        folder, &holdsLinks);
     existingImagesByID_.clear();
     for (const PublishedDraftRecord& record : records)
         existingImagesByID_[record.id] = PublishedDraftDetailPresenters::existingImages(record.images, existingNames);
+    // Settled once the folder last changed well before the look: a file system
+    // that keeps times to the second or two may give a change just after the
+    // look the time it already had. A link's file can go without the folder
+    // changing, so a folder with links is looked at every time.
+    folderLook_ = PhotoFolderLook{
+        .changedAt = folderChangedAt,
+        .settled = !holdsLinks && (!folderChangedAt || lookedAt - *folderChangedAt > std::chrono::seconds(3))};
     return true;
 }
 
@@ -167,10 +189,11 @@ void PublishedDraftsWorkspace::refresh()
 
 void PublishedDraftsWorkspace::appeared()
 {
-    // Photos may have come or gone on disk since the store last changed.
-    ensureRecordCache(true);
+    // Photos may have come or gone on disk since the store last changed; the
+    // cards hear of it only when the folder was looked at again.
+    const bool lookedAgain = ensureRecordCache(true);
     refresh();
-    listModel_.recordsChanged();
+    if (lookedAgain) listModel_.recordsChanged();
     if (syncListPresentation_) syncListPresentation_();
 }
 

@@ -166,7 +166,8 @@ signals:
 private:
     void refresh();
     /// Rebuilds the records' prepared entries and photos when the store's
-    /// records or the photo folder changed (or `force`); true when rebuilt.
+    /// records or the photo folder changed (or, with `force`, when the
+    /// folder's entries may have); true when rebuilt.
     bool ensureRecordCache(bool force = false);
     void ensureFilteredOrder();
 
@@ -179,6 +180,13 @@ private:
     std::uint64_t recordCacheGeneration_ = 0;
     std::vector<PublishedDraftListEntry> entries_;
     std::map<Uuid, std::vector<SavedDraftImage>> existingImagesByID_;
+    /// The photo folder as the last look found it: its last change (none while
+    /// it is missing), and whether the folder unchanged since holds the same photos.
+    struct PhotoFolderLook {
+        std::optional<std::filesystem::file_time_type> changedAt;
+        bool settled = false;
+    };
+    std::optional<PhotoFolderLook> folderLook_;
 
     // Once per change of the records or a control.
     std::optional<std::pair<std::uint64_t, std::string>> filteredKey_;

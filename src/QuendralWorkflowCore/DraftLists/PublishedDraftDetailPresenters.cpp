@@ -142,8 +142,9 @@ std::vector<SavedDraftImage> existingImages(const std::vector<SavedDraftImage>& 
     return kept;
 }
 
-std::unordered_set<std::string> existingFileNames(const std::filesystem::path& folder)
+std::unordered_set<std::string> existingFileNames(const std::filesystem::path& folder, bool* holdsLinks)
 {
+    if (holdsLinks) *holdsLinks = false;
     std::unordered_set<std::string> names;
     std::error_code error;
     std::filesystem::directory_iterator it(folder, error);
@@ -153,6 +154,7 @@ std::unordered_set<std::string> existingFileNames(const std::filesystem::path& f
         // The listing tells a link from a file without a look of its own; only a link needs one.
         std::error_code linkError;
         const bool isLink = it->is_symlink(linkError);
+        if (holdsLinks && (linkError || isLink)) *holdsLinks = true;
         if (!linkError && isLink && !files::exists(it->path())) continue;
         names.insert(it->path().filename().string());
     }

@@ -82,7 +82,9 @@ std::vector<SavedDraftImage> existingImages(const std::vector<SavedDraftImage>& 
 /// The names of a folder's entries that exist as `files::exists` finds them
 /// (a link counts when what it leads to exists), read in one listing of the
 /// folder instead of one look per photo; none when it cannot be listed.
-std::unordered_set<std::string> existingFileNames(const std::filesystem::path& folder);
+/// `holdsLinks`, when given, tells whether any entry was a link, whose file
+/// can go without the folder itself changing.
+std::unordered_set<std::string> existingFileNames(const std::filesystem::path& folder, bool* holdsLinks = nullptr);
 /// The same as above, with the folder's `existingFileNames` read once for many records.
 std::vector<SavedDraftImage> existingImages(const std::vector<SavedDraftImage>& images,
                                             const std::unordered_set<std::string>& existingNames);

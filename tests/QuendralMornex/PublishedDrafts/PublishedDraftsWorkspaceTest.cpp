@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <functional>
 
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralMornex/Components/PublishedDraftCardModel.h"
@@ -242,6 +247,53 @@ TEST_F(PublishedDraftsWorkspaceTest, CardsShowTheFirstPhotoStillOnDiskWithoutLoo
     EXPECT_EQ(role(0, PublishedHistoryListModel::ImageURLRole).toUrl().fileName(), QStringLiteral("c.jpg"));
     workspace().appeared();
     EXPECT_TRUE(role(0, PublishedHistoryListModel::ImageURLRole).toUrl().isEmpty());
+}
+
+// The pane's first show lays the screen out in the turn it comes on screen in:
+// a look at every record's photos there, over a folder nothing changed in,
+// made that turn longer than a frame's work.
+TEST_F(PublishedDraftsWorkspaceTest, ThePaneComingOnScreenLooksAtThePhotosAgainOnlyWhenTheirFolderChanged)
+{
+    PublishedDraftRecord withPhotos = record("Brass lamp", 1, EbayEnvironment::production);
+    withPhotos.images = {SavedDraftImage(Uuid::random(), "a.jpg", "a.jpg", 0),
+                         SavedDraftImage(Uuid::random(), "b.jpg", "b.jpg", 0),
+                         SavedDraftImage(Uuid::random(), "l.jpg", "l.jpg", 0)};
+    for (const char* name : {"a.jpg", "b.jpg"}) writePhoto(name);
+    const auto settle = [&] {
+        std::filesystem::last_write_time(photoFolder(),
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    settle();
+    setRecords({withPhotos, record("Walnut stool", 2, std::nullopt)});
+    workspace().appeared();
+    const auto photoChanges = [&](const std::function<void()>& action) {
+        QSignalSpy changes(workspace().listModel(), &QAbstractItemModel::dataChanged);
+        action();
+        return std::ranges::count_if(changes, [](const QList<QVariant>& change) {
+            return change.at(2).value<QList<int>>().contains(PublishedHistoryListModel::ImageURLRole);
+        });
+    };
+    const auto shownPhoto = [&] { return role(0, PublishedHistoryListModel::ImageURLRole).toUrl().fileName(); };
+
+    EXPECT_EQ(photoChanges([&] { workspace().appeared(); }), 0);
+    EXPECT_EQ(shownPhoto(), QStringLiteral("a.jpg"));
+
+    // A photo gone changes its folder: the next show finds it gone, at once.
+    std::filesystem::remove(photoFolder() / "a.jpg");
+    EXPECT_EQ(photoChanges([&] { workspace().appeared(); }), 1);
+    EXPECT_EQ(shownPhoto(), QStringLiteral("b.jpg"));
+
+    // A link's file goes without its folder changing: a folder with one is looked at every time.
+    const std::filesystem::path elsewhere = photoFolder().parent_path() / "linked-photo.jpg";
+    std::ofstream(elsewhere) << "photo";
+    std::filesystem::create_symlink(elsewhere, photoFolder() / "l.jpg");
+    std::filesystem::remove(photoFolder() / "b.jpg");
+    settle();
+    workspace().appeared();
+    EXPECT_EQ(shownPhoto(), QStringLiteral("l.jpg"));
+    std::filesystem::remove(elsewhere);
+    workspace().appeared();
+    EXPECT_TRUE(shownPhoto().isEmpty());
 }
 
 TEST_F(PublishedDraftsWorkspaceTest, TheArchivedGalleryShowsItsPhotosButTakesNoChange)
