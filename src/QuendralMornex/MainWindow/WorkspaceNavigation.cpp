@@ -218,7 +218,7 @@ QVariantList WorkspaceNavigation::navigationItems() const
     const WorkspaceNavigationRules::SidebarCounts counts{
         .savedDraftCount = store_.drafts()->savedDrafts().size(),
         .publishedDraftCount = store_.drafts()->publishedDrafts().size(),
-        .runUsageReportCount = store_.runs()->runUsageReportCount(),
+        .runUsageReportCount = store_.runs()->knownRunUsageReportCount(),
         .sellerActiveListingsBadgeText = sellerActiveListingsNavigationBadgeText(),
     };
     QVariantList items;

@@ -115,12 +115,14 @@ void RunStore::setSharedRunUsageReports(std::shared_ptr<const std::vector<RunUsa
 {
     runUsageReports_ = value ? std::move(value) : std::make_shared<const std::vector<RunUsageReport>>();
     unloadedRunUsageReportCount_.reset();
+    runUsageReportCountKnown_ = true;
     emit runUsageReportsChanged();
 }
 
 void RunStore::setUnloadedRunUsageReportCount(std::size_t count)
 {
     unloadedRunUsageReportCount_ = count;
+    runUsageReportCountKnown_ = true;
     emit runUsageReportsChanged();
 }
 

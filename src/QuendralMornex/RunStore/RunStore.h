@@ -100,6 +100,12 @@ public:
     /// How many reports there are: the list's size, or, while the list is
     /// not loaded, how many start-up counted in the file.
     std::size_t runUsageReportCount() const { return unloadedRunUsageReportCount_.value_or(runUsageReports_->size()); }
+    /// The same, once start-up has counted the file or a list was set; none
+    /// before, when the empty list says nothing of the file.
+    std::optional<std::size_t> knownRunUsageReportCount() const
+    {
+        return runUsageReportCountKnown_ ? std::optional(runUsageReportCount()) : std::nullopt;
+    }
     /// False while start-up has only counted the reports: the list is read
     /// when something first needs it (the AppStore's requestRunUsageReports).
     bool runUsageReportsLoaded() const { return !unloadedRunUsageReportCount_; }
@@ -268,6 +274,7 @@ private:
     std::shared_ptr<const std::vector<RunUsageReport>> runUsageReports_{
         std::make_shared<const std::vector<RunUsageReport>>()};
     std::optional<std::size_t> unloadedRunUsageReportCount_;
+    bool runUsageReportCountKnown_ = false;
     AIPricingCatalog aiPricingCatalog_{AIPricingCatalog::localDefault()};
     std::optional<Uuid> activeRunOperationID_;
     std::map<std::string, std::size_t> runContextIndexByID_;

@@ -109,7 +109,7 @@ std::vector<SidebarNavigationItem> sidebarNavigationItems(const WorkspaceNavigat
         };
     };
     const auto countItem = [&state](std::string_view title, std::string systemImage, MainScreenMode mode,
-                                    std::string badgeText) {
+                                    std::optional<std::string> badgeText) {
         return SidebarNavigationItem{
             .title = std::string(title),
             .systemImage = std::move(systemImage),
@@ -127,7 +127,8 @@ std::vector<SidebarNavigationItem> sidebarNavigationItems(const WorkspaceNavigat
         countItem(WorkflowTerminology::publishedListings, "clock.arrow.trianglehead.counterclockwise.rotate.90",
                   MainScreenMode::publishedHistory, std::to_string(counts.publishedDraftCount)),
         countItem("AI Usage", "chart.bar.doc.horizontal", MainScreenMode::runUsage,
-                  std::to_string(counts.runUsageReportCount)),
+                  counts.runUsageReportCount ? std::optional(std::to_string(*counts.runUsageReportCount))
+                                             : std::nullopt),
         countItem(WorkflowTerminology::liveEbayListings, "shippingbox.circle.fill",
                   MainScreenMode::sellerActiveListings, counts.sellerActiveListingsBadgeText),
     };

@@ -122,7 +122,9 @@ struct SidebarNavigationItem {
 struct SidebarCounts {
     std::size_t savedDraftCount = 0;
     std::size_t publishedDraftCount = 0;
-    std::size_t runUsageReportCount = 0;
+    /// None until start-up has counted the reports: no badge then, rather
+    /// than a "0" the file may not hold.
+    std::optional<std::size_t> runUsageReportCount = 0;
     std::string sellerActiveListingsBadgeText = "0";
 };
 

@@ -466,8 +466,11 @@ TEST_F(AppStoreTest, StartUpCountsTheUsageReportsAndReadsThemWhenFirstAskedFor)
 
     {
         AppStore counted(environment());
+        // Not counted yet: the sidebar shows no number rather than a "0" the file does not hold.
+        EXPECT_EQ(counted.runs()->knownRunUsageReportCount(), std::nullopt);
         ASSERT_TRUE(test_support::waitForStoreJobs(counted));
         EXPECT_EQ(counted.runs()->runUsageReportCount(), 3u);
+        EXPECT_EQ(counted.runs()->knownRunUsageReportCount(), 3u);
         EXPECT_FALSE(counted.runs()->runUsageReportsLoaded());
         EXPECT_TRUE(counted.runs()->runUsageReports().empty());
         counted.requestRunUsageReports();

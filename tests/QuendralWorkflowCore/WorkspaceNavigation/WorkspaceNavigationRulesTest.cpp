@@ -226,6 +226,10 @@ TEST(WorkspaceNavigationRulesTest, SidebarItemsBadgesAndEnabledStates)
     EXPECT_EQ(items[3].badgeText, "1");
     EXPECT_EQ(items[4].badgeText, "0");
     EXPECT_TRUE(items[4].clearsSelectedRunUsageReport);
+    // Before start-up has counted the usage reports, no number at all.
+    auto uncounted = counts;
+    uncounted.runUsageReportCount = std::nullopt;
+    EXPECT_FALSE(Rules::sidebarNavigationItems(runningBuilder, uncounted)[4].badgeText);
     EXPECT_EQ(items[5].badgeText, "37");
     EXPECT_EQ(items[5].systemImage, "shippingbox.circle.fill");
 
