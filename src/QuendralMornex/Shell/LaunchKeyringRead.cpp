@@ -1,5 +1,7 @@
 #include "QuendralMornex/Shell/LaunchKeyringRead.h"
 
+#include <QTimer>
+
 #include <atomic>
 #include <utility>
 
@@ -49,21 +51,26 @@ private:
 
 LaunchKeyringRead::LaunchKeyringRead(std::shared_ptr<SecureValueStore> store) : store_(std::move(store))
 {
-    thread_ = std::thread([this] {
-        std::exception_ptr failure;
-        try {
-            // The single-record store reads its whole record for any key.
-            store_->keys();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        const std::lock_guard guard(mutex_);
-        finished_ = true;
-        failure_ = failure;
-        finishedChanged_.notify_all();
-        QMetaObject::invokeMethod(
-            &notice_, [this] { runWhenFinished(); }, Qt::QueuedConnection);
-    });
+    jobs_.start(
+        [this](const AsyncJobs::Context&) {
+            std::exception_ptr failure;
+            try {
+                // The single-record store reads its whole record for any key.
+                store_->keys();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            // Told here too, for `finishedWithin`, which waits on the UI thread.
+            const std::lock_guard guard(mutex_);
+            finished_ = true;
+            failure_ = failure;
+            finishedChanged_.notify_all();
+        },
+        [this] {
+            told_ = true;
+            runWhenFinished();
+        },
+        [](const std::exception_ptr&) {});
 }
 
 LaunchKeyringRead::~LaunchKeyringRead()
@@ -74,7 +81,7 @@ LaunchKeyringRead::~LaunchKeyringRead()
         finished = finished_;
     }
     if (!finished) endKeychainWaits();
-    thread_.join();
+    jobs_.close();
 }
 
 bool LaunchKeyringRead::finishedWithin(std::chrono::milliseconds timeout)
@@ -87,9 +94,8 @@ void LaunchKeyringRead::whenFinished(std::function<void()> then)
 {
     const std::lock_guard guard(mutex_);
     whenFinished_ = std::move(then);
-    if (finished_)
-        QMetaObject::invokeMethod(
-            &notice_, [this] { runWhenFinished(); }, Qt::QueuedConnection);
+    // Already told: run on this thread's next turn, as a telling would.
+    if (told_) QTimer::singleShot(0, &notice_, [this] { runWhenFinished(); });
 }
 
 void LaunchKeyringRead::runWhenFinished()

@@ -12,9 +12,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "QuendralCore/SecureStorageCore.h"
+#include "QuendralMornex/StoreShared/AsyncJobs.h"
 
 namespace quendral {
 
@@ -54,7 +54,9 @@ private:
     bool finished_ = false;
     std::exception_ptr failure_;
     std::function<void()> whenFinished_;
-    std::thread thread_;
+    /// Only on the thread that made this object: the read's end was told there.
+    bool told_ = false;
+    AsyncJobs jobs_{1};
 };
 
 } // namespace quendral

@@ -47,6 +47,7 @@ ApplicationWindow {
         sourceComponent: Label {
             objectName: "keyringWait"
             text: "Waiting for the system keyring…"
+            textFormat: Text.PlainText
         }
     }
 
