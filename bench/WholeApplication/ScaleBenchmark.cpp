@@ -328,6 +328,8 @@ void ScaleLaunch(benchmark::State& state)
     state.counters["drafts"] = static_cast<double>(scaleWindow().store().drafts()->savedDrafts().size());
     state.counters["usable_ms"] = usable;
     state.counters["first_frame_ms"] = firstFrameUsable;
+    // What still changed once the window first drew (a count arriving, a list filling in).
+    state.counters["last_change_after_first_frame_ms"] = usable - firstFrameUsable;
     state.counters["launch_to_frame_ms"] = launch;
     // Where the wall time went: the process up to the application object,
     // then the store and the main view's backends (the main window's types

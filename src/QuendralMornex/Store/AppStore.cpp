@@ -647,23 +647,29 @@ void AppStore::startCountingRunUsageReports()
     auto load = std::make_shared<RunUsageReportsLoad>();
     load->now = now();
     runUsageReportsLoad_ = load;
+    countRunUsageReports(load, true);
+}
+
+void AppStore::countRunUsageReports(const std::shared_ptr<RunUsageReportsLoad>& load, bool byTheirIDs)
+{
     struct Counted {
         std::size_t reports = 0;
         bool failed = false;
     };
     auto counted = std::make_shared<Counted>();
     jobs_->start(
-        [this, counted](const AsyncJobs::Context&) {
+        [this, counted, byTheirIDs](const AsyncJobs::Context&) {
+            const std::filesystem::path& file = locations_.runUsageReportsFilePath;
             try {
-                counted->reports = RunUsageReportingCoordinator::countRunUsageReports(
-                    locations_.runUsageReportsFilePath);
+                counted->reports = byTheirIDs ? RunUsageReportingCoordinator::countRunUsageReportsByTheirIDs(file)
+                                              : RunUsageReportingCoordinator::countRunUsageReports(file);
             } catch (...) {
                 counted->failed = true;
             }
             // This thread's arena would keep what the parts held.
             allocator::releaseFreedMemory();
         },
-        [this, load, counted] {
+        [this, load, counted, byTheirIDs] {
             // The list itself, once asked for or shown, says more than the count.
             if (load->shown || runUsageReportsRequested_ || shownRunUsageReportsGeneration_ > 0) return;
             if (counted->failed) {
@@ -671,7 +677,9 @@ void AppStore::startCountingRunUsageReports()
                 requestRunUsageReports();
                 return;
             }
-            runs_->setUnloadedRunUsageReportCount(counted->reports);
+            if (runs_->knownRunUsageReportCount() != counted->reports)
+                runs_->setUnloadedRunUsageReportCount(counted->reports);
+            if (byTheirIDs) countRunUsageReports(load, false);
         },
         [](const std::exception_ptr&) {});
 }

@@ -1068,6 +1068,10 @@ private:
     /// stored before it ended would be written onto an empty list, and the
     /// file that holds the earlier ones set aside as never loaded.
     void awaitStartUpRunUsageReports() const;
+    /// One pass of startCountingRunUsageReports: by the reports' ids alone,
+    /// in time for the window's first frames, then (`byTheirIDs` false) every
+    /// report decoded, which alone finds a report that does not decode.
+    void countRunUsageReports(const std::shared_ptr<RunUsageReportsLoad>& load, bool byTheirIDs);
     /// Reads and fills in the usage reports into `load`; any thread. What
     /// could not be read is set aside, and the notices for the seller kept.
     void readRunUsageReports(RunUsageReportsLoad& load) const;

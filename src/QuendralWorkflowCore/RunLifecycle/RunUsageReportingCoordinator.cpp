@@ -89,29 +89,93 @@ void writeUsageReportsFile(const fs::path& fileURL, const std::vector<RunUsageRe
 /// reports while the window makes its first frame, so the part is small.
 constexpr std::size_t usageReportsReadPartBytes = 256u << 10;
 
-/// Hands each of the file's reports to `take`, read a part at a time and each
-/// report parsed on its own: a file of tens of megabytes never becomes one
-/// document in memory, nor is it whole in memory beside its reports. False
-/// when there is no file.
-bool forEachUsageReportInFile(const fs::path& fileURL, const std::function<void(RunUsageReport&&)>& take)
+/// Hands the text of each of the file's reports to `take`, read a part at a
+/// time: a file of tens of megabytes never becomes one document in memory.
+/// What `take` cannot read is told as that report's. False when there is no
+/// file.
+bool forEachUsageReportTextInFile(const fs::path& fileURL, const std::function<void(std::string_view)>& take)
 {
     JsonArrayReader reader(usageReportsMaximumNesting);
     std::size_t read = 0;
     const bool found = files::readInParts(fileURL, usageReportsReadPartBytes, [&](std::string_view part) {
         for (const std::string_view element : reader.read(part)) {
-            RunUsageReport report;
+            const std::size_t number = ++read;
             try {
-                report = parseJson(element).get<RunUsageReport>();
+                take(element);
             } catch (const JsonReadError& error) {
-                throw JsonReadError("report " + std::to_string(read + 1) + ": " + error.what());
+                throw JsonReadError("report " + std::to_string(number) + ": " + error.what());
             }
-            ++read;
-            take(std::move(report));
         }
     });
     if (!found) return false;
     reader.finish();
     return true;
+}
+
+/// Each of the file's reports, parsed on its own: nor is the file whole in
+/// memory beside its reports.
+bool forEachUsageReportInFile(const fs::path& fileURL, const std::function<void(RunUsageReport&&)>& take)
+{
+    return forEachUsageReportTextInFile(fileURL,
+                                        [&](std::string_view text) { take(parseJson(text).get<RunUsageReport>()); });
+}
+
+/// Reads a report's text only as far as its own "id" and stops there. The
+/// file's keys are sorted, so the id comes before the report's items, which
+/// are most of its bytes.
+class ReportIDReader final : public nlohmann::json_sax<Json> {
+public:
+    std::optional<Json> id;
+
+    bool null() override { return value(nullptr); }
+    bool boolean(bool given) override { return value(given); }
+    bool number_integer(number_integer_t given) override { return value(given); }
+    bool number_unsigned(number_unsigned_t given) override { return value(given); }
+    bool number_float(number_float_t given, const string_t&) override { return value(given); }
+    bool string(string_t& given) override { return value(std::move(given)); }
+    bool binary(binary_t&) override { return value(nullptr); }
+    bool start_object(std::size_t) override { return opened(); }
+    bool start_array(std::size_t) override { return opened(); }
+    bool end_object() override { return closed(); }
+    bool end_array() override { return closed(); }
+    bool key(string_t& given) override
+    {
+        idIsNext_ = depth_ == 1 && given == "id";
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    int depth_ = 0;
+    bool idIsNext_ = false;
+
+    bool value(Json given)
+    {
+        if (!idIsNext_) return true;
+        id = std::move(given);
+        return false;
+    }
+    bool opened()
+    {
+        // The id itself an object or an array: it is kept as one, which no id reads as.
+        if (idIsNext_) return value(Json::object());
+        ++depth_;
+        return true;
+    }
+    bool closed()
+    {
+        --depth_;
+        return true;
+    }
+};
+
+/// The "id" of a report's text, read as the report's decoding reads it.
+Uuid reportID(std::string_view text)
+{
+    ReportIDReader reader;
+    Json::sax_parse(text, &reader);
+    if (!reader.id) throw JsonReadError(JsonReadError::Kind::keyNotFound, "id", "id");
+    return reader.id->get<Uuid>();
 }
 
 /// The file's reports in its order; nothing when there is no file.
@@ -146,6 +210,23 @@ UsageReportsJournal readUsageReportsJournal(const fs::path& fileURL)
             for (RunUsageReport& report : reports) journal.reports.push_back(std::move(report));
         });
     return journal;
+}
+
+/// How many reports `fileURL` and its journal hold together, with each of the
+/// file's reports known by `idOf` (a journal's report replaces the file's
+/// report of its id, or joins the list).
+std::size_t countReportsByID(const fs::path& fileURL, const std::function<Uuid(std::string_view)>& idOf)
+{
+    std::size_t count = 0;
+    std::unordered_set<Uuid> ids;
+    forEachUsageReportTextInFile(fileURL, [&](std::string_view text) {
+        ++count;
+        ids.insert(idOf(text));
+    });
+    for (const RunUsageReport& report : readUsageReportsJournal(fileURL).reports) {
+        if (ids.insert(report.id).second) ++count;
+    }
+    return count;
 }
 
 /// `existing` with `added` stored one after the other: a later report
@@ -438,17 +519,12 @@ SettledUsageReports settleRunUsageReports(const UsageReportsFile& file)
 
 std::size_t countRunUsageReports(const std::filesystem::path& fileURL)
 {
-    std::size_t count = 0;
-    std::unordered_set<Uuid> ids;
-    forEachUsageReportInFile(fileURL, [&](RunUsageReport&& report) {
-        ++count;
-        ids.insert(report.id);
-    });
-    // A journal's report replaces the file's report of its id, or joins the list.
-    for (const RunUsageReport& report : readUsageReportsJournal(fileURL).reports) {
-        if (ids.insert(report.id).second) ++count;
-    }
-    return count;
+    return countReportsByID(fileURL, [](std::string_view text) { return parseJson(text).get<RunUsageReport>().id; });
+}
+
+std::size_t countRunUsageReportsByTheirIDs(const std::filesystem::path& fileURL)
+{
+    return countReportsByID(fileURL, reportID);
 }
 
 } // namespace quendral::RunUsageReportingCoordinator

@@ -179,6 +179,12 @@ SettledUsageReports settleRunUsageReports(const UsageReportsFile& file);
 /// than one report; 0 when there is no file. Throws what loadRunUsageReports
 /// throws.
 std::size_t countRunUsageReports(const std::filesystem::path& fileURL);
+/// The same count read from the file's structure and each report's id alone,
+/// without decoding the rest: a tenth of the time. What it cannot tell is a
+/// report whose other fields do not decode, which countRunUsageReports and
+/// every read of the list refuse. Throws a JsonReadError where the structure
+/// or an id does not read, and what reading the file throws.
+std::size_t countRunUsageReportsByTheirIDs(const std::filesystem::path& fileURL);
 
 /// Writes the reports, in the given order, in the file's own form (pretty,
 /// sorted keys, dates as seconds since 2001), atomically, and removes the

@@ -511,23 +511,33 @@ TEST_F(AppStoreTest, StartUpCountsTheUsageReportsAndReadsThemWhenFirstAskedFor)
 }
 
 // A usage reports file the count cannot decode is read whole at once, so it
-// is set aside and told at start-up as before, and never written over.
+// is set aside and told at start-up as before, and never written over: one
+// whose ids do not read, and one whose ids do but whose reports do not
+// decode, which only the count's second, full pass finds.
 TEST_F(AppStoreTest, AUsageReportsFileTheStartUpCountCannotDecodeIsSetAsideAndTold)
 {
-    fs::create_directories(usageReportsFile().parent_path());
-    writeText(usageReportsFile(), "[{\"id\": 12}]");
+    RunUsageReport stored;
+    stored.id = Uuid::random();
+    Json undecodable = Json(stored);
+    undecodable["items"] = 5;
+    for (const std::string& text : {std::string("[{\"id\": 12}]"), "[" + undecodable.dump() + "]"}) {
+        fs::remove_all(usageReportsFile().parent_path());
+        fs::create_directories(usageReportsFile().parent_path());
+        writeText(usageReportsFile(), text);
 
-    AppStore made(environment());
-    ASSERT_TRUE(test_support::waitForStoreJobs(made));
-    ASSERT_TRUE(made.lastErrorMessage());
-    EXPECT_TRUE(made.lastErrorMessage()->starts_with("Could not read run-usage-reports.json ("))
-        << *made.lastErrorMessage();
-    EXPECT_TRUE(made.runs()->runUsageReportsLoaded());
-    EXPECT_TRUE(made.runs()->runUsageReports().empty());
-    EXPECT_FALSE(fs::exists(usageReportsFile()));
-    const fs::path keptAs = usageReportsFile().parent_path() /
-                            ("run-usage-reports.json.damaged-" + date::format(now, "yyyyMMdd-HHmmss"));
-    EXPECT_EQ(fileText(keptAs), "[{\"id\": 12}]");
+        AppStore made(environment());
+        ASSERT_TRUE(test_support::waitForStoreJobs(made));
+        ASSERT_TRUE(made.lastErrorMessage()) << text;
+        EXPECT_TRUE(made.lastErrorMessage()->starts_with("Could not read run-usage-reports.json ("))
+            << *made.lastErrorMessage();
+        EXPECT_TRUE(made.runs()->runUsageReportsLoaded());
+        EXPECT_TRUE(made.runs()->runUsageReports().empty());
+        EXPECT_EQ(made.runs()->knownRunUsageReportCount(), 0u);
+        EXPECT_FALSE(fs::exists(usageReportsFile()));
+        const fs::path keptAs = usageReportsFile().parent_path() /
+                                ("run-usage-reports.json.damaged-" + date::format(now, "yyyyMMdd-HHmmss"));
+        EXPECT_EQ(fileText(keptAs), text);
+    }
 }
 
 // Start-up ends early when the folders cannot be prepared (here a file lies

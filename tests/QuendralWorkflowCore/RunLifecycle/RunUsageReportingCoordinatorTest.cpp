@@ -285,6 +285,62 @@ TEST(RunUsageReportingCoordinatorTest, AStoredReportIsAppendedToTheJournalAndRea
     EXPECT_EQ(files::readTextFile(stored.journal), journal);
 }
 
+// Start-up's first count reads each report only as far as its id: the same
+// count as a full decode, the journal's revisions matched by id; a report
+// whose id does not read fails it as it fails a full read, with its number.
+// Only a report whose other fields do not decode passes it, which the full
+// count and every read refuse.
+TEST(RunUsageReportingCoordinatorTest, CountingByTheReportsIDsCountsWhatTheirDecodingCounts)
+{
+    UsageReportsJournalFolder stored;
+    EXPECT_EQ(countRunUsageReportsByTheirIDs(stored.file), 4u);
+    EXPECT_EQ(countRunUsageReportsByTheirIDs(stored.folder / "none.json"), 0u);
+
+    const Json real = Json(report(1'773'400'000, 1'773'300'000));
+    const auto with = [&](const char* key, Json value) {
+        Json changed = real;
+        changed[key] = std::move(value);
+        return changed.dump();
+    };
+    Json withoutID = real;
+    withoutID.erase("id");
+    const std::string id = Uuid::random().uuidString();
+    struct Case {
+        std::string text;
+        std::optional<std::size_t> count;
+        std::string failure;
+    };
+    const std::vector<Case> cases = {
+        // An "id" inside a member that sorts before it is not the report's.
+        {"[" + with("aa", {{"id", 7}, {"x", Json::array({{{"id", "no"}}})}}) + ", " + real.dump() + "]", 2, ""},
+        {"[" + real.dump() + ", " + withoutID.dump() + "]", std::nullopt, "report 2: "},
+        {"[" + real.dump() + ", " + with("id", "not a uuid") + "]", std::nullopt, "report 2: "},
+        {"[" + with("id", {{"id", id}}) + "]", std::nullopt, "report 1: "},
+        {"[" + with("id", Json::array({id})) + "]", std::nullopt, "report 1: "},
+        {"[{\"id\" \"" + id + "\"}]", std::nullopt, "report 1: "},
+        {"[" + real.dump() + ", {\"id\": \"" + id + "\"", std::nullopt, ""},
+    };
+    const fs::path file = stored.folder / "cases.json";
+    for (const Case& given : cases) {
+        files::writeAtomically(file, given.text);
+        if (given.count) {
+            EXPECT_EQ(countRunUsageReportsByTheirIDs(file), *given.count) << given.text;
+            EXPECT_EQ(countRunUsageReports(file), *given.count) << given.text;
+            continue;
+        }
+        try {
+            countRunUsageReportsByTheirIDs(file);
+            ADD_FAILURE() << "counted " << given.text;
+        } catch (const JsonReadError& error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with(given.failure)) << error.what();
+        }
+    }
+
+    files::writeAtomically(file, "[" + with("items", 5) + "]");
+    EXPECT_EQ(countRunUsageReportsByTheirIDs(file), 1u);
+    EXPECT_THROW(countRunUsageReports(file), JsonReadError);
+}
+
 // Once the journal reaches its fold length the whole list is written: the
 // same bytes as the list written whole at once, and no journal left.
 TEST(RunUsageReportingCoordinatorTest, AFoldWritesTheFileAsAWholeWriteWould)
