@@ -180,7 +180,7 @@ SettledUsageReports settleRunUsageReports(const UsageReportsFile& file);
 /// throws.
 std::size_t countRunUsageReports(const std::filesystem::path& fileURL);
 /// The same count read from the file's structure and each report's id alone,
-/// without decoding the rest: a tenth of the time. What it cannot tell is a
+/// without decoding the rest: an eighth of the time. What it cannot tell is a
 /// report whose other fields do not decode, which countRunUsageReports and
 /// every read of the list refuse. Throws a JsonReadError where the structure
 /// or an id does not read, and what reading the file throws.
