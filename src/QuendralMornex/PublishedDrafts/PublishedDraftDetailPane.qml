@@ -13,8 +13,8 @@ Item {
     property var density: ViewDensities.mainWindow
     readonly property PublishedDraftDetail detail: workspace ? workspace.detail : null
     readonly property bool hasRecord: detail ? detail.hasRecord : false
-    // One width for the pane: the cards take its whole width, however wide the window.
-    readonly property real sectionWidth: FieldEditorRules.sectionWidth(scroller.availableWidth)
+    /// Whether the record's column has been made: with the first record shown, then kept.
+    property bool recordMade: false
 
     Column {
         id: emptyColumn
@@ -49,140 +49,154 @@ Item {
         }
     }
 
-    Column {
-        id: recordColumn
+    // The record's column is made with the first record shown, in the same
+    // turn as before, and kept from then on: an empty history holds none of it.
+    Loader {
+        id: record
+        objectName: "publishedRecordLoader"
         anchors.fill: parent
-        spacing: 12
+        active: pane.hasRecord || pane.recordMade
         visible: pane.hasRecord
+        sourceComponent: Column {
+            id: recordColumn
+            spacing: 12
 
-        DraftWorkspaceRibbonShell {
-            id: actionBar
-            width: parent.width
+            // One width for the pane: the cards take its whole width, however wide the window.
+            readonly property real sectionWidth: FieldEditorRules.sectionWidth(scroller.availableWidth)
 
-            DraftWorkspaceRibbonHeader {
+            function scrollToTop() {
+                if (scroller.contentItem) scroller.contentItem.contentY = 0
+            }
+
+            // Another record, or one shown again after none, starts from the top.
+            readonly property bool shows: pane.hasRecord
+            onShowsChanged: if (shows) Qt.callLater(recordColumn.scrollToTop)
+            Connections {
+                target: pane.detail
+                function onShownRecordChanged() { Qt.callLater(recordColumn.scrollToTop) }
+            }
+
+            DraftWorkspaceRibbonShell {
+                id: actionBar
                 width: parent.width
-                title: pane.workspace ? pane.workspace.title : ""
-            }
-            Text {
-                objectName: "publishedDetailTitle"
-                width: parent.width
-                text: pane.detail ? pane.detail.displayTitle : ""
-                textFormat: Text.PlainText
-                font: AppFonts.font(AppFonts.medium, 11)
-                color: AppPalette.mutedInk
-                maximumLineCount: 1
-                elide: Text.ElideRight
-            }
-            Row {
-                spacing: 8
-                RunActionBarButton {
-                    objectName: "publishedDetailDuplicate"
-                    pillStyle: AppButtonStyle.secondary
-                    text: "Duplicate to Saved Draft"
-                    symbol: "doc.on.doc"
-                    onClicked: pane.workspace.duplicateShownRecord()
-                }
-                RunActionBarButton {
-                    objectName: "publishedDetailViewListing"
-                    pillStyle: AppButtonStyle.ghost
-                    enabled: pane.detail ? pane.detail.canViewListing : false
-                    text: "View Listing"
-                    symbol: "arrow.up.right.square"
-                    onClicked: pane.detail.viewListing()
-                }
-                RunActionBarButton {
-                    objectName: "publishedDetailOpenUploadLog"
-                    pillStyle: AppButtonStyle.ghost
-                    enabled: pane.detail ? pane.detail.canOpenUploadLog : false
-                    text: "Open Upload Log"
-                    symbol: "doc.text.magnifyingglass"
-                    onClicked: pane.detail.openUploadLog()
-                }
-            }
-        }
 
-        OverflowScrollView {
-            id: scroller
-            objectName: "publishedDetailScroll"
-            width: parent.width
-            height: Math.max(0, parent.height - actionBar.height - parent.spacing)
-            clip: true
-            contentWidth: availableWidth
-            // The bar's gutter is kept whether the bar shows or not: a record's cards nearly always fill the
-            // pane, and the bar coming as they do would narrow the pane and lay the description out again.
-            rightPadding: ScrollBar.vertical.width + 2
-
-            Column {
-                width: scroller.availableWidth
-                spacing: 12
-                topPadding: 4
-                bottomPadding: 4
-
-                PublishedDraftPhotoGalleryView {
-                    objectName: "publishedGallery"
-                    width: pane.sectionWidth
-                    gallery: pane.workspace ? pane.workspace.gallery : null
+                DraftWorkspaceRibbonHeader {
+                    width: parent.width
+                    title: pane.workspace ? pane.workspace.title : ""
                 }
-                PublishedDraftSnapshotCard {
-                    objectName: "publishedSnapshotCard"
-                    width: pane.sectionWidth
-                    title: "Listing Snapshot"
-                    accent: AppPalette.accent
-                    rows: pane.detail ? pane.detail.snapshotRows : null
+                Text {
+                    objectName: "publishedDetailTitle"
+                    width: parent.width
+                    text: pane.detail ? pane.detail.displayTitle : ""
+                    textFormat: Text.PlainText
+                    font: AppFonts.font(AppFonts.medium, 11)
+                    color: AppPalette.mutedInk
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
                 }
-                PublishedDraftSnapshotCard {
-                    objectName: "publishedItemSpecificsCard"
-                    visible: pane.detail ? pane.detail.hasItemSpecifics : false
-                    width: pane.sectionWidth
-                    title: "Item Specifics"
-                    accent: AppPalette.mutedInk
-                    rows: pane.detail ? pane.detail.itemSpecificRows : null
-                }
-                ListingSectionShell {
-                    objectName: "publishedDescriptionCard"
-                    width: pane.sectionWidth
-                    fillWidth: false
-                    title: "Description"
-                    accent: AppPalette.mutedInk
-                    TextEdit {
-                        objectName: "publishedDescriptionText"
-                        width: FieldEditorRules.sectionContentWidth(pane.sectionWidth)
-                        readOnly: true
-                        selectByMouse: true
-                        wrapMode: TextEdit.Wrap
-                        textFormat: TextEdit.PlainText
-                        // Laid out once the pane has its width, never at none first.
-                        text: pane.detail && width > 0 ? pane.detail.descriptionText : ""
-                        font: AppFonts.font(AppFonts.regular, 11)
-                        color: AppPalette.ink
+                Row {
+                    spacing: 8
+                    RunActionBarButton {
+                        objectName: "publishedDetailDuplicate"
+                        pillStyle: AppButtonStyle.secondary
+                        text: "Duplicate to Saved Draft"
+                        symbol: "doc.on.doc"
+                        onClicked: pane.workspace.duplicateShownRecord()
                     }
-                }
-                PublishedDraftSnapshotCard {
-                    objectName: "publishedListingCard"
-                    width: pane.sectionWidth
-                    title: "Published Listing"
-                    accent: AppPalette.accent
-                    rows: pane.detail ? pane.detail.listingRows : null
-                    Text {
-                        objectName: "publishedListingNotice"
-                        visible: pane.detail ? !pane.detail.hasPublishEvent : false
-                        text: pane.detail ? pane.detail.listingNotice : ""
-                        textFormat: Text.PlainText
-                        font: AppFonts.font(AppFonts.medium, 10)
-                        color: AppPalette.mutedInk
+                    RunActionBarButton {
+                        objectName: "publishedDetailViewListing"
+                        pillStyle: AppButtonStyle.ghost
+                        enabled: pane.detail ? pane.detail.canViewListing : false
+                        text: "View Listing"
+                        symbol: "arrow.up.right.square"
+                        onClicked: pane.detail.viewListing()
+                    }
+                    RunActionBarButton {
+                        objectName: "publishedDetailOpenUploadLog"
+                        pillStyle: AppButtonStyle.ghost
+                        enabled: pane.detail ? pane.detail.canOpenUploadLog : false
+                        text: "Open Upload Log"
+                        symbol: "doc.text.magnifyingglass"
+                        onClicked: pane.detail.openUploadLog()
                     }
                 }
             }
+
+            OverflowScrollView {
+                id: scroller
+                objectName: "publishedDetailScroll"
+                width: parent.width
+                height: Math.max(0, parent.height - actionBar.height - parent.spacing)
+                clip: true
+                contentWidth: availableWidth
+                // The bar's gutter is kept whether the bar shows or not: a record's cards nearly always fill the
+                // pane, and the bar coming as they do would narrow the pane and lay the description out again.
+                rightPadding: ScrollBar.vertical.width + 2
+
+                Column {
+                    width: scroller.availableWidth
+                    spacing: 12
+                    topPadding: 4
+                    bottomPadding: 4
+
+                    PublishedDraftPhotoGalleryView {
+                        objectName: "publishedGallery"
+                        width: recordColumn.sectionWidth
+                        gallery: pane.workspace ? pane.workspace.gallery : null
+                    }
+                    PublishedDraftSnapshotCard {
+                        objectName: "publishedSnapshotCard"
+                        width: recordColumn.sectionWidth
+                        title: "Listing Snapshot"
+                        accent: AppPalette.accent
+                        rows: pane.detail ? pane.detail.snapshotRows : null
+                    }
+                    PublishedDraftSnapshotCard {
+                        objectName: "publishedItemSpecificsCard"
+                        visible: pane.detail ? pane.detail.hasItemSpecifics : false
+                        width: recordColumn.sectionWidth
+                        title: "Item Specifics"
+                        accent: AppPalette.mutedInk
+                        rows: pane.detail ? pane.detail.itemSpecificRows : null
+                    }
+                    ListingSectionShell {
+                        objectName: "publishedDescriptionCard"
+                        width: recordColumn.sectionWidth
+                        fillWidth: false
+                        title: "Description"
+                        accent: AppPalette.mutedInk
+                        TextEdit {
+                            objectName: "publishedDescriptionText"
+                            width: FieldEditorRules.sectionContentWidth(recordColumn.sectionWidth)
+                            readOnly: true
+                            selectByMouse: true
+                            wrapMode: TextEdit.Wrap
+                            textFormat: TextEdit.PlainText
+                            // Laid out once the pane has its width, never at none first.
+                            text: pane.detail && width > 0 ? pane.detail.descriptionText : ""
+                            font: AppFonts.font(AppFonts.regular, 11)
+                            color: AppPalette.ink
+                        }
+                    }
+                    PublishedDraftSnapshotCard {
+                        objectName: "publishedListingCard"
+                        width: recordColumn.sectionWidth
+                        title: "Published Listing"
+                        accent: AppPalette.accent
+                        rows: pane.detail ? pane.detail.listingRows : null
+                        Text {
+                            objectName: "publishedListingNotice"
+                            visible: pane.detail ? !pane.detail.hasPublishEvent : false
+                            text: pane.detail ? pane.detail.listingNotice : ""
+                            textFormat: Text.PlainText
+                            font: AppFonts.font(AppFonts.medium, 10)
+                            color: AppPalette.mutedInk
+                        }
+                    }
+                }
+            }
+
+            Component.onCompleted: pane.recordMade = true
         }
-    }
-
-    Connections {
-        target: pane.detail
-        function onShownRecordChanged() { Qt.callLater(pane.scrollToTop) }
-    }
-    onHasRecordChanged: if (hasRecord) Qt.callLater(pane.scrollToTop)
-
-    function scrollToTop() {
-        if (scroller.contentItem) scroller.contentItem.contentY = 0
     }
 }

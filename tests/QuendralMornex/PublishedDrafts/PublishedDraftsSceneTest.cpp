@@ -93,6 +93,67 @@ TEST_F(PublishedDraftsSceneTest, AnEmptyHistory)
     scene->saveScreenshot(QStringLiteral("PublishedHistoryEmpty"));
 }
 
+// An empty history's detail holds its ribbon and empty state only: the
+// record's column is made with the first record, which shows at once, from
+// its top, as every record chosen after it does.
+TEST_F(PublishedDraftsSceneTest, AnEmptyHistoryMakesNoRecordColumnUntilTheFirstRecordArrives)
+{
+    ContentView view(store());
+    auto scene = loadWorkspace(view);
+    EXPECT_TRUE(scene->item(QStringLiteral("publishedDetailEmptyState"))->isVisible());
+    for (const char* part : {"publishedDetailDuplicate", "publishedDetailScroll", "publishedGallery",
+                             "publishedSnapshotCard", "publishedDescriptionText"}) {
+        EXPECT_EQ(scene->find(QString::fromLatin1(part)), nullptr) << part << " is made with nothing to show";
+    }
+
+    // A bulk publish ends while the history shows: its records arrive, the newest chosen.
+    PublishedDraftRecord lamp = record("Brass desk lamp", 1, EbayEnvironment::production);
+    PublishedDraftRecord stool = record("Walnut stool", 2, EbayEnvironment::production);
+    for (PublishedDraftRecord* long_ : {&lamp, &stool}) {
+        for (int line = 0; line < 60; ++line) long_->editorSnapshot.description += "A line of its story.\n";
+    }
+    store().drafts()->setPublishedDrafts({lamp, stool});
+    const auto shownTitle = [&] {
+        QObject* title = scene->find(QStringLiteral("publishedDetailTitle"));
+        return title ? title->property("text").toString() : QString();
+    };
+    ASSERT_TRUE(scene->waitUntil([&] { return shownTitle() == QStringLiteral("Brass desk lamp"); }));
+    scene->settle(std::chrono::milliseconds(100));
+    EXPECT_FALSE(scene->item(QStringLiteral("publishedDetailEmptyState"))->isVisible());
+    QQuickItem* scroll = scene->item(QStringLiteral("publishedDetailScroll"));
+    ASSERT_TRUE(scroll);
+    EXPECT_TRUE(scene->item(QStringLiteral("publishedDetailDuplicate"))->isVisible());
+    for (const char* card : {"publishedSnapshotCard", "publishedDescriptionCard"}) {
+        QQuickItem* item = scene->item(QString::fromLatin1(card));
+        EXPECT_TRUE(item && item->isVisible() && item->width() > scroll->width() - 40) << card;
+    }
+    EXPECT_TRUE(scene->item(QStringLiteral("publishedDescriptionText"))
+                    ->property("text")
+                    .toString()
+                    .startsWith(QStringLiteral("<p>Solid brass, rewired.</p>")));
+
+    // Read down, then the stool: it opens at its top.
+    auto* flickable = scroll->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(flickable);
+    ASSERT_GT(flickable->property("contentHeight").toReal(), flickable->height() + 200);
+    flickable->setProperty("contentY", 200);
+    scene->click(QStringLiteral("publishedCard_1"));
+    ASSERT_TRUE(scene->waitUntil([&] { return shownTitle() == QStringLiteral("Walnut stool"); }));
+    ASSERT_TRUE(scene->waitUntil([&] { return flickable->property("contentY").toReal() == 0; }))
+        << "the stool opens where the lamp was left";
+
+    // The history emptied and a record back: the empty state, then the record from its top.
+    flickable->setProperty("contentY", 200);
+    store().drafts()->setPublishedDrafts({});
+    ASSERT_TRUE(
+        scene->waitUntil([&] { return scene->item(QStringLiteral("publishedDetailEmptyState"))->isVisible(); }));
+    EXPECT_FALSE(scroll->isVisible());
+    store().drafts()->setPublishedDrafts({stool});
+    ASSERT_TRUE(scene->waitUntil([&] { return scroll->isVisible(); }));
+    ASSERT_TRUE(scene->waitUntil([&] { return flickable->property("contentY").toReal() == 0; }));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Walnut stool"));
+}
+
 TEST_F(PublishedDraftsSceneTest, ARecordWithPhotosAndARecordWithoutEvents)
 {
     ContentView view(store());

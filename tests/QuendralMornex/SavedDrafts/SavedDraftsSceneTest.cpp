@@ -118,6 +118,51 @@ TEST_F(SavedDraftsSceneTest, NoSavedDrafts)
     scene->saveScreenshot(QStringLiteral("SavedDraftsEmpty"));
 }
 
+// An empty folder's editor side holds its ribbon and empty state only: the
+// editor is made with the first draft, which shows at once, editor and all.
+TEST_F(SavedDraftsSceneTest, AnEmptyFolderMakesNoEditorUntilTheFirstDraftArrives)
+{
+    auto launched = launchApp();
+    QuendralMornexApp& app = *launched;
+    auto scene = QuickScene::load(
+        QStringLiteral("Shell/Main.qml"),
+        {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(&app)}}, .windowSize = {1400, 1000}});
+    scene->click(QStringLiteral("sidebarItem_drafts"));
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("savedDraftsWorkspace"))->isVisible(); }));
+    scene->settle(std::chrono::milliseconds(100));
+    EXPECT_TRUE(scene->item(QStringLiteral("savedDraftDetailEmptyState"))->isVisible());
+    for (const char* part : {"savedDraftActionBar", "savedDraftDetailScroll", "savedDraftGallery",
+                             "savedDraftReadinessCard", "savedDraftTitleCard"}) {
+        EXPECT_EQ(scene->find(QString::fromLatin1(part)), nullptr) << part << " is made with nothing to show";
+    }
+
+    // A draft arrives while the screen shows (a run's rows saved, an import): it is listed, chosen and shown.
+    SavedListingDraft lamp = draft("Brass desk lamp", 1);
+    lamp.editorSnapshot.listPrice = "";
+    store().drafts()->setSavedDrafts({lamp});
+    ASSERT_TRUE(scene->waitUntil([&] {
+        QObject* title = scene->find(QStringLiteral("savedDraftDisplayTitle"));
+        return title && title->property("text").toString() == QStringLiteral("Brass desk lamp");
+    }));
+    scene->settle(std::chrono::milliseconds(100));
+    EXPECT_FALSE(scene->item(QStringLiteral("savedDraftDetailEmptyState"))->isVisible());
+    for (const char* part :
+         {"savedDraftActionBar", "savedDraftGallery", "savedDraftReadinessCard", "savedDraftTitleCard"}) {
+        QQuickItem* item = scene->item(QString::fromLatin1(part));
+        EXPECT_TRUE(item && item->isVisible() && item->width() > 0) << part;
+    }
+    // The cards take the pane's width, as the action bar does.
+    const QQuickItem* bar = scene->item(QStringLiteral("savedDraftActionBar"));
+    EXPECT_GE(scene->item(QStringLiteral("savedDraftTitleCard"))->width(), bar->width() - 40);
+
+    // The last draft gone, the empty state is back over the editor, which is kept for the next.
+    store().drafts()->setSavedDrafts({});
+    ASSERT_TRUE(
+        scene->waitUntil([&] { return scene->item(QStringLiteral("savedDraftDetailEmptyState"))->isVisible(); }));
+    EXPECT_FALSE(scene->item(QStringLiteral("savedDraftActionBar"))->isVisible());
+    adoptStore(nullptr);
+}
+
 TEST_F(SavedDraftsSceneTest, AListWithANotReadyDraft)
 {
     ContentView view(store());
