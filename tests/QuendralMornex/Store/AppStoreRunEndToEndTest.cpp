@@ -428,11 +428,16 @@ TEST_F(AppStoreRunEndToEndTest, AnEconomyFastIDRunStoppedAfterItsFirstRowLeavesT
 TEST_F(AppStoreRunEndToEndTest, AQuitDuringTheRecommendationsPhotoUploadEndsTheRowThere)
 {
     answerEveryDraftBuildStep();
-    std::atomic<bool> uploadArrived{false};
-    std::atomic<bool> released{false};
-    ebay.addRoute("POST", std::string(FakeEbayMedia::path), [&](const RecordedRequest&) {
-        uploadArrived = true;
-        for (int waited = 0; !released && waited < 400; ++waited)
+    // The fake's server thread may still be answering an upload once this body
+    // has returned: the flags live as long as its route does.
+    struct Upload {
+        std::atomic<bool> arrived{false};
+        std::atomic<bool> released{false};
+    };
+    const auto upload = std::make_shared<Upload>();
+    ebay.addRoute("POST", std::string(FakeEbayMedia::path), [upload](const RecordedRequest&) {
+        upload->arrived = true;
+        for (int waited = 0; !upload->released && waited < 400; ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return FakeEbayService::restErrors(500, {{10001, "System error"}});
     });
@@ -440,12 +445,12 @@ TEST_F(AppStoreRunEndToEndTest, AQuitDuringTheRecommendationsPhotoUploadEndsTheR
     store().runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
     addRows();
     store().runs()->runAllRows();
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return uploadArrived.load(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return upload->arrived.load(); }, std::chrono::seconds(60)));
     const auto logFile = store().runs()->lastRunLogFilePath();
     ASSERT_TRUE(logFile);
 
     runStore.reset();
-    released = true;
+    upload->released = true;
 
     const std::string log = runE2EFileText(*logFile);
     for (const char* line : {"eBay Inventory Mapping image upload unavailable", "eBay Inventory Mapping: unavailable",
