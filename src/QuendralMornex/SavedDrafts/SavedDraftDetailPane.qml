@@ -16,9 +16,6 @@ Item {
     property var density: ViewDensities.mainWindow
     readonly property SavedDraftDetail detail: contentView ? contentView.savedDraftDetail : null
     readonly property bool hasDraft: detail ? detail.hasDraft : false
-    // The editor's one width for its cards (below); 0 until it is made.
-    readonly property real sectionWidth: editor.item ? editor.item.sectionWidth : 0
-    readonly property real sectionContentWidth: FieldEditorRules.sectionContentWidth(sectionWidth)
     readonly property string shownDraftID: detail ? detail.draftID : ""
     /// Whether the editor has been made: with the first draft shown, then kept.
     property bool editorMade: false
