@@ -437,7 +437,14 @@ CloseCounts closeEachLaunchOnce(const VirtualDesktop& desktop, const QString& pr
                 },
                 90s) ||
             id.isEmpty()) {
-            counts.missed.push_back(name + " showed no window");
+            // What it said before it ended, if it did, tells why.
+            const bool endedEarly = !running.running();
+            counts.missed.push_back(name + " showed no window" +
+                                    (endedEarly
+                                         ? ", ended with status " + std::to_string(running.process().exitCode()) +
+                                               " (" + running.process().errorString().toStdString() + ")"
+                                         : std::string()) +
+                                    ": " + running.process().readAll().right(400).toStdString());
             continue;
         }
         if (!desktop.sendClose(id)) {
