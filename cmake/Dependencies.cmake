@@ -9,6 +9,10 @@ find_package(ZLIB REQUIRED)
 # GModule (glib's own) loads the one image library module the photos need;
 # its no-export form, so the executable's symbols are not all made dynamic.
 pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips-cpp gmodule-no-export-2.0)
+# Foundation opens libvips with the first photo read, so it takes the
+# library's headers only, and links the GLib object and module libraries the
+# library's images and the HEIF module are handled with.
+pkg_check_modules(GOBJECT REQUIRED IMPORTED_TARGET gobject-2.0 gmodule-no-export-2.0)
 # libdeflate (libvips's own TIFF reader uses it) for the checksums of the
 # PNG rows the structure check inflates: several times zlib's speed.
 pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)

@@ -16,12 +16,8 @@ Q_IMPORT_QML_PLUGIN(QuendralMornexPlugin)
 
 int main(int argc, char** argv)
 {
-    // As main does, while this is the only thread: the image library's start
-    // sets an environment variable for a moment.
-    try {
-        quendral::images::prepare();
-    } catch (const quendral::ImageError&) {
-    }
+    // As main does, while this is the only thread.
+    quendral::images::prepare();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     quendral::bench::RealWindowHarness::application();

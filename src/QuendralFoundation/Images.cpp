@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -39,17 +40,88 @@ constexpr std::array<const char*, 6> photoLoaderClasses = {"VipsForeignLoadJpeg"
                                                            "VipsForeignLoadNsgif", "VipsForeignLoadWebp",
                                                            "VipsForeignLoadTiff",  "VipsForeignLoadHeif"};
 
-/// Starts libvips without the modules it would load from its module folder
-/// (ImageMagick, Poppler, OpenSlide, JPEG XL and HEIF, with the two dozen
-/// libraries only they use): it looks for that folder under the prefix
-/// VIPSHOME names, and for the start-up that is a path under which no folder
-/// can ever be made. The variable is put back as it was.
+/// Every entry point of libvips this file calls. The library, and the two
+/// dozen libraries only it brings (librsvg, OpenEXR, HDF5, FFTW, CFITSIO and
+/// the rest), is opened with the first photo read rather than linked: a
+/// session that reads no photo never maps or relocates any of them.
+// clang-format off
+#define QUENDRAL_VIPS_ENTRY_POINTS(X) \
+    X(vips_area_unref) X(vips_array_double_newv) X(vips_autorot) X(vips_bandjoin_const1) \
+    X(vips_block_untrusted_set) X(vips_cache_set_max) X(vips_cache_set_max_mem) X(vips_cast_uchar) \
+    X(vips_colourspace) X(vips_concurrency_set) X(vips_error) X(vips_error_buffer_copy) \
+    X(vips_error_clear) X(vips_extract_area) X(vips_extract_band) X(vips_flatten) \
+    X(vips_image_get_orientation_swap) X(vips_image_guess_interpretation) X(vips_image_hasalpha) X(vips_image_new_from_buffer) \
+    X(vips_image_new_from_memory) X(vips_image_new_from_source) X(vips_image_set_kill) X(vips_image_set_progress) \
+    X(vips_image_write_to_memory) X(vips_init) X(vips_jpegsave_buffer) X(vips_operation_block_set) \
+    X(vips_pngsave_buffer) X(vips_premultiply) X(vips_resize) X(vips_source_custom_new) \
+    X(vips_source_new_from_file) X(vips_source_new_from_memory) X(vips_thumbnail_image) X(vips_unpremultiply) \
+    X(vips_version)
+// clang-format on
+
+struct VipsEntryPoints {
+#define QUENDRAL_VIPS_MEMBER(name) decltype(&::name) name = nullptr;
+    QUENDRAL_VIPS_ENTRY_POINTS(QUENDRAL_VIPS_MEMBER)
+#undef QUENDRAL_VIPS_MEMBER
+};
+
+/// libvips opened and every entry point found, or nothing. The library stays
+/// open for the life of the process: its types stay registered with GLib.
+std::optional<VipsEntryPoints> openVips()
+{
+    const std::string name = "libvips.so." + std::to_string(VIPS_LIBRARY_CURRENT - VIPS_LIBRARY_AGE);
+    void* library = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) return std::nullopt;
+    VipsEntryPoints entries;
+    bool complete = true;
+#define QUENDRAL_VIPS_RESOLVE(name)                                              \
+    entries.name = reinterpret_cast<decltype(&::name)>(::dlsym(library, #name)); \
+    complete = complete && entries.name != nullptr;
+    QUENDRAL_VIPS_ENTRY_POINTS(QUENDRAL_VIPS_RESOLVE)
+#undef QUENDRAL_VIPS_RESOLVE
+    if (!complete) return std::nullopt;
+    return entries;
+}
+
+/// Opened once, by whichever thread reads the first photo.
+const std::optional<VipsEntryPoints>& openedVips()
+{
+    static const std::optional<VipsEntryPoints> opened = openVips();
+    return opened;
+}
+
+/// Only called once ensureVips has succeeded, which it does only when the library opened.
+const VipsEntryPoints& libvips() { return *openedVips(); }
+
+/// The library's prefix, read from VIPSHOME, is where it looks for its
+/// modules (ImageMagick, Poppler, OpenSlide, JPEG XL and HEIF, with the two
+/// dozen libraries only they use); a path under which no folder can ever be
+/// made keeps it from loading any.
+constexpr const char* prefixWithoutModules = "/dev/null";
+
+/// Whether prepare() set VIPSHOME for the life of the process.
+bool& prefixSetForTheProcess()
+{
+    static bool set = false;
+    return set;
+}
+
+/// Starts libvips without its modules. Unless prepare() set VIPSHOME while
+/// the program had one thread, it is set for the start and put back as it
+/// was (a program that never called prepare()).
 int startVipsWithoutItsModules()
 {
+    const VipsEntryPoints& vips = libvips();
+    // As VIPS_INIT, through the opened library: the headers this was built
+    // with must describe the library that opened.
+    const auto start = [&vips] {
+        if (vips.vips_version(3) - vips.vips_version(5) != VIPS_LIBRARY_CURRENT - VIPS_LIBRARY_AGE) return -1;
+        return vips.vips_init("quendral");
+    };
+    if (prefixSetForTheProcess()) return start();
     const char* before = g_getenv("VIPSHOME");
     const std::optional<std::string> previous = before ? std::optional<std::string>(before) : std::nullopt;
-    g_setenv("VIPSHOME", "/dev/null", TRUE);
-    const int status = VIPS_INIT("quendral");
+    g_setenv("VIPSHOME", prefixWithoutModules, TRUE);
+    const int status = start();
     if (previous) {
         g_setenv("VIPSHOME", previous->c_str(), TRUE);
     } else {
@@ -65,11 +137,13 @@ int startVipsWithoutItsModules()
 /// Without it HEIC photos are refused as undecodable.
 void loadHeifModuleOnce()
 {
+    const VipsEntryPoints& vips = libvips();
     Dl_info library{};
-    if (::dladdr(reinterpret_cast<void*>(&vips_init), &library) == 0 || !library.dli_fname) return;
-    const std::filesystem::path module =
-        std::filesystem::path(library.dli_fname).parent_path() /
-        ("vips-modules-" + std::to_string(vips_version(0)) + "." + std::to_string(vips_version(1))) / "vips-heif.so";
+    if (::dladdr(reinterpret_cast<void*>(vips.vips_init), &library) == 0 || !library.dli_fname) return;
+    const std::filesystem::path module = std::filesystem::path(library.dli_fname).parent_path() /
+                                         ("vips-modules-" + std::to_string(vips.vips_version(0)) + "." +
+                                          std::to_string(vips.vips_version(1))) /
+                                         "vips-heif.so";
     if (GModule* loaded = g_module_open(module.c_str(), G_MODULE_BIND_LAZY)) {
         // Its types stay registered for the life of the process.
         g_module_make_resident(loaded);
@@ -87,23 +161,25 @@ void ensureVips()
     static std::once_flag once;
     static bool started = false;
     std::call_once(once, [] {
+        if (!openedVips()) return;
+        const VipsEntryPoints& vips = libvips();
         if (startVipsWithoutItsModules() != 0) {
-            vips_error_clear();
+            vips.vips_error_clear();
             return;
         }
-        vips_block_untrusted_set(TRUE);
-        vips_operation_block_set("VipsForeignLoad", TRUE);
-        for (const char* loader : photoLoaderClasses) vips_operation_block_set(loader, FALSE);
+        vips.vips_block_untrusted_set(TRUE);
+        vips.vips_operation_block_set("VipsForeignLoad", TRUE);
+        for (const char* loader : photoLoaderClasses) vips.vips_operation_block_set(loader, FALSE);
         // Every call works on bytes the caller owns and may reuse as soon as
         // the call returns, so a cached operation keyed by a buffer address
         // could hand back another photo's pixels. Nothing here repeats an
         // operation on the same input either, so the operation cache is off.
-        vips_cache_set_max(0);
-        vips_cache_set_max_mem(0);
+        vips.vips_cache_set_max(0);
+        vips.vips_cache_set_max_mem(0);
         // One photo is prepared at a time while the rest of the machine stays
         // responsive: a few worker threads per pipeline are plenty.
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        vips_concurrency_set(static_cast<int>(std::min(4u, cores)));
+        vips.vips_concurrency_set(static_cast<int>(std::min(4u, cores)));
         started = true;
     });
     if (!started) {
@@ -114,7 +190,7 @@ void ensureVips()
 /// Takes the pending libvips messages (clearing them) as one line.
 std::string takeVipsError()
 {
-    char* raw = vips_error_buffer_copy();
+    char* raw = libvips().vips_error_buffer_copy();
     std::string message = raw ? raw : "";
     g_free(raw);
     std::replace(message.begin(), message.end(), '\n', ' ');
@@ -185,9 +261,9 @@ private:
 /// Owns a VipsSource opened on a file.
 class Source {
 public:
-    explicit Source(const std::filesystem::path& file) : source_(vips_source_new_from_file(file.c_str())) {}
+    explicit Source(const std::filesystem::path& file) : source_(libvips().vips_source_new_from_file(file.c_str())) {}
     /// Over bytes the caller keeps alive while any image read from it lives.
-    explicit Source(const Bytes& data) : source_(vips_source_new_from_memory(data.data(), data.size())) {}
+    explicit Source(const Bytes& data) : source_(libvips().vips_source_new_from_memory(data.data(), data.size())) {}
     /// Takes the reference of a source made elsewhere.
     explicit Source(VipsSource* made) : source_(made) {}
     Source(const Source&) = delete;
@@ -252,7 +328,8 @@ Image openHeader(const Bytes& data, ImageContainerType type)
     if (data.empty() || !headerReadable(type, photo_structure::ByteStream(data))) {
         return Image();
     }
-    return Image(vips_image_new_from_buffer(data.data(), data.size(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
+    return Image(
+        libvips().vips_image_new_from_buffer(data.data(), data.size(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
 }
 
 /// Refuses a header that claims more pixels than a photo has, before a pixel
@@ -293,8 +370,8 @@ Image scaledDown(const Image& opened, int maxPixelSize)
     if (!opened) fail("The image could not be decoded");
     Image out;
     const std::lock_guard building(vectorCodeLock());
-    if (vips_thumbnail_image(opened.get(), out.out(), maxPixelSize, "height", maxPixelSize, "size", VIPS_SIZE_DOWN,
-                             nullptr) != 0) {
+    if (libvips().vips_thumbnail_image(opened.get(), out.out(), maxPixelSize, "height", maxPixelSize, "size",
+                                       VIPS_SIZE_DOWN, nullptr) != 0) {
         fail("The image could not be decoded");
     }
     return out;
@@ -311,7 +388,7 @@ public:
         if (!scope) return;
         tokens_ = scope->tokensEndingWorkFromNow();
         if (tokens_.empty()) return;
-        vips_image_set_progress(image_, TRUE);
+        libvips().vips_image_set_progress(image_, TRUE);
         handler_ = g_signal_connect(image_, "eval", G_CALLBACK(&EvaluationWatch::evaluated), &tokens_);
     }
     EvaluationWatch(const EvaluationWatch&) = delete;
@@ -325,7 +402,7 @@ public:
     [[noreturn]] void fail(const std::string& what) const
     {
         if (anyCancelled(tokens_)) {
-            vips_error_clear();
+            libvips().vips_error_clear();
             throw CancellationError();
         }
         quendral::fail(what);
@@ -339,7 +416,8 @@ private:
     }
     static void evaluated(VipsImage* image, VipsProgress*, gpointer tokens)
     {
-        if (anyCancelled(*static_cast<const std::vector<CancellationToken>*>(tokens))) vips_image_set_kill(image, TRUE);
+        if (anyCancelled(*static_cast<const std::vector<CancellationToken>*>(tokens)))
+            libvips().vips_image_set_kill(image, TRUE);
     }
 
     VipsImage* image_;
@@ -511,7 +589,7 @@ struct OpenedPhoto {
     static void throwIfRowsRefused(const photo_structure::PngWithStoredRows* png)
     {
         if (!png || !png->refused()) return;
-        vips_error_clear();
+        libvips().vips_error_clear();
         png->throwIfRefused();
     }
 };
@@ -591,10 +669,10 @@ gint64 readPngWithStoredRows(VipsSourceCustom*, void* buffer, gint64 length, gpo
     } catch (const CancellationError&) {
         return -1;
     } catch (const ImageError& error) {
-        vips_error("png", "%s", error.what());
+        libvips().vips_error("png", "%s", error.what());
         return -1;
     } catch (...) {
-        vips_error("png", "%s", "its data could not be read");
+        libvips().vips_error("png", "%s", "its data could not be read");
         return -1;
     }
 }
@@ -624,13 +702,13 @@ gint64 seekPngWithStoredRows(VipsSourceCustom*, gint64 offset, int whence, gpoin
 /// as they are checked, and the reader only copies them.
 std::unique_ptr<Source> pngSourceWithStoredRows(const StoredRowsPng& png)
 {
-    VipsSourceCustom* custom = vips_source_custom_new();
+    VipsSourceCustom* custom = libvips().vips_source_custom_new();
     const auto release = [](gpointer held, GClosure*) { delete static_cast<StoredRowsPng*>(held); };
     g_signal_connect_data(custom, "read", G_CALLBACK(readPngWithStoredRows), new StoredRowsPng(png), release,
                           GConnectFlags{});
     g_signal_connect_data(custom, "seek", G_CALLBACK(seekPngWithStoredRows), new StoredRowsPng(png), release,
                           GConnectFlags{});
-    return std::make_unique<Source>(VIPS_SOURCE(custom));
+    return std::make_unique<Source>(&custom->parent_object);
 }
 
 Image loadReduced(const PhotoInput& input, ImageContainerType type, const Reduction& reduction, VipsAccess access,
@@ -641,18 +719,18 @@ Image loadReduced(const PhotoInput& input, ImageContainerType type, const Reduct
                                                : input.source();
     VipsSource* from = source->get();
     if (type == ImageContainerType::jpeg && reduction.jpegShrink > 1) {
-        return Image(vips_image_new_from_source(from, "", "access", access, "fail_on", failOn, "shrink",
-                                                reduction.jpegShrink, nullptr));
+        return Image(libvips().vips_image_new_from_source(from, "", "access", access, "fail_on", failOn, "shrink",
+                                                          reduction.jpegShrink, nullptr));
     }
     if (type == ImageContainerType::webp && reduction.webpScale < 1.0) {
-        return Image(vips_image_new_from_source(from, "", "access", access, "fail_on", failOn, "scale",
-                                                reduction.webpScale, nullptr));
+        return Image(libvips().vips_image_new_from_source(from, "", "access", access, "fail_on", failOn, "scale",
+                                                          reduction.webpScale, nullptr));
     }
     if (type == ImageContainerType::heic && reduction.heicThumbnail) {
-        return Image(
-            vips_image_new_from_source(from, "", "access", access, "fail_on", failOn, "thumbnail", TRUE, nullptr));
+        return Image(libvips().vips_image_new_from_source(from, "", "access", access, "fail_on", failOn, "thumbnail",
+                                                          TRUE, nullptr));
     }
-    return Image(vips_image_new_from_source(from, "", "access", access, "fail_on", failOn, nullptr));
+    return Image(libvips().vips_image_new_from_source(from, "", "access", access, "fail_on", failOn, nullptr));
 }
 
 struct PhotoReading {
@@ -717,7 +795,8 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
 
     const auto [png, webp, jpeg] = checkedStructure(input, type, check);
     const std::unique_ptr<Source> headerSource = input.source();
-    const Image header(vips_image_new_from_source(headerSource->get(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
+    const Image header(
+        libvips().vips_image_new_from_source(headerSource->get(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
     holdToPhotoLimit(header);
 
     Reduction reduction;
@@ -734,9 +813,9 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
         if (type == ImageContainerType::webp && factor > 1.0) reduction.webpScale = 1.0 / factor;
         if (type == ImageContainerType::heic && reading.embeddedThumbnail) {
             const std::unique_ptr<Source> thumbnailSource = input.source();
-            const Image thumbnail(vips_image_new_from_source(thumbnailSource->get(), "", "access",
-                                                             VIPS_ACCESS_SEQUENTIAL, "thumbnail", TRUE, nullptr));
-            if (!thumbnail) vips_error_clear();
+            const Image thumbnail(libvips().vips_image_new_from_source(
+                thumbnailSource->get(), "", "access", VIPS_ACCESS_SEQUENTIAL, "thumbnail", TRUE, nullptr));
+            if (!thumbnail) libvips().vips_error_clear();
             // A phone's own small picture, when it covers the box: its main
             // picture is never decoded.
             reduction.heicThumbnail = thumbnail && thumbnail.get()->Xsize < header.get()->Xsize &&
@@ -757,7 +836,8 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
         opened.image = scaledDown(loaded, box);
         return opened;
     }
-    if (vips_autorot(loaded.get(), opened.image.out(), nullptr) != 0) fail("The image could not be turned upright");
+    if (libvips().vips_autorot(loaded.get(), opened.image.out(), nullptr) != 0)
+        fail("The image could not be turned upright");
     return opened;
 }
 
@@ -770,17 +850,17 @@ OpenedPhoto thumbnailOf(const Bytes& data, int maxPixelSize)
 /// sRGB, 8 bits per band, alpha kept where the image has one.
 Image toSrgb8(Image image)
 {
-    if (vips_image_guess_interpretation(image.get()) != VIPS_INTERPRETATION_sRGB ||
+    if (libvips().vips_image_guess_interpretation(image.get()) != VIPS_INTERPRETATION_sRGB ||
         image.get()->BandFmt != VIPS_FORMAT_UCHAR) {
         Image converted;
-        if (vips_colourspace(image.get(), converted.out(), VIPS_INTERPRETATION_sRGB, nullptr) != 0) {
+        if (libvips().vips_colourspace(image.get(), converted.out(), VIPS_INTERPRETATION_sRGB, nullptr) != 0) {
             fail("The image could not be converted to sRGB");
         }
         image = std::move(converted);
     }
     if (image.get()->BandFmt != VIPS_FORMAT_UCHAR) {
         Image cast;
-        if (vips_cast_uchar(image.get(), cast.out(), nullptr) != 0) {
+        if (libvips().vips_cast_uchar(image.get(), cast.out(), nullptr) != 0) {
             fail("The image could not be converted to 8 bits");
         }
         image = std::move(cast);
@@ -795,13 +875,13 @@ RgbaImage toRgba(Image image)
     const int bands = image.get()->Bands;
     if (bands == 3) {
         Image withAlpha;
-        if (vips_bandjoin_const1(image.get(), withAlpha.out(), 255.0, nullptr) != 0) {
+        if (libvips().vips_bandjoin_const1(image.get(), withAlpha.out(), 255.0, nullptr) != 0) {
             fail("The image could not be given an alpha channel");
         }
         image = std::move(withAlpha);
     } else if (bands > 4) {
         Image firstFour;
-        if (vips_extract_band(image.get(), firstFour.out(), 0, "n", 4, nullptr) != 0) {
+        if (libvips().vips_extract_band(image.get(), firstFour.out(), 0, "n", 4, nullptr) != 0) {
             fail("The image bands could not be read");
         }
         image = std::move(firstFour);
@@ -811,7 +891,7 @@ RgbaImage toRgba(Image image)
 
     size_t size = 0;
     const EvaluationWatch watch(image.get());
-    void* memory = vips_image_write_to_memory(image.get(), &size);
+    void* memory = libvips().vips_image_write_to_memory(image.get(), &size);
     if (!memory) {
         watch.fail("The image could not be decoded");
     }
@@ -841,8 +921,8 @@ void checkImage(const RgbaImage& image)
 Image wrap(const RgbaImage& image)
 {
     checkImage(image);
-    Image wrapped(vips_image_new_from_memory(image.pixels.data(), image.pixels.size(), image.width, image.height, 4,
-                                             VIPS_FORMAT_UCHAR));
+    Image wrapped(libvips().vips_image_new_from_memory(image.pixels.data(), image.pixels.size(), image.width,
+                                                       image.height, 4, VIPS_FORMAT_UCHAR));
     if (!wrapped) {
         fail("The image could not be prepared");
     }
@@ -852,13 +932,13 @@ Image wrap(const RgbaImage& image)
 
 Image flattenOnWhite(Image image)
 {
-    if (!vips_image_hasalpha(image.get())) {
+    if (!libvips().vips_image_hasalpha(image.get())) {
         return image;
     }
-    VipsArrayDouble* white = vips_array_double_newv(3, 255.0, 255.0, 255.0);
+    VipsArrayDouble* white = libvips().vips_array_double_newv(3, 255.0, 255.0, 255.0);
     Image flat;
-    const int status = vips_flatten(image.get(), flat.out(), "background", white, nullptr);
-    vips_area_unref(VIPS_AREA(white));
+    const int status = libvips().vips_flatten(image.get(), flat.out(), "background", white, nullptr);
+    libvips().vips_area_unref(VIPS_AREA(white));
     if (status != 0) {
         fail("The image could not be flattened");
     }
@@ -885,7 +965,7 @@ Bytes saveJpeg(Image image, double quality)
     void* buffer = nullptr;
     size_t size = 0;
     const EvaluationWatch watch(image.get());
-    if (vips_jpegsave_buffer(image.get(), &buffer, &size, "Q", jpegQ(quality), "strip", TRUE, nullptr) != 0) {
+    if (libvips().vips_jpegsave_buffer(image.get(), &buffer, &size, "Q", jpegQ(quality), "strip", TRUE, nullptr) != 0) {
         watch.fail("The image could not be encoded as JPEG");
     }
     return takeBuffer(buffer, size);
@@ -944,7 +1024,12 @@ void blendOver(std::uint8_t* dst, const std::uint8_t* src)
 
 namespace images {
 
-void prepare() { ensureVips(); }
+void prepare()
+{
+    // Only while the program has one thread: setenv may move the
+    // environment another thread is reading.
+    if (g_setenv("VIPSHOME", prefixWithoutModules, TRUE)) prefixSetForTheProcess() = true;
+}
 
 ImageContainerType containerType(const Bytes& data)
 {
@@ -982,7 +1067,7 @@ std::optional<PixelSize> pixelSize(const Bytes& data)
     if (type == ImageContainerType::bmp) return bmp::pixelSize(data);
     const Image image = openHeader(data, *type);
     if (!image) {
-        vips_error_clear();
+        libvips().vips_error_clear();
         return std::nullopt;
     }
     return PixelSize{image.get()->Xsize, image.get()->Ysize};
@@ -1000,12 +1085,13 @@ std::optional<PixelSize> pixelSize(const std::filesystem::path& file)
     // read as load options.
     const Source source(file);
     if (!source.get()) {
-        vips_error_clear();
+        libvips().vips_error_clear();
         return std::nullopt;
     }
-    const Image image(vips_image_new_from_source(source.get(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
+    const Image image(
+        libvips().vips_image_new_from_source(source.get(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
     if (!image) {
-        vips_error_clear();
+        libvips().vips_error_clear();
         return std::nullopt;
     }
     return PixelSize{image.get()->Xsize, image.get()->Ysize};
@@ -1019,11 +1105,11 @@ std::optional<PixelSize> orientedPixelSize(const Bytes& data)
     if (type == ImageContainerType::bmp) return bmp::pixelSize(data);
     const Image image = openHeader(data, *type);
     if (!image) {
-        vips_error_clear();
+        libvips().vips_error_clear();
         return std::nullopt;
     }
     PixelSize size{image.get()->Xsize, image.get()->Ysize};
-    if (vips_image_get_orientation_swap(image.get())) {
+    if (libvips().vips_image_get_orientation_swap(image.get())) {
         std::swap(size.width, size.height);
     }
     return size;
@@ -1049,7 +1135,7 @@ void checkReadable(const Bytes& data)
     opened.evaluated([](Image image) {
         size_t size = 0;
         const EvaluationWatch watch(image.get());
-        void* memory = vips_image_write_to_memory(image.get(), &size);
+        void* memory = libvips().vips_image_write_to_memory(image.get(), &size);
         if (!memory) watch.fail("The image could not be decoded");
         g_free(memory);
         return 0;
@@ -1075,7 +1161,7 @@ Bytes encodePng(const RgbaImage& image)
     const Image wrapped = wrap(image);
     void* buffer = nullptr;
     size_t size = 0;
-    if (vips_pngsave_buffer(wrapped.get(), &buffer, &size, "strip", TRUE, nullptr) != 0) {
+    if (libvips().vips_pngsave_buffer(wrapped.get(), &buffer, &size, "strip", TRUE, nullptr) != 0) {
         fail("The image could not be encoded as PNG");
     }
     return takeBuffer(buffer, size);
@@ -1165,7 +1251,7 @@ void RgbaCanvas::draw(const RgbaImage& image, int x, int y, int width, int heigh
     // Scaling with straight alpha would bleed the colour of transparent
     // pixels into their neighbours.
     Image premultiplied;
-    if (vips_premultiply(source.get(), premultiplied.out(), nullptr) != 0) {
+    if (libvips().vips_premultiply(source.get(), premultiplied.out(), nullptr) != 0) {
         fail("The image could not be prepared for drawing");
     }
     Image scaled;
@@ -1176,16 +1262,17 @@ void RgbaCanvas::draw(const RgbaImage& image, int x, int y, int width, int heigh
     const VipsKernel kernel = hscale > 1.0 || vscale > 1.0 ? VIPS_KERNEL_LINEAR : VIPS_KERNEL_LANCZOS3;
     {
         const std::lock_guard building(vectorCodeLock());
-        if (vips_resize(premultiplied.get(), scaled.out(), hscale, "vscale", vscale, "kernel", kernel, nullptr) != 0) {
+        if (libvips().vips_resize(premultiplied.get(), scaled.out(), hscale, "vscale", vscale, "kernel", kernel,
+                                  nullptr) != 0) {
             fail("The image could not be scaled");
         }
     }
     Image straight;
-    if (vips_unpremultiply(scaled.get(), straight.out(), nullptr) != 0) {
+    if (libvips().vips_unpremultiply(scaled.get(), straight.out(), nullptr) != 0) {
         fail("The image could not be scaled");
     }
     Image bytes;
-    if (vips_cast_uchar(straight.get(), bytes.out(), nullptr) != 0) {
+    if (libvips().vips_cast_uchar(straight.get(), bytes.out(), nullptr) != 0) {
         fail("The image could not be scaled");
     }
     // Only the visible part is computed; libvips evaluates lazily.
@@ -1197,11 +1284,12 @@ void RgbaCanvas::draw(const RgbaImage& image, int x, int y, int width, int heigh
         return;
     }
     Image visible;
-    if (vips_extract_area(bytes.get(), visible.out(), areaLeft, areaTop, areaWidth, areaHeight, nullptr) != 0) {
+    if (libvips().vips_extract_area(bytes.get(), visible.out(), areaLeft, areaTop, areaWidth, areaHeight, nullptr) !=
+        0) {
         fail("The image could not be scaled");
     }
     size_t size = 0;
-    void* memory = vips_image_write_to_memory(visible.get(), &size);
+    void* memory = libvips().vips_image_write_to_memory(visible.get(), &size);
     if (!memory) {
         fail("The image could not be scaled");
     }

@@ -19,12 +19,11 @@ enum class ImageContainerType { jpeg, png, gif, webp, heic, bmp, tiff, unknown }
 
 namespace images {
 
-/// Starts the image library now (a few milliseconds), so that the first
-/// photo read does not pay for it; a call made while another starts it waits
-/// for it. Its start sets an environment variable for a moment, which no
-/// other thread may read then: a program calls it while it has one thread,
-/// else the first photo read starts it wherever that runs. Throws ImageError
-/// when the library cannot start.
+/// Sets up, while the program has one thread, what the image library's start
+/// reads from the environment (it sets an environment variable, which no
+/// other thread may be reading then). The library itself is opened and
+/// started with the first photo read, wherever that runs; without this call
+/// that start sets the variable for a moment itself.
 void prepare();
 
 /// The container from the first bytes; unknown when none matches.

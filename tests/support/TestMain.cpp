@@ -32,13 +32,8 @@ int main(int argc, char** argv)
         ::setenv(name, "127.0.0.1,localhost,::1", 1);
     }
 
-    // As the application does, while this is the only thread: the image
-    // library's start sets an environment variable for a moment.
-    try {
-        quendral::images::prepare();
-    } catch (const quendral::ImageError&) {
-        // A test that reads a photo reports the failure itself.
-    }
+    // As main does, while this is the only thread.
+    quendral::images::prepare();
 
     ::testing::InitGoogleTest(&argc, argv);
     quendral::date::setDefaultTimeZone("America/New_York");

@@ -138,14 +138,9 @@ int QuendralMornexApp::exec(int argc, char** argv)
     LinuxAppRuntimeSupport::holdTerminationSignals();
     // Nor is it held behind the keyring's prompt to unlock it.
     endKeychainWaitsWhenReadable(LinuxAppRuntimeSupport::terminationSignalFileDescriptor());
-    // The image library starts while this is the only thread: its start sets
-    // an environment variable for a moment, which no other thread may be
-    // reading then. The screens' first photo read then finds it ready.
-    try {
-        images::prepare();
-    } catch (const ImageError&) {
-        // A photo read that needs it reports the failure itself.
-    }
+    // While this is the only thread: the image library, opened with the first
+    // photo read, reads its prefix from an environment variable set here.
+    images::prepare();
     // The web views and the platform theme (the desktop's own file dialog)
     // must be set up before the application object exists.
     LinuxAppRuntimeSupport::prepareForWebViews();

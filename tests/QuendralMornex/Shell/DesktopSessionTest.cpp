@@ -341,7 +341,7 @@ std::string mappedFiles(qint64 pid)
     return text.str();
 }
 
-TEST(DesktopLaunchModulesTest, ALaunchLoadsNoFileDialogModuleUntilADialogIsAskedFor)
+TEST(DesktopLaunchModulesTest, ALaunchLoadsNeitherTheFileDialogsNorTheImageLibraryUntilTheyAreAskedFor)
 {
     if (!desktopToolsInstalled()) GTEST_SKIP() << "scripts/setup installs the X tools";
     const VirtualDesktop desktop(1600, 1000, false);
@@ -358,6 +358,10 @@ TEST(DesktopLaunchModulesTest, ALaunchLoadsNoFileDialogModuleUntilADialogIsAsked
     // seller first asks for one: until then Qt Quick Dialogs, its helper
     // libraries and its plugin stay unloaded.
     for (const char* library : {"libQt6QuickDialogs2", "qtquickdialogs"})
+        EXPECT_EQ(mapped.find(library), std::string::npos) << library << " loaded at launch";
+    // Nor is the image library, with the two dozen libraries only it brings,
+    // opened before a photo is read: an empty folder reads none.
+    for (const char* library : {"libvips.so", "librsvg-2.so", "libOpenEXR", "libhdf5"})
         EXPECT_EQ(mapped.find(library), std::string::npos) << library << " loaded at launch";
     application.process().terminate();
     EXPECT_TRUE(application.ended(30s));
