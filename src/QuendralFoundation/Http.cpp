@@ -22,6 +22,10 @@ namespace quendral {
 
 namespace {
 
+/// With the first request rather than with the client: curl's start loads
+/// OpenSSL's configuration, providers and messages (some 4 MB), which a
+/// session that sends nothing never needs. This curl's start may run on any
+/// thread (it is built thread-safe), and the static makes it once.
 void ensureCurlInitialised()
 {
     static const bool initialised = [] {
@@ -303,7 +307,7 @@ std::string quotedAnswerExcerpt(std::string_view text) { return text::shortened(
 
 CurlHttpClient::CurlHttpClient() : CurlHttpClient(Options{}) {}
 
-CurlHttpClient::CurlHttpClient(Options options) : options_(std::move(options)) { ensureCurlInitialised(); }
+CurlHttpClient::CurlHttpClient(Options options) : options_(std::move(options)) {}
 
 namespace {
 
