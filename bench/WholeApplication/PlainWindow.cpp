@@ -3,18 +3,22 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <cstdio>
 #include <string>
 
 namespace quendral::bench {
 
-std::optional<ResidentMemory> plainWindowMemory()
+std::optional<ResidentMemory> plainWindowMemory(const QString& cacheHome)
 {
     // Built beside this program (bench/CMakeLists.txt).
     const QString program =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quendral-plain-qt-quick-window"));
     QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome);
+    child.setProcessEnvironment(environment);
     child.start(program, {QStringLiteral("--report-memory")});
     if (!child.waitForFinished(90'000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return std::nullopt;

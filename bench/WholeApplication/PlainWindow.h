@@ -6,6 +6,8 @@
 // it in a process of its own in the same run, so that the application's
 // floor is told apart from what Qt itself takes on this machine.
 
+#include <QString>
+
 #include <optional>
 
 namespace quendral::bench {
@@ -17,7 +19,8 @@ struct ResidentMemory {
 };
 
 /// The plain window's resident sizes, the program beside this one started
-/// once; nothing when it failed.
-std::optional<ResidentMemory> plainWindowMemory();
+/// once with `cacheHome` as its XDG cache folder (where the software
+/// renderer keeps the shaders it compiled); nothing when it failed.
+std::optional<ResidentMemory> plainWindowMemory(const QString& cacheHome);
 
 } // namespace quendral::bench

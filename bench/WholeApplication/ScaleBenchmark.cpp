@@ -37,12 +37,14 @@
 //   folder's empty states), the peak resident size of the session, not only
 //   at launch: the peak of the launch or of anything since, with the bare
 //   parse run in a process of its own. Two goals, read in the same run: the
-//   floor, an empty folder's session (this one at 0 drafts, else one run in
-//   a child process), at most 1.5 times a plain Qt Quick window of no
-//   project code with the Qt modules the main window loads at launch
-//   (PlainWindow.h, a process of its own: "floor_over_plain_window", and
-//   "floor_margin_mb", what the floor may grow by before it misses), and what the data adds to the floor at most
-//   the data's own bytes ("data_added_over_data"). Beside them what the
+//   floor, an empty folder's session (child processes), at most 1.5 times a
+//   plain Qt Quick window of no project code with the Qt modules the main
+//   window loads at launch (PlainWindow.h, a process of its own), each read
+//   at its first launch over a fresh cache folder and at the launch after
+//   ("floor_over_plain_window", "floor_first_launch_over_plain_window", and
+//   "floor_margin_mb", what the floor may grow by before either misses), and
+//   what the data adds to the floor at most the data's own bytes
+//   ("data_added_over_data"). Beside them what the
 //   present size is made of: anonymous memory, mapped
 //   files (libraries, the software renderer's code) and shared memory, and
 //   of the anonymous part the allocator's blocks in use, so that a reading
@@ -72,6 +74,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStyleHints>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -79,6 +82,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -489,15 +493,21 @@ std::string screenName(MainScreenMode mode)
     return "screen";
 }
 
+/// Set in the child that reads an empty folder's session: it reports its own
+/// peak and reads no floor of its own.
+constexpr const char* floorSessionOnlyVariable = "QUENDRAL_SESSION_MEMORY_OWN_PEAK_ONLY";
+
 /// The peak resident size of an empty folder's session (Scale/Launch and
-/// Scale/SessionMemory at 0 drafts), read in a child process of this program;
-/// nothing when it failed.
-std::optional<double> emptyFolderSessionPeakMB()
+/// Scale/SessionMemory at 0 drafts), read in a child process of this program
+/// with `cacheHome` as its XDG cache folder; nothing when it failed.
+std::optional<double> emptyFolderSessionPeakMB(const QString& cacheHome)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUENDRAL_SCALE_DRAFTS"), QStringLiteral("0"));
     environment.remove(QStringLiteral("QUENDRAL_SCALE_ROOT"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome);
+    environment.insert(QString::fromLatin1(floorSessionOnlyVariable), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--benchmark_filter=^Scale/(Launch|SessionMemory)/"),
@@ -509,6 +519,30 @@ std::optional<double> emptyFolderSessionPeakMB()
     if (at == std::string::npos) return std::nullopt;
     const double peakMB = std::atof(output.c_str() + at + name.size());
     return peakMB > 0 ? std::optional(peakMB) : std::nullopt;
+}
+
+/// A program's peak read at its first launch and at a launch after it.
+struct FirstAndLaterLaunch {
+    double firstMB = 0;
+    double laterMB = 0;
+};
+
+/// The software renderer compiles the shaders a program draws with at its
+/// first launch and reads them from its cache folder at every launch after
+/// (the compiler's memory apart, some 9 to 11 MB of peak): the floor and the
+/// plain window are each read twice over a cache folder of their own, first
+/// empty, so that each is paired with the other in the same state. Sharing
+/// this program's cache, the plain window found the application's shaders
+/// while the application may have compiled its own.
+std::optional<FirstAndLaterLaunch> readTwiceOverAFreshCache(
+    const std::function<std::optional<double>(const QString&)>& read)
+{
+    const QTemporaryDir cache;
+    if (!cache.isValid()) return std::nullopt;
+    const std::optional<double> first = read(cache.path());
+    const std::optional<double> later = first ? read(cache.path()) : std::nullopt;
+    if (!later) return std::nullopt;
+    return FirstAndLaterLaunch{.firstMB = *first, .laterMB = *later};
 }
 
 /// After Scale/Keystroke: Saved Drafts has shown and a draft was edited and
@@ -567,22 +601,31 @@ void ScaleSessionMemory(benchmark::State& state)
     // The two goals: the floor (an empty folder's session) against a plain Qt
     // Quick window with the same modules, both read in this run, and what the
     // data adds to the floor against the data.
+    if (qEnvironmentVariableIsSet(floorSessionOnlyVariable)) return;
     GoalChecks goals(state, "Scale/SessionMemory");
-    const std::optional<bench::ResidentMemory> plain = bench::plainWindowMemory();
-    const std::optional<double> floorMB = empty ? std::optional(peakMB) : emptyFolderSessionPeakMB();
-    if (!plain || !floorMB) {
+    const std::optional<FirstAndLaterLaunch> plain = readTwiceOverAFreshCache([](const QString& cacheHome) {
+        const std::optional<bench::ResidentMemory> read = bench::plainWindowMemory(cacheHome);
+        return read ? std::optional(read->peakMB) : std::nullopt;
+    });
+    const std::optional<FirstAndLaterLaunch> floorPeaks = readTwiceOverAFreshCache(emptyFolderSessionPeakMB);
+    if (!plain || !floorPeaks) {
         state.SkipWithError(!plain ? "the plain window did not draw" : "the empty folder's session did not run");
         return;
     }
-    state.counters["plain_window_peak_rss_mb"] = plain->peakMB;
-    state.counters["plain_window_rss_mb"] = plain->presentMB;
-    state.counters["floor_peak_rss_mb"] = *floorMB;
-    state.counters["floor_over_plain_window"] = *floorMB / plain->peakMB;
-    // What the floor may still grow by before it misses, in megabytes.
-    state.counters["floor_margin_mb"] = floorOverPlainWindowGoal * plain->peakMB - *floorMB;
-    goals.check("floor_over_plain_window", *floorMB / plain->peakMB, floorOverPlainWindowGoal);
+    state.counters["plain_window_peak_rss_mb"] = plain->laterMB;
+    state.counters["plain_window_first_launch_peak_rss_mb"] = plain->firstMB;
+    state.counters["floor_peak_rss_mb"] = floorPeaks->laterMB;
+    state.counters["floor_first_launch_peak_rss_mb"] = floorPeaks->firstMB;
+    state.counters["floor_over_plain_window"] = floorPeaks->laterMB / plain->laterMB;
+    state.counters["floor_first_launch_over_plain_window"] = floorPeaks->firstMB / plain->firstMB;
+    // What the floor may still grow by before it misses, in megabytes: the
+    // less of the two launches'.
+    state.counters["floor_margin_mb"] = std::min(floorOverPlainWindowGoal * plain->laterMB - floorPeaks->laterMB,
+                                                 floorOverPlainWindowGoal * plain->firstMB - floorPeaks->firstMB);
+    goals.check("floor_over_plain_window", floorPeaks->laterMB / plain->laterMB, floorOverPlainWindowGoal);
+    goals.check("floor_first_launch_over_plain_window", floorPeaks->firstMB / plain->firstMB, floorOverPlainWindowGoal);
     if (!empty) {
-        const double addedMB = std::max(0.0, peakMB - *floorMB);
+        const double addedMB = std::max(0.0, peakMB - floorPeaks->laterMB);
         state.counters["data_added_mb"] = addedMB;
         state.counters["data_added_over_data"] = dataBytes > 0 ? addedMB * 1e6 / dataBytes : 0;
         if (dataBytes > 0) goals.check("data_added_over_data", addedMB * 1e6 / dataBytes, 1.0);
