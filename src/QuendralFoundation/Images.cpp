@@ -1031,6 +1031,8 @@ void prepare()
     if (g_setenv("VIPSHOME", prefixWithoutModules, TRUE)) prefixSetForTheProcess() = true;
 }
 
+void start() { ensureVips(); }
+
 ImageContainerType containerType(const Bytes& data)
 {
     if (startsWith(data, {0xFF, 0xD8, 0xFF})) {
@@ -1061,10 +1063,11 @@ ImageContainerType containerType(const std::filesystem::path& file) { return con
 
 std::optional<PixelSize> pixelSize(const Bytes& data)
 {
-    ensureVips();
+    // What is no photo, or a BMP, is told without opening the library.
     const std::optional<ImageContainerType> type = photoFormatOf(data);
     if (!type) return std::nullopt;
     if (type == ImageContainerType::bmp) return bmp::pixelSize(data);
+    ensureVips();
     const Image image = openHeader(data, *type);
     if (!image) {
         libvips().vips_error_clear();
@@ -1075,12 +1078,13 @@ std::optional<PixelSize> pixelSize(const Bytes& data)
 
 std::optional<PixelSize> pixelSize(const std::filesystem::path& file)
 {
-    ensureVips();
+    // A missing file, what is no photo, or a BMP, is told without opening the library.
     const Bytes head = fileHead(file);
     const std::optional<ImageContainerType> type = photoFormatOf(head);
     if (!type) return std::nullopt;
     if (type == ImageContainerType::bmp) return bmp::pixelSize(head);
     if (!headerReadable(*type, photo_structure::ByteStream(file))) return std::nullopt;
+    ensureVips();
     // A source rather than a file name, so that brackets in a path are never
     // read as load options.
     const Source source(file);

@@ -26,6 +26,12 @@ namespace images {
 /// that start sets the variable for a moment itself.
 void prepare();
 
+/// Opens and starts the image library now if no photo read has yet (some
+/// tens of milliseconds), so that a photo read on the UI thread later finds
+/// it ready; a call made while another starts it waits for it. Throws
+/// ImageError when the library cannot start.
+void start();
+
 /// The container from the first bytes; unknown when none matches.
 ImageContainerType containerType(const Bytes& data);
 /// The container from the file's first bytes; unknown when none matches or

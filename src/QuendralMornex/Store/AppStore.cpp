@@ -22,6 +22,7 @@
 #include "QuendralMornex/PublishingStore/PublishingStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
+#include "QuendralMornex/Store/ImageLibraryStart.h"
 #include "QuendralMornex/Store/RunUsageReportWrites.h"
 #include "QuendralMornex/Store/SellerWorkspaceNoticeFile.h"
 #include "QuendralMornex/StoreShared/DataFolderLock.h"
@@ -156,6 +157,7 @@ void AppStore::prepareStorage()
         allocator::releaseFreedMemory();
         allocator::returnFreedMemoryPromptly();
         startCountingRunUsageReports();
+        startImageLibraryIfTheFolderHoldsPhotos();
     } catch (...) {
         // The files not read by now stay as they are: no save writes over them.
         noteSellerFileProblem("Failed to initialize app storage: " + errorDescription(std::current_exception()));
@@ -640,6 +642,15 @@ void AppStore::loadRunUsageReports()
     for (const std::string& notice : load.notices) noteSellerFileProblem(notice);
     if (load.failure) std::rethrow_exception(load.failure);
     showRunUsageReports(load.loaded.reports, load.loaded.generation);
+}
+
+void AppStore::startImageLibraryIfTheFolderHoldsPhotos()
+{
+    const SellerWorkspaceBackings& b = backings_;
+    startImageLibraryIfAnyHoldsPhotos(
+        *jobs_, {b.imageDirectoryURL, b.draftImagesDirectoryPath, b.publishedDraftImagesFolder,
+                 b.ebaySellerListingProductionImagesFolder, b.ebaySellerListingSandboxImagesFolder,
+                 b.ebayActiveListingEditProductionImagesFolder, b.ebayActiveListingEditSandboxImagesFolder});
 }
 
 void AppStore::startCountingRunUsageReports()

@@ -775,6 +775,9 @@ public:
     /// done. A file that does not decode is read whole then, to be set aside
     /// and told as loadRunUsageReports does.
     void startCountingRunUsageReports();
+    /// Opens the image library on a worker when the folder holds any photo:
+    /// its screens size some of them on the UI thread as they first show.
+    void startImageLibraryIfTheFolderHoldsPhotos();
     /// Which of the seller's files were read, and where; saves write only those.
     const SellerFileReads& sellerFileReads() const override { return sellerFileReads_; }
     /// Tells the seller of trouble with one of their files: at once, or,

@@ -367,6 +367,27 @@ TEST(DesktopLaunchModulesTest, ALaunchLoadsNeitherTheFileDialogsNorTheImageLibra
     EXPECT_TRUE(application.ended(30s));
 }
 
+TEST(DesktopLaunchModulesTest, AFolderHoldingAPhotoHasTheImageLibraryOpenedAtLaunchBeforeAnyScreenShowsIt)
+{
+    if (!desktopToolsInstalled()) GTEST_SKIP() << "scripts/setup installs the X tools";
+    const VirtualDesktop desktop(1600, 1000, false);
+    ASSERT_TRUE(desktop.ready());
+    // Its screens size some photos on the UI thread as they first show: the
+    // library is opened on a worker at launch rather than in a first show.
+    DesktopProgram application(
+        desktop, applicationPath(), "modules-photo", {}, [](const std::filesystem::path& dataHome) {
+            const std::filesystem::path images = dataHome / "Quendral Mornex" / "drafts" / "images";
+            std::filesystem::create_directories(images);
+            std::ofstream(images / "photo.jpg", std::ios::binary) << "\xFF\xD8\xFF";
+        });
+    ASSERT_TRUE(pollUntil([&] { return !desktop.shownWindowsOf(application.pid()).isEmpty(); }, 60s))
+        << application.process().readAll().toStdString();
+    EXPECT_TRUE(pollUntil([&] { return mappedFiles(application.pid()).find("libvips.so") != std::string::npos; }, 10s))
+        << "the image library was not opened at launch";
+    application.process().terminate();
+    EXPECT_TRUE(application.ended(30s));
+}
+
 // --- A close under load ---------------------------------------------------------------------------------
 
 /// Half the processors this process may run on kept busy while it lives
