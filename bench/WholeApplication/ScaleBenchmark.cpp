@@ -598,10 +598,11 @@ void ScaleSessionMemory(benchmark::State& state)
     state.counters["session_rss_shmem_mb"] = statusKilobytes("RssShmem") * 1024.0 / 1e6;
     const struct mallinfo2 heap = ::mallinfo2();
     state.counters["session_heap_in_use_mb"] = static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
+    // A child reading the floor for its parent reports its own session only.
+    if (qEnvironmentVariableIsSet(floorSessionOnlyVariable)) return;
     // The two goals: the floor (an empty folder's session) against a plain Qt
     // Quick window with the same modules, both read in this run, and what the
     // data adds to the floor against the data.
-    if (qEnvironmentVariableIsSet(floorSessionOnlyVariable)) return;
     GoalChecks goals(state, "Scale/SessionMemory");
     const std::optional<FirstAndLaterLaunch> plain = readTwiceOverAFreshCache([](const QString& cacheHome) {
         const std::optional<bench::ResidentMemory> read = bench::plainWindowMemory(cacheHome);

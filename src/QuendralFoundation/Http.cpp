@@ -23,7 +23,7 @@ namespace quendral {
 namespace {
 
 /// With the first request rather than with the client: curl's start loads
-/// OpenSSL's configuration, providers and messages (some 4 MB), which a
+/// OpenSSL's configuration, providers and messages (some 2 MB), which a
 /// session that sends nothing never needs. This curl's start may run on any
 /// thread (it is built thread-safe), and the static makes it once.
 void ensureCurlInitialised()
