@@ -253,6 +253,16 @@ public:
     std::filesystem::path dataFolder() const { return home_.path() / ".local" / "share" / "Quendral Mornex"; }
     /// Whether it still runs, its end noticed at once (QProcess learns of it only while it waits).
     bool running() { return process_.state() != QProcess::NotRunning && !process_.waitForFinished(0); }
+    /// For a launch that showed no window: whether it still runs or how it
+    /// ended, and what it printed.
+    std::string howItStands()
+    {
+        const std::string state = running() ? "still running"
+                                            : "ended with status " + std::to_string(process_.exitCode()) +
+                                                  (process_.exitStatus() == QProcess::CrashExit ? ", crashed" : "") +
+                                                  " (" + process_.errorString().toStdString() + ")";
+        return state + ": " + process_.readAll().right(400).toStdString();
+    }
     /// Waits for it to end; false when it had not within `timeout`.
     bool ended(std::chrono::milliseconds timeout)
     {
@@ -348,7 +358,7 @@ TEST(DesktopLaunchModulesTest, ALaunchLoadsNeitherTheFileDialogsNorTheImageLibra
     ASSERT_TRUE(desktop.ready());
     DesktopProgram application(desktop, applicationPath(), "modules");
     ASSERT_TRUE(pollUntil([&] { return !desktop.shownWindowsOf(application.pid()).isEmpty(); }, 60s))
-        << application.process().readAll().toStdString();
+        << application.howItStands();
     // The launch's later steps (the other screens' types, the workers' reads) in.
     std::this_thread::sleep_for(3s);
     ASSERT_TRUE(application.running());
@@ -381,7 +391,7 @@ TEST(DesktopLaunchModulesTest, AFolderHoldingAPhotoHasTheImageLibraryOpenedAtLau
             std::ofstream(images / "photo.jpg", std::ios::binary) << "\xFF\xD8\xFF";
         });
     ASSERT_TRUE(pollUntil([&] { return !desktop.shownWindowsOf(application.pid()).isEmpty(); }, 60s))
-        << application.process().readAll().toStdString();
+        << application.howItStands();
     EXPECT_TRUE(pollUntil([&] { return mappedFiles(application.pid()).find("libvips.so") != std::string::npos; }, 10s))
         << "the image library was not opened at launch";
     application.process().terminate();
