@@ -98,10 +98,14 @@ class VirtualDesktop {
 public:
     VirtualDesktop(int screenWidth, int screenHeight, bool managed)
     {
-        xvfb_.start(QStringLiteral("Xvfb"),
-                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                     QStringLiteral("%1x%2x24").arg(screenWidth).arg(screenHeight), QStringLiteral("-nolisten"),
-                     QStringLiteral("tcp")});
+        // Without -noreset the server resets whenever its last client leaves:
+        // a probe of the tools below that leaves just as the program under
+        // test connects has the reset close the program's connection ("could
+        // not connect to display").
+        xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                             QStringLiteral("-noreset"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                             QStringLiteral("%1x%2x24").arg(screenWidth).arg(screenHeight),
+                                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!xvfb_.waitForStarted(10'000)) return;
         if (!pollUntil([&] { return xvfb_.waitForReadyRead(100) || xvfb_.canReadLine(); }, 20s)) return;
         const QString number = QString::fromLatin1(xvfb_.readLine()).trimmed();
