@@ -98,13 +98,6 @@ const VipsEntryPoints& libvips() { return *openedVips(); }
 /// made keeps it from loading any.
 constexpr const char* prefixWithoutModules = "/dev/null";
 
-/// Whether prepare() set VIPSHOME for the life of the process.
-bool& prefixSetForTheProcess()
-{
-    static bool set = false;
-    return set;
-}
-
 /// Starts libvips without its modules. Unless prepare() set VIPSHOME while
 /// the program had one thread, it is set for the start and put back as it
 /// was (a program that never called prepare()).
@@ -117,8 +110,8 @@ int startVipsWithoutItsModules()
         if (vips.vips_version(3) - vips.vips_version(5) != VIPS_LIBRARY_CURRENT - VIPS_LIBRARY_AGE) return -1;
         return vips.vips_init("quendral");
     };
-    if (prefixSetForTheProcess()) return start();
     const char* before = g_getenv("VIPSHOME");
+    if (before && std::strcmp(before, prefixWithoutModules) == 0) return start();
     const std::optional<std::string> previous = before ? std::optional<std::string>(before) : std::nullopt;
     g_setenv("VIPSHOME", prefixWithoutModules, TRUE);
     const int status = start();
@@ -1028,7 +1021,7 @@ void prepare()
 {
     // Only while the program has one thread: setenv may move the
     // environment another thread is reading.
-    if (g_setenv("VIPSHOME", prefixWithoutModules, TRUE)) prefixSetForTheProcess() = true;
+    g_setenv("VIPSHOME", prefixWithoutModules, TRUE);
 }
 
 void start() { ensureVips(); }
