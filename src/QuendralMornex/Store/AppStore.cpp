@@ -484,9 +484,9 @@ void AppStore::loadSavedDrafts()
     // Kept as loaded, the first save after launch encodes only what it
     // changed: otherwise it copies every draft on this thread and frees the
     // copies on a worker, and this thread's allocator then pays for tidying
-    // up millions of small blocks at once. A draft the file holds as a write
-    // would give it keeps only where that lies, the others their text; only
-    // for an id the file names once, as the writer keeps one text per id.
+    // up millions of small blocks at once. A draft the file holds keeps only
+    // where it lies, one the journal holds its text; only for an id the file
+    // names once, as the writer keeps one text per id.
     drafts_->setSavedDraftsFile(loaded.file);
     const std::vector<SavedListingDraft>& drafts = drafts_->savedDrafts();
     for (std::size_t index = 0; index < drafts.size(); ++index) {

@@ -140,46 +140,41 @@ std::string encodedDraftFileElementKeepingVersions(Record& record)
 /// costs about three times its size at the peak of the load.
 constexpr std::size_t draftFileReadPartBytes = 16u << 20;
 
-/// Where a record encoded as `text` lies in the file, when the file holds it
-/// as those very bytes: `element` (as the array reader gives it, the
-/// separators' blanks around it) is a line break, the text and blanks only,
-/// as the writer lays it out.
-std::optional<SavedDraftFilePlace> placeOfEncodedElement(std::string_view element, std::uint64_t elementOffset,
-                                                         std::string_view text)
+/// Where a record lies in the file: its element as the array reader gives
+/// it (the separators' blanks around it), without the line break the writer
+/// puts before it and the blanks after it, so that an element the writer
+/// laid out is the very text it wrote, its indent included.
+SavedDraftFilePlace placeOfElement(std::string_view element, std::uint64_t elementOffset)
 {
-    if (element.size() < text.size() + 1 || element.front() != '\n' || element.compare(1, text.size(), text) != 0)
-        return std::nullopt;
-    for (const char c : element.substr(text.size() + 1)) {
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return std::nullopt;
-    }
-    return SavedDraftFilePlace{.offset = elementOffset + 1, .length = text.size(), .digest = crypto::sha256(text)};
+    const std::size_t first = element.starts_with('\n') ? 1 : 0;
+    const std::size_t end = element.find_last_not_of(" \t\n\r") + 1;
+    const std::string_view bytes = element.substr(first, end - first);
+    return SavedDraftFilePlace{.offset = elementOffset + first,
+                               .length = bytes.size(),
+                               .digest = crypto::sha256(bytes),
+                               .asWritten = false};
 }
 
-/// Each record encoded again as a write would put it in the file, on the
-/// decoding cores; with `places`, only where the file holds those bytes
-/// already (the text then left empty), and the identity of the file read.
-struct DraftFileEncodings {
-    std::vector<std::string>* texts = nullptr;
+/// Where each record lies in the file read, and the identity of that file.
+struct DraftFilePlaces {
     std::vector<std::optional<SavedDraftFilePlace>>* places = nullptr;
     std::optional<FileIdentity>* file = nullptr;
 };
 
-/// The file's records; with `encoded`, also each record encoded again.
+/// The file's records; with `placed`, also where each lies.
 template <class Record>
-std::vector<Record> readDraftFileRecords(const fs::path& fileURL, DraftFileEncodings encoded = {})
+std::vector<Record> readDraftFileRecords(const fs::path& fileURL, DraftFilePlaces placed = {})
 {
     if (!fs::exists(fs::symlink_status(fileURL))) return {};
     std::vector<Record> records;
-    if (encoded.texts) encoded.texts->clear();
-    if (encoded.places) encoded.places->clear();
+    if (placed.places) placed.places->clear();
     JsonArrayReader reader(draftFileMaximumNesting);
     std::vector<std::uint64_t> offsets;
     const auto decode = [&](const std::vector<std::string_view>& elements) {
         const std::size_t first = records.size();
         records.resize(first + elements.size());
-        if (encoded.texts) encoded.texts->resize(first + elements.size());
-        if (encoded.places) {
-            encoded.places->resize(first + elements.size());
+        if (placed.places) {
+            placed.places->resize(first + elements.size());
             offsets.clear();
             for (const std::string_view element : elements) offsets.push_back(reader.offsetOf(element));
         }
@@ -190,16 +185,8 @@ std::vector<Record> readDraftFileRecords(const fs::path& fileURL, DraftFileEncod
             } catch (const JsonReadError& error) {
                 throw JsonReadError("record " + std::to_string(first + index + 1) + ": " + error.what());
             }
-            if (!encoded.texts) {
-                if constexpr (std::is_same_v<Record, SavedListingDraft>) keepSavedDraftVersionsEncoded(record);
-                return;
-            }
-            std::string& text = (*encoded.texts)[first + index];
-            text = encodedDraftFileElementKeepingVersions(record);
-            if (!encoded.places) return;
-            std::optional<SavedDraftFilePlace>& place = (*encoded.places)[first + index];
-            place = placeOfEncodedElement(elements[index], offsets[index], text);
-            if (place) std::string().swap(text);
+            if constexpr (std::is_same_v<Record, SavedListingDraft>) keepSavedDraftVersionsEncoded(record);
+            if (placed.places) (*placed.places)[first + index] = placeOfElement(elements[index], offsets[index]);
         });
     };
     FileIdentity identity;
@@ -207,7 +194,7 @@ std::vector<Record> readDraftFileRecords(const fs::path& fileURL, DraftFileEncod
         fileURL, draftFileReadPartBytes, [&](std::string_view part) { decode(reader.read(part)); }, identity);
     if (!found) throw FileError(fileURL, "cannot open: " + std::system_category().message(ENOENT));
     reader.finish();
-    if (encoded.file) *encoded.file = identity;
+    if (placed.file) *placed.file = identity;
     // The decoding threads' parse trees were freed in arenas of their own,
     // which would stay resident beside the records for the life of the process.
     allocator::releaseFreedMemory();
@@ -449,11 +436,11 @@ std::vector<SavedListingDraft> DraftStorageCoordinator::loadSavedDrafts() const
 
 DraftStorageCoordinator::EncodedSavedDrafts DraftStorageCoordinator::loadEncodedSavedDrafts() const
 {
-    std::vector<std::string> encoded;
     std::vector<std::optional<SavedDraftFilePlace>> places;
     EncodedSavedDrafts loaded;
-    std::vector<SavedListingDraft> drafts = readDraftFileRecords<SavedListingDraft>(
-        draftsFilePath, {.texts = &encoded, .places = &places, .file = &loaded.file});
+    std::vector<SavedListingDraft> drafts =
+        readDraftFileRecords<SavedListingDraft>(draftsFilePath, {.places = &places, .file = &loaded.file});
+    std::vector<std::string> encoded(drafts.size());
     SavedDraftsJournalState journal = replaySavedDraftsJournal(savedDraftsJournalPath(), drafts, &encoded, &places);
     std::vector<std::size_t> order(drafts.size());
     for (std::size_t index = 0; index < order.size(); ++index) order[index] = index;
@@ -528,12 +515,39 @@ DraftStorageCoordinator::SavedDraftsFileWritten DraftStorageCoordinator::saveSav
                                               " is no longer the file its drafts were read from");
         }
     }
+    // Same device, inode, size and time do not make the same bytes (a copy
+    // put in place with its time kept): the write stops, and the old file
+    // stays as it is.
+    const auto readPlace = [&](const SavedDraftFilePlace& place, std::string& into) {
+        source->readAt(place.offset, static_cast<std::size_t>(place.length), into);
+        if (crypto::sha256(into) != place.digest) {
+            throw SavedDraftsFileChangedError(draftsFilePath.filename().string() +
+                                              " no longer holds the drafts it was read with");
+        }
+    };
+    // Bytes another writer may have laid out otherwise are checked against
+    // the writer's own text on all cores; only the drafts that differ keep
+    // that text (mostly none), which is then written in their place.
+    std::vector<std::string> afresh(elements.size());
+    forEachDraftRecordIndex(elements.size(), [&](std::size_t index) {
+        const auto& place = elements[index].place;
+        if (!place || place->asWritten) return;
+        stopIfAsked();
+        std::string bytes;
+        readPlace(*place, bytes);
+        std::string text = encodedDraftFileElement(parseJson(bytes).get<SavedListingDraft>());
+        if (text != bytes) afresh[index] = std::move(text);
+    });
     // The digests of the texts written from memory, taken on all cores; a
     // copied draft's is the one its bytes are checked against.
     std::vector<std::array<std::uint8_t, 32>> digests(elements.size());
     forEachDraftRecordIndex(elements.size(), [&](std::size_t index) {
         const SavedDraftsFileElement& element = elements[index];
-        digests[index] = element.place ? element.place->digest : crypto::sha256(element.text);
+        if (!afresh[index].empty()) {
+            digests[index] = crypto::sha256(afresh[index]);
+        } else {
+            digests[index] = element.place ? element.place->digest : crypto::sha256(element.text);
+        }
     });
     if (beforeWrite) beforeWrite();
     std::string copied;
@@ -541,15 +555,9 @@ DraftStorageCoordinator::SavedDraftsFileWritten DraftStorageCoordinator::saveSav
         draftsFilePath, elements.size(), [&](std::size_t index) -> std::string_view {
             stopIfAsked();
             const auto& place = elements[index].place;
+            if (!afresh[index].empty()) return afresh[index];
             if (!place) return elements[index].text;
-            source->readAt(place->offset, static_cast<std::size_t>(place->length), copied);
-            // Same device, inode, size and time do not make the same bytes
-            // (a copy put in place with its time kept): the write stops, and
-            // the old file stays as it is.
-            if (crypto::sha256(copied) != place->digest) {
-                throw SavedDraftsFileChangedError(draftsFilePath.filename().string() +
-                                                  " no longer holds the drafts it was read with");
-            }
+            readPlace(*place, copied);
             return copied;
         });
     for (std::size_t index = 0; index < elements.size(); ++index) written.places[index].digest = digests[index];

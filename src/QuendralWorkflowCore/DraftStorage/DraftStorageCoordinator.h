@@ -36,14 +36,17 @@
 namespace quendral {
 
 /// Where one saved draft's text lies in "saved-drafts.json": `length` bytes
-/// from `offset`, exactly as `encodedSavedDraftFileElement` gives the draft,
-/// and the SHA-256 of those bytes as they were read or written there. A file
-/// put in place with the same size and time passes every other check; the
-/// digest tells its bytes from the draft's.
+/// from `offset`, and the SHA-256 of those bytes as they were read or written
+/// there. A file put in place with the same size and time passes every other
+/// check; the digest tells its bytes from the draft's. The bytes written are
+/// exactly as `encodedSavedDraftFileElement` gives the draft (`asWritten`);
+/// bytes a load found decode to the draft, but another writer may have laid
+/// them out otherwise, which a whole write finds out before it copies them.
 struct SavedDraftFilePlace {
     std::uint64_t offset = 0;
     std::uint64_t length = 0;
     std::array<std::uint8_t, 32> digest{};
+    bool asWritten = true;
 
     friend bool operator==(const SavedDraftFilePlace&, const SavedDraftFilePlace&) = default;
 };
@@ -188,12 +191,11 @@ struct DraftStorageCoordinator {
         /// journal ends on a whole record.
         std::optional<std::uintmax_t> tornTailAt;
     };
-    /// The same drafts, each with its `encodedSavedDraftFileElement`, encoded
-    /// while loading on all cores: a writer that keeps them encodes nothing
-    /// on its first write. A draft the file holds as those very bytes keeps
-    /// only where they lie (its text is then empty), so the drafts are not
-    /// held in memory twice; the others (the journal's, a file an older
-    /// writer laid out otherwise) keep their text.
+    /// The same drafts, each with what a writer that keeps it needs to write
+    /// it again without encoding it: a draft the file holds keeps where its
+    /// bytes lie (not `asWritten`; its text is empty), so the drafts are not
+    /// held in memory twice, nor encoded again while the seller waits for the
+    /// list; one the journal holds keeps its `encodedSavedDraftFileElement`.
     struct EncodedSavedDrafts {
         std::vector<SavedListingDraft> drafts;
         std::vector<std::string> elements;
@@ -240,8 +242,10 @@ struct DraftStorageCoordinator {
     /// file being replaced, which must still be `placesIn` and hold at each
     /// place the bytes of its digest (else SavedDraftsFileChangedError, and
     /// the file is left as it was): the same bytes, with only one draft's
-    /// text in memory at a time. Once `stopAsked` answers true, before a
-    /// draft is written, the write stops (SavedDraftsWriteStoppedError) and
+    /// text in memory at a time. Bytes not `asWritten` are decoded and
+    /// encoded again first, on all cores, and the encoded text is written
+    /// where it differs. Once `stopAsked` answers true, before a draft is
+    /// encoded or written, the write stops (SavedDraftsWriteStoppedError) and
     /// the file is left as it was.
     SavedDraftsFileWritten saveSavedDraftsFile(const std::vector<SavedDraftsFileElement>& elements,
                                                const std::optional<FileIdentity>& placesIn,

@@ -293,21 +293,52 @@ TEST_F(AppStoreTest, AWholeWriteOverAFileReplacedMeanwhileEncodesEveryDraftAfres
     EXPECT_EQ(store().drafts()->savedDraftWithID(lamp.id)->editorSnapshot.title, "Brass lamp");
 }
 
-// A file laid out otherwise (an older writer's, edited by hand) holds no
-// draft as a write gives it: each keeps its text, and the first whole write
-// lays the file out as the writer does.
-TEST_F(AppStoreTest, DraftsOfAFileLaidOutOtherwiseKeepTheirText)
+// A file laid out otherwise (an older writer's, edited by hand) is read
+// without encoding any draft again: each keeps where it lies, as one the
+// writer laid out does. The first whole write lays the file out as the
+// writer does, the drafts it copies as they lie and the others encoded anew.
+TEST_F(AppStoreTest, DraftsOfAFileLaidOutOtherwiseAreLaidOutAsTheWriterDoesByTheFirstWholeWrite)
 {
     const SavedListingDraft lamp = draft(1'700'000'000, "Lamp");
+    const SavedListingDraft clock = draft(1'700'100'000, "Clock");
+    const SavedListingDraft vase = draft(1'700'200'000, "Vase");
     const fs::path file = pendingProduction().draftsFilePath;
     fs::create_directories(file.parent_path());
-    files::writeAtomically(file, Json::array({Json(lamp)}).dump());
+    files::writeAtomically(file, "[\n" + DraftStorageCoordinator::encodedSavedDraftFileElement(lamp) + ",\n" +
+                                     Json(clock).dump() + " ,\r\n\t" + Json(vase).dump(1, '\t') + "]");
     AppStore& appStore = store();
+    ASSERT_FALSE(appStore.lastErrorMessage()) << *appStore.lastErrorMessage();
     const DraftStore& drafts = *appStore.drafts();
-    ASSERT_EQ(drafts.savedDrafts().size(), 1u);
-    EXPECT_FALSE(drafts.savedDraftFilePlace(lamp.id));
-    ASSERT_TRUE(drafts.encodedSavedDraft(lamp.id));
-    EXPECT_EQ(*drafts.encodedSavedDraft(lamp.id), DraftStorageCoordinator::encodedSavedDraftFileElement(lamp));
+    ASSERT_EQ(drafts.savedDrafts().size(), 3u);
+    const std::string before = fileText(file);
+    for (const SavedListingDraft* listed : {&lamp, &clock, &vase}) {
+        SCOPED_TRACE(listed->identifiedItem);
+        const auto place = drafts.savedDraftFilePlace(listed->id);
+        ASSERT_TRUE(place);
+        EXPECT_FALSE(drafts.encodedSavedDraft(listed->id));
+        EXPECT_EQ(parseJson(before.substr(place->offset, place->length)).get<SavedListingDraft>(), *listed);
+    }
+
+    // The lamp is copied as it lies, the clock encoded as edited, the vase encoded anew.
+    ListingEditorSnapshot edited = clock.editorSnapshot;
+    edited.title = "Brass clock";
+    ASSERT_EQ(appStore.drafts()->updateSavedDraft({.draftID = clock.id, .snapshot = edited, .savedAt = now}, nullptr),
+              SavedDraftUpdateResult::saved());
+    appStore.drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
+    EXPECT_FALSE(appStore.lastErrorMessage()) << *appStore.lastErrorMessage();
+    EXPECT_NE(fileText(file).find("Brass clock"), std::string::npos);
+    DraftStorageCoordinator afresh = pendingDrafts();
+    afresh.draftsFilePath = dataFolder / "encoded-afresh.json";
+    afresh.saveSavedDrafts(drafts.savedDrafts());
+    EXPECT_EQ(fileText(file), fileText(afresh.draftsFilePath));
+    const std::string after = fileText(file);
+    for (const SavedListingDraft& listed : drafts.savedDrafts()) {
+        const auto place = drafts.savedDraftFilePlace(listed.id);
+        ASSERT_TRUE(place);
+        EXPECT_TRUE(place->asWritten);
+        EXPECT_EQ(after.substr(place->offset, place->length),
+                  DraftStorageCoordinator::encodedSavedDraftFileElement(listed));
+    }
 }
 
 // The writer keeps one text per id, so an id the file names twice keeps none.

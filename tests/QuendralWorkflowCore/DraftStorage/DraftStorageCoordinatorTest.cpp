@@ -628,8 +628,15 @@ TEST(DraftStorageCoordinatorTest, AWholeWriteCopiesOnlyTheBytesItsPlacesWereTake
     std::vector<DraftStorageCoordinator::SavedDraftsFileElement> elements;
     for (const auto& place : loaded.places) {
         ASSERT_TRUE(place) << "a file this writer wrote is read back at its places";
+        EXPECT_FALSE(place->asWritten) << "a load does not encode the drafts to find out";
         elements.push_back({.text = {}, .place = place});
     }
+
+    // Asked to stop while it checks the bytes it read: nothing is written.
+    const std::string asLoaded = DraftsFolder::read(folder.storage.draftsFilePath);
+    EXPECT_THROW(folder.storage.saveSavedDraftsFile(elements, loaded.file, {}, [] { return true; }),
+                 SavedDraftsWriteStoppedError);
+    EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFilePath), asLoaded);
 
     // Copied as they lie: the same drafts, and places (with their digests) in the new file.
     const DraftStorageCoordinator::SavedDraftsFileWritten written = folder.storage.saveSavedDraftsFile(elements,
@@ -652,6 +659,13 @@ TEST(DraftStorageCoordinatorTest, AWholeWriteCopiesOnlyTheBytesItsPlacesWereTake
     }
     fs::last_write_time(folder.storage.draftsFilePath, modified);
     for (std::size_t index = 0; index < 2; ++index) elements[index].place = written.places[index];
+    EXPECT_THROW(folder.storage.saveSavedDraftsFile(elements, written.file), SavedDraftsFileChangedError);
+    EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFilePath), other);
+    // The same for places a load found, checked before anything is copied.
+    for (std::size_t index = 0; index < 2; ++index) {
+        elements[index].place = written.places[index];
+        elements[index].place->asWritten = false;
+    }
     EXPECT_THROW(folder.storage.saveSavedDraftsFile(elements, written.file), SavedDraftsFileChangedError);
     EXPECT_EQ(DraftsFolder::read(folder.storage.draftsFilePath), other);
 }
