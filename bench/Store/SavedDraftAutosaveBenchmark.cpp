@@ -11,7 +11,9 @@
 //   reported apart ("first_write_ms", "first_stall_ms").
 // - JournalIntoFile: after an autosave, the journal's whole write once its
 //   delay is over, until no journal is left: "Time", its wall time (on a
-//   worker), against FsyncRenameOfTheSameBytes; "stall_ms" as above.
+//   worker), against FsyncRenameOfTheSameBytes; "stall_ms" as above. The
+//   first after loading also checks every draft's bytes it copies against
+//   the writer's own text, which a load leaves to it ("first_ms").
 // - StartUpPhotoTidying: tidying the photo folders at start-up; "stall_ms"
 //   as above.
 // - FsyncRenameOfTheSameBytes: the whole file's bytes written as the file is:
@@ -180,6 +182,7 @@ void JournalIntoFile(benchmark::State& state)
     int edit = 1000;
     double stallMs = 0;
     double bytes = 0;
+    double firstMs = -1;
     for (auto _ : state) {
         state.PauseTiming();
         store->drafts()->files().setSavedDraftsJournalLimits({.wholeFileDelay = std::chrono::hours(1)});
@@ -188,18 +191,21 @@ void JournalIntoFile(benchmark::State& state)
         AutosaveStallMeter meter;
         const double bytesBefore = bench::processBytesWritten();
         meter.start();
+        const AutosaveClock::time_point started = AutosaveClock::now();
         state.ResumeTiming();
         // The delay over: the whole write starts on the next turn of the event loop.
         store->drafts()->files().setSavedDraftsJournalLimits({.wholeFileDelay = std::chrono::milliseconds(0)});
         while (fs::exists(journal) || store->drafts()->files().hasPendingSavedDraftWrites())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         state.PauseTiming();
+        if (firstMs < 0) firstMs = std::chrono::duration<double, std::milli>(AutosaveClock::now() - started).count();
         stallMs = std::max(stallMs, meter.stop());
         bytes = std::max(bytes, bench::processBytesWritten() - bytesBefore);
         state.ResumeTiming();
     }
     state.counters["stall_ms"] = stallMs;
     state.counters["written_MB"] = bytes / (1024.0 * 1024.0);
+    state.counters["first_ms"] = firstMs;
 }
 BENCHMARK(JournalIntoFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 

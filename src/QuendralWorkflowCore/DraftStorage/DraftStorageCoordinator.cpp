@@ -16,6 +16,7 @@
 #include <utility>
 
 #include <nlohmann/json.hpp>
+#include <sched.h>
 
 #include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
 #include "QuendralFoundation/Allocator.h"
@@ -79,16 +80,33 @@ namespace {
 /// Deeper nesting than any draft holds is a damaged file, not a reason to recurse.
 constexpr int draftFileMaximumNesting = 200;
 
+/// Whom the threads of forEachDraftRecordIndex leave room for: a load and
+/// a write the seller waits for take every core; work beside a seller who
+/// goes on working (a whole write checking the bytes it copies, for seconds)
+/// leaves one, so the UI thread still finds a core at once.
+enum class DraftRecordWork { waitedFor, besideTheSeller };
+
+/// The cores this process may run on.
+std::size_t coresToRunOn()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof(allowed), &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 /// Runs `work(index)` for every record index, spread over the machine's
 /// cores: records are independent, and a workspace's file can hold hundreds of
 /// megabytes. Each thread takes one run of indices in order, so the error
 /// rethrown is always that of the first failing record.
 template <class Work>
-void forEachDraftRecordIndex(std::size_t count, const Work& work)
+void forEachDraftRecordIndex(std::size_t count, const Work& work, DraftRecordWork kind = DraftRecordWork::waitedFor)
 {
     // A saved draft takes about a millisecond to decode: a thread for fewer costs more than it saves.
     constexpr std::size_t recordsPerThreadAtLeast = 16;
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t cores = kind == DraftRecordWork::besideTheSeller
+                                  ? std::max<std::size_t>(1, coresToRunOn() - 1)
+                                  : std::max(1u, std::thread::hardware_concurrency());
     const std::size_t threads = std::min(cores, (count + recordsPerThreadAtLeast - 1) / recordsPerThreadAtLeast);
     if (threads <= 1) {
         for (std::size_t index = 0; index < count; ++index) work(index);
@@ -149,10 +167,8 @@ SavedDraftFilePlace placeOfElement(std::string_view element, std::uint64_t eleme
     const std::size_t first = element.starts_with('\n') ? 1 : 0;
     const std::size_t end = element.find_last_not_of(" \t\n\r") + 1;
     const std::string_view bytes = element.substr(first, end - first);
-    return SavedDraftFilePlace{.offset = elementOffset + first,
-                               .length = bytes.size(),
-                               .digest = crypto::sha256(bytes),
-                               .asWritten = false};
+    return SavedDraftFilePlace{
+        .offset = elementOffset + first, .length = bytes.size(), .digest = crypto::sha256(bytes), .asWritten = false};
 }
 
 /// Where each record lies in the file read, and the identity of that file.
@@ -438,8 +454,8 @@ DraftStorageCoordinator::EncodedSavedDrafts DraftStorageCoordinator::loadEncoded
 {
     std::vector<std::optional<SavedDraftFilePlace>> places;
     EncodedSavedDrafts loaded;
-    std::vector<SavedListingDraft> drafts =
-        readDraftFileRecords<SavedListingDraft>(draftsFilePath, {.places = &places, .file = &loaded.file});
+    std::vector<SavedListingDraft> drafts = readDraftFileRecords<SavedListingDraft>(
+        draftsFilePath, {.places = &places, .file = &loaded.file});
     std::vector<std::string> encoded(drafts.size());
     SavedDraftsJournalState journal = replaySavedDraftsJournal(savedDraftsJournalPath(), drafts, &encoded, &places);
     std::vector<std::size_t> order(drafts.size());
@@ -529,15 +545,18 @@ DraftStorageCoordinator::SavedDraftsFileWritten DraftStorageCoordinator::saveSav
     // the writer's own text on all cores; only the drafts that differ keep
     // that text (mostly none), which is then written in their place.
     std::vector<std::string> afresh(elements.size());
-    forEachDraftRecordIndex(elements.size(), [&](std::size_t index) {
-        const auto& place = elements[index].place;
-        if (!place || place->asWritten) return;
-        stopIfAsked();
-        std::string bytes;
-        readPlace(*place, bytes);
-        std::string text = encodedDraftFileElement(parseJson(bytes).get<SavedListingDraft>());
-        if (text != bytes) afresh[index] = std::move(text);
-    });
+    forEachDraftRecordIndex(
+        elements.size(),
+        [&](std::size_t index) {
+            const auto& place = elements[index].place;
+            if (!place || place->asWritten) return;
+            stopIfAsked();
+            std::string bytes;
+            readPlace(*place, bytes);
+            std::string text = encodedDraftFileElement(parseJson(bytes).get<SavedListingDraft>());
+            if (text != bytes) afresh[index] = std::move(text);
+        },
+        DraftRecordWork::besideTheSeller);
     // The digests of the texts written from memory, taken on all cores; a
     // copied draft's is the one its bytes are checked against.
     std::vector<std::array<std::uint8_t, 32>> digests(elements.size());
@@ -551,15 +570,15 @@ DraftStorageCoordinator::SavedDraftsFileWritten DraftStorageCoordinator::saveSav
     });
     if (beforeWrite) beforeWrite();
     std::string copied;
-    SavedDraftsFileWritten written = writeDraftFileElements(
-        draftsFilePath, elements.size(), [&](std::size_t index) -> std::string_view {
-            stopIfAsked();
-            const auto& place = elements[index].place;
-            if (!afresh[index].empty()) return afresh[index];
-            if (!place) return elements[index].text;
-            readPlace(*place, copied);
-            return copied;
-        });
+    SavedDraftsFileWritten written = writeDraftFileElements(draftsFilePath, elements.size(),
+                                                            [&](std::size_t index) -> std::string_view {
+                                                                stopIfAsked();
+                                                                const auto& place = elements[index].place;
+                                                                if (!afresh[index].empty()) return afresh[index];
+                                                                if (!place) return elements[index].text;
+                                                                readPlace(*place, copied);
+                                                                return copied;
+                                                            });
     for (std::size_t index = 0; index < elements.size(); ++index) written.places[index].digest = digests[index];
     written.journalGone = removeSupersededSavedDraftsJournal(savedDraftsJournalPath());
     return written;
