@@ -512,6 +512,46 @@ bool DraftStorageCoordinator::saveEncodedSavedDrafts(const std::vector<std::stri
     return removeSupersededSavedDraftsJournal(savedDraftsJournalPath());
 }
 
+namespace {
+
+/// The bytes at `place`, which must be those its digest was taken of. Same
+/// device, inode, size and time do not make the same bytes (a copy put in
+/// place with its time kept): the write stops, and the old file stays as it is.
+void readSavedDraftAt(const files::FileAtPlaces& source, const SavedDraftFilePlace& place, std::string& into,
+                      const fs::path& file)
+{
+    source.readAt(place.offset, static_cast<std::size_t>(place.length), into);
+    if (crypto::sha256(into) != place.digest)
+        throw SavedDraftsFileChangedError(file.filename().string() + " no longer holds the drafts it was read with");
+}
+
+/// For each element placed where a load found it, the writer's own text of
+/// its draft when the bytes there are laid out otherwise (another writer's,
+/// edited by hand); empty for the others, and mostly for all. Checked on the
+/// cores the UI thread leaves.
+std::vector<std::string> textsOfDraftsLaidOutOtherwise(
+    const std::optional<files::FileAtPlaces>& source,
+    const std::vector<DraftStorageCoordinator::SavedDraftsFileElement>& elements,
+    const std::function<void()>& stopIfAsked, const fs::path& file)
+{
+    std::vector<std::string> afresh(elements.size());
+    forEachDraftRecordIndex(
+        elements.size(),
+        [&](std::size_t index) {
+            const auto& place = elements[index].place;
+            if (!place || place->asWritten) return;
+            stopIfAsked();
+            std::string bytes;
+            readSavedDraftAt(*source, *place, bytes, file);
+            std::string text = encodedDraftFileElement(parseJson(bytes).get<SavedListingDraft>());
+            if (text != bytes) afresh[index] = std::move(text);
+        },
+        DraftRecordWork::besideTheSeller);
+    return afresh;
+}
+
+} // namespace
+
 DraftStorageCoordinator::SavedDraftsFileWritten DraftStorageCoordinator::saveSavedDraftsFile(
     const std::vector<SavedDraftsFileElement>& elements, const std::optional<FileIdentity>& placesIn,
     const BeforeWrite& beforeWrite, const std::function<bool()>& stopAsked) const
@@ -531,32 +571,8 @@ DraftStorageCoordinator::SavedDraftsFileWritten DraftStorageCoordinator::saveSav
                                               " is no longer the file its drafts were read from");
         }
     }
-    // Same device, inode, size and time do not make the same bytes (a copy
-    // put in place with its time kept): the write stops, and the old file
-    // stays as it is.
-    const auto readPlace = [&](const SavedDraftFilePlace& place, std::string& into) {
-        source->readAt(place.offset, static_cast<std::size_t>(place.length), into);
-        if (crypto::sha256(into) != place.digest) {
-            throw SavedDraftsFileChangedError(draftsFilePath.filename().string() +
-                                              " no longer holds the drafts it was read with");
-        }
-    };
-    // Bytes another writer may have laid out otherwise are checked against
-    // the writer's own text on all cores; only the drafts that differ keep
-    // that text (mostly none), which is then written in their place.
-    std::vector<std::string> afresh(elements.size());
-    forEachDraftRecordIndex(
-        elements.size(),
-        [&](std::size_t index) {
-            const auto& place = elements[index].place;
-            if (!place || place->asWritten) return;
-            stopIfAsked();
-            std::string bytes;
-            readPlace(*place, bytes);
-            std::string text = encodedDraftFileElement(parseJson(bytes).get<SavedListingDraft>());
-            if (text != bytes) afresh[index] = std::move(text);
-        },
-        DraftRecordWork::besideTheSeller);
+    const std::vector<std::string> afresh = textsOfDraftsLaidOutOtherwise(source, elements, stopIfAsked,
+                                                                          draftsFilePath);
     // The digests of the texts written from memory, taken on all cores; a
     // copied draft's is the one its bytes are checked against.
     std::vector<std::array<std::uint8_t, 32>> digests(elements.size());
@@ -570,15 +586,15 @@ DraftStorageCoordinator::SavedDraftsFileWritten DraftStorageCoordinator::saveSav
     });
     if (beforeWrite) beforeWrite();
     std::string copied;
-    SavedDraftsFileWritten written = writeDraftFileElements(draftsFilePath, elements.size(),
-                                                            [&](std::size_t index) -> std::string_view {
-                                                                stopIfAsked();
-                                                                const auto& place = elements[index].place;
-                                                                if (!afresh[index].empty()) return afresh[index];
-                                                                if (!place) return elements[index].text;
-                                                                readPlace(*place, copied);
-                                                                return copied;
-                                                            });
+    SavedDraftsFileWritten written = writeDraftFileElements(
+        draftsFilePath, elements.size(), [&](std::size_t index) -> std::string_view {
+            stopIfAsked();
+            const auto& place = elements[index].place;
+            if (!afresh[index].empty()) return afresh[index];
+            if (!place) return elements[index].text;
+            readSavedDraftAt(*source, *place, copied, draftsFilePath);
+            return copied;
+        });
     for (std::size_t index = 0; index < elements.size(); ++index) written.places[index].digest = digests[index];
     written.journalGone = removeSupersededSavedDraftsJournal(savedDraftsJournalPath());
     return written;
