@@ -107,9 +107,9 @@ void writeActiveListingPackageFields(FieldValues& fieldValues, const EbayTrading
     writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::packageWeightValue,
                                         normalizedActiveListingPackageWeightValue(detailSeed));
     writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::packageWeightUnit,
-                                        normalizedActiveListingPackageWeightUnit(detailSeed.packageWeightUnit));
+                                        normalizedActiveListingPackageWeightUnit(detailSeed));
     writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::packageDimensionUnit,
-                                        normalizedActiveListingPackageDimensionUnit(detailSeed.packageDimensionUnit));
+                                        normalizedActiveListingPackageDimensionUnit(detailSeed));
     writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::packageDimensionLength,
                                         normalizedActiveListingMeasurement(detailSeed.packageLength));
     writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::packageDimensionWidth,

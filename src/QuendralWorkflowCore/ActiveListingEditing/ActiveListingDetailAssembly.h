@@ -168,9 +168,21 @@ std::string fallbackActiveListingLocationDisplay(const EbayTradingActiveListingD
 /// empty when there is none or it is not above zero.
 std::string normalizedActiveListingMeasurement(std::string_view text);
 
-/// GetItem's major and minor weight as one number of the major unit (pounds
-/// and ounces, kilograms and grams, else their sum); empty for no weight.
+/// GetItem's major and minor weight as one number of the major unit: pounds
+/// and ounces, or kilograms and grams, as `normalizedActiveListingPackageWeightUnit`
+/// of the seed tells them (a weight of unknown system counts as pounds and
+/// ounces, the default site's and the upload's default); empty for no weight.
 std::string normalizedActiveListingPackageWeightValue(const EbayTradingActiveListingDetailSeed& detailSeed);
+
+/// The live package's weight unit: "POUND" for English (lbs and oz),
+/// "KILOGRAM" for Metric (kg and gr), read from the units and systems GetItem
+/// writes (WeightMajor's, then WeightMinor's, then MeasurementUnit, then the
+/// dimensions'); empty when the answer names none.
+std::string normalizedActiveListingPackageWeightUnit(const EbayTradingActiveListingDetailSeed& detailSeed);
+/// The live package's dimension unit ("INCH", "FEET", "CENTIMETER", "METER"),
+/// from MeasurementUnit or the dimensions' own unit, else the weight's system;
+/// empty when the answer names none.
+std::string normalizedActiveListingPackageDimensionUnit(const EbayTradingActiveListingDetailSeed& detailSeed);
 
 /// The weight unit code the text names ("pounds" gives "POUND"), else the
 /// text upper-cased with spaces as "_"; empty for a blank text.

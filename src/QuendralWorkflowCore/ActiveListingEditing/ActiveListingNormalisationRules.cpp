@@ -15,6 +15,7 @@
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/ActiveListingDetailAssembly.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
+#include "QuendralWorkflowCore/DraftFields/PackageMeasurementSystemRules.h"
 
 namespace quendral::ActiveListingDetailAssembly {
 
@@ -114,17 +115,44 @@ std::string normalizedActiveListingMeasurement(std::string_view text)
 std::string normalizedActiveListingPackageWeightValue(const EbayTradingActiveListingDetailSeed& detailSeed)
 {
     const auto major = leadingActiveListingPackageAmount(detailSeed.packageWeightMajor);
-    if (!major) return normalizedActiveListingMeasurement(detailSeed.packageWeightMinor);
-    const Decimal minor = leadingActiveListingPackageAmount(detailSeed.packageWeightMinor).value_or(Decimal(0));
-    const std::string unit = text::uppercased(text::trimmed(detailSeed.packageWeightUnit));
-
-    Decimal weight = *major + minor;
-    if (unit == "POUND" || unit == "POUNDS" || unit == "LBS" || unit == "LB") {
-        weight = *major + minor.dividedBy(Decimal(16), 8);
-    } else if (unit == "KILOGRAM" || unit == "KILOGRAMS" || unit == "KG") {
-        weight = *major + minor.dividedByPowerOfTen(3);
-    }
+    const auto minor = leadingActiveListingPackageAmount(detailSeed.packageWeightMinor);
+    if (!major && !minor) return {};
+    // Minor units are always ounces of a pound or grams of a kilogram: adding
+    // them to the major part as they stand would make 1 lb 8 oz nine pounds.
+    const bool metric = normalizedActiveListingPackageWeightUnit(detailSeed) == "KILOGRAM";
+    const Decimal minorPart = minor.value_or(Decimal(0));
+    const Decimal weight = major.value_or(Decimal(0)) +
+                           (metric ? minorPart.dividedByPowerOfTen(3) : minorPart.dividedBy(Decimal(16), 8));
     return normalizedActiveListingPackageAmountText(weight);
+}
+
+std::string normalizedActiveListingPackageWeightUnit(const EbayTradingActiveListingDetailSeed& detailSeed)
+{
+    using PackageMeasurementSystemRules::System;
+    std::optional<System> system;
+    for (const std::string* unit : {&detailSeed.packageWeightUnit, &detailSeed.packageWeightMinorUnit}) {
+        if (system || text::isBlank(*unit)) continue;
+        system = PackageMeasurementSystemRules::weightUnitSystem(normalizedActiveListingPackageWeightUnit(*unit));
+    }
+    for (const std::string* unit : {&detailSeed.packageDimensionUnit, &detailSeed.packageMeasurementSystem}) {
+        if (system || text::isBlank(*unit)) continue;
+        system = PackageMeasurementSystemRules::dimensionUnitSystem(normalizedActiveListingPackageDimensionUnit(*unit));
+    }
+    if (!system) return {};
+    return *system == System::english ? "POUND" : "KILOGRAM";
+}
+
+std::string normalizedActiveListingPackageDimensionUnit(const EbayTradingActiveListingDetailSeed& detailSeed)
+{
+    for (const std::string* unit : {&detailSeed.packageDimensionUnit, &detailSeed.packageMeasurementSystem}) {
+        const std::string code = normalizedActiveListingPackageDimensionUnit(*unit);
+        if (PackageMeasurementSystemRules::dimensionUnitSystem(code)) return code;
+    }
+    const bool hasDimension = !text::isBlank(detailSeed.packageLength) || !text::isBlank(detailSeed.packageWidth) ||
+                              !text::isBlank(detailSeed.packageHeight);
+    const std::string weightUnit = hasDimension ? normalizedActiveListingPackageWeightUnit(detailSeed) : "";
+    if (weightUnit.empty()) return normalizedActiveListingPackageDimensionUnit(detailSeed.packageDimensionUnit);
+    return weightUnit == "KILOGRAM" ? "CENTIMETER" : "INCH";
 }
 
 // A blank unit stays blank here: the draft upload's default unit is the

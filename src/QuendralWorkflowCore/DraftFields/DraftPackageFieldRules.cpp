@@ -11,6 +11,7 @@
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
+#include "QuendralWorkflowCore/DraftFields/PackageMeasurementSystemRules.h"
 
 namespace quendral::DraftPackageFieldRules {
 
@@ -18,9 +19,12 @@ namespace {
 
 namespace Key = EbayDraftPublishFieldKey;
 
+/// A blank id is a draft begun before a sign-in: it publishes to the default
+/// marketplace, so it starts in that marketplace's units.
 bool isUSPackageMarketplace(std::string_view marketplaceID)
 {
-    return text::uppercased(text::trimmed(marketplaceID)) == "EBAY_US";
+    return PackageMeasurementSystemRules::marketplaceSystem(marketplaceID) ==
+           PackageMeasurementSystemRules::System::english;
 }
 
 std::string filteredPackageBoxText(std::string_view text)
@@ -73,6 +77,27 @@ std::string storedPackageWeightUnit(const ListingEditorSnapshot& snapshot)
 {
     return text::uppercased(DraftCategoryFieldValueRules::resolvedDraftPackageWeightUnit(
         storedPackageFieldValue(snapshot, Key::packageWeightUnit).value_or("")));
+}
+
+/// The stored dimension unit as publishing reads it (blank is inches).
+std::string storedPackageDimensionUnit(const ListingEditorSnapshot& snapshot)
+{
+    return text::uppercased(DraftCategoryFieldValueRules::resolvedDraftPackageDimensionUnit(
+        storedPackageFieldValue(snapshot, Key::packageDimensionUnit).value_or("")));
+}
+
+std::optional<bool> storedWeightIsImperial(const ListingEditorSnapshot& snapshot)
+{
+    if (isBlankPackageField(snapshot, Key::packageWeightValue)) return std::nullopt;
+    return PackageMeasurementSystemRules::weightUnitSystem(storedPackageWeightUnit(snapshot)) !=
+           PackageMeasurementSystemRules::System::metric;
+}
+
+std::optional<bool> storedDimensionsAreImperial(const ListingEditorSnapshot& snapshot)
+{
+    if (!holdsPackageDimension(snapshot)) return std::nullopt;
+    return PackageMeasurementSystemRules::dimensionUnitSystem(storedPackageDimensionUnit(snapshot)) !=
+           PackageMeasurementSystemRules::System::metric;
 }
 
 /// The stored combined weight as publishing reads it (the seller's amount
@@ -136,22 +161,28 @@ DimensionDesignation packageDimensionDesignation(std::string_view marketplaceID)
     return {"cm.", "CENTIMETER"};
 }
 
+// Each part shows in its own stored unit; a part not typed yet takes the
+// system of the other (eBay reads both in one system), else the marketplace's.
 WeightDesignation packageWeightBoxDesignation(const ListingEditorSnapshot& snapshot, std::string_view marketplaceID)
 {
-    if (isBlankPackageField(snapshot, Key::packageWeightValue)) return packageWeightDesignationLabels(marketplaceID);
-    const std::string unit = storedPackageWeightUnit(snapshot);
-    return packageWeightDesignationFor(unit != "KILOGRAM" && unit != "GRAM");
+    return packageWeightDesignationFor(storedWeightIsImperial(snapshot).value_or(
+        storedDimensionsAreImperial(snapshot).value_or(isUSPackageMarketplace(marketplaceID))));
 }
 
 DimensionDesignation packageDimensionBoxDesignation(const ListingEditorSnapshot& snapshot,
                                                     std::string_view marketplaceID)
 {
-    if (!holdsPackageDimension(snapshot)) return packageDimensionDesignation(marketplaceID);
-    // Publishing sends every unit but centimetres as inches.
-    const std::string unit = text::uppercased(DraftCategoryFieldValueRules::resolvedDraftPackageDimensionUnit(
-        storedPackageFieldValue(snapshot, Key::packageDimensionUnit).value_or("")));
-    if (unit == "CENTIMETER") return {"cm.", "CENTIMETER"};
-    return {"in.", "INCH"};
+    // Feet and metres show in the boxes as what they are stored in; inches
+    // and centimetres are the boxes' own units.
+    if (holdsPackageDimension(snapshot)) {
+        const std::string unit = storedPackageDimensionUnit(snapshot);
+        if (unit == "FEET") return {"ft.", "FEET"};
+        if (unit == "METER") return {"m.", "METER"};
+    }
+    if (storedDimensionsAreImperial(snapshot).value_or(
+            storedWeightIsImperial(snapshot).value_or(isUSPackageMarketplace(marketplaceID))))
+        return {"in.", "INCH"};
+    return {"cm.", "CENTIMETER"};
 }
 
 WeightComponents savedDraftPackageWeightComponents(const ListingEditorSnapshot& snapshot,

@@ -34,20 +34,23 @@ struct DimensionDesignation {
     friend bool operator==(const DimensionDesignation&, const DimensionDesignation&) = default;
 };
 
-/// ("lbs.", "oz.", imperial) for "EBAY_US" (trimmed, any case); ("kg.", "g.") for any other id.
+/// ("lbs.", "oz.", imperial) for "EBAY_US" (trimmed, any case) and for a
+/// blank id (a draft begun before a sign-in publishes to the default
+/// marketplace, the US one); ("kg.", "g.") for any other id.
 WeightDesignation packageWeightDesignationLabels(std::string_view marketplaceID);
-/// ("in.", "INCH") for "EBAY_US"; ("cm.", "CENTIMETER") for any other id.
+/// ("in.", "INCH") for "EBAY_US" and a blank id; ("cm.", "CENTIMETER") for any other id.
 DimensionDesignation packageDimensionDesignation(std::string_view marketplaceID);
 
 /// The weight boxes' units for this draft: kilograms and grams while it holds
 /// a combined weight in kilograms or grams, pounds and ounces while it holds
-/// one in any other unit (publishing sends those as pounds and ounces, and a
-/// weight without a unit as pounds); the marketplace's while it holds none.
+/// one in any other unit (a weight without a unit is pounds); without a
+/// weight, the system of the dimensions it holds, else the marketplace's
+/// (eBay reads weight and dimensions in one system).
 WeightDesignation packageWeightBoxDesignation(const ListingEditorSnapshot& snapshot, std::string_view marketplaceID);
-/// The dimension boxes' unit for this draft: centimetres while it holds a
-/// dimension in centimetres, inches while it holds one in any other unit
-/// (or none: publishing sends those as inches); the marketplace's while it
-/// holds no dimension.
+/// The dimension boxes' unit for this draft: the unit of the dimensions it
+/// holds (centimetres, metres or feet as stored, inches for any other or
+/// none); without a dimension, the system of its weight, else the
+/// marketplace's.
 DimensionDesignation packageDimensionBoxDesignation(const ListingEditorSnapshot& snapshot,
                                                     std::string_view marketplaceID);
 

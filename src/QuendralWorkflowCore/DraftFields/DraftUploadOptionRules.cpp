@@ -1,5 +1,6 @@
 #include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
@@ -60,6 +61,32 @@ const DraftUploadOptionTable& draftUploadDimensionUnitTable()
     return table;
 }
 
+/// The short and older spellings another writer, a hand edit or eBay's own
+/// GetItem puts in a file ("kg", "gr", "cm", "lbs", GetItem's "inches" and
+/// MeasurementUnit's "English"), each the unit it names. Matched before the
+/// loose label match, which would read "g" or "gr" as kilograms and "kg" or
+/// "cm" as nothing.
+std::optional<std::string> abbreviatedPackageUnit(std::string_view value)
+{
+    static const std::vector<std::pair<std::vector<std::string_view>, std::string_view>> spellings{
+        {{"lb", "lbs", "lb.", "lbs.", "pound", "pounds", "#"}, "POUND"},
+        {{"oz", "oz.", "ozs", "ounce", "ounces"}, "OUNCE"},
+        {{"kg", "kg.", "kgs", "kilo", "kilos", "kilogram", "kilograms", "kilogramme", "kilogrammes"}, "KILOGRAM"},
+        {{"g", "g.", "gr", "gr.", "grs", "gm", "gms", "gram", "grams", "gramme", "grammes"}, "GRAM"},
+        {{"in", "in.", "inch", "inches", "\"", "english"}, "INCH"},
+        {{"ft", "ft.", "foot", "feet", "'"}, "FEET"},
+        {{"cm", "cm.", "cms", "centimeter", "centimeters", "centimetre", "centimetres", "metric"}, "CENTIMETER"},
+        {{"m", "m.", "meter", "meters", "metre", "metres"}, "METER"},
+    };
+    const std::string lowered = text::lowercased(text::trimmed(value));
+    for (const auto& [names, code] : spellings) {
+        for (const std::string_view name : names) {
+            if (lowered == name) return std::string(code);
+        }
+    }
+    return std::nullopt;
+}
+
 /// A unit no table lists is passed on in eBay's spelling of codes, for eBay
 /// to judge ("metric ton" goes as "METRIC_TON").
 std::string draftUploadResolvedUnit(std::string_view value, std::string_view defaultCode,
@@ -67,6 +94,9 @@ std::string draftUploadResolvedUnit(std::string_view value, std::string_view def
 {
     const std::string trimmedValue = text::trimmed(value);
     if (trimmedValue.empty()) return std::string(defaultCode);
+    if (auto code = abbreviatedPackageUnit(trimmedValue);
+        code && std::find(table.codes.begin(), table.codes.end(), *code) != table.codes.end())
+        return *std::move(code);
     if (auto code = resolvedMappedDraftPublishOption(trimmedValue, table.codes, label)) return *std::move(code);
     return text::replacingAll(text::uppercased(trimmedValue), " ", "_");
 }

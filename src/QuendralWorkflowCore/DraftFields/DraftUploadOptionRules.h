@@ -47,10 +47,13 @@ std::string draftUploadPackageDimensionUnitDisplayLabel(std::string_view value);
 
 /// "GTC" for a blank value; the matched code; else the trimmed value as typed.
 std::string resolvedDraftListingDuration(std::string_view value);
-/// "POUND" for a blank value; the matched code; else the trimmed value upper
-/// case with "_" for spaces ("metric ton" gives "METRIC_TON").
+/// "POUND" for a blank value; the code a short spelling names ("lbs", "kg",
+/// "gr"); the matched code; else the trimmed value upper case with "_" for
+/// spaces ("metric ton" gives "METRIC_TON", which no package rule reads as
+/// another unit).
 std::string resolvedDraftPackageWeightUnit(std::string_view value);
-/// "INCH" for a blank value; otherwise as the weight unit.
+/// "INCH" for a blank value; otherwise as the weight unit ("in", "inches",
+/// "cm", and MeasurementUnit's "English" and "Metric").
 std::string resolvedDraftPackageDimensionUnit(std::string_view value);
 
 /// The seller's marketplace id, whatever the draft's field says; "" without one.

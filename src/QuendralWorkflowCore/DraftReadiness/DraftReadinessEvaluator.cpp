@@ -10,6 +10,8 @@
 #include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
+#include "QuendralWorkflowCore/DraftFields/PackageMeasurementSystemRules.h"
 
 namespace quendral::DraftReadinessEvaluator {
 
@@ -165,6 +167,55 @@ std::vector<std::string> directLocationIssues(const DirectLocationRequest& reque
     return issues;
 }
 
+namespace {
+
+void appendBestOfferIssues(std::vector<std::string>& issues, const ListingEditorSnapshot& snapshot,
+                           const std::optional<Decimal>& listPrice)
+{
+    if (!isBooleanFieldEnabled(ReadinessKey::allowOffers, snapshot, false)) return;
+    const OptionalDecimalFieldValue autoAccept = optionalDecimalFieldValue(ReadinessKey::offerAutoAcceptAmount,
+                                                                           snapshot);
+    const OptionalDecimalFieldValue minimum = optionalDecimalFieldValue(ReadinessKey::offerMinimumAmount, snapshot);
+    if (!autoAccept.isBlank && !autoAccept.value)
+        issues.emplace_back("Best Offer auto accept price must be a number greater than zero.");
+    if (!minimum.isBlank && !minimum.value)
+        issues.emplace_back("Best Offer minimum offer must be a number greater than zero.");
+    if (listPrice) {
+        if (autoAccept.value && !(*autoAccept.value < *listPrice))
+            issues.emplace_back("Best Offer auto accept price must be lower than list price.");
+        if (minimum.value && !(*minimum.value < *listPrice))
+            issues.emplace_back("Best Offer minimum offer must be lower than list price.");
+    }
+    if (autoAccept.value && minimum.value && !(*minimum.value < *autoAccept.value))
+        issues.emplace_back("Best Offer minimum offer must be lower than auto accept price.");
+}
+
+/// The package as publishing sends it, in the one system the draft's
+/// marketplace reads (a blank marketplace is the default one), or why not.
+std::optional<std::string> packageMeasurementSystemIssue(const ListingEditorSnapshot& snapshot,
+                                                         const Dependencies& dependencies)
+{
+    const auto field = [&](std::string_view key, std::string_view fallback = "") {
+        return dependencies.resolvedDraftPublishFieldValue(key, snapshot, fallback);
+    };
+    bool hasDimensions = false;
+    for (const auto key : {ReadinessKey::packageDimensionLength, ReadinessKey::packageDimensionWidth,
+                           ReadinessKey::packageDimensionHeight})
+        hasDimensions = hasDimensions || !field(key).empty();
+    const auto resolution = PackageMeasurementSystemRules::resolvedPackageSystem(
+        {.hasWeight = decimalAmount(field(ReadinessKey::packageWeightValue)).has_value(),
+         .weightUnit = DraftCategoryFieldValueRules::resolvedDraftPackageWeightUnit(
+             field(ReadinessKey::packageWeightUnit, ReadinessKey::defaultPackageWeightUnit)),
+         .hasDimensions = hasDimensions,
+         .dimensionUnit = DraftCategoryFieldValueRules::resolvedDraftPackageDimensionUnit(
+             field(ReadinessKey::packageDimensionUnit, ReadinessKey::defaultPackageDimensionUnit))},
+        text::trimmed(snapshot.fieldValue(ReadinessKey::marketplaceID)));
+    if (resolution.refusal.empty()) return std::nullopt;
+    return resolution.refusal;
+}
+
+} // namespace
+
 SavedDraftListingReadiness evaluate(const Request& request, const Dependencies& dependencies)
 {
     const ListingEditorSnapshot& snapshot = request.snapshot;
@@ -230,23 +281,8 @@ SavedDraftListingReadiness evaluate(const Request& request, const Dependencies& 
         }
     }
     // 11
-    if (isBooleanFieldEnabled(ReadinessKey::allowOffers, snapshot, false)) {
-        const OptionalDecimalFieldValue autoAccept = optionalDecimalFieldValue(ReadinessKey::offerAutoAcceptAmount,
-                                                                               snapshot);
-        const OptionalDecimalFieldValue minimum = optionalDecimalFieldValue(ReadinessKey::offerMinimumAmount, snapshot);
-        if (!autoAccept.isBlank && !autoAccept.value)
-            issues.emplace_back("Best Offer auto accept price must be a number greater than zero.");
-        if (!minimum.isBlank && !minimum.value)
-            issues.emplace_back("Best Offer minimum offer must be a number greater than zero.");
-        if (listPrice) {
-            if (autoAccept.value && !(*autoAccept.value < *listPrice))
-                issues.emplace_back("Best Offer auto accept price must be lower than list price.");
-            if (minimum.value && !(*minimum.value < *listPrice))
-                issues.emplace_back("Best Offer minimum offer must be lower than list price.");
-        }
-        if (autoAccept.value && minimum.value && !(*minimum.value < *autoAccept.value))
-            issues.emplace_back("Best Offer minimum offer must be lower than auto accept price.");
-    }
+    appendBestOfferIssues(issues, snapshot, listPrice);
+    if (auto issue = packageMeasurementSystemIssue(snapshot, dependencies)) issues.push_back(std::move(*issue));
     // 12
     std::optional<std::string_view> registrationMarketplaceID;
     if (account) registrationMarketplaceID = account->identity.registrationMarketplaceID;

@@ -10,6 +10,7 @@
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Http.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftFields/PackageMeasurementSystemRules.h"
 #include "QuendralWorkflowCore/ListingPublish/EbayImageUploadCoordinator.h"
 #include "QuendralWorkflowCore/TradingXML/EbayTradingAckParser.h"
 #include "QuendralWorkflowCore/TradingXML/EbayTradingRuntimeCoordinator.h"
@@ -78,9 +79,35 @@ struct CheckedPackage {
     std::string dimensionUnit;
 };
 
+/// Feet and metres go as the inches and centimetres they are, exactly: eBay
+/// takes lengths in those two units only.
+void convertDimensionsToSentUnit(CheckedPackage& package)
+{
+    double factor = 1;
+    if (package.dimensionUnit == "FEET") factor = 12, package.dimensionUnit = "INCH";
+    if (package.dimensionUnit == "METER") factor = 100, package.dimensionUnit = "CENTIMETER";
+    for (std::optional<double>* dimension : {&package.length, &package.width, &package.height}) {
+        if (*dimension) **dimension *= factor;
+    }
+}
+
+/// Weight and dimensions in the one system the marketplace's site reads,
+/// else refused before any traffic: eBay would read them in another.
+void checkPackageSystem(CheckedPackage& package, std::string_view marketplaceID)
+{
+    const auto resolution = PackageMeasurementSystemRules::resolvedPackageSystem(
+        {.hasWeight = package.weight.has_value(),
+         .weightUnit = package.weightUnit,
+         .hasDimensions = package.length || package.width || package.height,
+         .dimensionUnit = package.dimensionUnit},
+        marketplaceID);
+    if (!resolution.refusal.empty()) refusePublish(resolution.refusal);
+    convertDimensionsToSentUnit(package);
+}
+
 /// Weight first, then the dimensions; the two calls word the dimension refusal apart.
 CheckedPackage checkedPackage(const std::optional<EbayListingPayloadResolver::PackageWeightAndSizePayload>& package,
-                              const std::string& dimensionsMessage)
+                              const std::string& dimensionsMessage, std::string_view marketplaceID)
 {
     CheckedPackage checked;
     if (!package) return checked;
@@ -101,6 +128,7 @@ CheckedPackage checkedPackage(const std::optional<EbayListingPayloadResolver::Pa
         if (checked.dimensionUnit.empty())
             refusePublish("Package dimensions unit is required when package dimensions are set.");
     }
+    checkPackageSystem(checked, marketplaceID);
     return checked;
 }
 
@@ -378,7 +406,8 @@ CheckedDraftCreate checkedDraftCreate(const PublishDraftListingRequest& request)
                                ", minimum=" + (offerMinimum.empty() ? "(none)" : offerMinimum) +
                                ", auto_accept=" + (offerAutoAccept.empty() ? "(none)" : offerAutoAccept) + ".");
     create.package = checkedPackage(payload.packageWeightAndSize,
-                                    "Package length, width, and height must all be set to values greater than zero.");
+                                    "Package length, width, and height must all be set to values greater than zero.",
+                                    sent.marketplaceID);
     return create;
 }
 
@@ -557,7 +586,8 @@ EbaySellerActiveListingUpdateResult updateActiveListing(const UpdateActiveListin
         refusePublish("Missing one or more required eBay live-listing edit fields.");
     checkModeFields(sent, payload);
     const CheckedPackage package = checkedPackage(payload.packageWeightAndSize,
-                                                  "Package length, width, and height must all be greater than zero.");
+                                                  "Package length, width, and height must all be greater than zero.",
+                                                  sent.marketplaceID);
 
     // Token.
     const std::string accessToken = dependencies.resolveUserAccessToken(request.environment, request.credentials);

@@ -89,10 +89,19 @@ struct EbayTradingActiveListingDetailSeed {
     std::string packageWidth;
     /// eBay's PackageDepth.
     std::string packageHeight;
+    /// MeasurementUnit ("English", "Metric"), else the `unit` attribute GetItem
+    /// gives the dimensions ("inches", "cm").
     std::string packageDimensionUnit;
     std::string packageWeightMajor;
     std::string packageWeightMinor;
+    /// An older WeightUnit element, else the `unit` attribute of WeightMajor
+    /// ("lbs", "kg"), as GetItem writes it.
     std::string packageWeightUnit;
+    /// The `unit` attribute of WeightMinor ("oz", "gr").
+    std::string packageWeightMinorUnit;
+    /// The first `measurementSystem` attribute of the weight and dimension
+    /// elements ("English", "Metric").
+    std::string packageMeasurementSystem;
     std::optional<bool> packageIrregular;
     /// Each address once, in the answer's order.
     std::vector<Url> pictureURLs;

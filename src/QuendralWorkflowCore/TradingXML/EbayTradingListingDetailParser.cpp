@@ -43,6 +43,7 @@ public:
         if (path_.endsWith({"ShippingDetails", "InternationalShippingServiceOption"})) {
             currentInternationalService_ = {};
         }
+        if (path_.endsWith({"ShippingPackageDetails", local})) readPackageUnitAttributes(local, attributes);
     }
 
     void characters(const std::string& text) override
@@ -272,18 +273,42 @@ private:
         } else if (path_.endsWith({"ShippingPackageDetails", "PackageDepth"})) {
             item.packageHeight = value;
         } else if (path_.endsWith({"ShippingPackageDetails", "MeasurementUnit"})) {
-            item.packageDimensionUnit = value;
+            if (!value.empty()) item.packageDimensionUnit = value;
         } else if (path_.endsWith({"ShippingPackageDetails", "WeightMajor"})) {
             item.packageWeightMajor = value;
         } else if (path_.endsWith({"ShippingPackageDetails", "WeightMinor"})) {
             item.packageWeightMinor = value;
         } else if (path_.endsWith({"ShippingPackageDetails", "WeightUnit"})) {
-            item.packageWeightUnit = value;
+            if (!value.empty()) item.packageWeightUnit = value;
         } else if (path_.endsWith({"ShippingPackageDetails", "ShippingIrregular"})) {
             item.packageIrregular = Reading::normalizedBoolean(value);
         } else if (path_.endsWith({"PictureDetails", "PictureURL"}) ||
                    path_.endsWith({"PictureDetails", "GalleryURL"})) {
             if (auto url = Reading::webAddress(value)) item.pictureURLs.push_back(std::move(*url));
+        }
+    }
+
+    /// GetItem gives each weight and dimension its unit and system as
+    /// attributes ("lbs", "oz", "inches", "kg", "gr", "cm"); without them
+    /// the major and minor weights cannot be told apart from one number.
+    void readPackageUnitAttributes(const std::string& local, const XmlAttributes& attributes)
+    {
+        const bool weightMajor = local == "WeightMajor";
+        const bool weightMinor = local == "WeightMinor";
+        const bool dimension = local == "PackageLength" || local == "PackageWidth" || local == "PackageDepth";
+        if (!weightMajor && !weightMinor && !dimension) return;
+        auto& item = item_;
+        for (const auto& [name, raw] : attributes) {
+            const std::string value = text::trimmed(raw);
+            if (value.empty()) continue;
+            if (name == "measurementSystem" && item.packageMeasurementSystem.empty()) {
+                item.packageMeasurementSystem = value;
+            } else if (name == "unit") {
+                std::string& unit = weightMajor   ? item.packageWeightUnit
+                                    : weightMinor ? item.packageWeightMinorUnit
+                                                  : item.packageDimensionUnit;
+                if (unit.empty()) unit = value;
+            }
         }
     }
 

@@ -80,8 +80,10 @@ std::string shippingPackageDetailsXML(const PackageDetails& details)
     if (const auto code = EbayTradingPackageCodeCatalog::resolvedCode(details.packageType)) {
         lines.push_back("      <ShippingPackage>" + xmlEscaped(*code) + "</ShippingPackage>");
     }
+    std::optional<bool> metric;
     if (isPositive(details.packageWeightValue)) {
         if (const auto weight = splitWeight(*details.packageWeightValue, details.packageWeightUnit)) {
+            metric = weight->majorUnit == "kg";
             lines.push_back("      <WeightMajor unit=\"" + weight->majorUnit + "\">" + std::to_string(weight->major) +
                             "</WeightMajor>");
             lines.push_back("      <WeightMinor unit=\"" + weight->minorUnit + "\">" + std::to_string(weight->minor) +
@@ -99,8 +101,13 @@ std::string shippingPackageDetailsXML(const PackageDetails& details)
     }
     const bool anyDimension = details.packageLength || details.packageWidth || details.packageHeight;
     if (anyDimension && !details.packageDimensionUnit.empty()) {
-        const bool metric = text::uppercased(details.packageDimensionUnit) == "CENTIMETER";
-        lines.push_back(std::string("      <MeasurementUnit>") + (metric ? "Metric" : "English") +
+        const std::string unit = text::uppercased(details.packageDimensionUnit);
+        metric = unit == "CENTIMETER" || unit == "METER";
+    }
+    // eBay reads the weight and the dimensions in the system MeasurementUnit
+    // names, else in the site's: a weight without it is read in the site's.
+    if (metric) {
+        lines.push_back(std::string("      <MeasurementUnit>") + (*metric ? "Metric" : "English") +
                         "</MeasurementUnit>");
     }
     if (lines.empty()) return "";

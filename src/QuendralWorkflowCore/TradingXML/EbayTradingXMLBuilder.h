@@ -26,13 +26,15 @@ struct PackageDetails {
     std::optional<double> packageWidth;
     /// Written as PackageDepth.
     std::optional<double> packageHeight;
-    /// "CENTIMETER" is Metric; any other non-empty text is English.
+    /// "CENTIMETER" and "METER" are Metric; any other non-empty text is English.
     std::string packageDimensionUnit;
 };
 
 /// "    <ShippingPackageDetails>" with, each under its condition, the package
 /// code, the weight as whole pounds and ounces or kilograms and grams, the
-/// positive dimensions and the measurement unit; "" when no line applies.
+/// positive dimensions and the measurement unit, which the dimensions' unit
+/// gives, else the weight's; "" when no line applies. The caller sends weight
+/// and dimensions in one system.
 std::string shippingPackageDetailsXML(const PackageDetails& details);
 
 /// A dimension in en_US_POSIX with at most two decimals and no trailing zeros

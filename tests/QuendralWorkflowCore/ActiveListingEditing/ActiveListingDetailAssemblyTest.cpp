@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -197,25 +198,64 @@ TEST(ActiveListingNormalisationTest, Measurements)
         EXPECT_EQ(Assembly::normalizedActiveListingMeasurement(input), expected) << input;
 }
 
+// The weight GetItem gives, in the units its attributes (or MeasurementUnit,
+// or the dimensions' units) name: a minor weight is always ounces of a pound
+// or grams of a kilogram. Before, a weight without a WeightUnit element (as
+// eBay writes every one) was major plus minor: 1 lb 8 oz read as 9.
 TEST(ActiveListingNormalisationTest, PackageWeights)
 {
     struct Case {
         std::string major;
         std::string minor;
-        std::string unit;
+        std::string unit;      ///< WeightUnit, else WeightMajor's attribute
+        std::string minorUnit; ///< WeightMinor's attribute
+        std::string dimensionUnit;
+        std::string system; ///< the measurementSystem attribute
         std::string expected;
+        std::string expectedUnit;
     };
     const std::vector<Case> cases = {
-        {"1", "8", "POUND", "1.5"}, {"2", "500", "kg", "2.5"}, {"1", "3", "OUNCE", "4"},   {"", "12", "POUND", "12"},
-        {"0", "0", "POUND", ""},    {"1", "", "lbs", "1"},     {"0", "3", "lb", "0.1875"},
+        {"1", "8", "lbs", "oz", "", "English", "1.5", "POUND"},
+        {"0", "12", "lbs", "oz", "", "English", "0.75", "POUND"},
+        {"", "12", "", "oz", "", "English", "0.75", "POUND"}, // ounces only
+        {"1", "500", "kg", "gr", "Metric", "Metric", "1.5", "KILOGRAM"},
+        {"2", "500", "", "", "cm", "", "2.5", "KILOGRAM"}, // the dimensions' unit names the system
+        {"1", "8", "", "", "", "English", "1.5", "POUND"},
+        {"1", "250", "", "", "", "Metric", "1.25", "KILOGRAM"},
+        {"1", "8", "POUND", "", "", "", "1.5", "POUND"}, // an older WeightUnit element
+        {"1", "3", "OUNCE", "", "", "", "1.1875", "POUND"},
+        {"1", "8", "", "", "", "", "1.5", ""}, // no unit named: pounds and ounces, as the upload reads it
+        {"0", "0", "lbs", "oz", "", "English", "", "POUND"},
+        {"1", "", "lbs", "", "", "", "1", "POUND"},
     };
     for (const Case& c : cases) {
         EbayTradingActiveListingDetailSeed seed;
         seed.packageWeightMajor = c.major;
         seed.packageWeightMinor = c.minor;
         seed.packageWeightUnit = c.unit;
-        EXPECT_EQ(Assembly::normalizedActiveListingPackageWeightValue(seed), c.expected)
-            << c.major << "/" << c.minor << " " << c.unit;
+        seed.packageWeightMinorUnit = c.minorUnit;
+        seed.packageDimensionUnit = c.dimensionUnit;
+        seed.packageMeasurementSystem = c.system;
+        const std::string trace = c.major + "/" + c.minor + " " + c.unit + " " + c.minorUnit + " " + c.system;
+        EXPECT_EQ(Assembly::normalizedActiveListingPackageWeightValue(seed), c.expected) << trace;
+        EXPECT_EQ(Assembly::normalizedActiveListingPackageWeightUnit(seed), c.expectedUnit) << trace;
+    }
+    // The dimensions' unit from MeasurementUnit, their own attribute or the weight's system.
+    EbayTradingActiveListingDetailSeed seed;
+    seed.packageLength = "30";
+    for (const auto& [dimensionUnit, system, weightUnit, expected] :
+         std::vector<std::array<std::string, 4>>{{"Metric", "", "", "CENTIMETER"},
+                                                 {"English", "", "", "INCH"},
+                                                 {"inches", "English", "lbs", "INCH"},
+                                                 {"cm", "Metric", "kg", "CENTIMETER"},
+                                                 {"", "Metric", "", "CENTIMETER"},
+                                                 {"", "", "kg", "CENTIMETER"},
+                                                 {"", "", "", ""}}) {
+        seed.packageDimensionUnit = dimensionUnit;
+        seed.packageMeasurementSystem = system;
+        seed.packageWeightUnit = weightUnit;
+        EXPECT_EQ(Assembly::normalizedActiveListingPackageDimensionUnit(seed), expected)
+            << dimensionUnit << " " << system << " " << weightUnit;
     }
 }
 
@@ -226,6 +266,13 @@ TEST(ActiveListingNormalisationTest, PackageUnits)
     EXPECT_EQ(Assembly::normalizedActiveListingPackageWeightUnit("  "), "");
     EXPECT_EQ(Assembly::normalizedActiveListingPackageDimensionUnit("Centimeters"), "CENTIMETER");
     EXPECT_EQ(Assembly::normalizedActiveListingPackageDimensionUnit(""), "");
+    // The short spellings GetItem and other writers use, each the unit it names.
+    for (const auto& [spelling, code] : std::vector<std::pair<std::string, std::string>>{
+             {"lbs", "POUND"}, {"oz", "OUNCE"}, {"kg", "KILOGRAM"}, {"gr", "GRAM"}, {"g", "GRAM"}})
+        EXPECT_EQ(Assembly::normalizedActiveListingPackageWeightUnit(spelling), code) << spelling;
+    for (const auto& [spelling, code] : std::vector<std::pair<std::string, std::string>>{
+             {"in", "INCH"}, {"inches", "INCH"}, {"cm", "CENTIMETER"}, {"Metric", "CENTIMETER"}, {"English", "INCH"}})
+        EXPECT_EQ(Assembly::normalizedActiveListingPackageDimensionUnit(spelling), code) << spelling;
 }
 
 TEST(ActiveListingNormalisationTest, InventoryLocationMatch)

@@ -28,7 +28,11 @@ std::string field(const ListingEditorSnapshot& snapshot, std::string_view key)
 TEST(DraftPackageFieldRulesTest, UnitsFollowTheMarketplace)
 {
     EXPECT_EQ(Rules::packageWeightDesignationLabels(" ebay_us "), (Rules::WeightDesignation{"lbs.", "oz.", true}));
-    EXPECT_EQ(Rules::packageWeightDesignationLabels(""), (Rules::WeightDesignation{"kg.", "g.", false}));
+    // Before a sign-in a draft starts in the units of the marketplace it will
+    // publish to, the default one.
+    EXPECT_EQ(Rules::packageWeightDesignationLabels(""), (Rules::WeightDesignation{"lbs.", "oz.", true}));
+    EXPECT_EQ(Rules::packageDimensionDesignation(" "), (Rules::DimensionDesignation{"in.", "INCH"}));
+    EXPECT_EQ(Rules::packageWeightDesignationLabels("EBAY_AU"), (Rules::WeightDesignation{"kg.", "g.", false}));
     EXPECT_EQ(Rules::packageDimensionDesignation("EBAY_US"), (Rules::DimensionDesignation{"in.", "INCH"}));
     EXPECT_EQ(Rules::packageDimensionDesignation("EBAY_GB"), (Rules::DimensionDesignation{"cm.", "CENTIMETER"}));
 }
@@ -141,7 +145,13 @@ TEST(DraftPackageFieldRulesTest, OneWeightBoxsEditKeepsTheOthersMeaningOnEveryMa
         // A draft without a weight takes the marketplace's units.
         ListingEditorSnapshot empty;
         Rules::setPackageWeightBoxText(empty, Rules::WeightBox::primary, "2", marketplace);
-        EXPECT_EQ(field(empty, Key::packageWeightUnit), std::string(marketplace) == "EBAY_US" ? "POUND" : "KILOGRAM");
+        const bool us = std::string(marketplace).empty() || std::string(marketplace) == "EBAY_US";
+        EXPECT_EQ(field(empty, Key::packageWeightUnit), us ? "POUND" : "KILOGRAM");
+        // A draft that holds a size takes its system for the weight: eBay reads both in one.
+        auto sized = withFields({{std::string(Key::packageDimensionLength), "30"},
+                                 {std::string(Key::packageDimensionUnit), us ? "CENTIMETER" : "INCH"}});
+        Rules::setPackageWeightBoxText(sized, Rules::WeightBox::primary, "2", marketplace);
+        EXPECT_EQ(field(sized, Key::packageWeightUnit), us ? "KILOGRAM" : "POUND") << marketplace;
         // Cleared, the weight goes, and the next edit takes the marketplace's units again.
         Rules::setPackageWeightBoxText(empty, Rules::WeightBox::primary, "", marketplace);
         EXPECT_TRUE(empty.fieldValuesByName.empty()) << marketplace;
@@ -208,7 +218,9 @@ TEST(DraftPackageFieldRulesTest, DimensionsKeepTheirStoredUnitOnEveryMarketplace
         {"CENTIMETER", {"cm.", "CENTIMETER"}},
         {"", {"in.", "INCH"}}, // no unit: inches, as publishing reads it
         {"Centimeters", {"cm.", "CENTIMETER"}},
-        {"FEET", {"in.", "INCH"}}, // publishing sends every other unit as inches
+        {"FEET", {"ft.", "FEET"}}, // publishing sends feet as the inches they are
+        {"meters", {"m.", "METER"}},
+        {"cm", {"cm.", "CENTIMETER"}}, // a short spelling another writer left
     };
     for (const char* marketplace : {"", "EBAY_US", "EBAY_GB", "EBAY_DE"}) {
         for (const auto& item : cases) {

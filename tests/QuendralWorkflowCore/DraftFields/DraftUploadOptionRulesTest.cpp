@@ -35,18 +35,34 @@ TEST(DraftUploadOptionRulesTest, ListingDurationsMatchCodesLabelsAndLooseSpellin
     }
 }
 
+// The spellings a file may hold (another writer, a hand edit, GetItem's
+// attributes) name their unit, never another: before, "kg" and "cm" went on
+// as codes the upload read as pounds and English, and "g" and "gr" as
+// kilograms through the loose label match.
 TEST(DraftUploadOptionRulesTest, PackageUnitsMatchOrPassOnInCodeForm)
 {
     const std::vector<OptionCase> weights = {
-        {"gram", "GRAM"},    {"grams", "GRAM"}, {"Kilograms [KILOGRAM]", "KILOGRAM"},
-        {"ounces", "OUNCE"}, {"lbs", "LBS"},    {"metric ton", "METRIC_TON"},
-        {" ", "POUND"},
+        {"gram", "GRAM"},    {"grams", "GRAM"},  {"Kilograms [KILOGRAM]", "KILOGRAM"},
+        {"ounces", "OUNCE"}, {"lbs", "POUND"},   {"LB", "POUND"},
+        {"oz", "OUNCE"},     {"kg", "KILOGRAM"}, {" KGS ", "KILOGRAM"},
+        {"g", "GRAM"},       {"gr", "GRAM"},     {"metric ton", "METRIC_TON"},
+        {"stone", "STONE"},  {" ", "POUND"},
     };
     for (const OptionCase& item : weights) {
         EXPECT_EQ(Rules::resolvedDraftPackageWeightUnit(item.value), item.expected) << item.value;
     }
     const std::vector<OptionCase> dimensions = {
-        {"in", "INCH"}, {"cm", "CM"}, {"Centimeters", "CENTIMETER"}, {"feet", "FEET"}, {"", "INCH"},
+        {"in", "INCH"},
+        {"cm", "CENTIMETER"},
+        {"Centimeters", "CENTIMETER"},
+        {"feet", "FEET"},
+        {"ft", "FEET"},
+        {"m", "METER"},
+        {"centimetres", "CENTIMETER"},
+        {"Metric", "CENTIMETER"},
+        {"English", "INCH"},
+        {"mm", "MM"},
+        {"", "INCH"},
     };
     for (const OptionCase& item : dimensions) {
         EXPECT_EQ(Rules::resolvedDraftPackageDimensionUnit(item.value), item.expected) << item.value;

@@ -688,6 +688,22 @@ TEST(EbayListingTransportCoordinatorTest, ARevisionIsCheckedBeforeAnyTraffic)
          "Package length, width, and height must all be greater than zero."},
         {"dimensions without unit", [&](UpdatePayload& p) { p.packageWeightAndSize = package({}, "", 10.0, 4.0, ""); },
          "Package dimensions unit is required when package dimensions are set."},
+        // eBay would read these in another unit: named, never sent.
+        {"a unit eBay reads as nothing",
+         [&](UpdatePayload& p) { p.packageWeightAndSize = package(2.0, "STONE", {}, {}, ""); },
+         "Package weight unit \"STONE\" is not one eBay reads: use pounds and ounces or kilograms and grams."},
+        {"weight and dimensions in two systems",
+         [&](UpdatePayload& p) { p.packageWeightAndSize = package(1.5, "POUND", 30.0, 10.0, "CENTIMETER"); },
+         "Package weight is in pounds but its dimensions are in centimeters: eBay reads both in one measurement "
+         "system, so enter them in the same one."},
+        {"a metric package on the US site",
+         [&](UpdatePayload& p) { p.packageWeightAndSize = package(1.5, "KILOGRAM", {}, {}, ""); },
+         "Package weight is in kilograms, but eBay United States reads packages only in pounds and ounces: clear "
+         "the package boxes and enter them again in pounds and ounces and inches."},
+        {"metric dimensions on the US site",
+         [&](UpdatePayload& p) { p.packageWeightAndSize = package({}, "", 30.0, 10.0, "METER"); },
+         "Package dimensions are in meters, but eBay United States reads packages only in inches: clear the "
+         "package boxes and enter them again in pounds and ounces and inches."},
     };
     for (const auto& c : cases) {
         ReviseHarness harness;
@@ -696,6 +712,63 @@ TEST(EbayListingTransportCoordinatorTest, ARevisionIsCheckedBeforeAnyTraffic)
         EXPECT_EQ(test::thrownBy<OpenAIItemIdentifierError>([&] { harness.revise(p); }).message(), c.message) << c.name;
         EXPECT_EQ(harness.tokenCalls, 0) << c.name;
         EXPECT_TRUE(harness.requests.empty()) << c.name;
+    }
+}
+
+// Each marketplace gets its package in the one system its site reads, named
+// in MeasurementUnit; feet and metres go as the inches and centimetres they are.
+TEST(EbayListingTransportCoordinatorTest, APackageGoesInTheSystemItsSiteReads)
+{
+    const struct {
+        const char* marketplace;
+        double weight;
+        const char* weightUnit;
+        double length;
+        const char* dimensionUnit;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"EBAY_US",
+         1.5,
+         "POUND",
+         2,
+         "FEET",
+         {R"(<WeightMajor unit="lbs">1<)", R"(<WeightMinor unit="oz">8<)", "<PackageLength>24<",
+          "<MeasurementUnit>English<"}},
+        {"EBAY_GB",
+         1.5,
+         "KILOGRAM",
+         0.3,
+         "METER",
+         {R"(<WeightMajor unit="kg">1<)", R"(<WeightMinor unit="gr">500<)", "<PackageLength>30<",
+          "<MeasurementUnit>Metric<"}},
+        {"EBAY_CA",
+         12,
+         "OUNCE",
+         10,
+         "INCH",
+         {R"(<WeightMajor unit="lbs">0<)", R"(<WeightMinor unit="oz">12<)", "<MeasurementUnit>English<"}},
+        {"EBAY_CA",
+         680,
+         "GRAM",
+         30,
+         "CENTIMETER",
+         {R"(<WeightMajor unit="kg">0<)", R"(<WeightMinor unit="gr">680<)", "<MeasurementUnit>Metric<"}},
+    };
+    for (const auto& c : cases) {
+        ReviseHarness harness;
+        auto p = updatePayload();
+        p.marketplaceID = c.marketplace;
+        p.packageWeightAndSize = {{.packageType = {},
+                                   .weightValue = c.weight,
+                                   .weightUnit = c.weightUnit,
+                                   .length = c.length,
+                                   .width = c.length,
+                                   .height = c.length,
+                                   .dimensionUnit = c.dimensionUnit}};
+        harness.revise(p);
+        const std::string body = harness.tradingBody();
+        for (const auto& line : c.lines)
+            EXPECT_NE(body.find(line), std::string::npos) << c.marketplace << " " << line << "\n" << body;
     }
 }
 

@@ -50,8 +50,8 @@ TEST(MassUpdateOptionListsTest, WithoutAccountDataEveryAccountListIsEmpty)
     EXPECT_EQ(values(lists.returnCostPayerSuggestions), (std::vector<std::string>{"Buyer", "Seller"}));
     EXPECT_EQ(lists.shippingRateTypeSuggestions,
               (std::vector<MassUpdateSuggestion>{{"flat", "Flat rate"}, {"calculated", "Calculated"}}));
-    EXPECT_EQ(lists.weightPrimaryLabel, "kg.") << "no marketplace: metric";
-    EXPECT_EQ(lists.dimensionLabel, "cm.");
+    EXPECT_EQ(lists.weightPrimaryLabel, "lbs.") << "no marketplace: the default one's, which a publish goes to";
+    EXPECT_EQ(lists.dimensionLabel, "in.");
 }
 
 TEST(MassUpdateOptionListsTest, AccountListsPoliciesLocationsAndCaptions)

@@ -251,7 +251,10 @@ TEST(EbayTradingListingDetailParserTest, AFullAnswerFillsTheSeed)
     EXPECT_EQ(item.packageDimensionUnit, "English");
     EXPECT_EQ(item.packageWeightMajor, "2");
     EXPECT_EQ(item.packageWeightMinor, "6");
-    EXPECT_EQ(item.packageWeightUnit, "");
+    // GetItem's unit attributes, the only place it names the weight's units.
+    EXPECT_EQ(item.packageWeightUnit, "lbs");
+    EXPECT_EQ(item.packageWeightMinorUnit, "oz");
+    EXPECT_EQ(item.packageMeasurementSystem, "English");
     EXPECT_EQ(item.packageIrregular, false);
     EXPECT_EQ(item.pictureURLs, (std::vector<Url>{*Url::parse("https://i.ebayimg.com/images/g/AbC/s-l140.jpg"),
                                                   *Url::parse("https://i.ebayimg.com/images/g/AbC/s-l1600.jpg"),

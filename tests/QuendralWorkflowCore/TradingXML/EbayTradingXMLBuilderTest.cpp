@@ -42,9 +42,13 @@ TEST(EbayTradingXMLBuilderTest, PackageWeightsGoAsWholeMajorAndMinorUnits)
         std::string unit;
         std::string lines; // the weight lines, or "" when none are written
     };
+    // A weight alone names its system too: eBay reads WeightMajor and
+    // WeightMinor in MeasurementUnit's system, else in the site's.
     const auto weightLines = [](std::string major, std::string majorValue, std::string minor, std::string minorValue) {
         return "      <WeightMajor unit=\"" + major + "\">" + majorValue +
-               "</WeightMajor>\n      <WeightMinor unit=\"" + minor + "\">" + minorValue + "</WeightMinor>";
+               "</WeightMajor>\n      <WeightMinor unit=\"" + minor + "\">" + minorValue +
+               "</WeightMinor>\n      <MeasurementUnit>" + (major == "kg" ? "Metric" : "English") +
+               "</MeasurementUnit>";
     };
     const std::vector<Case> cases{
         {20, "ounce", weightLines("lbs", "1", "oz", "4")},
@@ -89,6 +93,9 @@ TEST(EbayTradingXMLBuilderTest, PackageCodeDimensionsAndUnit)
     EXPECT_EQ(Builder::shippingPackageDetailsXML({.packageHeight = 4, .packageDimensionUnit = ""}),
               "    <ShippingPackageDetails>\n      <PackageDepth>4</PackageDepth>\n    </ShippingPackageDetails>");
     EXPECT_EQ(Builder::shippingPackageDetailsXML({.packageType = "no such package"}), "");
+    EXPECT_EQ(Builder::shippingPackageDetailsXML({.packageLength = 1, .packageDimensionUnit = "METER"}),
+              "    <ShippingPackageDetails>\n      <PackageLength>1</PackageLength>\n"
+              "      <MeasurementUnit>Metric</MeasurementUnit>\n    </ShippingPackageDetails>");
 
     const std::string all = Builder::shippingPackageDetailsXML({.packageType = "package thick-envelope",
                                                                 .packageWeightValue = 12,
