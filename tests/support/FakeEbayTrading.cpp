@@ -166,10 +166,38 @@ std::string FakeEbayTrading::errorsXML(const std::vector<TradingError>& errors)
     return text::join(lines, "\n");
 }
 
+std::string FakeEbayTrading::shippingPackageDetails(const GetItemPackage& package)
+{
+    const bool metric = package.measurementSystem == "Metric";
+    const auto measure = [&](const char* element, const std::optional<std::string>& value, const char* unit) {
+        if (!value) return std::string();
+        return "<" + std::string(element) + " unit=\"" + unit + "\" measurementSystem=\"" + package.measurementSystem +
+               "\">" + *value + "</" + element + ">";
+    };
+    const char* length = metric ? "cm" : "inches";
+    std::string block = "<ShippingPackageDetails>";
+    if (package.withMeasurementUnit) block += "<MeasurementUnit>" + package.measurementSystem + "</MeasurementUnit>";
+    block += measure("PackageDepth", package.depth, length) + measure("PackageLength", package.length, length) +
+             measure("PackageWidth", package.width, length);
+    block += std::string("<ShippingIrregular>") + (package.irregular ? "true" : "false") + "</ShippingIrregular>";
+    if (!package.shippingPackage.empty()) block += "<ShippingPackage>" + package.shippingPackage + "</ShippingPackage>";
+    block += measure("WeightMajor", package.weightMajor, metric ? "kg" : "lbs") +
+             measure("WeightMinor", package.weightMinor, metric ? "gr" : "oz");
+    return block + "</ShippingPackageDetails>";
+}
+
+std::string FakeEbayTrading::shippingPackageDetails() { return shippingPackageDetails(GetItemPackage{}); }
+
 std::string FakeEbayTrading::answer(std::string_view callName, std::string_view ack, std::string_view content,
                                     const std::vector<TradingError>& errors)
 {
     const std::string call(callName);
+    std::string withPackage(content);
+    if (call == "GetItem" && withPackage.find("<ShippingPackageDetails") == std::string::npos) {
+        if (const auto end = withPackage.rfind("</Item>"); end != std::string::npos)
+            withPackage.insert(end, shippingPackageDetails());
+    }
+    content = withPackage;
     std::vector<std::string> lines{
         R"(<?xml version="1.0" encoding="UTF-8"?>)",
         "<" + call + "Response xmlns=\"urn:ebay:apis:eBLBaseComponents\">",

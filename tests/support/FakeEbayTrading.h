@@ -66,9 +66,31 @@ public:
     /// local names end with `path` ("Pagination/PageNumber", "Item/Title"), in
     /// document order; empty when the body is not XML.
     static std::vector<std::string> requestElementTexts(const RecordedRequest& request, std::string_view path);
+    /// A listing's package as GetItem describes it (ShipPackageDetailsType):
+    /// each weight and dimension with the `unit` and `measurementSystem`
+    /// attributes eBay derives for it, MeasurementUnit when the listing was
+    /// given one. By default a US listing's 1 lb 8 oz, 10 x 6 x 4 in.
+    struct GetItemPackage {
+        std::string measurementSystem = "English";
+        bool withMeasurementUnit = true;
+        std::optional<std::string> weightMajor = "1";
+        std::optional<std::string> weightMinor = "8";
+        std::optional<std::string> length = "10";
+        std::optional<std::string> width = "6";
+        std::optional<std::string> depth = "4";
+        std::string shippingPackage = "PackageThickEnvelope";
+        bool irregular = false;
+    };
+    /// "<ShippingPackageDetails>…</ShippingPackageDetails>" in eBay's element
+    /// order, units "lbs", "oz" and "inches", or "kg", "gr" and "cm" for Metric.
+    static std::string shippingPackageDetails(const GetItemPackage& package);
+    static std::string shippingPackageDetails();
+
     /// A whole answer as eBay writes it: "<{call}Response>" in the Trading
     /// namespace with Timestamp, Ack, the Errors blocks, Version and Build,
-    /// then `content` (already XML), each on its own line.
+    /// then `content` (already XML), each on its own line. A GetItem `Item`
+    /// without a ShippingPackageDetails gets the default one, as a listing
+    /// with a package has it; give "<ShippingPackageDetails/>" for none.
     static std::string answer(std::string_view callName, std::string_view ack, std::string_view content,
                               const std::vector<TradingError>& errors = {});
     /// The Errors blocks alone.

@@ -19,6 +19,7 @@
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditingModels.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadPackageSpecificsRules.h"
+#include "QuendralWorkflowCore/DraftFields/PackageMeasurementSystemRules.h"
 #include "QuendralWorkflowCore/TradingXML/EbayTradingXMLBuilder.h"
 
 namespace quendral {
@@ -166,7 +167,9 @@ TEST_F(DraftFieldBindingTest, PackageWeightBoxesWriteAPlainCombinedWeight)
 
 /// The package block a Trading publish of this snapshot sends, read by the
 /// publish's own rules (its reading of the texts and units, then the XML).
-std::string publishedPackageBlock(const ListingEditorSnapshot& snapshot)
+/// The package block a publish on the marketplace sends, or the sentence
+/// that refuses the package (the upload's and readiness's one-system rule).
+std::string publishedPackageBlock(const ListingEditorSnapshot& snapshot, const std::string& marketplaceID)
 {
     const auto field = [&](std::string_view key) {
         const auto found = snapshot.fieldValuesByName.find(std::string(key));
@@ -181,6 +184,13 @@ std::string publishedPackageBlock(const ListingEditorSnapshot& snapshot)
          .height = field(Key::packageDimensionHeight),
          .dimensionUnit = Publish::resolvedDraftPackageDimensionUnit(field(Key::packageDimensionUnit))});
     if (!package) return {};
+    const auto system = PackageMeasurementSystemRules::resolvedPackageSystem(
+        {.hasWeight = package->weightValue.has_value(),
+         .weightUnit = package->weightUnit.value_or(""),
+         .hasDimensions = package->length.has_value(),
+         .dimensionUnit = package->dimensionUnit.value_or("")},
+        marketplaceID);
+    if (!system.refusal.empty()) return system.refusal;
     return EbayTradingXMLBuilder::shippingPackageDetailsXML(
         {.packageWeightValue = package->weightValue,
          .packageWeightUnit = package->weightUnit.value_or(""),
@@ -198,16 +208,24 @@ std::string publishedPackageBlock(const ListingEditorSnapshot& snapshot)
 // height stored all three in centimetres.
 TEST_F(DraftFieldBindingTest, PackageBoxesShowAndWriteTheUnitTheDraftHoldsOnEveryMarketplace)
 {
-    // What a publish sends once "5" is the height and "4" the secondary box.
+    // What a publish sends once "5" is the height and "4" the secondary box:
+    // weight and dimensions in one system, on a site that reads it; a package
+    // stored in two systems, or in one its site does not read, is refused
+    // with its units named, never sent to be read as another.
     const struct Sent {
         const char* major;
         const char* minor;
-        const char* dimensionUnit;
+        const char* measurementUnit;
+        /// On every marketplace, else only where the site reads another system.
+        const char* refusal;
+        bool refusedEverywhere;
     } sentFor[] = {
-        {R"(<WeightMajor unit="lbs">1<)", R"(<WeightMinor unit="oz">4<)", "English"},
-        {R"(<WeightMajor unit="lbs">0<)", R"(<WeightMinor unit="oz">4<)", "Metric"},
-        {R"(<WeightMajor unit="kg">1<)", R"(<WeightMinor unit="gr">4<)", "English"},
-        {R"(<WeightMajor unit="kg">0<)", R"(<WeightMinor unit="gr">4<)", "Metric"},
+        {R"(<WeightMajor unit="lbs">1<)", R"(<WeightMinor unit="oz">4<)", "English",
+         "Package weight is in pounds, but eBay ", false},
+        {"", "", "", "Package weight is in pounds but its dimensions are in centimeters", true},
+        {"", "", "", "Package weight is in kilograms but its dimensions are in inches", true},
+        {R"(<WeightMajor unit="kg">0<)", R"(<WeightMinor unit="gr">4<)", "Metric",
+         "Package weight is in kilograms, but eBay United States", false},
     };
     const auto& cases = test_support::packageUnitCases();
     ASSERT_EQ(cases.size(), std::size(sentFor));
@@ -260,16 +278,22 @@ TEST_F(DraftFieldBindingTest, PackageBoxesShowAndWriteTheUnitTheDraftHoldsOnEver
             EXPECT_EQ(pounds.value().toString(), c.primary) << "the other box keeps its weight";
             EXPECT_EQ(ounces.value().toString(), "4");
             EXPECT_EQ(pounds.unitLabel(), c.primaryCaption);
-            const std::string block = publishedPackageBlock(copies().savedDraftSnapshot(id, {}));
+            const std::string block = publishedPackageBlock(copies().savedDraftSnapshot(id, {}), marketplace);
+            const bool englishSite = marketplace.empty() || marketplace == "EBAY_US";
+            if (sent.refusedEverywhere || englishSite != (std::string(sent.measurementUnit) == "English")) {
+                EXPECT_EQ(block.find(sent.refusal), 0U) << block;
+                continue;
+            }
             EXPECT_NE(block.find(sent.major), std::string::npos) << block;
             EXPECT_NE(block.find(sent.minor), std::string::npos) << block;
-            EXPECT_NE(block.find(std::string("<MeasurementUnit>") + sent.dimensionUnit), std::string::npos) << block;
+            EXPECT_NE(block.find(std::string("<MeasurementUnit>") + sent.measurementUnit), std::string::npos) << block;
             EXPECT_NE(block.find("<PackageLength>12<"), std::string::npos) << block;
             EXPECT_NE(block.find("<PackageDepth>5<"), std::string::npos) << block;
         }
 
-        // A draft without a package takes the marketplace's units, and keeps them.
-        const bool us = marketplace == "EBAY_US";
+        // A draft without a package takes the units of the marketplace it
+        // will publish to (before a sign-in, the default US one), and keeps them.
+        const bool us = marketplace.empty() || marketplace == "EBAY_US";
         auto made = boxes(empty);
         EXPECT_EQ(made[0]->unitLabel(), us ? "lbs." : "kg.") << marketplace;
         EXPECT_EQ(made[4]->unitLabel(), us ? "in." : "cm.") << marketplace;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/ActiveListingStoreFixture.h"
+#include "QuendralWorkflowCore/DraftFields/DraftPackageFieldRules.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 
 namespace quendral {
@@ -97,6 +99,103 @@ TEST_F(ActiveListingReviseEndToEndTest, ALiveListingsColourIsOpenedAndRevisedAsI
         ASSERT_NE(found, names.end());
         ASSERT_EQ(names.size(), values.size());
         EXPECT_EQ(values.at(static_cast<std::size_t>(found - names.begin())), color);
+    }
+}
+
+// A live listing's package as GetItem writes it (each weight with its unit
+// attributes, MeasurementUnit or not) opens in the boxes as the listing holds
+// it, and a revise that does not touch it sends it back as eBay gave it.
+// Before, the unit attributes were not read: the minor weight was added to
+// the major as it stood, and every revise sent 1 lb 8 oz as 9 lb, 12 oz as
+// 12 lb and 1 kg 500 g as 501 lb under English.
+TEST_F(ActiveListingReviseEndToEndTest, ALiveListingsPackageOpensAsItHoldsAndEveryReviseSendsItBackUnchanged)
+{
+    using Package = FakeEbayTrading::GetItemPackage;
+    const struct Case {
+        const char* name;
+        const char* marketplace;
+        Package package;
+        std::vector<std::string> boxes; ///< primary, secondary, dimension captions then texts
+        std::vector<std::string> wire;  ///< the weight lines, MeasurementUnit, then the dimensions
+    } cases[] = {
+        {"lbs and oz with MeasurementUnit",
+         "EBAY_US",
+         {},
+         {"lbs.", "oz.", "in.", "1", "8"},
+         {R"(<WeightMajor unit="lbs">1</WeightMajor>)", R"(<WeightMinor unit="oz">8</WeightMinor>)",
+          "<MeasurementUnit>English</MeasurementUnit>", "<PackageLength>10</PackageLength>",
+          "<PackageWidth>6</PackageWidth>", "<PackageDepth>4</PackageDepth>"}},
+        {"lbs and oz without MeasurementUnit",
+         "EBAY_US",
+         {.withMeasurementUnit = false, .weightMajor = "0", .weightMinor = "12"},
+         {"lbs.", "oz.", "in.", "", "12"},
+         {R"(<WeightMajor unit="lbs">0</WeightMajor>)", R"(<WeightMinor unit="oz">12</WeightMinor>)",
+          "<MeasurementUnit>English</MeasurementUnit>", "<PackageLength>10</PackageLength>",
+          "<PackageWidth>6</PackageWidth>", "<PackageDepth>4</PackageDepth>"}},
+        {"ounces only, no size",
+         "EBAY_US",
+         {.withMeasurementUnit = false,
+          .weightMajor = std::nullopt,
+          .weightMinor = "12",
+          .length = std::nullopt,
+          .width = std::nullopt,
+          .depth = std::nullopt},
+         {"lbs.", "oz.", "in.", "", "12"},
+         {R"(<WeightMajor unit="lbs">0</WeightMajor>)", R"(<WeightMinor unit="oz">12</WeightMinor>)",
+          "<MeasurementUnit>English</MeasurementUnit>"}},
+        {"Metric kg, gr and cm",
+         "EBAY_AU",
+         {.measurementSystem = "Metric",
+          .weightMajor = "1",
+          .weightMinor = "500",
+          .length = "30",
+          .width = "20",
+          .depth = "10"},
+         {"kg.", "g.", "cm.", "1", "500"},
+         {R"(<WeightMajor unit="kg">1</WeightMajor>)", R"(<WeightMinor unit="gr">500</WeightMinor>)",
+          "<MeasurementUnit>Metric</MeasurementUnit>", "<PackageLength>30</PackageLength>",
+          "<PackageWidth>20</PackageWidth>", "<PackageDepth>10</PackageDepth>"}},
+    };
+    std::size_t revised = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.marketplace) != "EBAY_US") {
+            sellOn(c.marketplace);
+            cacheListing();
+        }
+        std::string content = getItemContent();
+        content.insert(content.rfind("</Item>"), FakeEbayTrading::shippingPackageDetails(c.package));
+        trading.setAnswer("GetItem", FakeEbayTrading::answer("GetItem", "Success", content));
+
+        // Open the listing: the boxes hold its weight in its own units.
+        const EbaySellerActiveListingDetail detail = load();
+        ASSERT_FALSE(store().lastErrorMessage()) << *store().lastErrorMessage();
+        const auto weightBoxes = DraftPackageFieldRules::packageWeightBoxDesignation(detail.snapshot, c.marketplace);
+        const auto shown = DraftPackageFieldRules::savedDraftPackageWeightComponents(detail.snapshot, c.marketplace);
+        EXPECT_EQ((std::vector<std::string>{
+                      weightBoxes.primary, weightBoxes.secondary,
+                      DraftPackageFieldRules::packageDimensionBoxDesignation(detail.snapshot, c.marketplace).label,
+                      shown.primary, shown.secondary}),
+                  c.boxes);
+
+        // A title-only revise and a price revise each send GetItem's package back.
+        for (const bool title : {true, false}) {
+            SCOPED_TRACE(title ? "title-only revise" : "price revise");
+            ListingEditorSnapshot working = detail.snapshot;
+            if (title) working.title += " Gem Mint";
+            if (!title) working.listPrice = std::to_string(230 + revised) + ".00";
+            revise(edits(detail, working));
+            const auto revisions = trading.requests("ReviseFixedPriceItem");
+            ASSERT_EQ(revisions.size(), ++revised) << store().lastErrorMessage().value_or("");
+            const std::string& body = revisions.back().body;
+            for (const std::string& line : c.wire) EXPECT_NE(body.find(line), std::string::npos) << line << body;
+            const auto sent = [&](const char* path) {
+                return FakeEbayTrading::requestElementTexts(revisions.back(), path);
+            };
+            EXPECT_EQ(sent("ShippingPackageDetails/WeightMajor").size(), 1U);
+            EXPECT_EQ(sent("ShippingPackageDetails/MeasurementUnit").size(), 1U);
+            EXPECT_EQ(sent("ShippingPackageDetails/PackageLength").size(), c.wire.size() == 6 ? 1U : 0U);
+        }
     }
 }
 

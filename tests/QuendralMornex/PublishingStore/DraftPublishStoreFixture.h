@@ -74,16 +74,26 @@ public:
         saveDraft(makeDraft());
     }
 
-    void cacheAccountData()
+    /// The seller signed in on another marketplace, with its account data and
+    /// the card category cached for it.
+    void sellOn(const std::string& marketplaceID)
+    {
+        signIn(marketplaceID);
+        cacheAccountData(marketplaceID);
+        taxonomy.setDefaultTree(marketplaceID, "0", "130");
+        storeCategory(marketplaceID);
+    }
+
+    void cacheAccountData(const std::string& marketplaceID = "EBAY_US")
     {
         EbayAccountDataSnapshot account;
         account.environment = EbayEnvironment::production;
         account.syncedAt = now;
         account.identity.userID = sellerID;
         account.identity.username = "vintage_finds_co";
-        account.identity.registrationMarketplaceID = "EBAY_US";
+        account.identity.registrationMarketplaceID = marketplaceID;
         account.sellerProfileOptedIn = true;
-        account.policies.marketplaceID = "EBAY_US";
+        account.policies.marketplaceID = marketplaceID;
         account.policies.fulfillmentPolicies = {{.policyID = "6200001", .name = "Ground 2 days"}};
         account.policies.paymentPolicies = {{.policyID = "6200002", .name = "Immediate pay"}};
         account.policies.returnPolicies = {{.policyID = "6200003", .name = "30 days buyer pays"}};
@@ -127,11 +137,11 @@ public:
 
     /// The trading card category as the field catalog keeps it: Sport
     /// required, Player recommended, and "Graded" with its descriptors.
-    void storeCategory()
+    void storeCategory(const std::string& marketplaceID = "EBAY_US")
     {
-        const auto files = store().ebayCategoryStorageURLs("EBAY_US");
+        const auto files = store().ebayCategoryStorageURLs(marketplaceID);
         EbayCategoryHierarchyStorageCoordinator::saveMetadata(
-            {.marketplaceID = "EBAY_US", .categoryTreeID = "0", .categoryTreeVersion = "130", .syncedAt = now},
+            {.marketplaceID = marketplaceID, .categoryTreeID = "0", .categoryTreeVersion = "130", .syncedAt = now},
             files.hierarchyMetadata);
         EbayCategoryFieldCatalogEntry entry;
         entry.categoryID = categoryID;
@@ -169,7 +179,8 @@ public:
                                     .conditionDescription = "Graded",
                                     .conditionDescriptors = {grader, grade, certification}},
                                    {.conditionID = "4000", .conditionDescription = "Ungraded"}};
-        EbayCategoryFieldCatalogSnapshot catalog{.marketplaceID = "EBAY_US", .categoryTreeID = "0", .syncedAt = now};
+        EbayCategoryFieldCatalogSnapshot catalog{
+            .marketplaceID = marketplaceID, .categoryTreeID = "0", .syncedAt = now};
         catalog.categoriesByCategoryID[entry.categoryID] = entry;
         EbayCategoryFieldCatalogEntry thickCards = entry;
         thickCards.categoryID = thickCardCategoryID;

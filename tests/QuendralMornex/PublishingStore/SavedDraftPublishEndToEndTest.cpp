@@ -21,6 +21,7 @@
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftPackageFieldRules.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
@@ -430,6 +431,94 @@ TEST_F(SavedDraftPublishEndToEndTest, ItemSpecificsEbayWouldRefuseAreRefusedBefo
         };
         EXPECT_EQ(sentNow("ItemSpecifics/NameValueList/Name").size(), 45U);
         EXPECT_TRUE(has(sentNow("ItemSpecifics/NameValueList/Value"), std::string(65, 'f'))) << "sent whole";
+    }
+}
+
+// Whatever road the seller's package took into the draft, a publish sends
+// weight and dimensions in one measurement system, names it whenever a
+// weight goes, and only in a system the marketplace's site reads; a package
+// that would be misread is refused in readiness and at the upload, naming
+// its unit. Before, a size typed before a sign-in was kept in centimetres
+// beside a weight in pounds and sent as "lbs 2 / oz 0, Metric" (two
+// kilograms to eBay), and a weight alone went with no MeasurementUnit.
+TEST_F(SavedDraftPublishEndToEndTest, APackageGoesInTheOneSystemTheMarketplaceReadsOrIsRefusedNamingItsUnit)
+{
+    namespace Package = DraftPackageFieldRules;
+    namespace Key = EbayDraftPublishFieldKey;
+    const auto typeSize = [](ListingEditorSnapshot& snapshot, const std::string& marketplace) {
+        for (const auto& [key, value] :
+             {std::pair{Key::packageDimensionLength, "12"}, std::pair{Key::packageDimensionWidth, "9"},
+              std::pair{Key::packageDimensionHeight, "4"}})
+            Package::setPackageDimensionValue(snapshot, key, value, marketplace);
+    };
+    const auto typeWeight = [](ListingEditorSnapshot& snapshot, const std::string& marketplace,
+                               const std::string& primary, const std::string& secondary) {
+        Package::setPackageWeightBoxText(snapshot, Package::WeightBox::primary, primary, marketplace);
+        Package::setPackageWeightBoxText(snapshot, Package::WeightBox::secondary, secondary, marketplace);
+    };
+    using Road = std::function<void(ListingEditorSnapshot&, const std::string& publishMarketplace)>;
+    const std::vector<std::pair<std::string, Road>> roads = {
+        {"size before a sign-in, then the weight as a US seller",
+         [&](ListingEditorSnapshot& s, const std::string&) { typeSize(s, ""), typeWeight(s, "EBAY_US", "2", ""); }},
+        {"the weight as a US seller, then the size before a sign-in",
+         [&](ListingEditorSnapshot& s, const std::string&) { typeWeight(s, "EBAY_US", "2", ""), typeSize(s, ""); }},
+        {"size before a sign-in, then a Mass Update of the weight",
+         [&](ListingEditorSnapshot& s, const std::string& marketplace) {
+             typeSize(s, "");
+             Package::updateSavedDraftPackageWeightFields(s, "1", "8", marketplace);
+         }},
+        {"a weight alone, before a sign-in",
+         [&](ListingEditorSnapshot& s, const std::string&) { typeWeight(s, "", "1", "8"); }},
+    };
+    // What each marketplace gets: the system sent, or the unit named.
+    const std::map<std::string, std::vector<std::string>> outcomes = {
+        {"EBAY_US", {"English", "English", "English", "English"}},
+        {"EBAY_GB",
+         {"Package weight is in pounds, but eBay United Kingdom reads packages only in kilograms and grams",
+          "Package weight is in pounds, but eBay United Kingdom reads packages only in kilograms and grams",
+          "Package weight is in kilograms but its dimensions are in inches",
+          "Package weight is in pounds, but eBay United Kingdom reads packages only in kilograms and grams"}},
+        {"EBAY_CA",
+         {"English", "English", "Package weight is in kilograms but its dimensions are in inches", "English"}},
+    };
+    for (const auto& [marketplace, expected] : outcomes) {
+        sellOn(marketplace);
+        for (std::size_t index = 0; index < roads.size(); ++index) {
+            SCOPED_TRACE(marketplace + ", " + roads[index].first);
+            SavedListingDraft card = makeDraft();
+            for (const auto key : {Key::packageWeightValue, Key::packageDimensionLength, Key::packageDimensionWidth,
+                                   Key::packageDimensionHeight})
+                card.editorSnapshot.fieldValuesByName.erase(std::string(key));
+            roads[index].second(card.editorSnapshot, marketplace);
+            saveDraft(card);
+            const std::size_t sentBefore = trading.requests("AddFixedPriceItem").size();
+            const std::vector<std::string> issues = draftReadinessIssues();
+            const std::string& outcome = expected[index];
+            if (outcome != "English" && outcome != "Metric") {
+                ASSERT_EQ(issues.size(), 1U) << text::join(issues, "\n");
+                EXPECT_EQ(issues[0].find(outcome), 0U) << issues[0];
+                const std::string refusal = messageOf([&] { publish(); });
+                EXPECT_NE(refusal.find(outcome), std::string::npos) << refusal;
+                EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore) << "nothing went to eBay";
+                continue;
+            }
+            EXPECT_TRUE(issues.empty()) << text::join(issues, "\n");
+            publish();
+            ASSERT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore + 1);
+            const RecordedRequest request = trading.requests("AddFixedPriceItem").back();
+            EXPECT_EQ(FakeEbayTrading::requestElementTexts(request, "ShippingPackageDetails/MeasurementUnit"),
+                      std::vector<std::string>{outcome});
+            const bool english = outcome == "English";
+            EXPECT_NE(request.body.find(english ? R"(<WeightMajor unit="lbs">)" : R"(<WeightMajor unit="kg">)"),
+                      std::string::npos)
+                << request.body;
+            EXPECT_NE(request.body.find(english ? R"(<WeightMinor unit="oz">)" : R"(<WeightMinor unit="gr">)"),
+                      std::string::npos)
+                << request.body;
+            const bool sized = index != 3;
+            EXPECT_EQ(FakeEbayTrading::requestElementTexts(request, "ShippingPackageDetails/PackageLength"),
+                      sized ? std::vector<std::string>{"12"} : std::vector<std::string>{});
+        }
     }
 }
 
