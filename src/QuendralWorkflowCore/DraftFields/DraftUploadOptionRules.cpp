@@ -69,12 +69,12 @@ const DraftUploadOptionTable& draftUploadDimensionUnitTable()
 std::optional<std::string> abbreviatedPackageUnit(std::string_view value)
 {
     static const std::vector<std::pair<std::vector<std::string_view>, std::string_view>> spellings{
-        {{"lb", "lbs", "lb.", "lbs.", "pound", "pounds", "#"}, "POUND"},
+        {{"lb", "lbs", "lb.", "lbs.", "pound", "pounds"}, "POUND"},
         {{"oz", "oz.", "ozs", "ounce", "ounces"}, "OUNCE"},
         {{"kg", "kg.", "kgs", "kilo", "kilos", "kilogram", "kilograms", "kilogramme", "kilogrammes"}, "KILOGRAM"},
         {{"g", "g.", "gr", "gr.", "grs", "gm", "gms", "gram", "grams", "gramme", "grammes"}, "GRAM"},
-        {{"in", "in.", "inch", "inches", "\"", "english"}, "INCH"},
-        {{"ft", "ft.", "foot", "feet", "'"}, "FEET"},
+        {{"in", "in.", "inch", "inches", "english"}, "INCH"},
+        {{"ft", "ft.", "foot", "feet"}, "FEET"},
         {{"cm", "cm.", "cms", "centimeter", "centimeters", "centimetre", "centimetres", "metric"}, "CENTIMETER"},
         {{"m", "m.", "meter", "meters", "metre", "metres"}, "METER"},
     };
@@ -87,8 +87,8 @@ std::optional<std::string> abbreviatedPackageUnit(std::string_view value)
     return std::nullopt;
 }
 
-/// A unit no table lists is passed on in eBay's spelling of codes, for eBay
-/// to judge ("metric ton" goes as "METRIC_TON").
+/// A unit no table lists is passed on in eBay's spelling of codes ("metric
+/// ton" goes as "METRIC_TON"), for the package rules to refuse by name.
 std::string draftUploadResolvedUnit(std::string_view value, std::string_view defaultCode,
                                     const DraftUploadOptionTable& table, const DraftUploadOptionLabel& label)
 {

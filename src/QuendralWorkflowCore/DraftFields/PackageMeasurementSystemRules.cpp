@@ -29,12 +29,10 @@ std::string marketplaceName(std::string_view marketplaceID)
     return "eBay " + id;
 }
 
-std::string weightUnitsOf(System system)
+std::string unitsOf(System system)
 {
-    return system == System::english ? "pounds and ounces" : "kilograms and grams";
+    return system == System::english ? "pounds, ounces and inches" : "kilograms, grams and centimeters";
 }
-
-std::string dimensionUnitsOf(System system) { return system == System::english ? "inches" : "centimeters"; }
 
 /// "pounds", "centimeters": the code as a seller reads it.
 std::string unitName(std::string_view unitCode)
@@ -46,8 +44,6 @@ std::string unitName(std::string_view unitCode)
 }
 
 } // namespace
-
-std::string_view measurementUnitWord(System system) { return system == System::english ? "English" : "Metric"; }
 
 std::optional<System> weightUnitSystem(std::string_view unitCode)
 {
@@ -91,14 +87,10 @@ Resolution resolvedPackageSystem(const PackageUnits& units, std::string_view mar
                            ": eBay reads both in one measurement system, so enter them in the same one."};
     const std::optional<System> system = weight ? weight : dimensions;
     if (!system || marketplaceReads(marketplaceID, *system)) return {.system = system};
-    const System site = marketplaceSystem(marketplaceID);
-    const bool weightIsOff = weight.has_value();
-    return {.refusal = std::string(weightIsOff ? "Package weight is in " + unitName(units.weightUnit)
-                                               : "Package dimensions are in " + unitName(units.dimensionUnit)) +
-                       ", but " + marketplaceName(marketplaceID) + " reads packages only in " +
-                       (weightIsOff ? weightUnitsOf(site) : dimensionUnitsOf(site)) +
-                       ": clear the package boxes and enter them again in " + weightUnitsOf(site) + " and " +
-                       dimensionUnitsOf(site) + "."};
+    const std::string part = weight ? "Package weight is in " + unitName(units.weightUnit)
+                                    : "Package dimensions are in " + unitName(units.dimensionUnit);
+    return {.refusal = part + ", but " + marketplaceName(marketplaceID) + " reads packages only in " +
+                       unitsOf(marketplaceSystem(marketplaceID)) + ": clear the package boxes and enter them again."};
 }
 
 } // namespace quendral::PackageMeasurementSystemRules

@@ -15,8 +15,6 @@ namespace quendral::PackageMeasurementSystemRules {
 
 enum class System { english, metric };
 
-/// "English" or "Metric", as MeasurementUnit spells it.
-std::string_view measurementUnitWord(System system);
 /// POUND and OUNCE are English, KILOGRAM and GRAM Metric; nothing for any other code.
 std::optional<System> weightUnitSystem(std::string_view unitCode);
 /// INCH and FEET are English, CENTIMETER and METER Metric; nothing for any other code.

@@ -474,10 +474,10 @@ TEST_F(SavedDraftPublishEndToEndTest, APackageGoesInTheOneSystemTheMarketplaceRe
     const std::map<std::string, std::vector<std::string>> outcomes = {
         {"EBAY_US", {"English", "English", "English", "English"}},
         {"EBAY_GB",
-         {"Package weight is in pounds, but eBay United Kingdom reads packages only in kilograms and grams",
-          "Package weight is in pounds, but eBay United Kingdom reads packages only in kilograms and grams",
+         {"Package weight is in pounds, but eBay United Kingdom reads packages only in kilograms, grams and centimeters",
+          "Package weight is in pounds, but eBay United Kingdom reads packages only in kilograms, grams and centimeters",
           "Package weight is in kilograms but its dimensions are in inches",
-          "Package weight is in pounds, but eBay United Kingdom reads packages only in kilograms and grams"}},
+          "Package weight is in pounds, but eBay United Kingdom reads packages only in kilograms, grams and centimeters"}},
         {"EBAY_CA",
          {"English", "English", "Package weight is in kilograms but its dimensions are in inches", "English"}},
     };

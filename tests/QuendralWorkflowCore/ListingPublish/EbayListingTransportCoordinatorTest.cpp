@@ -698,12 +698,12 @@ TEST(EbayListingTransportCoordinatorTest, ARevisionIsCheckedBeforeAnyTraffic)
          "system, so enter them in the same one."},
         {"a metric package on the US site",
          [&](UpdatePayload& p) { p.packageWeightAndSize = package(1.5, "KILOGRAM", {}, {}, ""); },
-         "Package weight is in kilograms, but eBay United States reads packages only in pounds and ounces: clear "
-         "the package boxes and enter them again in pounds and ounces and inches."},
+         "Package weight is in kilograms, but eBay United States reads packages only in pounds, ounces and inches: "
+         "clear the package boxes and enter them again."},
         {"metric dimensions on the US site",
          [&](UpdatePayload& p) { p.packageWeightAndSize = package({}, "", 30.0, 10.0, "METER"); },
-         "Package dimensions are in meters, but eBay United States reads packages only in inches: clear the "
-         "package boxes and enter them again in pounds and ounces and inches."},
+         "Package dimensions are in meters, but eBay United States reads packages only in pounds, ounces and "
+         "inches: clear the package boxes and enter them again."},
     };
     for (const auto& c : cases) {
         ReviseHarness harness;
