@@ -356,19 +356,11 @@ BENCHMARK(BM_RealPhotoVisionPreparation)
 /// bottom up, gradients and noise, so that no block reads alike.
 Bytes hostileBenchCameraBmp(std::uint32_t width, std::uint32_t height)
 {
-    using namespace test::hostile_photos;
     const std::uint32_t stride = (width * 3 + 3) / 4 * 4;
-    Bytes bmp = {'B', 'M'};
-    putLittleEndian32(bmp, 54 + stride * height);
-    putLittleEndian32(bmp, 0);
-    putLittleEndian32(bmp, 54);
-    putLittleEndian32(bmp, 40);
-    putLittleEndian32(bmp, width);
-    putLittleEndian32(bmp, height);
-    putLittleEndian16(bmp, 1);
-    putLittleEndian16(bmp, 24);
-    for (int i = 0; i < 6; ++i) putLittleEndian32(bmp, 0);
+    // The hostile file's headers, with the pixels they claim after them.
+    Bytes bmp = test::bmpClaiming(width, height);
     bmp.resize(54 + static_cast<std::size_t>(stride) * height);
+    for (int at = 0; at < 4; ++at) bmp[2 + at] = static_cast<std::uint8_t>(bmp.size() >> (8 * at));
     std::uint32_t noise = 2026;
     for (std::uint32_t y = 0; y < height; ++y) {
         std::uint8_t* row = bmp.data() + 54 + static_cast<std::size_t>(y) * stride;
