@@ -281,7 +281,12 @@ struct ApplicationBoxes {
     /// The thumbnail cache's decodes: its smallest, the import grid's and the
     /// cards' (240), the draft, listing and viewer cards', the preview and
     /// the lightbox.
-    std::vector<int> thumbnails = {96, 240, 260, 280, 300, 360, 420, 512, 520, 1800, 2800};
+    std::vector<int> thumbnails = {96, 240, 260, 280, 300, 360, 420, 520, 1800, 2800};
+    /// The cells of the Anthropic client's contact sheets, for every count of
+    /// photos on every sheet it tries.
+    std::vector<int> sheetCells = {137, 157, 176, 185, 206, 223, 224,  248,  252,  270,  280,  304,
+                                   312, 340, 346, 376, 382, 418, 435,  456,  468,  512,  567,  584,
+                                   628, 631, 688, 772, 881, 948, 1140, 1268, 1384, 1552, 1772, 1908};
     /// A vision request's preparation: the OpenAI-compatible and Gemini
     /// clients (2048) and every step of the Anthropic client's ladder.
     std::vector<int> vision = {2048, 2576, 2240, 2000, 1932, 1792, 1568, 1400, 1280, 1152, 1024, 896, 768};
@@ -315,15 +320,15 @@ TEST(BmpDecodingTest, EverySizeReadsAtEveryBoxTheApplicationAsksFor)
     const test_support::ScratchFolder folder;
     const ApplicationBoxes boxes;
     std::vector<int> every = boxes.thumbnails;
+    every.insert(every.end(), boxes.sheetCells.begin(), boxes.sheetCells.end());
     every.insert(every.end(), boxes.vision.begin(), boxes.vision.end());
     every.push_back(boxes.readableCheck);
     for (const int box : every) {
         const bool vision = std::find(boxes.vision.begin(), boxes.vision.end(), box) != boxes.vision.end();
-        // Whole photos where the reduction is large, and at the vision
-        // request's own box; a viewer's box and the Anthropic client's
-        // ladder reduce them two to five times, which the sides around the
-        // block cover too, for a fraction of the reading.
-        const bool withPhotos = box <= 520 || box == 2048;
+        // Whole photos at the boxes of up to 520 pixels; the larger boxes
+        // take the sides around each block edge alone, which meet the same
+        // kinds of block for a fraction of the reading.
+        const bool withPhotos = box <= 520;
         for (const auto& [width, height] : sizesAroundTheBlock(box, withPhotos)) {
             SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height) + " at " + std::to_string(box));
             const Bytes file = test::oneBitBmp(width, height);
@@ -332,7 +337,10 @@ TEST(BmpDecodingTest, EverySizeReadsAtEveryBoxTheApplicationAsksFor)
                 continue;
             }
             PixelSize shown;
-            if (vision) {
+            if (std::find(boxes.sheetCells.begin(), boxes.sheetCells.end(), box) != boxes.sheetCells.end()) {
+                const RgbaImage cell = images::thumbnail(file, box);
+                shown = {cell.width, cell.height};
+            } else if (vision) {
                 const auto size = images::pixelSize(images::thumbnailJpeg(file, box, 0.82));
                 ASSERT_TRUE(size);
                 shown = *size;
