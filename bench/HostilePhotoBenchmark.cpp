@@ -11,6 +11,8 @@
 //   within 1 s and 256 MB;
 // - a real photo's thumbnail costs at most 1.2 × the image library's own
 //   one-call thumbnail, read in the same run, in processor time and peak;
+// - a BMP of a phone's or a scan's size is read at every box the application
+//   asks for (no process taken down), within 1 s and 256 MB;
 // - a row of eight prepared at once peaks within 1 GB above the floor;
 // - a read whose token is cancelled ends within 100 ms.
 // The processor time is the whole process's (the image library decodes on
@@ -22,7 +24,9 @@
 #include <vips/vips.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -345,6 +349,80 @@ BENCHMARK(BM_RealPhotoVisionPreparation)
     ->Apply(hostileBenchRealArguments)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
+
+// --- BMPs at every box --------------------------------------------------------------
+
+/// A 24-bit BMP as a screenshot tool or a phone's editor writes it: rows
+/// bottom up, gradients and noise, so that no block reads alike.
+Bytes hostileBenchCameraBmp(std::uint32_t width, std::uint32_t height)
+{
+    const std::uint32_t stride = (width * 3 + 3) / 4 * 4;
+    // The hostile file's headers, with the pixels they claim after them.
+    Bytes bmp = test::bmpClaiming(width, height);
+    bmp.resize(54 + static_cast<std::size_t>(stride) * height);
+    for (int at = 0; at < 4; ++at) bmp[2 + at] = static_cast<std::uint8_t>(bmp.size() >> (8 * at));
+    std::uint32_t noise = 2026;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        std::uint8_t* row = bmp.data() + 54 + static_cast<std::size_t>(y) * stride;
+        for (std::uint32_t x = 0; x < width; ++x) {
+            noise = noise * 1664525 + 1013904223;
+            const std::uint8_t grain = static_cast<std::uint8_t>(noise >> 27);
+            row[x * 3] = static_cast<std::uint8_t>(((x / 97 + y / 61) % 2 == 0 ? 60 : 190) + grain);
+            row[x * 3 + 1] = static_cast<std::uint8_t>(y * 255 / height / 2 + grain);
+            row[x * 3 + 2] = static_cast<std::uint8_t>(x * 255 / width / 2 + grain);
+        }
+    }
+    return bmp;
+}
+
+struct HostileBenchBmp {
+    const char* name;
+    std::uint32_t width;
+    std::uint32_t height;
+    bool oneBit; ///< a scan's 1-bit form, else 24 bits
+};
+
+/// The sizes that took the application down at a thumbnail: a 12-megapixel
+/// phone's, an 8-megapixel phone's and a scan's just past 8192 pixels.
+constexpr std::array<HostileBenchBmp, 3> hostileBenchBmps = {{
+    {"phone-4032x3024.bmp", 4032, 3024, false},
+    {"phone-3264x2448.bmp", 3264, 2448, false},
+    {"scan-8193x8192-1bit.bmp", 8193, 8192, true},
+}};
+
+/// The boxes thumbnails are read at: the cache's smallest, the import
+/// grid's, the draft queue's cards', the draft photo cards' and 512; 0 stands
+/// for a vision request's preparation (2048).
+constexpr std::array<int, 6> hostileBenchBmpBoxes = {96, 240, 300, 420, 512, 0};
+
+void BM_BmpAtEveryBox(benchmark::State& state)
+{
+    const HostileBenchBmp& kind = hostileBenchBmps.at(static_cast<std::size_t>(state.range(0)));
+    const auto box = static_cast<int>(state.range(1));
+    state.SetLabel(std::string(kind.name) + (box > 0 ? " thumbnail " + std::to_string(box) : " vision 2048"));
+    const std::filesystem::path file = hostileBenchFile(kind.name,
+                                                        kind.oneBit ? test::oneBitBmp(kind.width, kind.height)
+                                                                    : hostileBenchCameraBmp(kind.width, kind.height));
+    const Url url = Url::fromFilePath(file);
+    const HostileBenchWorst worst = hostileBenchMeasure(state, [&] {
+        if (box > 0) {
+            benchmark::DoNotOptimize(images::thumbnail(file, box).pixels.data());
+        } else {
+            benchmark::DoNotOptimize(VisionInputImagePreparer::prepareForOpenAI(url).data.data());
+        }
+    });
+    state.counters["goal_met"] = worst.refusals == 0 && worst.cpuMs <= 1000 && worst.peakMb <= 256;
+}
+
+void hostileBenchBmpArguments(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"file", "box"});
+    for (std::size_t kind = 0; kind < hostileBenchBmps.size(); ++kind) {
+        for (const int box : hostileBenchBmpBoxes) benchmark->Args({static_cast<std::int64_t>(kind), box});
+    }
+}
+
+BENCHMARK(BM_BmpAtEveryBox)->Apply(hostileBenchBmpArguments)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // --- a row of eight at once -------------------------------------------------------
 

@@ -145,16 +145,23 @@ struct BmpColumn {
     std::uint32_t sum = 0;
 };
 
-/// The columns read, worked out once for every row.
+/// The columns read, worked out once for every row: each block of `shrink`
+/// columns from its own first column, every `step`-th. A block starts inside
+/// the picture, so each one, the narrower last block too, holds a sample;
+/// counted from the picture's first column instead, a last block narrower
+/// than `step` held none, and its mean divided by zero.
 std::vector<BmpColumn> bmpSampledColumns(const BmpLayout& layout, int shrink, int step)
 {
     const int bits = layout.bitsPerPixel;
     std::vector<BmpColumn> columns;
-    for (int x = 0; x < layout.width; x += step) {
-        const std::uint64_t bit = static_cast<std::uint64_t>(x) * bits;
-        columns.push_back({static_cast<std::uint32_t>(bit / 8),
-                           bits <= 8 ? static_cast<std::uint32_t>(8 - bits - bit % 8) : 0,
-                           static_cast<std::uint32_t>(x / shrink) * 5});
+    for (int first = 0, block = 0; first < layout.width; first += shrink, ++block) {
+        const int end = std::min(layout.width, first + shrink);
+        for (int x = first; x < end; x += step) {
+            const std::uint64_t bit = static_cast<std::uint64_t>(x) * bits;
+            columns.push_back({static_cast<std::uint32_t>(bit / 8),
+                               bits <= 8 ? static_cast<std::uint32_t>(8 - bits - bit % 8) : 0,
+                               static_cast<std::uint32_t>(block) * 5});
+        }
     }
     return columns;
 }
@@ -218,6 +225,8 @@ RgbaImage decode(const Bytes& data, int shrink, const std::function<void()>& che
     };
     for (int outY = 0; outY < image.height; ++outY) {
         std::fill(sums.begin(), sums.end(), 0);
+        // Rows as columns: from the block's own first row, which lies inside
+        // the picture, so every block's count below is at least one.
         const int lastY = std::min(layout->height, (outY + 1) * shrink);
         for (int y = outY * shrink; y < lastY; y += step) {
             const int storedRow = layout->bottomUp ? layout->height - 1 - y : y;

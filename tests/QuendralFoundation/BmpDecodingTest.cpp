@@ -5,15 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
+#include "support/HostilePhotos.h"
 #include "support/ImageFixtures.h"
+#include "support/ScratchFolder.h"
 
 namespace quendral {
 namespace {
@@ -229,6 +236,124 @@ TEST(BmpDecodingTest, RefusesWhatItDoesNotReadBeforeReadingAPixel)
         EXPECT_EQ(images::pixelSize(c.file).has_value(), c.headersRead);
         EXPECT_THROW(images::decode(c.file), ImageError);
         EXPECT_THROW(images::thumbnail(c.file, 10), ImageError);
+    }
+}
+
+/// `width` × `height` in blocks of `block` pixels a side, each block one of
+/// two colours by the parity of its column and row of blocks.
+RgbaImage checkerOfBlocks(int width, int height, int block)
+{
+    RgbaImage image;
+    image.width = width;
+    image.height = height;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Colour& c = (x / block + y / block) % 2 == 0 ? red : blue;
+            image.pixels.insert(image.pixels.end(), c.begin(), c.end());
+        }
+    }
+    return image;
+}
+
+// Every side up to 48 at every reduction, the last block of columns and of
+// rows one pixel past a whole block: each pixel of the result is its own
+// block's colour, so it was read from that block alone, and none is left
+// without a sample (which divided by zero and took the process down).
+TEST(BmpDecodingTest, AReducedReadTakesEveryBlockFromItsOwnPixels)
+{
+    for (int side = 1; side <= 48; ++side) {
+        for (int block = 1; block <= side; ++block) {
+            for (const auto& [width, height] : {std::pair{side, block + 1}, std::pair{block + 1, side}}) {
+                SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height) + " in blocks of " +
+                             std::to_string(block));
+                const RgbaImage reduced = bmp::decode(test::makeBmp(checkerOfBlocks(width, height, block)), block);
+                ASSERT_TRUE(samePixels(
+                    reduced, checkerOfBlocks((width + block - 1) / block, (height + block - 1) / block, 1), 0));
+            }
+        }
+    }
+}
+
+/// The boxes the application reads a photo into, by the road that reads it.
+struct ApplicationBoxes {
+    /// The readability check before a photo is sent as it is stored.
+    int readableCheck = 32;
+    /// The thumbnail cache's decodes: its smallest, the import grid's and the
+    /// cards' (240), the draft, listing and viewer cards', the preview and
+    /// the lightbox.
+    std::vector<int> thumbnails = {96, 240, 260, 280, 300, 360, 420, 520, 1800, 2800};
+    /// The cells of the Anthropic client's contact sheets, for every count of
+    /// photos on every sheet it tries.
+    std::vector<int> sheetCells = {137, 157, 176, 185, 206, 223, 224,  248,  252,  270,  280,  304,
+                                   312, 340, 346, 376, 382, 418, 435,  456,  468,  512,  567,  584,
+                                   628, 631, 688, 772, 881, 948, 1140, 1268, 1384, 1552, 1772, 1908};
+    /// A vision request's preparation: the OpenAI-compatible and Gemini
+    /// clients (2048) and every step of the Anthropic client's ladder.
+    std::vector<int> vision = {2048, 2576, 2240, 2000, 1932, 1792, 1568, 1400, 1280, 1152, 1024, 896, 768};
+};
+
+/// The sizes read at a box: each longer side with the shorter sides around
+/// the edge of the block the box reads it in (a last block one pixel wide
+/// among them), either way up, and where `withPhotos`, a phone's and a
+/// scan's own sizes.
+std::set<std::pair<int, int>> sizesAroundTheBlock(int box, bool withPhotos)
+{
+    std::set<std::pair<int, int>> sizes;
+    if (withPhotos) sizes = {{4032, 3024}, {3024, 4032}, {3264, 2448}, {2448, 3264}, {8193, 8192}};
+    for (const int longSide : {3264, 4032, 8193}) {
+        const int block = std::max(1, longSide / box);
+        for (const int side : {1, block - 1, block, block + 1}) {
+            if (side < 1) continue;
+            sizes.insert({longSide, side});
+            sizes.insert({side, longSide});
+        }
+    }
+    return sizes;
+}
+
+// Photos of a phone's and a scan's sizes and of every side around a block
+// edge, at every box the application asks for, by the roads it reads them
+// through: each is read, upright, as large as the box allows (a block with
+// no sample in it took the whole process down).
+TEST(BmpDecodingTest, EverySizeReadsAtEveryBoxTheApplicationAsksFor)
+{
+    const test_support::ScratchFolder folder;
+    const ApplicationBoxes boxes;
+    std::vector<int> every = boxes.thumbnails;
+    every.insert(every.end(), boxes.sheetCells.begin(), boxes.sheetCells.end());
+    every.insert(every.end(), boxes.vision.begin(), boxes.vision.end());
+    every.push_back(boxes.readableCheck);
+    for (const int box : every) {
+        const bool vision = std::find(boxes.vision.begin(), boxes.vision.end(), box) != boxes.vision.end();
+        // Whole photos at the boxes of up to 520 pixels; the larger boxes
+        // take the sides around each block edge alone, which meet the same
+        // kinds of block for a fraction of the reading.
+        const bool withPhotos = box <= 520;
+        for (const auto& [width, height] : sizesAroundTheBlock(box, withPhotos)) {
+            SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height) + " at " + std::to_string(box));
+            const Bytes file = test::oneBitBmp(width, height);
+            if (box == boxes.readableCheck) {
+                EXPECT_NO_THROW(images::checkReadable(file));
+                continue;
+            }
+            PixelSize shown;
+            if (std::find(boxes.sheetCells.begin(), boxes.sheetCells.end(), box) != boxes.sheetCells.end()) {
+                const RgbaImage cell = images::thumbnail(file, box);
+                shown = {cell.width, cell.height};
+            } else if (vision) {
+                const auto size = images::pixelSize(images::thumbnailJpeg(file, box, 0.82));
+                ASSERT_TRUE(size);
+                shown = *size;
+            } else {
+                const auto path = folder.path() / "photo.bmp";
+                files::writeAtomically(path, file);
+                const RgbaImage thumbnail = images::thumbnail(path, box);
+                shown = {thumbnail.width, thumbnail.height};
+            }
+            EXPECT_EQ(std::max(shown.width, shown.height), std::min(std::max(width, height), box));
+            EXPECT_GE(std::min(shown.width, shown.height), 1);
+            EXPECT_EQ(shown.width >= shown.height, width >= height);
+        }
     }
 }
 

@@ -2,9 +2,10 @@
 // small tmpfs mounted over it) or read-only: the seller reads the true
 // reason, the folder that could not take the copy and the photo by its own
 // name, and the folder keeps nothing of the save, no part of a photo
-// included. Then the same save cut short by kill -9 at moments spread over
-// its copying: the next launch finds no temporary and no part of a photo,
-// only whole copies, and a draft saved whole or none.
+// included; so are photos added to a saved draft. Then the same save cut
+// short by kill -9 at moments spread over its copying: the next launch finds
+// no temporary and no part of a photo, only whole copies, and a draft saved
+// whole or none.
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,37 @@ TEST(DraftSavingFullDiskTest, AFullOrReadOnlyDraftPhotoFolderIsToldTrulyAndKeeps
         EXPECT_TRUE(store.drafts()->savedDrafts().empty());
         EXPECT_EQ(store.photoLibrary()->rows().size(), 1u) << "the row stays to save again";
     }
+}
+
+// The other road into the draft photo folder, the photos a seller adds to a
+// saved draft: each that does not fit is told by the seller's own file name,
+// with the folder and the true reason, and leaves nothing behind.
+TEST(DraftSavingFullDiskTest, PhotosAddedToASavedDraftOnAFullDiskAreToldByTheirOwnNames)
+{
+    test_support::AppStoreFixture folder;
+    AppStore& store = folder.store();
+    const test_support::ScratchFolder picked("picked");
+    std::vector<fs::path> files;
+    for (int index = 1; index <= 4; ++index) {
+        files.push_back(picked / ("IMG_000" + std::to_string(index) + ".jpg"));
+        files::writeAtomically(files.back(), std::string(fullDiskPhotoBytes, 'p'));
+    }
+    const fs::path photos = store.backings().draftImagesDirectoryPath;
+    fs::create_directories(photos);
+    const SmallDisk disk(photos, "size=256k", 0);
+    if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
+
+    const std::vector<SavedDraftImage> added = store.photoLibrary()->importSavedDraftImages(files, 24);
+
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_EQ(added[1].originalFilename, "IMG_0002.jpg");
+    std::string told;
+    for (const char* name : {"IMG_0003.jpg", "IMG_0004.jpg"}) {
+        told += std::string(told.empty() ? "" : "\n") + "The photo " + name + " could not be copied into " +
+                photos.string() + ": No space left on device.";
+    }
+    EXPECT_EQ(store.lastErrorMessage().value_or(""), told);
+    EXPECT_EQ(fullDiskFolderFiles(photos).size(), 2u) << "no part of a photo stays";
 }
 
 constexpr const char* copyKillFolderVariable = "QUENDRAL_DRAFT_COPY_KILL_FOLDER";
