@@ -22,7 +22,8 @@
 #                   application: named as a type ("Name {") by a QML file the
 #                   application reaches, or by its path ("Name.qml") or type
 #                   name ("Name") in a string of a QML, C++ or header file,
-#                   reached from the C++ files that load the first views. A
+#                   reached from the C++ files that load the first views
+#                   (a name in a comment makes nothing). A
 #                   view only a test makes is a view the seller never meets;
 #                   the ones that may stay unmade are listed as the headers
 #                   are, paths below src/, with their reasons.
@@ -294,12 +295,16 @@ elseif(QUENDRAL_CHECK STREQUAL "unreachedHeaders")
 
 elseif(QUENDRAL_CHECK STREQUAL "unreachedViews")
   quendral_read_allowed(_allowed)
-  # The names a file makes: types it opens with "{" (a comment line aside),
-  # and QML paths or bare type names it writes in quotes. Every view's type
-  # is its file name, so a name maps straight to its file.
+  # The names a file makes: types it opens with "{", and QML paths or bare
+  # type names it writes in quotes, comments aside (a block comment, and what
+  # follows "//" outside a string). Every view's type is its file name, so a
+  # name maps straight to its file.
+  set(_quoted_text "\"([^\"\\\n]|\\\\.)*\"|'([^'\\\n]|\\\\.)*'")
+  set(_line_code "(^|\n)(([^\"'/\n]|/[^/\n]|${_quoted_text})*)//[^\n]*")
   function(_made_names file out)
     file(READ ${file} _text)
-    string(REGEX REPLACE "(^|\n)[ \t]*//[^\n]*" "\\1" _text "${_text}")
+    string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" _text "${_text}")
+    string(REGEX REPLACE "${_line_code}" "\\1\\2" _text "${_text}")
     set(_names "")
     if(file MATCHES "\\.qml$")
       string(REGEX MATCHALL "[A-Z][A-Za-z0-9_]*[ \t]*{" _opened "${_text}")
