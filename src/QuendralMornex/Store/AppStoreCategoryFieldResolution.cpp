@@ -64,6 +64,15 @@ std::string expectedCatalogEntryTreeID(const CategoryFieldResolutionSetting& set
     return entry ? entry->categoryTreeID : std::string();
 }
 
+/// A stored entry that answers without asking eBay.
+bool isCurrentCatalogEntry(const CategoryFieldResolutionSetting& setting, const std::string& storedTreeID,
+                           const EbayCategoryFieldCatalogEntry* entry)
+{
+    return entry && EbayCategoryFieldCatalogStorageCoordinator::isEntryCurrent(
+                        *entry, {.expectedCategoryTreeID = expectedCatalogEntryTreeID(setting, storedTreeID, entry),
+                                 .asOf = setting.now});
+}
+
 /// One candidate marketplace's answer for the category: its tree, the
 /// fields, and the condition policy or, where that fetch failed, the stored one.
 struct FetchedCategoryFields {
@@ -203,11 +212,7 @@ DraftCategoryFieldResolution AppStore::resolvedDraftCategoryFieldResolution(cons
         setting.urls.fieldCatalog, setting.urls.fieldCatalogMetadata, setting.marketplace.id);
     const EbayCategoryFieldCatalogEntry* entry = storedCatalogEntry(*loaded, id);
     const DraftCategoryFieldResolution fallback = resolutionFromCatalogEntry(entry);
-    if (entry && EbayCategoryFieldCatalogStorageCoordinator::isEntryCurrent(
-                     *entry, {.expectedCategoryTreeID = expectedCatalogEntryTreeID(setting, storedTreeID, entry),
-                              .asOf = setting.now})) {
-        return fallback;
-    }
+    if (isCurrentCatalogEntry(setting, storedTreeID, entry)) return fallback;
 
     if (!context.onUiThread([this] { return canLookUpCategoryMetadataOnEbay(); })) return fallback;
     const EbayOAuthEnvironmentCredentials stored = context.onUiThread(
