@@ -22,17 +22,20 @@
 #                   application: named as a type ("Name {") by a QML file the
 #                   application reaches, or by its path ("Name.qml") or type
 #                   name ("Name") in a string of a QML, C++ or header file,
-#                   reached from the C++ files that load the first views. A
+#                   reached from the C++ files that load the first views
+#                   (a name in a comment makes nothing). A
 #                   view only a test makes is a view the seller never meets;
 #                   the ones that may stay unmade are listed as the headers
 #                   are, paths below src/, with their reasons.
 #   cancellationCatches no fallback on the run's road swallows a cancellation:
 #                   in the files -DQUENDRAL_ROAD lists (paths below src/,
 #                   files or folders) and every file that includes the image
-#                   or parallel work's headers, a general catch ("..." or
-#                   std::exception) either follows a CancellationError clause
-#                   of its own try, or rethrows (rethrowIfCancelled() or
-#                   "throw;"), or only tells what an error it was handed is
+#                   or parallel work's headers, a general catch ("...",
+#                   std::exception or std::runtime_error, which a
+#                   CancellationError is) either follows a CancellationError
+#                   clause of its own try, or rethrows (rethrowIfCancelled()
+#                   first, or "throw;" as a statement of its own, under no
+#                   condition), or only tells what an error it was handed is
 #                   (its try rethrows an exception_ptr). A CancellationError
 #                   clause that only rethrows is written as
 #                   rethrowIfCancelled() instead, everywhere under src/. The
@@ -294,12 +297,16 @@ elseif(QUENDRAL_CHECK STREQUAL "unreachedHeaders")
 
 elseif(QUENDRAL_CHECK STREQUAL "unreachedViews")
   quendral_read_allowed(_allowed)
-  # The names a file makes: types it opens with "{" (a comment line aside),
-  # and QML paths or bare type names it writes in quotes. Every view's type
-  # is its file name, so a name maps straight to its file.
+  # The names a file makes: types it opens with "{", and QML paths or bare
+  # type names it writes in quotes, comments aside (a block comment, and what
+  # follows "//" outside a string). Every view's type is its file name, so a
+  # name maps straight to its file.
+  set(_quoted_text "\"([^\"\\\n]|\\\\.)*\"|'([^'\\\n]|\\\\.)*'")
+  set(_line_code "(^|\n)(([^\"'/\n]|/[^/\n]|${_quoted_text})*)//[^\n]*")
   function(_made_names file out)
     file(READ ${file} _text)
-    string(REGEX REPLACE "(^|\n)[ \t]*//[^\n]*" "\\1" _text "${_text}")
+    string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" _text "${_text}")
+    string(REGEX REPLACE "${_line_code}" "\\1\\2" _text "${_text}")
     set(_names "")
     if(file MATCHES "\\.qml$")
       string(REGEX MATCHALL "[A-Z][A-Za-z0-9_]*[ \t]*{" _opened "${_text}")
@@ -455,7 +462,10 @@ elseif(QUENDRAL_CHECK STREQUAL "cancellationCatches")
     endwhile()
     set(${out} "${_body}" PARENT_SCOPE)
   endfunction()
-  set(_general "catch[ \t]*\\((\\.\\.\\.|(const[ \t]+)?std::exception[ \t]*&[^)]*)\\)")
+  # A CancellationError is a std::runtime_error, so a clause of either
+  # standard type takes it as "..." does.
+  set(_standard "(const[ \t]+)?std::(exception|runtime_error)[ \t]*&")
+  set(_general "catch[ \t]*\\((\\.\\.\\.|${_standard}[^)]*)\\)")
   set(_cancellation "catch[ \t]*\\((const[ \t]+)?(quendral::)?CancellationError[ \t]*&")
 
   set(_files 0)
@@ -494,7 +504,10 @@ elseif(QUENDRAL_CHECK STREQUAL "cancellationCatches")
         string(REGEX REPLACE "${_general}.*$" "" _before "${_line}")
         string(REGEX REPLACE "^.*${_general}[ \t]*{" "" _after "${_line}")
         set(_fine FALSE)
-        if(_before MATCHES "CancellationError" OR _after MATCHES "rethrowIfCancelled\\(\\)|throw<semicolon>")
+        # On one line: rethrowIfCancelled() first, or a rethrow no condition
+        # holds back (the statement before it ended, or there is none).
+        if(_before MATCHES "CancellationError" OR _after MATCHES "^[ \t]*rethrowIfCancelled\\(\\)<semicolon>"
+           OR _after MATCHES "(^|<semicolon>)[ \t]*throw<semicolon>")
           set(_fine TRUE)
         endif()
         _indent("${_line}" _at)
@@ -511,7 +524,7 @@ elseif(QUENDRAL_CHECK STREQUAL "cancellationCatches")
           if(_inner MATCHES "^[ \t]*} catch")
             # A std::exception clause before it takes every cancellation
             # first, and is checked itself.
-            if(_inner MATCHES "${_cancellation}" OR _inner MATCHES "catch[ \t]*\\((const[ \t]+)?std::exception[ \t]*&")
+            if(_inner MATCHES "${_cancellation}" OR _inner MATCHES "catch[ \t]*\\(${_standard}")
               set(_fine TRUE)
             endif()
             continue()
@@ -525,7 +538,8 @@ elseif(QUENDRAL_CHECK STREQUAL "cancellationCatches")
           endif()
           break()
         endwhile()
-        # Its body: rethrowIfCancelled() first, or a rethrow.
+        # Its body: rethrowIfCancelled() first, or a rethrow among its own
+        # statements (one under an "if" lets the other cases through).
         if(NOT _fine AND _after MATCHES "^[ \t]*$")
           _block_statements(_lines ${_index} ${_at} _body)
           if(_body)
@@ -534,11 +548,19 @@ elseif(QUENDRAL_CHECK STREQUAL "cancellationCatches")
               set(_fine TRUE)
             endif()
           endif()
-          foreach(_statement IN LISTS _body)
-            if(_statement MATCHES "(^|[^A-Za-z0-9_])throw<semicolon>$")
+          math(EXPR _statement_at "${_at} + 4")
+          math(EXPR _j "${_index} + 1")
+          while(NOT _fine AND _j LESS _count)
+            list(GET _lines ${_j} _inner)
+            _indent("${_inner}" _inner_at)
+            if(_inner_at EQUAL _at AND _inner MATCHES "^[ \t]*}")
+              break()
+            endif()
+            if(_inner_at EQUAL _statement_at AND _inner MATCHES "^[ \t]*throw<semicolon>[ \t]*$")
               set(_fine TRUE)
             endif()
-          endforeach()
+            math(EXPR _j "${_j} + 1")
+          endwhile()
         endif()
         if(NOT _fine)
           math(EXPR _line_number "${_index} + 1")

@@ -1,11 +1,8 @@
 #include "QuendralFoundation/Cancellation.h"
-#include "QuendralFoundation/CancellationFallback.h"
-#include "QuendralFoundation/CancellationScope.h"
 
 #include <condition_variable>
 #include <map>
 #include <mutex>
-#include <vector>
 
 namespace quendral {
 
@@ -46,16 +43,6 @@ void CancellationToken::throwIfCancelled() const
     if (isCancelled()) throw CancellationError();
 }
 
-void rethrowIfCancelled()
-{
-    try {
-        throw;
-    } catch (const CancellationError&) {
-        throw;
-    } catch (...) {
-    }
-}
-
 bool CancellationToken::waitFor(std::chrono::duration<double> duration) const
 {
     // Clamp before converting: an infinite or huge wait would overflow the clock.
@@ -86,44 +73,6 @@ void CancellationToken::removeOnCancel(int id) const
 {
     std::lock_guard lock(state_->mutex);
     state_->callbacks.erase(id);
-}
-
-namespace {
-
-thread_local const CancellationScope* currentScope = nullptr;
-
-} // namespace
-
-CancellationScope::CancellationScope(const CancellationToken* token, Reach reach)
-    : token_(token ? std::optional<CancellationToken>(*token) : std::nullopt),
-      reach_(reach),
-      outer_(currentScope),
-      previous_(currentScope)
-{
-    currentScope = this;
-}
-
-CancellationScope::CancellationScope(Carried, const CancellationScope* outer) : outer_(outer), previous_(currentScope)
-{
-    currentScope = this;
-}
-
-CancellationScope::~CancellationScope() { currentScope = previous_; }
-
-const CancellationScope* CancellationScope::current() { return currentScope; }
-
-std::vector<CancellationToken> CancellationScope::tokensEndingWorkFromNow() const
-{
-    std::vector<CancellationToken> tokens;
-    for (const CancellationScope* scope = this; scope; scope = scope->outer_) {
-        if (!scope->token_) continue;
-        if (scope->token_->isCancelled()) {
-            if (scope->reach_ == Reach::all) throw CancellationError();
-            continue;
-        }
-        tokens.push_back(*scope->token_);
-    }
-    return tokens;
 }
 
 void cancellableSleep(std::chrono::duration<double> duration, const CancellationToken& token)

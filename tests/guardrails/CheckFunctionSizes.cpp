@@ -15,7 +15,8 @@
 // declaration before it has a parameter list outside template arguments and
 // no "=" (which makes it an initializer); namespace, class and enum bodies are
 // told apart by their keyword. A function's lambdas and local classes count
-// within it. The whole tree takes under a second, unoptimised.
+// within it; a lambda bound to a name at namespace or class scope is a
+// function of that name. The whole tree takes under a second, unoptimised.
 
 #include <algorithm>
 #include <cctype>
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -472,9 +474,33 @@ private:
             head = Head{};
             return end;
         }
+        if (const std::optional<std::string> bound = boundLambdaName(head)) {
+            std::string name = *bound;
+            for (auto outer = scope.rbegin(); outer != scope.rend(); ++outer) {
+                if (!outer->empty()) name = *outer + "::" + name;
+            }
+            found_.push_back({file_, name, tokens_[end - 1].line - firstLine(head) + 1});
+            head = Head{};
+            return end;
+        }
         // A braced initializer, or a member initializer's braces.
         head.entries.push_back({open, end, head.angleDepth});
         return end;
+    }
+
+    /// The name a lambda is bound to at namespace or class scope ("const auto
+    /// step = [&](...) {"), when the brace opens that lambda's body: its first
+    /// entry after the "=" is the capture list. It is a function like any other.
+    std::optional<std::string> boundLambdaName(const Head& head) const
+    {
+        const auto& entries = head.entries;
+        for (std::size_t index = 1; index + 1 < entries.size(); ++index) {
+            if (entries[index].angleDepth != 0 || !isPunctuation(tokens_[entries[index].token], "=")) continue;
+            const Token& bound = tokens_[entries[index - 1].token];
+            if (bound.kind != TokenKind::identifier || !isGroup(entries[index + 1], "[")) return std::nullopt;
+            return bound.text;
+        }
+        return std::nullopt;
     }
 
     std::string file_;

@@ -11,10 +11,9 @@ Item {
 
     property SellerListingsWorkspace workspace
     readonly property var headers: workspace ? workspace.tableHeaders : []
-    // Each column is padded 10 points on either side.
     readonly property real columnsWidth: {
         let total = 0
-        for (let i = 0; i < headers.length; ++i) total += headers[i].width + 20
+        for (let i = 0; i < headers.length; ++i) total += headers[i].cellWidth
         return total
     }
 
@@ -48,7 +47,7 @@ Item {
                         required property var modelData
                         objectName: "sellerListingsHeader_" + modelData.title
                         readonly property color tint: modelData.isActive ? AppPalette.accent : AppPalette.mutedInk
-                        width: modelData.width + 20
+                        width: modelData.cellWidth
                         height: Math.max(titleText.implicitHeight, mark.implicitHeight) + 16
 
                         Row {

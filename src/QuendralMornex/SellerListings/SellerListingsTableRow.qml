@@ -27,13 +27,13 @@ SellerListingsTableRowItem {
         anchors.verticalCenter: parent.verticalCenter
 
         Item {
-            width: 540
+            width: row.cellWidth(0)
             height: itemCell.implicitHeight
 
             Row {
                 id: itemCell
                 x: 10
-                width: 520
+                width: parent.width - 2 * x
                 spacing: 12
 
                 Item {
@@ -197,7 +197,7 @@ SellerListingsTableRowItem {
 
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 520 - 32 - 72 - 24
+                    width: itemCell.width - 32 - 72 - 24
                     spacing: 6
 
                     Text {
@@ -225,13 +225,13 @@ SellerListingsTableRowItem {
             }
         }
 
-        // Each cell's width is its column's and 10 points either side.
-        SellerListingsValueCell { objectName: "sellerListingsRowPrice"; text: row.priceText; width: 150; horizontalAlignment: Text.AlignRight; color: AppPalette.accent }
-        SellerListingsValueCell { text: row.availableText; width: 120; horizontalAlignment: Text.AlignRight }
-        SellerListingsValueCell { text: row.soldText; width: 100; horizontalAlignment: Text.AlignRight }
-        SellerListingsValueCell { text: row.skuText; width: 170 }
-        SellerListingsValueCell { text: row.timeListedText; width: 130 }
-        SellerListingsValueCell { text: row.startDateText; width: 170 }
-        SellerListingsValueCell { text: row.endDateText; width: 170 }
+        // Each cell is as wide as its column's header cell.
+        SellerListingsValueCell { objectName: "sellerListingsRowPrice"; text: row.priceText; width: row.cellWidth(1); horizontalAlignment: Text.AlignRight; color: AppPalette.accent }
+        SellerListingsValueCell { text: row.availableText; width: row.cellWidth(2); horizontalAlignment: Text.AlignRight }
+        SellerListingsValueCell { text: row.soldText; width: row.cellWidth(3); horizontalAlignment: Text.AlignRight }
+        SellerListingsValueCell { text: row.skuText; width: row.cellWidth(4) }
+        SellerListingsValueCell { text: row.timeListedText; width: row.cellWidth(5) }
+        SellerListingsValueCell { text: row.startDateText; width: row.cellWidth(6) }
+        SellerListingsValueCell { text: row.endDateText; width: row.cellWidth(7) }
     }
 }

@@ -1,6 +1,7 @@
 #include "QuendralMornex/SellerListings/SellerListingsTableRowItem.h"
 
 #include "QuendralMornex/SellerListings/SellerListingsWorkspace.h"
+#include "QuendralWorkflowCore/ActiveListingEditing/SellerListingsWorkspaceRules.h"
 
 namespace quendral {
 
@@ -47,6 +48,13 @@ void SellerListingsTableRowItem::setRowIndex(int rowIndex)
 QString SellerListingsTableRowItem::menuButtonName() const
 {
     return QStringLiteral("sellerListingsRowMenuButton_%1").arg(rowIndex_);
+}
+
+qreal SellerListingsTableRowItem::cellWidth(int column)
+{
+    const auto& columns = SellerListingsWorkspaceRules::tableColumns();
+    if (column < 0 || column >= static_cast<int>(columns.size())) return 0;
+    return SellerListingsWorkspaceRules::tableCellWidth(columns[static_cast<std::size_t>(column)]);
 }
 
 void SellerListingsTableRowItem::setListingID(const QString& value)

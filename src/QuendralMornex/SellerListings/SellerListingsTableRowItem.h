@@ -53,6 +53,9 @@ public:
     int rowIndex() const { return rowIndex_; }
     void setRowIndex(int rowIndex);
     QString menuButtonName() const;
+    /// The width of the table's cell `column`, as its header lays it out: the
+    /// row reads it once, as it is made.
+    Q_INVOKABLE static qreal cellWidth(int column);
     const QString& listingID() const { return listingID_; }
     void setListingID(const QString& value);
     const QString& displayTitle() const { return displayTitle_; }

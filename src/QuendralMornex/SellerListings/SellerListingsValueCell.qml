@@ -3,9 +3,9 @@ import QuendralMornex
 
 // One value cell of the listings table: the row's text, trimmed by the model,
 // in the ink colour unless the row gives another, 10 points in from either
-// side of its column. The row sets the text, the width (the column's and the
-// padding) and a trailing column's alignment as plain values: a search that
-// brings rows makes seven of these a row, and every binding is made with it.
+// side of its column. The row sets the text and a trailing column's alignment
+// as plain values, and the width from its column once: a search that brings
+// rows makes seven of these a row, and every binding is made with it.
 Text {
     width: 120
     leftPadding: 10

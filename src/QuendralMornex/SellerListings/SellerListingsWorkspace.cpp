@@ -551,7 +551,7 @@ QVariantList SellerListingsWorkspace::tableHeaders() const
     QVariantList headers;
     for (const SellerListingsWorkspaceRules::TableColumn& column : SellerListingsWorkspaceRules::tableColumns()) {
         QVariantMap header{{QStringLiteral("title"), qText(column.title)},
-                           {QStringLiteral("width"), column.width},
+                           {QStringLiteral("cellWidth"), SellerListingsWorkspaceRules::tableCellWidth(column)},
                            {QStringLiteral("isTrailing"), column.isTrailing},
                            {QStringLiteral("isSortable"), column.sortField.has_value()},
                            {QStringLiteral("field"), column.sortField ? static_cast<int>(*column.sortField) : -1},

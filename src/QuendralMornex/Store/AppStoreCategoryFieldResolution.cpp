@@ -4,6 +4,8 @@
 
 #include "QuendralMornex/Store/AppStore.h"
 
+#include <functional>
+
 #include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
@@ -20,6 +22,13 @@ namespace quendral {
 
 namespace {
 
+const EbayCategoryFieldCatalogEntry* storedCatalogEntry(const EbayCategoryFieldCatalogSnapshot& catalog,
+                                                        const std::string& categoryID)
+{
+    const auto found = catalog.categoriesByCategoryID.find(categoryID);
+    return found == catalog.categoriesByCategoryID.end() ? nullptr : &found->second;
+}
+
 DraftCategoryFieldResolution resolutionFromCatalogEntry(const EbayCategoryFieldCatalogEntry* entry)
 {
     if (!entry) return {};
@@ -32,6 +41,113 @@ bool isEmptyFieldRequirements(const EbayCategoryFieldRequirements& requirements)
 {
     return requirements.requiredFieldNames.empty() && requirements.recommendedFieldNames.empty() &&
            requirements.optionalFieldNames.empty() && requirements.fieldMetadata.empty();
+}
+
+/// What the store knows for one resolution, read on its own thread.
+struct CategoryFieldResolutionSetting {
+    EbayMarketplace marketplace;
+    AppStore::EbayCategoryStorageURLs urls;
+    std::string sellerMarketplaceID;
+    std::vector<std::string> candidates;
+    Date now;
+};
+
+/// The tree a current entry must have been synced against. A tree of another
+/// marketplace (Motors) is not the stored one: then the entry's own tree
+/// stands and only the sync day decides.
+std::string expectedCatalogEntryTreeID(const CategoryFieldResolutionSetting& setting, const std::string& storedTreeID,
+                                       const EbayCategoryFieldCatalogEntry* entry)
+{
+    const std::string treeMarketplaceID = setting.candidates.empty() ? setting.sellerMarketplaceID
+                                                                     : setting.candidates.front();
+    if (treeMarketplaceID == setting.marketplace.id) return storedTreeID;
+    return entry ? entry->categoryTreeID : std::string();
+}
+
+/// A stored entry that answers without asking eBay.
+bool isCurrentCatalogEntry(const CategoryFieldResolutionSetting& setting, const std::string& storedTreeID,
+                           const EbayCategoryFieldCatalogEntry* entry)
+{
+    return entry && EbayCategoryFieldCatalogStorageCoordinator::isEntryCurrent(
+                        *entry, {.expectedCategoryTreeID = expectedCatalogEntryTreeID(setting, storedTreeID, entry),
+                                 .asOf = setting.now});
+}
+
+/// One candidate marketplace's answer for the category: its tree, the
+/// fields, and the condition policy or, where that fetch failed, the stored one.
+struct FetchedCategoryFields {
+    std::string treeID;
+    EbayCategoryFieldRequirements fields;
+    std::optional<bool> itemConditionRequired;
+    std::vector<EbayCategoryConditionMetadata> conditions;
+};
+
+struct CategoryFieldFetch {
+    const OpenAIItemIdentifier::Transport& transport;
+    const EbayOAuthEnvironmentCredentials& credentials;
+    const std::string& categoryID;
+    /// The seller's marketplace and its stored tree, which needs no fetch.
+    const std::string& storedMarketplaceID;
+    const std::string& storedTreeID;
+    const EbayCategoryFieldCatalogEntry* entry;
+};
+
+/// None when the tree or the fields could not be fetched: the stored answer stands.
+std::optional<FetchedCategoryFields> fetchedCategoryFields(const CategoryFieldFetch& fetch,
+                                                           const std::string& candidate)
+{
+    constexpr EbayEnvironment production = EbayEnvironment::production;
+    FetchedCategoryFields fetched;
+    EbayCategoryMetadataCoordinator::Request metadataRequest{.categoryID = fetch.categoryID,
+                                                             .marketplaceID = candidate,
+                                                             .environment = production,
+                                                             .credentials = fetch.credentials};
+    const auto metadataDependencies = OpenAIItemIdentifier::ebayCategoryMetadataDependencies(fetch.transport);
+    try {
+        if (!fetch.storedTreeID.empty() && candidate == fetch.storedMarketplaceID) {
+            fetched.treeID = fetch.storedTreeID;
+        } else {
+            fetched.treeID = EbayCategoryHierarchyCoordinator::fetchDefaultCategoryTreeID(
+                {.marketplaceID = candidate, .environment = production, .credentials = fetch.credentials},
+                OpenAIItemIdentifier::ebayCategoryHierarchyDependencies(fetch.transport));
+        }
+        metadataRequest.categoryTreeID = fetched.treeID;
+        fetched.fields = EbayCategoryMetadataCoordinator::fetchFieldRequirements(metadataRequest, metadataDependencies);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    fetched.itemConditionRequired = fetch.entry ? fetch.entry->itemConditionRequired : std::nullopt;
+    if (fetch.entry) fetched.conditions = fetch.entry->conditionMetadata;
+    try {
+        EbayCategoryConditionRequirements conditions = EbayCategoryMetadataCoordinator::fetchConditionRequirements(
+            metadataRequest, metadataDependencies);
+        fetched.itemConditionRequired = conditions.itemConditionRequired;
+        fetched.conditions = std::move(conditions.conditions);
+    } catch (const std::exception&) {
+        // The stored condition data stands.
+    }
+    return fetched;
+}
+
+/// The fetched answer written into the marketplace's catalog and saved. One
+/// job at a time reads, updates and saves the catalog, and reads it again
+/// here: a resolution that overlapped this one may have stored its own
+/// category in the meantime.
+void storeFetchedCategoryFields(
+    const EbayAccountStore& account, const CategoryFieldResolutionSetting& setting,
+    const DraftBuilderCategoryFieldRequirementsCoordinator::CategoryFieldCatalogUpdate& update,
+    const std::function<void(const EbayCategoryFieldCatalogSnapshot&)>& save)
+{
+    const auto lock = account.lockCategoryCatalogs(setting.marketplace.id);
+    EbayCategoryFieldCatalogSnapshot catalog = *account.storedCategoryFieldCatalog(
+        setting.urls.fieldCatalog, setting.urls.fieldCatalogMetadata, setting.marketplace.id);
+    DraftCategoryFieldValueRules::updateCategoryFieldCatalog(catalog, update);
+    try {
+        save(catalog);
+    } catch (const std::exception&) {
+        rethrowIfCancelled();
+        // The answer stands; the next resolution fetches the category again.
+    }
 }
 
 } // namespace
@@ -79,44 +195,24 @@ DraftCategoryFieldResolution AppStore::resolvedDraftCategoryFieldResolution(cons
     constexpr EbayEnvironment production = EbayEnvironment::production;
 
     // What the store knows, read on its own thread; the files are read here.
-    struct Setting {
-        EbayMarketplace marketplace;
-        EbayCategoryStorageURLs urls;
-        std::string sellerMarketplaceID;
-        std::vector<std::string> candidates;
-        Date now;
-    };
-    const Setting setting = context.onUiThread([&] {
+    const CategoryFieldResolutionSetting setting = context.onUiThread([&] {
         const EbayMarketplace marketplace = EbayMarketplace::resolve(marketplaceID);
-        const EbayCategoryStorageURLs urls = ebayCategoryStorageURLs(marketplace.id);
         const auto seller = activeSellerMarketplace(production);
-        return Setting{.marketplace = marketplace,
-                       .urls = urls,
-                       .sellerMarketplaceID = seller ? seller->id : EbayMarketplace::defaultMarketplace().id,
-                       .candidates = candidateTaxonomyMarketplaceIDs(marketplaceID, path),
-                       .now = now()};
+        return CategoryFieldResolutionSetting{.marketplace = marketplace,
+                                              .urls = ebayCategoryStorageURLs(marketplace.id),
+                                              .sellerMarketplaceID = seller ? seller->id
+                                                                            : EbayMarketplace::defaultMarketplace().id,
+                                              .candidates = candidateTaxonomyMarketplaceIDs(marketplaceID, path),
+                                              .now = now()};
     });
     const std::string storedTreeID = EbayCategoryHierarchyStorageCoordinator::loadStoredCategoryTreeID(
         setting.urls.hierarchy, setting.urls.hierarchyMetadata);
     // The parsed catalog kept beside its files; read again only when they changed.
     const std::shared_ptr<const EbayCategoryFieldCatalogSnapshot> loaded = ebayAccount_->storedCategoryFieldCatalog(
         setting.urls.fieldCatalog, setting.urls.fieldCatalogMetadata, setting.marketplace.id);
-    const auto found = loaded->categoriesByCategoryID.find(id);
-    const EbayCategoryFieldCatalogEntry* entry = found == loaded->categoriesByCategoryID.end() ? nullptr
-                                                                                               : &found->second;
+    const EbayCategoryFieldCatalogEntry* entry = storedCatalogEntry(*loaded, id);
     const DraftCategoryFieldResolution fallback = resolutionFromCatalogEntry(entry);
-
-    const std::string treeMarketplaceID = setting.candidates.empty() ? setting.sellerMarketplaceID
-                                                                     : setting.candidates.front();
-    // A tree of another marketplace (Motors) is not the stored one: then the
-    // entry's own tree stands and only the sync day decides.
-    const std::string expectedTreeID = treeMarketplaceID == setting.marketplace.id ? storedTreeID
-                                       : entry                                     ? entry->categoryTreeID
-                                                                                   : std::string();
-    if (entry && EbayCategoryFieldCatalogStorageCoordinator::isEntryCurrent(
-                     *entry, {.expectedCategoryTreeID = expectedTreeID, .asOf = setting.now})) {
-        return fallback;
-    }
+    if (isCurrentCatalogEntry(setting, storedTreeID, entry)) return fallback;
 
     if (!context.onUiThread([this] { return canLookUpCategoryMetadataOnEbay(); })) return fallback;
     const EbayOAuthEnvironmentCredentials stored = context.onUiThread(
@@ -130,76 +226,37 @@ DraftCategoryFieldResolution AppStore::resolvedDraftCategoryFieldResolution(cons
     if (setting.candidates.empty()) return fallback;
 
     const OpenAIItemIdentifier::Transport transport = ebayTransport(context.token());
+    const CategoryFieldFetch fetch{.transport = transport,
+                                   .credentials = credentials,
+                                   .categoryID = id,
+                                   .storedMarketplaceID = setting.marketplace.id,
+                                   .storedTreeID = storedTreeID,
+                                   .entry = entry};
     for (const std::string& candidate : setting.candidates) {
-        std::string treeID;
-        EbayCategoryFieldRequirements fields;
-        try {
-            if (!storedTreeID.empty() && candidate == setting.marketplace.id) {
-                treeID = storedTreeID;
-            } else {
-                treeID = EbayCategoryHierarchyCoordinator::fetchDefaultCategoryTreeID(
-                    {.marketplaceID = candidate, .environment = production, .credentials = credentials},
-                    OpenAIItemIdentifier::ebayCategoryHierarchyDependencies(transport));
-            }
-            fields = EbayCategoryMetadataCoordinator::fetchFieldRequirements(
-                {.categoryID = id,
-                 .categoryTreeID = treeID,
-                 .marketplaceID = candidate,
-                 .environment = production,
-                 .credentials = credentials},
-                OpenAIItemIdentifier::ebayCategoryMetadataDependencies(transport));
-        } catch (const std::exception&) {
-            return fallback;
-        }
-        std::optional<bool> itemConditionRequired = entry ? entry->itemConditionRequired : std::nullopt;
-        std::vector<EbayCategoryConditionMetadata> conditions = entry ? entry->conditionMetadata
-                                                                      : std::vector<EbayCategoryConditionMetadata>();
-        try {
-            EbayCategoryConditionRequirements fetched = EbayCategoryMetadataCoordinator::fetchConditionRequirements(
-                {.categoryID = id,
-                 .categoryTreeID = treeID,
-                 .marketplaceID = candidate,
-                 .environment = production,
-                 .credentials = credentials},
-                OpenAIItemIdentifier::ebayCategoryMetadataDependencies(transport));
-            itemConditionRequired = fetched.itemConditionRequired;
-            conditions = std::move(fetched.conditions);
-        } catch (const std::exception&) {
-            // The stored condition data stands.
-        }
+        std::optional<FetchedCategoryFields> fetched = fetchedCategoryFields(fetch, candidate);
+        if (!fetched) return fallback;
         EbayCategoryFieldRequirements merged =
             DraftCategoryFieldValueRules::categoryFieldRequirementsByApplyingConditionPolicy(
-                fields, itemConditionRequired, conditions);
+                fetched->fields, fetched->itemConditionRequired, fetched->conditions);
         if (isEmptyFieldRequirements(merged)) continue;
 
-        {
-            // One job at a time reads, updates and saves the marketplace's
-            // catalog, and reads it again here: a resolution that overlapped
-            // this one may have stored its own category in the meantime.
-            const auto lock = ebayAccount_->lockCategoryCatalogs(setting.marketplace.id);
-            EbayCategoryFieldCatalogSnapshot catalog = *ebayAccount_->storedCategoryFieldCatalog(
-                setting.urls.fieldCatalog, setting.urls.fieldCatalogMetadata, setting.marketplace.id);
-            const std::string catalogMarketplaceID = text::trimmed(candidate);
-            DraftCategoryFieldValueRules::updateCategoryFieldCatalog(
-                catalog,
-                {.categoryID = id,
-                 .categoryPath = path,
-                 .categoryTreeID = treeID,
-                 .marketplaceID = catalogMarketplaceID.empty() ? setting.sellerMarketplaceID : catalogMarketplaceID,
-                 .requirements = merged,
-                 .itemConditionRequired = itemConditionRequired,
-                 .conditionMetadata = DraftCategoryFieldValueRules::normalizedStoredConditionMetadata(conditions),
-                 .date = now()});
-            try {
+        const std::string catalogMarketplaceID = text::trimmed(candidate);
+        storeFetchedCategoryFields(
+            *ebayAccount_, setting,
+            {.categoryID = id,
+             .categoryPath = path,
+             .categoryTreeID = fetched->treeID,
+             .marketplaceID = catalogMarketplaceID.empty() ? setting.sellerMarketplaceID : catalogMarketplaceID,
+             .requirements = merged,
+             .itemConditionRequired = fetched->itemConditionRequired,
+             .conditionMetadata = DraftCategoryFieldValueRules::normalizedStoredConditionMetadata(fetched->conditions),
+             .date = now()},
+            [&](const EbayCategoryFieldCatalogSnapshot& catalog) {
                 saveStoredEbayCategoryFieldCatalog(context, catalog);
-            } catch (const std::exception&) {
-                rethrowIfCancelled();
-                // The answer stands; the next resolution fetches the category again.
-            }
-        }
+            });
         return {.requirements = std::move(merged),
-                .itemConditionRequired = itemConditionRequired,
-                .conditionMetadata = std::move(conditions)};
+                .itemConditionRequired = fetched->itemConditionRequired,
+                .conditionMetadata = std::move(fetched->conditions)};
     }
     return fallback;
 }

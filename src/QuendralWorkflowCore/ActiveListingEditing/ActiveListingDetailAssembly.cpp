@@ -122,19 +122,126 @@ void writeActiveListingPackageFields(FieldValues& fieldValues, const EbayTrading
 
 } // namespace
 
+namespace {
+
+using ActiveListingBuildContext = EbayActiveListingDetailCoordinator::DetailBuildContext;
+
+/// The account's records a live listing resolves its settings against (none
+/// without account data), and the settings resolved.
+struct ActiveListingSettings {
+    const EbayBusinessPoliciesSnapshot& policies;
+    const std::vector<EbayStoreCategorySummary>& storeCategories;
+    const std::vector<EbayInventoryLocationSummary>& inventoryLocations;
+    std::string fulfillmentPolicyID;
+    std::string paymentPolicyID;
+    std::string returnPolicyID;
+    EbayDraftPublishStructureMode mode;
+    std::string storeCategoryID;
+};
+
+ActiveListingSettings resolvedActiveListingSettings(const ActiveListingBuildContext& context)
+{
+    const EbayTradingActiveListingDetailSeed& seed = context.detailSeed;
+    const auto& account = context.accountSnapshot;
+    static const EbayBusinessPoliciesSnapshot noPolicies;
+    static const std::vector<EbayStoreCategorySummary> noStoreCategories;
+    static const std::vector<EbayInventoryLocationSummary> noLocations;
+    const EbayBusinessPoliciesSnapshot& policies = account ? account->policies : noPolicies;
+    const auto& storeCategories = account ? account->storeCategories : noStoreCategories;
+    return {.policies = policies,
+            .storeCategories = storeCategories,
+            .inventoryLocations = account ? account->inventoryLocations : noLocations,
+            .fulfillmentPolicyID = resolvedActiveListingPolicyID(seed.fulfillmentPolicyID, seed.fulfillmentPolicyName,
+                                                                 policies.fulfillmentPolicies),
+            .paymentPolicyID = resolvedActiveListingPolicyID(seed.paymentPolicyID, seed.paymentPolicyName,
+                                                             policies.paymentPolicies),
+            .returnPolicyID = resolvedActiveListingPolicyID(seed.returnPolicyID, seed.returnPolicyName,
+                                                            policies.returnPolicies),
+            .mode = resolvedActiveListingPublishStructureMode(seed, account),
+            .storeCategoryID = resolvedActiveListingStoreCategoryID(seed.storeCategoryID, seed.storeCategoryName,
+                                                                    storeCategories)};
+}
+
+/// The publish settings, in order; a later write to a key replaces an earlier one.
+void writeActiveListingPublishSettings(FieldValues& fieldValues, const ActiveListingBuildContext& context,
+                                       const StoreContext& store, const ActiveListingSettings& settings)
+{
+    const EbayTradingActiveListingDetailSeed& seed = context.detailSeed;
+    const auto write = [&fieldValues](std::string_view key, std::string value) {
+        fieldValues.insert_or_assign(std::string(key), std::move(value));
+    };
+    write(ActiveListingPublishKey::marketplaceID,
+          activeListingMarketplaceID(context.accountSnapshot, store.activeSellerMarketplace));
+    const std::string listingType = text::trimmed(seed.listingType);
+    write(ActiveListingPublishKey::format,
+          listingType.empty() || ActiveListingPublishKey::isSupportedFixedPriceListingType(listingType)
+              ? std::string(ActiveListingPublishKey::defaultFormat)
+              : listingType);
+    writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::sourceListingType, listingType);
+    writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::listingDuration,
+                                        text::trimmed(seed.listingDuration));
+    write(ActiveListingPublishKey::currency,
+          text::isBlank(seed.currentPriceCurrency) ? context.summary.currency : seed.currentPriceCurrency);
+    write(ActiveListingPublishKey::availableQuantity, activeListingAvailableQuantityText(seed, context.summary));
+    for (auto& [key, value] : activeListingLocationFieldValues(seed, settings.mode, settings.inventoryLocations)) {
+        write(key, value);
+    }
+    if (settings.mode == EbayDraftPublishStructureMode::legacyTrading) {
+        writeActiveListingLegacyFields(fieldValues, seed);
+    } else {
+        writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::fulfillmentPolicyID,
+                                            settings.fulfillmentPolicyID);
+        writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::paymentPolicyID,
+                                            settings.paymentPolicyID);
+        writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::returnPolicyID,
+                                            settings.returnPolicyID);
+    }
+    writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::storeCategoryID,
+                                        settings.storeCategoryID);
+    writeActiveListingFlagWhenKnown(fieldValues, ActiveListingPublishKey::allowOffers, seed.bestOfferEnabled);
+    if (auto amount = DraftCategoryFieldValueRules::normalizedDraftUploadPrice(seed.minimumBestOfferPrice))
+        write(ActiveListingPublishKey::offerMinimumAmount, std::move(*amount));
+    if (auto amount = DraftCategoryFieldValueRules::normalizedDraftUploadPrice(seed.autoAcceptPrice))
+        write(ActiveListingPublishKey::offerAutoAcceptAmount, std::move(*amount));
+    writeActiveListingPackageFields(fieldValues, seed);
+    writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::sourceDescriptionHTML,
+                                        text::trimmed(seed.descriptionHTML));
+}
+
+/// What the detail shows beside its snapshot: photos, location, the
+/// settings' names, the listing's own shipping and returns, and its status.
+void fillActiveListingDetailDisplay(EbaySellerActiveListingDetail& detail, const ActiveListingBuildContext& context,
+                                    const StoreContext& store, const ActiveListingSettings& settings)
+{
+    const EbayTradingActiveListingDetailSeed& seed = context.detailSeed;
+    const EbayBusinessPoliciesSnapshot& policies = settings.policies;
+    detail.images = context.downloadedImages;
+    detail.sourcePictureURLs = seed.pictureURLs;
+    detail.imageDirectoryURL = Url::fromFilePath(context.imageDirectory);
+    detail.locationDisplay = fallbackActiveListingLocationDisplay(seed);
+    detail.fulfillmentPolicyName = resolvedActiveListingPolicyName(
+        settings.fulfillmentPolicyID, seed.fulfillmentPolicyName, policies.fulfillmentPolicies);
+    detail.paymentPolicyName = resolvedActiveListingPolicyName(settings.paymentPolicyID, seed.paymentPolicyName,
+                                                               policies.paymentPolicies);
+    detail.returnPolicyName = resolvedActiveListingPolicyName(settings.returnPolicyID, seed.returnPolicyName,
+                                                              policies.returnPolicies);
+    detail.storeCategoryName = resolvedActiveListingStoreCategoryName(settings.storeCategoryID, seed.storeCategoryName,
+                                                                      settings.storeCategories);
+    detail.legacyShippingDetails = seed.existingShippingDetails;
+    detail.legacyReturnPolicy = seed.existingReturnPolicy;
+    detail.fetchedAt = store.fetchedAt;
+    detail.statusMessage = activeListingDetailStatusMessage(
+        context.environment, seed.pictureURLs.size(), context.downloadedImages.size(), context.imageDownloadFailures);
+}
+
+} // namespace
+
 EbaySellerActiveListingDetail makeEbaySellerActiveListingDetail(
     const EbayActiveListingDetailCoordinator::DetailBuildContext& context, const StoreContext& store)
 {
     const EbayTradingActiveListingDetailSeed& seed = context.detailSeed;
     const EbaySellerActiveListing& summary = context.summary;
     const auto& resolution = context.categoryFieldResolution;
-    const auto& account = context.accountSnapshot;
-    static const EbayBusinessPoliciesSnapshot noPolicies;
-    const EbayBusinessPoliciesSnapshot& policies = account ? account->policies : noPolicies;
-    static const std::vector<EbayStoreCategorySummary> noStoreCategories;
-    const auto& storeCategories = account ? account->storeCategories : noStoreCategories;
-    static const std::vector<EbayInventoryLocationSummary> noLocations;
-    const auto& inventoryLocations = account ? account->inventoryLocations : noLocations;
 
     using DraftCategoryFieldValueRules::deduplicatedTrimmedStrings;
     const DraftCategoryEditMetadata categoryEditMetadata = DraftCategoryFieldValueRules::makeDraftCategoryEditMetadata(
@@ -152,52 +259,10 @@ EbaySellerActiveListingDetail makeEbaySellerActiveListingDetail(
     const ActiveListingIdentifier identifier = resolvedActiveListingIdentifier(fieldValues);
     appendUnlistedSpecificsToOptionalNames(fieldValues, requiredFieldNames, recommendedFieldNames, optionalFieldNames);
 
-    const std::string fulfillmentPolicyID = resolvedActiveListingPolicyID(
-        seed.fulfillmentPolicyID, seed.fulfillmentPolicyName, policies.fulfillmentPolicies);
-    const std::string paymentPolicyID = resolvedActiveListingPolicyID(seed.paymentPolicyID, seed.paymentPolicyName,
-                                                                      policies.paymentPolicies);
-    const std::string returnPolicyID = resolvedActiveListingPolicyID(seed.returnPolicyID, seed.returnPolicyName,
-                                                                     policies.returnPolicies);
-    const EbayDraftPublishStructureMode mode = resolvedActiveListingPublishStructureMode(seed, account);
-    const std::string storeCategoryID = resolvedActiveListingStoreCategoryID(seed.storeCategoryID,
-                                                                             seed.storeCategoryName, storeCategories);
+    const ActiveListingSettings settings = resolvedActiveListingSettings(context);
     const std::string condition = resolvedActiveListingCondition(seed, categoryEditMetadata,
                                                                  resolution.itemConditionRequired);
-
-    // Publish settings, in order; a later write to a key replaces an earlier one.
-    const auto write = [&fieldValues](std::string_view key, std::string value) {
-        fieldValues.insert_or_assign(std::string(key), std::move(value));
-    };
-    write(ActiveListingPublishKey::marketplaceID, activeListingMarketplaceID(account, store.activeSellerMarketplace));
-    const std::string listingType = text::trimmed(seed.listingType);
-    write(ActiveListingPublishKey::format,
-          listingType.empty() || ActiveListingPublishKey::isSupportedFixedPriceListingType(listingType)
-              ? std::string(ActiveListingPublishKey::defaultFormat)
-              : listingType);
-    writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::sourceListingType, listingType);
-    writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::listingDuration,
-                                        text::trimmed(seed.listingDuration));
-    write(ActiveListingPublishKey::currency,
-          text::isBlank(seed.currentPriceCurrency) ? summary.currency : seed.currentPriceCurrency);
-    write(ActiveListingPublishKey::availableQuantity, activeListingAvailableQuantityText(seed, summary));
-    for (auto& [key, value] : activeListingLocationFieldValues(seed, mode, inventoryLocations)) write(key, value);
-    if (mode == EbayDraftPublishStructureMode::legacyTrading) {
-        writeActiveListingLegacyFields(fieldValues, seed);
-    } else {
-        writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::fulfillmentPolicyID,
-                                            fulfillmentPolicyID);
-        writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::paymentPolicyID, paymentPolicyID);
-        writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::returnPolicyID, returnPolicyID);
-    }
-    writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::storeCategoryID, storeCategoryID);
-    writeActiveListingFlagWhenKnown(fieldValues, ActiveListingPublishKey::allowOffers, seed.bestOfferEnabled);
-    if (auto amount = DraftCategoryFieldValueRules::normalizedDraftUploadPrice(seed.minimumBestOfferPrice))
-        write(ActiveListingPublishKey::offerMinimumAmount, std::move(*amount));
-    if (auto amount = DraftCategoryFieldValueRules::normalizedDraftUploadPrice(seed.autoAcceptPrice))
-        write(ActiveListingPublishKey::offerAutoAcceptAmount, std::move(*amount));
-    writeActiveListingPackageFields(fieldValues, seed);
-    writeActiveListingFieldWhenNotBlank(fieldValues, ActiveListingPublishKey::sourceDescriptionHTML,
-                                        text::trimmed(seed.descriptionHTML));
+    writeActiveListingPublishSettings(fieldValues, context, store, settings);
 
     if (!identifier.type.empty() && !identifier.value.empty()) {
         if (!DraftFieldNameLookups::containsFieldKeyLike(fieldValues, normalizedListingFieldKey(identifier.type))) {
@@ -208,7 +273,7 @@ EbaySellerActiveListingDetail makeEbaySellerActiveListingDetail(
 
     EbaySellerActiveListingDetail detail;
     ListingEditorSnapshot& snapshot = detail.snapshot;
-    snapshot.publishStructureMode = mode;
+    snapshot.publishStructureMode = settings.mode;
     snapshot.title = text::isBlank(seed.title) ? summary.title : seed.title;
     snapshot.sku = text::isBlank(seed.sku) ? summary.sku : seed.sku;
     snapshot.listPrice =
@@ -226,24 +291,7 @@ EbaySellerActiveListingDetail makeEbaySellerActiveListingDetail(
     snapshot.recommendedFieldNames = deduplicatedTrimmedStrings(recommendedFieldNames);
     snapshot.optionalFieldNames = deduplicatedTrimmedStrings(optionalFieldNames);
     snapshot.fieldValuesByName = std::move(fieldValues);
-
-    detail.images = context.downloadedImages;
-    detail.sourcePictureURLs = seed.pictureURLs;
-    detail.imageDirectoryURL = Url::fromFilePath(context.imageDirectory);
-    detail.locationDisplay = fallbackActiveListingLocationDisplay(seed);
-    detail.fulfillmentPolicyName = resolvedActiveListingPolicyName(fulfillmentPolicyID, seed.fulfillmentPolicyName,
-                                                                   policies.fulfillmentPolicies);
-    detail.paymentPolicyName = resolvedActiveListingPolicyName(paymentPolicyID, seed.paymentPolicyName,
-                                                               policies.paymentPolicies);
-    detail.returnPolicyName = resolvedActiveListingPolicyName(returnPolicyID, seed.returnPolicyName,
-                                                              policies.returnPolicies);
-    detail.storeCategoryName = resolvedActiveListingStoreCategoryName(storeCategoryID, seed.storeCategoryName,
-                                                                      storeCategories);
-    detail.legacyShippingDetails = seed.existingShippingDetails;
-    detail.legacyReturnPolicy = seed.existingReturnPolicy;
-    detail.fetchedAt = store.fetchedAt;
-    detail.statusMessage = activeListingDetailStatusMessage(
-        context.environment, seed.pictureURLs.size(), context.downloadedImages.size(), context.imageDownloadFailures);
+    fillActiveListingDetailDisplay(detail, context, store, settings);
     return detail;
 }
 

@@ -88,6 +88,8 @@ const std::vector<TableColumn>& tableColumns()
     return columns;
 }
 
+int tableCellWidth(const TableColumn& column) { return column.width + 2 * tableCellPadding; }
+
 SortHeaderMark sortHeaderMark(const SellerActiveListingsPaneState& state, SellerActiveListingsSortField field)
 {
     if (state.sortField != field) return {.systemImage = "arrow.up.arrow.down", .isActive = false};

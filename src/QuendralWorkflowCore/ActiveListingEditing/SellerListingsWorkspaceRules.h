@@ -76,13 +76,18 @@ struct TableColumn {
     std::string title;
     /// Absent: the column does not sort.
     std::optional<SellerActiveListingsSortField> sortField;
-    /// Points, without the 10 points of padding either side.
+    /// Points, without the padding either side (tableCellPadding).
     int width = 0;
     bool isTrailing = false;
 };
 
 /// The eight columns, left to right.
 const std::vector<TableColumn>& tableColumns();
+/// The points of padding either side of a column's content.
+constexpr int tableCellPadding = 10;
+/// A column's cell as the header and every row lay it out: its width and the
+/// padding either side.
+int tableCellWidth(const TableColumn& column);
 
 struct SortHeaderMark {
     std::string systemImage;

@@ -427,6 +427,131 @@ std::string mappingCategoryNameFromTaxonomy(const std::vector<EbayTaxonomyCatego
 
 } // namespace
 
+namespace {
+
+using TaxonomySuggestions = std::vector<EbayTaxonomyCategoryRecommendation>;
+
+/// What one row's Inventory Mapping lookup shares with its retry; the
+/// response gathers diagnostics and trace parts as it goes.
+struct InventoryMappingLookup {
+    const Request& request;
+    const EbayConfiguration& ebayConfiguration;
+    const Dependencies& dependencies;
+    const RunLogLineWriter& appendLog;
+    const RunLogSanitizer& sanitizeMessage;
+    EbayRecommendationResponse& response;
+    const TaxonomySuggestions& taxonomySuggestions;
+    const TaxonomySuggestions& topThree;
+
+    /// False when the call failed (told in the log); a cancellation goes through.
+    bool fetch(const EbayInventoryMappingCoordinator::Request& item,
+               std::optional<EbayInventoryMappingRecommendation>& answer) const
+    {
+        try {
+            answer = dependencies.fetchInventoryMapping
+                         ? dependencies.fetchInventoryMapping(item, ebayConfiguration, {})
+                         : std::nullopt;
+            return true;
+        } catch (...) {
+            rethrowIfCancelled();
+            response.diagnostics.push_back("inventory_mapping_failed");
+            writeRecommendationLog(appendLog, "eBay Inventory Mapping: unavailable (" +
+                                                  recommendationErrorText(std::current_exception(), sanitizeMessage) +
+                                                  ")");
+            return false;
+        }
+    }
+    bool isCompatible(const EbayInventoryMappingRecommendation& mapping) const
+    {
+        return inventoryMappingRecommendationIsSemanticallyCompatible(mapping, request, taxonomySuggestions);
+    }
+    void accept(const EbayInventoryMappingRecommendation& mapping) const
+    {
+        response.traceParts.push_back(recommendationMappingTracePart("category_inventory_mapping", mapping));
+        corroborateRecommendedMapping(mapping, topThree, response, appendLog);
+    }
+};
+
+/// After an incompatible answer, the request asked again without its
+/// product identifier; the retry's answer where it is compatible.
+std::optional<EbayInventoryMappingRecommendation> mappingRetriedWithoutIdentifier(
+    const InventoryMappingLookup& lookup, EbayInventoryMappingCoordinator::Request retryRequest)
+{
+    lookup.response.diagnostics.push_back("inventory_mapping_retry_without_identifier");
+    lookup.response.traceParts.push_back("category_inventory_mapping_retry=without_identifier");
+    writeRecommendationLog(lookup.appendLog,
+                           "eBay Inventory Mapping: retrying without the external product identifier.");
+    retryRequest.identifierType.clear();
+    retryRequest.identifierValue.clear();
+    std::optional<EbayInventoryMappingRecommendation> retry;
+    if (!lookup.fetch(retryRequest, retry)) return std::nullopt;
+    if (!retry) {
+        writeRecommendationLog(lookup.appendLog,
+                               "eBay Inventory Mapping: identifier-free retry returned no recommendation.");
+        return std::nullopt;
+    }
+    if (!lookup.isCompatible(*retry)) {
+        lookup.response.traceParts.push_back(
+            recommendationMappingTracePart("category_inventory_mapping_retry_rejected", *retry));
+        writeRecommendationLog(lookup.appendLog, "WARNING: eBay Inventory Mapping identifier-free retry was also "
+                                                 "incompatible; continuing without it.");
+        return std::nullopt;
+    }
+    writeRecommendationLog(lookup.appendLog,
+                           "eBay Inventory Mapping: identifier-free retry returned a usable recommendation.");
+    lookup.accept(*retry);
+    return retry;
+}
+
+/// Inventory Mapping's category for the row, where the marketplace and the
+/// sign-in allow the call and the answer fits a photographed item.
+std::optional<EbayInventoryMappingRecommendation> inventoryMappingRecommendation(const InventoryMappingLookup& lookup,
+                                                                                 const std::string& query)
+{
+    const EbayConfiguration& ebayConfiguration = lookup.ebayConfiguration;
+    const ItemRunSuggestions& suggestions = lookup.request.suggestions;
+    if (!text::equalsCaseInsensitive(ebayConfiguration.marketplaceID, "EBAY_US")) {
+        lookup.response.diagnostics.push_back("inventory_mapping_non_us");
+        writeRecommendationLog(lookup.appendLog, "eBay Inventory Mapping: skipped (currently US marketplace only)");
+        return std::nullopt;
+    }
+    if (!EbayInventoryMappingCoordinator::shouldAttemptRequest(ebayConfiguration.scopes)) {
+        lookup.response.diagnostics.push_back("inventory_mapping_scope_missing");
+        writeRecommendationLog(lookup.appendLog, "eBay Inventory Mapping: skipped until eBay account is reconnected "
+                                                 "with the mapping permission");
+        return std::nullopt;
+    }
+    const EbayInventoryMappingCoordinator::Request mappingRequest{
+        .marketplaceID = ebayConfiguration.marketplaceID,
+        .title = query,
+        .identifierType = suggestions.identifierType,
+        .identifierValue = suggestions.identifierValue.empty() ? suggestions.upc : suggestions.identifierValue,
+        .imageURLs = uploadedMappingImageURLs(lookup.request, ebayConfiguration, lookup.dependencies, lookup.response,
+                                              lookup.appendLog),
+        .aspectValuesByName = lookup.request.knownFieldValuesByFieldName,
+        .categoryName = mappingCategoryNameFromTaxonomy(lookup.topThree),
+    };
+    std::optional<EbayInventoryMappingRecommendation> first;
+    if (lookup.fetch(mappingRequest, first)) {
+        writeRecommendationLog(lookup.appendLog, std::string("eBay Inventory Mapping: ") +
+                                                     (first ? "recommendation received" : "no recommendation"));
+    }
+    if (!first) return std::nullopt;
+    if (lookup.isCompatible(*first)) {
+        lookup.accept(*first);
+        return first;
+    }
+    lookup.response.diagnostics.push_back("inventory_mapping_semantic_rejected");
+    lookup.response.traceParts.push_back(recommendationMappingTracePart("category_inventory_mapping_rejected", *first));
+    writeRecommendationLog(lookup.appendLog, "WARNING: eBay Inventory Mapping returned a category incompatible with a "
+                                             "photographed physical item; ignoring " +
+                                                 first->categoryPath + ".");
+    if (text::trimmed(mappingRequest.identifierValue).empty()) return std::nullopt;
+    return mappingRetriedWithoutIdentifier(lookup, mappingRequest);
+}
+
+} // namespace
+
 EbayRecommendationResponse resolveUsingEbayRecommendations(const Request& request,
                                                            const EbayConfiguration& ebayConfiguration,
                                                            const Dependencies& dependencies,
@@ -434,97 +559,21 @@ EbayRecommendationResponse resolveUsingEbayRecommendations(const Request& reques
                                                            const RunLogSanitizer& sanitizeMessage)
 {
     EbayRecommendationResponse response;
-    const ItemRunSuggestions& suggestions = request.suggestions;
-    const std::string query = taxonomyQuery(suggestions);
+    const std::string query = taxonomyQuery(request.suggestions);
 
-    const std::vector<EbayTaxonomyCategoryRecommendation> taxonomySuggestions = fetchLoggedTaxonomySuggestions(
+    const TaxonomySuggestions taxonomySuggestions = fetchLoggedTaxonomySuggestions(
         query, ebayConfiguration, dependencies, response, appendLog, sanitizeMessage);
     const auto topThree = recommendationTopThree(taxonomySuggestions);
-
-    std::optional<EbayInventoryMappingRecommendation> mapping;
-    const bool isUSMarketplace = text::equalsCaseInsensitive(ebayConfiguration.marketplaceID, "EBAY_US");
-    if (!isUSMarketplace) {
-        response.diagnostics.push_back("inventory_mapping_non_us");
-        writeRecommendationLog(appendLog, "eBay Inventory Mapping: skipped (currently US marketplace only)");
-    } else if (!EbayInventoryMappingCoordinator::shouldAttemptRequest(ebayConfiguration.scopes)) {
-        response.diagnostics.push_back("inventory_mapping_scope_missing");
-        writeRecommendationLog(appendLog, "eBay Inventory Mapping: skipped until eBay account is reconnected with the "
-                                          "mapping permission");
-    } else {
-        EbayInventoryMappingCoordinator::Request mappingRequest{
-            .marketplaceID = ebayConfiguration.marketplaceID,
-            .title = query,
-            .identifierType = suggestions.identifierType,
-            .identifierValue = suggestions.identifierValue.empty() ? suggestions.upc : suggestions.identifierValue,
-            .imageURLs = uploadedMappingImageURLs(request, ebayConfiguration, dependencies, response, appendLog),
-            .aspectValuesByName = request.knownFieldValuesByFieldName,
-            .categoryName = mappingCategoryNameFromTaxonomy(topThree),
-        };
-        const auto fetchMapping = [&](const EbayInventoryMappingCoordinator::Request& item,
-                                      std::optional<EbayInventoryMappingRecommendation>& answer) {
-            try {
-                answer = dependencies.fetchInventoryMapping
-                             ? dependencies.fetchInventoryMapping(item, ebayConfiguration, {})
-                             : std::nullopt;
-                return true;
-            } catch (...) {
-                rethrowIfCancelled();
-                response.diagnostics.push_back("inventory_mapping_failed");
-                writeRecommendationLog(appendLog,
-                                       "eBay Inventory Mapping: unavailable (" +
-                                           recommendationErrorText(std::current_exception(), sanitizeMessage) + ")");
-                return false;
-            }
-        };
-
-        std::optional<EbayInventoryMappingRecommendation> first;
-        if (fetchMapping(mappingRequest, first)) {
-            writeRecommendationLog(appendLog, std::string("eBay Inventory Mapping: ") +
-                                                  (first ? "recommendation received" : "no recommendation"));
-        }
-        if (first && inventoryMappingRecommendationIsSemanticallyCompatible(*first, request, taxonomySuggestions)) {
-            response.traceParts.push_back(recommendationMappingTracePart("category_inventory_mapping", *first));
-            corroborateRecommendedMapping(*first, topThree, response, appendLog);
-            mapping = first;
-        } else if (first) {
-            response.diagnostics.push_back("inventory_mapping_semantic_rejected");
-            response.traceParts.push_back(
-                recommendationMappingTracePart("category_inventory_mapping_rejected", *first));
-            writeRecommendationLog(appendLog, "WARNING: eBay Inventory Mapping returned a category incompatible with a "
-                                              "photographed physical item; ignoring " +
-                                                  first->categoryPath + ".");
-            if (!text::trimmed(mappingRequest.identifierValue).empty()) {
-                response.diagnostics.push_back("inventory_mapping_retry_without_identifier");
-                response.traceParts.push_back("category_inventory_mapping_retry=without_identifier");
-                writeRecommendationLog(appendLog,
-                                       "eBay Inventory Mapping: retrying without the external product identifier.");
-                auto retryRequest = mappingRequest;
-                retryRequest.identifierType.clear();
-                retryRequest.identifierValue.clear();
-                std::optional<EbayInventoryMappingRecommendation> retry;
-                if (fetchMapping(retryRequest, retry)) {
-                    if (!retry) {
-                        writeRecommendationLog(
-                            appendLog, "eBay Inventory Mapping: identifier-free retry returned no recommendation.");
-                    } else if (inventoryMappingRecommendationIsSemanticallyCompatible(*retry, request,
-                                                                                      taxonomySuggestions)) {
-                        writeRecommendationLog(
-                            appendLog,
-                            "eBay Inventory Mapping: identifier-free retry returned a usable recommendation.");
-                        response.traceParts.push_back(
-                            recommendationMappingTracePart("category_inventory_mapping", *retry));
-                        corroborateRecommendedMapping(*retry, topThree, response, appendLog);
-                        mapping = retry;
-                    } else {
-                        response.traceParts.push_back(
-                            recommendationMappingTracePart("category_inventory_mapping_retry_rejected", *retry));
-                        writeRecommendationLog(appendLog, "WARNING: eBay Inventory Mapping identifier-free retry was "
-                                                          "also incompatible; continuing without it.");
-                    }
-                }
-            }
-        }
-    }
+    const std::optional<EbayInventoryMappingRecommendation> mapping = inventoryMappingRecommendation(
+        {.request = request,
+         .ebayConfiguration = ebayConfiguration,
+         .dependencies = dependencies,
+         .appendLog = appendLog,
+         .sanitizeMessage = sanitizeMessage,
+         .response = response,
+         .taxonomySuggestions = taxonomySuggestions,
+         .topThree = topThree},
+        query);
 
     response.evidenceCategories = recommendationEvidenceCategories(mapping, taxonomySuggestions);
     response.recommendationContext = ebayCategoryRecommendationContext(mapping, taxonomySuggestions);

@@ -282,18 +282,20 @@ std::vector<std::string> resolvedFieldNames(const std::vector<std::string>& alia
     return cut(std::move(added));
 }
 
-EbayResolvedCategoryPolicy resolvePolicy(const EbayCategoryPolicyLibraryDocument& library, const PolicyRequest& request)
-{
-    const std::string categoryID = text::trimmed(request.categoryID);
-    const std::string categoryPath = text::trimmed(request.categoryPath);
-    const std::vector<std::string> segments = categoryPathSegments(categoryPath);
-    const std::string topLevelName = segments.empty() ? std::string() : segments.front();
-    const std::string topLevelForm = normalizedListingFieldKey(topLevelName);
+namespace {
 
+using PolicyTemplates = std::vector<const EbayCategoryPolicyTemplate*>;
+
+/// The templates that apply, each once, in the order they were found: the
+/// universal one, those its top-level category is assigned, and those whose
+/// own match takes the category.
+PolicyTemplates matchedPolicyTemplates(const EbayCategoryPolicyLibraryDocument& library, const std::string& categoryID,
+                                       const std::string& categoryPath, const std::string& topLevelForm)
+{
     std::map<std::string, const EbayCategoryPolicyTemplate*> byID;
     for (const auto& policyTemplate : library.templates) byID.emplace(policyTemplate.id, &policyTemplate);
 
-    std::vector<const EbayCategoryPolicyTemplate*> candidates;
+    PolicyTemplates candidates;
     if (const auto universal = byID.find("universal"); universal != byID.end()) {
         candidates.push_back(universal->second);
     }
@@ -314,46 +316,35 @@ EbayResolvedCategoryPolicy resolvePolicy(const EbayCategoryPolicyLibraryDocument
         }
     }
 
-    std::vector<const EbayCategoryPolicyTemplate*> matched;
+    PolicyTemplates matched;
     std::set<std::string> seenIDs;
     for (const auto* candidate : candidates) {
         if (seenIDs.insert(text::lowercased(candidate->id)).second) matched.push_back(candidate);
     }
-    const EbayCategoryPolicyLibraryDocument builtIn = matched.empty() ? fallbackLibrary()
-                                                                      : EbayCategoryPolicyLibraryDocument{};
-    if (matched.empty()) {
-        for (const auto& policyTemplate : builtIn.templates) matched.push_back(&policyTemplate);
-    }
-    std::stable_sort(matched.begin(), matched.end(), policyTemplateAscends);
-    const EbayCategoryPolicyTemplate& primary = *matched.back();
-    std::vector<const EbayCategoryPolicyTemplate*> descending = matched;
-    std::stable_sort(descending.begin(), descending.end(), policyTemplateDescends);
+    return matched;
+}
 
+/// The aspects no matched template keeps out of the projections.
+std::vector<EbayCategoryAspectMetadata> projectablePolicyAspects(const PolicyTemplates& descending,
+                                                                 const std::vector<EbayCategoryAspectMetadata>& ordered)
+{
     std::set<std::string> blocked;
     for (const auto& alias :
          uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::blockedProjectionFieldAliases))) {
         blocked.insert(normalizedListingFieldKey(alias));
     }
-
-    std::vector<EbayCategoryAspectMetadata> ordered(request.fieldMetadata.begin(), request.fieldMetadata.end());
-    std::stable_sort(ordered.begin(), ordered.end(), aspectMetadataComesBefore);
     std::vector<EbayCategoryAspectMetadata> projectable;
     for (const auto& aspect : ordered) {
         if (!blocked.contains(normalizedListingFieldKey(aspect.fieldName))) projectable.push_back(aspect);
     }
+    return projectable;
+}
 
-    EbayResolvedCategoryPolicy policy;
-    policy.schemaVersion = library.schemaVersion;
-    const std::string marketplaceID = text::trimmed(request.marketplaceID);
-    policy.marketplaceID = marketplaceID.empty() ? library.marketplaceID : marketplaceID;
-    policy.categoryTreeID = text::trimmed(request.categoryTreeID);
-    policy.categoryID = categoryID;
-    policy.categoryPath = categoryPath;
-    policy.topLevelCategoryName = topLevelName;
-    for (const auto* policyTemplate : matched) policy.templateIDs.push_back(policyTemplate->id);
-    policy.archetype = primary.archetype;
-    policy.conditionStrategy = primary.conditionStrategy;
-
+/// The title, search and description fields, the templates' aliases first.
+void resolvePolicyProjectionFields(EbayResolvedCategoryPolicy& policy, const PolicyTemplates& descending,
+                                   const std::vector<EbayCategoryAspectMetadata>& ordered)
+{
+    const std::vector<EbayCategoryAspectMetadata> projectable = projectablePolicyAspects(descending, ordered);
     policy.titleFieldNames = resolvedFieldNames(
         uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::titleFieldAliases)), projectable,
         {.appendHighRelevanceFields = true, .maximumCount = 14});
@@ -366,7 +357,13 @@ EbayResolvedCategoryPolicy resolvePolicy(const EbayCategoryPolicyLibraryDocument
     policy.descriptionFieldNames = resolvedFieldNames(
         uniqueStrings(joinedTemplateLists(descending, &EbayCategoryPolicyTemplate::descriptionFieldAliases)), ordered,
         {.appendHighRelevanceFields = false, .maximumCount = 18});
+}
 
+/// The aspects by eBay's usage, and the facts: the required ones, the
+/// projections, then the rest.
+void resolvePolicyFieldGroups(EbayResolvedCategoryPolicy& policy,
+                              const std::vector<EbayCategoryAspectMetadata>& ordered)
+{
     std::vector<std::string> required;
     std::vector<std::string> recommended;
     std::vector<std::string> optional;
@@ -388,6 +385,45 @@ EbayResolvedCategoryPolicy resolvePolicy(const EbayCategoryPolicyLibraryDocument
     policy.requiredFieldNames = uniqueStrings(required);
     policy.recommendedFieldNames = uniqueStrings(recommended);
     policy.optionalFieldNames = uniqueStrings(optional);
+}
+
+} // namespace
+
+EbayResolvedCategoryPolicy resolvePolicy(const EbayCategoryPolicyLibraryDocument& library, const PolicyRequest& request)
+{
+    const std::string categoryID = text::trimmed(request.categoryID);
+    const std::string categoryPath = text::trimmed(request.categoryPath);
+    const std::vector<std::string> segments = categoryPathSegments(categoryPath);
+    const std::string topLevelName = segments.empty() ? std::string() : segments.front();
+
+    PolicyTemplates matched = matchedPolicyTemplates(library, categoryID, categoryPath,
+                                                     normalizedListingFieldKey(topLevelName));
+    const EbayCategoryPolicyLibraryDocument builtIn = matched.empty() ? fallbackLibrary()
+                                                                      : EbayCategoryPolicyLibraryDocument{};
+    if (matched.empty()) {
+        for (const auto& policyTemplate : builtIn.templates) matched.push_back(&policyTemplate);
+    }
+    std::stable_sort(matched.begin(), matched.end(), policyTemplateAscends);
+    const EbayCategoryPolicyTemplate& primary = *matched.back();
+    PolicyTemplates descending = matched;
+    std::stable_sort(descending.begin(), descending.end(), policyTemplateDescends);
+
+    std::vector<EbayCategoryAspectMetadata> ordered(request.fieldMetadata.begin(), request.fieldMetadata.end());
+    std::stable_sort(ordered.begin(), ordered.end(), aspectMetadataComesBefore);
+
+    EbayResolvedCategoryPolicy policy;
+    policy.schemaVersion = library.schemaVersion;
+    const std::string marketplaceID = text::trimmed(request.marketplaceID);
+    policy.marketplaceID = marketplaceID.empty() ? library.marketplaceID : marketplaceID;
+    policy.categoryTreeID = text::trimmed(request.categoryTreeID);
+    policy.categoryID = categoryID;
+    policy.categoryPath = categoryPath;
+    policy.topLevelCategoryName = topLevelName;
+    for (const auto* policyTemplate : matched) policy.templateIDs.push_back(policyTemplate->id);
+    policy.archetype = primary.archetype;
+    policy.conditionStrategy = primary.conditionStrategy;
+    resolvePolicyProjectionFields(policy, descending, ordered);
+    resolvePolicyFieldGroups(policy, ordered);
 
     policy.instructions = uniqueStrings(joinedTemplateLists(matched, &EbayCategoryPolicyTemplate::instructions));
     std::vector<EbayCategoryPolicySource> sources;

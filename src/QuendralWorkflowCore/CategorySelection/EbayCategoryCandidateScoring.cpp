@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -416,40 +417,49 @@ std::vector<ScoredCategoryCandidate> scoredCategoryCandidates(const std::vector<
         [&](std::size_t index) { return scoringSegmentCount(categoryPaths[index]); });
 }
 
-std::vector<ScoredCategoryCandidate> scoredCategoryCandidates(const EbayCategoryCandidateIndex& categories,
-                                                              const CandidateScoringRequest& request)
-{
-    const EbayCategoryCandidateIndex::Data& data = categories.data();
-    const ScoringEvidence evidence = scoringEvidence(request);
+namespace {
 
-    // Per token number: whether it is evidence, and which phrases hold it as a word.
-    constexpr std::uint32_t noPhrases = UINT32_MAX;
-    std::vector<std::uint8_t> isEvidence(data.tokenCharacters.size(), 0);
-    std::vector<std::uint32_t> phraseSlot(data.tokenCharacters.size(), noPhrases);
+using ScoringIndexData = EbayCategoryCandidateIndex::Data;
+
+/// The request's evidence by the index's token numbers, so that an entry is
+/// scored without reading text: per token whether it is evidence and which
+/// phrases hold it as a word, each phrase's words and byte pairs, and each
+/// entry's preferred weight.
+struct IndexedScoringEvidence {
+    static constexpr std::uint32_t noPhrases = UINT32_MAX;
+    std::vector<std::uint8_t> isEvidence;
+    std::vector<std::uint32_t> phraseSlot;
     std::vector<std::vector<std::uint32_t>> slotPhrases;
-    for (const auto& token : evidence.tokens) {
-        if (const auto found = data.tokenNumberByText.find(token); found != data.tokenNumberByText.end()) {
-            isEvidence[found->second] = 1;
-        }
-    }
     std::vector<std::size_t> phraseWordCounts;
     std::vector<ScoringBytePairSet> phrasePairs;
+    /// Empty when no entry has a preferred weight.
+    std::vector<double> weightOfEntry;
+};
+
+void indexEvidencePhrases(IndexedScoringEvidence& indexed, const ScoringIndexData& data,
+                          const ScoringEvidence& evidence)
+{
     for (std::size_t phrase = 0; phrase < evidence.phraseForms.size(); ++phrase) {
         const std::vector<std::string> wordList = text::split(evidence.phraseForms[phrase], " ");
         const std::set<std::string> words(wordList.begin(), wordList.end());
-        phraseWordCounts.push_back(words.size());
-        phrasePairs.push_back(ScoringBytePairSet::of(evidence.phraseForms[phrase]));
+        indexed.phraseWordCounts.push_back(words.size());
+        indexed.phrasePairs.push_back(ScoringBytePairSet::of(evidence.phraseForms[phrase]));
         for (const auto& word : words) {
             const auto found = data.tokenNumberByText.find(word);
             if (found == data.tokenNumberByText.end()) continue;
-            std::uint32_t& slot = phraseSlot[found->second];
-            if (slot == noPhrases) {
-                slot = static_cast<std::uint32_t>(slotPhrases.size());
-                slotPhrases.emplace_back();
+            std::uint32_t& slot = indexed.phraseSlot[found->second];
+            if (slot == IndexedScoringEvidence::noPhrases) {
+                slot = static_cast<std::uint32_t>(indexed.slotPhrases.size());
+                indexed.slotPhrases.emplace_back();
             }
-            slotPhrases[slot].push_back(static_cast<std::uint32_t>(phrase));
+            indexed.slotPhrases[slot].push_back(static_cast<std::uint32_t>(phrase));
         }
     }
+}
+
+void indexPreferredWeights(IndexedScoringEvidence& indexed, const ScoringIndexData& data,
+                           const ScoringEvidence& evidence)
+{
     std::vector<double> preferredWeight;
     std::vector<std::uint32_t> weightedEntries;
     for (const auto& [path, weight] : evidence.preferredWeights) {
@@ -460,53 +470,78 @@ std::vector<ScoredCategoryCandidate> scoredCategoryCandidates(const EbayCategory
             }
         }
     }
-    std::vector<double> weightOfEntry;
-    if (!weightedEntries.empty()) {
-        weightOfEntry.assign(data.entries.size(), 0.0);
-        for (std::size_t index = 0; index < weightedEntries.size(); ++index) {
-            weightOfEntry[weightedEntries[index]] = preferredWeight[index];
+    if (weightedEntries.empty()) return;
+    indexed.weightOfEntry.assign(data.entries.size(), 0.0);
+    for (std::size_t index = 0; index < weightedEntries.size(); ++index) {
+        indexed.weightOfEntry[weightedEntries[index]] = preferredWeight[index];
+    }
+}
+
+IndexedScoringEvidence indexedScoringEvidence(const ScoringIndexData& data, const ScoringEvidence& evidence)
+{
+    IndexedScoringEvidence indexed;
+    indexed.isEvidence.assign(data.tokenCharacters.size(), 0);
+    indexed.phraseSlot.assign(data.tokenCharacters.size(), IndexedScoringEvidence::noPhrases);
+    for (const auto& token : evidence.tokens) {
+        if (const auto found = data.tokenNumberByText.find(token); found != data.tokenNumberByText.end()) {
+            indexed.isEvidence[found->second] = 1;
         }
     }
+    indexEvidencePhrases(indexed, data, evidence);
+    indexPreferredWeights(indexed, data, evidence);
+    return indexed;
+}
 
-    std::vector<ScoringCandidateSlot> kept;
-    std::vector<std::uint32_t> wordsInPath(evidence.phraseForms.size(), 0);
-    for (std::size_t index = 0; index < data.entries.size(); ++index) {
-        const EbayCategoryCandidateIndex::Data::Entry& entry = data.entries[index];
-        if (!entry.scorable) continue;
-        int overlap = 0;
-        std::fill(wordsInPath.begin(), wordsInPath.end(), 0);
-        for (std::uint32_t at = entry.tokenBegin; at < entry.tokenEnd; ++at) {
-            const std::uint32_t token = data.tokenNumbers[at];
-            overlap += isEvidence[token];
-            if (const std::uint32_t slot = phraseSlot[token]; slot != noPhrases) {
-                for (std::uint32_t phrase : slotPhrases[slot]) ++wordsInPath[phrase];
-            }
-        }
-        int leafOverlap = 0;
-        for (std::uint32_t at = entry.leafBegin; at < entry.leafEnd; ++at)
-            leafOverlap += isEvidence[data.tokenNumbers[at]];
-
-        CandidateScoreAccumulator score;
-        score.overlapTerms(evidence.tokens.size(), entry.tokenEnd - entry.tokenBegin, entry.leafEnd - entry.leafBegin,
-                           overlap, leafOverlap);
-        for (std::uint32_t at = entry.leafBegin; at < entry.leafEnd; ++at) {
-            const std::uint32_t token = data.tokenNumbers[at];
-            if (isEvidence[token]) score.sharedLeafToken(data.tokenCharacters[token]);
-        }
-        const std::string& np = data.comparablePaths[index];
-        for (std::size_t phrase = 0; phrase < evidence.phraseForms.size(); ++phrase) {
-            const bool contained = entry.pairs.contains(phrasePairs[phrase]) &&
-                                   np.find(evidence.phraseForms[phrase]) != std::string::npos;
-            score.phrase(contained, wordsInPath[phrase], phraseWordCounts[phrase]);
-        }
-        score.depth(entry.segmentCount);
-        if (!weightOfEntry.empty() && weightOfEntry[index] != 0.0) score.preferred(weightOfEntry[index]);
-        score.fit(evidence.hasFitSignal ? detail::categoryFitAdjustment(entry.fit, evidence.profile) : 0.0);
-        if (score.score() > 0) {
-            kept.push_back({index, {std::string(), score.score(), overlap, leafOverlap, entry.segmentCount}});
+/// One entry's score, as the plain reading scores its path; none at zero or
+/// below. `wordsInPath` is the caller's, one count per phrase, reused.
+std::optional<ScoringCandidateSlot> scoredIndexEntry(const ScoringIndexData& data,
+                                                     const IndexedScoringEvidence& indexed,
+                                                     const ScoringEvidence& evidence, std::size_t index,
+                                                     std::vector<std::uint32_t>& wordsInPath)
+{
+    const ScoringIndexData::Entry& entry = data.entries[index];
+    int overlap = 0;
+    std::fill(wordsInPath.begin(), wordsInPath.end(), 0);
+    for (std::uint32_t at = entry.tokenBegin; at < entry.tokenEnd; ++at) {
+        const std::uint32_t token = data.tokenNumbers[at];
+        overlap += indexed.isEvidence[token];
+        if (const std::uint32_t slot = indexed.phraseSlot[token]; slot != IndexedScoringEvidence::noPhrases) {
+            for (std::uint32_t phrase : indexed.slotPhrases[slot]) ++wordsInPath[phrase];
         }
     }
+    int leafOverlap = 0;
+    for (std::uint32_t at = entry.leafBegin; at < entry.leafEnd; ++at)
+        leafOverlap += indexed.isEvidence[data.tokenNumbers[at]];
 
+    CandidateScoreAccumulator score;
+    score.overlapTerms(evidence.tokens.size(), entry.tokenEnd - entry.tokenBegin, entry.leafEnd - entry.leafBegin,
+                       overlap, leafOverlap);
+    for (std::uint32_t at = entry.leafBegin; at < entry.leafEnd; ++at) {
+        const std::uint32_t token = data.tokenNumbers[at];
+        if (indexed.isEvidence[token]) score.sharedLeafToken(data.tokenCharacters[token]);
+    }
+    const std::string& np = data.comparablePaths[index];
+    for (std::size_t phrase = 0; phrase < evidence.phraseForms.size(); ++phrase) {
+        const bool contained = entry.pairs.contains(indexed.phrasePairs[phrase]) &&
+                               np.find(evidence.phraseForms[phrase]) != std::string::npos;
+        score.phrase(contained, wordsInPath[phrase], indexed.phraseWordCounts[phrase]);
+    }
+    score.depth(entry.segmentCount);
+    if (!indexed.weightOfEntry.empty() && indexed.weightOfEntry[index] != 0.0) {
+        score.preferred(indexed.weightOfEntry[index]);
+    }
+    score.fit(evidence.hasFitSignal ? detail::categoryFitAdjustment(entry.fit, evidence.profile) : 0.0);
+    if (score.score() <= 0) return std::nullopt;
+    return ScoringCandidateSlot{index, {std::string(), score.score(), overlap, leafOverlap, entry.segmentCount}};
+}
+
+/// The kept entries in rank order with their paths; when the cut follows,
+/// only the best `maximum` are sorted (the order is total, so this equals a
+/// full sort).
+std::vector<ScoredCategoryCandidate> rankedIndexCandidates(const ScoringIndexData& data,
+                                                           std::vector<ScoringCandidateSlot> kept,
+                                                           const CandidateScoringRequest& request)
+{
     const auto ranksAbove = [&](const ScoringCandidateSlot& first, const ScoringCandidateSlot& second) {
         if (scoringRanksAbove(first.candidate, second.candidate)) return true;
         if (scoringRanksAbove(second.candidate, first.candidate)) return false;
@@ -515,7 +550,6 @@ std::vector<ScoredCategoryCandidate> scoredCategoryCandidates(const EbayCategory
     const std::size_t minimum = static_cast<std::size_t>(std::max(request.minimumCandidateCount, 0));
     const std::size_t maximum = static_cast<std::size_t>(std::max(request.maximumCandidateCount, 1));
     if (kept.size() >= minimum && kept.size() > maximum) {
-        // Only the best `maximum` survive the cut; the order is total, so this equals a full sort.
         std::partial_sort(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(maximum), kept.end(), ranksAbove);
         kept.resize(maximum);
     } else {
@@ -527,8 +561,27 @@ std::vector<ScoredCategoryCandidate> scoredCategoryCandidates(const EbayCategory
         slot.candidate.path = data.paths[slot.entry];
         candidates.push_back(std::move(slot.candidate));
     }
+    return candidates;
+}
+
+} // namespace
+
+std::vector<ScoredCategoryCandidate> scoredCategoryCandidates(const EbayCategoryCandidateIndex& categories,
+                                                              const CandidateScoringRequest& request)
+{
+    const ScoringIndexData& data = categories.data();
+    const ScoringEvidence evidence = scoringEvidence(request);
+    const IndexedScoringEvidence indexed = indexedScoringEvidence(data, evidence);
+
+    std::vector<ScoringCandidateSlot> kept;
+    std::vector<std::uint32_t> wordsInPath(evidence.phraseForms.size(), 0);
+    for (std::size_t index = 0; index < data.entries.size(); ++index) {
+        if (!data.entries[index].scorable) continue;
+        if (auto slot = scoredIndexEntry(data, indexed, evidence, index, wordsInPath)) kept.push_back(std::move(*slot));
+    }
     return filledAndCut(
-        std::move(candidates), request, data.paths, [&](std::size_t index) { return data.entries[index].isPublic; },
+        rankedIndexCandidates(data, std::move(kept), request), request, data.paths,
+        [&](std::size_t index) { return data.entries[index].isPublic; },
         [&](std::size_t index) { return data.entries[index].segmentCount; });
 }
 

@@ -171,45 +171,50 @@ EbayCategorySelectionPromptPreparation prepareSelectionPrompt(
     return prepareSelectionPrompt(*EbayCategoryCandidateIndex::shared(availableCategories), request);
 }
 
-EbayCategorySelectionPromptPreparation prepareSelectionPrompt(const EbayCategoryCandidateIndex& preparedCategories,
-                                                              const SelectionPromptRequest& request)
+namespace {
+
+/// The index's cleaned categories; an index made from bare paths has no ids.
+void takeCleanedCategories(EbayCategorySelectionPromptPreparation& preparation,
+                           const EbayCategoryCandidateIndex& preparedCategories)
 {
-    EbayCategorySelectionPromptPreparation preparation;
     preparation.cleanedCategoryOptions = preparedCategories.cleanedCategoryOptions();
     preparation.cleanedCategoryPaths = preparedCategories.paths();
     if (preparation.cleanedCategoryOptions.empty()) {
-        // An index made from bare paths has no ids.
         for (const auto& path : preparation.cleanedCategoryPaths)
             preparation.cleanedCategoryOptions.push_back({"", path});
     }
     if (preparation.cleanedCategoryOptions.empty()) {
         throw OpenAIItemIdentifierError::requestFailed(-1, "Local eBay category list is empty.");
     }
+}
 
-    const ItemRunSuggestions& s = request.suggestions;
-    const EbayBrowseMarketSnapshot& market = request.marketSnapshot;
-    const auto signals = EbayCategoryCandidateCoordinator::weightedCategorySignals(market.categoryEvidence,
-                                                                                   preparedCategories);
+/// The candidates the model chooses from, the recommendations and the
+/// listing data's categories preferred.
+std::vector<std::string> selectionCandidatePaths(const EbayCategoryCandidateIndex& preparedCategories,
+                                                 const SelectionPromptRequest& request,
+                                                 const std::vector<WeightedCategorySignal>& signals)
+{
     std::vector<std::string> preferred = request.recommendationContext.preferredCategoryPaths();
     for (const auto& signal : signals) preferred.push_back(signal.categoryPath);
-
     const auto scored = EbayCategoryCandidateCoordinator::scoredCategoryCandidates(
-        preparedCategories, {.suggestions = s,
-                             .marketSnapshot = market,
+        preparedCategories, {.suggestions = request.suggestions,
+                             .marketSnapshot = request.marketSnapshot,
                              .preferredCategoryPaths = std::move(preferred),
                              .minimumCandidateCount = selectionMinimumCandidates,
                              .maximumCandidateCount = selectionMaximumCandidates,
                              .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
                              .additionalContextInstructions = request.additionalContextInstructions});
-    for (const auto& candidate : scored) preparation.candidatePaths.push_back(candidate.path);
-    if (preparation.candidatePaths.empty()) {
+    std::vector<std::string> paths;
+    for (const auto& candidate : scored) paths.push_back(candidate.path);
+    if (paths.empty()) {
         throw OpenAIItemIdentifierError::requestFailed(-1, "No valid eBay category candidates were generated.");
     }
+    return paths;
+}
 
-    std::vector<std::string> candidateLines;
-    for (std::size_t index = 0; index < preparation.candidatePaths.size(); ++index) {
-        candidateLines.push_back(std::to_string(index + 1) + ". " + preparation.candidatePaths[index]);
-    }
+/// The listing data's strongest categories, one numbered line each.
+std::string selectionEvidenceBlock(const std::vector<WeightedCategorySignal>& signals)
+{
     std::vector<std::string> evidenceLines;
     for (std::size_t index = 0; index < signals.size() && index < selectionSignalsShown; ++index) {
         const auto& signal = signals[index];
@@ -218,17 +223,21 @@ EbayCategorySelectionPromptPreparation prepareSelectionPrompt(const EbayCategory
                                 ", keyword: " + std::to_string(signal.keywordListings) +
                                 ", weighted_score: " + locale::formatPosixDecimal(signal.weightedScore, 2) + ")");
     }
-    const std::string evidenceBlock = evidenceLines.empty() ? std::string("- none") : text::join(evidenceLines, "\n");
-    const std::string instructions = selectionDisplayValue(request.additionalContextInstructions,
-                                                           selectionInstructionsShown);
+    return evidenceLines.empty() ? std::string("- none") : text::join(evidenceLines, "\n");
+}
 
-    std::vector<std::string> evidenceParts;
-    for (const std::string* part :
-         {&s.itemName, &s.ebaySearchTerm, &s.ebayCatalogSearchTerm, &s.ebayTitleSuggestion, &s.notes, &instructions}) {
-        if (!text::isBlank(*part)) evidenceParts.push_back(*part);
+/// The prompt: the item's and the market's signals, the evidence, the
+/// recommendations, the numbered candidates and the rules.
+std::string selectionPromptText(const SelectionPromptRequest& request, const std::string& instructions,
+                                const std::string& evidenceBlock, const std::vector<std::string>& candidatePaths)
+{
+    const ItemRunSuggestions& s = request.suggestions;
+    const EbayBrowseMarketSnapshot& market = request.marketSnapshot;
+    std::vector<std::string> candidateLines;
+    for (std::size_t index = 0; index < candidatePaths.size(); ++index) {
+        candidateLines.push_back(std::to_string(index + 1) + ". " + candidatePaths[index]);
     }
-    preparation.itemEvidenceText = text::join(evidenceParts, " ");
-
+    const std::string candidateBlock = text::join(candidateLines, "\n");
     const std::vector<std::string> lines = {
         "Choose the best eBay listing category from the candidate list.",
         "Return strict JSON only in this format:",
@@ -269,7 +278,7 @@ EbayCategorySelectionPromptPreparation prepareSelectionPrompt(const EbayCategory
         request.recommendationContext.promptBlock(),
         "",
         "Candidate categories (choose exactly one):",
-        text::join(candidateLines, "\n"),
+        candidateBlock,
         "",
         "Rules:",
         "- category_path must match one candidate exactly.",
@@ -281,7 +290,31 @@ EbayCategorySelectionPromptPreparation prepareSelectionPrompt(const EbayCategory
         "box, or set.",
         "- Never invent categories.",
     };
-    preparation.promptText = text::join(lines, "\n");
+    return text::join(lines, "\n");
+}
+
+} // namespace
+
+EbayCategorySelectionPromptPreparation prepareSelectionPrompt(const EbayCategoryCandidateIndex& preparedCategories,
+                                                              const SelectionPromptRequest& request)
+{
+    EbayCategorySelectionPromptPreparation preparation;
+    takeCleanedCategories(preparation, preparedCategories);
+    const ItemRunSuggestions& s = request.suggestions;
+    const auto signals = EbayCategoryCandidateCoordinator::weightedCategorySignals(
+        request.marketSnapshot.categoryEvidence, preparedCategories);
+    preparation.candidatePaths = selectionCandidatePaths(preparedCategories, request, signals);
+
+    const std::string instructions = selectionDisplayValue(request.additionalContextInstructions,
+                                                           selectionInstructionsShown);
+    std::vector<std::string> evidenceParts;
+    for (const std::string* part :
+         {&s.itemName, &s.ebaySearchTerm, &s.ebayCatalogSearchTerm, &s.ebayTitleSuggestion, &s.notes, &instructions}) {
+        if (!text::isBlank(*part)) evidenceParts.push_back(*part);
+    }
+    preparation.itemEvidenceText = text::join(evidenceParts, " ");
+    preparation.promptText = selectionPromptText(request, instructions, selectionEvidenceBlock(signals),
+                                                 preparation.candidatePaths);
     return preparation;
 }
 

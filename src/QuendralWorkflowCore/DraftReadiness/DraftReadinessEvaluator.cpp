@@ -169,9 +169,70 @@ std::vector<std::string> directLocationIssues(const DirectLocationRequest& reque
 
 namespace {
 
-void appendBestOfferIssues(std::vector<std::string>& issues, const ListingEditorSnapshot& snapshot,
-                           const std::optional<Decimal>& listPrice)
+/// What the readiness steps of one draft share; the issues gather as they go.
+struct DraftReadinessPass {
+    const Request& request;
+    const Dependencies& dependencies;
+    const ListingEditorSnapshot& snapshot = request.snapshot;
+    const bool fullDraft = request.legacyTradingValidationMode == LegacyTradingValidationMode::fullDraft;
+    std::vector<std::string> issues{};
+
+    void append(std::vector<std::string> more)
+    {
+        for (auto& issue : more) issues.push_back(std::move(issue));
+    }
+};
+
+/// 3. A full draft needs a photo; a live listing must be fixed-price.
+void appendPhotoOrListingTypeIssue(DraftReadinessPass& pass)
 {
+    if (pass.fullDraft) {
+        if (pass.request.images.empty()) pass.issues.emplace_back("Add at least one photo.");
+        return;
+    }
+    const std::string listingType = text::trimmed(pass.snapshot.fieldValue(ReadinessKey::sourceListingType));
+    if (!listingType.empty() && !ReadinessKey::isSupportedFixedPriceListingType(listingType)) {
+        pass.issues.push_back("This editor can only publish fixed-price listings; eBay reports this listing as " +
+                              listingType + ".");
+    }
+}
+
+/// 8. A whole quantity: above zero for a full draft, zero or more for a live listing.
+void appendQuantityIssue(DraftReadinessPass& pass)
+{
+    const std::string quantityText = pass.dependencies.resolvedDraftPublishFieldValue(
+        ReadinessKey::availableQuantity, pass.snapshot, ReadinessKey::defaultAvailableQuantity);
+    const std::optional<long long> quantity = locale::parseStrictDecimalInteger(quantityText);
+    if (!quantity || *quantity <= (pass.fullDraft ? 0 : -1)) {
+        pass.issues.emplace_back(pass.fullDraft ? "Quantity is required and must be a whole number greater than zero."
+                                                : "Quantity must be a whole number zero or greater.");
+    }
+}
+
+/// 10. The item specifics' values and counts, and the condition, against the category.
+void appendCategoryFieldIssues(DraftReadinessPass& pass, const std::string& categoryID)
+{
+    const Dependencies& dependencies = pass.dependencies;
+    const auto metadata = dependencies.categoryMetadataForID ? dependencies.categoryMetadataForID(categoryID) : nullptr;
+    const DraftCategoryEditMetadata empty;
+    const DraftCategoryEditMetadata& categoryMetadata = metadata ? *metadata : empty;
+    pass.append(invalidAspectValueIssues(pass.snapshot, categoryMetadata, dependencies));
+    pass.append(itemSpecificLimitIssues(pass.snapshot, categoryMetadata));
+    if (!categoryMetadata.conditionMetadata.empty() && dependencies.validateConditionSelection) {
+        try {
+            dependencies.validateConditionSelection(pass.snapshot, categoryMetadata);
+        } catch (const std::exception& error) {
+            pass.issues.emplace_back(error.what());
+        }
+    }
+}
+
+/// 11. Best Offer's two amounts: numbers above zero, below the list price,
+/// the minimum below the auto accept price.
+void appendBestOfferIssues(DraftReadinessPass& pass, const std::optional<Decimal>& listPrice)
+{
+    const ListingEditorSnapshot& snapshot = pass.snapshot;
+    std::vector<std::string>& issues = pass.issues;
     if (!isBooleanFieldEnabled(ReadinessKey::allowOffers, snapshot, false)) return;
     const OptionalDecimalFieldValue autoAccept = optionalDecimalFieldValue(ReadinessKey::offerAutoAcceptAmount,
                                                                            snapshot);
@@ -214,14 +275,53 @@ std::optional<std::string> packageMeasurementSystemIssue(const ListingEditorSnap
     return resolution.refusal;
 }
 
+/// 12. Shipping, payment, returns and location: the legacy Trading fields,
+/// or the business policies and the item's location.
+void appendPolicyAndLocationIssues(DraftReadinessPass& pass, const EbayAccountDataSnapshot* account,
+                                   EbayDraftPublishStructureMode structure)
+{
+    const ListingEditorSnapshot& snapshot = pass.snapshot;
+    const Dependencies& dependencies = pass.dependencies;
+    const LegacyTradingValidationMode mode = pass.request.legacyTradingValidationMode;
+    std::optional<std::string_view> registrationMarketplaceID;
+    if (account) registrationMarketplaceID = account->identity.registrationMarketplaceID;
+    const std::optional<std::string> marketplaceID = readinessOptionalMapValue(snapshot, ReadinessKey::marketplaceID);
+    const std::string defaultCountry = EbayCountryResolver::defaultCountryCode(
+        registrationMarketplaceID, marketplaceID ? std::optional<std::string_view>(*marketplaceID) : std::nullopt);
+    if (structure == EbayDraftPublishStructureMode::legacyTrading) {
+        pass.append(legacyTradingIssues({.snapshot = snapshot,
+                                         .legacyShippingDetails = pass.request.legacyShippingDetails,
+                                         .validationMode = mode,
+                                         .environment = pass.request.environment,
+                                         .defaultCountryCode = defaultCountry},
+                                        dependencies));
+        return;
+    }
+    if (account) {
+        appendBusinessPolicyIssue(pass.issues, ReadinessPolicyKind::shipping, account->policies.fulfillmentPolicies,
+                                  snapshot, mode, dependencies);
+        appendBusinessPolicyIssue(pass.issues, ReadinessPolicyKind::payment, account->policies.paymentPolicies,
+                                  snapshot, mode, dependencies);
+        appendBusinessPolicyIssue(pass.issues, ReadinessPolicyKind::returns, account->policies.returnPolicies, snapshot,
+                                  mode, dependencies);
+    } else {
+        pass.issues.emplace_back("Sync eBay account data to validate business policy values.");
+    }
+    const std::vector<EbayInventoryLocationSummary> noLocations;
+    pass.append(directLocationIssues({.snapshot = snapshot,
+                                      .defaultCountryCode = pass.fullDraft ? defaultCountry : std::string(),
+                                      .inventoryLocations = account ? account->inventoryLocations : noLocations,
+                                      .defaultToFirstInventoryLocation = account && pass.fullDraft},
+                                     dependencies));
+}
+
 } // namespace
 
 SavedDraftListingReadiness evaluate(const Request& request, const Dependencies& dependencies)
 {
+    DraftReadinessPass pass{.request = request, .dependencies = dependencies};
     const ListingEditorSnapshot& snapshot = request.snapshot;
-    const LegacyTradingValidationMode mode = request.legacyTradingValidationMode;
-    const bool fullDraft = mode == LegacyTradingValidationMode::fullDraft;
-    std::vector<std::string> issues;
+    std::vector<std::string>& issues = pass.issues;
 
     // 1-2: without account data the snapshot's own structure holds.
     const std::shared_ptr<const EbayAccountDataSnapshot> account =
@@ -230,32 +330,16 @@ SavedDraftListingReadiness evaluate(const Request& request, const Dependencies& 
                                                         ? EbayDraftPublishStructureMode::legacyTrading
                                                         : snapshot.publishStructureMode;
 
-    // 3
-    if (fullDraft) {
-        if (request.images.empty()) issues.emplace_back("Add at least one photo.");
-    } else {
-        const std::string listingType = text::trimmed(snapshot.fieldValue(ReadinessKey::sourceListingType));
-        if (!listingType.empty() && !ReadinessKey::isSupportedFixedPriceListingType(listingType)) {
-            issues.push_back("This editor can only publish fixed-price listings; eBay reports this listing as " +
-                             listingType + ".");
-        }
-    }
+    appendPhotoOrListingTypeIssue(pass);
     // 4-6
     if (text::isBlank(snapshot.title)) issues.emplace_back("Title is required.");
-    if (fullDraft && text::isBlank(snapshot.description)) issues.emplace_back("Description is required.");
+    if (pass.fullDraft && text::isBlank(snapshot.description)) issues.emplace_back("Description is required.");
     const std::string categoryID = text::trimmed(snapshot.categoryID);
     if (categoryID.empty()) issues.emplace_back("eBay category is required.");
     // 7
     const std::optional<Decimal> listPrice = listPriceAmount(snapshot.listPrice);
     if (!listPrice) issues.emplace_back("List price is required and must be at least 0.99.");
-    // 8
-    const std::string quantityText = dependencies.resolvedDraftPublishFieldValue(
-        ReadinessKey::availableQuantity, snapshot, ReadinessKey::defaultAvailableQuantity);
-    const std::optional<long long> quantity = locale::parseStrictDecimalInteger(quantityText);
-    if (!quantity || *quantity <= (fullDraft ? 0 : -1)) {
-        issues.emplace_back(fullDraft ? "Quantity is required and must be a whole number greater than zero."
-                                      : "Quantity must be a whole number zero or greater.");
-    }
+    appendQuantityIssue(pass);
     // 9
     const std::vector<std::string> missing = missingRequiredFieldNames(snapshot, dependencies);
     if (!missing.empty()) {
@@ -263,59 +347,11 @@ SavedDraftListingReadiness evaluate(const Request& request, const Dependencies& 
             std::string(missing.size() == 1 ? "Required field missing a value" : "Required fields missing values") +
             ": " + text::join(missing, ", ") + ".");
     }
-    // 10
-    if (!categoryID.empty()) {
-        const auto metadata = dependencies.categoryMetadataForID ? dependencies.categoryMetadataForID(categoryID)
-                                                                 : nullptr;
-        const DraftCategoryEditMetadata empty;
-        const DraftCategoryEditMetadata& categoryMetadata = metadata ? *metadata : empty;
-        for (auto& issue : invalidAspectValueIssues(snapshot, categoryMetadata, dependencies))
-            issues.push_back(std::move(issue));
-        for (auto& issue : itemSpecificLimitIssues(snapshot, categoryMetadata)) issues.push_back(std::move(issue));
-        if (!categoryMetadata.conditionMetadata.empty() && dependencies.validateConditionSelection) {
-            try {
-                dependencies.validateConditionSelection(snapshot, categoryMetadata);
-            } catch (const std::exception& error) {
-                issues.emplace_back(error.what());
-            }
-        }
-    }
-    // 11
-    appendBestOfferIssues(issues, snapshot, listPrice);
-    if (auto issue = packageMeasurementSystemIssue(snapshot, dependencies)) issues.push_back(std::move(*issue));
-    // 12
-    std::optional<std::string_view> registrationMarketplaceID;
-    if (account) registrationMarketplaceID = account->identity.registrationMarketplaceID;
-    const std::optional<std::string> marketplaceID = readinessOptionalMapValue(snapshot, ReadinessKey::marketplaceID);
-    const std::string defaultCountry = EbayCountryResolver::defaultCountryCode(
-        registrationMarketplaceID, marketplaceID ? std::optional<std::string_view>(*marketplaceID) : std::nullopt);
-    const std::vector<EbayInventoryLocationSummary> noLocations;
-    if (structure == EbayDraftPublishStructureMode::legacyTrading) {
-        for (auto& issue : legacyTradingIssues({.snapshot = snapshot,
-                           .legacyShippingDetails = request.legacyShippingDetails,
-                           .validationMode = mode,
-                           .environment = request.environment,
-                           .defaultCountryCode = defaultCountry},
-                                               dependencies))
-            issues.push_back(std::move(issue));
-    } else {
-        if (account) {
-            appendBusinessPolicyIssue(issues, ReadinessPolicyKind::shipping, account->policies.fulfillmentPolicies,
-                                      snapshot, mode, dependencies);
-            appendBusinessPolicyIssue(issues, ReadinessPolicyKind::payment, account->policies.paymentPolicies, snapshot,
-                                      mode, dependencies);
-            appendBusinessPolicyIssue(issues, ReadinessPolicyKind::returns, account->policies.returnPolicies, snapshot,
-                                      mode, dependencies);
-        } else {
-            issues.emplace_back("Sync eBay account data to validate business policy values.");
-        }
-        for (auto& issue : directLocationIssues({.snapshot = snapshot,
-                           .defaultCountryCode = fullDraft ? defaultCountry : std::string(),
-                           .inventoryLocations = account ? account->inventoryLocations : noLocations,
-                           .defaultToFirstInventoryLocation = account && fullDraft},
-                                                dependencies))
-            issues.push_back(std::move(issue));
-    }
+    if (!categoryID.empty()) appendCategoryFieldIssues(pass, categoryID);
+    appendBestOfferIssues(pass, listPrice);
+    if (auto issue = packageMeasurementSystemIssue(pass.snapshot, pass.dependencies))
+        pass.issues.push_back(std::move(*issue));
+    appendPolicyAndLocationIssues(pass, account.get(), structure);
     // 13
     if (account && !account->storeCategories.empty()) {
         const std::string storeCategory = text::trimmed(snapshot.fieldValue(ReadinessKey::storeCategoryID));

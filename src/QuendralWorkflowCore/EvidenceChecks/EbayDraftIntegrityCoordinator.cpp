@@ -435,163 +435,180 @@ bool hasChecksumValidatedIdentifier(std::string_view type, std::string_view valu
 // ---------------------------------------------------------------------------
 // Field values
 
-FieldResolution sanitizedFields(const FieldSanitizationRequest& request)
-{
-    IntegrityKeySet protectedKeys;
-    for (const std::string& name : request.protectedFieldNames) protectedKeys.insert(normalizedKey(name));
-    const std::set<std::string> evidenceTokens = identityTokens(request.identityEvidence);
-    const std::string trustedEPID = text::trimmed(request.trustedEPID);
-    bool epidAvailable = !trustedEPID.empty();
-    const bool isPartsItem = normalizedKey(request.productVariant) == "parts";
+namespace {
 
+/// What the judging of one draft's fields shares; the result fills in as each
+/// field is kept, adjusted or removed.
+struct IntegrityFieldSanitization {
+    IntegrityKeySet protectedKeys;
+    std::set<std::string> evidenceTokens;
+    std::string trustedEPID;
+    /// The trusted EPID is stored once, for the first field that names it.
+    bool epidAvailable = false;
+    bool isPartsItem = false;
     std::map<std::string, const EbayCategoryAspectMetadata*, std::less<>> metadataByKey;
-    for (const EbayCategoryAspectMetadata& metadata : request.fieldMetadata) {
-        metadataByKey[normalizedKey(metadata.fieldName)] = &metadata;
+    FieldResolution result;
+    /// The names in the order they were first stored.
+    std::vector<std::string> storedOrder;
+
+    explicit IntegrityFieldSanitization(const FieldSanitizationRequest& request)
+        : evidenceTokens(identityTokens(request.identityEvidence)),
+          trustedEPID(text::trimmed(request.trustedEPID)),
+          epidAvailable(!trustedEPID.empty()),
+          isPartsItem(normalizedKey(request.productVariant) == "parts")
+    {
+        for (const std::string& name : request.protectedFieldNames) protectedKeys.insert(normalizedKey(name));
+        for (const EbayCategoryAspectMetadata& metadata : request.fieldMetadata) {
+            metadataByKey[normalizedKey(metadata.fieldName)] = &metadata;
+        }
     }
-    const auto metadataFor = [&](std::string_view key) -> const EbayCategoryAspectMetadata* {
+
+    const EbayCategoryAspectMetadata* metadataFor(std::string_view key) const
+    {
         const auto found = metadataByKey.find(key);
         return found == metadataByKey.end() ? nullptr : found->second;
-    };
-    const auto isRequired = [](const EbayCategoryAspectMetadata* metadata) {
-        return metadata != nullptr && metadata->aspectRequired;
-    };
+    }
+    void store(const std::string& name, std::string value)
+    {
+        if (!result.fieldValuesByName.contains(name)) storedOrder.push_back(name);
+        result.fieldValuesByName[name] = std::move(value);
+    }
+    void adjust(const std::string& name) { result.adjustedFieldNames.push_back(name); }
+    void remove(const std::string& name) { result.removedFieldNames.push_back(name); }
+};
 
+bool isRequiredIntegrityAspect(const EbayCategoryAspectMetadata* metadata)
+{
+    return metadata != nullptr && metadata->aspectRequired;
+}
+
+/// The value once its free-text faults are mended (an apparel size in its
+/// usual form, placeholder pieces cut), or none when the field goes: a
+/// negative the evidence would have to back, only placeholders, no letter or
+/// digit, or a leaked file name or address.
+std::optional<std::string> mendedIntegrityFieldValue(IntegrityFieldSanitization& run, const std::string& name,
+                                                     const std::string& key, std::string value,
+                                                     const EbayCategoryAspectMetadata* metadata)
+{
+    if (key == "size") {
+        if (auto size = normalizedApparelSize(value, metadata, run.metadataFor("sizetype")); size && *size != value) {
+            run.adjust(name);
+            value = std::move(*size);
+        }
+    }
+    if (evidenceDependentNegativeFieldKeys().contains(key) && isNegativeFieldValue(value) &&
+        !isRequiredIntegrityAspect(metadata)) {
+        return std::nullopt;
+    }
+    if (placeholderSensitiveFieldKeys().contains(key) && !isRequiredIntegrityAspect(metadata)) {
+        std::string cleaned = withoutPlaceholderPieces(value, key);
+        if (cleaned.empty()) return std::nullopt;
+        if (cleaned != value) {
+            run.adjust(name);
+            value = std::move(cleaned);
+        }
+    }
+    if (!containsAlphanumericContent(value) || containsFileNameLeak(value) || containsProtocolLeak(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+/// A value of a kind its field never holds: a quantity that is no number, a
+/// dimension without a digit, a packaging of "weight", a gender too long.
+bool isImplausibleIntegrityFieldValue(const std::string& key, const std::string& value)
+{
+    return (key == "unitquantity" && !locale::parseCNumber(value)) ||
+           (dimensionFieldKeys().contains(key) && !containsDecimalDigit(value)) ||
+           (key == "packaging" && normalizedKey(value) == "weight") ||
+           (key == "gender" && text::graphemeCount(value) > longestPlausibleGender);
+}
+
+/// A closed list's value stored with every piece as the list spells it, or
+/// removed when a piece is not on the list.
+void storeClosedListFieldValue(IntegrityFieldSanitization& run, const std::string& name, const std::string& value,
+                               const EbayCategoryAspectMetadata& metadata)
+{
+    std::map<std::string, std::string> allowedByKey;
+    for (const std::string& allowed : metadata.allowedValues) allowedByKey[normalizedKey(allowed)] = allowed;
+    const std::vector<std::string> pieces = EbayItemSpecificConstraintPolicy::separatedRawValues(value, metadata);
+    std::vector<std::string> replacements;
+    for (const std::string& piece : pieces) {
+        const auto found = allowedByKey.find(normalizedKey(piece));
+        if (found == allowedByKey.end()) break;
+        replacements.push_back(found->second);
+    }
+    if (pieces.empty() || replacements.size() != pieces.size()) {
+        run.remove(name);
+        return;
+    }
+    std::string joined = text::join(replacements, "; ");
+    if (joined != value) run.adjust(name);
+    run.store(name, std::move(joined));
+}
+
+/// One field kept, adjusted or removed; a protected field is kept as it is.
+void sanitizeIntegrityField(IntegrityFieldSanitization& run, const std::string& name, const std::string& rawValue)
+{
+    const std::string key = normalizedKey(name);
+    std::string value = text::trimmed(rawValue);
+    const EbayCategoryAspectMetadata* metadata = run.metadataFor(key);
+    if (key.empty() || value.empty()) return run.remove(name);
+    if (run.protectedKeys.contains(key)) return run.store(name, std::move(value));
+    std::optional<std::string> mended = mendedIntegrityFieldValue(run, name, key, std::move(value), metadata);
+    if (!mended) return run.remove(name);
+    value = std::move(*mended);
+    if (key == "epid") {
+        // Only the EPID the catalog confirmed, and only once.
+        if (!run.epidAvailable || !text::equalsCaseInsensitive(value, run.trustedEPID)) return run.remove(name);
+        run.store(name, run.trustedEPID);
+        run.epidAvailable = false;
+        return;
+    }
+    if (auto digits = identifierDigits(key, value)) {
+        if (digits->empty()) return run.remove(name);
+        if (*digits != value) run.adjust(name);
+        return run.store(name, std::move(*digits));
+    }
+    if (isImplausibleIntegrityFieldValue(key, value)) return run.remove(name);
+    if (isClosedList(metadata)) return storeClosedListFieldValue(run, name, value, *metadata);
+    if (containsStructurallyInvalidValue(value, key)) return run.remove(name);
+    if (run.isPartsItem && unsupportedPartFieldKeys().contains(key) &&
+        !sharesAny(identityTokens(value), run.evidenceTokens)) {
+        return run.remove(name);
+    }
+    run.store(name, std::move(value));
+}
+
+/// A required size type follows from a regular or tall size.
+void inferRequiredSizeType(IntegrityFieldSanitization& run)
+{
+    FieldResolution& result = run.result;
+    const EbayCategoryAspectMetadata* sizeTypeMetadata = run.metadataFor("sizetype");
+    const bool hasSizeType = std::any_of(result.fieldValuesByName.begin(), result.fieldValuesByName.end(),
+                                         [](const auto& entry) { return normalizedKey(entry.first) == "sizetype"; });
+    if (run.protectedKeys.contains("sizetype") || hasSizeType || !isRequiredIntegrityAspect(sizeTypeMetadata)) return;
+    // Several fields may normalise to "size": the first in processing order decides.
+    const auto size = std::find_if(run.storedOrder.begin(), run.storedOrder.end(),
+                                   [](const std::string& name) { return normalizedKey(name) == "size"; });
+    if (size == run.storedOrder.end()) return;
+    if (auto type = inferredApparelSizeType(result.fieldValuesByName.at(*size), sizeTypeMetadata->allowedValues)) {
+        result.fieldValuesByName[sizeTypeMetadata->fieldName] = std::move(*type);
+        result.adjustedFieldNames.push_back(sizeTypeMetadata->fieldName);
+    }
+}
+
+} // namespace
+
+FieldResolution sanitizedFields(const FieldSanitizationRequest& request)
+{
+    IntegrityFieldSanitization run(request);
     std::vector<std::pair<std::string, std::string>> entries(request.fieldValuesByName.begin(),
                                                              request.fieldValuesByName.end());
     text::sortLocalizedCaseInsensitive(entries, [](const auto& entry) { return entry.first; });
-
-    FieldResolution result;
-    std::vector<std::string> storedOrder;
-    const auto store = [&](const std::string& name, std::string value) {
-        if (!result.fieldValuesByName.contains(name)) storedOrder.push_back(name);
-        result.fieldValuesByName[name] = std::move(value);
-    };
-    const auto adjust = [&](const std::string& name) { result.adjustedFieldNames.push_back(name); };
-
-    for (const auto& [name, rawValue] : entries) {
-        const std::string key = normalizedKey(name);
-        std::string value = text::trimmed(rawValue);
-        const auto remove = [&, &name = name] { result.removedFieldNames.push_back(name); };
-        const EbayCategoryAspectMetadata* metadata = metadataFor(key);
-
-        if (key.empty() || value.empty()) {
-            remove();
-            continue;
-        }
-        if (protectedKeys.contains(key)) {
-            store(name, std::move(value));
-            continue;
-        }
-        if (key == "size") {
-            if (auto size = normalizedApparelSize(value, metadata, metadataFor("sizetype")); size && *size != value) {
-                adjust(name);
-                value = std::move(*size);
-            }
-        }
-        if (evidenceDependentNegativeFieldKeys().contains(key) && isNegativeFieldValue(value) &&
-            !isRequired(metadata)) {
-            remove();
-            continue;
-        }
-        if (placeholderSensitiveFieldKeys().contains(key) && !isRequired(metadata)) {
-            std::string cleaned = withoutPlaceholderPieces(value, key);
-            if (cleaned.empty()) {
-                remove();
-                continue;
-            }
-            if (cleaned != value) {
-                adjust(name);
-                value = std::move(cleaned);
-            }
-        }
-        if (!containsAlphanumericContent(value) || containsFileNameLeak(value) || containsProtocolLeak(value)) {
-            remove();
-            continue;
-        }
-        if (key == "epid") {
-            // Only the EPID the catalog confirmed, and only once.
-            if (!epidAvailable || !text::equalsCaseInsensitive(value, trustedEPID)) {
-                remove();
-            } else {
-                store(name, trustedEPID);
-                epidAvailable = false;
-            }
-            continue;
-        }
-        if (auto digits = identifierDigits(key, value)) {
-            if (digits->empty()) {
-                remove();
-            } else {
-                if (*digits != value) adjust(name);
-                store(name, std::move(*digits));
-            }
-            continue;
-        }
-        if (key == "unitquantity" && !locale::parseCNumber(value)) {
-            remove();
-            continue;
-        }
-        if (dimensionFieldKeys().contains(key) && !containsDecimalDigit(value)) {
-            remove();
-            continue;
-        }
-        if (key == "packaging" && normalizedKey(value) == "weight") {
-            remove();
-            continue;
-        }
-        if (key == "gender" && text::graphemeCount(value) > longestPlausibleGender) {
-            remove();
-            continue;
-        }
-        if (isClosedList(metadata)) {
-            std::map<std::string, std::string> allowedByKey;
-            for (const std::string& allowed : metadata->allowedValues) allowedByKey[normalizedKey(allowed)] = allowed;
-            const std::vector<std::string> pieces = EbayItemSpecificConstraintPolicy::separatedRawValues(value,
-                                                                                                         *metadata);
-            std::vector<std::string> replacements;
-            for (const std::string& piece : pieces) {
-                const auto found = allowedByKey.find(normalizedKey(piece));
-                if (found == allowedByKey.end()) break;
-                replacements.push_back(found->second);
-            }
-            if (pieces.empty() || replacements.size() != pieces.size()) {
-                remove();
-                continue;
-            }
-            std::string joined = text::join(replacements, "; ");
-            if (joined != value) adjust(name);
-            store(name, std::move(joined));
-            continue;
-        }
-        if (containsStructurallyInvalidValue(value, key)) {
-            remove();
-            continue;
-        }
-        if (isPartsItem && unsupportedPartFieldKeys().contains(key) &&
-            !sharesAny(identityTokens(value), evidenceTokens)) {
-            remove();
-            continue;
-        }
-        store(name, std::move(value));
-    }
-
-    // A required size type follows from a regular or tall size.
-    const EbayCategoryAspectMetadata* sizeTypeMetadata = metadataFor("sizetype");
-    const bool hasSizeType = std::any_of(result.fieldValuesByName.begin(), result.fieldValuesByName.end(),
-                                         [](const auto& entry) { return normalizedKey(entry.first) == "sizetype"; });
-    if (!protectedKeys.contains("sizetype") && !hasSizeType && isRequired(sizeTypeMetadata)) {
-        // Several fields may normalise to "size": the first in processing order decides.
-        const auto size = std::find_if(storedOrder.begin(), storedOrder.end(),
-                                       [](const std::string& name) { return normalizedKey(name) == "size"; });
-        if (size != storedOrder.end()) {
-            if (auto type = inferredApparelSizeType(result.fieldValuesByName.at(*size),
-                                                    sizeTypeMetadata->allowedValues)) {
-                result.fieldValuesByName[sizeTypeMetadata->fieldName] = std::move(*type);
-                result.adjustedFieldNames.push_back(sizeTypeMetadata->fieldName);
-            }
-        }
-    }
-    return result;
+    for (const auto& [name, rawValue] : entries) sanitizeIntegrityField(run, name, rawValue);
+    inferRequiredSizeType(run);
+    return std::move(run.result);
 }
 
 } // namespace quendral::EbayDraftIntegrityCoordinator

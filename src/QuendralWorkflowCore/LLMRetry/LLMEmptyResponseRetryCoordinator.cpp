@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/CancellationFallback.h"
 
 namespace quendral::LLMEmptyResponseRetryCoordinator {
 
@@ -37,6 +38,7 @@ LLMOperationResult<std::string> perform(const Request& initialRequest, const Req
     try {
         return initialRequest();
     } catch (...) {
+        rethrowIfCancelled();
         auto failure = emptyResponseFailure(std::current_exception());
         if (!failure) throw;
         first = std::move(*failure);
@@ -51,6 +53,7 @@ LLMOperationResult<std::string> perform(const Request& initialRequest, const Req
         result.usage = accumulator.summarizedUsage();
         return result;
     } catch (...) {
+        rethrowIfCancelled();
         auto failure = emptyResponseFailure(std::current_exception());
         if (!failure) throw;
         second = std::move(*failure);

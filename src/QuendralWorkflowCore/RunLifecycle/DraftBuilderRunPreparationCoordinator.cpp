@@ -126,31 +126,67 @@ EbayOAuthEnvironmentCredentials preflightEbayAuthorizationForRun(const ActiveEba
     return ready;
 }
 
-/// The second half: category tree sync, local category data, field cache
-/// summary and the fixed category's preload. Nothing here stops the run.
-void prepareCategoryData(Response& response, const RunSessionConfiguration& configuration,
-                         const Dependencies& dependencies, const PreparationLog& log)
-{
-    const bool fetchToken = response.shouldFetchEbayAccessToken;
-    const std::string& tokenSkipReason = response.ebayTokenCallSkipReason;
-    const auto recordToken = [&] {
+/// The category tree sync's endpoint lines: the token call is made only
+/// when no access token was given.
+struct CategorySyncEndpoints {
+    const PreparationLog& log;
+    bool fetchToken;
+    const std::string& tokenSkipReason;
+
+    void tokenDone() const
+    {
         if (fetchToken) {
             log.success(preparationTokenMethod, preparationTokenPath);
         } else {
             log.skipped(preparationTokenMethod, preparationTokenPath, tokenSkipReason);
         }
-    };
+    }
+};
 
+/// A failed sync: the warning, and each call as far as the error says it got.
+void recordCategorySyncFailure(const CategorySyncEndpoints& endpoints, bool refresh, const std::exception& error)
+{
+    const PreparationLog& log = endpoints.log;
+    const std::string description = error.what();
+    log.warning("Failed to refresh eBay categories file. Existing category cache (if any) will be used.");
+    log.line("eBay Category Sync Error: " + description);
+    if (endpoints.fetchToken && text::localizedCaseInsensitiveContains(description, "token request failed")) {
+        log.failure(preparationTokenMethod, preparationTokenPath, error);
+        log.skipped("GET", preparationDefaultTreePath, "blocked by token request failure");
+        log.skipped("GET", preparationCategoryTreePath, "blocked by token request failure");
+    } else if (text::localizedCaseInsensitiveContains(description, "default category tree request failed")) {
+        endpoints.tokenDone();
+        log.failure("GET", preparationDefaultTreePath, error);
+        log.skipped("GET", preparationCategoryTreePath, "blocked by default tree request failure");
+    } else if (text::localizedCaseInsensitiveContains(description, "category tree request failed")) {
+        endpoints.tokenDone();
+        log.success("GET", preparationDefaultTreePath);
+        log.failure("GET", preparationCategoryTreePath, error);
+    } else if (refresh) {
+        endpoints.tokenDone();
+        log.failure("GET", preparationDefaultTreePath, error);
+        log.failure("GET", preparationCategoryTreePath, error);
+    }
+}
+
+/// The category tree brought up to date, or the stored one kept with a warning.
+void syncEbayCategoryHierarchy(const Response& response, const Dependencies& dependencies, const PreparationLog& log)
+{
+    const CategorySyncEndpoints endpoints{.log = log,
+                                          .fetchToken = response.shouldFetchEbayAccessToken,
+                                          .tokenSkipReason = response.ebayTokenCallSkipReason};
     log.line("eBay Category Sync: START");
     const bool refresh = dependencies.ebayCategoryHierarchyRefreshDecision
                              ? dependencies.ebayCategoryHierarchyRefreshDecision(dependencies.now()).shouldRefresh
                              : false;
     if (refresh) {
-        if (fetchToken) log.start(preparationTokenMethod, preparationTokenPath);
+        if (endpoints.fetchToken) log.start(preparationTokenMethod, preparationTokenPath);
         log.start("GET", preparationDefaultTreePath);
         log.start("GET", preparationCategoryTreePath);
     } else {
-        if (fetchToken) log.skipped(preparationTokenMethod, preparationTokenPath, preparationCacheCurrentReason);
+        if (endpoints.fetchToken) {
+            log.skipped(preparationTokenMethod, preparationTokenPath, preparationCacheCurrentReason);
+        }
         log.skipped("GET", preparationDefaultTreePath, preparationCacheCurrentReason);
         log.skipped("GET", preparationCategoryTreePath, preparationCacheCurrentReason);
     }
@@ -167,34 +203,20 @@ void prepareCategoryData(Response& response, const RunSessionConfiguration& conf
                                        : std::string();
         log.line("eBay Category Sync: " + status);
         if (refresh) {
-            recordToken();
+            endpoints.tokenDone();
             log.success("GET", preparationDefaultTreePath);
             log.success("GET", preparationCategoryTreePath);
         }
     } catch (const std::exception& error) {
         rethrowIfCancelled();
-        const std::string description = error.what();
-        log.warning("Failed to refresh eBay categories file. Existing category cache (if any) will be used.");
-        log.line("eBay Category Sync Error: " + description);
-        if (fetchToken && text::localizedCaseInsensitiveContains(description, "token request failed")) {
-            log.failure(preparationTokenMethod, preparationTokenPath, error);
-            log.skipped("GET", preparationDefaultTreePath, "blocked by token request failure");
-            log.skipped("GET", preparationCategoryTreePath, "blocked by token request failure");
-        } else if (text::localizedCaseInsensitiveContains(description, "default category tree request failed")) {
-            recordToken();
-            log.failure("GET", preparationDefaultTreePath, error);
-            log.skipped("GET", preparationCategoryTreePath, "blocked by default tree request failure");
-        } else if (text::localizedCaseInsensitiveContains(description, "category tree request failed")) {
-            recordToken();
-            log.success("GET", preparationDefaultTreePath);
-            log.failure("GET", preparationCategoryTreePath, error);
-        } else if (refresh) {
-            recordToken();
-            log.failure("GET", preparationDefaultTreePath, error);
-            log.failure("GET", preparationCategoryTreePath, error);
-        }
+        recordCategorySyncFailure(endpoints, refresh, error);
     }
+}
 
+/// The stored categories, tree id and field catalog read into the response,
+/// with what the log says of them.
+void loadLocalCategoryData(Response& response, const Dependencies& dependencies, const PreparationLog& log)
+{
     if (dependencies.loadStoredEbayCategories)
         response.availableEbayCategories = dependencies.loadStoredEbayCategories();
     if (!response.availableEbayCategories) {
@@ -235,7 +257,15 @@ void prepareCategoryData(Response& response, const RunSessionConfiguration& conf
     }
     log.line("eBay Category Field Cache Entries Loaded: " +
              std::to_string(response.ebayCategoryFieldCatalog.categoriesByCategoryID.size()));
+}
 
+/// The second half: category tree sync, local category data, field cache
+/// summary and the fixed category's preload. Nothing here stops the run.
+void prepareCategoryData(Response& response, const RunSessionConfiguration& configuration,
+                         const Dependencies& dependencies, const PreparationLog& log)
+{
+    syncEbayCategoryHierarchy(response, dependencies, log);
+    loadLocalCategoryData(response, dependencies, log);
     if (dependencies.loadEbayCategoryFieldCatalogMetadata) {
         if (const auto metadata = dependencies.loadEbayCategoryFieldCatalogMetadata()) {
             log.line("eBay Category Field Cache Last Sync: " +
@@ -243,7 +273,6 @@ void prepareCategoryData(Response& response, const RunSessionConfiguration& conf
             log.line("eBay Category Field Cache Tree ID: " + metadata->categoryTreeID);
         }
     }
-
     preloadFixedRunCategory(response, configuration, dependencies, log);
 }
 
@@ -277,13 +306,13 @@ void appendFieldNameIfMissing(const std::string& name, std::vector<std::string>&
     names.push_back(name);
 }
 
-Response prepare(const RunSessionConfiguration& effectiveRunConfiguration, const Dependencies& dependencies,
-                 const RunLogCallbacks& callbacks)
-{
-    const PreparationLog log{callbacks};
-    const ActiveEbayConfiguration active = dependencies.activeEbayProfileCredentials();
-    log.line("eBay Environment: " + preparationEnvironmentLabel(active.environment));
+namespace {
 
+/// The signed-in seller's marketplace: a run stops without a sign-in or a
+/// marketplace it supports.
+EbayMarketplace requiredSellerMarketplace(const ActiveEbayConfiguration& active, const Dependencies& dependencies,
+                                          const PreparationLog& log)
+{
     if (!dependencies.hasRunnableEbayUserOAuthCredentials(active.credentials)) {
         log.line("ABORT: eBay OAuth credentials are missing.");
         const std::string message = "eBay connection is required before building drafts. Open Profile, complete eBay "
@@ -302,13 +331,16 @@ Response prepare(const RunSessionConfiguration& effectiveRunConfiguration, const
                       "The connected eBay seller marketplace is missing or unsupported.",
                       std::string("Draft Builder requires the registration marketplace returned by eBay."));
     }
-    log.line("eBay Marketplace: " + marketplace->displayLabel());
-    const EbayOAuthEnvironmentCredentials ready = preflightEbayAuthorizationForRun(active, dependencies, log);
+    return *marketplace;
+}
 
-    const PricingEbayConfiguration pricing = dependencies.pricingEbayProfileCredentials(active.environment);
+/// The response's eBay settings, from the sign-in made ready for the run.
+Response startedPreparationResponse(const ActiveEbayConfiguration& active, const EbayMarketplace& marketplace,
+                                    const EbayOAuthEnvironmentCredentials& ready, const Dependencies& dependencies)
+{
     Response response;
     response.ebayEnvironment = active.environment;
-    response.marketplaceID = marketplace->id;
+    response.marketplaceID = marketplace.id;
     response.ebayCredentials = ready;
     response.hasEbayCredentials = dependencies.hasRunnableEbayUserOAuthCredentials(ready);
     response.hasPricingEbayCredentials = true;
@@ -319,6 +351,74 @@ Response prepare(const RunSessionConfiguration& effectiveRunConfiguration, const
     response.shouldFetchPricingApplicationToken = true;
     response.pricingTokenCallSkipReason.clear();
     response.canUseEbayPricing = true;
+    return response;
+}
+
+/// The pricing keys validated against Browse. A Live Browse override that
+/// fails falls back to the run's own environment where its keys can; any
+/// other failure stops the run.
+void validatePricingKeys(Response& response, const ActiveEbayConfiguration& active,
+                         const PricingEbayConfiguration& pricing, const Dependencies& dependencies,
+                         const PreparationLog& log)
+{
+    const EbayOAuthEnvironmentCredentials& ready = response.ebayCredentials;
+    log.line("eBay Key Validation: START");
+    log.start(preparationTokenMethod, preparationTokenPath);
+    log.start(preparationBrowseMethod, preparationBrowsePath);
+    try {
+        dependencies.testEbayCredentials(pricing.environment, applicationOnlyEbayCredentials(pricing.credentials));
+        log.line("eBay Key Validation: SUCCESS");
+        log.success(preparationTokenMethod, preparationTokenPath);
+        log.success(preparationBrowseMethod, preparationBrowsePath);
+        response.pricingEbayEnvironment = pricing.environment;
+        response.pricingEbayCredentials = pricing.credentials;
+        return;
+    } catch (const std::exception& error) {
+        rethrowIfCancelled();
+        log.line(std::string("eBay Key Error: ") + error.what());
+        recordKeyValidationFailure(log, error);
+        const bool canFallBack = pricing.usesProductionBrowseOverride && pricing.environment != active.environment &&
+                                 dependencies.hasRunnableEbayApplicationCredentials(ready);
+        if (!canFallBack) {
+            log.line("ABORT: eBay key validation failed.");
+            throw keyValidationFailure(error, pricing.environment);
+        }
+    }
+    log.line("eBay Pricing Source Fallback: Live Browse validation failed; retrying with " +
+             preparationEnvironmentLabel(active.environment) + " Browse.");
+    log.start(preparationTokenMethod, preparationTokenPath);
+    log.start(preparationBrowseMethod, preparationBrowsePath);
+    try {
+        dependencies.testEbayCredentials(active.environment, applicationOnlyEbayCredentials(ready));
+    } catch (const std::exception& fallbackError) {
+        rethrowIfCancelled();
+        log.line("ABORT: eBay key validation failed.");
+        log.line(std::string("eBay Fallback Key Error: ") + fallbackError.what());
+        recordKeyValidationFailure(log, fallbackError);
+        throw keyValidationFailure(fallbackError, active.environment);
+    }
+    log.line("eBay Key Validation: SUCCESS");
+    log.line("eBay Pricing Source Environment: " + preparationEnvironmentLabel(active.environment));
+    log.success(preparationTokenMethod, preparationTokenPath);
+    log.success(preparationBrowseMethod, preparationBrowsePath);
+    response.pricingEbayEnvironment = active.environment;
+    response.pricingEbayCredentials = ready;
+}
+
+} // namespace
+
+Response prepare(const RunSessionConfiguration& effectiveRunConfiguration, const Dependencies& dependencies,
+                 const RunLogCallbacks& callbacks)
+{
+    const PreparationLog log{callbacks};
+    const ActiveEbayConfiguration active = dependencies.activeEbayProfileCredentials();
+    log.line("eBay Environment: " + preparationEnvironmentLabel(active.environment));
+    const EbayMarketplace marketplace = requiredSellerMarketplace(active, dependencies, log);
+    log.line("eBay Marketplace: " + marketplace.displayLabel());
+    const EbayOAuthEnvironmentCredentials ready = preflightEbayAuthorizationForRun(active, dependencies, log);
+
+    const PricingEbayConfiguration pricing = dependencies.pricingEbayProfileCredentials(active.environment);
+    Response response = startedPreparationResponse(active, marketplace, ready, dependencies);
     const bool hasPricingCredentials = dependencies.hasRunnableEbayApplicationCredentials(pricing.credentials);
 
     log.line("eBay Pricing Source Environment: " + preparationEnvironmentLabel(pricing.environment));
@@ -336,47 +436,7 @@ Response prepare(const RunSessionConfiguration& effectiveRunConfiguration, const
                       std::string("eBay pricing credentials are required before building drafts can start."));
     }
 
-    log.line("eBay Key Validation: START");
-    log.start(preparationTokenMethod, preparationTokenPath);
-    log.start(preparationBrowseMethod, preparationBrowsePath);
-    try {
-        dependencies.testEbayCredentials(pricing.environment, applicationOnlyEbayCredentials(pricing.credentials));
-        log.line("eBay Key Validation: SUCCESS");
-        log.success(preparationTokenMethod, preparationTokenPath);
-        log.success(preparationBrowseMethod, preparationBrowsePath);
-        response.pricingEbayEnvironment = pricing.environment;
-        response.pricingEbayCredentials = pricing.credentials;
-    } catch (const std::exception& error) {
-        rethrowIfCancelled();
-        log.line(std::string("eBay Key Error: ") + error.what());
-        recordKeyValidationFailure(log, error);
-        const bool canFallBack = pricing.usesProductionBrowseOverride && pricing.environment != active.environment &&
-                                 dependencies.hasRunnableEbayApplicationCredentials(ready);
-        if (!canFallBack) {
-            log.line("ABORT: eBay key validation failed.");
-            throw keyValidationFailure(error, pricing.environment);
-        }
-        log.line("eBay Pricing Source Fallback: Live Browse validation failed; retrying with " +
-                 preparationEnvironmentLabel(active.environment) + " Browse.");
-        log.start(preparationTokenMethod, preparationTokenPath);
-        log.start(preparationBrowseMethod, preparationBrowsePath);
-        try {
-            dependencies.testEbayCredentials(active.environment, applicationOnlyEbayCredentials(ready));
-        } catch (const std::exception& fallbackError) {
-            rethrowIfCancelled();
-            log.line("ABORT: eBay key validation failed.");
-            log.line(std::string("eBay Fallback Key Error: ") + fallbackError.what());
-            recordKeyValidationFailure(log, fallbackError);
-            throw keyValidationFailure(fallbackError, active.environment);
-        }
-        log.line("eBay Key Validation: SUCCESS");
-        log.line("eBay Pricing Source Environment: " + preparationEnvironmentLabel(active.environment));
-        log.success(preparationTokenMethod, preparationTokenPath);
-        log.success(preparationBrowseMethod, preparationBrowsePath);
-        response.pricingEbayEnvironment = active.environment;
-        response.pricingEbayCredentials = ready;
-    }
-
+    validatePricingKeys(response, active, pricing, dependencies, log);
     prepareCategoryData(response, effectiveRunConfiguration, dependencies, log);
     return response;
 }

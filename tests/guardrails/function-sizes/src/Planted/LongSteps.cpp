@@ -374,6 +374,93 @@ int listedButShorter()
     return sum;
 }
 
+// A lambda bound at namespace scope is a function of its name: counted as not
+// allowed.
+const auto plantedLongLambda = [](int start) {
+    int total = start;
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+    return total;
+};
+
 // Long, but no function: a table, a raw string and a class with short members.
 const std::vector<int> plantedTable = {
     1,

@@ -21,6 +21,27 @@ std::string swallowsAStandardError(const Work& work)
     return {};
 }
 
+int rethrowsOnlySometimes(const Work& work)
+{
+    try {
+        return work();
+    } catch (...) {
+        // A cancellation is no transient failure: it is swallowed here.
+        if (isTransient()) throw;
+        return 0;
+    }
+}
+
+int swallowsARuntimeError(const Work& work)
+{
+    try {
+        return work();
+    } catch (const std::runtime_error&) {
+        // A CancellationError is one.
+        return 0;
+    }
+}
+
 int fallsBackUnlessCancelled(const Work& work)
 {
     try {

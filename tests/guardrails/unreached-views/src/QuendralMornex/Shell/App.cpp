@@ -2,8 +2,8 @@
 
 namespace quendral {
 
-QUrl App::mainViewURL() { return QUrl(QStringLiteral("qrc:/QuendralMornex/Shell/Main.qml")); }
+QUrl App::mainViewURL() { return QUrl(QStringLiteral("qrc:///QuendralMornex/Shell/Main.qml")); }
 
-QString App::standInType() { return QStringLiteral("StandIn"); }
+QString App::standInType() { return QStringLiteral("StandIn"); /* not "CommentedCard.qml" */ }
 
 } // namespace quendral

@@ -3,6 +3,6 @@ import QuendralMornex
 
 Item {
     // LonelyCard { } was here once.
-    UsedCard { }
+    UsedCard { } // CommentedCard { } sat beside it once.
     Loader { source: Qt.resolvedUrl("../Sheets/RoutedSheet.qml") }
 }
