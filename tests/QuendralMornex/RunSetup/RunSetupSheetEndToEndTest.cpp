@@ -708,5 +708,44 @@ TEST_F(RunSetupCategoryEndToEndTest, ADefaultLongerThanTheCategoryTakesSaysSoUnd
     EXPECT_EQ(run.knownFieldValuesByFieldName.at("Color"), longBlue) << "the run takes it whole";
 }
 
+// A category default takes a listed value only: typing in its search narrows
+// the list and what was typed goes when the list closes, so the field never
+// says it takes a typed value, closed or open.
+TEST_F(RunSetupCategoryEndToEndTest, ACategoryDefaultFieldInvitesAChoiceOnly)
+{
+    constexpr const char* gamesCategoryID = "233";
+    taxonomy.setItemAspects("0", gamesCategoryID, R"json({"aspects":[
+      {"localizedAspectName":"Color","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"SELECTION_ONLY"},
+       "aspectValues":[{"localizedValue":"Blue"},{"localizedValue":"Red"}]}]})json");
+    ASSERT_NO_FATAL_FAILURE(openDraftBuilderSetup());
+    ASSERT_NO_FATAL_FAILURE(openCategoryPicker());
+    typeInto(*scene, itemInAnyWindow(QStringLiteral("categoryPickerSearchField")), QStringLiteral("games"));
+    const QString gamesRow = QStringLiteral("categoryRowButton:Toys & Hobbies > Games");
+    ASSERT_TRUE(scene->waitUntil([&] { return itemInAnyWindow(gamesRow) != nullptr; }));
+    clickInItsWindow(*scene, itemInAnyWindow(gamesRow));
+    ASSERT_TRUE(scene->waitUntil([&] { return pickerClosed(); }));
+    ASSERT_TRUE(scene->waitUntil([&] { return categoryDefaultField("Color") != nullptr; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(scene->waitUntil([&] { return !shell().runSetupIsRefreshingCategoryMetadata; }));
+    QQuickItem* field = categoryDefaultField("Color");
+    scrollIntoView(*scene, field);
+    EXPECT_EQ(visibleDescendant(field, QStringLiteral("searchableDropdownValue"))->property("text").toString(),
+              QStringLiteral("Choose a color"));
+
+    clickInItsWindow(*scene, visibleDescendant(field, QStringLiteral("searchableDropdownChevron")));
+    QQuickItem* search = nullptr;
+    ASSERT_TRUE(scene->waitUntil([&] {
+        search = visibleDescendant(field, QStringLiteral("searchableDropdownSearchField"));
+        return search != nullptr;
+    }));
+    EXPECT_EQ(search->property("placeholderText").toString(), QStringLiteral("Choose a color"));
+    typeInto(*scene, search, QStringLiteral("Teal"));
+    QTest::keyClick(search->window(), Qt::Key_Return);
+    clickInItsWindow(*scene, visibleDescendant(field, QStringLiteral("searchableDropdownChevron")));
+    scene->settle();
+    EXPECT_FALSE(shell().runSetupFieldValuesByName.contains("Color")) << "a value the list does not hold is not taken";
+    EXPECT_EQ(visibleDescendant(field, QStringLiteral("searchableDropdownValue"))->property("text").toString(),
+              QStringLiteral("Choose a color"));
+}
+
 } // namespace
 } // namespace quendral
