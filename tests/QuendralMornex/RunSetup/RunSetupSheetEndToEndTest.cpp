@@ -330,6 +330,22 @@ struct RunSetupCategoryEndToEndTest : ::testing::Test, test_support::DraftPublis
     }
     bool pickerClosed() const { return itemInAnyWindow(QStringLiteral("categoryPickerSearchField")) == nullptr; }
 
+    /// The Draft Builder setup with the Games category picked in its picker
+    /// and the category's Color default shown, its metadata refreshed.
+    void openSetupOnGamesWithItsColorDefault()
+    {
+        ASSERT_NO_FATAL_FAILURE(openDraftBuilderSetup());
+        ASSERT_NO_FATAL_FAILURE(openCategoryPicker());
+        typeInto(*scene, itemInAnyWindow(QStringLiteral("categoryPickerSearchField")), QStringLiteral("games"));
+        const QString gamesRow = QStringLiteral("categoryRowButton:Toys & Hobbies > Games");
+        ASSERT_TRUE(scene->waitUntil([&] { return itemInAnyWindow(gamesRow) != nullptr; }));
+        clickInItsWindow(*scene, itemInAnyWindow(gamesRow));
+        ASSERT_TRUE(scene->waitUntil([&] { return pickerClosed(); }));
+        ASSERT_TRUE(
+            scene->waitUntil([&] { return categoryDefaultField("Color") != nullptr; }, std::chrono::seconds(20)));
+        ASSERT_TRUE(scene->waitUntil([&] { return !shell().runSetupIsRefreshingCategoryMetadata; }));
+    }
+
     /// The category-default field of that name in the sheet, or nullptr.
     static QQuickItem* categoryDefaultField(const std::string& fieldName)
     {
@@ -644,15 +660,7 @@ TEST_F(RunSetupCategoryEndToEndTest, ADefaultLongerThanTheCategoryTakesSaysSoUnd
       {"localizedAspectName":"Color","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"FREE_TEXT",
        "aspectMaxLength":10},
        "aspectValues":[{"localizedValue":"Midnight blue metallic"},{"localizedValue":"Blue"}]}]})json");
-    ASSERT_NO_FATAL_FAILURE(openDraftBuilderSetup());
-    ASSERT_NO_FATAL_FAILURE(openCategoryPicker());
-    typeInto(*scene, itemInAnyWindow(QStringLiteral("categoryPickerSearchField")), QStringLiteral("games"));
-    const QString gamesRow = QStringLiteral("categoryRowButton:Toys & Hobbies > Games");
-    ASSERT_TRUE(scene->waitUntil([&] { return itemInAnyWindow(gamesRow) != nullptr; }));
-    clickInItsWindow(*scene, itemInAnyWindow(gamesRow));
-    ASSERT_TRUE(scene->waitUntil([&] { return pickerClosed(); }));
-    ASSERT_TRUE(scene->waitUntil([&] { return categoryDefaultField("Color") != nullptr; }, std::chrono::seconds(20)));
-    ASSERT_TRUE(scene->waitUntil([&] { return !shell().runSetupIsRefreshingCategoryMetadata; }));
+    ASSERT_NO_FATAL_FAILURE(openSetupOnGamesWithItsColorDefault());
     const auto note = [] { return itemInSheet(QStringLiteral("categoryDefaultNote:color")); };
     ASSERT_TRUE(note());
     EXPECT_FALSE(note()->isVisible());
@@ -717,15 +725,7 @@ TEST_F(RunSetupCategoryEndToEndTest, ACategoryDefaultFieldInvitesAChoiceOnly)
     taxonomy.setItemAspects("0", gamesCategoryID, R"json({"aspects":[
       {"localizedAspectName":"Color","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"SELECTION_ONLY"},
        "aspectValues":[{"localizedValue":"Blue"},{"localizedValue":"Red"}]}]})json");
-    ASSERT_NO_FATAL_FAILURE(openDraftBuilderSetup());
-    ASSERT_NO_FATAL_FAILURE(openCategoryPicker());
-    typeInto(*scene, itemInAnyWindow(QStringLiteral("categoryPickerSearchField")), QStringLiteral("games"));
-    const QString gamesRow = QStringLiteral("categoryRowButton:Toys & Hobbies > Games");
-    ASSERT_TRUE(scene->waitUntil([&] { return itemInAnyWindow(gamesRow) != nullptr; }));
-    clickInItsWindow(*scene, itemInAnyWindow(gamesRow));
-    ASSERT_TRUE(scene->waitUntil([&] { return pickerClosed(); }));
-    ASSERT_TRUE(scene->waitUntil([&] { return categoryDefaultField("Color") != nullptr; }, std::chrono::seconds(20)));
-    ASSERT_TRUE(scene->waitUntil([&] { return !shell().runSetupIsRefreshingCategoryMetadata; }));
+    ASSERT_NO_FATAL_FAILURE(openSetupOnGamesWithItsColorDefault());
     QQuickItem* field = categoryDefaultField("Color");
     scrollIntoView(*scene, field);
     EXPECT_EQ(visibleDescendant(field, QStringLiteral("searchableDropdownValue"))->property("text").toString(),

@@ -283,6 +283,24 @@ QString applicationPath() { return QStringLiteral(QUENDRAL_APPLICATION_PATH); }
 
 bool desktopToolsInstalled() { return installed("Xvfb") && installed("xdotool") && installed("xwininfo"); }
 
+/// Where a window comes to rest: the same place and size for 40 polls running.
+std::optional<ShownWindow> restingWindow(const VirtualDesktop& desktop, const QString& id, bool managed)
+{
+    std::optional<ShownWindow> last;
+    int stillFor = 0;
+    const bool rested = pollUntil(
+        [&] {
+            const std::optional<ShownWindow> now = desktop.window(id);
+            const bool same = now && last && now->x == last->x && now->y == last->y && now->width == last->width &&
+                              now->height == last->height && now->frameTop == last->frameTop;
+            stillFor = same ? stillFor + 1 : 0;
+            last = now;
+            return stillFor >= 40 && now->mapped && (!managed || now->frameTop > 0);
+        },
+        30s);
+    return rested ? last : std::nullopt;
+}
+
 // --- Where the window opens --------------------------------------------------------------------------------
 
 TEST(DesktopWindowPlacementTest, TheWholeFrameLiesOnTheScreenWithAndWithoutAWindowManager)
@@ -317,18 +335,8 @@ TEST(DesktopWindowPlacementTest, TheWholeFrameLiesOnTheScreenWithAndWithoutAWind
             << application.process().readAll().toStdString();
         // Where it comes to rest: a window manager's frame is known only once
         // the window is mapped, so the window may be fitted again then.
-        std::optional<ShownWindow> last;
-        int stillFor = 0;
-        ASSERT_TRUE(pollUntil(
-            [&] {
-                const std::optional<ShownWindow> now = desktop.window(id);
-                const bool same = now && last && now->x == last->x && now->y == last->y && now->width == last->width &&
-                                  now->height == last->height && now->frameTop == last->frameTop;
-                stillFor = same ? stillFor + 1 : 0;
-                last = now;
-                return stillFor >= 40 && (!one.managed || now->frameTop > 0);
-            },
-            30s));
+        const std::optional<ShownWindow> last = restingWindow(desktop, id, one.managed);
+        ASSERT_TRUE(last);
         const ShownWindow& at = *last;
         EXPECT_TRUE(at.mapped);
         EXPECT_GE(at.x - at.frameLeft, 0) << "the frame's left edge";
@@ -346,24 +354,6 @@ TEST(DesktopWindowPlacementTest, TheWholeFrameLiesOnTheScreenWithAndWithoutAWind
 }
 
 // --- The About window --------------------------------------------------------------------------------------
-
-/// Where a window comes to rest: the same place and size for 40 polls running.
-std::optional<ShownWindow> restingWindow(const VirtualDesktop& desktop, const QString& id, bool managed)
-{
-    std::optional<ShownWindow> last;
-    int stillFor = 0;
-    const bool rested = pollUntil(
-        [&] {
-            const std::optional<ShownWindow> now = desktop.window(id);
-            const bool same = now && last && now->x == last->x && now->y == last->y && now->width == last->width &&
-                              now->height == last->height && now->frameTop == last->frameTop;
-            stillFor = same ? stillFor + 1 : 0;
-            last = now;
-            return stillFor >= 40 && now->mapped && (!managed || now->frameTop > 0);
-        },
-        30s);
-    return rested ? last : std::nullopt;
-}
 
 /// Picks an entry of the main window's application menu with the keyboard,
 /// as a seller may: a click on the menu's title, Down `downs` times, Return.
