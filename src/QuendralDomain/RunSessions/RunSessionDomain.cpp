@@ -178,7 +178,7 @@ std::string_view RunPresetDefinition::unreadableRunContextMessage() const
 std::string RunPresetDefinition::runPreparationSummary(int groupCount) const
 {
     const std::string_view prefix = pick(id, "Preparing draft build for ", "Preparing Fast ID for ");
-    return std::string(prefix) + std::to_string(groupCount) + " group(s).";
+    return std::string(prefix) + std::to_string(groupCount) + (groupCount == 1 ? " group." : " groups.");
 }
 
 void to_json(nlohmann::json& json, const RunPresetDefinition& value)

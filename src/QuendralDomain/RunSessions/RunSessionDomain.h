@@ -113,7 +113,7 @@ struct RunPresetDefinition {
     std::string_view requiresRunContextSelectionMessage() const;
     std::string_view invalidRunContextSummary() const;
     std::string_view unreadableRunContextMessage() const;
-    /// "Preparing draft build for 3 group(s)." (no singular form).
+    /// "Preparing draft build for 3 groups.", "… for 1 group.".
     std::string runPreparationSummary(int groupCount) const;
 
     friend bool operator==(const RunPresetDefinition&, const RunPresetDefinition&) = default;

@@ -194,7 +194,9 @@ bool BackdropWash::canDrawMiddleOf(const BackdropPanelFill* fill) const
     if (layer.middle.isEmpty()) return false;
     const int depth = depthOf(fill);
     for (const QPointer<BackdropPanelFill>& other : std::as_const(panelFills_)) {
-        if (!other || other == fill || depthOf(other) >= depth) continue;
+        // A hidden panel lies beneath nothing (an empty state's ribbon where
+        // the editor's bar shows).
+        if (!other || other == fill || depthOf(other) >= depth || !other->isVisible()) continue;
         const BackdropLayer beneath = other->layerIn(this);
         if (beneath.panel.intersected(layer.middle).isEmpty()) continue;
         if (!other->drawnByBackdrop() || !beneath.middle.contains(layer.middle)) return false;

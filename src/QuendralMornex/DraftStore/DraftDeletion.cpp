@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "QuendralFoundation/CountedWords.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
@@ -154,9 +155,9 @@ std::vector<Uuid> DraftStore::duplicatePublishedDraftsToSavedDrafts(const std::v
                 if (failureLines.empty()) {
                     root_.setLastErrorMessage(std::nullopt);
                 } else {
-                    root_.setLastErrorMessage("Duplicated " + std::to_string(createdCount) +
-                                              " published listing(s), but some failed:\n" +
-                                              text::join(failureLines, "\n"));
+                    root_.setLastErrorMessage("Duplicated " +
+                                              text::counted(createdCount, "published listing", "published listings") +
+                                              ", but some failed:\n" + text::join(failureLines, "\n"));
                 }
             },
         .afterFailure =

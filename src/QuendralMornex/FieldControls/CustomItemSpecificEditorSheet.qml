@@ -87,6 +87,8 @@ Window {
             TextField {
                 objectName: "customSpecificName"
                 Layout.fillWidth: true
+                // Typing at once names the specific, as in the other small sheets.
+                focus: true
                 text: sheet.fieldName
                 placeholderText: "Enter custom field name"
                 font: AppFonts.font(AppFonts.regular, 12)

@@ -60,7 +60,7 @@ class MassUpdateSheet : public QObject {
     Q_PROPERTY(QString loadTaskKey READ loadTaskKey NOTIFY changed)
     /// An update is running: the sheet shows its progress and closes when it ends.
     Q_PROPERTY(bool applying READ applying NOTIFY changed)
-    /// "Saving 120 of 500 draft(s)…" while an update runs.
+    /// "Saving 120 of 500 drafts…" while an update runs.
     Q_PROPERTY(QString applyProgressText READ applyProgressText NOTIFY changed)
     /// From 0 to 1.
     Q_PROPERTY(double applyProgress READ applyProgress NOTIFY changed)

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "QuendralFoundation/CancellationFallback.h"
+#include "QuendralFoundation/CountedWords.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Text.h"
@@ -93,6 +94,12 @@ std::string groupPhotoLimitMessage()
     return "A group can include up to " + std::to_string(PhotoLibraryStore::maximumPhotosPerRow) + " photos.";
 }
 
+/// "Only 1 photo was added. ", "Only 3 photos were added. ".
+std::string onlyAddedMessage(std::size_t addedCount)
+{
+    return "Only " + text::counted(addedCount, "photo", "photos") + (addedCount == 1 ? " was" : " were") + " added. ";
+}
+
 } // namespace
 
 CopiedPhotos<ImportedImage> copyLibraryImages(const std::vector<fs::path>& fileURLs, const fs::path& folder,
@@ -174,7 +181,7 @@ bool takeIntoRow(PhotoLibraryStore& library, PhotoLibraryStoreRoot& root, Copied
     if (freePlaces == 0) {
         messages = {groupPhotoLimitMessage()};
     } else if (pickedCount > freePlaces) {
-        messages.push_back("Only " + std::to_string(freePlaces) + " photo(s) were added. " + groupPhotoLimitMessage());
+        messages.push_back(onlyAddedMessage(freePlaces) + groupPhotoLimitMessage());
     }
     if (copied.records.empty()) {
         root.setLastErrorMessage(joinedPhotoImportMessages(messages));
@@ -212,7 +219,7 @@ std::vector<SavedDraftImage> takeIntoSavedDraft(PhotoLibraryStoreRoot& root, Cop
     keepFirstCopies(copied.records, static_cast<std::size_t>(maxCount), folder);
     std::vector<std::string> messages = std::move(copied.failures);
     if (pickedCount > static_cast<std::size_t>(maxCount)) {
-        messages.push_back("Only " + std::to_string(maxCount) + " photo(s) were added. " + draftLimit);
+        messages.push_back(onlyAddedMessage(static_cast<std::size_t>(maxCount)) + draftLimit);
     }
     root.setLastErrorMessage(joinedPhotoImportMessages(messages));
     return std::move(copied.records);

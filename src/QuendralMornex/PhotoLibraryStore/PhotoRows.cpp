@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "QuendralFoundation/CountedWords.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStoreRoot.h"
 #include "QuendralWorkflowCore/DraftEditing/DraftPhotoRemovalPolicy.h"
 #include "QuendralWorkflowCore/PhotoWorkspace/FixedCountRowBuildCoordinator.h"
@@ -26,7 +27,7 @@ std::string rowFullMessage()
 
 std::string partialRowMoveMessage(std::size_t movedCount)
 {
-    return "Only " + std::to_string(movedCount) + " photo(s) moved. A group can include up to " +
+    return "Only " + text::counted(movedCount, "photo", "photos") + " moved. A group can include up to " +
            std::to_string(PhotoLibraryStore::maximumPhotosPerRow) + " photos.";
 }
 
@@ -144,7 +145,8 @@ bool PhotoLibraryStore::addSelectionAsRow()
     const std::size_t leftCount = selected.size() - chosenCount;
     if (leftCount > 0) {
         root_.setLastErrorMessage("Only " + std::to_string(maximumPhotosPerRow) + " photos can be added to a group. " +
-                                  std::to_string(leftCount) + " selected photo(s) remained in the library.");
+                                  text::counted(leftCount, "selected photo", "selected photos") +
+                                  " remained in the library.");
     } else {
         root_.setLastErrorMessage(std::nullopt);
     }

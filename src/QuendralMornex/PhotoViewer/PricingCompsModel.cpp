@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralFoundation/CountedWords.h"
 #include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 
@@ -139,7 +140,8 @@ QUrl PricingCompsModel::selectedQUrl() const
 QString PricingCompsModel::captionText() const
 {
     const std::string captured = date::formatMediumDateShortTime(context_.snapshotAt, locale::currentLocale());
-    return QString::fromStdString("Captured on " + captured + " • " + std::to_string(count()) + " listings used");
+    return QString::fromStdString("Captured on " + captured + " • " +
+                                  text::counted(context_.pricingCompListings.size(), "listing", "listings") + " used");
 }
 
 int PricingCompsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }

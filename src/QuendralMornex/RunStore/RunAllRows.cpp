@@ -16,6 +16,7 @@
 
 #include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/CancellationScope.h"
+#include "QuendralFoundation/CountedWords.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunCoordinators.h"
@@ -108,11 +109,12 @@ struct RunProgressHops {
     void onStopBeforeNextRow(int finishedCount, int rowCount) const
     {
         context.onUiThread([&] {
-            updateRunLock(root, {.operationID = operationID,
-                                 .detail = "Stopping safely after completing " + std::to_string(finishedCount) +
-                                           " of " + std::to_string(rowCount) + " groups.",
-                                 .status = AppOperationStatus::cancelRequested(),
-                                 .progressLabel = std::string("Stopping...")});
+            updateRunLock(root,
+                          {.operationID = operationID,
+                           .detail = "Stopping safely after completing " + std::to_string(finishedCount) + " of " +
+                                     text::counted(static_cast<std::size_t>(rowCount), "group", "groups") + ".",
+                           .status = AppOperationStatus::cancelRequested(),
+                           .progressLabel = std::string("Stopping...")});
         });
     }
     void onWillStartRow(int itemNumber, int rowCount, const Uuid& rowID) const
@@ -175,8 +177,8 @@ RunWorkflowExecutionResult runDraftBuilderRows(RunStoreRoot& root, RunStore& run
 {
     const std::vector<ImageRow> rowSnapshot = services.context.onUiThread([&] {
         return beginRunRows(root, runs, operationID, "Preparing draft build...",
-                            "Preparing draft build for " + std::to_string(root.photoLibrary()->rows().size()) +
-                                " group(s).");
+                            RunPresetDefinition::generalItemIdentification().runPreparationSummary(
+                                static_cast<int>(root.photoLibrary()->rows().size())));
     });
     const DraftBuilderWorkflowCoordinator::Dependencies dependencies = services.context.onUiThread(
         [&] { return root.draftBuilderWorkflowCoordinatorDependencies(request, rowSnapshot, operationID, services); });

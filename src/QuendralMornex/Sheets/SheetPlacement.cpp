@@ -5,6 +5,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <tuple>
 
 namespace quendral {
 
@@ -55,6 +56,72 @@ SheetFrame placeMainWindow(const SheetPlacementRequest& request)
     return placed;
 }
 
+namespace {
+
+/// Keeps a shown sheet the size its bounds now ask for. A sheet sized to its
+/// content binds its size and its bounds to the content, and they change in
+/// no set order: a window manager holds a resize to the size hints it last
+/// had (a taller sheet stays at its old maximum), and only asks the window
+/// to resize where those hints no longer hold it. So whenever the bounds or
+/// the size change, the sheet is resized into its bounds, within the screen,
+/// its top left kept where the screen has room.
+class ContentSizeFollower : public QObject {
+public:
+    explicit ContentSizeFollower(QWindow& window) : QObject(&window), window_(window)
+    {
+        for (const auto changed :
+             {&QWindow::minimumWidthChanged, &QWindow::minimumHeightChanged, &QWindow::maximumWidthChanged,
+              &QWindow::maximumHeightChanged, &QWindow::widthChanged, &QWindow::heightChanged}) {
+            connect(&window, changed, this, &ContentSizeFollower::follow, Qt::QueuedConnection);
+        }
+        // A resize the window manager turned down comes back as a resize to
+        // the old size, which changes no property.
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_ && (event->type() == QEvent::Resize || event->type() == QEvent::Expose))
+            QMetaObject::invokeMethod(this, &ContentSizeFollower::follow, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void follow()
+    {
+        if (!window_.isVisible()) return;
+        const QScreen* screen = window_.screen();
+        const SheetFrame frame = placeSheet({.size = window_.size(),
+                                             .minimumSize = window_.minimumSize(),
+                                             .maximumSize = window_.maximumSize(),
+                                             .hostGeometry = window_.geometry(),
+                                             .availableGeometry = screen ? screen->availableGeometry() : QRect(),
+                                             .frameMargins = window_.frameMargins()});
+        if (frame.geometry.size() == window_.size()) return;
+        QRect kept(window_.position(), frame.geometry.size());
+        if (screen) {
+            const QRect available = screen->availableGeometry();
+            const QMargins margins = window_.frameMargins();
+            kept.moveLeft(keptBetween(kept.x(), kept.width() + margins.right(), available.x() + margins.left(),
+                                      available.x() + available.width()));
+            kept.moveTop(keptBetween(kept.y(), kept.height() + margins.bottom(), available.y() + margins.top(),
+                                     available.y() + available.height()));
+        }
+        // Asked once for each size and bounds: a manager that turns the same
+        // request down again is not asked round after round.
+        const std::tuple<QRect, QSize, QSize> request{kept, window_.minimumSize(), window_.maximumSize()};
+        if (request == lastRequest_) return;
+        lastRequest_ = request;
+        window_.setGeometry(kept);
+    }
+
+    QWindow& window_;
+    std::tuple<QRect, QSize, QSize> lastRequest_;
+};
+
+} // namespace
+
 void SheetPlacement::showOver(QWindow* sheet, QWindow* host) const
 {
     if (!sheet) return;
@@ -71,6 +138,7 @@ void SheetPlacement::showOver(QWindow* sheet, QWindow* host) const
     sheet->setMinimumSize(frame.minimumSize);
     sheet->setMaximumSize(frame.maximumSize);
     sheet->setGeometry(frame.geometry);
+    if (!sheet->findChild<ContentSizeFollower*>(QString(), Qt::FindDirectChildrenOnly)) new ContentSizeFollower(*sheet);
     sheet->show();
     sheet->requestActivate();
 }

@@ -12,12 +12,14 @@ Window {
     title: "About Quendral Mornex"
     flags: Qt.Dialog
     visible: false
+    // Bound to the content, not to the window's own size: a window manager
+    // holds the window to its bounds, so they must move with the content.
     width: view.implicitWidth
     height: view.implicitHeight
-    minimumWidth: width
-    maximumWidth: width
-    minimumHeight: height
-    maximumHeight: height
+    minimumWidth: view.implicitWidth
+    maximumWidth: view.implicitWidth
+    minimumHeight: view.implicitHeight
+    maximumHeight: view.implicitHeight
 
     /// Shows the window centred over the main window (its frame is known
     /// there, this one's not yet), or brings it forward when it is open.

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
+#include "QuendralFoundation/CountedWords.h"
 #include "QuendralFoundation/Json.h"
 
 namespace quendral {
@@ -103,7 +104,8 @@ namespace DraftBulkPublishCoordinator {
 std::string summaryMessage(const DraftBulkPublishExecutionResult& counts)
 {
     std::vector<std::string> parts;
-    if (counts.publishedCount >= 1) parts.push_back("Published " + std::to_string(counts.publishedCount) + " draft(s)");
+    if (counts.publishedCount >= 1)
+        parts.push_back("Published " + text::counted(std::size_t(counts.publishedCount), "draft", "drafts"));
     if (counts.failedCount >= 1) parts.push_back(std::to_string(counts.failedCount) + " failed");
     if (counts.notReadyCount >= 1) parts.push_back(std::to_string(counts.notReadyCount) + " not ready");
     if (counts.busyCount >= 1) parts.push_back(std::to_string(counts.busyCount) + " busy");
@@ -122,10 +124,10 @@ SavedDraftBulkPublishExecutionResult executeSavedDrafts(const SavedDraftBulkPubl
 {
     const auto& ids = request.selectedDraftIDs;
     const std::string total = std::to_string(ids.size());
+    const std::string drafts = text::counted(ids.size(), "draft", "drafts");
     DraftBulkPublishExecutionResult result;
-    dependencies.setStatusMessage("Publishing " + total + " draft(s)...");
-    dependencies.updateOverlay("Preparing " + total + " draft(s) for upload." + editingPaused,
-                               "Preparing bulk publish...");
+    dependencies.setStatusMessage("Publishing " + drafts + "...");
+    dependencies.updateOverlay("Preparing " + drafts + " for upload." + editingPaused, "Preparing bulk publish...");
 
     for (std::size_t index = 0; index < ids.size(); ++index) {
         const Uuid& id = ids[index];
@@ -164,11 +166,11 @@ PostRunDraftBulkPublishExecutionResult executePostRunDrafts(const PostRunDraftBu
                                                             const PostRunDependencies& dependencies)
 {
     const auto& ids = request.selectedRowIDs;
-    const std::string total = std::to_string(ids.size());
+    const std::string drafts = text::counted(ids.size(), "draft", "drafts");
     DraftBulkPublishExecutionResult result;
     dependencies.setStatusMessage(std::nullopt);
-    dependencies.setProgressMessage("Checking " + total + " draft(s) for publish...");
-    dependencies.updateOverlay("Checking " + total + " draft(s) for upload." + editingPaused, "Checking drafts...");
+    dependencies.setProgressMessage("Checking " + drafts + " for publish...");
+    dependencies.updateOverlay("Checking " + drafts + " for upload." + editingPaused, "Checking drafts...");
 
     int uncheckedCount = 0;
     std::vector<PostRunDraftBulkPublishPreparedRow> queue;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "QuendralFoundation/CountedWords.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral {
@@ -102,8 +103,8 @@ void publishPostRunDrafts(const PostRunRequest& request, const PostRunDependenci
         return;
     }
     dependencies.setStatusMessage(std::nullopt);
-    dependencies.setProgressMessage("Checking " + std::to_string(request.selectedRowIDs.size()) +
-                                    " draft(s) for publish...");
+    dependencies.setProgressMessage("Checking " + text::counted(request.selectedRowIDs.size(), "draft", "drafts") +
+                                    " for publish...");
     dependencies.setFailureAlertContext(std::nullopt);
     dependencies.clearMassUpdateStatus();
 

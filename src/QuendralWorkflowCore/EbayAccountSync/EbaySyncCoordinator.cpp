@@ -4,6 +4,7 @@
 #include <map>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/CountedWords.h"
 #include "QuendralFoundation/Http.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/HttpRetry/RetryAfterHeader.h"
@@ -87,7 +88,7 @@ EbaySellerListingsSnapshot fullActiveListingRefresh(const SellerListingsSyncRequ
     logSyncLine(request.logger,
                 "Active listings full refresh collected " + std::to_string(listings.size()) + " records.");
     const std::string status = "Active listings fully reconciled across " +
-                               std::to_string(std::max(knownPageCount, 1)) + " page(s).";
+                               text::counted(std::size_t(std::max(knownPageCount, 1)), "page", "pages") + ".";
     checkSyncCancelled(request.checkCancelled);
     return EbaySellerListingsMerger::merge(request.previousSnapshot, request.environment, request.startedAt, listings,
                                            EbayActiveListingsRefreshMode::full, request.startedAt, status);
@@ -107,9 +108,11 @@ EbaySellerListingsSnapshot deltaActiveListingRefresh(const SellerListingsSyncReq
     auto records = dependencies.fetchSellerEventListings(request.environment, accessToken, windowStart, windowEnd,
                                                          request.startedAt, request.logger);
     logSyncLine(request.logger, "Active listing delta returned " + std::to_string(records.size()) + " records.");
-    const std::string status = records.empty()
-                                   ? "No active listing changes returned by eBay seller events."
-                                   : "Applied " + std::to_string(records.size()) + " active listing delta record(s).";
+    const std::string status = records.empty() ? "No active listing changes returned by eBay seller events."
+                                               : "Applied " +
+                                                     text::counted(records.size(), "active listing delta record",
+                                                                   "active listing delta records") +
+                                                     ".";
     checkSyncCancelled(request.checkCancelled);
     return EbaySellerListingsMerger::merge(previous, request.environment, request.startedAt, records,
                                            EbayActiveListingsRefreshMode::delta, windowEnd, status);

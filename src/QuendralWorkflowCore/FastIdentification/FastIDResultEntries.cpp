@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "QuendralFoundation/CountedWords.h"
 #include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 
@@ -156,7 +157,7 @@ std::string sortArrowSymbol(bool ascending) { return ascending ? "arrow.up" : "a
 std::vector<RibbonBadge> countBadges(Counts counts)
 {
     std::vector<RibbonBadge> badges{
-        {.text = std::to_string(counts.groups) + " groups", .systemImage = "list.number", .tint = "accent"},
+        {.text = text::counted(counts.groups, "group", "groups"), .systemImage = "list.number", .tint = "accent"},
         {.text = std::to_string(counts.identified) + " identified",
          .systemImage = "checkmark.circle.fill",
          .tint = "success"},

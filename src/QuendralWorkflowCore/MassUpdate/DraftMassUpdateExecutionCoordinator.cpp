@@ -1,5 +1,6 @@
 #include "QuendralWorkflowCore/MassUpdate/DraftMassUpdateExecutionCoordinator.h"
 
+#include "QuendralFoundation/CountedWords.h"
 #include "QuendralWorkflowCore/MassUpdate/DraftMassUpdateExecutionSteps.h"
 
 namespace quendral::DraftMassUpdateExecutionCoordinator {
@@ -9,7 +10,8 @@ namespace {
 std::string massUpdateSummary(std::size_t updatedCount, int unchangedCount, std::size_t requestedCount,
                               std::string_view updatedPrefix)
 {
-    if (updatedCount > 0) return std::string(updatedPrefix) + " " + std::to_string(updatedCount) + " draft(s).";
+    if (updatedCount > 0)
+        return std::string(updatedPrefix) + " " + text::counted(updatedCount, "draft", "drafts") + ".";
     if (unchangedCount >= 0 && std::size_t(unchangedCount) == requestedCount) return "No draft changes were needed.";
     return "No drafts were updated.";
 }

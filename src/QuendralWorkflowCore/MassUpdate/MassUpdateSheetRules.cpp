@@ -1,17 +1,19 @@
 #include "QuendralWorkflowCore/MassUpdate/MassUpdateSheetRules.h"
 
+#include <algorithm>
 #include <set>
 
+#include "QuendralFoundation/CountedWords.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::MassUpdateSheetRules {
 
 namespace {
 
-/// "1 draft", "36 drafts": a count read as a word, as everywhere else.
+/// "1 draft", "36 drafts", for the nouns here, which all take an "s".
 std::string counted(long long count, std::string_view noun)
 {
-    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+    return text::counted(static_cast<std::size_t>(std::max(count, 0LL)), noun, std::string(noun) + "s");
 }
 
 } // namespace

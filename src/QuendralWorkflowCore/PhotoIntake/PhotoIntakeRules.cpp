@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "QuendralFoundation/CountedWords.h"
 #include "QuendralWorkflowCore/DraftEditing/DraftPhotoRemovalPolicy.h"
 
 namespace quendral::PhotoIntakeRules {
@@ -77,7 +78,7 @@ bool hasRunActivity(bool isRunningRows, bool hasQueueStatus, bool hasRunResult)
 
 std::string groupNumberTag(int rowNumber) { return "Group " + std::to_string(rowNumber); }
 
-std::string photoCountTag(std::size_t photoCount) { return std::to_string(photoCount) + " photos"; }
+std::string photoCountTag(std::size_t photoCount) { return text::counted(photoCount, "photo", "photos"); }
 
 std::string noteButtonTitle(bool isNoteEditorPresented)
 {

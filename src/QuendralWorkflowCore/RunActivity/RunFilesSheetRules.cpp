@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "QuendralFoundation/CountedWords.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunLogAndResultFiles.h"
 
@@ -19,7 +20,8 @@ const Texts& texts(Kind kind)
         .noneSelectedPreviewText = "Select one or more log files to view.",
         .nothingListedPreviewText = "No logs available yet. Build drafts to generate log files.",
         .openFailureTitle = "Failed to Open Log",
-        .deletedFilesEnding = " log file(s).",
+        .fileNoun = "log file",
+        .fileNounPlural = "log files",
         .errorDomain = RunUsageReportingCoordinator::runLogsErrorDomain,
     };
     static const Texts results{
@@ -32,7 +34,8 @@ const Texts& texts(Kind kind)
         .noneSelectedPreviewText = "Select one or more result files to view.",
         .nothingListedPreviewText = "No result CSV files available yet. Build drafts to generate results.",
         .openFailureTitle = "Failed to Open Result File",
-        .deletedFilesEnding = " result file(s).",
+        .fileNoun = "result file",
+        .fileNounPlural = "result files",
         .errorDomain = RunUsageReportingCoordinator::runResultsErrorDomain,
     };
     return kind == Kind::logs ? logs : results;
@@ -116,13 +119,11 @@ DeletionOutcome deleteListedFiles(const std::vector<std::filesystem::path>& list
 
 std::string deleteCompleteMessage(Kind kind, const DeletionOutcome& outcome)
 {
-    const std::string ending(texts(kind).deletedFilesEnding);
-    std::string message = "Deleted " + std::to_string(outcome.deletedCount) + ending;
-    if (outcome.keptCount > 0) {
-        // " log file(s)." without its full stop, then why they stayed.
-        message += " Kept " + std::to_string(outcome.keptCount) + ending.substr(0, ending.size() - 1) +
-                   " that a running operation is still writing.";
-    }
+    const Texts& words = texts(kind);
+    const auto files = [&](std::size_t count) { return text::counted(count, words.fileNoun, words.fileNounPlural); };
+    std::string message = "Deleted " + files(outcome.deletedCount) + ".";
+    if (outcome.keptCount > 0)
+        message += " Kept " + files(outcome.keptCount) + " that a running operation is still writing.";
     return message;
 }
 

@@ -37,8 +37,9 @@ struct Texts {
     /// Nothing is listed.
     std::string_view nothingListedPreviewText;
     std::string_view openFailureTitle;
-    /// Ends the delete message: " log file(s)." or " result file(s).".
-    std::string_view deletedFilesEnding;
+    /// What the delete message counts: "log file" or "result file", one and more.
+    std::string_view fileNoun;
+    std::string_view fileNounPlural;
     std::string_view errorDomain;
 };
 const Texts& texts(Kind kind);
@@ -94,7 +95,7 @@ DeletionOutcome deleteListedFiles(const std::vector<std::filesystem::path>& list
                                   const std::filesystem::path& folder, std::string_view errorDomain,
                                   const std::set<std::filesystem::path>& keep);
 
-/// "Deleted 2 log file(s)." and, when some were kept, " Kept 1 log file(s)
+/// "Deleted 2 log files." and, when some were kept, " Kept 1 log file
 /// that a running operation is still writing."
 std::string deleteCompleteMessage(Kind kind, const DeletionOutcome& outcome);
 /// "Saved to <path>".

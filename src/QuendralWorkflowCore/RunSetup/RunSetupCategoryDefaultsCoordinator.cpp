@@ -66,12 +66,16 @@ ListingEditorSnapshot previewSnapshot(const CategoryFieldsRequest& request, cons
     return preview;
 }
 
+// The setup's field offers the listed values only (a typed query narrows the
+// list and is dropped when it closes), so it never invites typing a value.
+std::string choosePlaceholder(const std::string& name) { return "Choose a " + text::lowercased(name); }
+
 std::string dynamicPlaceholder(std::string_view fieldName, const EbayCategoryAspectMetadata* metadata)
 {
     const std::string name = text::trimmed(fieldName);
     if (name.empty()) return "Enter a value";
     if (!metadata || metadata->allowedValues.empty()) return "Enter " + text::lowercased(name);
-    return "Choose or type a " + text::lowercased(name);
+    return choosePlaceholder(name);
 }
 
 const EbayCategoryAspectMetadata* findAspect(const std::map<std::string, EbayCategoryAspectMetadata>& aspects,
@@ -94,8 +98,7 @@ public:
         std::vector<std::string> allowedValues = dependencies_.normalizeAllowedValues(rawValues);
         if (name.empty() || key.empty() || allowedValues.empty()) return;
         if (!seenKeys_.insert(key).second) return;
-        std::string placeholder = metadata ? dynamicPlaceholder(name, metadata)
-                                           : "Choose or type a " + text::lowercased(name);
+        std::string placeholder = metadata ? dynamicPlaceholder(name, metadata) : choosePlaceholder(name);
         definitions_.push_back({std::move(name), std::move(placeholder), std::move(allowedValues)});
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "QuendralFoundation/CountedWords.h"
 #include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 
@@ -36,7 +37,9 @@ std::string runSetupConfigurationSecondarySummary(const RunSessionConfiguration&
 {
     std::vector<std::string> parts;
     if (fixedPhotoCount(configuration.photosPerRowOption)) {
-        parts.push_back(std::string(displayName(configuration.photosPerRowOption)) + " photos per group");
+        const bool onePhoto = configuration.photosPerRowOption == RunPhotosPerRowOption::one;
+        parts.push_back(std::string(displayName(configuration.photosPerRowOption)) +
+                        (onePhoto ? " photo per group" : " photos per group"));
     } else {
         parts.emplace_back("Manual grouping");
     }
@@ -55,7 +58,8 @@ std::string runSetupConfigurationSecondarySummary(const RunSessionConfiguration&
     }
     const std::size_t savedDefaults = configuration.knownFieldValuesByFieldName.size() +
                                       configuration.defaultDraftFieldValuesByFieldName.size();
-    parts.push_back(savedDefaults > 0 ? std::to_string(savedDefaults) + " saved defaults" : "No saved defaults");
+    parts.push_back(savedDefaults > 0 ? text::counted(savedDefaults, "saved default", "saved defaults")
+                                      : "No saved defaults");
     parts.emplace_back(text::isBlank(configuration.additionalInstructions) ? "No extra instructions"
                                                                            : "Custom instructions");
     return text::join(parts, " \u2022 ");

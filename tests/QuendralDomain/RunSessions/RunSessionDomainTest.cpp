@@ -147,10 +147,10 @@ TEST(RunPresetDefinition, PreparationSummaryWithGroupCount)
 {
     const auto& draft = RunPresetDefinition::generalItemIdentification();
     const auto& fast = RunPresetDefinition::fastItemIdentification();
-    EXPECT_EQ(draft.runPreparationSummary(1), "Preparing draft build for 1 group(s).");
-    EXPECT_EQ(draft.runPreparationSummary(0), "Preparing draft build for 0 group(s).");
-    EXPECT_EQ(fast.runPreparationSummary(12345), "Preparing Fast ID for 12345 group(s).");
-    EXPECT_EQ(fast.runPreparationSummary(-2), "Preparing Fast ID for -2 group(s).");
+    EXPECT_EQ(draft.runPreparationSummary(1), "Preparing draft build for 1 group.");
+    EXPECT_EQ(draft.runPreparationSummary(0), "Preparing draft build for 0 groups.");
+    EXPECT_EQ(fast.runPreparationSummary(12345), "Preparing Fast ID for 12345 groups.");
+    EXPECT_EQ(fast.runPreparationSummary(-2), "Preparing Fast ID for -2 groups.");
 }
 
 TEST(RunPresetDefinition, JsonIsStrictAndRoundTrips)

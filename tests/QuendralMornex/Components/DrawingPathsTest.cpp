@@ -28,6 +28,7 @@
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "support/AppStoreFixture.h"
 
@@ -183,6 +184,17 @@ struct DrawingPathsTest : ::testing::Test, test_support::AppStoreFixture {
             scene->waitUntil([&] { return view.viewState().shellState().mainScreenMode == MainScreenMode::drafts; }));
         save(screens[1]);
         if (!underOpenGL) return;
+
+        // The editor's bar over the draft shown is drawn once: its fill's
+        // middle by the backdrop, never again over it by the bar itself.
+        ASSERT_TRUE(scene->waitUntil([&] { return view.savedDraftDetail()->hasDraft(); }));
+        QObject* barFill = nullptr;
+        ASSERT_TRUE(scene->waitUntil([&] {
+            QObject* bar = testing_support::findObject(scene->window()->contentItem(),
+                                                       QStringLiteral("savedDraftActionBar"));
+            barFill = bar ? testing_support::findObject(bar, QStringLiteral("ribbonShellFill")) : nullptr;
+            return barFill && barFill->property("drawnByBackdrop").toBool();
+        })) << "the editor's bar draws its whole fill over the backdrop";
 
         for (const char* item :
              {"sidebarItem_drafts", "sidebarItem_publishedHistory", "sidebarItem_runUsage",

@@ -24,6 +24,8 @@
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/PublishingStore/DraftPublishStoreFixture.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
+#include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogStorageCoordinator.h"
 
@@ -307,6 +309,83 @@ TEST_F(DraftItemSectionsEndToEndTest, EachSpecificShowsOnceAndACustomRowsTrashTa
             if (after["Optional"].empty()) after.erase("Optional");
             EXPECT_EQ(groups(), after);
         }
+    }
+}
+
+// What the seller types into a field eBay holds to its own values takes the
+// listed value it spells in another case or spacing, and nothing else: a
+// sign, a point, a fraction bar or a range dash is part of the value, so the
+// typed text stays in the draft and readiness names it.
+TEST_F(DraftItemSectionsEndToEndTest, ATypedValueTakesOnlyTheListedValueItSpellsAnotherWay)
+{
+    taxonomy.setItemAspects("0", categoryID, R"json({"aspects":[
+  {"localizedAspectName":"Sport","aspectConstraint":{"aspectRequired":true,"aspectMode":"SELECTION_ONLY"},
+   "aspectValues":[{"localizedValue":"Baseball"}]},
+  {"localizedAspectName":"Diopter","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"SELECTION_ONLY"},
+   "aspectValues":[{"localizedValue":"-1.00"},{"localizedValue":"+1.00"}]},
+  {"localizedAspectName":"Size","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"SELECTION_ONLY"},
+   "aspectValues":[{"localizedValue":"10.5"},{"localizedValue":"11"}]},
+  {"localizedAspectName":"Scale","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"SELECTION_ONLY"},
+   "aspectValues":[{"localizedValue":"1/2"},{"localizedValue":"1/4"}]},
+  {"localizedAspectName":"Age","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"SELECTION_ONLY"},
+   "aspectValues":[{"localizedValue":"3-4"},{"localizedValue":"5-6"}]},
+  {"localizedAspectName":"Color","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"SELECTION_ONLY"},
+   "aspectValues":[{"localizedValue":"Navy Blue"},{"localizedValue":"Red"}]}]})json");
+    taxonomy.setConditionPolicy("EBAY_US", categoryID, cardConditions);
+    app = std::make_unique<QuendralMornexApp>(environment(),
+                                              testing_support::updateControllerCheckingAt("http://127.0.0.1:9/"));
+    adoptStore(app->store());
+    signIn();
+    cacheAccountData();
+    SavedListingDraft lens = makeDraft();
+    lens.editorSnapshot.recommendedFieldNames = {"Diopter", "Size", "Scale", "Age", "Color"};
+    saveDraft(lens);
+    ContentView& view = *app->contentView();
+    view.viewState().updateDraftsState([&](DraftsViewState& state) {
+        state.filteredSavedDraftsCache = SharedCache(std::vector<Uuid>{draft.id});
+        state.selectedSavedDraftID = draft.id;
+    });
+    DraftItemSections& sections = *view.draftItemSections();
+    ASSERT_TRUE(sections.openDraft(QString::fromStdString(draft.id.uuidString())));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sections.isLoadingCategoryMetadata(); }, 20s));
+    DraftFieldRowsModel& specifics = *sections.specificRows();
+
+    const struct {
+        const char* key;
+        const char* typed;
+        /// The sentence readiness says of it, none where it spells a listed value.
+        const char* refused;
+    } cases[] = {
+        {"diopter", "1.00", "Field 'Diopter' uses '1.00', but this category only allows: -1.00, +1.00."},
+        {"diopter", "-1.00", nullptr},
+        {"size", "105", "Field 'Size' uses '105', but this category only allows: 10.5, 11."},
+        {"scale", "12", "Field 'Scale' uses '12', but this category only allows: 1/2, 1/4."},
+        {"age", "34", "Field 'Age' uses '34', but this category only allows: 3-4, 5-6."},
+        {"age", "3 - 4", nullptr},
+        {"color", "navy-blue", nullptr},
+        {"color", "  navy   blue ", nullptr},
+        {"color", "NAVYBLUE", nullptr},
+        {"color", "Navy/Blue", "Field 'Color' uses 'Navy/Blue', but this category only allows: Navy Blue, Red."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = '" + c.typed + "'");
+        const int row = specifics.indexOfKey(c.key);
+        ASSERT_GE(row, 0);
+        specifics.setValue(row, c.typed);
+        EXPECT_EQ(specifics.value(row).toStdString(), c.typed) << "the field shows what was typed";
+        ASSERT_TRUE(testing_support::processEventsUntil(
+            [&] {
+                const bool named = view.savedDraftActionBar()->readinessIssues().join("\n").contains(
+                    QString::fromStdString(std::string("Field '") + specifics.field(row).title + "' uses"));
+                return named == (c.refused != nullptr);
+            },
+            5s))
+            << view.savedDraftActionBar()->readinessIssues().join(" | ").toStdString();
+        if (c.refused) {
+            EXPECT_TRUE(view.savedDraftActionBar()->readinessIssues().contains(c.refused))
+                << view.savedDraftActionBar()->readinessIssues().join(" | ").toStdString();
+        }
+        specifics.setValue(row, "");
     }
 }
 

@@ -163,7 +163,7 @@ TEST_F(DraftDeletionTest, DuplicatesGetTheirOwnPhotosAndTitlesNoSavedDraftHas)
 
     store().drafts()->files().flushSavedDraftWrites();
     const std::string message = store().lastErrorMessage().value_or("");
-    EXPECT_TRUE(message.starts_with("Duplicated 4 published listing(s), but some failed:\nClock: Missing source image "
+    EXPECT_TRUE(message.starts_with("Duplicated 4 published listings, but some failed:\nClock: Missing source image "
                                     "IMG_9.jpg.\nRadio: "))
         << message;
     EXPECT_EQ(onDisk().size(), 5u);

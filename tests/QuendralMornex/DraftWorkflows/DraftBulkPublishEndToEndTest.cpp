@@ -141,7 +141,7 @@ TEST_F(DraftBulkPublishEndToEndTest, DraftsGoInTheSavedListsOrderAndARefusedOneS
     const auto alert = view().dialogs()->presented(WorkspaceDialogs::Dialog::bulkPublishFailureAlert);
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title, "1 Draft Failed to Publish");
-    EXPECT_EQ(operations().savedDraftBulkPublishStatusMessage, "Published 2 draft(s) \u2022 1 failed");
+    EXPECT_EQ(operations().savedDraftBulkPublishStatusMessage, "Published 2 drafts \u2022 1 failed");
 
     std::vector<Uuid> archived{saved[0].id, saved[2].id};
     std::sort(archived.begin(), archived.end());
@@ -184,7 +184,7 @@ TEST_F(DraftBulkPublishEndToEndTest, StopSafelyLetsTheUploadInFlightFinishAndCou
     ASSERT_TRUE(processEventsUntil([&] { return publishEnded(); }, 90s));
 
     EXPECT_EQ(listedSKUs(), std::vector<std::string>{"QM-CARD-3"});
-    EXPECT_EQ(operations().savedDraftBulkPublishStatusMessage, "Published 1 draft(s) \u2022 Stopped with 2 remaining");
+    EXPECT_EQ(operations().savedDraftBulkPublishStatusMessage, "Published 1 draft \u2022 Stopped with 2 remaining");
     EXPECT_FALSE(operations().draftBulkPublishFailureAlertContext) << "a stop is not a failure";
     EXPECT_EQ(publishedSourceIDs(), std::vector<Uuid>{saved[2].id});
     std::vector<Uuid> kept = savedIDsOnDisk();

@@ -174,8 +174,7 @@ TEST_P(DraftPublishOutcomeUnknownEndToEndTest, TheSellerIsToldTheDraftStaysMarke
         draftID = draft.id;
         // The newer draft goes first: its create is the unconfirmed one.
         publishBulk({other.id, draftID});
-        EXPECT_EQ(operations().savedDraftBulkPublishStatusMessage,
-                  "Published 1 draft(s) \u2022 1 may already be on eBay");
+        EXPECT_EQ(operations().savedDraftBulkPublishStatusMessage, "Published 1 draft \u2022 1 may already be on eBay");
         ASSERT_TRUE(operations().draftBulkPublishFailureAlertContext);
         EXPECT_EQ(operations().draftBulkPublishFailureAlertContext->unconfirmedCount, 1);
         const auto alert = view().dialogs()->presented(WorkspaceDialogs::Dialog::bulkPublishFailureAlert);

@@ -212,18 +212,18 @@ TEST_F(DraftPublishingTest, BulkOverlayUpdatesMoveOneLockOnUntilTheWorkflowEndsI
     inJob([&](const AsyncJobs::Context& job) {
         const auto loop = built(
             job, [](DraftPublishing& p, const auto& j) { return p.postRunDraftBulkPublishDependencies(j); });
-        loop.updateOverlay("Checking 2 draft(s) for upload.", "Checking drafts...");
+        loop.updateOverlay("Checking 2 drafts for upload.", "Checking drafts...");
         loop.updateOverlay("Publishing draft 1 of 2: Lamp.", "Draft 1 of 2");
         const auto workflow = built(
             job, [](DraftPublishing& p, const auto& j) { return p.postRunDraftBulkPublishWorkflowDependencies(j); });
         EXPECT_EQ(store().operationLocks().size(), 1U);
-        workflow.endOverlay(AppOperationStatus::succeeded(), "Published 2 draft(s)");
+        workflow.endOverlay(AppOperationStatus::succeeded(), "Published 2 drafts");
     });
     ASSERT_EQ(store().operationLocks().size(), 1U);
     const AppOperationLock& lock = store().operationLocks().front();
     EXPECT_EQ(lock.kind, AppOperationKind::bulkPublishPostRunDrafts);
     EXPECT_EQ(lock.status, AppOperationStatus::succeeded());
-    EXPECT_EQ(lock.detail, "Published 2 draft(s)");
+    EXPECT_EQ(lock.detail, "Published 2 drafts");
     EXPECT_FALSE(operations().draftPublishOverlayContext);
     EXPECT_FALSE(operations().activeDraftPublishOperationID);
 }

@@ -95,7 +95,7 @@ TEST_F(FastIDResultsWorkspaceTest, TheRibbonCountsTheRowsWithResults)
 
     store().photoLibrary()->setRowRunResultsByRowID({{rows[1].id, fastIDWorkspaceResult("Lamp", "10", "20", "high")}});
     EXPECT_TRUE(workspace().hasEntries());
-    EXPECT_EQ(badgeTexts(), (QStringList{"1 groups", "1 identified"}));
+    EXPECT_EQ(badgeTexts(), (QStringList{"1 group", "1 identified"}));
 
     store().photoLibrary()->setRowRunResultsByRowID(
         {{rows[0].id, fastIDWorkspaceResult("Anvil", "", "", "low")},

@@ -206,6 +206,10 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
             ASSERT_TRUE(opener) << "the editor shows its opener";
             ASSERT_NO_FATAL_FAILURE(click(opener));
             ASSERT_TRUE(waitUntil(sheetIsUp)) << "the sheet opens";
+            EXPECT_TRUE(waitUntil([] {
+                QQuickItem* name = inSheet(QStringLiteral("customSpecificName"));
+                return name && name->hasActiveFocus();
+            })) << "typing at once goes to the name";
             EXPECT_EQ(textOf(inSheet(QStringLiteral("customSpecificTitle"))), step.title);
             EXPECT_EQ(textOf(inSheet(QStringLiteral("customSpecificName"))), step.shownName);
             EXPECT_EQ(textOf(inSheet(QStringLiteral("customSpecificValue"))), step.shownValue);

@@ -263,7 +263,7 @@ TEST_F(MassUpdateJourneyEndToEndTest, TenMarkedCardsGetAPricePolicyAndConditionI
     ASSERT_TRUE(status);
     // "Saved" once the disk holds the update.
     ASSERT_TRUE(waitUntil([&] { return !store().drafts()->files().hasPendingSavedDraftWrites(); }));
-    EXPECT_EQ(textOf(status), QStringLiteral("Updated and saved 10 draft(s)."));
+    EXPECT_EQ(textOf(status), QStringLiteral("Updated and saved 10 drafts."));
     store().drafts()->files().flushSavedDraftWrites();
     EXPECT_EQ(draftFileWrites, 1) << "one write for the whole update";
     screenshot(QStringLiteral("5-applied"));

@@ -260,7 +260,7 @@ TEST_F(PublishJourneyEndToEndTest, OneDraftThenABulkPublishThenAStoppedOneListsE
     ASSERT_NO_FATAL_FAILURE(confirmPublish(QStringLiteral("savedDraftsPublish"), "2 drafts will be published.",
                                            QStringLiteral("5-confirm-bulk")));
     ASSERT_TRUE(waitUntil([&] { return !publishRuns(); }, 60s));
-    EXPECT_EQ(shown(QStringLiteral("savedDraftsBulkPublishStatus")), "Published 2 draft(s)");
+    EXPECT_EQ(shown(QStringLiteral("savedDraftsBulkPublishStatus")), "Published 2 drafts");
     EXPECT_EQ(savedCards(), 0);
     screenshot(QStringLiteral("6-bulk-published"));
     EXPECT_EQ(listedSKUs(), (std::vector<std::string>{skuOf(3), skuOf(2), skuOf(1)}));
@@ -287,7 +287,7 @@ TEST_F(PublishJourneyEndToEndTest, OneDraftThenABulkPublishThenAStoppedOneListsE
     releaseListingRequest();
     ASSERT_TRUE(waitUntil([&] { return !publishRuns(); }, 60s));
     EXPECT_EQ(shown(QStringLiteral("savedDraftsBulkPublishStatus")),
-              "Published 2 draft(s) \u2022 Stopped with 1 remaining");
+              "Published 2 drafts \u2022 Stopped with 1 remaining");
     EXPECT_EQ(savedCards(), 1);
     screenshot(QStringLiteral("11-stopped"));
 

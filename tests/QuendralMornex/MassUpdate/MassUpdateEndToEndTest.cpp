@@ -213,7 +213,7 @@ Item {
                std::string(DraftMassUpdateExecutionCoordinator::savedDraftsSavingStatusMessage);
     }));
 
-    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 3 draft(s).");
+    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 3 drafts.");
     EXPECT_EQ(drafts().savedDraftMassUpdateForm, SavedDraftMassUpdateForm{});
     store().drafts()->files().flushSavedDraftWrites();
     EXPECT_EQ(draftFileWrites, 1) << "one write for the whole update";
@@ -294,7 +294,7 @@ TEST_F(MassUpdateEndToEndTest, TwoQueueRowsGetAQuantityWithoutTouchingSavedDraft
     sheet().continueAndApply();
     ASSERT_TRUE(processEventsUntil([&] { return !sheet().applying(); }));
 
-    EXPECT_EQ(drafts().postRunDraftMassUpdateStatusMessage, "Updated 2 draft(s).");
+    EXPECT_EQ(drafts().postRunDraftMassUpdateStatusMessage, "Updated 2 drafts.");
     EXPECT_FALSE(drafts().savedDraftMassUpdateStatusMessage);
     EXPECT_FALSE(drafts().showingSavedDraftMassUpdateSheet);
     const auto& statusLines = view().viewState().operationsState().postRunDraftUploadStatusByRowID;
@@ -383,7 +383,7 @@ TEST_F(MassUpdateEndToEndTest, LegacyDraftsKeepTheirUnsavedShippingEdits)
     processEventsUntil([&] { return false; }, 200ms);
     EXPECT_EQ(catalogRequests(), 1U) << "fetched once";
 
-    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 2 draft(s).");
+    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 2 drafts.");
     store().drafts()->files().flushSavedDraftWrites();
     for (const auto& [id, shipping] : {std::pair{lamp, lampShipping}, std::pair{shade, shadeShipping}}) {
         const SavedListingDraft& draft = stored(id);

@@ -211,7 +211,7 @@ TEST_F(MassUpdateSheetSceneTest, AnUpdateShowsItsProgressUntilItEnds)
 
     ASSERT_TRUE(
         scene->waitUntil([&] { return !sheetShows() && !store().drafts()->files().hasPendingSavedDraftWrites(); }));
-    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 12 draft(s).");
+    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 12 drafts.");
 }
 
 } // namespace

@@ -160,7 +160,7 @@ TEST_F(MassUpdateSheetTest, ApplyingSavesTheMarkedDraftsAndClosesWithAFreshForm)
     sheet->save();
     applyAndWait();
 
-    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 2 draft(s).");
+    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 2 drafts.");
     EXPECT_FALSE(drafts().showingSavedDraftMassUpdateSheet);
     EXPECT_FALSE(drafts().showingSavedDraftMassUpdateConfirmation);
     EXPECT_EQ(drafts().savedDraftMassUpdateForm, SavedDraftMassUpdateForm{});
@@ -222,7 +222,7 @@ TEST_F(MassUpdateSheetTest, AnUpdateOfManyDraftsRunsOverTurnsAndWritesTheFileOnc
 
     ASSERT_TRUE(testing_support::processEventsUntil(
         [&] { return !sheet->applying() && !store().drafts()->files().hasPendingSavedDraftWrites(); }));
-    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 4 draft(s).");
+    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 4 drafts.");
     EXPECT_FALSE(drafts().showingSavedDraftMassUpdateSheet);
     EXPECT_EQ(drafts().savedDraftMassUpdateForm, SavedDraftMassUpdateForm{});
     EXPECT_GE(turns, 3);
@@ -278,7 +278,7 @@ TEST_F(MassUpdateSheetTest, ChangesMadeWhileAnUpdateRunsAreNeitherLostNorOverwri
 
     ASSERT_TRUE(testing_support::processEventsUntil(
         [&] { return !sheet->applying() && !store().drafts()->files().hasPendingSavedDraftWrites(); }));
-    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 3 draft(s).");
+    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 3 drafts.");
     EXPECT_FALSE(drafts().showingSavedDraftMassUpdateSheet) << "the end of the update closes the sheet";
     EXPECT_EQ(drafts().savedDraftSnapshotEditsByID.at(order[0]), later);
     EXPECT_EQ(stored(order[0]).editorSnapshot.listPrice, "24.5");
@@ -428,7 +428,7 @@ TEST_F(MassUpdateSheetTest, TheDraftQueuesRowsGetWorkingCopiesAndStatusLinesOnly
     EXPECT_FALSE(drafts().postRunDraftMassUpdateStatusMessage);
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sheet->applying(); }));
 
-    EXPECT_EQ(drafts().postRunDraftMassUpdateStatusMessage, "Updated 2 draft(s).");
+    EXPECT_EQ(drafts().postRunDraftMassUpdateStatusMessage, "Updated 2 drafts.");
     EXPECT_FALSE(drafts().savedDraftMassUpdateStatusMessage);
     const auto& statusLines = view->viewState().operationsState().postRunDraftUploadStatusByRowID;
     for (const ImageRow& row : {rows[0], rows[1]}) {
@@ -484,7 +484,7 @@ TEST_F(MassUpdateSheetTest, TheListSaysSavedOnlyOnceTheDiskHoldsTheUpdateAndAFai
     releaseAtTheEnd.now();
     ASSERT_TRUE(
         testing_support::processEventsUntil([&] { return !store().drafts()->files().hasPendingSavedDraftWrites(); }));
-    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 2 draft(s).");
+    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 2 drafts.");
     EXPECT_EQ(heldWrites.load(), 1) << "one write for the whole update";
 
     // A write that fails: the failure is what the list says, the drafts are as

@@ -149,7 +149,7 @@ TEST_F(PhotoIntakeTest, GroupCardsFollowSelectionsRunsAndSingleExpandMode)
     const Uuid first = library().rows()[0].id, second = library().rows()[1].id;
     ASSERT_EQ(intake().rows()->count(), 2);
     EXPECT_EQ(rowData(1, GroupRowsModel::GroupTagRole).toString(), "Group 2");
-    EXPECT_EQ(rowData(1, GroupRowsModel::PhotoCountTagRole).toString(), "1 photos");
+    EXPECT_EQ(rowData(1, GroupRowsModel::PhotoCountTagRole).toString(), "1 photo");
     EXPECT_EQ(rowData(0, GroupRowsModel::RemoveSelectedTitleRole).toString(), "Remove Selected (0)");
     EXPECT_FALSE(rowData(0, GroupRowsModel::RemoveSelectedEnabledRole).toBool());
 
@@ -361,7 +361,7 @@ TEST_F(PhotoIntakeTest, RowAndDraftImportsCopyOnAWorkerAndDeleteCopiesThatGoNowh
     ASSERT_TRUE(test_support::waitForStoreJobs(store()));
     ASSERT_EQ(taken.size(), 2u);
     EXPECT_EQ(taken[1].originalFilename, "r2.jpg");
-    EXPECT_EQ(store().lastErrorMessage(), "Only 2 photo(s) were added. A draft listing can include up to 24 photos.");
+    EXPECT_EQ(store().lastErrorMessage(), "Only 2 photos were added. A draft listing can include up to 24 photos.");
     const fs::path draftPhotos = store().backings().draftImagesDirectoryPath;
     EXPECT_EQ(storedCount(draftPhotos), 2u);
     // The draft filled up meanwhile: one fits, the other copy goes; a take

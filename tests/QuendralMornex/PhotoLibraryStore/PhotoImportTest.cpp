@@ -121,7 +121,7 @@ TEST_F(PhotoImportTest, RowImportTakesWhatFitsAndSelectsOnlyTheNewPhotos)
     EXPECT_EQ(images[0].originalFilename, "new1.jpg");
     EXPECT_EQ(images[1].originalFilename, "new2.jpg");
     EXPECT_EQ(images[2].id, first);
-    EXPECT_EQ(message(), "Only 2 photo(s) were added. A group can include up to 24 photos.");
+    EXPECT_EQ(message(), "Only 2 photos were added. A group can include up to 24 photos.");
     EXPECT_TRUE(library().selectedImageIDs().empty());
     EXPECT_EQ(library().selectedRowImageIDsByRow(),
               (std::map<Uuid, std::set<Uuid>>{{rowID, {images[0].id, images[1].id}}}));
@@ -169,7 +169,7 @@ TEST_F(PhotoImportTest, DraftImportCopiesUpToTheCountIntoTheDraftPhotoFolder)
     EXPECT_EQ(added[1].originalFilename, "d2.jpg");
     EXPECT_NE(added[0].storedFilename, added[0].id.uuidString() + ".jpg"); // the name does not reveal the id
     EXPECT_EQ(files::readTextFile(folder / added[0].storedFilename), files::readTextFile(picked.path() / "d1.jpg"));
-    EXPECT_EQ(message(), "Only 2 photo(s) were added. A draft listing can include up to 24 photos.");
+    EXPECT_EQ(message(), "Only 2 photos were added. A draft listing can include up to 24 photos.");
     EXPECT_EQ(filesIn(folder), 2u);
     EXPECT_TRUE(library().availableImages().empty());
 }

@@ -116,7 +116,7 @@ TEST_F(PhotoRowsTest, ASelectionBecomesARowOfAtMostTwentyFourPhotosInLibraryOrde
     EXPECT_EQ(made.createdAt, now);
     EXPECT_EQ(libraryNames(), (std::vector<std::string>{"p30", "p29", "p28", "p27", "p26", "p25"}));
     EXPECT_EQ(library().selectedImageIDs().size(), 7u); // the six left behind and the foreign id
-    EXPECT_EQ(message(), "Only 24 photos can be added to a group. 6 selected photo(s) remained in the library.");
+    EXPECT_EQ(message(), "Only 24 photos can be added to a group. 6 selected photos remained in the library.");
 
     ASSERT_TRUE(store().photoLibrary()->addSelectionAsRow());
     EXPECT_EQ(library().rows().size(), 2u);
@@ -224,7 +224,7 @@ TEST_F(PhotoRowsTest, DroppingLibraryPhotosIntoARowTakesWhatFitsInLibraryOrder)
     EXPECT_EQ(library().selectedRowImageIDsByRow().at(target).size(), 4u);
     EXPECT_FALSE(keepsRunResult(target));
     EXPECT_TRUE(keepsRunResult(other));
-    EXPECT_EQ(message(), "Only 4 photo(s) moved. A group can include up to 24 photos.");
+    EXPECT_EQ(message(), "Only 4 photos moved. A group can include up to 24 photos.");
 
     store().photoLibrary()->moveDroppedImages({libraryPhotoID("l5")}, std::nullopt, target, std::nullopt);
     EXPECT_EQ(message(), "A group can include up to 24 photos.");
@@ -263,7 +263,7 @@ TEST_F(PhotoRowsTest, MovingEveryPhotoOfARowDeletesItAndItsState)
     EXPECT_EQ(rowNames(partial), (std::vector<std::string>{"x1", "x3"}));
     EXPECT_EQ(rowNames(full).back(), "x2");
     EXPECT_FALSE(keepsRunResult(partial));
-    EXPECT_EQ(message(), "Only 1 photo(s) moved. A group can include up to 24 photos.");
+    EXPECT_EQ(message(), "Only 1 photo moved. A group can include up to 24 photos.");
     store().photoLibrary()->moveDroppedImages({photoID(partial, 0)}, partial, full, std::nullopt);
     EXPECT_EQ(message(), "A group can include up to 24 photos.");
     EXPECT_EQ(rowNames(partial), (std::vector<std::string>{"x1", "x3"}));

@@ -104,8 +104,7 @@ TEST(PricingCompsModel, CaptionCountsListingsAndEmptySnapshotsShowThePlaceholder
     PricingCompsModel model;
     model.setContext(contextOf({comp("1")}));
     EXPECT_TRUE(model.captionText().startsWith(QStringLiteral("Captured on ")));
-    EXPECT_TRUE(model.captionText().endsWith(QStringLiteral(" • 1 listings used")))
-        << model.captionText().toStdString();
+    EXPECT_TRUE(model.captionText().endsWith(QStringLiteral(" • 1 listing used"))) << model.captionText().toStdString();
 
     model.setContext(contextOf({}));
     EXPECT_EQ(model.selectedItemID(), QString());

@@ -6,16 +6,19 @@
 // run's overlay turns to the disabled "Stopping..." and ends the run before
 // its next group.
 
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -271,7 +274,7 @@ TEST_F(RunActivityEndToEndTest, TheRunsLogAndResultsAreLookedAfterWhileItRunsAnd
     clickInSheet("runLogsSheetSlot", "runFilesConfirmDeleteButton0");
     ASSERT_TRUE(scene->waitUntil([&] { return logsSheet->showingAlert(); }));
     EXPECT_EQ(logsSheet->alertMessage(),
-              QStringLiteral("Deleted 1 log file(s). Kept 1 log file(s) that a running operation is still writing."));
+              QStringLiteral("Deleted 1 log file. Kept 1 log file that a running operation is still writing."));
     EXPECT_TRUE(fs::exists(runLog));
     EXPECT_FALSE(fs::exists(logs / "run-20250101-080000.log"));
     closeSheet(SheetRouter::RunLogsSheet);
@@ -312,6 +315,21 @@ TEST_F(RunActivityEndToEndTest, TheRunsLogAndResultsAreLookedAfterWhileItRunsAnd
         dialog = panel->property("dialog").value<QObject*>();
         return dialog && dialog->property("visible").toBool();
     })) << "the save panel opens as soon as it is asked for";
+    // Its title shows in its own header, in whatever window shows it.
+    const auto shownText = [](const QString& wanted) {
+        std::function<bool(QQuickItem*)> holds = [&](QQuickItem* item) {
+            if (!item || !item->isVisible()) return false;
+            if (item->property("text").toString() == wanted) return true;
+            const auto children = item->childItems();
+            return std::any_of(children.begin(), children.end(), holds);
+        };
+        const auto windows = QGuiApplication::topLevelWindows();
+        return std::any_of(windows.begin(), windows.end(), [&](QWindow* window) {
+            auto* quick = qobject_cast<QQuickWindow*>(window);
+            return quick && quick->isVisible() && holds(quick->contentItem());
+        });
+    };
+    EXPECT_TRUE(scene->waitUntil([&] { return shownText(QStringLiteral("Save a Copy")); })) << "the panel is titled";
     // A place of the seller's own, outside the data folder.
     const fs::path exports = fs::temp_directory_path() / ("quendral-activity-exports-" + std::to_string(::getpid()));
     fs::create_directories(exports);

@@ -451,7 +451,7 @@ TEST_F(RunFilesSheetSceneTest, ASellerDeletesTwoSelectedLogsAndIsShownTheNewestR
               AppButtonStyle::Secondary);
     scene->click(QStringLiteral("runFilesConfirmDeleteButton0"));
     ASSERT_TRUE(scene->waitUntil([&] { return sheet->showingAlert(); }));
-    EXPECT_EQ(sheet->alertMessage(), QStringLiteral("Deleted 2 log file(s)."));
+    EXPECT_EQ(sheet->alertMessage(), QStringLiteral("Deleted 2 log files."));
     sheet->waitForWork();
     ASSERT_TRUE(scene->waitUntil([&] { return sheet->files()->count() == 2; }));
     EXPECT_EQ(sheet->previewTitle(), QStringLiteral("run-20261217-100000.log"));

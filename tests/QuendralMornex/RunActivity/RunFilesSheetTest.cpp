@@ -297,7 +297,7 @@ TEST_F(RunFilesSheetTest, DeleteAllTakesOnlyTheListedFilesAndKeepsLogsStillBeing
     EXPECT_FALSE(sheet->showingDeleteConfirmation());
     EXPECT_EQ(sheet->alertTitle(), QStringLiteral("Delete Complete"));
     EXPECT_EQ(sheet->alertMessage(),
-              QStringLiteral("Deleted 1 log file(s). Kept 2 log file(s) that a running operation is still writing."));
+              QStringLiteral("Deleted 1 log file. Kept 2 log files that a running operation is still writing."));
     EXPECT_FALSE(fs::exists(finished));
     EXPECT_TRUE(fs::exists(syncing));
     EXPECT_TRUE(fs::exists(running));
@@ -324,7 +324,7 @@ TEST_F(RunFilesSheetTest, DeleteSelectedAsksAboutTheSelectionAndCancelDeletesNot
     // One of them goes before the confirmation: it is skipped, not counted.
     fs::remove(logs() / "run-c.log");
     sheet->confirmDelete();
-    EXPECT_EQ(sheet->alertMessage(), QStringLiteral("Deleted 1 log file(s)."));
+    EXPECT_EQ(sheet->alertMessage(), QStringLiteral("Deleted 1 log file."));
     sheet->waitForWork();
     ASSERT_EQ(sheet->files()->count(), 1);
     EXPECT_EQ(sheet->previewTitle(), QStringLiteral("run-a.log"));

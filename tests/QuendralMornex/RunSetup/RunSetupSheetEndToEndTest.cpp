@@ -330,6 +330,22 @@ struct RunSetupCategoryEndToEndTest : ::testing::Test, test_support::DraftPublis
     }
     bool pickerClosed() const { return itemInAnyWindow(QStringLiteral("categoryPickerSearchField")) == nullptr; }
 
+    /// The Draft Builder setup with the Games category picked in its picker
+    /// and the category's Color default shown, its metadata refreshed.
+    void openSetupOnGamesWithItsColorDefault()
+    {
+        ASSERT_NO_FATAL_FAILURE(openDraftBuilderSetup());
+        ASSERT_NO_FATAL_FAILURE(openCategoryPicker());
+        typeInto(*scene, itemInAnyWindow(QStringLiteral("categoryPickerSearchField")), QStringLiteral("games"));
+        const QString gamesRow = QStringLiteral("categoryRowButton:Toys & Hobbies > Games");
+        ASSERT_TRUE(scene->waitUntil([&] { return itemInAnyWindow(gamesRow) != nullptr; }));
+        clickInItsWindow(*scene, itemInAnyWindow(gamesRow));
+        ASSERT_TRUE(scene->waitUntil([&] { return pickerClosed(); }));
+        ASSERT_TRUE(
+            scene->waitUntil([&] { return categoryDefaultField("Color") != nullptr; }, std::chrono::seconds(20)));
+        ASSERT_TRUE(scene->waitUntil([&] { return !shell().runSetupIsRefreshingCategoryMetadata; }));
+    }
+
     /// The category-default field of that name in the sheet, or nullptr.
     static QQuickItem* categoryDefaultField(const std::string& fieldName)
     {
@@ -644,15 +660,7 @@ TEST_F(RunSetupCategoryEndToEndTest, ADefaultLongerThanTheCategoryTakesSaysSoUnd
       {"localizedAspectName":"Color","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"FREE_TEXT",
        "aspectMaxLength":10},
        "aspectValues":[{"localizedValue":"Midnight blue metallic"},{"localizedValue":"Blue"}]}]})json");
-    ASSERT_NO_FATAL_FAILURE(openDraftBuilderSetup());
-    ASSERT_NO_FATAL_FAILURE(openCategoryPicker());
-    typeInto(*scene, itemInAnyWindow(QStringLiteral("categoryPickerSearchField")), QStringLiteral("games"));
-    const QString gamesRow = QStringLiteral("categoryRowButton:Toys & Hobbies > Games");
-    ASSERT_TRUE(scene->waitUntil([&] { return itemInAnyWindow(gamesRow) != nullptr; }));
-    clickInItsWindow(*scene, itemInAnyWindow(gamesRow));
-    ASSERT_TRUE(scene->waitUntil([&] { return pickerClosed(); }));
-    ASSERT_TRUE(scene->waitUntil([&] { return categoryDefaultField("Color") != nullptr; }, std::chrono::seconds(20)));
-    ASSERT_TRUE(scene->waitUntil([&] { return !shell().runSetupIsRefreshingCategoryMetadata; }));
+    ASSERT_NO_FATAL_FAILURE(openSetupOnGamesWithItsColorDefault());
     const auto note = [] { return itemInSheet(QStringLiteral("categoryDefaultNote:color")); };
     ASSERT_TRUE(note());
     EXPECT_FALSE(note()->isVisible());
@@ -706,6 +714,37 @@ TEST_F(RunSetupCategoryEndToEndTest, ADefaultLongerThanTheCategoryTakesSaysSoUnd
     const RunSessionConfiguration& run = store().runs()->activeRunConfiguration();
     EXPECT_EQ(run.preferredCategoryID, gamesCategoryID);
     EXPECT_EQ(run.knownFieldValuesByFieldName.at("Color"), longBlue) << "the run takes it whole";
+}
+
+// A category default takes a listed value only: typing in its search narrows
+// the list and what was typed goes when the list closes, so the field never
+// says it takes a typed value, closed or open.
+TEST_F(RunSetupCategoryEndToEndTest, ACategoryDefaultFieldInvitesAChoiceOnly)
+{
+    constexpr const char* gamesCategoryID = "233";
+    taxonomy.setItemAspects("0", gamesCategoryID, R"json({"aspects":[
+      {"localizedAspectName":"Color","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"SELECTION_ONLY"},
+       "aspectValues":[{"localizedValue":"Blue"},{"localizedValue":"Red"}]}]})json");
+    ASSERT_NO_FATAL_FAILURE(openSetupOnGamesWithItsColorDefault());
+    QQuickItem* field = categoryDefaultField("Color");
+    scrollIntoView(*scene, field);
+    EXPECT_EQ(visibleDescendant(field, QStringLiteral("searchableDropdownValue"))->property("text").toString(),
+              QStringLiteral("Choose a color"));
+
+    clickInItsWindow(*scene, visibleDescendant(field, QStringLiteral("searchableDropdownChevron")));
+    QQuickItem* search = nullptr;
+    ASSERT_TRUE(scene->waitUntil([&] {
+        search = visibleDescendant(field, QStringLiteral("searchableDropdownSearchField"));
+        return search != nullptr;
+    }));
+    EXPECT_EQ(search->property("placeholderText").toString(), QStringLiteral("Choose a color"));
+    typeInto(*scene, search, QStringLiteral("Teal"));
+    QTest::keyClick(search->window(), Qt::Key_Return);
+    clickInItsWindow(*scene, visibleDescendant(field, QStringLiteral("searchableDropdownChevron")));
+    scene->settle();
+    EXPECT_FALSE(shell().runSetupFieldValuesByName.contains("Color")) << "a value the list does not hold is not taken";
+    EXPECT_EQ(visibleDescendant(field, QStringLiteral("searchableDropdownValue"))->property("text").toString(),
+              QStringLiteral("Choose a color"));
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -282,6 +283,24 @@ QString applicationPath() { return QStringLiteral(QUENDRAL_APPLICATION_PATH); }
 
 bool desktopToolsInstalled() { return installed("Xvfb") && installed("xdotool") && installed("xwininfo"); }
 
+/// Where a window comes to rest: the same place and size for 40 polls running.
+std::optional<ShownWindow> restingWindow(const VirtualDesktop& desktop, const QString& id, bool managed)
+{
+    std::optional<ShownWindow> last;
+    int stillFor = 0;
+    const bool rested = pollUntil(
+        [&] {
+            const std::optional<ShownWindow> now = desktop.window(id);
+            const bool same = now && last && now->x == last->x && now->y == last->y && now->width == last->width &&
+                              now->height == last->height && now->frameTop == last->frameTop;
+            stillFor = same ? stillFor + 1 : 0;
+            last = now;
+            return stillFor >= 40 && now->mapped && (!managed || now->frameTop > 0);
+        },
+        30s);
+    return rested ? last : std::nullopt;
+}
+
 // --- Where the window opens --------------------------------------------------------------------------------
 
 TEST(DesktopWindowPlacementTest, TheWholeFrameLiesOnTheScreenWithAndWithoutAWindowManager)
@@ -316,18 +335,8 @@ TEST(DesktopWindowPlacementTest, TheWholeFrameLiesOnTheScreenWithAndWithoutAWind
             << application.process().readAll().toStdString();
         // Where it comes to rest: a window manager's frame is known only once
         // the window is mapped, so the window may be fitted again then.
-        std::optional<ShownWindow> last;
-        int stillFor = 0;
-        ASSERT_TRUE(pollUntil(
-            [&] {
-                const std::optional<ShownWindow> now = desktop.window(id);
-                const bool same = now && last && now->x == last->x && now->y == last->y && now->width == last->width &&
-                                  now->height == last->height && now->frameTop == last->frameTop;
-                stillFor = same ? stillFor + 1 : 0;
-                last = now;
-                return stillFor >= 40 && (!one.managed || now->frameTop > 0);
-            },
-            30s));
+        const std::optional<ShownWindow> last = restingWindow(desktop, id, one.managed);
+        ASSERT_TRUE(last);
         const ShownWindow& at = *last;
         EXPECT_TRUE(at.mapped);
         EXPECT_GE(at.x - at.frameLeft, 0) << "the frame's left edge";
@@ -342,6 +351,92 @@ TEST(DesktopWindowPlacementTest, TheWholeFrameLiesOnTheScreenWithAndWithoutAWind
         application.process().terminate();
         EXPECT_TRUE(application.ended(30s));
     }
+}
+
+// --- The About window --------------------------------------------------------------------------------------
+
+/// Picks an entry of the main window's application menu with the keyboard,
+/// as a seller may: a click on the menu's title, Down `downs` times, Return.
+void pickApplicationMenuEntry(const VirtualDesktop& desktop, const QString& mainWindow, int downs)
+{
+    toolOutput(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QStringLiteral("--window"), mainWindow, QStringLiteral("40"),
+                QStringLiteral("11"), QStringLiteral("click"), QStringLiteral("1")},
+               desktop.environment());
+    std::this_thread::sleep_for(400ms);
+    QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("120")};
+    for (int down = 0; down < downs; ++down) keys << QStringLiteral("Down");
+    keys << QStringLiteral("Return");
+    toolOutput(QStringLiteral("xdotool"), keys, desktop.environment());
+}
+
+// The About window is as tall as its content under a window manager as
+// without one: as it opens, and once "Check for Updates…" has added its
+// status line (the check fails at once here: its proxy is a closed port on
+// this machine, so nothing leaves it).
+TEST(DesktopAboutWindowTest, TheAboutWindowFollowsItsContentWithAndWithoutAWindowManager)
+{
+    if (!desktopToolsInstalled() || !installed("openbox")) GTEST_SKIP() << "scripts/setup installs the X tools";
+    struct Heights {
+        int width = 0;
+        int atOpen = 0;
+        int withStatus = 0;
+    };
+    std::map<bool, Heights> seen;
+    for (const bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "under openbox" : "no window manager");
+        const VirtualDesktop desktop(1366, 768, managed);
+        ASSERT_TRUE(desktop.ready());
+        QProcessEnvironment offline = desktop.environment();
+        for (const char* name : {"https_proxy", "HTTPS_PROXY", "http_proxy", "HTTP_PROXY"})
+            offline.insert(QString::fromLatin1(name), QStringLiteral("http://127.0.0.1:9"));
+        offline.remove(QStringLiteral("no_proxy"));
+        offline.remove(QStringLiteral("NO_PROXY"));
+        DesktopProgram application(desktop, applicationPath(), "about", offline);
+        QString mainWindow;
+        ASSERT_TRUE(pollUntil(
+            [&] {
+                const QStringList shown = desktop.shownWindowsOf(application.pid());
+                if (!shown.isEmpty()) mainWindow = shown.front();
+                return !mainWindow.isEmpty();
+            },
+            60s))
+            << application.howItStands();
+        ASSERT_TRUE(restingWindow(desktop, mainWindow, managed));
+        const auto aboutWindow = [&] {
+            for (const QString& id : desktop.shownWindowsOf(application.pid()))
+                if (id != mainWindow) return id;
+            return QString();
+        };
+
+        pickApplicationMenuEntry(desktop, mainWindow, 1); // "About Quendral Mornex"
+        QString about;
+        ASSERT_TRUE(pollUntil([&] { return !(about = aboutWindow()).isEmpty(); }, 20s)) << "the About window shows";
+        const std::optional<ShownWindow> opened = restingWindow(desktop, about, managed);
+        ASSERT_TRUE(opened);
+
+        pickApplicationMenuEntry(desktop, mainWindow, 2); // "Check for Updates…"
+        std::optional<ShownWindow> checked;
+        pollUntil(
+            [&] {
+                checked = desktop.window(about);
+                return checked && checked->height != opened->height;
+            },
+            20s);
+        checked = restingWindow(desktop, about, managed);
+        ASSERT_TRUE(checked);
+        EXPECT_GT(checked->height, opened->height) << "the status line adds to the window";
+        EXPECT_EQ(checked->width, opened->width);
+        EXPECT_GE(checked->y - checked->frameTop, 0) << "its title bar stays on the screen";
+        EXPECT_LE(checked->y + checked->height + checked->frameBottom, 768);
+        seen[managed] = {.width = opened->width, .atOpen = opened->height, .withStatus = checked->height};
+        application.process().terminate();
+        EXPECT_TRUE(application.ended(30s));
+    }
+    ASSERT_EQ(seen.size(), 2U);
+    EXPECT_EQ(seen[true].width, seen[false].width);
+    EXPECT_EQ(seen[true].atOpen, seen[false].atOpen) << "as tall as its content as it opens";
+    EXPECT_EQ(seen[true].withStatus, seen[false].withStatus) << "and with the status line";
 }
 
 // --- What a launch loads --------------------------------------------------------------------------------

@@ -317,7 +317,7 @@ TEST_P(AppStoreDraftBuilderRunEndToEndTest, TwoRowsBecomeDraftsThroughTheSelecte
         << runLock().status.message << " / " << store().lastErrorMessage().value_or("");
     EXPECT_EQ(runLock().progressLabel, "Run complete");
     ASSERT_FALSE(lockHistory.empty());
-    EXPECT_EQ(lockHistory.front(), "running: Preparing draft build for 2 group(s).");
+    EXPECT_EQ(lockHistory.front(), "running: Preparing draft build for 2 groups.");
     EXPECT_NE(std::find(lockHistory.begin(), lockHistory.end(), "running: Building drafts for group 2 of 2."),
               lockHistory.end());
     for (const ImageRow& row : store().photoLibrary()->rows()) {

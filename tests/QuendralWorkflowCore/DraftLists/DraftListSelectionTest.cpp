@@ -10,7 +10,7 @@ namespace {
 const Uuid a = *Uuid::parse("00000000-0000-4000-8000-00000000000A");
 const Uuid b = *Uuid::parse("00000000-0000-4000-8000-00000000000B");
 const Uuid c = *Uuid::parse("00000000-0000-4000-8000-00000000000C");
-const std::optional<std::string> massText = "Updated 2 draft(s).";
+const std::optional<std::string> massText = "Updated 2 drafts.";
 const std::optional<std::string> publishText = "Published 2 drafts.";
 const std::optional<std::string> progressText = "Publishing 1 of 2...";
 

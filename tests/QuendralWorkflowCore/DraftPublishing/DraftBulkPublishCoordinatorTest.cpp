@@ -146,8 +146,8 @@ TEST(DraftBulkPublish, SavedDraftsEveryKindOfDraftInOnePass)
     ScriptedDrafts drafts{.script = {Script::published, Script::failed, Script::noOutcome, Script::busy,
                                      Script::notReadyOne, Script::notReadyTwo, Script::missing}};
     const auto result = Bulk::executeSavedDrafts({.selectedDraftIDs = drafts.ids()}, drafts.saved());
-    EXPECT_EQ(drafts.calls, (Calls{"status Publishing 7 draft(s)...",
-                                   "overlay Preparing 7 draft(s) for upload." + paused + " | Preparing bulk publish...",
+    EXPECT_EQ(drafts.calls, (Calls{"status Publishing 7 drafts...",
+                                   "overlay Preparing 7 drafts for upload." + paused + " | Preparing bulk publish...",
                                    "status Publishing draft 1 of 7...",
                                    "overlay Processing draft 1 of 7: Lamp D1." + paused + " | Draft 1 of 7",
                                    "readiness D1",
@@ -176,7 +176,7 @@ TEST(DraftBulkPublish, SavedDraftsEveryKindOfDraftInOnePass)
     EXPECT_EQ(result.notReadyCount, 2);
     EXPECT_EQ(result.busyCount, 2);
     EXPECT_EQ(result.canceledRemainingCount, 0);
-    const std::string summary = "Published 1 draft(s) \u2022 2 failed \u2022 2 not ready \u2022 2 busy";
+    const std::string summary = "Published 1 draft \u2022 2 failed \u2022 2 not ready \u2022 2 busy";
     EXPECT_EQ(result.statusMessage, summary);
     EXPECT_EQ(result.overlayDetail, summary);
     EXPECT_EQ(result.overlayStatus, AppOperationStatus::failed(summary));
@@ -207,8 +207,8 @@ TEST(DraftBulkPublish, SummaryAndStatusOfQuietRuns)
     const auto none = Bulk::executeSavedDrafts({}, empty.saved());
     EXPECT_EQ(none.statusMessage, "No drafts were published.");
     EXPECT_EQ(none.overlayStatus, AppOperationStatus::succeeded());
-    EXPECT_EQ(empty.calls, (Calls{"status Publishing 0 draft(s)...", "overlay Preparing 0 draft(s) for upload." +
-                                                                         paused + " | Preparing bulk publish..."}));
+    EXPECT_EQ(empty.calls, (Calls{"status Publishing 0 drafts...",
+                                  "overlay Preparing 0 drafts for upload." + paused + " | Preparing bulk publish..."}));
 
     ScriptedDrafts busy{.script = {Script::busy, Script::busy, Script::notReadyOne}};
     const auto skipped = Bulk::executeSavedDrafts({.selectedDraftIDs = busy.ids()}, busy.saved());
@@ -226,7 +226,7 @@ TEST(DraftBulkPublish, AnUnconfirmedCreateIsCountedApartAndEndsTheOverlayFailed)
     };
     const std::vector<Case> cases = {
         {{Script::published, Script::unconfirmed, Script::failed},
-         "Published 1 draft(s) • 1 failed • 1 may already be on eBay"},
+         "Published 1 draft • 1 failed • 1 may already be on eBay"},
         {{Script::unconfirmed, Script::unconfirmed}, "2 may already be on eBay"},
     };
     for (const Case& c : cases) {
@@ -251,8 +251,8 @@ TEST(DraftBulkPublish, PostRunDraftsAreCheckedQueuedThenPublished)
     const auto result = Bulk::executePostRunDrafts({.selectedRowIDs = rows.ids()}, rows.postRun());
     EXPECT_EQ(rows.calls,
               (Calls{"status -",
-                     "progress Checking 6 draft(s) for publish...",
-                     "overlay Checking 6 draft(s) for upload." + paused + " | Checking drafts...",
+                     "progress Checking 6 drafts for publish...",
+                     "overlay Checking 6 drafts for upload." + paused + " | Checking drafts...",
                      "readiness D1",
                      "row D1: Queued for bulk publish.",
                      "row D3: Bulk publish skipped: draft is busy.",
@@ -275,7 +275,7 @@ TEST(DraftBulkPublish, PostRunDraftsAreCheckedQueuedThenPublished)
                      "progress Publishing draft 3 of 3...",
                      "overlay Publishing draft 3 of 3: Lamp D6." + paused + " | Draft 3 of 3",
                      "upload D6"}));
-    EXPECT_EQ(result.statusMessage, "Published 1 draft(s) \u2022 2 failed \u2022 1 not ready \u2022 2 busy");
+    EXPECT_EQ(result.statusMessage, "Published 1 draft \u2022 2 failed \u2022 1 not ready \u2022 2 busy");
 }
 
 TEST(DraftBulkPublish, PostRunStopDuringTheChecksOrTheQueue)
@@ -398,11 +398,11 @@ DraftBulkPublishExecutionResult resultWith(int failed, std::string summary)
 TEST(DraftBulkPublishWorkflow, SavedDraftsRunAndRaiseTheAlertOnlyForFailures)
 {
     FakeScreen screen;
-    screen.result = resultWith(1, "Published 1 draft(s) \u2022 1 failed");
+    screen.result = resultWith(1, "Published 1 draft \u2022 1 failed");
     Workflow::publishSavedDrafts({.selectedDraftIDs = {idOf(1), idOf(2)}}, screen.saved());
     EXPECT_EQ(screen.calls, (Calls{"raise", "status -", "alert -", "clearMassUpdate", "execute 2",
-                                   "status Published 1 draft(s) \u2022 1 failed", "alert 1 Draft Failed to Publish",
-                                   "lower", "endOverlay Published 1 draft(s) \u2022 1 failed"}));
+                                   "status Published 1 draft \u2022 1 failed", "alert 1 Draft Failed to Publish",
+                                   "lower", "endOverlay Published 1 draft \u2022 1 failed"}));
     const Uuid firstAlert = screen.alert->id;
 
     screen.calls.clear();
@@ -410,12 +410,12 @@ TEST(DraftBulkPublishWorkflow, SavedDraftsRunAndRaiseTheAlertOnlyForFailures)
     EXPECT_NE(screen.alert->id, firstAlert);
 
     // A clean run clears the stale alert and raises none.
-    screen.result = resultWith(0, "Published 1 draft(s)");
+    screen.result = resultWith(0, "Published 1 draft");
     Workflow::publishSavedDrafts({.selectedDraftIDs = {idOf(1)}}, screen.saved());
     EXPECT_FALSE(screen.alert);
 
     // A listing that may exist is always told.
-    screen.result = resultWith(0, "Published 1 draft(s) • 1 may already be on eBay");
+    screen.result = resultWith(0, "Published 1 draft • 1 may already be on eBay");
     screen.result.unconfirmedCount = 1;
     Workflow::publishSavedDrafts({.selectedDraftIDs = {idOf(1), idOf(2)}}, screen.saved());
     ASSERT_TRUE(screen.alert);
@@ -426,11 +426,11 @@ TEST(DraftBulkPublishWorkflow, SavedDraftsRunAndRaiseTheAlertOnlyForFailures)
 TEST(DraftBulkPublishWorkflow, PostRunDraftsClearProgressAndQueueAtTheEnd)
 {
     FakeScreen screen;
-    screen.result = resultWith(0, "Published 1 draft(s)");
+    screen.result = resultWith(0, "Published 1 draft");
     Workflow::publishPostRunDrafts({.selectedRowIDs = {idOf(1), idOf(2), idOf(3)}}, screen.postRun());
-    EXPECT_EQ(screen.calls, (Calls{"raise", "status -", "progress Checking 3 draft(s) for publish...", "alert -",
-                                   "clearMassUpdate", "execute 3", "status Published 1 draft(s)", "lower", "progress -",
-                                   "queued 0", "endOverlay Published 1 draft(s)"}));
+    EXPECT_EQ(screen.calls, (Calls{"raise", "status -", "progress Checking 3 drafts for publish...", "alert -",
+                                   "clearMassUpdate", "execute 3", "status Published 1 draft", "lower", "progress -",
+                                   "queued 0", "endOverlay Published 1 draft"}));
 }
 
 TEST(DraftBulkPublishWorkflow, EmptySelectionOrARunningPublish)
@@ -454,7 +454,7 @@ TEST(DraftBulkPublishWorkflow, EmptySelectionOrARunningPublish)
 TEST(DraftBulkPublishWorkflow, TwoConfirmationsRunOneBulkPublish)
 {
     FakeScreen screen;
-    screen.result = resultWith(0, "Published 1 draft(s)");
+    screen.result = resultWith(0, "Published 1 draft");
     std::mutex gateMutex;
     std::condition_variable gate;
     bool released = false;

@@ -403,7 +403,7 @@ TEST(EbayAccountSyncEndToEndTest, AFullRefreshReadsThreePagesThenADeltaChangesOn
     EXPECT_EQ(full.activeListings.front().quantityAvailable, 2);
     EXPECT_EQ(full.activeListings.front().currency, "USD");
     EXPECT_EQ(full.activeListings.front().lastSeenAt, fullAt);
-    EXPECT_EQ(full.activeListingsStatusMessage, "Active listings fully reconciled across 3 page(s).");
+    EXPECT_EQ(full.activeListingsStatusMessage, "Active listings fully reconciled across 3 pages.");
     EXPECT_EQ(full.activeListingsCursor, fullAt);
     EXPECT_EQ(world.lines.back(), "Active listings full refresh collected 450 records.");
 
@@ -445,7 +445,7 @@ TEST(EbayAccountSyncEndToEndTest, AFullRefreshReadsThreePagesThenADeltaChangesOn
     EXPECT_EQ(row("110008"), nullptr);
     EXPECT_EQ(row("110009")->currentPrice, "10.00");
     EXPECT_EQ(delta.lastDiffSummary, (EbaySellerListingsDiffSummary{0, 1, 1}));
-    EXPECT_EQ(delta.activeListingsStatusMessage, "Applied 2 active listing delta record(s).");
+    EXPECT_EQ(delta.activeListingsStatusMessage, "Applied 2 active listing delta records.");
     EXPECT_EQ(delta.activeListingsCursor, at("2026-05-01T12:58:00Z"));
     EXPECT_EQ(delta.lastActiveFullRefreshAt, fullAt);
     EXPECT_EQ(delta.syncedAt, deltaAt);

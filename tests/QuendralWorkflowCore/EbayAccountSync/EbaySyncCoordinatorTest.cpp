@@ -269,7 +269,7 @@ TEST(EbaySyncCoordinatorTest, AFullRefreshFollowsThePageCount)
                                                                      EbaySellerListingsFullRefreshPage{2, 3},
                                                                      EbaySellerListingsFullRefreshPage{3, 3}}));
     EXPECT_EQ(snapshot.activeListings.size(), 3u);
-    EXPECT_EQ(snapshot.activeListingsStatusMessage, "Active listings fully reconciled across 3 page(s).");
+    EXPECT_EQ(snapshot.activeListingsStatusMessage, "Active listings fully reconciled across 3 pages.");
     EXPECT_EQ(snapshot.activeListingsCursor, at("2026-05-01T10:00:00Z"));
     EXPECT_EQ(h.lines.back(), "Active listings full refresh collected 3 records.");
 }
@@ -353,7 +353,7 @@ TEST(EbaySyncCoordinatorTest, DeltaWindowsOverlapAndLag)
     const auto snapshot = h.sync(at("2026-05-01T10:30:00Z"),
                                  previousListings(at("2026-05-01T10:00:00Z"), std::nullopt));
     EXPECT_EQ(h.windows[0].first, at("2026-05-01T08:58:00Z")); // no cursor: the previous sync time
-    EXPECT_EQ(snapshot.activeListingsStatusMessage, "Applied 1 active listing delta record(s).");
+    EXPECT_EQ(snapshot.activeListingsStatusMessage, "Applied 1 active listing delta record.");
     EXPECT_EQ(h.lines, (std::vector<std::string>{
                            "Fetching active listing delta from 2026-05-01T08:58:00Z to 2026-05-01T10:28:00Z.",
                            "Active listing delta returned 1 records."}));

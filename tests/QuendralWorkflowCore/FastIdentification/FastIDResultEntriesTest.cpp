@@ -208,7 +208,7 @@ TEST(FastIDResultEntries, RibbonCountsAndExport)
     using Badges = std::vector<RibbonBadge>;
     EXPECT_EQ(countBadges({.groups = 0, .identified = 0}),
               (Badges{{"0 groups", "list.number", "accent"}, {"0 identified", "checkmark.circle.fill", "success"}}));
-    EXPECT_EQ(countBadges({.groups = 1, .identified = 1}).front().text, "1 groups");
+    EXPECT_EQ(countBadges({.groups = 1, .identified = 1}).front().text, "1 group");
     EXPECT_EQ(countBadges({.groups = 3, .identified = 2}),
               (Badges{{"3 groups", "list.number", "accent"},
                       {"2 identified", "checkmark.circle.fill", "success"},

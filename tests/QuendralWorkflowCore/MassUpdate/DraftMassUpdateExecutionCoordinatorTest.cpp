@@ -88,13 +88,13 @@ TEST(DraftMassUpdateExecutionCoordinatorTest, SummariesCountUpdatedAndUnchangedD
     const Uuid other = store.add("7.00");
 
     auto result = store.run({cheap, same, other});
-    EXPECT_EQ(result, (SavedDraftMassUpdateExecutionResult{{cheap, other}, 1, "Updated and saved 2 draft(s).", true}));
+    EXPECT_EQ(result, (SavedDraftMassUpdateExecutionResult{{cheap, other}, 1, "Updated and saved 2 drafts.", true}));
     EXPECT_EQ(store.updateCalls, (std::vector<Uuid>{cheap, other}));
     EXPECT_EQ(store.finishCalls, 1);
 
     EXPECT_EQ(store.run({cheap}).statusMessage, "No draft changes were needed.");
     store.newPrice = "1.00";
-    EXPECT_EQ(store.run({same}).statusMessage, "Updated and saved 1 draft(s).");
+    EXPECT_EQ(store.run({same}).statusMessage, "Updated and saved 1 draft.");
 
     const auto empty = store.run({});
     EXPECT_EQ(empty, (SavedDraftMassUpdateExecutionResult{{}, 0, "No draft changes were needed.", false}));
@@ -118,13 +118,13 @@ TEST(DraftMassUpdateExecutionCoordinatorTest, ADraftAtATimeAnswersEachDraftAndWr
     EXPECT_TRUE(result.statusMessage.empty());
     Execution::finishSavedDrafts(request, dependencies, result);
     EXPECT_EQ(store.finishCalls, 1);
-    EXPECT_EQ(result, (SavedDraftMassUpdateExecutionResult{{cheap}, 1, "Updated and saved 1 draft(s).", true}));
+    EXPECT_EQ(result, (SavedDraftMassUpdateExecutionResult{{cheap}, 1, "Updated and saved 1 draft.", true}));
 }
 
 TEST(DraftMassUpdateExecutionCoordinatorTest, TheRunsOutcomeStandsOnlyWhenItsWriteReachedTheDisk)
 {
     const Uuid saved = Uuid::random();
-    const SavedDraftMassUpdateExecutionResult run{{saved}, 1, "Updated and saved 1 draft(s).", true};
+    const SavedDraftMassUpdateExecutionResult run{{saved}, 1, "Updated and saved 1 draft.", true};
     EXPECT_EQ(Execution::savedDraftsSavingStatusMessage, "Saving…");
     EXPECT_EQ(Execution::savedDraftsWriteEnded(run, std::nullopt), run);
     EXPECT_EQ(Execution::savedDraftsWriteEnded(run, "disk full"),
@@ -167,7 +167,7 @@ TEST(DraftMassUpdateExecutionCoordinatorTest, TheStoresAnswerDecidesHowADraftCou
     store.answers[normalisedAway] = SavedDraftUpdateResult::unchanged();
 
     const auto result = store.run({failing, normalisedAway, saved});
-    EXPECT_EQ(result, (SavedDraftMassUpdateExecutionResult{{saved}, 1, "Updated and saved 1 draft(s).", true}));
+    EXPECT_EQ(result, (SavedDraftMassUpdateExecutionResult{{saved}, 1, "Updated and saved 1 draft.", true}));
 
     store.answers[saved] = SavedDraftUpdateResult::failed("no");
     EXPECT_EQ(store.run({failing, saved}).statusMessage, "No drafts were updated.");
@@ -227,7 +227,7 @@ TEST(DraftMassUpdateExecutionCoordinatorTest, DraftQueueRowsCompareWithTheirWork
     // The edited row already had the price, so it is unchanged; the gone row counts neither way.
     EXPECT_EQ(noMarketplace.updatedRowIDs, std::vector<Uuid>{changed});
     EXPECT_EQ(noMarketplace.unchangedCount, 1);
-    EXPECT_EQ(noMarketplace.statusMessage, "Updated 1 draft(s).");
+    EXPECT_EQ(noMarketplace.statusMessage, "Updated 1 draft.");
     EXPECT_EQ(noMarketplace.uploadStatusByRowID, (std::map<Uuid, std::string>{{changed, "Ready at 20.00"}}));
     EXPECT_TRUE(noMarketplace.shouldClearEnabledFlags);
     ASSERT_EQ(stored.size(), 1u);

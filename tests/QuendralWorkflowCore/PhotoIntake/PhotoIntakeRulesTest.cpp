@@ -90,7 +90,7 @@ TEST(PhotoIntakeRulesTest, RowsCardTitlesAndEmptyStates)
 TEST(PhotoIntakeRulesTest, GroupCardTagsAndButtons)
 {
     EXPECT_EQ(rules::groupNumberTag(1), "Group 1");
-    EXPECT_EQ(rules::photoCountTag(1), "1 photos");
+    EXPECT_EQ(rules::photoCountTag(1), "1 photo");
     EXPECT_EQ(rules::noteButtonTitle(true), "Remove Group Note");
     EXPECT_EQ(rules::noteButtonTitle(false), "Add Group Note");
 

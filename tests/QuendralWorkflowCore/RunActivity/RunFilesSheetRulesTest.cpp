@@ -49,10 +49,10 @@ TEST(RunFilesSheetRulesTest, TheTwinSheetsWordTheirPreviewAndMessagesApart)
     EXPECT_EQ(confirmationMessage(3), "Are you sure you want to delete 3 files?");
     EXPECT_EQ(confirmationMessage(1), "Are you sure you want to delete 1 file?");
     EXPECT_EQ(confirmationMessage(0), "Are you sure you want to delete 0 files?");
-    EXPECT_EQ(deleteCompleteMessage(Kind::logs, {.deletedCount = 2}), "Deleted 2 log file(s).");
-    EXPECT_EQ(deleteCompleteMessage(Kind::results, {.deletedCount = 1}), "Deleted 1 result file(s).");
+    EXPECT_EQ(deleteCompleteMessage(Kind::logs, {.deletedCount = 2}), "Deleted 2 log files.");
+    EXPECT_EQ(deleteCompleteMessage(Kind::results, {.deletedCount = 1}), "Deleted 1 result file.");
     EXPECT_EQ(deleteCompleteMessage(Kind::logs, {.deletedCount = 2, .keptCount = 1}),
-              "Deleted 2 log file(s). Kept 1 log file(s) that a running operation is still writing.");
+              "Deleted 2 log files. Kept 1 log file that a running operation is still writing.");
     EXPECT_EQ(downloadCompleteMessage("/tmp/x/run-1.log"), "Saved to /tmp/x/run-1.log");
 }
 

@@ -56,9 +56,9 @@ TEST(RunSessionOperationCoordinatorTest, DescribesTheRunOperation)
         {RunPresetID::generalItemIdentification, 0, {"Draft Builder Run", "Preparing draft build.", "Starting..."}},
         {RunPresetID::generalItemIdentification,
          1,
-         {"Draft Builder Run", "Preparing draft build for 1 group(s).", "Starting..."}},
+         {"Draft Builder Run", "Preparing draft build for 1 group.", "Starting..."}},
         {RunPresetID::fastItemIdentification, 0, {"Fast ID Run", "Preparing Fast ID.", "Starting..."}},
-        {RunPresetID::fastItemIdentification, 12, {"Fast ID Run", "Preparing Fast ID for 12 group(s).", "Starting..."}},
+        {RunPresetID::fastItemIdentification, 12, {"Fast ID Run", "Preparing Fast ID for 12 groups.", "Starting..."}},
     };
     for (const Case& c : cases) {
         const Response response = prepare({.presetDefinition = runPresetDefinition(c.preset), .rowCount = c.rowCount},

@@ -25,9 +25,8 @@ TEST(RunSetupCategoryDefaultsTest, OffersConditionThenListedAspectsThenCountryOn
     // required and recommended but offered once; the country comes last
     // although it is only optional.
     ASSERT_EQ(names(definitions), (std::vector<std::string>{"Condition", "Brand", "Color", "Country of Origin"}));
-    EXPECT_EQ(definitions[0],
-              (RunSetupResolvedFieldDefinition{"Condition", "Choose or type a condition", {"New", "Used"}}));
-    EXPECT_EQ(definitions[1].placeholder, "Choose or type a brand");
+    EXPECT_EQ(definitions[0], (RunSetupResolvedFieldDefinition{"Condition", "Choose a condition", {"New", "Used"}}));
+    EXPECT_EQ(definitions[1].placeholder, "Choose a brand");
     EXPECT_EQ(definitions[1].allowedValues, (std::vector<std::string>{"Nike", "Adidas", "Puma"}));
     EXPECT_EQ(Defaults::metadataStatusMessage({"15709", "Shoes", shoeMetadata(), {}}, categoryDefaultsDependencies()),
               std::nullopt);

@@ -82,7 +82,7 @@ TEST(RunSetupTemplatePickerRulesTest, SecondarySummaryPartsPerPreset)
     builder.photosPerRowOption = RunPhotosPerRowOption::one;
     builder.llmProviderOverride = LLMProvider::google;
     EXPECT_EQ(Rules::runSetupConfigurationSecondarySummary(builder),
-              "1 photos per group \u2022 Descriptions: Concise \u2022 AI: Google \u2022 1 saved defaults \u2022 No "
+              "1 photo per group \u2022 Descriptions: Concise \u2022 AI: Google \u2022 1 saved default \u2022 No "
               "extra instructions");
 
     RunSessionConfiguration fast = RunSessionConfiguration::fastItemIdentification();
