@@ -449,6 +449,51 @@ TEST(SellerWorkspaceChangeInFlightTest, OfTwoSwitchesQueuedWhileASaveCopiesTheLa
     }
 }
 
+/// The deleted seller signs in again, and the application is launched again:
+/// their workspace holds no row, draft or photo, in the queue or on disk.
+void expectTheDeletedWorkspaceComesBackEmpty(test_support::AppStoreFixture& folder, const SellerWorkspaceID& seller)
+{
+    const SellerWorkspaceStorageCoordinator storage(folder.appFolder / "seller-workspaces");
+    const auto paths = storage.workspacePaths(seller);
+    const auto expectEmpty = [&](AppStore& store, const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(store.profile().activeProductionSellerWorkspaceID, seller);
+        EXPECT_TRUE(store.photoLibrary()->rows().empty());
+        EXPECT_TRUE(store.photoLibrary()->rowRunResultsByRowID().empty());
+        EXPECT_TRUE(store.photoLibrary()->availableImages().empty());
+        EXPECT_TRUE(store.drafts()->savedDrafts().empty());
+        EXPECT_TRUE(test_support::workspaceDraftFiles(paths).loadSavedDrafts().empty());
+        EXPECT_EQ(inFlightFolderFiles(paths.draftImagesDirectoryPath), std::vector<std::string>{});
+        EXPECT_EQ(inFlightFolderFiles(paths.transientImageFolder), std::vector<std::string>{});
+    };
+    AppStore& store = folder.store();
+    store.activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
+                                  EbayEnvironment::production);
+    ASSERT_TRUE(test_support::waitForStoreJobs(store));
+    store.drafts()->files().flushSavedDraftWrites();
+    expectEmpty(store, "signed in again");
+    expectEmpty(folder.reopenStore(), "after a relaunch");
+}
+
+// The seller deletes the workspace in use with a row queued and no save under
+// way: the row went with it, and does not come back when the seller signs in again.
+TEST(SellerWorkspaceChangeInFlightTest, ADeletedWorkspaceComesBackEmptyWhenItsSellerSignsInAgain)
+{
+    const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
+    const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
+    test_support::AppStoreFixture folder;
+    AppStore& store = folder.store();
+    for (const SellerWorkspaceID& seller : {sellerT, sellerS}) {
+        store.activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
+                                      EbayEnvironment::production);
+    }
+    test_support::setRunRowReadyToSave(store, inFlightPhotoCount, "Brass lamp", folder.now);
+    store.deleteSellerWorkspace(sellerS);
+    EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerT);
+    EXPECT_TRUE(store.photoLibrary()->rows().empty()) << "T's queue never held the row";
+    expectTheDeletedWorkspaceComesBackEmpty(folder, sellerS);
+}
+
 /// Holds the copies of the photos whose stored names it was given, each name
 /// at its own gate; the others copy at once.
 class GatesByPhoto {
@@ -538,6 +583,7 @@ TEST(SellerWorkspaceChangeInFlightTest, ACancelUnderADeletionTellsThatTheWorkWen
         EXPECT_FALSE(fs::exists(storage.workspacePaths(sellerS).rootFolder));
         EXPECT_TRUE(store.drafts()->savedDrafts().empty());
         EXPECT_TRUE(store.photoLibrary()->rows().empty()) << "T's queue never held the row";
+        expectTheDeletedWorkspaceComesBackEmpty(folder, sellerS);
     }
 }
 
