@@ -406,6 +406,9 @@ public:
     /// Every run, account refresh and sync log line passes here, so no token
     /// or key reaches a log file in clear.
     static std::string sanitizedRunLogMessage(std::string_view message);
+    /// What the seller is told when the keyring could not be read for `reason`:
+    /// nothing of it was changed.
+    static std::string keyringUnreadMessage(const std::string& reason);
 
     // --- Seller marketplace and cached account data (AppStoreRunGating.cpp) ------------
 
