@@ -57,6 +57,8 @@ ApplicationWindow {
 
     Loader {
         anchors.fill: parent
+        // Its Try Again takes the keyboard.
+        focus: true
         active: mainWindow.keyringUnread
         sourceComponent: KeyringUnreadView {
             objectName: "keyringUnread"
