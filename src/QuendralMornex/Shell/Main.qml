@@ -57,8 +57,8 @@ ApplicationWindow {
 
     Loader {
         anchors.fill: parent
-        // Its Try Again takes the keyboard.
-        focus: true
+        // Its Try Again takes the keyboard while it shows, and nothing after.
+        focus: mainWindow.keyringUnread
         active: mainWindow.keyringUnread
         sourceComponent: KeyringUnreadView {
             objectName: "keyringUnread"
