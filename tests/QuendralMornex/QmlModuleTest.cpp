@@ -17,6 +17,7 @@
 #include "QuendralMornex/RunSetup/TemplateNameSheet.h"
 #include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Shell/LaunchKeyringRead.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralMornex/SpecificsFill/FillPhotoChoice.h"
 #include "support/AppStoreFixture.h"
@@ -64,12 +65,15 @@ TEST(QmlModuleTest, EveryViewLoadsOnItsOwnWithoutWarnings)
     const QVariantMap withContentView{{QStringLiteral("contentView"), object(&contentView)}};
     const QVariantMap withProviderChoice{{QStringLiteral("choice"), object(contentView.llmProviderChoice())}};
     const QVariantMap withUpdateController{{QStringLiteral("updateController"), object(app.updateController())}};
+    LaunchKeyringState launchKeyring;
+    launchKeyring.setFailure("The keyring stayed locked");
     const std::map<QString, QVariantMap> initialProperties{
         {QStringLiteral("Shell/Main.qml"), {{QStringLiteral("app"), object(&app)}}},
         {QStringLiteral("Shell/AppRootView.qml"), withContentView},
         {QStringLiteral("Shell/ContentViewBody.qml"), withContentView},
         {QStringLiteral("Shell/DataFolderUnavailableWindow.qml"),
          {{QStringLiteral("message"), QStringLiteral("Another copy of Quendral Mornex is using this data.")}}},
+        {QStringLiteral("Shell/KeyringUnreadView.qml"), {{QStringLiteral("launchKeyring"), object(&launchKeyring)}}},
         {QStringLiteral("Shell/QuendralMornexCommands.qml"), withUpdateController},
         {QStringLiteral("Updates/AboutWindow.qml"), withUpdateController},
         {QStringLiteral("Sheets/SheetWindow.qml"), sheetWindow(SheetRouter::RunLogsSheet, {})},

@@ -1,6 +1,9 @@
 #include "QuendralMornex/ActivityCenter/ActivityCenter.h"
 
+#include <QPointer>
+
 #include "QuendralCore/PlatformBridge.h"
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
@@ -59,7 +62,24 @@ void ActivityCenter::reveal(const QString& operationID)
     if (!lock) return;
     const RunPresetID workflow = wiring_.revealWorkflowPresetID ? wiring_.revealWorkflowPresetID()
                                                                 : store_.runs()->activeRunConfiguration().presetID;
-    if (wiring_.showRevealTarget) wiring_.showRevealTarget(ActivityCenterOperations::revealTarget(*lock, workflow));
+    const ActivityCenterOperations::RevealTarget target = ActivityCenterOperations::revealTarget(*lock, workflow);
+    // A save a workspace change waited for left its rows in the workspace the
+    // change left: the entry opens there, the switch waiting as any switch does.
+    if (const std::optional<SellerWorkspaceID> rowsIn = store_.draftSaveWaitRowsWorkspace(lock->id)) {
+        store_.changeSellerWorkspaceOnceDraftSavesSettle(
+            [this, workspace = *rowsIn] { store_.switchSellerWorkspace(workspace); },
+            [this, target, guard = QPointer<ActivityCenter>(this)](std::exception_ptr error,
+                                                                   const std::optional<DraftSaveWaitRules::Told>&) {
+                if (!guard) return;
+                if (error) {
+                    store_.setLastErrorMessage(errorDescription(error));
+                } else if (wiring_.showRevealTarget) {
+                    wiring_.showRevealTarget(target);
+                }
+            });
+        return;
+    }
+    if (wiring_.showRevealTarget) wiring_.showRevealTarget(target);
 }
 
 void ActivityCenter::openLog(const QString& operationID)

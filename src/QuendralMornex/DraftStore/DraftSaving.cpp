@@ -418,11 +418,15 @@ void DraftStore::RowsAsDraftsSaveRun::addDraftsOnceCopied()
 /// change comes first. None saved leaves `saved` empty.
 void DraftStore::RowsAsDraftsSaveRun::addDrafts()
 {
-    write->landed(static_cast<int>(built.size()));
     if (built.empty()) {
-        if (!failures.empty()) root.setLastErrorMessage("Failed to save drafts:\n" + joinedDraftSavingLines(failures));
+        write->landed(0, joinedDraftSavingLines(failures));
+        // A workspace change that waited for the save tells its failure where
+        // the seller started the change, with where its rows are now.
+        if (!failures.empty() && !write->watched())
+            root.setLastErrorMessage("Failed to save drafts:\n" + joinedDraftSavingLines(failures));
         return;
     }
+    write->landed(static_cast<int>(built.size()));
     SavedList list;
     putDraftsInFront(list);
     queueWrite(list);

@@ -43,6 +43,11 @@ OverlayCard::Wiring draftSaveWaitCardWiring(AppStore& store)
 /// seller's own Cancel in its own look, never as a failure.
 KeyTestResult draftSaveWaitResult(const DraftSaveWaitRules::Told& told)
 {
+    if (told.failed) {
+        KeyTestResult failed = KeyTestResult::failure(told.sentence);
+        failed.failureTitle = DraftSaveWaitRules::failedTitle;
+        return failed;
+    }
     if (told.canceled) return KeyTestResults::canceled(DraftSaveWaitRules::canceledTitle, told.sentence);
     KeyTestResult result;
     result.isSuccess = true;
@@ -296,7 +301,8 @@ void ProfileSheet::runWorkspaceChange(std::function<void()> change)
     // A save still copying photos is waited for with the window running; the
     // sheet shows that wait over itself.
     // What became of the save waited for is told over the sheet, where the
-    // seller pressed Cancel: a Cancel is no failure of the change.
+    // seller pressed Cancel or Switch: a Cancel is no failure of the change,
+    // and a save that failed meanwhile is told here with where its row is.
     store_.changeSellerWorkspaceOnceDraftSavesSettle(
         std::move(change), [sheet = QPointer<ProfileSheet>(this)](std::exception_ptr error,
                                                                   const std::optional<DraftSaveWaitRules::Told>& told) {

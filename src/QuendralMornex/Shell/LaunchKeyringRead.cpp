@@ -2,52 +2,13 @@
 
 #include <QTimer>
 
-#include <atomic>
 #include <utility>
 
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralMornex/Platform/SecureStorage.h"
+#include "QuendralMornex/Store/AppStore.h"
 
 namespace quendral {
-
-class LaunchKeyringRead::FailingAsRead : public SecureValueStore {
-public:
-    FailingAsRead(std::shared_ptr<SecureValueStore> store, std::exception_ptr failure)
-        : store_(std::move(store)), failure_(std::move(failure))
-    {
-    }
-    void release() { held_.store(false); }
-
-    std::optional<Data> data(const std::string& key) override
-    {
-        failWhileHeld();
-        return store_->data(key);
-    }
-    void set(const Data& value, const std::string& key) override
-    {
-        failWhileHeld();
-        store_->set(value, key);
-    }
-    void removeValue(const std::string& key) override
-    {
-        failWhileHeld();
-        store_->removeValue(key);
-    }
-    std::optional<std::vector<std::string>> keys() override
-    {
-        failWhileHeld();
-        return store_->keys();
-    }
-
-private:
-    void failWhileHeld() const
-    {
-        if (held_.load()) std::rethrow_exception(failure_);
-    }
-
-    std::shared_ptr<SecureValueStore> store_;
-    std::exception_ptr failure_;
-    std::atomic<bool> held_{true};
-};
 
 LaunchKeyringRead::LaunchKeyringRead(std::shared_ptr<SecureValueStore> store) : store_(std::move(store))
 {
@@ -109,18 +70,25 @@ void LaunchKeyringRead::runWhenFinished()
     if (then) then();
 }
 
-std::shared_ptr<SecureValueStore> LaunchKeyringRead::storeForStartUp()
+std::optional<std::string> LaunchKeyringRead::failure()
 {
     std::unique_lock guard(mutex_);
     finishedChanged_.wait(guard, [this] { return finished_; });
-    if (!failure_) return store_;
-    if (!failing_) failing_ = std::make_shared<FailingAsRead>(store_, failure_);
-    return failing_;
+    if (!failure_) return std::nullopt;
+    return errorDescription(failure_);
 }
 
-void LaunchKeyringRead::startUpEnded()
+std::string LaunchKeyringState::unreadMessage(const std::string& reason)
 {
-    if (failing_) failing_->release();
+    return AppStore::keyringUnreadMessage(reason) +
+           " The drafts and everything else in the data folder are there, not read yet and left as they are; they "
+           "open once the keyring is read. Unlock the keyring and press Try Again.";
+}
+
+void LaunchKeyringState::setFailure(const std::optional<std::string>& reason)
+{
+    message_ = reason ? QString::fromStdString(unreadMessage(*reason)) : QString();
+    emit changed();
 }
 
 } // namespace quendral

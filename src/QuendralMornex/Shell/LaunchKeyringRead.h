@@ -3,8 +3,12 @@
 // store is made: while the keyring's prompt to unlock it waits on the seller,
 // the main window is up and answers (a close, a logout), and the store then
 // starts from what was read, on the window's thread, without asking again.
+// A read that fails makes no store: the window says the data is there and
+// unread, and asks again only when the seller says to.
 
 #include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +16,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "QuendralCore/SecureStorageCore.h"
 #include "QuendralMornex/StoreShared/AsyncJobs.h"
@@ -34,20 +40,14 @@ public:
     /// finished (at once, queued, when it has); an empty function runs nothing.
     void whenFinished(std::function<void()> then);
 
-    /// What the store stands on: the read store, its record in memory; where
-    /// the read failed, one that fails as it did until `startUpEnded`, so the
-    /// store's start-up tells that failure and the keyring is not asked twice.
-    std::shared_ptr<SecureValueStore> storeForStartUp();
-    /// From now on the store reaches the keyring again, as any later use does.
-    void startUpEnded();
+    /// Waits for the read; why it failed, none when the record was read (the
+    /// store then serves it from memory).
+    std::optional<std::string> failure();
 
 private:
-    class FailingAsRead;
-
     void runWhenFinished();
 
     std::shared_ptr<SecureValueStore> store_;
-    std::shared_ptr<FailingAsRead> failing_;
     QObject notice_;
     std::mutex mutex_;
     std::condition_variable finishedChanged_;
@@ -57,6 +57,40 @@ private:
     /// Only on the thread that made this object: the read's end was told there.
     bool told_ = false;
     AsyncJobs jobs_{1};
+};
+
+/// What the main window shows while it has no application: the wait for the
+/// keyring, or, once a read failed, why, and that the data waits unread,
+/// with Try Again (a new read, on its own thread) and Quit.
+class LaunchKeyringState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The launch makes it.")
+
+    Q_PROPERTY(bool unread READ unread NOTIFY changed)
+    Q_PROPERTY(QString message READ message NOTIFY changed)
+
+public:
+    using QObject::QObject;
+
+    /// The window's text once the read failed for `reason`.
+    static std::string unreadMessage(const std::string& reason);
+
+    bool unread() const { return !message_.isEmpty(); }
+    QString message() const { return message_; }
+    /// Why the read failed; none while a read is under way.
+    void setFailure(const std::optional<std::string>& reason);
+
+    Q_INVOKABLE void tryAgain() { emit tryAgainAsked(); }
+    Q_INVOKABLE void quit() { emit quitAsked(); }
+
+signals:
+    void changed();
+    void tryAgainAsked();
+    void quitAsked();
+
+private:
+    QString message_;
 };
 
 } // namespace quendral

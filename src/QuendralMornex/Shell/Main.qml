@@ -9,6 +9,10 @@ ApplicationWindow {
     // None while the launch waits for the keyring to answer: the window then
     // says only that, and takes the application in place once it comes.
     property QuendralMornexApp app: null
+    // Only while the launch has no application: once a read of the keyring
+    // failed, the window says so in place of the wait, with Try Again and Quit.
+    property LaunchKeyringState launchKeyring: null
+    readonly property bool keyringUnread: app === null && launchKeyring !== null && launchKeyring.unread
     readonly property alias aboutWindow: aboutWindow
 
     // The opening size, fitted to the screen's available area as it opens (never below the minimum).
@@ -43,11 +47,22 @@ ApplicationWindow {
 
     Loader {
         anchors.centerIn: parent
-        active: mainWindow.app === null
+        active: mainWindow.app === null && !mainWindow.keyringUnread
         sourceComponent: Label {
             objectName: "keyringWait"
             text: "Waiting for the system keyring…"
             textFormat: Text.PlainText
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        // Its Try Again takes the keyboard while it shows, and nothing after.
+        focus: mainWindow.keyringUnread
+        active: mainWindow.keyringUnread
+        sourceComponent: KeyringUnreadView {
+            objectName: "keyringUnread"
+            launchKeyring: mainWindow.launchKeyring
         }
     }
 

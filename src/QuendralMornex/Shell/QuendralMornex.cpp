@@ -9,8 +9,10 @@
 #include <QWindow>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "QuendralCore/AppIdentity.h"
@@ -182,7 +184,7 @@ int QuendralMornexApp::exec(int argc, char** argv)
         }
     });
     std::unique_ptr<QuendralMornexApp> app;
-    if (!makeAppOnceTheKeyringAnswers(dataFolder, *engine, app)) {
+    if (!makeAppOnceTheKeyringAnswers(liveStoreEnvironment(dataFolder), *engine, app)) {
         // Closed, or a quit asked for, before the store was made: nothing was read or written.
         mainViewTypes.reset();
         engine.reset();
@@ -192,40 +194,58 @@ int QuendralMornexApp::exec(int argc, char** argv)
     return runMainWindow(std::move(application), engine, std::move(mainViewTypes), std::move(app));
 }
 
-bool QuendralMornexApp::makeAppOnceTheKeyringAnswers(const std::filesystem::path& dataFolder,
+bool QuendralMornexApp::makeAppOnceTheKeyringAnswers(AppStore::Environment storeEnvironment,
                                                      QQmlApplicationEngine& engine,
-                                                     std::unique_ptr<QuendralMornexApp>& app)
+                                                     std::unique_ptr<QuendralMornexApp>& app,
+                                                     UpdateControllerFactory updateControllerFactory)
 {
-    LaunchKeyringRead keyring(DefaultQuendralMornexSecureStoreHolder::shared());
+    auto keyring = std::make_unique<LaunchKeyringRead>(storeEnvironment.secureStore);
     // An unlocked keyring answers well within the wait, and the window then
     // opens with its content, as it always has; a prompt to unlock it leaves
-    // the window up and waiting meanwhile.
-    if (!keyring.finishedWithin(keyringQuietWait) && !waitForKeyringInMainWindow(engine, keyring)) return false;
+    // the window up and waiting meanwhile, and a read that failed is told there.
+    if ((!keyring->finishedWithin(keyringQuietWait) || keyring->failure()) &&
+        !waitForKeyringInMainWindow(engine, storeEnvironment.secureStore, keyring)) {
+        return false;
+    }
     if (LinuxAppRuntimeSupport::terminationSignalHeld()) return false;
-    AppStore::Environment environment = liveStoreEnvironment(dataFolder);
-    environment.secureStore = keyring.storeForStartUp();
-    app = std::make_unique<QuendralMornexApp>(std::move(environment));
-    keyring.startUpEnded();
+    app = std::make_unique<QuendralMornexApp>(std::move(storeEnvironment), std::move(updateControllerFactory));
     return true;
 }
 
-bool QuendralMornexApp::waitForKeyringInMainWindow(QQmlApplicationEngine& engine, LaunchKeyringRead& keyring)
+bool QuendralMornexApp::waitForKeyringInMainWindow(QQmlApplicationEngine& engine,
+                                                   const std::shared_ptr<SecureValueStore>& secureStore,
+                                                   std::unique_ptr<LaunchKeyringRead>& keyring)
 {
-    // The main window without the application: it says only that it waits.
+    // The main window without the application: it says that it waits, or why
+    // the keyring could not be read. Nothing is read from the data folder, nor
+    // written, until the keyring is read.
+    LaunchKeyringState state;
+    QEventLoop loop;
+    bool read = false;
+    const std::function<void()> finished = [&] {
+        if (const std::optional<std::string> failure = keyring->failure()) {
+            state.setFailure(failure);
+        } else {
+            read = true;
+            loop.quit();
+        }
+    };
+    // Asked before the window loads, which may take the read's end in passing.
+    keyring->whenFinished(finished);
+    engine.setInitialProperties({{QStringLiteral("launchKeyring"), QVariant::fromValue(&state)}});
     engine.load(mainViewURL());
     auto* window = engine.rootObjects().isEmpty() ? nullptr
                                                   : qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
-    if (!window) return true;
+    if (!window) {
+        keyring->whenFinished({});
+        return !keyring->failure();
+    }
     LinuxAppRuntimeSupport::keepCursorSteadyWhereTheProcessorDraws(*window);
-    QEventLoop loop;
-    bool quitAsked = false;
-    const auto quit = [&loop, &quitAsked] {
-        quitAsked = true;
-        loop.quit();
-    };
+    const auto quit = [&loop] { loop.quit(); };
     QObject::connect(window, &QWindow::visibleChanged, &loop, [quit](bool visible) {
         if (!visible) quit();
     });
+    QObject::connect(&state, &LaunchKeyringState::quitAsked, &loop, quit);
     // Left unread: the read's own wait ends on it too.
     std::optional<QSocketNotifier> termination;
     if (const int fd = LinuxAppRuntimeSupport::terminationSignalFileDescriptor(); fd >= 0) {
@@ -235,10 +255,16 @@ bool QuendralMornexApp::waitForKeyringInMainWindow(QQmlApplicationEngine& engine
             quit();
         });
     }
-    keyring.whenFinished([&loop] { loop.quit(); });
-    loop.exec();
-    keyring.whenFinished({});
-    return !quitAsked;
+    QObject::connect(&state, &LaunchKeyringState::tryAgainAsked, &loop, [&] {
+        if (!state.unread()) return;
+        state.setFailure(std::nullopt);
+        keyring = std::make_unique<LaunchKeyringRead>(secureStore);
+        keyring->whenFinished(finished);
+    });
+    if (!read) loop.exec();
+    keyring->whenFinished({});
+    window->setProperty("launchKeyring", QVariant::fromValue<QObject*>(nullptr));
+    return read;
 }
 
 int QuendralMornexApp::runMainWindow(std::unique_ptr<QGuiApplication> application,

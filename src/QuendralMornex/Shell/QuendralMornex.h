@@ -89,15 +89,21 @@ public:
     /// the main window waiting for it.
     static constexpr std::chrono::milliseconds keyringQuietWait{250};
 
+    /// The application on `storeEnvironment`, made once the record of its
+    /// secure store is read, the main window up meanwhile when that takes
+    /// long or fails; false when the window was closed, Quit pressed or a
+    /// quit asked for first, and then no store was made.
+    static bool makeAppOnceTheKeyringAnswers(AppStore::Environment storeEnvironment, QQmlApplicationEngine& engine,
+                                             std::unique_ptr<QuendralMornexApp>& app,
+                                             UpdateControllerFactory updateControllerFactory = {});
+
 private:
-    /// The application made once the keyring's record is read, the main
-    /// window up and waiting meanwhile when that takes long; false when the
-    /// window was closed or a quit asked for first.
-    static bool makeAppOnceTheKeyringAnswers(const std::filesystem::path& dataFolder, QQmlApplicationEngine& engine,
-                                             std::unique_ptr<QuendralMornexApp>& app);
-    /// Shows the main window without the application until the read ends
-    /// (true) or the window is closed or a termination signal comes (false).
-    static bool waitForKeyringInMainWindow(QQmlApplicationEngine& engine, LaunchKeyringRead& keyring);
+    /// Shows the main window without the application until a read ends well
+    /// (true) or the window is closed, Quit pressed or a termination signal
+    /// comes (false). A failed read is told there; Try Again reads anew.
+    static bool waitForKeyringInMainWindow(QQmlApplicationEngine& engine,
+                                           const std::shared_ptr<SecureValueStore>& secureStore,
+                                           std::unique_ptr<LaunchKeyringRead>& keyring);
     /// Shows the application in the main window (made now, or the one that
     /// waited) and runs the event loop until it quits. The engine stays the
     /// caller's: the quit and a second copy's call reach it there.

@@ -63,12 +63,17 @@ void readingTheKeyring(const Steps& steps)
     try {
         steps();
     } catch (...) {
-        throw std::runtime_error("Could not read the system keyring (" + errorDescription(std::current_exception()) +
-                                 "). The keys and eBay sign-ins it holds were left as they are.");
+        throw std::runtime_error(AppStore::keyringUnreadMessage(errorDescription(std::current_exception())));
     }
 }
 
 } // namespace
+
+std::string AppStore::keyringUnreadMessage(const std::string& reason)
+{
+    return "Could not read the system keyring (" + reason +
+           "). The keys and eBay sign-ins it holds were left as they are.";
+}
 
 AppStore::AppStore(Environment environment, QObject* parent)
     : QObject(parent),

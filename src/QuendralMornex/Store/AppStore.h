@@ -316,6 +316,9 @@ public:
     /// The stop of a wait's lock: the saves it waits for stop copying, remove
     /// their copies and save nothing; the change then goes on.
     void cancelAwaitedDraftSaves(const Uuid& waitLockID);
+    /// The seller workspace whose Draft Queue holds the rows an ended wait's
+    /// saves left unsaved, while it is known and not the one in use; none otherwise.
+    std::optional<SellerWorkspaceID> draftSaveWaitRowsWorkspace(const Uuid& waitLockID) const;
 
     // --- What the store stands on -------------------------------------------------
 
@@ -406,6 +409,9 @@ public:
     /// Every run, account refresh and sync log line passes here, so no token
     /// or key reaches a log file in clear.
     static std::string sanitizedRunLogMessage(std::string_view message);
+    /// What the seller is told when the keyring could not be read for `reason`:
+    /// nothing of it was changed.
+    static std::string keyringUnreadMessage(const std::string& reason);
 
     // --- Seller marketplace and cached account data (AppStoreRunGating.cpp) ------------
 
@@ -879,11 +885,17 @@ public:
     /// What became of the saves a wait saw, and the workspace they were made in
     /// (none for the one used before signing in), as it stood before the change.
     struct EndedDraftSaveWait {
+        Uuid lockID;
         DraftSaveWaitRules::Ended ended;
         std::optional<SellerWorkspaceID> madeIn;
         std::string madeInName;
     };
     std::optional<EndedDraftSaveWait> endDraftSaveWait(DraftSaveWait& wait, bool thrown);
+    /// Once the change has run: what the seller is told of the saves, also
+    /// as the wait's lock's last word, and where their unsaved rows are.
+    std::optional<DraftSaveWaitRules::Told> tellEndedDraftSaveWait(const EndedDraftSaveWait& ended);
+    /// By wait lock: the workspace its saves' unsaved rows stayed in.
+    std::map<Uuid, SellerWorkspaceID> draftSaveWaitRowsWorkspaces_;
     /// A workspace by its trimmed user name, else its user id.
     std::string sellerWorkspaceDisplayName(const SellerWorkspaceID& workspaceID) const;
     /// Where the change left the saves' drafts and rows.

@@ -20,6 +20,12 @@ namespace Locks = AppOperationLockCoordinator;
 
 namespace {
 
+bool registryNames(const SellerWorkspaceRegistry& registry, const SellerWorkspaceID& workspaceID)
+{
+    return std::any_of(registry.workspaces.begin(), registry.workspaces.end(),
+                       [&](const SellerWorkspaceSummary& summary) { return summary.workspaceID == workspaceID; });
+}
+
 bool stopAskedFor(const std::vector<AppOperationLock>& locks, const Uuid& lockID)
 {
     for (const AppOperationLock& lock : locks) {
@@ -66,7 +72,7 @@ void AppStore::settleDraftSavesThen(const AsyncJobs::Context& context,
                 // change left the saves' drafts and rows.
                 work([&]() -> std::optional<DraftSaveWaitRules::Told> {
                     if (!ended) return std::nullopt;
-                    return DraftSaveWaitRules::told(ended->ended, draftSaveWhereabouts(*ended));
+                    return tellEndedDraftSaveWait(*ended);
                 });
                 return true;
             });
@@ -176,7 +182,9 @@ std::optional<AppStore::EndedDraftSaveWait> AppStore::endDraftSaveWait(DraftSave
                                         .stopped = ended.stopped,
                                         .stoppedRows = ended.stoppedRows,
                                         .savedDrafts = thrown ? 0 : ended.savedDrafts,
-                                        .failed = thrown ? 0 : ended.failed};
+                                        .failed = thrown ? 0 : ended.failed,
+                                        .failedRows = thrown ? 0 : ended.failedRows,
+                                        .failure = thrown ? std::string() : ended.failure};
     DraftSaveWaitRules::Ending ending = DraftSaveWaitRules::ending(sum);
     Locks::finishOperation(locks,
                            {.operationID = *wait.lockID,
@@ -184,13 +192,39 @@ std::optional<AppStore::EndedDraftSaveWait> AppStore::endDraftSaveWait(DraftSave
                             .progressLabel = std::move(ending.progressLabel)},
                            now());
     setOperationLocks(std::move(locks));
-    wait.lockID.reset();
+    const Uuid lockID = *std::exchange(wait.lockID, std::nullopt);
     if (thrown) return std::nullopt;
     // The saves were made in the workspace still bound: the change comes after.
-    EndedDraftSaveWait result{
-        .ended = sum, .madeIn = activeSellerWorkspaceID(profile_.effectiveEbayEnvironment()), .madeInName = {}};
+    EndedDraftSaveWait result{.lockID = lockID,
+                              .ended = sum,
+                              .madeIn = activeSellerWorkspaceID(profile_.effectiveEbayEnvironment()),
+                              .madeInName = {}};
     if (result.madeIn) result.madeInName = sellerWorkspaceDisplayName(*result.madeIn);
     return result;
+}
+
+std::optional<DraftSaveWaitRules::Told> AppStore::tellEndedDraftSaveWait(const EndedDraftSaveWait& ended)
+{
+    const DraftSaveWaitRules::Whereabouts where = draftSaveWhereabouts(ended);
+    std::optional<DraftSaveWaitRules::Told> told = DraftSaveWaitRules::told(ended.ended, where);
+    if (!told) return told;
+    // The entry in the activity centre ends as the seller was told, not on what it said while it copied.
+    std::vector<AppOperationLock> locks = operationLocks_;
+    Locks::updateOperation(locks, {.operationID = ended.lockID, .detail = told->sentence}, now());
+    setOperationLocks(std::move(locks));
+    const bool rowsLeft = ended.ended.failed > 0 || (ended.ended.cancelAsked && ended.ended.stopped > 0);
+    if (rowsLeft && !where.deleted && ended.madeIn) draftSaveWaitRowsWorkspaces_[ended.lockID] = *ended.madeIn;
+    return told;
+}
+
+std::optional<SellerWorkspaceID> AppStore::draftSaveWaitRowsWorkspace(const Uuid& waitLockID) const
+{
+    const auto found = draftSaveWaitRowsWorkspaces_.find(waitLockID);
+    if (found == draftSaveWaitRowsWorkspaces_.end()) return std::nullopt;
+    const SellerWorkspaceID& workspace = found->second;
+    if (activeSellerWorkspaceID(workspace.environment) == workspace) return std::nullopt;
+    if (!registryNames(sellerWorkspaceRegistry_, workspace)) return std::nullopt;
+    return workspace;
 }
 
 std::string AppStore::sellerWorkspaceDisplayName(const SellerWorkspaceID& workspaceID) const
@@ -205,9 +239,7 @@ DraftSaveWaitRules::Whereabouts AppStore::draftSaveWhereabouts(const EndedDraftS
 {
     const EbayEnvironment environment = profile_.effectiveEbayEnvironment();
     if (ended.madeIn) {
-        const bool kept = std::any_of(
-            sellerWorkspaceRegistry_.workspaces.begin(), sellerWorkspaceRegistry_.workspaces.end(),
-            [&](const SellerWorkspaceSummary& summary) { return summary.workspaceID == *ended.madeIn; });
+        const bool kept = registryNames(sellerWorkspaceRegistry_, *ended.madeIn);
         return {.workspace = ended.madeInName, .deleted = !kept};
     }
     // Made before signing in: a sign-in since took them into the seller's workspace.

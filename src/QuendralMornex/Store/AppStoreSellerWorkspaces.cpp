@@ -592,6 +592,13 @@ void AppStore::deleteSellerWorkspace(SellerWorkspaceID workspaceID)
                   [&](const SellerWorkspaceSummary& entry) { return entry.workspaceID == workspaceID; });
     auto byOwner = photoLibrary_->workflowWorkspaceStatesByOwnerKey();
     if (byOwner.erase(workspaceID.id()) > 0) photoLibrary_->setWorkflowWorkspaceStatesByOwnerKey(std::move(byOwner));
+    if (photoLibrary_->currentWorkflowWorkspaceOwnerKey() == workspaceID.id()) {
+        // The rows shown are the deleted workspace's, their photos in its
+        // folder: they go with it, and the owner switch of the rebinding below
+        // must not put them aside under its key for its next sign-in.
+        photoLibrary_->setCurrentWorkflowWorkspaceOwnerKey(std::nullopt);
+        photoLibrary_->setWorkflowWorkspaceStateByPresetID({});
+    }
     // The folder leaves its place whole, in one step, before the registry and
     // the profile stop naming it, and goes once they are saved: a crash in
     // between leaves the workspace whole, or gone, never part-emptied.

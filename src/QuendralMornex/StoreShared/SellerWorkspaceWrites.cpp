@@ -56,11 +56,18 @@ void SellerWorkspaceWrites::Write::beforeWorkspaceChange(std::function<void()> s
     finish_ = std::move(step);
 }
 
-void SellerWorkspaceWrites::Write::landed(int drafts)
+void SellerWorkspaceWrites::Write::landed(int drafts, std::string failure)
 {
     const std::lock_guard lock(shared_->mutex);
     outcome_->state = Outcome::State::landed;
     outcome_->drafts = drafts;
+    outcome_->failure = std::move(failure);
+}
+
+bool SellerWorkspaceWrites::Write::watched() const
+{
+    const std::lock_guard lock(shared_->mutex);
+    return outcome_->watched;
 }
 
 SellerWorkspaceWrites::Write::~Write()
@@ -79,7 +86,9 @@ std::vector<std::shared_ptr<const SellerWorkspaceWrites::Outcome>> SellerWorkspa
     const std::lock_guard lock(shared_->mutex);
     for (const std::weak_ptr<Write>& held : shared_->writes) {
         const std::shared_ptr<Write> write = held.lock();
-        if (write && write->copying_) outcomes.push_back(write->outcome_);
+        if (!write || !write->copying_) continue;
+        write->outcome_->watched = true;
+        outcomes.push_back(write->outcome_);
     }
     return outcomes;
 }
@@ -101,6 +110,9 @@ SellerWorkspaceWrites::Ended SellerWorkspaceWrites::ended(
                 sum.savedDrafts += outcome->drafts;
             } else {
                 ++sum.failed;
+                sum.failedRows += outcome->rows;
+                if (!sum.failure.empty() && !outcome->failure.empty()) sum.failure += "\n";
+                sum.failure += outcome->failure;
             }
             break;
         }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "QuendralFoundation/Cancellation.h"
@@ -33,6 +34,11 @@ public:
         /// The rows the job set out to save.
         int rows = 0;
         int drafts = 0;
+        /// Why every row failed, a line a row; empty when one was saved.
+        std::string failure;
+        /// Whether a workspace change's wait saw the job copying: that wait
+        /// then tells what became of it, a failure too.
+        bool watched = false;
     };
 
     /// One job's writing.
@@ -51,8 +57,10 @@ public:
         /// On the UI thread: runs the last step unless it has run already.
         void finishIfNeeded();
         /// On the UI thread, from the last step: how many drafts the job put
-        /// in the list (none when every row failed).
-        void landed(int drafts);
+        /// in the list (none when every row failed, for `failure`).
+        void landed(int drafts, std::string failure = {});
+        /// Whether a workspace change's wait saw the job copying, and so tells its end.
+        bool watched() const;
         /// On the UI thread, once the last step ran: what a workspace change
         /// runs in its place when it comes before the job ends.
         void beforeWorkspaceChange(std::function<void()> step);
@@ -87,6 +95,9 @@ public:
         int stoppedRows = 0;
         int savedDrafts = 0;
         int failed = 0;
+        /// The rows of the jobs that failed, and why, a line a row.
+        int failedRows = 0;
+        std::string failure;
     };
 
     /// On the UI thread, when a job takes the workspace's folders to write
@@ -97,7 +108,8 @@ public:
     std::optional<Copying> copying() const;
     /// On the UI thread: cancels every job still copying.
     void cancelCopying();
-    /// The jobs copying now, to ask later what became of them (`ended`).
+    /// The jobs copying now, to ask later what became of them (`ended`); the
+    /// wait that asks tells their end, so each counts as watched from now on.
     std::vector<std::shared_ptr<const Outcome>> copyingOutcomes() const;
     Ended ended(const std::vector<std::shared_ptr<const Outcome>>& outcomes) const;
     /// On a worker: returns once no job copies. `progressed` is called here,

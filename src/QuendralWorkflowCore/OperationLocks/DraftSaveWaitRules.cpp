@@ -46,22 +46,44 @@ std::string savedSentence(int drafts, const Whereabouts& where)
            (one ? ", and its row has" : ", and their rows have") + " left the Draft Queue.";
 }
 
+/// Where the rows of saves that saved nothing are: "row stays in the Draft
+/// Queue of ...", or went with the workspace deleted.
+std::string rowsLeftSentence(int rowCount, const Whereabouts& where)
+{
+    const bool oneRow = rowCount == 1;
+    const std::string rows = oneRow ? "row" : "rows";
+    if (where.deleted) return rows + " went with the seller workspace " + where.workspace + " when it was deleted.";
+    return rows + (oneRow ? " stays" : " stay") + " in the Draft Queue of " + where.workspace + ".";
+}
+
 /// Of the saves the Cancel stopped, told alone or after the others.
 std::string stoppedSentence(const Ended& ended, const Whereabouts& where, bool others)
 {
-    const bool oneRow = ended.stoppedRows == 1;
-    const std::string rows = oneRow ? "row" : "rows";
     std::string sentence;
     if (!others) {
-        sentence = "The save was canceled, so no draft was saved. The " + rows;
+        sentence = "The save was canceled, so no draft was saved. The ";
     } else if (ended.stopped == 1) {
-        sentence = "The other save was canceled before it finished, so its " + rows;
+        sentence = "The other save was canceled before it finished, so its ";
     } else {
         sentence = "The other " + std::to_string(ended.stopped) +
-                   " saves were canceled before they finished, so their " + rows;
+                   " saves were canceled before they finished, so their ";
     }
-    if (where.deleted) return sentence + " went with the seller workspace " + where.workspace + " when it was deleted.";
-    return sentence + (oneRow ? " stays" : " stay") + " in the Draft Queue of " + where.workspace + ".";
+    return sentence + rowsLeftSentence(ended.stoppedRows, where);
+}
+
+/// Of the saves that failed, told alone or after the drafts saved.
+std::string failedSentence(const Ended& ended, const Whereabouts& where, bool others)
+{
+    std::string sentence;
+    if (!others) {
+        sentence = std::string(ended.failed == 1 ? "The save" : "The " + std::to_string(ended.failed) + " saves") +
+                   " failed, so no draft was saved. The ";
+    } else if (ended.failed == 1) {
+        sentence = "The other save failed, so its ";
+    } else {
+        sentence = "The other " + std::to_string(ended.failed) + " saves failed, so their ";
+    }
+    return sentence + rowsLeftSentence(ended.failedRows, where);
 }
 
 } // namespace
@@ -78,15 +100,21 @@ Ending ending(const Ended& ended)
 
 std::optional<Told> told(const Ended& ended, const Whereabouts& where)
 {
-    if (!ended.cancelAsked) return std::nullopt;
+    // Without a Cancel, a save that saved tells its own outcome where the seller is.
+    const bool savedTold = ended.cancelAsked && ended.savedDrafts > 0;
+    const bool stoppedTold = ended.cancelAsked && ended.stopped > 0;
     std::string sentence;
-    if (ended.savedDrafts > 0) sentence = savedSentence(ended.savedDrafts, where);
-    if (ended.stopped > 0) {
+    const auto add = [&sentence](const std::string& more) {
         if (!sentence.empty()) sentence += " ";
-        sentence += stoppedSentence(ended, where, ended.savedDrafts > 0 || ended.failed > 0);
-    }
+        sentence += more;
+    };
+    if (savedTold) add(savedSentence(ended.savedDrafts, where));
+    if (ended.failed > 0) add(failedSentence(ended, where, savedTold));
+    if (stoppedTold) add(stoppedSentence(ended, where, savedTold || ended.failed > 0));
     if (sentence.empty()) return std::nullopt;
-    return Told{std::move(sentence), ended.stopped > 0};
+    // The reasons last, a line a row, as a failed save gives them.
+    if (ended.failed > 0 && !ended.failure.empty()) sentence += "\n" + ended.failure;
+    return Told{std::move(sentence), stoppedTold, ended.failed > 0};
 }
 
 } // namespace quendral::DraftSaveWaitRules

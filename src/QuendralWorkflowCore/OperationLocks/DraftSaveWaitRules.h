@@ -35,8 +35,9 @@ inline constexpr const char* canceledLabel = "Save canceled";
 inline constexpr const char* failedLabel = "Save failed";
 inline constexpr const char* finishedBeforeCancelLabel = "Saved before the Cancel";
 
-/// The title a Cancel that stopped a save is told under.
+/// The titles a Cancel that stopped a save, and a save that failed, are told under.
 inline constexpr const char* canceledTitle = "Draft Save Canceled";
+inline constexpr const char* failedTitle = "Draft Save Failed";
 
 /// What became of the saves the wait waited for.
 struct Ended {
@@ -47,8 +48,11 @@ struct Ended {
     int stoppedRows = 0;
     /// Drafts the others put in the list.
     int savedDrafts = 0;
-    /// Saves whose every row failed.
+    /// Saves whose every row failed, the rows they would have saved, and
+    /// why, a line a row ("Group 8530D3FA: ...").
     int failed = 0;
+    int failedRows = 0;
+    std::string failure;
 };
 
 /// How the wait's lock ends, whatever the seller pressed.
@@ -67,14 +71,16 @@ struct Whereabouts {
     bool deleted = false;
 };
 
-/// The sentence the seller reads where they pressed Cancel, made once the
-/// change has run; none when Cancel was not pressed (a save tells its own
-/// outcome, a failed save its own reason). `canceled` when the Cancel stopped
-/// a save: that is told in its own look, never as a failure.
+/// The sentence the seller reads where they pressed Cancel or started the
+/// change, made once the change has run: of a Cancel, and of a save that
+/// failed meanwhile, with its reasons, since the change took the seller away
+/// from its row; none when neither came (a save tells its own outcome).
+/// `canceled` when the Cancel stopped a save: that is told in its own look,
+/// never as a failure; `failed` when a save failed: told as the failure it is.
 struct Told {
     std::string sentence;
     bool canceled = false;
-
+    bool failed = false;
     friend bool operator==(const Told&, const Told&) = default;
 };
 std::optional<Told> told(const Ended& ended, const Whereabouts& where);

@@ -22,11 +22,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "QuendralMornex/ActivityCenter/ActivityCenter.h"
 #include "QuendralMornex/Components/AppPalette.h"
 #include "QuendralMornex/Components/AppTypography.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
@@ -209,6 +212,61 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     ASSERT_EQ(store().photoLibrary()->rows().size(), 1u);
     EXPECT_EQ(store().photoLibrary()->rows()[0].id, rowID);
     EXPECT_TRUE(store().drafts()->savedDrafts().empty());
+}
+
+// The disk fills while the switch waits for the save: the failure is told
+// over the sheet where the seller pressed Switch, naming the workspace whose
+// Draft Queue the row stays in, and nothing behind the sheet; the activity
+// entry ends as the seller was told, and its action opens that Draft Queue.
+TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
+       ASaveThatFailsWhileTheSwitchWaitsIsToldOverTheSheetWithWhereTheRowIs)
+{
+    launch();
+    prepare();
+    store().drafts()->setRowPhotoCopier(
+        [this](const fs::path& source, const fs::path& folder, const CancellationToken& cancellation) {
+            if (++copiesStarted == 5) throw std::runtime_error("No space left on device");
+            if (!cancellation.waitFor(copyTime)) throw CancellationError();
+            return DraftStorageCoordinator::copyStoredImageFile(source, folder);
+        });
+    ASSERT_NO_FATAL_FAILURE(startTheSave());
+    switchToT();
+    ASSERT_TRUE(waitUntil([&] { return isActive(sellerT); })) << "the switch goes on once the save has failed";
+    expectNothingOfTheSaveIn(appFolder, sellerS);
+
+    // Over the sheet, as the failure it is, with where the row is and why.
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* message = itemInAnyWindow(QStringLiteral("keyTestResultMessage"));
+        return message && message->isVisible();
+    }));
+    EXPECT_EQ(store().lastErrorMessage(), std::nullopt) << "told behind the sheet too";
+    QQuickItem* heading = itemInAnyWindow(QStringLiteral("keyTestResultHeading"));
+    EXPECT_EQ(shownText(heading), QStringLiteral("Draft Save Failed"));
+    const std::string told = "The save failed, so no draft was saved. The row stays in the Draft Queue of "
+                             "vintage_finds_co.\nGroup " +
+                             rowID.uuidString().substr(0, 8) + ": No space left on device";
+    EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultMessage"))).toStdString(), told);
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->window()->transientParent(), itemInAnyWindow(QStringLiteral("profileSheetView"))->window());
+    screenshot(QStringLiteral("3-failure-told-over-the-sheet"));
+    click(QStringLiteral("keyTestResult_ok"));
+
+    // The activity entry ends as the seller was told, and opens where the row is.
+    std::optional<AppOperationLock> entry;
+    for (const AppOperationLock& lock : store().operationLocks()) {
+        if (lock.kind == AppOperationKind::saveRowsAsDrafts) entry = lock;
+    }
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->status.kind, AppOperationStatus::Kind::failed);
+    EXPECT_EQ(entry->detail, told);
+    view().sheets()->dismiss(SheetRouter::ProfileSheet);
+    view().activityCenter()->reveal(QString::fromStdString(entry->id.uuidString()));
+    ASSERT_TRUE(waitUntil([&] { return isActive(sellerS); }));
+    EXPECT_EQ(view().viewState().shellState().mainScreenMode, MainScreenMode::draftBuilder);
+    ASSERT_EQ(store().photoLibrary()->rows().size(), 1u);
+    EXPECT_EQ(store().photoLibrary()->rows()[0].id, rowID);
+    // Once there, it opens there without switching again.
+    EXPECT_EQ(store().draftSaveWaitRowsWorkspace(entry->id), std::nullopt);
 }
 
 TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,

@@ -998,5 +998,46 @@ TEST(DesktopKeyringPromptTest, ADismissedPromptLeavesTheKeyringsItemAsItWas)
     EXPECT_EQ(keyring.storedRecord(), keptRecord);
 }
 
+// After a dismissed prompt the window says the data waits unread, with Try
+// Again focused: nothing is written meanwhile; Try Again (its key pressed as
+// a seller presses it) asks the keyring again, and once unlocked the store
+// starts in the same window as at any launch.
+TEST(DesktopKeyringPromptTest, TryAgainAfterADismissedPromptOpensTheApplicationOnceTheKeyringIsUnlocked)
+{
+    if (!keyringToolsInstalled()) GTEST_SKIP() << "scripts/setup installs the X tools and the keyring";
+    const VirtualDesktop desktop(1600, 1000, true);
+    ASSERT_TRUE(desktop.ready());
+    LockedKeyring keyring(desktop, keptRecord);
+    ASSERT_TRUE(keyring.ready()) << keyring.failure();
+    DesktopProgram application(desktop, applicationPath(), "keyring-try-again", keyring.environment());
+    ASSERT_TRUE(promptShows(keyring, application));
+    ASSERT_TRUE(keyring.answerPrompt(false));
+    ASSERT_TRUE(pollUntil([&] { return keyring.prompt().isEmpty(); }, 10s));
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(application.running()) << application.process().readAll().toStdString();
+    const QStringList shown = desktop.shownWindowsOf(application.pid());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_FALSE(std::filesystem::exists(application.dataFolder())) << "the data folder was written while unread";
+
+    const auto pressTryAgain = [&] {
+        QProcess tool;
+        tool.setProcessEnvironment(desktop.environment());
+        tool.start(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+                                               shown.front(), QStringLiteral("key"), QStringLiteral("space")});
+        return tool.waitForFinished(20'000) && tool.exitCode() == 0;
+    };
+    ASSERT_TRUE(pressTryAgain());
+    ASSERT_TRUE(promptShows(keyring, application)) << "Try Again did not ask the keyring again";
+    ASSERT_TRUE(keyring.answerPrompt(true));
+    // The start-up writes the profile once it has laid the keyring's secrets over it.
+    EXPECT_TRUE(pollUntil([&] { return std::filesystem::exists(application.dataFolder() / "profile.json"); }, 30s))
+        << application.process().readAll().toStdString();
+    EXPECT_EQ(desktop.shownWindowsOf(application.pid()), shown) << "the window that waited is the one";
+    ASSERT_TRUE(desktop.sendClose(shown.front()));
+    ASSERT_TRUE(application.ended(10s));
+    EXPECT_EQ(application.process().exitCode(), 0) << application.process().readAll().toStdString();
+    EXPECT_EQ(keyring.storedRecord(), keptRecord);
+}
+
 } // namespace
 } // namespace quendral

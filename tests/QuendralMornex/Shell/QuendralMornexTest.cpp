@@ -7,15 +7,23 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -28,6 +36,7 @@
 #include "QuendralMornex/StoreShared/DataFolderLock.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayInventoryMappingCoordinator.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
+#include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
 #include "QuendralWorkflowCore/ProviderClients/LLMProviderTransport.h"
 #include "support/AppStoreFixture.h"
 #include "support/ChildTestProcess.h"
@@ -38,6 +47,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing_support::processEventsUntil;
+using Clock = std::chrono::steady_clock;
 
 const std::string availableManifest = R"({"schemaVersion": 1, "platforms": {"linux": {"available": true,
     "version": "2.4", "build": 45, "downloadPageURL": "https://quendralmornex.zelmoth.com/download"}}})";
@@ -206,6 +216,153 @@ TEST_F(ApplicationStartTest, MenuOpensTheOneAboutWindowAndChecksForUpdates)
     ASSERT_TRUE(processEventsUntil([&] { return !app->updateController()->isChecking(); }));
     EXPECT_TRUE(checkItem->property("enabled").toBool());
     EXPECT_EQ(app->updateController()->statusMessage(), "Quendral Mornex 2.4 is available.");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+/// The desktop's keyring as the launch reads it, counting its reads.
+class CountedKeyring : public test_support::LockableKeyring {
+public:
+    std::atomic<int> reads{0};
+    std::optional<Data> data(const std::string& key) override
+    {
+        ++reads;
+        return LockableKeyring::data(key);
+    }
+};
+
+/// Every file under `folder` with its size and last change: what a launch
+/// that writes nothing leaves as it found.
+std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> filesUnder(
+    const std::filesystem::path& folder)
+{
+    std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const bool file = entry.is_regular_file();
+        found[entry.path().lexically_relative(folder).string()] = {file ? entry.file_size() : 0,
+                                                                   entry.last_write_time()};
+    }
+    return found;
+}
+
+// A launch whose keyring cannot be read (its prompt dismissed, the keyring
+// left locked) makes no store: the window says why and that the drafts are
+// there unread, with Try Again and Quit; nothing in the data folder is
+// written, and the keyring is asked again only on Try Again. Once it reads,
+// the application opens on the drafts and the keys as at any launch; Quit
+// ends the launch with nothing written.
+TEST_F(ApplicationStartTest, AKeyringThatCouldNotBeReadLeavesTheDataUnreadUntilTryAgainReadsIt)
+{
+    updateSite.setFallback([](const RecordedRequest&) { return ScriptedResponse::status(404); });
+    const auto counted = std::make_shared<CountedKeyring>();
+    const auto overKeyring = [&] {
+        return std::make_shared<SingleRecordSecureValueStore>(
+            counted, std::string(QuendralMornexSecureStoreConfiguration::unifiedRecordKey));
+    };
+    // An earlier launch left three drafts and a key.
+    secureStore = overKeyring();
+    std::vector<SavedListingDraft> drafts;
+    for (const char* title : {"Brass lamp", "Mantel clock", "Glass vase"}) {
+        ListingEditorSnapshot snapshot;
+        snapshot.title = title;
+        drafts.emplace_back(Uuid::random(), Uuid::random(), "Draft Builder", now, std::nullopt, title, "24.00",
+                            snapshot, std::vector<SavedDraftImage>{}, std::nullopt, std::vector<SavedDraftVersion>{},
+                            RowRunResult{});
+    }
+    store().drafts()->setSavedDrafts(drafts);
+    store().drafts()->files().saveSavedDraftsToDisk({});
+    store().drafts()->files().flushSavedDraftWrites();
+    StoredProfileSecrets secrets = store().profileSecretsStore().load().value_or(StoredProfileSecrets::empty());
+    secrets.openAIAPIKey = "sk-stored";
+    store().profileSecretsStore().persist(secrets);
+    closeStore();
+    const auto before = filesUnder(appFolder);
+    const std::string recordKey(QuendralMornexSecureStoreConfiguration::unifiedRecordKey);
+    const auto recordBefore = counted->data(recordKey);
+    ASSERT_TRUE(recordBefore);
+
+    for (const bool quits : {true, false}) {
+        SCOPED_TRACE(quits ? "Quit" : "Try Again");
+        counted->locked = true;
+        counted->reads = 0;
+        secureStore = overKeyring();
+        engine = std::make_unique<QQmlApplicationEngine>();
+        QuendralMornexApp::prepareEngine(*engine);
+        QObject::connect(engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
+            for (const auto& warning : list) warnings << warning.toString();
+        });
+        // A view the window let go of lingers until the launch's own loop deletes it: the one shown counts.
+        const auto shown = [&](const char* name) -> QQuickItem* {
+            if (engine->rootObjects().isEmpty()) return nullptr;
+            auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().front());
+            if (!window) return nullptr;
+            std::vector<QQuickItem*> items{window->contentItem()};
+            while (!items.empty()) {
+                QQuickItem* item = items.back();
+                items.pop_back();
+                if (!item->isVisible()) continue;
+                if (item->objectName() == QLatin1String(name)) return item;
+                for (QQuickItem* child : item->childItems()) items.push_back(child);
+            }
+            return nullptr;
+        };
+        // The seller, while the launch waits, a step at each look: reads the window, tries again with the
+        // keyring still locked, then unlocks it and tries again, or quits.
+        const std::string unread = "Could not read the system keyring (The keyring is locked.). The keys and eBay "
+                                   "sign-ins it holds were left as they are. The drafts and everything else in the "
+                                   "data folder are there, not read yet and left as they are; they open once the "
+                                   "keyring is read. Unlock the keyring and press Try Again.";
+        int step = 0;
+        Clock::time_point toldAt;
+        QTimer seller;
+        seller.setInterval(20);
+        QObject::connect(&seller, &QTimer::timeout, [&] {
+            if (step == 0 && shown("keyringUnreadMessage")) {
+                EXPECT_EQ(shown("keyringUnreadMessage")->property("text").toString().toStdString(), unread);
+                EXPECT_FALSE(shown("keyringWait"));
+                EXPECT_FALSE(shown("appRootView"));
+                toldAt = Clock::now();
+                ++step;
+            } else if (step == 1 && Clock::now() - toldAt > 300ms) {
+                EXPECT_EQ(counted->reads, 1) << "the keyring is asked again only when the seller says so";
+                QMetaObject::invokeMethod(shown("keyringTryAgainButton"), "clicked");
+                ++step;
+            } else if (step == 2 && counted->reads == 2 && shown("keyringUnreadMessage")) {
+                EXPECT_EQ(shown("keyringUnreadMessage")->property("text").toString().toStdString(), unread);
+                EXPECT_EQ(filesUnder(appFolder), before) << "the data folder was written while the keyring was unread";
+                if (!quits) counted->locked = false;
+                QMetaObject::invokeMethod(shown(quits ? "keyringQuitButton" : "keyringTryAgainButton"), "clicked");
+                ++step;
+            }
+        });
+        seller.start();
+        // Should the seller's steps fail part-way, the window is closed and the launch ends.
+        QTimer::singleShot(60s, engine.get(), [&] {
+            for (QObject* root : engine->rootObjects()) {
+                if (auto* shownWindow = qobject_cast<QWindow*>(root)) shownWindow->close();
+            }
+        });
+        EXPECT_EQ(QuendralMornexApp::makeAppOnceTheKeyringAnswers(
+                      environment(), *engine, app,
+                      testing_support::updateControllerCheckingAt(updateSite.url("/updates/latest.json"))),
+                  !quits);
+        counted->locked = false;
+        seller.stop();
+        EXPECT_EQ(step, 3) << "the seller's steps did not all come";
+        if (quits) {
+            EXPECT_EQ(counted->data(recordKey), recordBefore) << "the keyring was written";
+            EXPECT_FALSE(app);
+            EXPECT_EQ(filesUnder(appFolder), before);
+            engine.reset();
+            continue;
+        }
+        // The application opens on the data, as at any launch, in the window that waited.
+        ASSERT_TRUE(app);
+        EXPECT_EQ(app->store()->lastErrorMessage(), std::nullopt);
+        EXPECT_EQ(app->store()->drafts()->savedDrafts().size(), 3u);
+        EXPECT_EQ(app->store()->profile().openAIAPIKey, "sk-stored");
+        engine->rootObjects().front()->setProperty("app", QVariant::fromValue(app.get()));
+        EXPECT_TRUE(processEventsUntil([&] { return shown("appRootView") && !shown("keyringUnread"); }));
+    }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 

@@ -350,55 +350,92 @@ TEST(SellerWorkspaceChangeInFlightTest, ACancelStopsTheSaveOrTellsThatItHadFinis
     }
 }
 
-// A save whose copy fails part-way while a switch waits: the wait's lock
-// ends as failed, not "Photos copied", and the save's own message says why.
-TEST(SellerWorkspaceChangeInFlightTest, AFailedCopyEndsTheWaitAsFailed)
+// A save whose copy fails part-way while a switch or a second seller's
+// sign-in waits: the wait's lock ends as failed, not "Photos copied", and
+// the failure is told where the change was asked (over the profile sheet, or
+// in the seller workspace's news), with where the row is now and why, and
+// not again behind it as the main window's error; the lock's entry ends on
+// the same sentence.
+TEST(SellerWorkspaceChangeInFlightTest, AFailedCopyEndsTheWaitAsFailedAndIsToldWhereTheChangeWasAsked)
 {
-    test_support::AppStoreFixture folder;
-    AppStore& store = folder.store();
-    const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
-    const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
-    for (const SellerWorkspaceID& seller : {sellerT, sellerS}) {
-        store.activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
-                                      EbayEnvironment::production);
-    }
-    const ImageRow imageRow = test_support::setRunRowReadyToSave(store, inFlightPhotoCount, "Brass lamp", folder.now);
-    InFlightCopyGate gate;
-    int copies = 0;
-    store.drafts()->setRowPhotoCopier([&](const fs::path& source, const fs::path& to, const CancellationToken&) {
-        if (copies++ == inFlightHeldAtPhoto) {
-            gate.arriveAndWait();
-            throw std::runtime_error("the disk is full");
+    for (const bool signIn : {false, true}) {
+        SCOPED_TRACE(signIn ? "a second seller signs in" : "a switch in the profile sheet");
+        test_support::AppStoreFixture folder;
+        AppStore& store = folder.store();
+        const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
+        const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
+        for (const SellerWorkspaceID& seller : signIn ? std::vector{sellerS} : std::vector{sellerT, sellerS}) {
+            store.activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
+                                          EbayEnvironment::production);
         }
-        return DraftStorageCoordinator::copyStoredImageFile(source, to);
-    });
-    std::optional<std::vector<Uuid>> saved;
-    store.jobs().start(
-        [&store, rowID = imageRow.id](const AsyncJobs::Context& context) {
-            return store.drafts()->saveRowsAsDrafts(context, {rowID}, {}, {});
-        },
-        [&](std::vector<Uuid> ids) { saved = std::move(ids); }, [&](std::exception_ptr) { saved.emplace(); });
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return gate.reached(); }));
-    std::optional<std::exception_ptr> changed;
-    store.changeSellerWorkspaceOnceDraftSavesSettle(
-        [&] { store.switchSellerWorkspace(sellerT); },
-        [&](std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& told) {
-            changed = error;
-            EXPECT_EQ(told, std::nullopt);
+        const ImageRow imageRow = test_support::setRunRowReadyToSave(store, inFlightPhotoCount, "Brass lamp",
+                                                                     folder.now);
+        InFlightCopyGate gate;
+        int copies = 0;
+        store.drafts()->setRowPhotoCopier([&](const fs::path& source, const fs::path& to, const CancellationToken&) {
+            if (copies++ == inFlightHeldAtPhoto) {
+                gate.arriveAndWait();
+                throw std::runtime_error("the disk is full");
+            }
+            return DraftStorageCoordinator::copyStoredImageFile(source, to);
         });
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return inFlightWaitLock(store).has_value(); }));
-    gate.open();
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return saved.has_value() && changed.has_value(); }));
-    ASSERT_TRUE(test_support::waitForStoreJobs(store));
-    store.drafts()->setRowPhotoCopier({});
+        std::optional<std::vector<Uuid>> saved;
+        store.jobs().start(
+            [&store, rowID = imageRow.id](const AsyncJobs::Context& context) {
+                return store.drafts()->saveRowsAsDrafts(context, {rowID}, {}, {});
+            },
+            [&](std::vector<Uuid> ids) { saved = std::move(ids); }, [&](std::exception_ptr) { saved.emplace(); });
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return gate.reached(); }));
+        std::optional<std::exception_ptr> changed;
+        std::optional<DraftSaveWaitRules::Told> toldOverTheSheet;
+        if (signIn) {
+            store.jobs().start(
+                [&](const AsyncJobs::Context& context) {
+                    store.onUiThreadOnceDraftSavesSettle(context, [&] {
+                        store.activateSellerWorkspace(
+                            {.userId = sellerT.userID, .registrationMarketplaceId = "EBAY_US"},
+                            EbayEnvironment::production);
+                    });
+                },
+                [&] { changed = nullptr; }, [&](std::exception_ptr error) { changed = error; });
+        } else {
+            store.changeSellerWorkspaceOnceDraftSavesSettle(
+                [&] { store.switchSellerWorkspace(sellerT); },
+                [&](std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& told) {
+                    changed = error;
+                    toldOverTheSheet = told;
+                });
+        }
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return inFlightWaitLock(store).has_value(); }));
+        gate.open();
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return saved.has_value() && changed.has_value(); }));
+        ASSERT_TRUE(test_support::waitForStoreJobs(store));
+        store.drafts()->setRowPhotoCopier({});
+        EXPECT_FALSE(*changed) << errorDescription(*changed);
 
-    const std::optional<AppOperationLock> lock = inFlightWaitLock(store);
-    ASSERT_TRUE(lock);
-    EXPECT_EQ(lock->status.kind, AppOperationStatus::Kind::failed);
-    EXPECT_EQ(lock->progressLabel, "Save failed");
-    EXPECT_EQ(store.lastErrorMessage().value_or(""),
-              "Failed to save drafts:\nGroup " + imageRow.id.uuidString().substr(0, 8) + ": the disk is full");
-    EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerT);
+        const std::string sentence = "The save failed, so no draft was saved. The row stays in the Draft Queue of "
+                                     "seller-s.\nGroup " +
+                                     imageRow.id.uuidString().substr(0, 8) + ": the disk is full";
+        if (signIn) {
+            EXPECT_EQ(folder.timesTold(sentence), 1u) << testing::PrintToString(folder.told);
+        } else {
+            ASSERT_TRUE(toldOverTheSheet);
+            EXPECT_EQ(*toldOverTheSheet, (DraftSaveWaitRules::Told{sentence, false, true}));
+        }
+        EXPECT_EQ(folder.timesTold("Failed to save drafts"), 0u) << "told behind the sheet as well";
+        const std::optional<AppOperationLock> lock = inFlightWaitLock(store);
+        ASSERT_TRUE(lock);
+        EXPECT_EQ(lock->status.kind, AppOperationStatus::Kind::failed);
+        EXPECT_EQ(lock->progressLabel, "Save failed");
+        EXPECT_EQ(lock->detail, sentence);
+        EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerT);
+        // Where the sentence says: the entry's way back leads to S, whose queue holds the row.
+        EXPECT_EQ(store.draftSaveWaitRowsWorkspace(lock->id), sellerS);
+        store.switchSellerWorkspace(sellerS);
+        ASSERT_EQ(store.photoLibrary()->rows().size(), 1u);
+        EXPECT_EQ(store.photoLibrary()->rows()[0].id, imageRow.id);
+        EXPECT_EQ(store.draftSaveWaitRowsWorkspace(lock->id), std::nullopt);
+    }
 }
 
 // Two switches clicked while a save copies, to T and then to U: the switch
@@ -447,6 +484,51 @@ TEST(SellerWorkspaceChangeInFlightTest, OfTwoSwitchesQueuedWhileASaveCopiesTheLa
         EXPECT_EQ(ended, (std::vector<std::string>{"seller-t", "seller-u"}));
         EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerU);
     }
+}
+
+/// The deleted seller signs in again, and the application is launched again:
+/// their workspace holds no row, draft or photo, in the queue or on disk.
+void expectTheDeletedWorkspaceComesBackEmpty(test_support::AppStoreFixture& folder, const SellerWorkspaceID& seller)
+{
+    const SellerWorkspaceStorageCoordinator storage(folder.appFolder / "seller-workspaces");
+    const auto paths = storage.workspacePaths(seller);
+    const auto expectEmpty = [&](AppStore& store, const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(store.profile().activeProductionSellerWorkspaceID, seller);
+        EXPECT_TRUE(store.photoLibrary()->rows().empty());
+        EXPECT_TRUE(store.photoLibrary()->rowRunResultsByRowID().empty());
+        EXPECT_TRUE(store.photoLibrary()->availableImages().empty());
+        EXPECT_TRUE(store.drafts()->savedDrafts().empty());
+        EXPECT_TRUE(test_support::workspaceDraftFiles(paths).loadSavedDrafts().empty());
+        EXPECT_EQ(inFlightFolderFiles(paths.draftImagesDirectoryPath), std::vector<std::string>{});
+        EXPECT_EQ(inFlightFolderFiles(paths.transientImageFolder), std::vector<std::string>{});
+    };
+    AppStore& store = folder.store();
+    store.activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
+                                  EbayEnvironment::production);
+    ASSERT_TRUE(test_support::waitForStoreJobs(store));
+    store.drafts()->files().flushSavedDraftWrites();
+    expectEmpty(store, "signed in again");
+    expectEmpty(folder.reopenStore(), "after a relaunch");
+}
+
+// The seller deletes the workspace in use with a row queued and no save under
+// way: the row went with it, and does not come back when the seller signs in again.
+TEST(SellerWorkspaceChangeInFlightTest, ADeletedWorkspaceComesBackEmptyWhenItsSellerSignsInAgain)
+{
+    const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
+    const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
+    test_support::AppStoreFixture folder;
+    AppStore& store = folder.store();
+    for (const SellerWorkspaceID& seller : {sellerT, sellerS}) {
+        store.activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
+                                      EbayEnvironment::production);
+    }
+    test_support::setRunRowReadyToSave(store, inFlightPhotoCount, "Brass lamp", folder.now);
+    store.deleteSellerWorkspace(sellerS);
+    EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerT);
+    EXPECT_TRUE(store.photoLibrary()->rows().empty()) << "T's queue never held the row";
+    expectTheDeletedWorkspaceComesBackEmpty(folder, sellerS);
 }
 
 /// Holds the copies of the photos whose stored names it was given, each name
@@ -538,6 +620,7 @@ TEST(SellerWorkspaceChangeInFlightTest, ACancelUnderADeletionTellsThatTheWorkWen
         EXPECT_FALSE(fs::exists(storage.workspacePaths(sellerS).rootFolder));
         EXPECT_TRUE(store.drafts()->savedDrafts().empty());
         EXPECT_TRUE(store.photoLibrary()->rows().empty()) << "T's queue never held the row";
+        expectTheDeletedWorkspaceComesBackEmpty(folder, sellerS);
     }
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 namespace Rules = DraftSaveWaitRules;
 
-// What the seller reads where they pressed Cancel: every save the wait saw,
+// What the seller reads where they pressed Cancel or asked the change: every save the wait saw,
 // counted as it is (one row, several), in the workspace that holds them once
 // the change has run, or gone with the workspace the change deleted.
 TEST(DraftSaveWaitRulesTest, TheSentenceTellsEverySaveWhereTheChangeLeftIt)
@@ -66,11 +66,41 @@ TEST(DraftSaveWaitRulesTest, TheSentenceTellsEverySaveWhereTheChangeLeftIt)
                      "their rows stay in the Draft Queue of Sam.",
                      true}},
         {"one failed, one canceled",
-         {.cancelAsked = true, .stopped = 1, .stoppedRows = 1, .failed = 1},
+         {.cancelAsked = true,
+          .stopped = 1,
+          .stoppedRows = 1,
+          .failed = 1,
+          .failedRows = 1,
+          .failure = "Group 8530D3FA: No space left on device"},
          sam,
-         Rules::Told{"The other save was canceled before it finished, so its row stays in the Draft Queue of Sam.",
-                     true}},
-        {"failed alone: the save's own message says why", {.cancelAsked = true, .failed = 1}, sam, std::nullopt},
+         Rules::Told{"The save failed, so no draft was saved. The row stays in the Draft Queue of Sam. The other save "
+                     "was canceled before it finished, so its row stays in the Draft Queue of Sam.\nGroup 8530D3FA: "
+                     "No space left on device",
+                     true, true}},
+        // A failure is told where the change was asked, Cancel or none: the change took the seller away from its row.
+        {"failed, no Cancel",
+         {.failed = 1,
+          .failedRows = 2,
+          .failure = "Group 8530D3FA: No space left on device\nGroup 1C2D3E4F: No "
+                     "space left on device"},
+         sam,
+         Rules::Told{"The save failed, so no draft was saved. The rows stay in the Draft Queue of Sam.\nGroup "
+                     "8530D3FA: No space left on device\nGroup 1C2D3E4F: No space left on device",
+                     false, true}},
+        {"two failed, the workspace deleted",
+         {.failed = 2, .failedRows = 2, .failure = "Group 8530D3FA: Permission denied"},
+         samDeleted,
+         Rules::Told{"The 2 saves failed, so no draft was saved. The rows went with the seller workspace Sam when it "
+                     "was deleted.\nGroup 8530D3FA: Permission denied",
+                     false, true}},
+        {"one finished before the Cancel, one failed",
+         {.cancelAsked = true, .savedDrafts = 1, .failed = 1, .failedRows = 1, .failure = "Group 8530D3FA: x"},
+         sam,
+         Rules::Told{"The save had already finished when Cancel was pressed: 1 draft is in the Saved Drafts of Sam, "
+                     "and its row has left the Draft Queue. The other save failed, so its row stays in the Draft "
+                     "Queue of Sam.\nGroup 8530D3FA: x",
+                     false, true}},
+        {"finished, no Cancel: the save tells its own outcome", {.savedDrafts = 1}, sam, std::nullopt},
         {"no Cancel pressed", {.stopped = 1, .stoppedRows = 1}, sam, std::nullopt},
     };
     for (const Case& c : cases) {
