@@ -33,17 +33,21 @@ std::uint32_t bigEndian32(const std::uint8_t* at)
     return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) | (std::uint32_t{at[2]} << 8) | at[3];
 }
 
-/// The bytes of a PNG's first run of image data chunks, or none when a
-/// chunk of it is cut short or its checksum is not its own.
+/// The bytes of a PNG's first run of image data chunks before its end
+/// chunk, or none when there is none, a chunk of it is cut short or its
+/// checksum is not its own.
 std::optional<Bytes> imageData(const Bytes& png)
 {
     Bytes data;
     bool inImageData = false;
-    for (std::size_t at = 8; at + 12 <= png.size();) {
+    for (std::size_t at = 8; at + 8 <= png.size();) {
         const std::uint32_t length = bigEndian32(png.data() + at);
-        if (length > png.size() - at - 12) return inImageData ? std::nullopt : std::optional<Bytes>(data);
         const bool isImageData = std::memcmp(png.data() + at + 4, "IDAT", 4) == 0;
         if (inImageData && !isImageData) return data;
+        if (std::memcmp(png.data() + at + 4, "IEND", 4) == 0) return std::nullopt; // every reader stops there
+        if (png.size() - at < 12 || length > png.size() - at - 12) {
+            return inImageData ? std::nullopt : std::optional<Bytes>(data);
+        }
         if (isImageData) {
             inImageData = true;
             const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, png.data() + at + 4, length + 4));
@@ -144,8 +148,6 @@ std::optional<Bytes> toldAgain(const Bytes& png, const photo_structure::PngLayou
     }
     return out;
 }
-
-} // namespace
 
 /// The bytes a PNG's rows take once inflated, filter bytes included, pass
 /// by pass for an interlaced one: counted here on its own.

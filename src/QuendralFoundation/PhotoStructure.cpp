@@ -428,6 +428,7 @@ struct PngWithStoredRows::State {
     std::size_t inputSize = 0;
     bool streamEnded = false;
     bool firstBlock = true;
+    bool sawEnd = false;
     std::vector<std::uint8_t> input = std::vector<std::uint8_t>(structureBlockSize);
     std::vector<std::uint8_t> out;
     std::size_t outAt = 0;
@@ -435,6 +436,7 @@ struct PngWithStoredRows::State {
     std::exception_ptr refusal;
 
     bool produce();
+    bool produceNext();
     bool produceVerbatim();
     void startChunk(const std::array<std::uint8_t, 8>& head);
     bool nextImageDataInput();
@@ -512,6 +514,7 @@ void PngWithStoredRows::restart()
     state.inputSize = 0;
     state.streamEnded = false;
     state.firstBlock = true;
+    state.sawEnd = false;
     state.out.clear();
     state.outAt = 0;
     state.position = 0;
@@ -569,8 +572,16 @@ void PngWithStoredRows::checkEveryRow()
     }
 }
 
-/// Makes the next bytes to hand on; false at the end of the file.
+/// Makes the next bytes to hand on; false at the end of the file, which
+/// a file with no image data at all may not reach.
 bool PngWithStoredRows::State::produce()
+{
+    const bool more = produceNext();
+    if (!more && phase == Phase::beforeImageData) refuseShort();
+    return more;
+}
+
+bool PngWithStoredRows::State::produceNext()
 {
     for (;;) {
         if (check) check();
@@ -579,13 +590,14 @@ bool PngWithStoredRows::State::produce()
             return true;
         }
         if (verbatimLeft > 0) return produceVerbatim();
+        // Its reader stops at the end chunk, and so does the telling.
+        if (sawEnd) return false;
         std::array<std::uint8_t, chunkHeadSize> head{};
         if (chunkAfterImageData) {
             head = *std::exchange(chunkAfterImageData, std::nullopt);
         } else {
             const std::size_t got = stream->read(head.data(), head.size());
             if (got < head.size()) {
-                if (phase == Phase::beforeImageData) refuseShort(); // no image data at all
                 out.assign(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(got));
                 return got > 0;
             }
@@ -621,6 +633,7 @@ void PngWithStoredRows::State::startChunk(const std::array<std::uint8_t, 8>& hea
         produceStoredBlock();
         return;
     }
+    sawEnd = std::memcmp(head.data() + 4, "IEND", 4) == 0;
     out.assign(head.begin(), head.end());
     verbatimLeft = static_cast<std::uint64_t>(length) + 4;
 }
