@@ -638,9 +638,14 @@ std::uint64_t readCost(ImageContainerType type, const VipsImage* full, const Vip
         return static_cast<std::uint64_t>(image->Xsize) * static_cast<std::uint64_t>(image->Ysize);
     };
     const std::uint64_t loadedPixels = pixels(loaded);
-    // The result and its copies: scaled image, pixels handed out, encoding.
-    const std::uint64_t box = maxPixelSize > 0 ? static_cast<std::uint64_t>(maxPixelSize) * maxPixelSize : 0;
-    const std::uint64_t result = (maxPixelSize > 0 ? std::min(box, loadedPixels) : loadedPixels) * 4 * 3;
+    // The result and its copy: the library's pixels and those handed out
+    // (an encoding takes the scaled rows as they come), at the size the box
+    // scales the photo to.
+    const double scale = maxPixelSize > 0 ? std::min(1.0, static_cast<double>(maxPixelSize) /
+                                                              std::max({loaded->Xsize, loaded->Ysize, 1}))
+                                          : 1.0;
+    const auto scaledSide = [scale](int side) { return static_cast<std::uint64_t>(std::ceil(side * scale)); };
+    const std::uint64_t result = scaledSide(loaded->Xsize) * scaledSide(loaded->Ysize) * 4 * 2;
     // Rows a streaming reader and the scaling keep in flight: a PNG's
     // reader hands on one row at a time, which the scaling's threads take
     // well over a thousand at once of, measured, at the scaling's width.
@@ -650,7 +655,10 @@ std::uint64_t readCost(ImageContainerType type, const VipsImage* full, const Vip
     std::uint64_t whole = 0;
     switch (type) {
     case ImageContainerType::gif: whole = pixels(full) * 5; break;
-    case ImageContainerType::heic: whole = loadedPixels * 10; break;
+    // Its planes as decoded and turned to RGB, measured at 5 bytes a pixel
+    // with what the library adds, so that two of a row's 48-megapixel
+    // photos decode side by side.
+    case ImageContainerType::heic: whole = loadedPixels * 5; break;
     case ImageContainerType::webp:
         whole = loadedPixels * 4;
         if (webp == photo_structure::WebpCoding::lossless || webp == photo_structure::WebpCoding::animated) {
