@@ -13,7 +13,7 @@
 
 #include <zlib.h>
 
-#include "support/HostilePhotos.h"
+#include "HostilePhotos.h"
 
 namespace quendral::test {
 
