@@ -491,33 +491,42 @@ void BM_RowOfEightPngs(benchmark::State& state)
 
 BENCHMARK(BM_RowOfEightPngs)->DenseRange(0, 4)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-/// A large PNG or a file of a million chunks read for the vision request on
-/// a thread of its own, the run stopped 20 ms in: the worst wait from the
-/// Stop to the read's end.
-void BM_HostilePngReadStopped(benchmark::State& state)
+/// The worst wait, over the benchmark's runs, from a Stop 20 ms into `read`
+/// on a thread of its own (in its operation's scope) to the read's end.
+template <class Read>
+double hostileBenchWorstWaitAfterStop(benchmark::State& state, Read&& read)
 {
-    const test::HostilePhoto& photo = hostileBenchPngs().at(static_cast<std::size_t>(state.range(0)));
-    state.SetLabel(photo.name);
-    const Url url = Url::fromFilePath(hostileBenchFile(photo.name, photo.bytes));
     double worstMs = 0;
     for (auto _ : state) {
-        const CancellationToken run;
+        const CancellationToken operation;
         std::chrono::steady_clock::time_point endedAt;
         std::thread reader([&] {
-            const CancellationScope scope(run);
+            const CancellationScope scope(operation);
             try {
-                benchmark::DoNotOptimize(VisionInputImagePreparer::prepareForOpenAI(url).data.data());
+                read();
             } catch (const std::exception&) {
             }
             endedAt = std::chrono::steady_clock::now();
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const auto stoppedAt = std::chrono::steady_clock::now();
-        run.cancel();
+        operation.cancel();
         reader.join();
         worstMs = std::max(worstMs,
                            std::max(0.0, std::chrono::duration<double, std::milli>(endedAt - stoppedAt).count()));
     }
+    return worstMs;
+}
+
+/// A large PNG or a file of a million chunks read for the vision request,
+/// the run stopped 20 ms in.
+void BM_HostilePngReadStopped(benchmark::State& state)
+{
+    const test::HostilePhoto& photo = hostileBenchPngs().at(static_cast<std::size_t>(state.range(0)));
+    state.SetLabel(photo.name);
+    const Url url = Url::fromFilePath(hostileBenchFile(photo.name, photo.bytes));
+    const double worstMs = hostileBenchWorstWaitAfterStop(
+        state, [&] { benchmark::DoNotOptimize(VisionInputImagePreparer::prepareForOpenAI(url).data.data()); });
     state.counters["worst_ms_after_stop"] = worstMs;
     state.counters["goal_met"] = worstMs <= 100;
 }
@@ -533,25 +542,8 @@ void BM_CostlyPhotoReadStopped(benchmark::State& state)
     const test::CostlyPhoto& photo = hostileBenchCostlyPhotos().at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(photo.name);
     const std::filesystem::path file = hostileBenchFile(photo.name, photo.bytes);
-    double worstMs = 0;
-    for (auto _ : state) {
-        const CancellationToken operation;
-        std::chrono::steady_clock::time_point endedAt;
-        std::thread reader([&] {
-            const CancellationScope scope(operation);
-            try {
-                benchmark::DoNotOptimize(images::thumbnail(file, 240).pixels.data());
-            } catch (const std::exception&) {
-            }
-            endedAt = std::chrono::steady_clock::now();
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const auto cancelledAt = std::chrono::steady_clock::now();
-        operation.cancel();
-        reader.join();
-        worstMs = std::max(worstMs,
-                           std::max(0.0, std::chrono::duration<double, std::milli>(endedAt - cancelledAt).count()));
-    }
+    const double worstMs = hostileBenchWorstWaitAfterStop(
+        state, [&] { benchmark::DoNotOptimize(images::thumbnail(file, 240).pixels.data()); });
     state.counters["worst_ms_after_cancel"] = worstMs;
     state.counters["goal_met"] = worstMs <= 100;
 }

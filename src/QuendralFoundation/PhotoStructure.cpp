@@ -435,6 +435,7 @@ struct PngWithStoredRows::State {
     std::uint64_t position = 0;
     std::exception_ptr refusal;
 
+    bool produceKeepingRefusal();
     bool produce();
     bool produceNext();
     bool produceVerbatim();
@@ -534,17 +535,7 @@ std::size_t PngWithStoredRows::read(std::uint8_t* into, std::size_t count)
     State& state = *state_;
     if (state.refusal) std::rethrow_exception(state.refusal);
     while (state.outAt == state.out.size()) {
-        state.out.clear();
-        state.outAt = 0;
-        try {
-            if (!state.produce()) return 0;
-        } catch (const ImageError&) {
-            state.refusal = std::current_exception();
-            throw;
-        } catch (const CancellationError&) {
-            state.refusal = std::current_exception();
-            throw;
-        }
+        if (!state.produceKeepingRefusal()) return 0;
     }
     const std::size_t given = std::min(count, state.out.size() - state.outAt);
     std::memcpy(into, state.out.data() + state.outAt, given);
@@ -557,17 +548,24 @@ void PngWithStoredRows::checkEveryRow()
 {
     State& state = *state_;
     if (state.refusal) std::rethrow_exception(state.refusal);
+    while (state.phase != State::Phase::afterImageData) {
+        if (!state.produceKeepingRefusal()) return;
+    }
+}
+
+/// Makes the next bytes in place of those handed on, keeping a refusal or
+/// a cancellation to throw again at every later call.
+bool PngWithStoredRows::State::produceKeepingRefusal()
+{
+    out.clear();
+    outAt = 0;
     try {
-        while (state.phase != State::Phase::afterImageData) {
-            state.out.clear();
-            state.outAt = 0;
-            if (!state.produce()) return;
-        }
+        return produce();
     } catch (const ImageError&) {
-        state.refusal = std::current_exception();
+        refusal = std::current_exception();
         throw;
     } catch (const CancellationError&) {
-        state.refusal = std::current_exception();
+        refusal = std::current_exception();
         throw;
     }
 }
