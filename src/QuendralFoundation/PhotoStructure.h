@@ -95,8 +95,10 @@ PngLayout checkPng(ByteStream& stream, const CancellationCheck& check, bool infl
 /// refused at its first byte past them, data that ends before the last row
 /// or a stream that gives every row but never reaches its end when the
 /// image data ends, an image data chunk whose checksum is not its own at
-/// its end: in every case before the reader is handed the last rows. Memory
-/// stays at a block or two whatever the photo's size.
+/// its end: in every case before the reader is handed the last rows; a file
+/// with no image data is refused at its end, and the telling ends with the
+/// end chunk, as its reader does. Memory stays at a block or two whatever
+/// the photo's size.
 /// For a file `checkPng` walked with `layout`, without inflating its rows.
 class PngWithStoredRows {
 public:
