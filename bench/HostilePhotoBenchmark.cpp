@@ -14,7 +14,12 @@
 // - a BMP of a phone's or a scan's size is read at every box the application
 //   asks for (no process taken down), within 1 s and 256 MB;
 // - a row of eight prepared at once peaks within 1 GB above the floor;
-// - a read whose token is cancelled ends within 100 ms.
+// - a read whose token is cancelled ends within 100 ms;
+// - a PNG within the pixel limit whose rows cost its reader (the largest
+//   photo in 8 and 16 bits, interlaced, grey) is refused or read within 1 s
+//   and 256 MB, a row of eight of it within 1 GB;
+// - a file of a million tiny chunks is refused within 250 ms, its size probe
+//   too, and a Stop ends its read within 100 ms.
 // The processor time is the whole process's (the image library decodes on
 // threads of its own), the memory the peak resident size above what was
 // resident before the file was read.
@@ -33,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +50,7 @@
 #include "QuendralWorkflowCore/LLMPrompts/VisionInputImagePreparer.h"
 #include "QuendralWorkflowCore/ProviderClients/OpenAIExecutionCoordinator.h"
 #include "tests/support/HostilePhotos.h"
+#include "tests/support/HostilePngs.h"
 
 namespace {
 
@@ -467,6 +474,143 @@ void hostileBenchRowArguments(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(BM_RowOfEightPhotos)->Apply(hostileBenchRowArguments)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// --- large PNGs and files of a million chunks -------------------------------------
+
+const std::vector<test::HostilePhoto>& hostileBenchPngs()
+{
+    static const std::vector<test::HostilePhoto> photos = [] {
+        std::vector<test::HostilePhoto> all = test::largePngs();
+        for (test::HostilePhoto& bomb : test::pngChunkBombs()) all.push_back(std::move(bomb));
+        return all;
+    }();
+    return photos;
+}
+
+bool hostileBenchIsChunkBomb(const test::HostilePhoto& photo) { return photo.name.rfind("million-", 0) == 0; }
+
+template <class Road>
+void hostileBenchPng(benchmark::State& state, Road&& road)
+{
+    const test::HostilePhoto& photo = hostileBenchPngs().at(static_cast<std::size_t>(state.range(0)));
+    state.SetLabel(photo.name);
+    const std::filesystem::path file = hostileBenchFile(photo.name, photo.bytes);
+    const HostileBenchWorst worst = hostileBenchMeasure(state, [&] { road(file); });
+    if (hostileBenchIsChunkBomb(photo)) {
+        state.counters["goal_met"] = worst.refusals == state.iterations() && worst.cpuMs <= 250 && worst.peakMb <= 256;
+    } else {
+        const bool oneVerdict = worst.refusals == 0 || worst.refusals == state.iterations();
+        state.counters["goal_met"] = oneVerdict && worst.cpuMs <= 1000 && worst.peakMb <= 256;
+    }
+}
+
+void BM_HostilePngThumbnail(benchmark::State& state)
+{
+    hostileBenchPng(state, [](const std::filesystem::path& file) {
+        benchmark::DoNotOptimize(images::thumbnail(file, 240).pixels.data());
+    });
+}
+
+void BM_HostilePngVisionPreparation(benchmark::State& state)
+{
+    hostileBenchPng(state, [](const std::filesystem::path& file) {
+        benchmark::DoNotOptimize(VisionInputImagePreparer::prepareForOpenAI(Url::fromFilePath(file)).data.data());
+    });
+}
+
+/// The size a photo's card asks for before any pixel: a file it refuses has none.
+void BM_HostilePngSizeProbe(benchmark::State& state)
+{
+    hostileBenchPng(state, [](const std::filesystem::path& file) {
+        if (!images::pixelSize(file)) throw std::runtime_error("no size");
+    });
+}
+
+void hostileBenchPngArguments(benchmark::internal::Benchmark* benchmark)
+{
+    for (std::size_t index = 0; index < hostileBenchPngs().size(); ++index) {
+        benchmark->Arg(static_cast<std::int64_t>(index));
+    }
+}
+
+BENCHMARK(BM_HostilePngThumbnail)->Apply(hostileBenchPngArguments)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostilePngVisionPreparation)
+    ->Apply(hostileBenchPngArguments)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostilePngSizeProbe)->Apply(hostileBenchPngArguments)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+/// Eight copies of one large PNG, or of a real 48-megapixel one, prepared
+/// as a provider request prepares a row.
+void BM_RowOfEightPngs(benchmark::State& state)
+{
+    const auto which = static_cast<std::size_t>(state.range(0));
+    const std::vector<test::HostilePhoto> large = test::largePngs();
+    std::filesystem::path source;
+    if (which < large.size()) {
+        state.SetLabel(large[which].name);
+        source = hostileBenchFile(large[which].name, large[which].bytes);
+    } else {
+        state.SetLabel("png 48 MP");
+        source = hostileBenchRealPhoto(HostileBenchFormat::png, 48);
+    }
+    std::vector<Url> row;
+    for (int i = 0; i < 8; ++i) {
+        const auto copy = std::filesystem::temp_directory_path() /
+                          ("quendral-bench-row-of-eight-pngs-" + std::to_string(i) + ".png");
+        std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
+        row.push_back(Url::fromFilePath(copy));
+    }
+    const HostileBenchWorst worst = hostileBenchMeasure(state, [&] {
+        benchmark::DoNotOptimize(
+            OpenAIExecutionCoordinator::imageContentParts(row, VisionRequestIntent::identifyItem).data());
+    });
+    state.counters["goal_met"] = worst.peakMb <= 1024;
+}
+
+BENCHMARK(BM_RowOfEightPngs)->DenseRange(0, 4)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+/// The worst wait, over the benchmark's runs, from a Stop 20 ms into `read`
+/// on a thread of its own (in its operation's scope) to the read's end.
+template <class Read>
+double hostileBenchWorstWaitAfterStop(benchmark::State& state, Read&& read)
+{
+    double worstMs = 0;
+    for (auto _ : state) {
+        const CancellationToken operation;
+        std::chrono::steady_clock::time_point endedAt;
+        std::thread reader([&] {
+            const CancellationScope scope(operation);
+            try {
+                read();
+            } catch (const std::exception&) {
+            }
+            endedAt = std::chrono::steady_clock::now();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto stoppedAt = std::chrono::steady_clock::now();
+        operation.cancel();
+        reader.join();
+        worstMs = std::max(worstMs,
+                           std::max(0.0, std::chrono::duration<double, std::milli>(endedAt - stoppedAt).count()));
+    }
+    return worstMs;
+}
+
+/// A large PNG or a file of a million chunks read for the vision request,
+/// the run stopped 20 ms in.
+void BM_HostilePngReadStopped(benchmark::State& state)
+{
+    const test::HostilePhoto& photo = hostileBenchPngs().at(static_cast<std::size_t>(state.range(0)));
+    state.SetLabel(photo.name);
+    const Url url = Url::fromFilePath(hostileBenchFile(photo.name, photo.bytes));
+    const double worstMs = hostileBenchWorstWaitAfterStop(
+        state, [&] { benchmark::DoNotOptimize(VisionInputImagePreparer::prepareForOpenAI(url).data.data()); });
+    state.counters["worst_ms_after_stop"] = worstMs;
+    state.counters["goal_met"] = worstMs <= 100;
+}
+
+BENCHMARK(BM_HostilePngReadStopped)->Apply(hostileBenchPngArguments)->Iterations(20)->Unit(benchmark::kMillisecond);
+
 // --- a Stop half way ---------------------------------------------------------------
 
 /// The thumbnail of each costly file on a thread of its own, its operation
@@ -476,25 +620,8 @@ void BM_CostlyPhotoReadStopped(benchmark::State& state)
     const test::CostlyPhoto& photo = hostileBenchCostlyPhotos().at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(photo.name);
     const std::filesystem::path file = hostileBenchFile(photo.name, photo.bytes);
-    double worstMs = 0;
-    for (auto _ : state) {
-        const CancellationToken operation;
-        std::chrono::steady_clock::time_point endedAt;
-        std::thread reader([&] {
-            const CancellationScope scope(operation);
-            try {
-                benchmark::DoNotOptimize(images::thumbnail(file, 240).pixels.data());
-            } catch (const std::exception&) {
-            }
-            endedAt = std::chrono::steady_clock::now();
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const auto cancelledAt = std::chrono::steady_clock::now();
-        operation.cancel();
-        reader.join();
-        worstMs = std::max(worstMs,
-                           std::max(0.0, std::chrono::duration<double, std::milli>(endedAt - cancelledAt).count()));
-    }
+    const double worstMs = hostileBenchWorstWaitAfterStop(
+        state, [&] { benchmark::DoNotOptimize(images::thumbnail(file, 240).pixels.data()); });
     state.counters["worst_ms_after_cancel"] = worstMs;
     state.counters["goal_met"] = worstMs <= 100;
 }

@@ -302,13 +302,29 @@ Bytes fileHead(const std::filesystem::path& file)
     return head;
 }
 
+/// The tokens that end a read starting now on this thread; throws
+/// CancellationError when one already has.
+std::vector<CancellationToken> tokensEndingRead()
+{
+    const CancellationScope* scope = CancellationScope::current();
+    return scope ? scope->tokensEndingWorkFromNow() : std::vector<CancellationToken>{};
+}
+
+void throwIfAnyCancelled(const std::vector<CancellationToken>& tokens)
+{
+    for (const CancellationToken& token : tokens) token.throwIfCancelled();
+}
+
 /// Whether a header read may start: a PNG's reader inflates its text and
-/// profile while it reads the header, so those are held to their budget first.
+/// profile while it reads the header, so those are held to their budget
+/// first, in a walk that ends at a Stop.
 bool headerReadable(ImageContainerType type, photo_structure::ByteStream&& stream)
 {
     if (type != ImageContainerType::png) return true;
+    const std::vector<CancellationToken> tokens = tokensEndingRead();
     try {
-        photo_structure::checkPng(stream, {}, false);
+        photo_structure::checkPng(
+            stream, [&tokens] { throwIfAnyCancelled(tokens); }, false);
         return true;
     } catch (const ImageError&) {
         return false;
@@ -429,19 +445,6 @@ Image wrap(const RgbaImage& image);
 
 // --- what a read may cost ------------------------------------------------------
 
-/// The tokens that end a read starting now on this thread; throws
-/// CancellationError when one already has.
-std::vector<CancellationToken> tokensEndingRead()
-{
-    const CancellationScope* scope = CancellationScope::current();
-    return scope ? scope->tokensEndingWorkFromNow() : std::vector<CancellationToken>{};
-}
-
-void throwIfAnyCancelled(const std::vector<CancellationToken>& tokens)
-{
-    for (const CancellationToken& token : tokens) token.throwIfCancelled();
-}
-
 /// The memory every photo read of the process shares: a row's photos are
 /// prepared in parallel and thumbnails decode beside them, so each read
 /// takes its share before a pixel is decoded and waits while others hold
@@ -559,7 +562,7 @@ struct OpenedPhoto {
     DecodeMemory::Share memory;
     std::shared_ptr<const RgbaImage> decoded; ///< pixels the image wraps, when this reader decoded them itself
     /// A PNG's rows as checked while they are read, when it was read so.
-    std::shared_ptr<const photo_structure::PngWithStoredRows> pngWithStoredRows;
+    std::shared_ptr<photo_structure::PngWithStoredRows> pngWithStoredRows;
     Image image;
 
     /// What `evaluate` makes of the image, or the refusal of rows its read
@@ -570,6 +573,7 @@ struct OpenedPhoto {
         try {
             auto result = evaluate(std::move(image));
             throwIfRowsRefused(pngWithStoredRows.get());
+            if (pngWithStoredRows) pngWithStoredRows->checkEveryRow();
             return result;
         } catch (const ImageError&) {
             throwIfRowsRefused(pngWithStoredRows.get());
@@ -610,26 +614,51 @@ int bmpShrinkOnLoad(PixelSize size, int maxPixelSize)
     return std::max(1, static_cast<int>(reducedLoadFactor(size.width, size.height, maxPixelSize)));
 }
 
+/// The bytes one pixel of `image` takes in the scaling's rows: an image
+/// with alpha is scaled premultiplied, in floating point.
+std::uint64_t bytesPerScaledPixel(const VipsImage* image)
+{
+    if (libvips().vips_image_hasalpha(const_cast<VipsImage*>(image)))
+        return static_cast<std::uint64_t>(image->Bands) * 4;
+    const std::uint64_t sample = image->BandFmt == VIPS_FORMAT_UCHAR || image->BandFmt == VIPS_FORMAT_CHAR     ? 1
+                                 : image->BandFmt == VIPS_FORMAT_USHORT || image->BandFmt == VIPS_FORMAT_SHORT ? 2
+                                                                                                               : 4;
+    return static_cast<std::uint64_t>(image->Bands) * sample;
+}
+
 /// The memory a read takes at most: what its reader holds whole (a frame
 /// of a GIF or lossless WebP, the decoded HEIC, an interlaced PNG), the rows
-/// a streaming reader keeps, and the result and its copies.
+/// a streaming reader and the scaling keep in flight, the result and its
+/// copies, and the file's own bytes while the read holds them.
 std::uint64_t readCost(ImageContainerType type, const VipsImage* full, const VipsImage* loaded, int maxPixelSize,
                        const std::optional<photo_structure::WebpCoding>& webp,
-                       const std::optional<photo_structure::PngLayout>& png)
+                       const std::optional<photo_structure::PngLayout>& png, std::uint64_t heldBytes)
 {
     const auto pixels = [](const VipsImage* image) {
         return static_cast<std::uint64_t>(image->Xsize) * static_cast<std::uint64_t>(image->Ysize);
     };
     const std::uint64_t loadedPixels = pixels(loaded);
-    // The result and its copies: scaled image, pixels handed out, encoding.
-    const std::uint64_t box = maxPixelSize > 0 ? static_cast<std::uint64_t>(maxPixelSize) * maxPixelSize : 0;
-    const std::uint64_t result = (maxPixelSize > 0 ? std::min(box, loadedPixels) : loadedPixels) * 4 * 3;
-    // Rows a streaming reader and the scaling keep in flight.
-    const std::uint64_t rows = static_cast<std::uint64_t>(loaded->Xsize) * 4 * 512;
+    // The result and its copy: the library's pixels and those handed out
+    // (an encoding takes the scaled rows as they come), at the size the box
+    // scales the photo to.
+    const double scale = maxPixelSize > 0 ? std::min(1.0, static_cast<double>(maxPixelSize) /
+                                                              std::max({loaded->Xsize, loaded->Ysize, 1}))
+                                          : 1.0;
+    const auto scaledSide = [scale](int side) { return static_cast<std::uint64_t>(std::ceil(side * scale)); };
+    const std::uint64_t result = scaledSide(loaded->Xsize) * scaledSide(loaded->Ysize) * 4 * 2;
+    // Rows a streaming reader and the scaling keep in flight: a PNG's
+    // reader hands on one row at a time, which the scaling's threads take
+    // well over a thousand at once of, measured, at the scaling's width.
+    const std::uint64_t rows = type == ImageContainerType::png
+                                   ? static_cast<std::uint64_t>(loaded->Xsize) * bytesPerScaledPixel(loaded) * 1536
+                                   : static_cast<std::uint64_t>(loaded->Xsize) * 4 * 512;
     std::uint64_t whole = 0;
     switch (type) {
     case ImageContainerType::gif: whole = pixels(full) * 5; break;
-    case ImageContainerType::heic: whole = loadedPixels * 10; break;
+    // Its planes as decoded and turned to RGB, measured at 5 bytes a pixel
+    // with what the library adds, so that two of a row's 48-megapixel
+    // photos decode side by side.
+    case ImageContainerType::heic: whole = loadedPixels * 5; break;
     case ImageContainerType::webp:
         whole = loadedPixels * 4;
         if (webp == photo_structure::WebpCoding::lossless || webp == photo_structure::WebpCoding::animated) {
@@ -645,7 +674,7 @@ std::uint64_t readCost(ImageContainerType type, const VipsImage* full, const Vip
     }
     // A full-size read is turned upright out of order, so it is held whole.
     if (maxPixelSize <= 0) whole += loadedPixels * 4;
-    return whole + rows + result + (std::uint64_t{8} << 20);
+    return whole + rows + result + heldBytes + (std::uint64_t{8} << 20);
 }
 
 using StoredRowsPng = std::shared_ptr<photo_structure::PngWithStoredRows>;
@@ -743,7 +772,8 @@ struct PhotoStructure {
 /// Checks what the photo's structure claims before a reader spends on it.
 /// A PNG's chunks are walked without its rows, which are inflated once, as
 /// its reader asks for them; an interlaced one's reader takes them all at
-/// once, so its rows are checked first.
+/// once, so its rows are checked before it reads them, once its cost, which
+/// its header gives, has its share of the memory.
 PhotoStructure checkedStructure(const PhotoInput& input, ImageContainerType type,
                                 const photo_structure::CancellationCheck& check)
 {
@@ -751,7 +781,6 @@ PhotoStructure checkedStructure(const PhotoInput& input, ImageContainerType type
     const auto stream = input.stream();
     if (!stream->opened()) throw ImageError("The image file could not be opened.");
     if (type == ImageContainerType::png) structure.png = photo_structure::checkPng(*stream, check, false);
-    if (structure.png && structure.png->interlaced) structure.png = photo_structure::checkPng(*input.stream(), check);
     if (type == ImageContainerType::jpeg) structure.jpeg = photo_structure::checkJpeg(*stream, check);
     if (type == ImageContainerType::webp) structure.webp = photo_structure::webpCoding(*stream);
     return structure;
@@ -779,7 +808,7 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
         const int shrink = bmpShrinkOnLoad(*size, box);
         const std::uint64_t loaded = static_cast<std::uint64_t>((size->width + shrink - 1) / shrink) *
                                      static_cast<std::uint64_t>((size->height + shrink - 1) / shrink);
-        opened.memory = DecodeMemory::take(loaded * 4 * 3 + (std::uint64_t{8} << 20), tokens);
+        opened.memory = DecodeMemory::take(loaded * 4 * 3 + whole.size() + (std::uint64_t{8} << 20), tokens);
         opened.decoded = std::make_shared<const RgbaImage>(bmp::decode(whole, shrink, check));
         opened.image = wrap(*opened.decoded);
         if (box > 0) opened.image = scaledDown(opened.image, box);
@@ -824,7 +853,9 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
         OpenedPhoto::throwIfRowsRefused(reduction.pngWithStoredRows.get());
         fail("The image could not be decoded");
     }
-    opened.memory = DecodeMemory::take(readCost(type, header.get(), loaded.get(), box, webp, png), tokens);
+    const std::uint64_t heldBytes = input.data ? input.data->size() : 0;
+    opened.memory = DecodeMemory::take(readCost(type, header.get(), loaded.get(), box, webp, png, heldBytes), tokens);
+    if (png && png->interlaced) photo_structure::checkPng(*input.stream(), check);
     if (box > 0) {
         opened.image = scaledDown(loaded, box);
         return opened;

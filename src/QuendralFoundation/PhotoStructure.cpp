@@ -23,7 +23,28 @@ ImageError overPhotoLimit(std::int64_t width, std::int64_t height)
 
 ByteStream::ByteStream(const Bytes& data) : memory_(&data) {}
 
-ByteStream::ByteStream(const std::filesystem::path& file) : file_(file, std::ios::binary) {}
+ByteStream::ByteStream(const std::filesystem::path& file) : file_(file, std::ios::binary)
+{
+    if (!file_) return;
+    file_.seekg(0, std::ios::end);
+    fileSize_ = static_cast<std::uint64_t>(std::max<std::streamoff>(file_.tellg(), 0));
+    file_.seekg(0);
+    block_.resize(64 * 1024);
+}
+
+/// The next block of the file after the one in memory; false at its end.
+bool ByteStream::refill()
+{
+    blockAt_ += blockSize_;
+    at_ = 0;
+    blockSize_ = 0;
+    if (!file_ || blockAt_ >= fileSize_) return false;
+    file_.seekg(static_cast<std::streamoff>(blockAt_));
+    file_.read(reinterpret_cast<char*>(block_.data()), static_cast<std::streamsize>(block_.size()));
+    blockSize_ = static_cast<std::size_t>(std::max<std::streamsize>(file_.gcount(), 0));
+    file_.clear();
+    return blockSize_ > 0;
+}
 
 std::size_t ByteStream::read(std::uint8_t* into, std::size_t count)
 {
@@ -33,9 +54,15 @@ std::size_t ByteStream::read(std::uint8_t* into, std::size_t count)
         at_ += taken;
         return taken;
     }
-    if (!file_) return 0;
-    file_.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(count));
-    return static_cast<std::size_t>(std::max<std::streamsize>(file_.gcount(), 0));
+    std::size_t taken = 0;
+    while (taken < count) {
+        if (at_ == blockSize_ && !refill()) break;
+        const std::size_t piece = std::min(count - taken, blockSize_ - at_);
+        std::memcpy(into + taken, block_.data() + at_, piece);
+        at_ += piece;
+        taken += piece;
+    }
+    return taken;
 }
 
 std::uint64_t ByteStream::skip(std::uint64_t count)
@@ -45,13 +72,16 @@ std::uint64_t ByteStream::skip(std::uint64_t count)
         at_ += static_cast<std::size_t>(taken);
         return taken;
     }
-    if (!file_) return 0;
-    const std::streamoff here = file_.tellg();
-    file_.seekg(0, std::ios::end);
-    const std::streamoff end = file_.tellg();
-    const std::uint64_t taken = std::min<std::uint64_t>(
-        count, static_cast<std::uint64_t>(std::max<std::streamoff>(end - here, 0)));
-    file_.seekg(here + static_cast<std::streamoff>(taken));
+    const std::uint64_t here = blockAt_ + at_;
+    const std::uint64_t taken = std::min<std::uint64_t>(count, fileSize_ > here ? fileSize_ - here : 0);
+    if (taken <= blockSize_ - at_) {
+        at_ += static_cast<std::size_t>(taken);
+    } else {
+        // Past the block: the next read starts a block where the skip ends.
+        blockAt_ = here + taken;
+        blockSize_ = 0;
+        at_ = 0;
+    }
     return taken;
 }
 
@@ -61,8 +91,9 @@ void ByteStream::rewind()
         at_ = 0;
         return;
     }
-    file_.clear();
-    file_.seekg(0);
+    blockAt_ = 0;
+    blockSize_ = 0;
+    at_ = 0;
 }
 
 namespace {
@@ -72,6 +103,8 @@ constexpr std::size_t structureBlockSize = 64 * 1024;
 [[noreturn]] void refuse(const std::string& why) { throw ImageError("The image could not be decoded: " + why); }
 
 [[noreturn]] void refuseShort() { refuse("its data ends before its last row."); }
+
+[[noreturn]] void refuseUnended() { refuse("its compressed data never reaches its end."); }
 
 std::uint32_t bigEndian32(const std::uint8_t* at)
 {
@@ -244,75 +277,125 @@ void inflatePngImageData(ByteStream& stream, std::uint32_t length, CountingInfla
 
 } // namespace
 
+std::uint64_t pngImageDataBound(const PngLayout& layout)
+{
+    // zlib's own worst case for a stream of the rows (deflateBound, with
+    // every setting zlib has: fixed codes at its smallest memory level),
+    // its header and checksum, and a little for other writers' blocks.
+    const std::uint64_t rows = pngRowsBytes(layout);
+    return rows + (rows >> 3) + (rows >> 8) + (rows >> 9) + 4 + 6 + 1024;
+}
+
+namespace {
+
+/// The walk of a PNG's chunks, with what they have cost so far.
+struct PngWalk {
+    ByteStream& stream;
+    const CancellationCheck& check;
+    bool inflateRows;
+    PngLayout layout;
+    std::uint64_t rowsBytes = 0;
+    std::uint64_t imageDataBound = 0;
+    std::uint64_t imageDataCost = 0;
+    std::uint64_t sideCost = 0;
+    CountingInflater pixels;
+    std::vector<std::uint8_t> block = std::vector<std::uint8_t>(structureBlockSize);
+
+    void readHeader(std::uint32_t length)
+    {
+        if (length != 13) refuse("it does not begin with a PNG header.");
+        layout = readPngHeader(stream);
+        rowsBytes = pngRowsBytes(layout);
+        imageDataBound = pngImageDataBound(layout);
+        skipExactly(stream, 4);
+    }
+
+    void imageData(std::uint32_t length)
+    {
+        // Compressed rows take at most what zlib's worst case gives them: a
+        // file whose data is longer, or split into more chunks than a
+        // writer makes, is refused before any of it is inflated.
+        imageDataCost += static_cast<std::uint64_t>(length) + pngChunkCostBytes;
+        if (imageDataCost > imageDataBound) refuse("its pixel data runs past its rows.");
+        if (!inflateRows) {
+            skipExactly(stream, static_cast<std::uint64_t>(length) + 4);
+            return;
+        }
+        inflatePngImageData(stream, length, pixels, block, rowsBytes, check);
+        skipExactly(stream, 4);
+    }
+
+    /// Once the image data has ended: every row there and the stream closed.
+    void imageDataEnded() const
+    {
+        if (!inflateRows) return;
+        if (pixels.produced() < rowsBytes) refuseShort();
+        if (!pixels.ended()) refuseUnended();
+    }
+
+    void otherChunk(const char* type, std::uint32_t length)
+    {
+        // Every chunk costs something, however little it holds: a file of
+        // a million empty ones is refused long before its reader walks them.
+        sideCost += pngChunkCostBytes;
+        if (sideCost > pngAncillaryBudgetBytes) refuse("its text and side data are larger than a photo's.");
+        if (!isPngAncillaryData(type)) {
+            skipExactly(stream, static_cast<std::uint64_t>(length) + 4);
+            return;
+        }
+        const std::uint64_t room = pngAncillaryBudgetBytes - sideCost;
+        if (length > room) refuse("its text and side data are larger than a photo's.");
+        Bytes data(length);
+        readExactly(stream, data.data(), data.size());
+        sideCost += std::min(room + 1, pngAncillaryCost(type, data, room, check));
+        if (sideCost > pngAncillaryBudgetBytes) refuse("its text and side data are larger than a photo's.");
+        skipExactly(stream, 4);
+    }
+};
+
+} // namespace
+
 PngLayout checkPng(ByteStream& stream, const CancellationCheck& check, bool inflateRows)
 {
     std::array<std::uint8_t, 8> signature{};
     readExactly(stream, signature.data(), signature.size());
-    PngLayout layout;
-    std::uint64_t rowsBytes = 0;
-    std::uint64_t ancillary = 0;
-    std::uint64_t compressedRows = 0;
-    CountingInflater pixels;
+    PngWalk walk{.stream = stream, .check = check, .inflateRows = inflateRows};
     bool sawHeader = false;
     bool inImageData = false;
     bool imageDataDone = false;
-    std::vector<std::uint8_t> block(structureBlockSize);
     for (;;) {
+        if (check) check();
         std::array<std::uint8_t, 8> head{};
         const std::size_t got = stream.read(head.data(), head.size());
-        if (got == 0 && imageDataDone && (!inflateRows || pixels.produced() == rowsBytes)) {
-            return layout; // no end chunk, with every row there
-        }
+        if (got == 0 && imageDataDone) return walk.layout; // no end chunk, with every row there
         if (got != head.size()) refuseShort();
         const std::uint32_t length = bigEndian32(head.data());
         char type[5] = {static_cast<char>(head[4]), static_cast<char>(head[5]), static_cast<char>(head[6]),
                         static_cast<char>(head[7]), 0};
         if (length > 0x7FFFFFFFu) refuse("a chunk claims more data than a file holds.");
         if (!sawHeader) {
-            if (std::strcmp(type, "IHDR") != 0 || length != 13) refuse("it does not begin with a PNG header.");
-            layout = readPngHeader(stream);
-            rowsBytes = pngRowsBytes(layout);
+            if (std::strcmp(type, "IHDR") != 0) refuse("it does not begin with a PNG header.");
+            walk.readHeader(length);
             sawHeader = true;
-            skipExactly(stream, 4);
             continue;
         }
         const bool isImageData = std::strcmp(type, "IDAT") == 0;
         if (inImageData && !isImageData) {
             inImageData = false;
             imageDataDone = true;
+            walk.imageDataEnded();
         }
         if (isImageData) {
             if (imageDataDone) refuse("its image data is split by other data.");
             inImageData = true;
-            // Compressed rows take at most a little more than the rows
-            // themselves (stored blocks cost five bytes each): a file whose
-            // data is longer is refused before any of it is inflated.
-            compressedRows += length;
-            if (compressedRows > rowsBytes + rowsBytes / 8192 + 1024) refuse("its pixel data runs past its rows.");
-            if (!inflateRows) {
-                skipExactly(stream, static_cast<std::uint64_t>(length) + 4);
-                continue;
-            }
-            inflatePngImageData(stream, length, pixels, block, rowsBytes, check);
-            skipExactly(stream, 4);
+            walk.imageData(length);
             continue;
         }
         if (std::strcmp(type, "IEND") == 0) {
-            if (inflateRows && pixels.produced() < rowsBytes) refuseShort();
-            return layout;
+            if (inflateRows && !imageDataDone) refuseShort();
+            return walk.layout;
         }
-        if (isPngAncillaryData(type)) {
-            const std::uint64_t room = pngAncillaryBudgetBytes - ancillary;
-            if (length > room) refuse("its text and side data are larger than a photo's.");
-            Bytes data(length);
-            readExactly(stream, data.data(), data.size());
-            ancillary += std::min(room + 1, pngAncillaryCost(type, data, room, check));
-            if (ancillary > pngAncillaryBudgetBytes) refuse("its text and side data are larger than a photo's.");
-            skipExactly(stream, 4);
-            continue;
-        }
-        skipExactly(stream, static_cast<std::uint64_t>(length) + 4);
-        if (check) check();
+        walk.otherChunk(type, length);
     }
 }
 
@@ -332,6 +415,9 @@ struct PngWithStoredRows::State {
     /// Data bytes left of the image data chunk being read, before its checksum.
     std::uint64_t imageDataLeft = 0;
     bool inImageDataChunk = false;
+    /// The checksum of the image data chunk being read, so far: its reader
+    /// checks every image data chunk's, and the chunks told again carry new ones.
+    std::uint32_t imageDataChunkChecksum = 0;
     /// The head of the chunk that ended the image data, to be handed on.
     std::optional<std::array<std::uint8_t, 8>> chunkAfterImageData;
     std::uint64_t produced = 0;
@@ -342,16 +428,21 @@ struct PngWithStoredRows::State {
     std::size_t inputSize = 0;
     bool streamEnded = false;
     bool firstBlock = true;
+    bool sawEnd = false;
     std::vector<std::uint8_t> input = std::vector<std::uint8_t>(structureBlockSize);
     std::vector<std::uint8_t> out;
     std::size_t outAt = 0;
     std::uint64_t position = 0;
     std::exception_ptr refusal;
 
+    bool produceKeepingRefusal();
     bool produce();
+    bool produceNext();
     bool produceVerbatim();
     void startChunk(const std::array<std::uint8_t, 8>& head);
     bool nextImageDataInput();
+    void startImageDataChunk(std::uint32_t length);
+    void finishImageDataChunk();
     std::size_t inflateRows(std::uint8_t* into, std::size_t room);
     std::uint32_t streamChecksum() const;
     void checkTheEnd();
@@ -416,6 +507,7 @@ void PngWithStoredRows::restart()
     state.verbatimLeft = 8;
     state.imageDataLeft = 0;
     state.inImageDataChunk = false;
+    state.imageDataChunkChecksum = 0;
     state.chunkAfterImageData.reset();
     state.produced = 0;
     state.rowsChecksum = 1;
@@ -423,6 +515,7 @@ void PngWithStoredRows::restart()
     state.inputSize = 0;
     state.streamEnded = false;
     state.firstBlock = true;
+    state.sawEnd = false;
     state.out.clear();
     state.outAt = 0;
     state.position = 0;
@@ -442,17 +535,7 @@ std::size_t PngWithStoredRows::read(std::uint8_t* into, std::size_t count)
     State& state = *state_;
     if (state.refusal) std::rethrow_exception(state.refusal);
     while (state.outAt == state.out.size()) {
-        state.out.clear();
-        state.outAt = 0;
-        try {
-            if (!state.produce()) return 0;
-        } catch (const ImageError&) {
-            state.refusal = std::current_exception();
-            throw;
-        } catch (const CancellationError&) {
-            state.refusal = std::current_exception();
-            throw;
-        }
+        if (!state.produceKeepingRefusal()) return 0;
     }
     const std::size_t given = std::min(count, state.out.size() - state.outAt);
     std::memcpy(into, state.out.data() + state.outAt, given);
@@ -461,15 +544,52 @@ std::size_t PngWithStoredRows::read(std::uint8_t* into, std::size_t count)
     return given;
 }
 
-/// Makes the next bytes to hand on; false at the end of the file.
+void PngWithStoredRows::checkEveryRow()
+{
+    State& state = *state_;
+    if (state.refusal) std::rethrow_exception(state.refusal);
+    while (state.phase != State::Phase::afterImageData) {
+        if (!state.produceKeepingRefusal()) return;
+    }
+}
+
+/// Makes the next bytes in place of those handed on, keeping a refusal or
+/// a cancellation to throw again at every later call.
+bool PngWithStoredRows::State::produceKeepingRefusal()
+{
+    out.clear();
+    outAt = 0;
+    try {
+        return produce();
+    } catch (const ImageError&) {
+        refusal = std::current_exception();
+        throw;
+    } catch (const CancellationError&) {
+        refusal = std::current_exception();
+        throw;
+    }
+}
+
+/// Makes the next bytes to hand on; false at the end of the file, which
+/// a file with no image data at all may not reach.
 bool PngWithStoredRows::State::produce()
 {
+    const bool more = produceNext();
+    if (!more && phase == Phase::beforeImageData) refuseShort();
+    return more;
+}
+
+bool PngWithStoredRows::State::produceNext()
+{
     for (;;) {
+        if (check) check();
         if (phase == Phase::imageData) {
             produceStoredBlock();
             return true;
         }
         if (verbatimLeft > 0) return produceVerbatim();
+        // Its reader stops at the end chunk, and so does the telling.
+        if (sawEnd) return false;
         std::array<std::uint8_t, chunkHeadSize> head{};
         if (chunkAfterImageData) {
             head = *std::exchange(chunkAfterImageData, std::nullopt);
@@ -482,7 +602,8 @@ bool PngWithStoredRows::State::produce()
         }
         // Image data after the stream's end is left out, as its reader leaves it.
         if (phase == Phase::afterImageData && isImageDataChunk(head.data())) {
-            stream->skip(static_cast<std::uint64_t>(bigEndian32(head.data())) + 4);
+            startImageDataChunk(bigEndian32(head.data()));
+            finishImageDataChunk();
             continue;
         }
         startChunk(head);
@@ -506,11 +627,11 @@ void PngWithStoredRows::State::startChunk(const std::array<std::uint8_t, 8>& hea
     const std::uint32_t length = bigEndian32(head.data());
     if (isImageDataChunk(head.data())) {
         phase = Phase::imageData;
-        imageDataLeft = length;
-        inImageDataChunk = true;
+        startImageDataChunk(length);
         produceStoredBlock();
         return;
     }
+    sawEnd = std::memcmp(head.data() + 4, "IEND", 4) == 0;
     out.assign(head.begin(), head.end());
     verbatimLeft = static_cast<std::uint64_t>(length) + 4;
 }
@@ -522,8 +643,7 @@ bool PngWithStoredRows::State::nextImageDataInput()
     while (imageDataLeft == 0) {
         if (check) check();
         if (!inImageDataChunk) return false;
-        skipExactly(*stream, 4); // its checksum: the chunk is told again with its own
-        inImageDataChunk = false;
+        finishImageDataChunk();
         std::array<std::uint8_t, chunkHeadSize> head{};
         const std::size_t got = stream->read(head.data(), head.size());
         if (got == 0) return false;
@@ -532,18 +652,44 @@ bool PngWithStoredRows::State::nextImageDataInput()
             chunkAfterImageData = head;
             return false;
         }
-        imageDataLeft = bigEndian32(head.data());
-        inImageDataChunk = true;
+        startImageDataChunk(bigEndian32(head.data()));
     }
     for (std::size_t at = inputSize >= 4 ? inputSize - 4 : 0; at < inputSize; ++at) {
         consumedTail = (consumedTail << 8) | input[at];
     }
     inputSize = static_cast<std::size_t>(std::min<std::uint64_t>(imageDataLeft, input.size()));
     readExactly(*stream, input.data(), inputSize);
+    imageDataChunkChecksum = static_cast<std::uint32_t>(
+        libdeflate_crc32(imageDataChunkChecksum, input.data(), inputSize));
     imageDataLeft -= inputSize;
     zlib.next_in = input.data();
     zlib.avail_in = static_cast<uInt>(inputSize);
     return true;
+}
+
+void PngWithStoredRows::State::startImageDataChunk(std::uint32_t length)
+{
+    imageDataLeft = length;
+    inImageDataChunk = true;
+    imageDataChunkChecksum = static_cast<std::uint32_t>(libdeflate_crc32(0, "IDAT", 4));
+}
+
+/// Reads what is left of the image data chunk and its checksum, which must
+/// be the chunk's: a damaged chunk is refused, as its reader refuses it.
+void PngWithStoredRows::State::finishImageDataChunk()
+{
+    std::array<std::uint8_t, 4096> rest{};
+    while (imageDataLeft > 0) {
+        const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(imageDataLeft, rest.size()));
+        readExactly(*stream, rest.data(), piece);
+        imageDataChunkChecksum = static_cast<std::uint32_t>(
+            libdeflate_crc32(imageDataChunkChecksum, rest.data(), piece));
+        imageDataLeft -= piece;
+    }
+    std::array<std::uint8_t, 4> stored{};
+    readExactly(*stream, stored.data(), stored.size());
+    inImageDataChunk = false;
+    if (bigEndian32(stored.data()) != imageDataChunkChecksum) refuse("a chunk of its image data is damaged.");
 }
 
 /// The stream's own checksum of its rows: its last four bytes, once it ended.
@@ -596,6 +742,7 @@ void PngWithStoredRows::State::produceStoredBlock()
     produced += made;
     if (produced < rowsBytes && made < room) refuseShort();
     if (produced == rowsBytes && !streamEnded) checkTheEnd();
+    if (produced == rowsBytes && !streamEnded) refuseUnended();
     const bool last = produced == rowsBytes;
     std::size_t at = chunkHeadSize;
     if (firstBlock) {
@@ -603,13 +750,13 @@ void PngWithStoredRows::State::produceStoredBlock()
         out[at++] = 0x01;
         firstBlock = false;
     }
-    out[at++] = last && streamEnded ? 1 : 0;
+    out[at++] = last ? 1 : 0;
     out[at++] = static_cast<std::uint8_t>(made);
     out[at++] = static_cast<std::uint8_t>(made >> 8);
     out[at++] = static_cast<std::uint8_t>(~made);
     out[at++] = static_cast<std::uint8_t>(~made >> 8);
     at += made;
-    if (last && streamEnded) {
+    if (last) {
         putBigEndian32(out.data() + at, rowsChecksum);
         at += 4;
     }
@@ -625,9 +772,7 @@ void PngWithStoredRows::State::produceStoredBlock()
 void PngWithStoredRows::State::leaveImageData()
 {
     phase = Phase::afterImageData;
-    if (inImageDataChunk) stream->skip(imageDataLeft + 4);
-    inImageDataChunk = false;
-    imageDataLeft = 0;
+    if (inImageDataChunk) finishImageDataChunk();
 }
 
 namespace {

@@ -12,13 +12,16 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "QuendralFoundation/Bytes.h"
 #include "QuendralFoundation/ImageTypes.h"
 
 namespace quendral::photo_structure {
 
-/// A photo's bytes read in order, from memory or from a file.
+/// A photo's bytes read in order, from memory or from a file read in
+/// blocks: a file of a million tiny chunks is skipped through in memory,
+/// never a seek per chunk.
 class ByteStream {
 public:
     explicit ByteStream(const Bytes& data);
@@ -36,9 +39,16 @@ public:
     bool opened() const { return memory_ || file_.is_open(); }
 
 private:
+    bool refill();
+
     const Bytes* memory_ = nullptr;
     std::size_t at_ = 0;
     std::ifstream file_;
+    /// The file's block in memory, and where in the file it begins.
+    std::vector<std::uint8_t> block_;
+    std::size_t blockSize_ = 0;
+    std::uint64_t blockAt_ = 0;
+    std::uint64_t fileSize_ = 0;
 };
 
 /// The refusal of a header whose size no photo has.
@@ -60,9 +70,19 @@ struct PngLayout {
 /// it, while a few kilobytes of compressed text can claim gigabytes.
 inline constexpr std::uint64_t pngAncillaryBudgetBytes = 4u << 20;
 
+/// What every chunk costs beyond the data it holds, against the budget of
+/// its kind (the image data's bound, the side data's budget): however
+/// little it holds, a chunk costs its reader a step.
+inline constexpr std::uint64_t pngChunkCostBytes = 64;
+
+/// The most compressed image data a PNG of `layout` may hold, chunk costs
+/// included: zlib's documented worst case for its rows, and a little more.
+std::uint64_t pngImageDataBound(const PngLayout& layout);
+
 /// Walks every chunk of a PNG: the header within the photo limit, the image
 /// data inflating to no more than its rows take (and to all of them), the
-/// compressed side data within `pngAncillaryBudgetBytes`. Throws ImageError
+/// compressed side data within `pngAncillaryBudgetBytes`, each chunk at its
+/// cost; with `inflateRows`, the stream closed after the last row. Throws ImageError
 /// for a file that breaks one of them. Without `inflateRows` the image data
 /// is only measured, not inflated: what a header read needs, and a read
 /// through `PngWithStoredRows`, which checks the rows as it inflates them.
@@ -73,9 +93,12 @@ PngLayout checkPng(ByteStream& stream, const CancellationCheck& check, bool infl
 /// stored (uncompressed) blocks, so that the reader only copies its rows
 /// instead of inflating them a second time. Data that runs past the rows is
 /// refused at its first byte past them, data that ends before the last row
-/// when it ends, in both cases before the reader is handed the last rows; a
-/// stream that gives every row but lacks its end is handed on without one,
-/// as it stands. Memory stays at a block or two whatever the photo's size.
+/// or a stream that gives every row but never reaches its end when the
+/// image data ends, an image data chunk whose checksum is not its own at
+/// its end: in every case before the reader is handed the last rows; a file
+/// with no image data is refused at its end, and the telling ends with the
+/// end chunk, as its reader does. Memory stays at a block or two whatever
+/// the photo's size.
 /// For a file `checkPng` walked with `layout`, without inflating its rows.
 class PngWithStoredRows {
 public:
@@ -94,6 +117,11 @@ public:
     /// as a reader that reads the header twice asks (a refusal stands);
     /// false past the end.
     bool moveTo(std::uint64_t position);
+    /// Reads on past what was handed on to the end of the image data, so
+    /// that a reader that stopped short of the last rows (a scaling that
+    /// needs none of them) gets the verdict every road gets; throws as
+    /// `read` does.
+    void checkEveryRow();
     /// Whether a read threw ImageError or CancellationError; its reader may
     /// have gone on without the rows it was refused.
     bool refused() const;

@@ -12,11 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/ParallelWork.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralWorkflowCore/LLMPrompts/VisionInputImagePreparer.h"
+#include "QuendralWorkflowCore/ProviderClients/AnthropicImagePayloadPreparer.h"
 #include "support/HostilePhotos.h"
+#include "support/HostilePngs.h"
 
 namespace quendral {
 namespace {
@@ -246,6 +250,55 @@ TEST(MakeThumbnail, APhotoItsReaderRefusesIsRefusedByARunToo)
     files::writeAtomically(whole, png);
     EXPECT_TRUE(makeThumbnail(whole, 240));
     EXPECT_EQ(VisionInputImagePreparer::prepareForOpenAI(Url::fromFilePath(whole)).data, png);
+}
+
+// A PNG gets one verdict on every road a seller's photo takes (the photo
+// library's thumbnail, the import grid, a run's preparation for OpenAI and
+// for Anthropic), however many times and on however many threads it is
+// read: a stream that never ends or an image data chunk whose checksum is
+// not its own is refused, noise that zlib stores rather than compresses is
+// read.
+TEST(MakeThumbnail, APngGetsOneVerdictOnEveryRoadAtEveryTiming)
+{
+    QTemporaryDir folder;
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool readable;
+    } cases[] = {
+        {"no-stream-end.png", test::pngWithoutStreamEnd(1000, 700), false},
+        {"damaged-image-data-chunk.png", test::pngWithDamagedImageDataChunk(600, 400), false},
+        {"noise-level-1.png", test::noisePng(2000, 1500, 1), true},
+        {"noise-level-6.png", test::noisePng(2000, 1500, 6), true},
+        {"noise-level-9.png", test::noisePng(2000, 1500, 9), true},
+    };
+    for (const auto& photo : cases) {
+        SCOPED_TRACE(photo.name);
+        const fs::path file = folder.filePath(QString::fromUtf8(photo.name)).toStdString();
+        files::writeAtomically(file, photo.bytes);
+        const Url url = Url::fromFilePath(file);
+        const std::vector<std::function<bool()>> roads = {
+            [&] { return makeThumbnail(file, 240).has_value(); },
+            [&] { return makeThumbnail(file, 280).has_value(); },
+            [&] { return !VisionInputImagePreparer::prepareForOpenAI(url).data.empty(); },
+            [&] { return !AnthropicImagePayloadPreparer::prepare({url}).empty(); },
+        };
+        std::atomic<int> reads{0};
+        std::atomic<int> refusals{0};
+        parallel::mapInOrder(std::vector<int>(12), 6, [&](int) {
+            for (const auto& road : roads) {
+                try {
+                    ++(road() ? reads : refusals);
+                } catch (const OpenAIItemIdentifierError& error) {
+                    EXPECT_EQ(error.kind(), OpenAIItemIdentifierError::Kind::invalidImageData);
+                    ++refusals;
+                }
+            }
+            return 0;
+        });
+        EXPECT_EQ(reads.load(), photo.readable ? 48 : 0);
+        EXPECT_EQ(refusals.load(), photo.readable ? 0 : 48);
+    }
 }
 
 struct ImageThumbnailViewTest : ::testing::Test {

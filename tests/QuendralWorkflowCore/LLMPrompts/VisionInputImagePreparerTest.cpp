@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "support/HostilePhotos.h"
+#include "support/HostilePngs.h"
 #include "support/ImageFixtures.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/CancellationScope.h"
 #include "QuendralFoundation/Crypto.h"
 #include "QuendralFoundation/Files.h"
 
@@ -262,6 +266,51 @@ TEST_F(VisionInputImagePreparerTest, EachPhotoGetsTheVerdictThePhotoLibraryGives
         }
         EXPECT_EQ(read, photo.readable) << photo.name;
     }
+}
+
+// A file of a million tiny chunks (empty text, private or image data
+// chunks, 12 MB each) is refused at once, never sent on whole; its size
+// is never told; and a run's Stop ends its preparation at once.
+TEST_F(VisionInputImagePreparerTest, AFileOfAMillionTinyChunksIsRefusedAtOnceAndEndsAtAStop)
+{
+    using Clock = std::chrono::steady_clock;
+    for (const test::HostilePhoto& photo : test::pngChunkBombs()) {
+        SCOPED_TRACE(photo.name);
+        const Url url = write(photo.name, photo.bytes);
+        const auto started = Clock::now();
+        EXPECT_THROW(V::prepareForOpenAI(url), OpenAIItemIdentifierError);
+        EXPECT_EQ(V::pixelSize(url), std::nullopt);
+        EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(500));
+
+        const CancellationToken run;
+        Clock::time_point endedAt;
+        std::thread preparing([&] {
+            const CancellationScope scope(run);
+            try {
+                V::prepareForOpenAI(url);
+            } catch (const std::exception&) {
+            }
+            endedAt = Clock::now();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto stoppedAt = Clock::now();
+        run.cancel();
+        preparing.join();
+        EXPECT_LT(endedAt - stoppedAt, std::chrono::milliseconds(100));
+    }
+}
+
+// A PNG's cost is taken from its header before any pass over its data: an
+// interlaced one whose reader would hold more than all reads share (16-bit
+// RGBA, 14,000 pixels a side) is refused at once, by a run's preparation and
+// by a thumbnail of it.
+TEST_F(VisionInputImagePreparerTest, AnInterlacedPngTooCostlyToHoldIsRefusedFromItsHeader)
+{
+    const Url url = write("rgba16-interlaced.png", test::pngOfZeros(14000, 14000, 6, 16, true));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(V::prepareForOpenAI(url), OpenAIItemIdentifierError);
+    EXPECT_EQ(V::downsampledImage(url, 240), std::nullopt);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
 }
 
 TEST_F(VisionInputImagePreparerTest, SizeDecodingAndDataAddress)
