@@ -422,6 +422,28 @@ DraftStorageCoordinator::SavedDraftsJournalState replaySavedDraftsJournal(
     return state;
 }
 
+/// The file's drafts in file order: each whose id an earlier one has takes
+/// an id of its own, and a text of its own in place of the bytes at its
+/// place, which name the other's id.
+std::vector<Uuid> giveRepeatedSavedDraftIDsTheirOwn(std::vector<SavedListingDraft>& drafts,
+                                                    std::vector<std::string>& encoded,
+                                                    std::vector<std::optional<SavedDraftFilePlace>>& places)
+{
+    std::vector<Uuid> given;
+    std::unordered_set<Uuid> named;
+    for (std::size_t index = 0; index < drafts.size(); ++index) {
+        SavedListingDraft& draft = drafts[index];
+        if (named.insert(draft.id).second) continue;
+        do {
+            draft.id = Uuid::random();
+        } while (!named.insert(draft.id).second);
+        encoded[index] = encodedDraftFileElementKeepingVersions(draft);
+        places[index].reset();
+        given.push_back(draft.id);
+    }
+    return given;
+}
+
 /// After a whole write of the saved drafts: the journal's changes are in the
 /// file now. True when no journal is left; one that cannot be removed still
 /// reads over the file as the same drafts.
@@ -457,6 +479,8 @@ DraftStorageCoordinator::EncodedSavedDrafts DraftStorageCoordinator::loadEncoded
     std::vector<SavedListingDraft> drafts = readDraftFileRecords<SavedListingDraft>(
         draftsFilePath, {.places = &places, .file = &loaded.file});
     std::vector<std::string> encoded(drafts.size());
+    // Before the journal, whose changes name a draft by its id.
+    loaded.givenTheirOwnIDs = giveRepeatedSavedDraftIDsTheirOwn(drafts, encoded, places);
     SavedDraftsJournalState journal = replaySavedDraftsJournal(savedDraftsJournalPath(), drafts, &encoded, &places);
     std::vector<std::size_t> order(drafts.size());
     for (std::size_t index = 0; index < order.size(); ++index) order[index] = index;
