@@ -50,12 +50,6 @@ void SellerWorkspaceWrites::Write::finishIfNeeded()
     if (finish) finish();
 }
 
-void SellerWorkspaceWrites::Write::beforeWorkspaceChange(std::function<void()> step)
-{
-    const std::lock_guard lock(shared_->mutex);
-    finish_ = std::move(step);
-}
-
 void SellerWorkspaceWrites::Write::landed(int drafts, std::string failure)
 {
     const std::lock_guard lock(shared_->mutex);

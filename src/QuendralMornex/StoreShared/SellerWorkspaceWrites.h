@@ -61,9 +61,6 @@ public:
         void landed(int drafts, std::string failure = {});
         /// Whether a workspace change's wait saw the job copying, and so tells its end.
         bool watched() const;
-        /// On the UI thread, once the last step ran: what a workspace change
-        /// runs in its place when it comes before the job ends.
-        void beforeWorkspaceChange(std::function<void()> step);
         /// Ends the writing whatever state it is in (a job that ends early).
         ~Write();
         Write(const Write&) = delete;
@@ -117,7 +114,7 @@ public:
     /// once). Throws CancellationError once `token` is cancelled.
     void waitWhileCopying(const CancellationToken& token, const std::function<void(const Copying&)>& progressed) const;
     /// On the UI thread: runs every last step of a job that copied everything
-    /// and has not run yet (or what it asked a workspace change to run).
+    /// and has not run yet.
     void finishCopied();
 
 private:
