@@ -456,6 +456,16 @@ void AppStore::loadLastUsedRunSetupSnapshots()
     }
 }
 
+namespace {
+
+std::string savedDraftGivenItsOwnIDNotice(const fs::path& file, const SavedListingDraft& draft)
+{
+    return "Two saved drafts in " + file.filename().string() + " had the same id: both are kept, and the later, \"" +
+           DraftSnapshotRules::displayTitleForDraft(draft) + "\", now has an id of its own.";
+}
+
+} // namespace
+
 void AppStore::loadSavedDrafts()
 {
     const fs::path file = backings_.draftsFilePath;
@@ -544,12 +554,8 @@ void AppStore::loadSavedDrafts()
     }
     drafts_->files().resetSavedDraftsOnDisk(journalLength, read.touchedDraftIDs, std::move(journalUnread));
     drafts_->files().setSavedDraftsJournalBroken(journalBroken);
-    for (const Uuid& given : loaded.givenTheirOwnIDs) {
-        noteSellerFileProblem("Two saved drafts in " + file.filename().string() +
-                              " had the same id: both are kept, and the later, \"" +
-                              DraftSnapshotRules::displayTitleForDraft(*drafts_->savedDraftWithID(given)) +
-                              "\", now has an id of its own.");
-    }
+    for (const Uuid& given : loaded.givenTheirOwnIDs)
+        noteSellerFileProblem(savedDraftGivenItsOwnIDNotice(file, *drafts_->savedDraftWithID(given)));
     if (!loaded.givenTheirOwnIDs.empty()) drafts_->files().writeSavedDraftsWholeForTheirOwnIDs();
 }
 

@@ -207,8 +207,10 @@ struct DraftStorageCoordinator {
         /// The drafts whose id an earlier draft of the file had (a copy by
         /// another writer, a hand merge), by the id each was given of its own,
         /// in file order: nothing that names a draft by its id (an edit, the
-        /// journal, a deletion, a publish) could tell the two apart. Their
-        /// texts are made afresh; every id of `drafts` is then named once.
+        /// journal, a deletion, a publish) could tell the two apart. Each
+        /// has copies of its own, in the draft photo folder, of the photo
+        /// files another draft names too, and its text is made afresh; every
+        /// id of `drafts` is then named once.
         std::vector<Uuid> givenTheirOwnIDs;
     };
     EncodedSavedDrafts loadEncodedSavedDrafts() const;

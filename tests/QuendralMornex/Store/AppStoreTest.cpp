@@ -344,15 +344,19 @@ TEST_F(AppStoreTest, DraftsOfAFileLaidOutOtherwiseAreLaidOutAsTheWriterDoesByThe
 
 // A file holding a draft and a copy of it under the same id (another
 // writer's, a hand merge): the launch shows both, the later given an id of
-// its own and told, and both stay whole through the first whole write, an
-// edit and a relaunch: never one written over the other.
+// its own (and its own copy of the photo both name) and told, and both stay
+// whole through the first whole write, an edit, a relaunch and the deletion
+// of the other: never one written over the other.
 TEST_F(AppStoreTest, TwoDraftsSharingAnIdAreBothKeptThroughTheFirstWholeWriteAndARelaunch)
 {
     const SavedListingDraft single = draft(1'700'000'000, "Single lamp");
-    const SavedListingDraft twin = draft(1'700'050'000, "Twin lamp");
+    SavedListingDraft twin = draft(1'700'050'000, "Twin lamp");
+    twin.images.emplace_back(Uuid::random(), "lamp.jpg", "SHARED-PHOTO.jpg", 0);
     SavedListingDraft twinAgain = twin;
     twinAgain.identifiedItem = twinAgain.editorSnapshot.title = "Twin lamp again";
     pendingDrafts().saveSavedDrafts({single, twin, twinAgain});
+    const fs::path photos = pendingProduction().draftImagesDirectoryPath;
+    writeText(photos / "SHARED-PHOTO.jpg", "bytes of the lamp");
     const auto titles = [](const std::vector<SavedListingDraft>& drafts) {
         std::vector<std::string> listed;
         for (const SavedListingDraft& listedDraft : drafts) listed.push_back(listedDraft.editorSnapshot.title);
@@ -391,6 +395,15 @@ TEST_F(AppStoreTest, TwoDraftsSharingAnIdAreBothKeptThroughTheFirstWholeWriteAnd
     EXPECT_EQ(shown[1].id, laterID) << "the id given holds";
     EXPECT_EQ(shown[1].identifiedItem, "Twin lamp again");
     EXPECT_EQ(shown[1].runResult, twinAgain.runResult);
+    ASSERT_EQ(shown[1].images.size(), 1u);
+    const std::string laterPhoto = shown[1].images[0].storedFilename;
+    EXPECT_NE(laterPhoto, "SHARED-PHOTO.jpg");
+    EXPECT_EQ(shown[0].images[0].storedFilename, "SHARED-PHOTO.jpg");
+
+    relaunched.drafts()->deleteSavedDrafts({twin.id});
+    relaunched.drafts()->files().flushSavedDraftWrites();
+    EXPECT_FALSE(fs::exists(photos / "SHARED-PHOTO.jpg"));
+    EXPECT_EQ(fileText(photos / laterPhoto), "bytes of the lamp") << "the later keeps its photo";
 }
 
 // A damaged file is that file's own trouble: kept beside itself, told by
