@@ -542,6 +542,27 @@ struct LargeWrite {
     std::vector<std::string_view> pieces = {text, text};
 };
 
+/// Every writer that makes or grows a file, each writing into `folder`,
+/// whose "journal" exists already: `large` and the file at `source` are
+/// larger than the room a full disk leaves.
+std::vector<RefusedWrite> writesInto(const fs::path& folder, const LargeWrite& large, const fs::path& source)
+{
+    return {
+        {"writeAtomically", [&] { files::writeAtomically(folder / "drafts.json", std::string_view(large.text)); }},
+        {"writeAtomically bytes",
+         [&] { files::writeAtomically(folder / "drafts.json", Bytes(large.text.begin(), large.text.end())); }},
+        {"writePiecesAtomically", [&] { files::writePiecesAtomically(folder / "drafts.json", large.pieces); }},
+        {"writeAtomicallyInParts",
+         [&] {
+             files::writeAtomicallyInParts(folder / "drafts.json",
+                                           [&](const files::PiecesWriter& write) { write(large.pieces); });
+         }},
+        {"copyFileAtomically", [&, source] { files::copyFileAtomically(source, folder / "photo.jpg"); }},
+        {"appendDurably", [&] { files::appendDurably(folder / "journal", large.pieces); }},
+        {"keepDamagedCopy", [&] { files::keepDamagedCopy(folder / "journal", date::now()); }},
+    };
+}
+
 } // namespace
 
 // A full disk met by every writer that takes room on it: the message says
@@ -557,20 +578,7 @@ TEST_F(FilesTest, EveryWriterTellsTheSystemsReasonForAFullDisk)
     if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
     files::writeAtomically(full / "journal", std::string(40 * 1024, 'j'));
 
-    const std::vector<std::string> told = refusalsOf({
-        {"writeAtomically", [&] { files::writeAtomically(full / "drafts.json", std::string_view(large.text)); }},
-        {"writeAtomically bytes",
-         [&] { files::writeAtomically(full / "drafts.json", Bytes(large.text.begin(), large.text.end())); }},
-        {"writePiecesAtomically", [&] { files::writePiecesAtomically(full / "drafts.json", large.pieces); }},
-        {"writeAtomicallyInParts",
-         [&] {
-             files::writeAtomicallyInParts(full / "drafts.json",
-                                           [&](const files::PiecesWriter& write) { write(large.pieces); });
-         }},
-        {"copyFileAtomically", [&] { files::copyFileAtomically(source, full / "photo.jpg"); }},
-        {"appendDurably", [&] { files::appendDurably(full / "journal", large.pieces); }},
-        {"keepDamagedCopy", [&] { files::keepDamagedCopy(full / "journal", date::now()); }},
-    });
+    const std::vector<std::string> told = refusalsOf(writesInto(full, large, source));
     EXPECT_EQ(told.size(), 7u);
     expectEachEndsWithTheReason(told, "No space left on device");
     EXPECT_EQ(files::readTextFile(full / "journal"), std::string(40 * 1024, 'j'));
@@ -597,28 +605,22 @@ TEST_F(FilesTest, EveryWriterTellsTheSystemsReasonForAFolderItMayNotWriteInto)
         ::setfsuid(65534);
         ::setfsgid(65534);
         const std::vector<std::string_view> one = {"x"};
-        told = refusalsOf({
-            {"writeAtomically", [&] { files::writeAtomically(locked / "drafts.json", std::string_view("[1]")); }},
-            {"writePiecesAtomically", [&] { files::writePiecesAtomically(locked / "drafts.json", large.pieces); }},
-            {"writeAtomicallyInParts",
-             [&] {
-                 files::writeAtomicallyInParts(locked / "drafts.json",
-                                               [&](const files::PiecesWriter& write) { write(large.pieces); });
-             }},
-            {"copyFileAtomically", [&] { files::copyFileAtomically(source, locked / "photo.jpg"); }},
-            {"appendDurably to a new file", [&] { files::appendDurably(locked / "new.journal", one); }},
-            {"appendDurably", [&] { files::appendDurably(locked / "journal", one); }},
-            {"truncateDurably", [&] { files::truncateDurably(locked / "journal", 3); }},
-            {"removeDurably", [&] { files::removeDurably(locked / "journal"); }},
-            {"keepDamagedCopy", [&] { files::keepDamagedCopy(locked / "journal", date::now()); }},
-            {"setAsideDamagedFile", [&] { files::setAsideDamagedFile(locked / "drafts.json", date::now()); }},
-            {"setAsideReplacedItem", [&] { files::setAsideReplacedItem(locked / "folder", date::now()); }},
-            {"setAsideIncomingItem",
-             [&] { files::setAsideIncomingItem(locked / "journal", locked / "drafts.json", date::now()); }},
-        });
+        std::vector<RefusedWrite> writes = writesInto(locked, large, source);
+        writes.insert(
+            writes.end(),
+            {
+                {"appendDurably to a new file", [&] { files::appendDurably(locked / "new.journal", one); }},
+                {"truncateDurably", [&] { files::truncateDurably(locked / "journal", 3); }},
+                {"removeDurably", [&] { files::removeDurably(locked / "journal"); }},
+                {"setAsideDamagedFile", [&] { files::setAsideDamagedFile(locked / "drafts.json", date::now()); }},
+                {"setAsideReplacedItem", [&] { files::setAsideReplacedItem(locked / "folder", date::now()); }},
+                {"setAsideIncomingItem",
+                 [&] { files::setAsideIncomingItem(locked / "journal", locked / "drafts.json", date::now()); }},
+            });
+        told = refusalsOf(writes);
     });
     asNobody.join();
-    EXPECT_EQ(told.size(), 12u);
+    EXPECT_EQ(told.size(), 13u);
     expectEachEndsWithTheReason(told, "Permission denied");
     EXPECT_EQ(files::readTextFile(locked / "journal"), "one change\n");
     EXPECT_EQ(files::readTextFile(locked / "drafts.json"), "[]");
