@@ -120,7 +120,7 @@ TEST(DraftSavingFullDiskTest, PhotosAddedToASavedDraftOnAFullDiskAreToldByTheirO
     }
     const fs::path photos = store.backings().draftImagesDirectoryPath;
     fs::create_directories(photos);
-    const SmallDisk disk(photos, "size=256k", 0);
+    const test_support::SmallDisk disk(photos, "size=256k", 0);
     if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
 
     const std::vector<SavedDraftImage> added = store.photoLibrary()->importSavedDraftImages(files, 24);
