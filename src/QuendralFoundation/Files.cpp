@@ -38,8 +38,8 @@ std::string systemReason(int error) { return std::system_category().message(erro
 
 [[noreturn]] void fail(const fs::path& path, const std::string& action, int error)
 {
-    std::string reason = systemReason(error);
-    throw FileError(path, action + ": " + reason, std::move(reason));
+    const std::string reason = systemReason(error);
+    throw FileError(path, action + ": " + reason, reason);
 }
 
 // Closes on scope exit unless released.

@@ -2,14 +2,18 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "QuendralFoundation/Files.h"
+#include "support/SmallDisk.h"
 
 using namespace quendral;
 namespace fs = std::filesystem;
@@ -500,4 +504,124 @@ TEST_F(FilesTest, ADamagedFileReplacedInPlaceKeepsACopyBesideItselfFirst)
     EXPECT_THROW(files::keepDamagedCopy(folder_ / "missing.journal", at), FileError);
     EXPECT_EQ(names(), (std::vector<std::string>{"saved-drafts.journal", "saved-drafts.journal.damaged-20260316-142509",
                                                  "saved-drafts.journal.damaged-20260316-142509-2"}));
+}
+
+namespace {
+
+struct RefusedWrite {
+    const char* writer;
+    std::function<void()> write;
+};
+
+/// What each refused write threw, "<writer>: <message>", or that it threw nothing.
+std::vector<std::string> refusalsOf(const std::vector<RefusedWrite>& writes)
+{
+    std::vector<std::string> told;
+    for (const RefusedWrite& refused : writes) {
+        try {
+            refused.write();
+            told.push_back(std::string(refused.writer) + ": nothing thrown");
+        } catch (const FileError& error) {
+            told.push_back(std::string(refused.writer) + ": " + error.what() + " | " + error.systemReason());
+        }
+    }
+    return told;
+}
+
+void expectEachEndsWithTheReason(const std::vector<std::string>& told, const std::string& reason)
+{
+    for (const std::string& message : told) {
+        const std::string ending = ": " + reason + " | " + reason;
+        EXPECT_TRUE(message.size() > ending.size() && message.ends_with(ending)) << message;
+    }
+}
+
+/// A file of 256 KiB to copy, and the pieces of a write of twice that.
+struct LargeWrite {
+    std::string text = std::string(256 * 1024, 'x');
+    std::vector<std::string_view> pieces = {text, text};
+};
+
+/// Every writer that makes or grows a file, each writing into `folder`,
+/// whose "journal" exists already: `large` and the file at `source` are
+/// larger than the room a full disk leaves.
+std::vector<RefusedWrite> writesInto(const fs::path& folder, const LargeWrite& large, const fs::path& source)
+{
+    return {
+        {"writeAtomically", [&] { files::writeAtomically(folder / "drafts.json", std::string_view(large.text)); }},
+        {"writeAtomically bytes",
+         [&] { files::writeAtomically(folder / "drafts.json", Bytes(large.text.begin(), large.text.end())); }},
+        {"writePiecesAtomically", [&] { files::writePiecesAtomically(folder / "drafts.json", large.pieces); }},
+        {"writeAtomicallyInParts",
+         [&] {
+             files::writeAtomicallyInParts(folder / "drafts.json",
+                                           [&](const files::PiecesWriter& write) { write(large.pieces); });
+         }},
+        {"copyFileAtomically", [&, source] { files::copyFileAtomically(source, folder / "photo.jpg"); }},
+        {"appendDurably", [&] { files::appendDurably(folder / "journal", large.pieces); }},
+        {"keepDamagedCopy", [&] { files::keepDamagedCopy(folder / "journal", date::now()); }},
+    };
+}
+
+} // namespace
+
+// A full disk met by every writer that takes room on it: the message says
+// what failed and the system's reason for it.
+TEST_F(FilesTest, EveryWriterTellsTheSystemsReasonForAFullDisk)
+{
+    const LargeWrite large;
+    const fs::path source = folder_ / "large-photo.jpg";
+    files::writeAtomically(source, std::string_view(large.text));
+    const fs::path full = folder_ / "full";
+    fs::create_directories(full);
+    const test_support::SmallDisk disk(full, "size=64k");
+    if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
+    files::writeAtomically(full / "journal", std::string(40 * 1024, 'j'));
+
+    const std::vector<std::string> told = refusalsOf(writesInto(full, large, source));
+    EXPECT_EQ(told.size(), 7u);
+    expectEachEndsWithTheReason(told, "No space left on device");
+    EXPECT_EQ(files::readTextFile(full / "journal"), std::string(40 * 1024, 'j'));
+}
+
+// A folder the process may not write into, met by every writer. Root writes
+// into any folder: the writes run on a thread of their own whose file-system
+// user is nobody, which takes root's override away from that thread alone.
+TEST_F(FilesTest, EveryWriterTellsTheSystemsReasonForAFolderItMayNotWriteInto)
+{
+    const LargeWrite large;
+    const fs::path source = folder_ / "large-photo.jpg";
+    files::writeAtomically(source, std::string_view(large.text));
+    const fs::path locked = folder_ / "locked";
+    fs::create_directories(locked / "folder");
+    files::writeAtomically(locked / "journal", std::string_view("one change\n"));
+    files::writeAtomically(locked / "drafts.json", std::string_view("[]"));
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(locked / "journal", readOnly);
+    fs::permissions(locked, readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+
+    std::vector<std::string> told;
+    std::thread asNobody([&] {
+        ::setfsuid(65534);
+        ::setfsgid(65534);
+        const std::vector<std::string_view> one = {"x"};
+        std::vector<RefusedWrite> writes = writesInto(locked, large, source);
+        writes.insert(
+            writes.end(),
+            {
+                {"appendDurably to a new file", [&] { files::appendDurably(locked / "new.journal", one); }},
+                {"truncateDurably", [&] { files::truncateDurably(locked / "journal", 3); }},
+                {"removeDurably", [&] { files::removeDurably(locked / "journal"); }},
+                {"setAsideDamagedFile", [&] { files::setAsideDamagedFile(locked / "drafts.json", date::now()); }},
+                {"setAsideReplacedItem", [&] { files::setAsideReplacedItem(locked / "folder", date::now()); }},
+                {"setAsideIncomingItem",
+                 [&] { files::setAsideIncomingItem(locked / "journal", locked / "drafts.json", date::now()); }},
+            });
+        told = refusalsOf(writes);
+    });
+    asNobody.join();
+    EXPECT_EQ(told.size(), 13u);
+    expectEachEndsWithTheReason(told, "Permission denied");
+    EXPECT_EQ(files::readTextFile(locked / "journal"), "one change\n");
+    EXPECT_EQ(files::readTextFile(locked / "drafts.json"), "[]");
 }

@@ -314,7 +314,8 @@ struct DraftFiles::SavedDraftsWrite {
         const bool journalEmpty = onDisk.journalTouchedIDs.empty() && onDisk.journalLength == 0;
         const bool manyChanged = changed.size() > manyChangedDraftsAtLeast && changed.size() > list.size() / 4;
         // An unread file, an unread or broken journal: only a whole write is sound.
-        const bool wholeFileNeeded = unreadableReason || onDisk.unreadJournalReason || onDisk.journalBroken;
+        const bool wholeFileNeeded = unreadableReason || onDisk.unreadJournalReason || onDisk.journalBroken ||
+                                     onDisk.idsGivenAtLoad;
         const bool wholeFileDue = (journalEmpty && (onDisk.wholeFileDue || manyChanged)) ||
                                   (!hasChanges && onDisk.wholeFileDue && !journalEmpty);
         const bool wholeFile = wholeFileNeeded || (wholeFileDue && !appendsWhenSound);
@@ -439,6 +440,7 @@ void DraftFiles::resetSavedDraftsOnDisk(std::uintmax_t journalLength, const std:
     onDisk.journalLength = journalLength;
     onDisk.journalTouchedIDs = std::unordered_set<Uuid>(journalTouchedIDs.begin(), journalTouchedIDs.end());
     onDisk.journalBroken = false;
+    onDisk.idsGivenAtLoad = false;
     onDisk.wholeFileDue = false;
     onDisk.unreadJournalReason = std::move(unreadJournalReason);
     if (savedDraftsJournalTimer_) savedDraftsJournalTimer_->stop();
@@ -589,6 +591,7 @@ void DraftFiles::SavedDraftsWriteFinishRun::noteWhatTheDiskHolds()
         onDisk.ids.clear();
         for (const auto& element : write.elements) onDisk.ids.insert(element.id);
         onDisk.journalBroken = false;
+        onDisk.idsGivenAtLoad = false;
         onDisk.wholeFileDue = false;
         onDisk.unreadJournalReason.reset();
         if (write.journalGone) {
@@ -719,6 +722,7 @@ void DraftFiles::noteSavedDraftsFileWrittenWhole(const FileIdentity& file,
         }
     }
     onDisk.journalBroken = false;
+    onDisk.idsGivenAtLoad = false;
     onDisk.wholeFileDue = false;
     // A journal the store never read stays for the next whole write to set aside.
     if (onDisk.unreadJournalReason) return;
@@ -731,6 +735,13 @@ void DraftFiles::noteSavedDraftsFileWrittenWhole(const FileIdentity& file,
         // Left behind, it reads over the file as the same drafts, but for the
         // one the archive took out, which the next load sees was published.
     }
+}
+
+void DraftFiles::writeSavedDraftsWholeForTheirOwnIDs()
+{
+    savedDraftsOnDisk_.idsGivenAtLoad = true;
+    // Nothing to take back when it fails: the load's ids are given again at the next launch.
+    saveSavedDraftsToDisk({.undo = {}, .afterWrite = {}, .afterFailure = {}});
 }
 
 void DraftFiles::takeOutSavedDraftsPublishedSinceSaved()

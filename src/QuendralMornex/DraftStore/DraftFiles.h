@@ -171,6 +171,11 @@ public:
     /// A load kept a copy of a damaged journal but could not put the readable
     /// part in its place: nothing may be appended after it, so the next write is whole.
     void setSavedDraftsJournalBroken(bool broken) { savedDraftsOnDisk_.journalBroken = broken; }
+    /// A load gave drafts that shared an id with another draft of the file an
+    /// id of their own: the file is written whole at once, before the journal
+    /// (whose changes name drafts by id) takes any change, so that the ids
+    /// given hold after a relaunch.
+    void writeSavedDraftsWholeForTheirOwnIDs();
     /// After both draft files were loaded: takes out of the saved drafts each
     /// one the published history shows published since it was last saved (an
     /// archive that a crash cut between its two writes) and writes the list.
@@ -212,6 +217,9 @@ private:
         /// A journal write failed: the journal may end in a change cut short,
         /// after which nothing appended would count, so the next write is whole.
         bool journalBroken = false;
+        /// The file names an id twice, and the load gave the later draft an id
+        /// of its own: only a whole write holds both, so the next write is whole.
+        bool idsGivenAtLoad = false;
         /// The journal is to go into the file as soon as no change waits.
         bool wholeFileDue = false;
         /// Why the journal beside the file is not the store's to remove (it

@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -176,6 +177,39 @@ std::string DraftStore::uniqueDraftCopyTitle(const std::string& baseTitle,
 
 // --- Saving -------------------------------------------------------------------------------
 
+/// When one save's rows leave the run workspace: by the caller once the save
+/// returns, or, when the seller workspace changes first, at the change (the
+/// rows of the workspace left behind are out of the caller's reach then): at
+/// once when the write has landed, else with the write. On the UI thread; a
+/// failed write keeps the rows.
+struct DraftStore::SavedRowsLeave {
+    DraftStore& drafts;
+    /// Each saved row and the draft it became.
+    std::map<Uuid, Uuid> draftIDByRowID;
+    bool withTheWrite = false;
+    bool written = false;
+
+    void writeLanded()
+    {
+        written = true;
+        if (withTheWrite) leave();
+    }
+    void workspaceChanges()
+    {
+        if (written) leave();
+        withTheWrite = true;
+    }
+    /// The rows whose drafts are still in the list.
+    void leave()
+    {
+        std::vector<Uuid> rowIDs;
+        for (const auto& [rowID, draftID] : draftIDByRowID) {
+            if (drafts.savedDraftWithID(draftID)) rowIDs.push_back(rowID);
+        }
+        drafts.removeRowsAfterDraftSave(rowIDs);
+    }
+};
+
 /// What the steps of one save of run rows share, filled in as the save goes.
 /// The job's frame holds it: the last step, which a workspace change may run
 /// in the job's place, reaches into it while the job waits for its own hop.
@@ -195,34 +229,13 @@ struct DraftStore::RowsAsDraftsSaveRun {
         std::vector<SavedDraftImage> images;
     };
 
-    /// When the save's rows leave the run workspace: by the caller once the
-    /// save returns, or with the write when the seller workspace changes
-    /// first (the rows of the workspace left behind are out of the caller's
-    /// reach then). On the UI thread; a failed write keeps the rows.
-    struct RowsLeave {
-        DraftStore& drafts;
-        std::vector<Uuid> rowIDs;
-        bool withTheWrite = false;
-        bool written = false;
-
-        void writeLanded()
-        {
-            written = true;
-            if (withTheWrite) drafts.removeRowsAfterDraftSave(rowIDs);
-        }
-        void workspaceChanges()
-        {
-            if (written) drafts.removeRowsAfterDraftSave(rowIDs);
-            withTheWrite = true;
-        }
-    };
-
     /// The drafts the save put in the list, and the write that carries them.
     struct SavedList {
         std::set<Uuid> newDraftIDs;
+        std::map<Uuid, Uuid> draftIDByRowID;
         std::vector<std::string> copiedFilenames;
         std::vector<Uuid> savedRowIDs;
-        std::shared_ptr<RowsLeave> rowsLeave;
+        std::shared_ptr<SavedRowsLeave> rowsLeave;
         /// An unreadable drafts file is set aside before this write; the write reports it.
         bool setsAsideUnreadableFile = false;
         /// Empty once the file holds the drafts; the write's error otherwise.
@@ -403,14 +416,14 @@ std::vector<SavedDraftImage> DraftStore::RowsAsDraftsSaveRun::copyRowPhotos(cons
 /// hop does, so that the drafts join the list of the workspace their photos
 /// were copied into. Their rows then leave as soon as the write lands, before
 /// the rows of another workspace are shown; so they do when a change comes
-/// after the last step but before the save returns.
+/// after the last step, until the caller has taken them away
+/// (letSavedRowsLeaveBeforeWorkspaceChange).
 void DraftStore::RowsAsDraftsSaveRun::addDraftsOnceCopied()
 {
     write->copied([this] { addDrafts(); });
     context.onUiThread([this] {
         finishedByThisJob = true;
         write->finishIfNeeded();
-        if (saved) write->beforeWorkspaceChange([rowsLeave = saved->rowsLeave] { rowsLeave->workspaceChanges(); });
     });
 }
 
@@ -445,6 +458,7 @@ void DraftStore::RowsAsDraftsSaveRun::putDraftsInFront(SavedList& list)
         draft.lastSavedAt.reset();
         for (const SavedDraftImage& image : entry.images) list.copiedFilenames.push_back(image.storedFilename);
         list.newDraftIDs.insert(draft.id);
+        list.draftIDByRowID[entry.row.rowID] = draft.id;
         list.savedRowIDs.push_back(entry.row.rowID);
         withNew.push_back(std::move(draft));
     }
@@ -462,8 +476,9 @@ void DraftStore::RowsAsDraftsSaveRun::queueWrite(SavedList& list)
     const auto outcome = std::make_shared<std::promise<std::optional<std::string>>>();
     list.written = outcome->get_future();
     list.setsAsideUnreadableFile = drafts.unreadableSavedDraftsReason().has_value();
-    list.rowsLeave = std::make_shared<RowsLeave>(
-        RowsLeave{.drafts = drafts, .rowIDs = list.savedRowIDs, .withTheWrite = !finishedByThisJob});
+    list.rowsLeave = std::make_shared<SavedRowsLeave>(
+        SavedRowsLeave{.drafts = drafts, .draftIDByRowID = list.draftIDByRowID, .withTheWrite = !finishedByThisJob});
+    drafts.savedRowsAwaitingLeave_.push_back(list.rowsLeave);
     drafts.files_.saveSavedDraftsToDisk(
         {.undo =
              [&store = drafts, ids = list.newDraftIDs] {
@@ -478,8 +493,9 @@ void DraftStore::RowsAsDraftsSaveRun::queueWrite(SavedList& list)
              },
          // The copies go before any workspace change that waits for this write goes on.
          .afterFailure =
-             [outcome, copied = list.copiedFilenames,
+             [&store = drafts, rowsLeave = list.rowsLeave, outcome, copied = list.copiedFilenames,
               folder = storage.draftImagesDirectoryPath](const std::string& error) {
+                 std::erase(store.savedRowsAwaitingLeave_, rowsLeave);
                  DraftStorageCoordinator::deleteStoredImages(copied, folder);
                  outcome->set_value(error);
              }});
@@ -515,6 +531,11 @@ void DraftStore::removeRowsAfterDraftSave(const std::vector<Uuid>& rowIDs)
     if (root_.runs()->isRunningRows()) return;
     const std::set<Uuid> requested(rowIDs.begin(), rowIDs.end());
     if (requested.empty()) return;
+    // The caller takes the saved rows away: a workspace change has nothing left to do for them.
+    std::erase_if(savedRowsAwaitingLeave_, [&](const std::shared_ptr<SavedRowsLeave>& leave) {
+        return std::all_of(leave->draftIDByRowID.begin(), leave->draftIDByRowID.end(),
+                           [&](const auto& saved) { return requested.contains(saved.first); });
+    });
 
     std::vector<ImageRow> kept;
     std::set<Uuid> removedRowIDs;
@@ -557,6 +578,12 @@ void DraftStore::removeRowsAfterDraftSave(const std::vector<Uuid>& rowIDs)
     // The drafts hold their own copies; a name that is not a plain file name is never deleted.
     DraftStorageCoordinator::deleteStoredImages(removedFilenames, root_.backings().imageDirectoryURL);
     root_.setLastErrorMessage(std::nullopt);
+}
+
+void DraftStore::letSavedRowsLeaveBeforeWorkspaceChange()
+{
+    for (const std::shared_ptr<SavedRowsLeave>& leave : std::exchange(savedRowsAwaitingLeave_, {}))
+        leave->workspaceChanges();
 }
 
 } // namespace quendral

@@ -275,6 +275,13 @@ public:
     /// statuses and selections, and deletes their photo files; refused while a
     /// run is in progress.
     void removeRowsAfterDraftSave(const std::vector<Uuid>& rowIDs);
+    /// On the UI thread, as the seller workspace is about to change: the rows
+    /// of each save whose drafts are in the list, and which its caller has
+    /// not taken away yet, leave the workspace they were saved in (at once
+    /// when the drafts are on disk, else when their write lands, which the
+    /// change waits for), so that no row stays queued beside its draft. A row
+    /// whose draft has gone since (a save whose caller keeps the row) stays.
+    void letSavedRowsLeaveBeforeWorkspaceChange();
     /// Copies one photo of a saved row into the draft photo folder and answers
     /// the copy's name, on the worker; `cancellation` is the save's own. Empty:
     /// the real copy. Tests put a slow or a failing copier in its place.
@@ -333,6 +340,12 @@ public:
 private:
     /// One save of run rows as drafts, in named steps.
     struct RowsAsDraftsSaveRun;
+    /// When one save's rows leave the run workspace.
+    struct SavedRowsLeave;
+    /// Held from a save's last step until its rows leave or its write fails:
+    /// its caller takes the rows away once the save has returned, and a
+    /// workspace change may come first, after the save's own job has ended.
+    std::vector<std::shared_ptr<SavedRowsLeave>> savedRowsAwaitingLeave_;
 
     DraftStoreRoot& root_;
     DraftFiles files_;

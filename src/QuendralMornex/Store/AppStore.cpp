@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "QuendralFoundation/Allocator.h"
@@ -27,6 +26,7 @@
 #include "QuendralMornex/Store/SellerWorkspaceNoticeFile.h"
 #include "QuendralMornex/StoreShared/DataFolderLock.h"
 #include "QuendralMornex/StoreShared/SellerWorkspaceWrites.h"
+#include "QuendralWorkflowCore/DraftFields/DraftSnapshotIdentityRules.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
@@ -456,6 +456,16 @@ void AppStore::loadLastUsedRunSetupSnapshots()
     }
 }
 
+namespace {
+
+std::string savedDraftGivenItsOwnIDNotice(const fs::path& file, const SavedListingDraft& draft)
+{
+    return "Two saved drafts in " + file.filename().string() + " had the same id: both are kept, and the later, \"" +
+           DraftSnapshotRules::displayTitleForDraft(draft) + "\", now has an id of its own.";
+}
+
+} // namespace
+
 void AppStore::loadSavedDrafts()
 {
     const fs::path file = backings_.draftsFilePath;
@@ -483,20 +493,16 @@ void AppStore::loadSavedDrafts()
     }
     drafts_->setUnreadableSavedDraftsReason(std::nullopt);
     sellerFileReads_.savedDrafts = file;
-    std::unordered_map<Uuid, int> timesNamed;
-    for (const SavedListingDraft& draft : loaded.drafts) ++timesNamed[draft.id];
     drafts_->setSavedDrafts(std::move(loaded.drafts));
     // Kept as loaded, the first save after launch encodes only what it
     // changed: otherwise it copies every draft on this thread and frees the
     // copies on a worker, and this thread's allocator then pays for tidying
     // up millions of small blocks at once. A draft the file holds keeps only
-    // where it lies, one the journal holds its text; only for an id the file
-    // names once, as the writer keeps one text per id.
+    // where it lies, one the journal holds (or given an id of its own) its text.
     drafts_->setSavedDraftsFile(loaded.file);
     const std::vector<SavedListingDraft>& drafts = drafts_->savedDrafts();
     for (std::size_t index = 0; index < drafts.size(); ++index) {
         const Uuid& id = drafts[index].id;
-        if (timesNamed[id] != 1) continue;
         if (const auto& place = loaded.places[index]) {
             drafts_->keepSavedDraftFilePlace(id, drafts_->savedDraftRevision(id), *place);
         } else {
@@ -548,6 +554,9 @@ void AppStore::loadSavedDrafts()
     }
     drafts_->files().resetSavedDraftsOnDisk(journalLength, read.touchedDraftIDs, std::move(journalUnread));
     drafts_->files().setSavedDraftsJournalBroken(journalBroken);
+    for (const Uuid& given : loaded.givenTheirOwnIDs)
+        noteSellerFileProblem(savedDraftGivenItsOwnIDNotice(file, *drafts_->savedDraftWithID(given)));
+    if (!loaded.givenTheirOwnIDs.empty()) drafts_->files().writeSavedDraftsWholeForTheirOwnIDs();
 }
 
 void AppStore::loadPublishedDrafts()

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/StoreShared/SellerWorkspaceWrites.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 
@@ -153,6 +154,7 @@ void AppStore::finishDraftSavesBeforeWorkspaceChange()
             "Wait for the drafts being saved to finish before changing the seller workspace.");
     }
     sellerWorkspaceWrites_->finishCopied();
+    drafts_->letSavedRowsLeaveBeforeWorkspaceChange();
 }
 
 void AppStore::showDraftSaveWait(DraftSaveWait& wait, const DraftSaveWaitRules::Copying& copying)

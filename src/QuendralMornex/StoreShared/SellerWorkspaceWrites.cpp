@@ -8,9 +8,10 @@ SellerWorkspaceWrites::SellerWorkspaceWrites() : shared_(std::make_shared<Seller
 
 SellerWorkspaceWrites::Write::Write(std::shared_ptr<SellerWorkspaceWritesShared> shared, const Copying& planned,
                                     CancellationToken closing)
-    : shared_(std::move(shared)), progress_(planned), closing_(std::move(closing))
+    : shared_(std::move(shared)), closing_(std::move(closing))
 {
     outcome_->rows = planned.drafts;
+    outcome_->progress = planned;
     closingCallback_ = closing_.onCancel([cancellation = cancellation_] { cancellation.cancel(); });
 }
 
@@ -19,8 +20,10 @@ std::shared_ptr<SellerWorkspaceWrites::Write> SellerWorkspaceWrites::begin(const
 {
     std::shared_ptr<Write> write(new Write(shared_, planned, closing));
     const std::lock_guard lock(shared_->mutex);
-    std::erase_if(shared_->writes, [](const std::weak_ptr<Write>& held) { return held.expired(); });
-    shared_->writes.push_back(write);
+    std::erase_if(shared_->writes, [](const SellerWorkspaceWritesShared::Entry& entry) {
+        return entry.write.expired() && !entry.outcome->copying;
+    });
+    shared_->writes.push_back({.write = write, .outcome = write->outcome_, .cancellation = write->cancellation_});
     shared_->changed.notify_all();
     return write;
 }
@@ -28,7 +31,7 @@ std::shared_ptr<SellerWorkspaceWrites::Write> SellerWorkspaceWrites::begin(const
 void SellerWorkspaceWrites::Write::photoCopied()
 {
     const std::lock_guard lock(shared_->mutex);
-    ++progress_.copiedPhotos;
+    ++outcome_->progress.copiedPhotos;
     shared_->changed.notify_all();
 }
 
@@ -36,7 +39,7 @@ void SellerWorkspaceWrites::Write::copied(std::function<void()> finish)
 {
     const std::lock_guard lock(shared_->mutex);
     finish_ = std::move(finish);
-    copying_ = false;
+    outcome_->copying = false;
     shared_->changed.notify_all();
 }
 
@@ -48,12 +51,6 @@ void SellerWorkspaceWrites::Write::finishIfNeeded()
         finish = std::exchange(finish_, nullptr);
     }
     if (finish) finish();
-}
-
-void SellerWorkspaceWrites::Write::beforeWorkspaceChange(std::function<void()> step)
-{
-    const std::lock_guard lock(shared_->mutex);
-    finish_ = std::move(step);
 }
 
 void SellerWorkspaceWrites::Write::landed(int drafts, std::string failure)
@@ -73,10 +70,12 @@ bool SellerWorkspaceWrites::Write::watched() const
 SellerWorkspaceWrites::Write::~Write()
 {
     closing_.removeOnCancel(closingCallback_);
-    // Its entry has expired already; a change waiting on it looks again.
+    // Its entry's Write has expired already, but the job counts as copying
+    // until this says how it ended; a change waiting on it looks again.
     const std::lock_guard lock(shared_->mutex);
     // A job that ends while still copying has stopped, its copies removed.
-    if (copying_ && outcome_->state == Outcome::State::underWay) outcome_->state = Outcome::State::stopped;
+    if (outcome_->copying && outcome_->state == Outcome::State::underWay) outcome_->state = Outcome::State::stopped;
+    outcome_->copying = false;
     shared_->changed.notify_all();
 }
 
@@ -84,11 +83,10 @@ std::vector<std::shared_ptr<const SellerWorkspaceWrites::Outcome>> SellerWorkspa
 {
     std::vector<std::shared_ptr<const Outcome>> outcomes;
     const std::lock_guard lock(shared_->mutex);
-    for (const std::weak_ptr<Write>& held : shared_->writes) {
-        const std::shared_ptr<Write> write = held.lock();
-        if (!write || !write->copying_) continue;
-        write->outcome_->watched = true;
-        outcomes.push_back(write->outcome_);
+    for (const SellerWorkspaceWritesShared::Entry& entry : shared_->writes) {
+        if (!entry.outcome->copying) continue;
+        entry.outcome->watched = true;
+        outcomes.push_back(entry.outcome);
     }
     return outcomes;
 }
@@ -124,13 +122,13 @@ std::optional<SellerWorkspaceWrites::Copying> SellerWorkspaceWrites::copyingWrit
     const SellerWorkspaceWritesShared& shared)
 {
     std::optional<Copying> sum;
-    for (const std::weak_ptr<Write>& held : shared.writes) {
-        const std::shared_ptr<Write> write = held.lock();
-        if (!write || !write->copying_) continue;
+    for (const SellerWorkspaceWritesShared::Entry& entry : shared.writes) {
+        const Outcome& outcome = *entry.outcome;
+        if (!outcome.copying) continue;
         if (!sum) sum.emplace();
-        sum->drafts += write->progress_.drafts;
-        sum->photos += write->progress_.photos;
-        sum->copiedPhotos += write->progress_.copiedPhotos;
+        sum->drafts += outcome.progress.drafts;
+        sum->photos += outcome.progress.photos;
+        sum->copiedPhotos += outcome.progress.copiedPhotos;
     }
     return sum;
 }
@@ -146,9 +144,8 @@ void SellerWorkspaceWrites::cancelCopying()
     std::vector<CancellationToken> cancelled;
     {
         const std::lock_guard lock(shared_->mutex);
-        for (const std::weak_ptr<Write>& held : shared_->writes) {
-            const std::shared_ptr<Write> write = held.lock();
-            if (write && write->copying_) cancelled.push_back(write->cancellation_);
+        for (const SellerWorkspaceWritesShared::Entry& entry : shared_->writes) {
+            if (entry.outcome->copying) cancelled.push_back(entry.cancellation);
         }
     }
     for (const CancellationToken& token : cancelled) token.cancel();
@@ -188,9 +185,9 @@ void SellerWorkspaceWrites::finishCopied()
     std::vector<std::shared_ptr<Write>> ready;
     {
         const std::lock_guard lock(shared_->mutex);
-        for (const std::weak_ptr<Write>& held : shared_->writes) {
-            std::shared_ptr<Write> write = held.lock();
-            if (write && !write->copying_) ready.push_back(std::move(write));
+        for (const SellerWorkspaceWritesShared::Entry& entry : shared_->writes) {
+            std::shared_ptr<Write> write = entry.write.lock();
+            if (write && !entry.outcome->copying) ready.push_back(std::move(write));
         }
     }
     for (const std::shared_ptr<Write>& write : ready) write->finishIfNeeded();

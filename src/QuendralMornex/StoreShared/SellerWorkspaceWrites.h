@@ -28,6 +28,9 @@ class SellerWorkspaceWrites {
 public:
     using Copying = DraftSaveWaitRules::Copying;
     /// One job's end as far as it has come; guarded by the shared mutex.
+    /// It outlives the job's Write: a job whose last hold on its Write went
+    /// still copies (its copies not yet removed, its end not yet told) until
+    /// the Write's end says it stopped.
     struct Outcome {
         enum class State { underWay, stopped, landed };
         State state = State::underWay;
@@ -39,6 +42,9 @@ public:
         /// Whether a workspace change's wait saw the job copying: that wait
         /// then tells what became of it, a failure too.
         bool watched = false;
+        /// Until every file is written, or the job ends.
+        bool copying = true;
+        Copying progress;
     };
 
     /// One job's writing.
@@ -61,9 +67,6 @@ public:
         void landed(int drafts, std::string failure = {});
         /// Whether a workspace change's wait saw the job copying, and so tells its end.
         bool watched() const;
-        /// On the UI thread, once the last step ran: what a workspace change
-        /// runs in its place when it comes before the job ends.
-        void beforeWorkspaceChange(std::function<void()> step);
         /// Ends the writing whatever state it is in (a job that ends early).
         ~Write();
         Write(const Write&) = delete;
@@ -75,8 +78,6 @@ public:
               CancellationToken closing);
         std::shared_ptr<struct SellerWorkspaceWritesShared> shared_;
         /// Guarded by the shared mutex.
-        bool copying_ = true;
-        Copying progress_;
         std::shared_ptr<Outcome> outcome_ = std::make_shared<Outcome>();
         std::function<void()> finish_;
         CancellationToken cancellation_;
@@ -117,7 +118,7 @@ public:
     /// once). Throws CancellationError once `token` is cancelled.
     void waitWhileCopying(const CancellationToken& token, const std::function<void(const Copying&)>& progressed) const;
     /// On the UI thread: runs every last step of a job that copied everything
-    /// and has not run yet (or what it asked a workspace change to run).
+    /// and has not run yet.
     void finishCopied();
 
 private:
@@ -131,10 +132,15 @@ private:
 /// recursive: a look over the jobs holds each one for a moment, and when its
 /// job let go meanwhile, that look ends it, and the ending takes the mutex too.
 struct SellerWorkspaceWritesShared {
+    struct Entry {
+        std::weak_ptr<SellerWorkspaceWrites::Write> write;
+        std::shared_ptr<SellerWorkspaceWrites::Outcome> outcome;
+        CancellationToken cancellation;
+    };
     std::recursive_mutex mutex;
     std::condition_variable_any changed;
-    /// Each job's own; one that has gone counts no more.
-    std::vector<std::weak_ptr<SellerWorkspaceWrites::Write>> writes;
+    /// Each job's own, until it has ended and gone.
+    std::vector<Entry> writes;
 };
 
 } // namespace quendral

@@ -422,6 +422,68 @@ DraftStorageCoordinator::SavedDraftsJournalState replaySavedDraftsJournal(
     return state;
 }
 
+/// A draft given an id of its own shares its photo files with the draft it
+/// was a copy of: each file another draft names too is copied under a name
+/// of its own, so that a deletion or an edit of either never takes the
+/// other's photos. A file that cannot be copied stays shared.
+void giveSharedSavedDraftPhotosCopiesOfTheirOwn(SavedListingDraft& draft,
+                                                std::unordered_map<std::string, int>& draftsNaming,
+                                                const fs::path& photoFolder)
+{
+    std::unordered_map<std::string, std::string> copies;
+    for (const std::string& name : DraftStorageCoordinator::referencedImageFilenames(draft)) {
+        if (draftsNaming[name] < 2) continue;
+        const std::optional<fs::path> source = readableStoredImageFile(photoFolder, name);
+        if (!source) continue;
+        try {
+            copies[name] = DraftStorageCoordinator::copyStoredImageFile(*source, photoFolder);
+        } catch (const std::exception&) {
+            continue;
+        }
+        --draftsNaming[name];
+    }
+    const auto renamed = [&copies](std::vector<SavedDraftImage>& images) {
+        for (SavedDraftImage& image : images) {
+            if (const auto copy = copies.find(image.storedFilename); copy != copies.end())
+                image.storedFilename = copy->second;
+        }
+    };
+    renamed(draft.images);
+    for (SavedDraftVersion& version : draft.versionHistory) renamed(version.images);
+}
+
+/// The file's drafts in file order: each whose id an earlier one has takes
+/// an id of its own, copies of the photo files it shares, and a text of its
+/// own in place of the bytes at its place, which name the other's id.
+std::vector<Uuid> giveRepeatedSavedDraftIDsTheirOwn(std::vector<SavedListingDraft>& drafts,
+                                                    std::vector<std::string>& encoded,
+                                                    std::vector<std::optional<SavedDraftFilePlace>>& places,
+                                                    const fs::path& photoFolder)
+{
+    std::vector<std::size_t> repeated;
+    std::unordered_set<Uuid> named;
+    for (std::size_t index = 0; index < drafts.size(); ++index) {
+        if (!named.insert(drafts[index].id).second) repeated.push_back(index);
+    }
+    if (repeated.empty()) return {};
+    std::unordered_map<std::string, int> draftsNaming;
+    for (const SavedListingDraft& draft : drafts) {
+        for (const std::string& name : DraftStorageCoordinator::referencedImageFilenames(draft)) ++draftsNaming[name];
+    }
+    std::vector<Uuid> given;
+    for (const std::size_t index : repeated) {
+        SavedListingDraft& draft = drafts[index];
+        do {
+            draft.id = Uuid::random();
+        } while (!named.insert(draft.id).second);
+        giveSharedSavedDraftPhotosCopiesOfTheirOwn(draft, draftsNaming, photoFolder);
+        encoded[index] = encodedDraftFileElementKeepingVersions(draft);
+        places[index].reset();
+        given.push_back(draft.id);
+    }
+    return given;
+}
+
 /// After a whole write of the saved drafts: the journal's changes are in the
 /// file now. True when no journal is left; one that cannot be removed still
 /// reads over the file as the same drafts.
@@ -457,6 +519,8 @@ DraftStorageCoordinator::EncodedSavedDrafts DraftStorageCoordinator::loadEncoded
     std::vector<SavedListingDraft> drafts = readDraftFileRecords<SavedListingDraft>(
         draftsFilePath, {.places = &places, .file = &loaded.file});
     std::vector<std::string> encoded(drafts.size());
+    // Before the journal, whose changes name a draft by its id.
+    loaded.givenTheirOwnIDs = giveRepeatedSavedDraftIDsTheirOwn(drafts, encoded, places, draftImagesDirectoryPath);
     SavedDraftsJournalState journal = replaySavedDraftsJournal(savedDraftsJournalPath(), drafts, &encoded, &places);
     std::vector<std::size_t> order(drafts.size());
     for (std::size_t index = 0; index < order.size(); ++index) order[index] = index;

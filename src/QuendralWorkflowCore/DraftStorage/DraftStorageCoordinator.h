@@ -32,6 +32,7 @@
 #include "QuendralDomain/Drafts/DraftRecordDomain.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Uuid.h"
 
 namespace quendral {
 
@@ -203,6 +204,14 @@ struct DraftStorageCoordinator {
         /// The file the places lie in, as it was read; none without a file.
         std::optional<FileIdentity> file;
         SavedDraftsJournalState journal;
+        /// The drafts whose id an earlier draft of the file had (a copy by
+        /// another writer, a hand merge), by the id each was given of its own,
+        /// in file order: nothing that names a draft by its id (an edit, the
+        /// journal, a deletion, a publish) could tell the two apart. Each
+        /// has copies of its own, in the draft photo folder, of the photo
+        /// files another draft names too, and its text is made afresh; every
+        /// id of `drafts` is then named once.
+        std::vector<Uuid> givenTheirOwnIDs;
     };
     EncodedSavedDrafts loadEncodedSavedDrafts() const;
     /// Newest `lastPublishedAt` first, equal dates in file order.

@@ -29,6 +29,7 @@
 #include "support/ChildTestProcess.h"
 #include "support/RunRowReadyToSave.h"
 #include "support/ScratchFolder.h"
+#include "support/SmallDisk.h"
 #include "support/WorkspaceDraftFiles.h"
 
 namespace quendral {
@@ -45,23 +46,6 @@ std::vector<std::string> fullDiskFolderFiles(const fs::path& folder)
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     return names;
 }
-
-/// A tmpfs over `folder` for the test's life; `mounted` false where this
-/// machine does not let the test mount one.
-struct SmallDisk {
-    fs::path folder;
-    bool mounted = false;
-    SmallDisk(fs::path at, const std::string& options, unsigned long flags) : folder(std::move(at))
-    {
-        mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", flags, options.c_str()) == 0;
-    }
-    ~SmallDisk()
-    {
-        if (mounted) ::umount2(folder.c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-};
 
 /// S signed in, with one run row of `photoCount` photos of `bytes` each.
 ImageRow fullDiskRow(AppStore& store, int photoCount, std::size_t bytes, Date now)
@@ -106,7 +90,7 @@ TEST(DraftSavingFullDiskTest, AFullOrReadOnlyDraftPhotoFolderIsToldTrulyAndKeeps
         AppStore& store = folder.store();
         const ImageRow row = fullDiskRow(store, 6, fullDiskPhotoBytes, folder.now);
         const fs::path photos = store.backings().draftImagesDirectoryPath;
-        const SmallDisk disk(photos, c.options, c.flags);
+        const test_support::SmallDisk disk(photos, c.options, c.flags);
         if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
 
         EXPECT_TRUE(saveThroughTheStore(store, row.id).empty());
@@ -136,7 +120,7 @@ TEST(DraftSavingFullDiskTest, PhotosAddedToASavedDraftOnAFullDiskAreToldByTheirO
     }
     const fs::path photos = store.backings().draftImagesDirectoryPath;
     fs::create_directories(photos);
-    const SmallDisk disk(photos, "size=256k", 0);
+    const test_support::SmallDisk disk(photos, "size=256k", 0);
     if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
 
     const std::vector<SavedDraftImage> added = store.photoLibrary()->importSavedDraftImages(files, 24);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -341,19 +342,68 @@ TEST_F(AppStoreTest, DraftsOfAFileLaidOutOtherwiseAreLaidOutAsTheWriterDoesByThe
     }
 }
 
-// The writer keeps one text per id, so an id the file names twice keeps none.
-TEST_F(AppStoreTest, AnIdTheFileNamesTwiceKeepsNoText)
+// A file holding a draft and a copy of it under the same id (another
+// writer's, a hand merge): the launch shows both, the later given an id of
+// its own (and its own copy of the photo both name) and told, and both stay
+// whole through the first whole write, an edit, a relaunch and the deletion
+// of the other: never one written over the other.
+TEST_F(AppStoreTest, TwoDraftsSharingAnIdAreBothKeptThroughTheFirstWholeWriteAndARelaunch)
 {
     const SavedListingDraft single = draft(1'700'000'000, "Single lamp");
     SavedListingDraft twin = draft(1'700'050'000, "Twin lamp");
+    twin.images.emplace_back(Uuid::random(), "lamp.jpg", "SHARED-PHOTO.jpg", 0);
     SavedListingDraft twinAgain = twin;
-    twinAgain.identifiedItem = "Twin lamp again";
+    twinAgain.identifiedItem = twinAgain.editorSnapshot.title = "Twin lamp again";
     pendingDrafts().saveSavedDrafts({single, twin, twinAgain});
+    const fs::path photos = pendingProduction().draftImagesDirectoryPath;
+    writeText(photos / "SHARED-PHOTO.jpg", "bytes of the lamp");
+    const auto titles = [](const std::vector<SavedListingDraft>& drafts) {
+        std::vector<std::string> listed;
+        for (const SavedListingDraft& listedDraft : drafts) listed.push_back(listedDraft.editorSnapshot.title);
+        return listed;
+    };
+    const auto ids = [](const std::vector<SavedListingDraft>& drafts) {
+        std::set<Uuid> named;
+        for (const SavedListingDraft& listedDraft : drafts) named.insert(listedDraft.id);
+        return named;
+    };
 
-    const DraftStore& drafts = *store().drafts();
-    ASSERT_EQ(drafts.savedDrafts().size(), 3u);
-    EXPECT_TRUE(drafts.hasSavedDraftFileText(single.id));
-    EXPECT_FALSE(drafts.hasSavedDraftFileText(twin.id));
+    AppStore& appStore = store();
+    DraftStore& drafts = *appStore.drafts();
+    ASSERT_EQ(titles(drafts.savedDrafts()), (std::vector<std::string>{"Twin lamp", "Twin lamp again", "Single lamp"}));
+    EXPECT_EQ(appStore.lastErrorMessage().value_or(""),
+              "Two saved drafts in saved-drafts.json had the same id: both are kept, and the later, \"Twin lamp "
+              "again\", now has an id of its own.");
+    EXPECT_EQ(drafts.savedDrafts()[0].id, twin.id);
+    const Uuid laterID = drafts.savedDrafts()[1].id;
+    EXPECT_EQ(ids(drafts.savedDrafts()).size(), 3u);
+
+    ListingEditorSnapshot edited = twin.editorSnapshot;
+    edited.title = "Twin lamp, polished";
+    ASSERT_EQ(drafts.updateSavedDraft({.draftID = twin.id, .snapshot = edited, .savedAt = now}, nullptr),
+              SavedDraftUpdateResult::saved());
+    drafts.files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
+    const std::vector<SavedListingDraft> onDisk = pendingDrafts().loadSavedDrafts();
+    EXPECT_EQ(titles(onDisk), (std::vector<std::string>{"Twin lamp, polished", "Twin lamp again", "Single lamp"}));
+    EXPECT_EQ(ids(onDisk), ids(drafts.savedDrafts()));
+
+    AppStore& relaunched = reopenStore();
+    EXPECT_EQ(relaunched.lastErrorMessage(), std::nullopt);
+    const std::vector<SavedListingDraft>& shown = relaunched.drafts()->savedDrafts();
+    EXPECT_EQ(titles(shown), (std::vector<std::string>{"Twin lamp, polished", "Twin lamp again", "Single lamp"}));
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1].id, laterID) << "the id given holds";
+    EXPECT_EQ(shown[1].identifiedItem, "Twin lamp again");
+    EXPECT_EQ(shown[1].runResult, twinAgain.runResult);
+    ASSERT_EQ(shown[1].images.size(), 1u);
+    const std::string laterPhoto = shown[1].images[0].storedFilename;
+    EXPECT_NE(laterPhoto, "SHARED-PHOTO.jpg");
+    EXPECT_EQ(shown[0].images[0].storedFilename, "SHARED-PHOTO.jpg");
+
+    relaunched.drafts()->deleteSavedDrafts({twin.id});
+    relaunched.drafts()->files().flushSavedDraftWrites();
+    EXPECT_FALSE(fs::exists(photos / "SHARED-PHOTO.jpg"));
+    EXPECT_EQ(fileText(photos / laterPhoto), "bytes of the lamp") << "the later keeps its photo";
 }
 
 // A damaged file is that file's own trouble: kept beside itself, told by
