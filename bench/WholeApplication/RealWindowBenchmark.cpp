@@ -13,9 +13,11 @@
 //   opening size over the same folder (QUENDRAL_REAL_WINDOW_DRAFTS saved
 //   drafts, 5,000 unless given): "max_ui_stall_ms", the UI thread's
 //   processor time in the longest stretch it spends without turning its
-//   event loop from the click until the window is still, in the worst
-//   reading, at most 40 ms, beside the median ("median_ui_stall_ms") and
-//   each reading's in the label; "ui_ms" and "max_ui_ms" all of its work
+//   event loop from the click until the window is still (in AI Usage, still
+//   after its first row, which comes with the reports read on the first
+//   open), in the worst reading, at most 40 ms, beside the median ("median_ui_stall_ms") and
+//   each reading's in the label, and when the worst reading's stretch began
+//   ("max_ui_stall_at_ms", from the click); "ui_ms" and "max_ui_ms" all of its work
 //   (median, worst), "to_last_frame_ms" when the screen stopped changing.
 //   Saved Drafts puts its list up in the frame that first shows its title:
 //   "frames_without_cards", at most none in any reading.
@@ -271,7 +273,10 @@ const std::vector<FirstShowScreen>& firstShowScreens()
                            .list = QStringLiteral("savedDraftsCardList")}},
         {MainScreenMode::publishedHistory, QStringLiteral("publishedCard_0"), std::nullopt},
         {MainScreenMode::sellerActiveListings, QStringLiteral("sellerListingsTable"), std::nullopt},
-        {MainScreenMode::runUsage, QStringLiteral("aiUsageHistoryTable"), std::nullopt},
+        // The table shows at once, empty; its rows come once the reports read on the first open are in, a
+        // while later (over a second on a loaded desktop), so the show ends after its first row, not at the
+        // empty table's stillness.
+        {MainScreenMode::runUsage, QStringLiteral("aiUsageHistoryRow_0"), std::nullopt},
     };
     return screens;
 }
@@ -279,6 +284,8 @@ const std::vector<FirstShowScreen>& firstShowScreens()
 /// One reading of one screen's first show.
 struct FirstShowReading {
     double maxUIStallMs = 0;
+    /// When the longest stretch began, from the click.
+    double maxUIStallAtMs = 0;
     double maxTurnWallMs = 0;
     bench::Stretch shown;
     int framesShowingScreen = 0;
@@ -301,6 +308,7 @@ FirstShowReading readFirstShow(RealWindowHarness& window, const FirstShowScreen&
     reading.shown = window.measureShow([&] { showScreen(window, screen.mode); }, screen.shownItem);
     meter.stop();
     reading.maxUIStallMs = meter.longestCPUMs();
+    reading.maxUIStallAtMs = meter.longestAtMs();
     reading.maxTurnWallMs = meter.longestWallMs();
     if (frames) {
         reading.framesShowingScreen = frames->shown();
@@ -335,10 +343,10 @@ std::map<MainScreenMode, FirstShowReading> readFirstShowsInAFreshProcess()
         int mode = 0;
         FirstShowReading reading;
         long swapped = 0;
-        if (std::sscanf(line.constData() + std::strlen(firstShowLine), "%d %lf %lf %lf %lf %lf %ld %d %d", &mode,
-                        &reading.maxUIStallMs, &reading.maxTurnWallMs, &reading.shown.cpu.uiMs,
+        if (std::sscanf(line.constData() + std::strlen(firstShowLine), "%d %lf %lf %lf %lf %lf %lf %ld %d %d", &mode,
+                        &reading.maxUIStallMs, &reading.maxUIStallAtMs, &reading.maxTurnWallMs, &reading.shown.cpu.uiMs,
                         &reading.shown.cpu.renderMs, &reading.shown.toLastFrameMs, &swapped,
-                        &reading.framesShowingScreen, &reading.framesWithoutCards) != 9)
+                        &reading.framesShowingScreen, &reading.framesWithoutCards) != 10)
             continue;
         reading.shown.frames.swapped = swapped;
         read[static_cast<MainScreenMode>(mode)] = reading;
@@ -356,10 +364,11 @@ const std::map<MainScreenMode, std::vector<FirstShowReading>>& firstShowReadings
             RealWindowHarness& window = realWindow();
             for (const FirstShowScreen& screen : firstShowScreens()) {
                 const FirstShowReading reading = readFirstShow(window, screen);
-                std::printf("%s%d %.3f %.3f %.3f %.3f %.3f %ld %d %d\n", firstShowLine, static_cast<int>(screen.mode),
-                            reading.maxUIStallMs, reading.maxTurnWallMs, reading.shown.cpu.uiMs,
-                            reading.shown.cpu.renderMs, reading.shown.toLastFrameMs, reading.shown.frames.swapped,
-                            reading.framesShowingScreen, reading.framesWithoutCards);
+                std::printf("%s%d %.3f %.3f %.3f %.3f %.3f %.3f %ld %d %d\n", firstShowLine,
+                            static_cast<int>(screen.mode), reading.maxUIStallMs, reading.maxUIStallAtMs,
+                            reading.maxTurnWallMs, reading.shown.cpu.uiMs, reading.shown.cpu.renderMs,
+                            reading.shown.toLastFrameMs, reading.shown.frames.swapped, reading.framesShowingScreen,
+                            reading.framesWithoutCards);
                 read[screen.mode].push_back(reading);
             }
             std::fflush(stdout);
@@ -407,6 +416,9 @@ void reportFirstShow(benchmark::State& state, MainScreenMode mode, const char* c
         [](const FirstShowReading& r) { return static_cast<double>(r.shown.frames.swapped); });
     state.counters["readings"] = static_cast<double>(readings->size());
     state.counters["max_ui_stall_ms"] = bench::largest(stalls);
+    // Whether the worst reading's stretch came with the click or with what the screen fetched after it.
+    state.counters["max_ui_stall_at_ms"] =
+        std::ranges::max(*readings, {}, &FirstShowReading::maxUIStallMs).maxUIStallAtMs;
     state.counters["median_ui_stall_ms"] = bench::median(stalls);
     state.counters["stalls_over_50ms"] = static_cast<double>(
         std::ranges::count_if(stalls, [](double stall) { return stall > 50; }));
