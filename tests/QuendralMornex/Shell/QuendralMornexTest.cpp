@@ -1,6 +1,8 @@
 #include "QuendralMornex/Shell/QuendralMornex.h"
 
+#include <QColor>
 #include <QDateTime>
+#include <QFont>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -22,12 +24,15 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <unistd.h>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralMornex/Components/AppPalette.h"
+#include "QuendralMornex/Components/AppTypography.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/Platform/SecureStorage.h"
@@ -363,6 +368,80 @@ TEST_F(ApplicationStartTest, AKeyringThatCouldNotBeReadLeavesTheDataUnreadUntilT
         engine->rootObjects().front()->setProperty("app", QVariant::fromValue(app.get()));
         EXPECT_TRUE(processEventsUntil([&] { return shown("appRootView") && !shown("keyringUnread"); }));
     }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+/// A keyring whose reads wait until the test lets them answer.
+class HeldKeyring : public test_support::LockableKeyring {
+public:
+    std::atomic<bool> held{true};
+    std::optional<Data> data(const std::string& key) override
+    {
+        while (held) std::this_thread::sleep_for(5ms);
+        return LockableKeyring::data(key);
+    }
+};
+
+// While the launch waits for the keyring, the main window is in the house
+// look: the backdrop over the whole window, the product's mark, and its line
+// in the house font and ink.
+TEST_F(ApplicationStartTest, TheKeyringWaitIsOnTheBackdropWithTheMarkAndTheHouseFont)
+{
+    updateSite.setFallback([](const RecordedRequest&) { return ScriptedResponse::status(404); });
+    closeStore();
+    const auto held = std::make_shared<HeldKeyring>();
+    secureStore = std::make_shared<SingleRecordSecureValueStore>(
+        held, std::string(QuendralMornexSecureStoreConfiguration::unifiedRecordKey));
+    engine = std::make_unique<QQmlApplicationEngine>();
+    QuendralMornexApp::prepareEngine(*engine);
+    QObject::connect(engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
+        for (const auto& warning : list) warnings << warning.toString();
+    });
+    const auto shown = [&](const char* name) -> QQuickItem* {
+        if (engine->rootObjects().isEmpty()) return nullptr;
+        auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().front());
+        if (!window) return nullptr;
+        std::vector<QQuickItem*> items{window->contentItem()};
+        while (!items.empty()) {
+            QQuickItem* item = items.back();
+            items.pop_back();
+            if (!item->isVisible()) continue;
+            if (item->objectName() == QLatin1String(name)) return item;
+            for (QQuickItem* child : item->childItems()) items.push_back(child);
+        }
+        return nullptr;
+    };
+    bool looked = false;
+    QTimer seller;
+    seller.setInterval(20);
+    QObject::connect(&seller, &QTimer::timeout, [&] {
+        QQuickItem* line = shown("keyringWait");
+        QQuickItem* mark = shown("keyringWaitMark");
+        if (looked || !line || (mark && mark->property("status").toInt() == 2 /* Loading */)) return;
+        looked = true;
+        held->held = false;
+        const QQuickWindow* window = line->window();
+        EXPECT_EQ(line->property("text").toString(), QStringLiteral("Waiting for the system keyring…"));
+        EXPECT_EQ(line->property("font").value<QFont>().family().toStdString(), AppFonts::family().toStdString());
+        EXPECT_EQ(line->property("color").value<QColor>().name().toStdString(), AppPalette::ink().name().toStdString());
+        EXPECT_TRUE(mark && mark->property("status").toInt() == 1 /* Ready */) << "the product's mark is not shown";
+        const QQuickItem* wash = shown("backdropWash");
+        ASSERT_TRUE(wash) << "no backdrop behind the wait";
+        EXPECT_EQ(wash->mapToScene(QPointF(0, 0)), QPointF(0, 0));
+        EXPECT_EQ(wash->size(), QSizeF(window->size())) << "the backdrop covers the whole window";
+    });
+    seller.start();
+    QTimer::singleShot(60s, engine.get(), [&] {
+        held->held = false;
+        for (QObject* root : engine->rootObjects()) {
+            if (auto* shownWindow = qobject_cast<QWindow*>(root)) shownWindow->close();
+        }
+    });
+    EXPECT_TRUE(QuendralMornexApp::makeAppOnceTheKeyringAnswers(
+        environment(), *engine, app,
+        testing_support::updateControllerCheckingAt(updateSite.url("/updates/latest.json"))));
+    seller.stop();
+    EXPECT_TRUE(looked) << "the wait never showed";
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
