@@ -84,6 +84,34 @@ struct ApplicationStartTest : ::testing::Test, test_support::AppStoreFixture {
         app.reset();
     }
 
+    /// A fresh engine for a launch that waits for the keyring, its warnings collected.
+    void prepareWaitingLaunch()
+    {
+        engine = std::make_unique<QQmlApplicationEngine>();
+        QuendralMornexApp::prepareEngine(*engine);
+        QObject::connect(engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
+            for (const auto& warning : list) warnings << warning.toString();
+        });
+    }
+
+    /// The item named `name` the launch's window shows. A view the window let
+    /// go of lingers until the launch's own loop deletes it: the one shown counts.
+    QQuickItem* shown(const char* name) const
+    {
+        if (engine->rootObjects().isEmpty()) return nullptr;
+        auto* shownWindow = qobject_cast<QQuickWindow*>(engine->rootObjects().front());
+        if (!shownWindow) return nullptr;
+        std::vector<QQuickItem*> items{shownWindow->contentItem()};
+        while (!items.empty()) {
+            QQuickItem* item = items.back();
+            items.pop_back();
+            if (!item->isVisible()) continue;
+            if (item->objectName() == QLatin1String(name)) return item;
+            for (QQuickItem* child : item->childItems()) items.push_back(child);
+        }
+        return nullptr;
+    }
+
     QObject* find(const char* name) const { return testing_support::findObject(window, QString::fromLatin1(name)); }
     QQuickWindow* aboutWindow() const
     {
@@ -290,26 +318,7 @@ TEST_F(ApplicationStartTest, AKeyringThatCouldNotBeReadLeavesTheDataUnreadUntilT
         counted->locked = true;
         counted->reads = 0;
         secureStore = overKeyring();
-        engine = std::make_unique<QQmlApplicationEngine>();
-        QuendralMornexApp::prepareEngine(*engine);
-        QObject::connect(engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const auto& warning : list) warnings << warning.toString();
-        });
-        // A view the window let go of lingers until the launch's own loop deletes it: the one shown counts.
-        const auto shown = [&](const char* name) -> QQuickItem* {
-            if (engine->rootObjects().isEmpty()) return nullptr;
-            auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().front());
-            if (!window) return nullptr;
-            std::vector<QQuickItem*> items{window->contentItem()};
-            while (!items.empty()) {
-                QQuickItem* item = items.back();
-                items.pop_back();
-                if (!item->isVisible()) continue;
-                if (item->objectName() == QLatin1String(name)) return item;
-                for (QQuickItem* child : item->childItems()) items.push_back(child);
-            }
-            return nullptr;
-        };
+        prepareWaitingLaunch();
         // The seller, while the launch waits, a step at each look: reads the window, tries again with the
         // keyring still locked, then unlocks it and tries again, or quits.
         const std::string unread = "Could not read the system keyring (The keyring is locked.). The keys and eBay "
@@ -392,25 +401,7 @@ TEST_F(ApplicationStartTest, TheKeyringWaitIsOnTheBackdropWithTheMarkAndTheHouse
     const auto held = std::make_shared<HeldKeyring>();
     secureStore = std::make_shared<SingleRecordSecureValueStore>(
         held, std::string(QuendralMornexSecureStoreConfiguration::unifiedRecordKey));
-    engine = std::make_unique<QQmlApplicationEngine>();
-    QuendralMornexApp::prepareEngine(*engine);
-    QObject::connect(engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-        for (const auto& warning : list) warnings << warning.toString();
-    });
-    const auto shown = [&](const char* name) -> QQuickItem* {
-        if (engine->rootObjects().isEmpty()) return nullptr;
-        auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().front());
-        if (!window) return nullptr;
-        std::vector<QQuickItem*> items{window->contentItem()};
-        while (!items.empty()) {
-            QQuickItem* item = items.back();
-            items.pop_back();
-            if (!item->isVisible()) continue;
-            if (item->objectName() == QLatin1String(name)) return item;
-            for (QQuickItem* child : item->childItems()) items.push_back(child);
-        }
-        return nullptr;
-    };
+    prepareWaitingLaunch();
     bool looked = false;
     QTimer seller;
     seller.setInterval(20);
@@ -420,7 +411,7 @@ TEST_F(ApplicationStartTest, TheKeyringWaitIsOnTheBackdropWithTheMarkAndTheHouse
         if (looked || !line || (mark && mark->property("status").toInt() == 2 /* Loading */)) return;
         looked = true;
         held->held = false;
-        const QQuickWindow* window = line->window();
+        const QQuickWindow* waitWindow = line->window();
         EXPECT_EQ(line->property("text").toString(), QStringLiteral("Waiting for the system keyring…"));
         EXPECT_EQ(line->property("font").value<QFont>().family().toStdString(), AppFonts::family().toStdString());
         EXPECT_EQ(line->property("color").value<QColor>().name().toStdString(), AppPalette::ink().name().toStdString());
@@ -428,7 +419,7 @@ TEST_F(ApplicationStartTest, TheKeyringWaitIsOnTheBackdropWithTheMarkAndTheHouse
         const QQuickItem* wash = shown("backdropWash");
         ASSERT_TRUE(wash) << "no backdrop behind the wait";
         EXPECT_EQ(wash->mapToScene(QPointF(0, 0)), QPointF(0, 0));
-        EXPECT_EQ(wash->size(), QSizeF(window->size())) << "the backdrop covers the whole window";
+        EXPECT_EQ(wash->size(), QSizeF(waitWindow->size())) << "the backdrop covers the whole window";
     });
     seller.start();
     QTimer::singleShot(60s, engine.get(), [&] {
