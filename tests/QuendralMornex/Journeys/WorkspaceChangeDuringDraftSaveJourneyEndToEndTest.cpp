@@ -197,6 +197,15 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
         << progress.toStdString();
     EXPECT_TRUE(view().overlayCard()->isShown());
     EXPECT_EQ(view().overlayCard()->title(), QStringLiteral("Finishing Draft Save"));
+    // The one draft told as one.
+    QString detail;
+    for (int row = 0; row < 4; ++row) {
+        const QString text = shownText(itemInside(sheetOverlay, QStringLiteral("blockingOverlayRow_%1").arg(row)));
+        if (text.startsWith(QStringLiteral("Copying the photos of"))) detail = text;
+    }
+    EXPECT_EQ(detail.toStdString(),
+              "Copying the photos of 1 draft into this seller workspace. The seller workspace changes once it is "
+              "saved; Cancel removes the copies and leaves the row unsaved.");
     // The sheet stays still beneath the wait (the factory reset's note above
     // it comes with the wait), its footer waiting with the rest.
     EXPECT_GT(scrolledAtSwitch, 0) << "the Switch was pressed down the sheet";
