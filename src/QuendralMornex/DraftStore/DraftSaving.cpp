@@ -17,6 +17,7 @@
 
 #include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
 #include "QuendralDomain/Profile/UserProfileDomain.h"
+#include "QuendralFoundation/CountedWords.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftStore/DraftStoreRoot.h"
@@ -520,8 +521,8 @@ void DraftStore::RowsAsDraftsSaveRun::reportSaved()
             // The write's report of the damaged file it kept aside is the seller's to read.
             if (!saved->setsAsideUnreadableFile) root.setLastErrorMessage(std::nullopt);
         } else {
-            root.setLastErrorMessage("Saved " + std::to_string(saved->savedRowIDs.size()) +
-                                     " draft(s), but some groups failed:\n" + joinedDraftSavingLines(failures));
+            root.setLastErrorMessage("Saved " + text::counted(saved->savedRowIDs.size(), "draft", "drafts") +
+                                     ", but some groups failed:\n" + joinedDraftSavingLines(failures));
         }
     });
 }

@@ -146,14 +146,6 @@ void ProfileSheet::loadFromStore()
         state.draftDefaultsEnvironment = loaded.draftDefaultsEnvironment;
         state.runLogDetailLevel = loaded.runLogDetailLevel;
         state.additionalKeys = loaded.additionalKeys;
-        state.isSetupOverviewExpanded = false;
-        state.isProfileDetailsExpanded = false;
-        state.isAIProvidersSectionExpanded = false;
-        state.isEbaySectionExpanded = false;
-        state.isEbayDraftDefaultsExpanded = false;
-        state.isProductionEbayOAuthExpanded = false;
-        state.isSandboxEbayOAuthExpanded = false;
-        state.expandedAIProviderSections.clear();
     });
     // Last: the automatic code exchange waits for a loaded copy.
     updateState([](ProfileSheetState& state) { state.hasLoadedProfile = true; });

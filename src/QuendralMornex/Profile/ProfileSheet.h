@@ -159,7 +159,9 @@ public:
     Q_INVOKABLE void appeared();
     /// The sheet went away; its sections stop what they still wait for.
     Q_INVOKABLE void disappeared();
-    /// Copies the stored profile into the editable copy and closes every card.
+    /// Copies the stored profile into the editable copy. The cards stay as
+    /// the seller left them (a workspace change reloads under their hands);
+    /// they open closed because `appeared` starts from the initial state.
     void loadFromStore();
     /// "Close": nothing is saved.
     Q_INVOKABLE void close();

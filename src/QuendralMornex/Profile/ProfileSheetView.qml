@@ -67,6 +67,36 @@ Item {
                 width: scroller.availableWidth - 36
                 spacing: 12
 
+                // What the seller looks at stays still when a section above it
+                // changes height (the factory reset's note comes and goes with
+                // every operation, a workspace change's wait among them): the
+                // section at the top of the view keeps its place there.
+                readonly property Flickable flickable: scroller.contentItem
+                property Item anchorSection: null
+                property real anchorOffset: 0
+                function noteAnchor() {
+                    const top = flickable.contentY - sections.y
+                    let anchor = sections.children.length > 0 ? sections.children[0] : null
+                    for (let index = 1; index < sections.children.length; ++index) {
+                        if (sections.children[index].y > top)
+                            break
+                        anchor = sections.children[index]
+                    }
+                    sections.anchorSection = anchor
+                    sections.anchorOffset = anchor ? anchor.y - top : 0
+                }
+                Connections {
+                    target: sections.flickable
+                    function onContentYChanged() { sections.noteAnchor() }
+                }
+                Connections {
+                    target: sections.anchorSection
+                    function onYChanged() {
+                        const top = sections.anchorSection.y - sections.anchorOffset
+                        sections.flickable.contentY = Math.max(0, top + sections.y)
+                    }
+                }
+
                 SetupChecklistCard {
                     width: sections.width
                     sheet: view.sheet
@@ -109,6 +139,8 @@ Item {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 20
         sheet: view.sheet
+        // Waits with the sections under the wait's overlay, in their disabled look.
+        enabled: !draftSaveOverlay.shown
     }
 
     AppDialog {
@@ -143,6 +175,7 @@ Item {
     // A seller workspace change waiting for a draft save still copying
     // photos: the sheet waits with the main window, and its Cancel stops the save.
     WorkspaceBlockingOverlay {
+        id: draftSaveOverlay
         objectName: "profileSheetDraftSaveOverlay"
         anchors.fill: parent
         card: view.sheet ? view.sheet.draftSaveWaitCard : null

@@ -10,6 +10,11 @@ Item {
 
     required property LaunchKeyringState launchKeyring
 
+    // On the backdrop the wait before it showed.
+    AppBackdropView {
+        anchors.fill: parent
+    }
+
     Column {
         id: content
         anchors.centerIn: parent

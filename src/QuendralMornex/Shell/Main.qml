@@ -46,12 +46,10 @@ ApplicationWindow {
     }
 
     Loader {
-        anchors.centerIn: parent
+        anchors.fill: parent
         active: mainWindow.app === null && !mainWindow.keyringUnread
-        sourceComponent: Label {
-            objectName: "keyringWait"
-            text: "Waiting for the system keyring…"
-            textFormat: Text.PlainText
+        sourceComponent: KeyringWaitView {
+            objectName: "keyringWaitView"
         }
     }
 

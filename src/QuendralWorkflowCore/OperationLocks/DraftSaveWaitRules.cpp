@@ -2,17 +2,25 @@
 
 #include <algorithm>
 
+#include "QuendralFoundation/CountedWords.h"
+
 namespace quendral::DraftSaveWaitRules {
+
+namespace {
+
+std::string draftsCounted(int count) { return text::counted(static_cast<std::size_t>(count), "draft", "drafts"); }
+
+} // namespace
 
 AppOperationLockCoordinator::BeginRequest waitLock(const Copying& copying)
 {
-    const std::string drafts = std::to_string(copying.drafts) + (copying.drafts == 1 ? " draft" : " drafts");
+    const bool one = copying.drafts == 1;
     return {.kind = AppOperationKind::saveRowsAsDrafts,
             .scope = AppOperationScope::workspace(),
             .title = "Finishing Draft Save",
-            .detail = "Copying the photos of " + drafts +
-                      " into this seller workspace. The seller workspace changes once they are saved; Cancel "
-                      "removes the copies and leaves the rows unsaved.",
+            .detail = "Copying the photos of " + draftsCounted(copying.drafts) +
+                      " into this seller workspace. The seller workspace changes once " + (one ? "it is" : "they are") +
+                      " saved; Cancel removes the copies and leaves the " + (one ? "row" : "rows") + " unsaved.",
             .isBlocking = true,
             .isCancelable = true,
             .progressLabel = progressLabel(copying)};
@@ -30,20 +38,18 @@ namespace quendral::DraftSaveWaitRules {
 
 namespace {
 
-std::string savedDraftsCount(int count) { return std::to_string(count) + (count == 1 ? " draft" : " drafts"); }
-
 /// Of the saves that finished before the Cancel reached them.
 std::string savedSentence(int drafts, const Whereabouts& where)
 {
     const bool one = drafts == 1;
     if (where.deleted) {
-        return "The save had already finished when Cancel was pressed: " + savedDraftsCount(drafts) +
+        return "The save had already finished when Cancel was pressed: " + draftsCounted(drafts) +
                (one ? " was" : " were") + " saved in the seller workspace " + where.workspace +
                ", and went with it when it was deleted.";
     }
-    return "The save had already finished when Cancel was pressed: " + savedDraftsCount(drafts) +
-           (one ? " is" : " are") + " in the Saved Drafts of " + where.workspace +
-           (one ? ", and its row has" : ", and their rows have") + " left the Draft Queue.";
+    return "The save had already finished when Cancel was pressed: " + draftsCounted(drafts) + (one ? " is" : " are") +
+           " in the Saved Drafts of " + where.workspace + (one ? ", and its row has" : ", and their rows have") +
+           " left the Draft Queue.";
 }
 
 /// Where the rows of saves that saved nothing are: "row stays in the Draft
@@ -94,7 +100,11 @@ Ending ending(const Ended& ended)
         return {AppOperationStatus::succeeded(), ended.cancelAsked ? finishedBeforeCancelLabel : copiedLabel};
     }
     // The save's own message says why.
-    if (ended.failed > 0) return {AppOperationStatus::failed("The drafts could not be saved."), failedLabel};
+    if (ended.failed > 0) {
+        return {AppOperationStatus::failed(ended.failedRows == 1 ? "The draft could not be saved."
+                                                                 : "The drafts could not be saved."),
+                failedLabel};
+    }
     return {AppOperationStatus::canceled(), canceledLabel};
 }
 

@@ -214,7 +214,7 @@ TEST_F(DraftSavingTest, ARowWithAMissingOrUnsafePhotoFailsAloneAndIsToldByGroup)
     const Uuid last = addRow({photo("d.jpg", "d")}, "Fourth");
 
     EXPECT_EQ(save({first, missing, unsafe, last}), (std::vector<Uuid>{first, last}));
-    EXPECT_EQ(message(), "Saved 2 draft(s), but some groups failed:\n" + group(missing) +
+    EXPECT_EQ(message(), "Saved 2 drafts, but some groups failed:\n" + group(missing) +
                              "Missing source image gone.jpg.\n" + group(unsafe) + "Missing source image outside.jpg.");
     EXPECT_EQ(savedDrafts().size(), 2u);
 }
@@ -236,7 +236,7 @@ TEST_F(DraftSavingTest, ACopyThatFailsPartWayLeavesNoneOfItsRowsCopies)
     ASSERT_EQ(savedDrafts().size(), 1u);
     EXPECT_EQ(draftPhotoFiles(), std::vector<std::string>{savedDrafts()[0].images[0].storedFilename})
         << "the 12 copies of the row that failed are gone";
-    EXPECT_TRUE(message().starts_with("Saved 1 draft(s), but some groups failed:\n" + group(full))) << message();
+    EXPECT_TRUE(message().starts_with("Saved 1 draft, but some groups failed:\n" + group(full))) << message();
 }
 
 TEST_F(DraftSavingTest, WhenEveryRowFailsNothingIsWritten)

@@ -228,7 +228,7 @@ TEST(DraftSaveOrchestrationTest, ASaveTakesTheQueuesOrderAndEditsAndTidiesOnlyTh
     EXPECT_TRUE(drafts.savedDraftLegacyShippingDetailsEditsByID.contains(missing));
     EXPECT_TRUE(drafts.savedDraftLegacyShippingDetailsEditsByID.contains(untouched));
     EXPECT_EQ(drafts.selectedSavedDraftID, world.savedDrafts().front().id);
-    EXPECT_EQ(world.store().lastErrorMessage().value_or("").rfind("Saved 2 draft(s), but some groups failed:\n", 0), 0u)
+    EXPECT_EQ(world.store().lastErrorMessage().value_or("").rfind("Saved 2 drafts, but some groups failed:\n", 0), 0u)
         << "the failed group is still told once the saved rows are gone";
 }
 

@@ -125,6 +125,13 @@ struct WorkspaceChangeDuringDraftSaveJourneyEndToEndTest : ::testing::Test, test
         view().sheets()->present(SheetRouter::ProfileSheet);
         EXPECT_TRUE(waitUntil([&] { return view().profileSheet()->hasLoadedProfile(); }));
         if (!view().profileSheet()->isEbaySectionExpanded()) click(QStringLiteral("ebayConnectionSectionHeader"));
+        // The card below open too: the sheet holds more beneath the Switch than the switch takes away.
+        if (!view().profileSheet()->isEbayDraftDefaultsExpanded()) {
+            QQuickItem* header = itemInAnyWindow(QStringLiteral("ebayDraftDefaultsSectionHeader"));
+            scrollIntoView(header);
+            click(header);
+            EXPECT_TRUE(waitUntil([&] { return view().profileSheet()->isEbayDraftDefaultsExpanded(); }));
+        }
         QQuickItem* button = nullptr;
         EXPECT_TRUE(waitUntil([&] {
             for (const char* name : {"workspaceSwitchButton0", "workspaceSwitchButton1"}) {
@@ -135,10 +142,28 @@ struct WorkspaceChangeDuringDraftSaveJourneyEndToEndTest : ::testing::Test, test
         }));
         if (!button) return {};
         scrollIntoView(button);
+        scrolledAtSwitch = sectionsScrolled();
+        ebayCardAtSwitch = ebayCardTop();
         const Clock::time_point clicked = Clock::now();
         click(button);
         return Clock::now() - clicked;
     }
+
+    /// How far the profile sheet's sections are scrolled, and where the eBay
+    /// card lies in the sheet's window: where the seller left the sheet.
+    static qreal sectionsScrolled()
+    {
+        QQuickItem* scroller = itemInAnyWindow(QStringLiteral("profileSectionsScroller"));
+        QObject* flickable = scroller ? scroller->property("contentItem").value<QObject*>() : nullptr;
+        return flickable ? flickable->property("contentY").toReal() : -1;
+    }
+    static qreal ebayCardTop()
+    {
+        QQuickItem* card = itemInAnyWindow(QStringLiteral("ebayConnectionSection"));
+        return card ? card->mapToScene(QPointF(0, 0)).y() : -1;
+    }
+    qreal scrolledAtSwitch = -1;
+    qreal ebayCardAtSwitch = -1;
 
     bool isActive(const SellerWorkspaceID& id) { return store().profile().activeProductionSellerWorkspaceID == id; }
     static QString shownText(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
@@ -172,6 +197,22 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
         << progress.toStdString();
     EXPECT_TRUE(view().overlayCard()->isShown());
     EXPECT_EQ(view().overlayCard()->title(), QStringLiteral("Finishing Draft Save"));
+    // The one draft told as one.
+    QString detail;
+    for (int row = 0; row < 4; ++row) {
+        const QString text = shownText(itemInside(sheetOverlay, QStringLiteral("blockingOverlayRow_%1").arg(row)));
+        if (text.startsWith(QStringLiteral("Copying the photos of"))) detail = text;
+    }
+    EXPECT_EQ(detail.toStdString(),
+              "Copying the photos of 1 draft into this seller workspace. The seller workspace changes once it is "
+              "saved; Cancel removes the copies and leaves the row unsaved.");
+    // The sheet stays still beneath the wait (the factory reset's note above
+    // it comes with the wait), its footer waiting with the rest.
+    EXPECT_GT(scrolledAtSwitch, 0) << "the Switch was pressed down the sheet";
+    EXPECT_EQ(ebayCardTop(), ebayCardAtSwitch) << "the sheet moved as the wait began";
+    for (const char* name : {"saveProfileButton", "profileCloseButton", "profileCheckForUpdatesButton"}) {
+        EXPECT_FALSE(itemInAnyWindow(QString::fromLatin1(name))->isEnabled()) << name << " under the wait";
+    }
     screenshot(QStringLiteral("1-switch-waits"), title);
 
     click(itemInside(sheetOverlay, QStringLiteral("blockingOverlayCancelButton")));
@@ -205,6 +246,12 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     screenshot(QStringLiteral("2-cancel-told-over-the-sheet"));
     click(QStringLiteral("keyTestResult_ok"));
     EXPECT_TRUE(waitUntil([&] { return !view().overlayCard()->isShown(); }));
+    // The sheet where the seller left it, across the switch and its alert.
+    pause(300ms);
+    EXPECT_TRUE(view().profileSheet()->isEbaySectionExpanded());
+    EXPECT_TRUE(view().profileSheet()->isEbayDraftDefaultsExpanded());
+    EXPECT_EQ(ebayCardTop(), ebayCardAtSwitch) << "scrolled " << sectionsScrolled() << ", was " << scrolledAtSwitch;
+    EXPECT_TRUE(itemInAnyWindow(QStringLiteral("saveProfileButton"))->isEnabled());
     screenshot(QStringLiteral("2-switched"));
 
     // Back with S, the row is there to save again.

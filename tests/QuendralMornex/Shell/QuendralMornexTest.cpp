@@ -1,6 +1,8 @@
 #include "QuendralMornex/Shell/QuendralMornex.h"
 
+#include <QColor>
 #include <QDateTime>
+#include <QFont>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -22,12 +24,15 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <unistd.h>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralMornex/Components/AppPalette.h"
+#include "QuendralMornex/Components/AppTypography.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/Platform/SecureStorage.h"
@@ -77,6 +82,34 @@ struct ApplicationStartTest : ::testing::Test, test_support::AppStoreFixture {
     {
         engine.reset();
         app.reset();
+    }
+
+    /// A fresh engine for a launch that waits for the keyring, its warnings collected.
+    void prepareWaitingLaunch()
+    {
+        engine = std::make_unique<QQmlApplicationEngine>();
+        QuendralMornexApp::prepareEngine(*engine);
+        QObject::connect(engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
+            for (const auto& warning : list) warnings << warning.toString();
+        });
+    }
+
+    /// The item named `name` the launch's window shows. A view the window let
+    /// go of lingers until the launch's own loop deletes it: the one shown counts.
+    QQuickItem* shown(const char* name) const
+    {
+        if (engine->rootObjects().isEmpty()) return nullptr;
+        auto* shownWindow = qobject_cast<QQuickWindow*>(engine->rootObjects().front());
+        if (!shownWindow) return nullptr;
+        std::vector<QQuickItem*> items{shownWindow->contentItem()};
+        while (!items.empty()) {
+            QQuickItem* item = items.back();
+            items.pop_back();
+            if (!item->isVisible()) continue;
+            if (item->objectName() == QLatin1String(name)) return item;
+            for (QQuickItem* child : item->childItems()) items.push_back(child);
+        }
+        return nullptr;
     }
 
     QObject* find(const char* name) const { return testing_support::findObject(window, QString::fromLatin1(name)); }
@@ -285,26 +318,7 @@ TEST_F(ApplicationStartTest, AKeyringThatCouldNotBeReadLeavesTheDataUnreadUntilT
         counted->locked = true;
         counted->reads = 0;
         secureStore = overKeyring();
-        engine = std::make_unique<QQmlApplicationEngine>();
-        QuendralMornexApp::prepareEngine(*engine);
-        QObject::connect(engine.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const auto& warning : list) warnings << warning.toString();
-        });
-        // A view the window let go of lingers until the launch's own loop deletes it: the one shown counts.
-        const auto shown = [&](const char* name) -> QQuickItem* {
-            if (engine->rootObjects().isEmpty()) return nullptr;
-            auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().front());
-            if (!window) return nullptr;
-            std::vector<QQuickItem*> items{window->contentItem()};
-            while (!items.empty()) {
-                QQuickItem* item = items.back();
-                items.pop_back();
-                if (!item->isVisible()) continue;
-                if (item->objectName() == QLatin1String(name)) return item;
-                for (QQuickItem* child : item->childItems()) items.push_back(child);
-            }
-            return nullptr;
-        };
+        prepareWaitingLaunch();
         // The seller, while the launch waits, a step at each look: reads the window, tries again with the
         // keyring still locked, then unlocks it and tries again, or quits.
         const std::string unread = "Could not read the system keyring (The keyring is locked.). The keys and eBay "
@@ -363,6 +377,62 @@ TEST_F(ApplicationStartTest, AKeyringThatCouldNotBeReadLeavesTheDataUnreadUntilT
         engine->rootObjects().front()->setProperty("app", QVariant::fromValue(app.get()));
         EXPECT_TRUE(processEventsUntil([&] { return shown("appRootView") && !shown("keyringUnread"); }));
     }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+/// A keyring whose reads wait until the test lets them answer.
+class HeldKeyring : public test_support::LockableKeyring {
+public:
+    std::atomic<bool> held{true};
+    std::optional<Data> data(const std::string& key) override
+    {
+        while (held) std::this_thread::sleep_for(5ms);
+        return LockableKeyring::data(key);
+    }
+};
+
+// While the launch waits for the keyring, the main window is in the house
+// look: the backdrop over the whole window, the product's mark, and its line
+// in the house font and ink.
+TEST_F(ApplicationStartTest, TheKeyringWaitIsOnTheBackdropWithTheMarkAndTheHouseFont)
+{
+    updateSite.setFallback([](const RecordedRequest&) { return ScriptedResponse::status(404); });
+    closeStore();
+    const auto held = std::make_shared<HeldKeyring>();
+    secureStore = std::make_shared<SingleRecordSecureValueStore>(
+        held, std::string(QuendralMornexSecureStoreConfiguration::unifiedRecordKey));
+    prepareWaitingLaunch();
+    bool looked = false;
+    QTimer seller;
+    seller.setInterval(20);
+    QObject::connect(&seller, &QTimer::timeout, [&] {
+        QQuickItem* line = shown("keyringWait");
+        QQuickItem* mark = shown("keyringWaitMark");
+        if (looked || !line || (mark && mark->property("status").toInt() == 2 /* Loading */)) return;
+        looked = true;
+        held->held = false;
+        const QQuickWindow* waitWindow = line->window();
+        EXPECT_EQ(line->property("text").toString(), QStringLiteral("Waiting for the system keyring…"));
+        EXPECT_EQ(line->property("font").value<QFont>().family().toStdString(), AppFonts::family().toStdString());
+        EXPECT_EQ(line->property("color").value<QColor>().name().toStdString(), AppPalette::ink().name().toStdString());
+        EXPECT_TRUE(mark && mark->property("status").toInt() == 1 /* Ready */) << "the product's mark is not shown";
+        const QQuickItem* wash = shown("backdropWash");
+        ASSERT_TRUE(wash) << "no backdrop behind the wait";
+        EXPECT_EQ(wash->mapToScene(QPointF(0, 0)), QPointF(0, 0));
+        EXPECT_EQ(wash->size(), QSizeF(waitWindow->size())) << "the backdrop covers the whole window";
+    });
+    seller.start();
+    QTimer::singleShot(60s, engine.get(), [&] {
+        held->held = false;
+        for (QObject* root : engine->rootObjects()) {
+            if (auto* shownWindow = qobject_cast<QWindow*>(root)) shownWindow->close();
+        }
+    });
+    EXPECT_TRUE(QuendralMornexApp::makeAppOnceTheKeyringAnswers(
+        environment(), *engine, app,
+        testing_support::updateControllerCheckingAt(updateSite.url("/updates/latest.json"))));
+    seller.stop();
+    EXPECT_TRUE(looked) << "the wait never showed";
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 

@@ -109,12 +109,24 @@ TEST(DraftSaveWaitRulesTest, TheSentenceTellsEverySaveWhereTheChangeLeftIt)
     }
 }
 
+TEST(DraftSaveWaitRulesTest, TheWaitCountsTheDraftsItCopiesInTheirNumber)
+{
+    EXPECT_EQ(Rules::waitLock({.drafts = 1, .photos = 3}).detail,
+              "Copying the photos of 1 draft into this seller workspace. The seller workspace changes once it is "
+              "saved; Cancel removes the copies and leaves the row unsaved.");
+    EXPECT_EQ(Rules::waitLock({.drafts = 2, .photos = 3}).detail,
+              "Copying the photos of 2 drafts into this seller workspace. The seller workspace changes once they "
+              "are saved; Cancel removes the copies and leaves the rows unsaved.");
+}
+
 TEST(DraftSaveWaitRulesTest, TheLockEndsAsWhatBecameOfTheSaves)
 {
     EXPECT_EQ(Rules::ending({.cancelAsked = true, .stopped = 1, .stoppedRows = 1, .savedDrafts = 1}).progressLabel,
               "Saved before the Cancel");
     EXPECT_EQ(Rules::ending({.savedDrafts = 1}).progressLabel, "Photos copied");
     EXPECT_EQ(Rules::ending({.failed = 1}).status.kind, AppOperationStatus::Kind::failed);
+    EXPECT_EQ(Rules::ending({.failed = 1, .failedRows = 1}).status.message, "The draft could not be saved.");
+    EXPECT_EQ(Rules::ending({.failed = 1, .failedRows = 3}).status.message, "The drafts could not be saved.");
     EXPECT_EQ(Rules::ending({.cancelAsked = true, .stopped = 1}).status.kind, AppOperationStatus::Kind::canceled);
 }
 
