@@ -1,0 +1,161 @@
+#include "QuendralFoundation/ImagesInternal.h"
+
+#include <vips/vips.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "QuendralFoundation/CancellationScope.h"
+#include "QuendralFoundation/Images.h"
+#include "QuendralFoundation/PhotoStructure.h"
+
+namespace quendral::imaging {
+
+DecodeMemory::Share::Share(Share&& other) noexcept : bytes_(std::exchange(other.bytes_, 0)) {}
+
+DecodeMemory::Share& DecodeMemory::Share::operator=(Share&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        bytes_ = std::exchange(other.bytes_, 0);
+    }
+    return *this;
+}
+
+DecodeMemory::Share::~Share() { release(); }
+
+void DecodeMemory::Share::release()
+{
+    if (bytes_ == 0) return;
+    {
+        const std::lock_guard lock(mutex());
+        used() -= bytes_;
+    }
+    released().notify_all();
+    bytes_ = 0;
+}
+
+DecodeMemory::Share DecodeMemory::take(std::uint64_t bytes, const std::vector<CancellationToken>& tokens)
+{
+    if (bytes > capacity) {
+        throw ImageError("The image could not be decoded: reading it takes more memory than any photo may.");
+    }
+    std::unique_lock lock(mutex());
+    while (used() + bytes > capacity) {
+        released().wait_for(lock, std::chrono::milliseconds(20));
+        lock.unlock();
+        throwIfAnyCancelled(tokens);
+        lock.lock();
+    }
+    used() += bytes;
+    return Share(bytes);
+}
+
+std::mutex& DecodeMemory::mutex()
+{
+    static std::mutex shared;
+    return shared;
+}
+
+std::condition_variable& DecodeMemory::released()
+{
+    static std::condition_variable shared;
+    return shared;
+}
+
+std::uint64_t& DecodeMemory::used()
+{
+    static std::uint64_t shared = 0;
+    return shared;
+}
+
+/// How the photo's own reader reduces it on load for a box of
+/// `maxPixelSize`, leaving the last factor of two or so to the final scaling.
+double reducedLoadFactor(int width, int height, int maxPixelSize)
+{
+    return static_cast<double>(std::max(width, height)) / std::max(1, maxPixelSize);
+}
+
+/// The reduction a BMP is read at for a box of `maxPixelSize`: its reader
+/// averages each block, so the final scaling only has the last step left.
+int bmpShrinkOnLoad(PixelSize size, int maxPixelSize)
+{
+    if (maxPixelSize <= 0) return 1;
+    return std::max(1, static_cast<int>(reducedLoadFactor(size.width, size.height, maxPixelSize)));
+}
+
+namespace {
+
+/// The bytes one pixel of `image` takes in the scaling's rows: an image
+/// with alpha is scaled premultiplied, in floating point.
+std::uint64_t bytesPerScaledPixel(const VipsImage* image)
+{
+    if (libvips().vips_image_hasalpha(const_cast<VipsImage*>(image)))
+        return static_cast<std::uint64_t>(image->Bands) * 4;
+    const std::uint64_t sample = image->BandFmt == VIPS_FORMAT_UCHAR || image->BandFmt == VIPS_FORMAT_CHAR     ? 1
+                                 : image->BandFmt == VIPS_FORMAT_USHORT || image->BandFmt == VIPS_FORMAT_SHORT ? 2
+                                                                                                               : 4;
+    return static_cast<std::uint64_t>(image->Bands) * sample;
+}
+
+} // namespace
+
+/// The memory a read takes at most: what its reader holds whole (a frame
+/// of a GIF or lossless WebP, the decoded HEIC, an interlaced PNG), the rows
+/// a streaming reader and the scaling keep in flight, the result and its
+/// copies, and the file's own bytes while the read holds them.
+std::uint64_t readCost(ImageContainerType type, const VipsImage* full, const VipsImage* loaded, int maxPixelSize,
+                       const std::optional<photo_structure::WebpCoding>& webp,
+                       const std::optional<photo_structure::PngLayout>& png, std::uint64_t heldBytes)
+{
+    const auto pixels = [](const VipsImage* image) {
+        return static_cast<std::uint64_t>(image->Xsize) * static_cast<std::uint64_t>(image->Ysize);
+    };
+    const std::uint64_t loadedPixels = pixels(loaded);
+    // The result and its copy: the library's pixels and those handed out
+    // (an encoding takes the scaled rows as they come), at the size the box
+    // scales the photo to.
+    const double scale = maxPixelSize > 0 ? std::min(1.0, static_cast<double>(maxPixelSize) /
+                                                              std::max({loaded->Xsize, loaded->Ysize, 1}))
+                                          : 1.0;
+    const auto scaledSide = [scale](int side) { return static_cast<std::uint64_t>(std::ceil(side * scale)); };
+    const std::uint64_t result = scaledSide(loaded->Xsize) * scaledSide(loaded->Ysize) * 4 * 2;
+    // Rows a streaming reader and the scaling keep in flight: a PNG's
+    // reader hands on one row at a time, which the scaling's threads take
+    // well over a thousand at once of, measured, at the scaling's width.
+    const std::uint64_t rows = type == ImageContainerType::png
+                                   ? static_cast<std::uint64_t>(loaded->Xsize) * bytesPerScaledPixel(loaded) * 1536
+                                   : static_cast<std::uint64_t>(loaded->Xsize) * 4 * 512;
+    std::uint64_t whole = 0;
+    switch (type) {
+    case ImageContainerType::gif: whole = pixels(full) * 5; break;
+    // Its planes as decoded and turned to RGB, measured at 5 bytes a pixel
+    // with what the library adds, so that two of a row's 48-megapixel
+    // photos decode side by side.
+    case ImageContainerType::heic: whole = loadedPixels * 5; break;
+    case ImageContainerType::webp:
+        whole = loadedPixels * 4;
+        if (webp == photo_structure::WebpCoding::lossless || webp == photo_structure::WebpCoding::animated) {
+            whole += pixels(full) * 4; // its reader keeps every pixel, whatever the scale
+        } else if (webp == photo_structure::WebpCoding::lossyWithAlpha) {
+            whole += pixels(full);
+        }
+        break;
+    case ImageContainerType::png:
+        if (png && png->interlaced) whole = pixels(full) * png->channels * ((png->bitDepth + 7) / 8);
+        break;
+    default: break;
+    }
+    // A full-size read is turned upright out of order, so it is held whole.
+    if (maxPixelSize <= 0) whole += loadedPixels * 4;
+    return whole + rows + result + heldBytes + (std::uint64_t{8} << 20);
+}
+
+} // namespace quendral::imaging

@@ -1,0 +1,330 @@
+#include "QuendralFoundation/ImagesInternal.h"
+
+#include <vips/vips.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "QuendralFoundation/BmpDecoding.h"
+#include "QuendralFoundation/CancellationFallback.h"
+#include "QuendralFoundation/CancellationScope.h"
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Images.h"
+#include "QuendralFoundation/PhotoStructure.h"
+
+namespace quendral::imaging {
+
+Bytes PhotoInput::head() const
+{
+    if (!data) return fileHead(file);
+    return Bytes(data->begin(), data->begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(data->size(), 512)));
+}
+
+std::unique_ptr<photo_structure::ByteStream> PhotoInput::stream() const
+{
+    return data ? std::make_unique<photo_structure::ByteStream>(*data)
+                : std::make_unique<photo_structure::ByteStream>(file);
+}
+
+std::unique_ptr<Source> PhotoInput::source() const
+{
+    auto made = data ? std::make_unique<Source>(*data) : std::make_unique<Source>(file);
+    if (!made->get()) fail("The image file could not be opened");
+    return made;
+}
+
+Bytes PhotoInput::whole() const
+{
+    if (data) return *data;
+    std::optional<Bytes> read;
+    try {
+        read = files::readFileIfExists(file);
+    } catch (const std::exception&) {
+        rethrowIfCancelled();
+    }
+    if (!read) throw ImageError("The image file could not be opened.");
+    return std::move(*read);
+}
+
+namespace {
+
+struct Reduction {
+    int jpegShrink = 1;
+    double webpScale = 1.0;
+    bool heicThumbnail = false;
+    /// A non-interlaced PNG, told to its reader with its rows inflated once.
+    std::shared_ptr<photo_structure::PngWithStoredRows> pngWithStoredRows;
+};
+
+Image loadReduced(const PhotoInput& input, ImageContainerType type, const Reduction& reduction, VipsAccess access,
+                  VipsFailOn failOn)
+{
+    const std::unique_ptr<Source> source = reduction.pngWithStoredRows
+                                               ? pngSourceWithStoredRows(reduction.pngWithStoredRows)
+                                               : input.source();
+    VipsSource* from = source->get();
+    if (type == ImageContainerType::jpeg && reduction.jpegShrink > 1) {
+        return Image(libvips().vips_image_new_from_source(from, "", "access", access, "fail_on", failOn, "shrink",
+                                                          reduction.jpegShrink, nullptr));
+    }
+    if (type == ImageContainerType::webp && reduction.webpScale < 1.0) {
+        return Image(libvips().vips_image_new_from_source(from, "", "access", access, "fail_on", failOn, "scale",
+                                                          reduction.webpScale, nullptr));
+    }
+    if (type == ImageContainerType::heic && reduction.heicThumbnail) {
+        return Image(libvips().vips_image_new_from_source(from, "", "access", access, "fail_on", failOn, "thumbnail",
+                                                          TRUE, nullptr));
+    }
+    return Image(libvips().vips_image_new_from_source(from, "", "access", access, "fail_on", failOn, nullptr));
+}
+
+/// What a photo's structure tells of how it is to be read.
+struct PhotoStructure {
+    std::optional<photo_structure::PngLayout> png;
+    std::optional<photo_structure::WebpCoding> webp;
+    std::optional<photo_structure::JpegOddities> jpeg;
+};
+
+/// Checks what the photo's structure claims before a reader spends on it.
+/// A PNG's chunks are walked without its rows, which are inflated once, as
+/// its reader asks for them; an interlaced one's reader takes them all at
+/// once, so its rows are checked before it reads them, once its cost, which
+/// its header gives, has its share of the memory.
+PhotoStructure checkedStructure(const PhotoInput& input, ImageContainerType type,
+                                const photo_structure::CancellationCheck& check)
+{
+    PhotoStructure structure;
+    const auto stream = input.stream();
+    if (!stream->opened()) throw ImageError("The image file could not be opened.");
+    if (type == ImageContainerType::png) structure.png = photo_structure::checkPng(*stream, check, false);
+    if (type == ImageContainerType::jpeg) structure.jpeg = photo_structure::checkJpeg(*stream, check);
+    if (type == ImageContainerType::webp) structure.webp = photo_structure::webpCoding(*stream);
+    return structure;
+}
+
+} // namespace
+
+/// Opens the photo the cheapest way its use allows, once its structure and
+/// its header's claims are checked and its read has its memory: upright,
+/// scaled into the box (never enlarged) or at full size.
+OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
+{
+    ensureVips();
+    if (reading.maxPixelSize < 0) checkMaxPixelSize(reading.maxPixelSize);
+    if (input.data && input.data->empty()) throw ImageError("The image data is empty.");
+    const std::vector<CancellationToken> tokens = tokensEndingRead();
+    const photo_structure::CancellationCheck check = [&tokens] { throwIfAnyCancelled(tokens); };
+    const ImageContainerType type = photoFormat(input.head());
+    const int box = reading.maxPixelSize;
+    OpenedPhoto opened;
+
+    if (type == ImageContainerType::bmp) {
+        Bytes read;
+        const Bytes& whole = input.data ? *input.data : (read = input.whole());
+        const std::optional<PixelSize> size = bmp::pixelSize(whole);
+        if (!size) throw ImageError("The BMP file is not in a form that can be read.");
+        const int shrink = bmpShrinkOnLoad(*size, box);
+        const std::uint64_t loaded = static_cast<std::uint64_t>((size->width + shrink - 1) / shrink) *
+                                     static_cast<std::uint64_t>((size->height + shrink - 1) / shrink);
+        opened.memory = DecodeMemory::take(loaded * 4 * 3 + whole.size() + (std::uint64_t{8} << 20), tokens);
+        opened.decoded = std::make_shared<const RgbaImage>(bmp::decode(whole, shrink, check));
+        opened.image = wrap(*opened.decoded);
+        if (box > 0) opened.image = scaledDown(opened.image, box);
+        return opened;
+    }
+
+    const auto [png, webp, jpeg] = checkedStructure(input, type, check);
+    const std::unique_ptr<Source> headerSource = input.source();
+    const Image header(
+        libvips().vips_image_new_from_source(headerSource->get(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
+    holdToPhotoLimit(header);
+
+    Reduction reduction;
+    if (png && !png->interlaced) {
+        auto stream = input.stream();
+        if (!stream->opened()) throw ImageError("The image file could not be opened.");
+        reduction.pngWithStoredRows = std::make_shared<photo_structure::PngWithStoredRows>(
+            std::move(stream), *png, [tokens] { throwIfAnyCancelled(tokens); });
+        opened.pngWithStoredRows = reduction.pngWithStoredRows;
+    }
+    if (box > 0) {
+        const double factor = reducedLoadFactor(header.get()->Xsize, header.get()->Ysize, box);
+        if (type == ImageContainerType::jpeg) reduction.jpegShrink = jpegShrinkOnLoad(header, box);
+        if (type == ImageContainerType::webp && factor > 1.0) reduction.webpScale = 1.0 / factor;
+        if (type == ImageContainerType::heic && reading.embeddedThumbnail) {
+            const std::unique_ptr<Source> thumbnailSource = input.source();
+            const Image thumbnail(libvips().vips_image_new_from_source(
+                thumbnailSource->get(), "", "access", VIPS_ACCESS_SEQUENTIAL, "thumbnail", TRUE, nullptr));
+            if (!thumbnail) libvips().vips_error_clear();
+            // A phone's own small picture, when it covers the box: its main
+            // picture is never decoded.
+            reduction.heicThumbnail = thumbnail && thumbnail.get()->Xsize < header.get()->Xsize &&
+                                      images::isReadablePhotoSize(thumbnail.get()->Xsize, thumbnail.get()->Ysize) &&
+                                      std::max(thumbnail.get()->Xsize, thumbnail.get()->Ysize) >=
+                                          std::min(box, std::max(header.get()->Xsize, header.get()->Ysize));
+        }
+    }
+    const VipsAccess access = box > 0 ? VIPS_ACCESS_SEQUENTIAL : VIPS_ACCESS_RANDOM;
+    Image loaded = loadReduced(input, type, reduction, access, photoFailOn(jpeg));
+    if (!loaded) {
+        throwIfAnyCancelled(tokens);
+        OpenedPhoto::throwIfRowsRefused(reduction.pngWithStoredRows.get());
+        fail("The image could not be decoded");
+    }
+    const std::uint64_t heldBytes = input.data ? input.data->size() : 0;
+    opened.memory = DecodeMemory::take(readCost(type, header.get(), loaded.get(), box, webp, png, heldBytes), tokens);
+    if (png && png->interlaced) photo_structure::checkPng(*input.stream(), check);
+    if (box > 0) {
+        opened.image = scaledDown(loaded, box);
+        return opened;
+    }
+    if (libvips().vips_autorot(loaded.get(), opened.image.out(), nullptr) != 0)
+        fail("The image could not be turned upright");
+    return opened;
+}
+
+OpenedPhoto thumbnailOf(const Bytes& data, int maxPixelSize)
+{
+    checkMaxPixelSize(maxPixelSize);
+    return openPhoto({.data = &data}, {.maxPixelSize = maxPixelSize});
+}
+
+namespace {
+
+/// sRGB, 8 bits per band, alpha kept where the image has one.
+Image toSrgb8(Image image)
+{
+    if (libvips().vips_image_guess_interpretation(image.get()) != VIPS_INTERPRETATION_sRGB ||
+        image.get()->BandFmt != VIPS_FORMAT_UCHAR) {
+        Image converted;
+        if (libvips().vips_colourspace(image.get(), converted.out(), VIPS_INTERPRETATION_sRGB, nullptr) != 0) {
+            fail("The image could not be converted to sRGB");
+        }
+        image = std::move(converted);
+    }
+    if (image.get()->BandFmt != VIPS_FORMAT_UCHAR) {
+        Image cast;
+        if (libvips().vips_cast_uchar(image.get(), cast.out(), nullptr) != 0) {
+            fail("The image could not be converted to 8 bits");
+        }
+        image = std::move(cast);
+    }
+    return image;
+}
+
+} // namespace
+
+/// Evaluates the pipeline into 8-bit RGBA pixels.
+RgbaImage toRgba(Image image)
+{
+    image = toSrgb8(std::move(image));
+    const int bands = image.get()->Bands;
+    if (bands == 3) {
+        Image withAlpha;
+        if (libvips().vips_bandjoin_const1(image.get(), withAlpha.out(), 255.0, nullptr) != 0) {
+            fail("The image could not be given an alpha channel");
+        }
+        image = std::move(withAlpha);
+    } else if (bands > 4) {
+        Image firstFour;
+        if (libvips().vips_extract_band(image.get(), firstFour.out(), 0, "n", 4, nullptr) != 0) {
+            fail("The image bands could not be read");
+        }
+        image = std::move(firstFour);
+    } else if (bands != 4) {
+        throw ImageError("The image has an unsupported number of bands.");
+    }
+
+    size_t size = 0;
+    const EvaluationWatch watch(image.get());
+    void* memory = libvips().vips_image_write_to_memory(image.get(), &size);
+    if (!memory) {
+        watch.fail("The image could not be decoded");
+    }
+    RgbaImage result;
+    result.width = image.get()->Xsize;
+    result.height = image.get()->Ysize;
+    const auto* bytes = static_cast<const std::uint8_t*>(memory);
+    result.pixels.assign(bytes, bytes + size);
+    g_free(memory);
+    if (result.pixels.size() != static_cast<size_t>(result.width) * static_cast<size_t>(result.height) * 4) {
+        throw ImageError("The decoded image has an unexpected size.");
+    }
+    return result;
+}
+
+void checkImage(const RgbaImage& image)
+{
+    if (image.isEmpty()) {
+        throw ImageError("The image is empty.");
+    }
+    if (image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+        throw ImageError("The image pixels do not match its size.");
+    }
+}
+
+/// Wraps the caller's pixels without copying; valid while `image` lives.
+Image wrap(const RgbaImage& image)
+{
+    checkImage(image);
+    Image wrapped(libvips().vips_image_new_from_memory(image.pixels.data(), image.pixels.size(), image.width,
+                                                       image.height, 4, VIPS_FORMAT_UCHAR));
+    if (!wrapped) {
+        fail("The image could not be prepared");
+    }
+    wrapped.get()->Type = VIPS_INTERPRETATION_sRGB;
+    return wrapped;
+}
+
+namespace {
+
+Image flattenOnWhite(Image image)
+{
+    if (!libvips().vips_image_hasalpha(image.get())) {
+        return image;
+    }
+    VipsArrayDouble* white = libvips().vips_array_double_newv(3, 255.0, 255.0, 255.0);
+    Image flat;
+    const int status = libvips().vips_flatten(image.get(), flat.out(), "background", white, nullptr);
+    libvips().vips_area_unref(VIPS_AREA(white));
+    if (status != 0) {
+        fail("The image could not be flattened");
+    }
+    return flat;
+}
+
+int jpegQ(double quality)
+{
+    const double clamped = std::isnan(quality) ? 0.0 : std::clamp(quality, 0.0, 1.0);
+    return std::clamp(static_cast<int>(std::lround(clamped * 100.0)), 1, 100);
+}
+
+} // namespace
+
+Bytes takeBuffer(void* buffer, size_t size)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    Bytes result(bytes, bytes + size);
+    g_free(buffer);
+    return result;
+}
+
+Bytes saveJpeg(Image image, double quality)
+{
+    image = toSrgb8(flattenOnWhite(toSrgb8(std::move(image))));
+    void* buffer = nullptr;
+    size_t size = 0;
+    const EvaluationWatch watch(image.get());
+    if (libvips().vips_jpegsave_buffer(image.get(), &buffer, &size, "Q", jpegQ(quality), "strip", TRUE, nullptr) != 0) {
+        watch.fail("The image could not be encoded as JPEG");
+    }
+    return takeBuffer(buffer, size);
+}
+
+} // namespace quendral::imaging
