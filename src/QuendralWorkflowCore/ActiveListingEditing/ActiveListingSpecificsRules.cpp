@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/ActiveListingDetailAssembly.h"
@@ -66,10 +67,8 @@ FieldValues makeActiveListingSpecificFieldValues(const EbayTradingActiveListingD
         const auto categoryName = categoryFieldNamesByKey.find(key);
         const std::string& fieldName = categoryName == categoryFieldNamesByKey.end() ? trimmedName
                                                                                      : categoryName->second;
-        const std::string joined = text::join(values, "; ");
-        result.insert_or_assign(
-            fieldName, DraftCategoryFieldValueRules::resolvedSellerTextDraftAspectSubmissionValue(joined, aspect)
-                           .value_or(joined));
+        result.insert_or_assign(fieldName, DraftCategoryFieldValueRules::keptSellerTextDraftAspectValue(
+                                               EbayItemSpecificConstraintPolicy::joinedDisplayValue(values), aspect));
     }
 
     for (auto& [fieldName, value] :

@@ -132,6 +132,9 @@ std::optional<std::string> resolvedModelAnswerDraftAspectSubmissionValue(std::st
 /// upload name.
 std::optional<std::string> resolvedSellerTextDraftAspectSubmissionValue(std::string_view value,
                                                                         const EbayCategoryAspectMetadata* metadata);
+/// The same value where the aspect takes it, else the seller's trimmed text
+/// kept whole, for readiness to name rather than dropped or replaced.
+std::string keptSellerTextDraftAspectValue(std::string_view value, const EbayCategoryAspectMetadata* metadata);
 /// The same values one per part of a multi-valued aspect: what a value the
 /// seller sees whole sends, for the length rule to judge.
 std::optional<std::vector<std::string>> sellerTextDraftAspectSubmissionParts(

@@ -12,9 +12,9 @@ DraftBuilderFieldValueResolutionCoordinator::Dependencies fieldValueResolutionDe
     dependencies.mappedEbayCatalogValues = mappedEbayCatalogValues;
     dependencies.normalizedEbayFieldKey = [](const std::string& name) { return normalizedEbayFieldKey(name); };
     dependencies.makeDraftCategoryEditMetadata = makeDraftCategoryEditMetadata;
-    dependencies.resolvedSellerTextDraftAspectSubmissionValue = [](const std::string& value,
-                                                                   const EbayCategoryAspectMetadata* metadata) {
-        return resolvedSellerTextDraftAspectSubmissionValue(value, metadata);
+    dependencies.keptSellerTextDraftAspectValue = [](const std::string& value,
+                                                     const EbayCategoryAspectMetadata* metadata) {
+        return keptSellerTextDraftAspectValue(value, metadata);
     };
     dependencies.singleIdentifierTargetFieldName = singleIdentifierTargetFieldName;
     dependencies.resolvedIdentifierValueForFieldMapping = resolvedIdentifierValueForFieldMapping;

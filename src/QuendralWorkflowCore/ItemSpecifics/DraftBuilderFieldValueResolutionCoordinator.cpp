@@ -335,7 +335,7 @@ private:
             if (target.empty()) continue;
             FieldValueUtil::appendFieldNameIfMissing(target, orderedNames_, deps_.normalizedEbayFieldKey);
             const EbayCategoryAspectMetadata* aspect = metadata == metadataByKey_.end() ? nullptr : &metadata->second;
-            values_[target] = deps_.resolvedSellerTextDraftAspectSubmissionValue(value, aspect).value_or(value);
+            values_[target] = deps_.keptSellerTextDraftAspectValue(value, aspect);
             sellerTypedKeys_.insert(keyNorm);
             applied.push_back(target);
             for (const std::string& locked : lockedNames_) {

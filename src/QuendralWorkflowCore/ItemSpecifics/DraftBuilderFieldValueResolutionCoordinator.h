@@ -213,9 +213,9 @@ struct Dependencies {
         const std::vector<EbayCategoryConditionMetadata>& conditionMetadata)>
         makeDraftCategoryEditMetadata;
     /// The submittable form of a value the seller gave for the run, never
-    /// cut and never replaced; none keeps the value as it is.
-    std::function<std::optional<std::string>(const std::string& value, const EbayCategoryAspectMetadata* metadata)>
-        resolvedSellerTextDraftAspectSubmissionValue;
+    /// cut and never replaced; the value as it is where the aspect refuses it.
+    std::function<std::string(const std::string& value, const EbayCategoryAspectMetadata* metadata)>
+        keptSellerTextDraftAspectValue;
     /// The one product-identifier field the category asks for.
     std::function<std::optional<std::string>(const std::vector<std::string>& requiredFieldNames,
                                              const std::vector<std::string>& orderedFieldNames)>
