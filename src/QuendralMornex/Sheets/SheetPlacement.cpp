@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -83,7 +84,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == &window_ && (event->type() == QEvent::Resize || event->type() == QEvent::Expose))
-            QMetaObject::invokeMethod(this, &ContentSizeFollower::follow, Qt::QueuedConnection);
+            QTimer::singleShot(0, this, &ContentSizeFollower::follow);
         return false;
     }
 
