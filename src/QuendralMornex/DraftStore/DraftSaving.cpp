@@ -399,7 +399,7 @@ std::vector<SavedDraftImage> DraftStore::RowsAsDraftsSaveRun::copyRowPhotos(cons
                 throw DraftStorageError(DraftStorageError::Code::missingRowSourceImage,
                                         "Missing source image " + image.originalFilename + ".");
             }
-            std::string storedName = copier ? copier(*source, folder, cancellation)
+            std::string storedName = copier ? copier(*source, folder, cancellation, image.originalFilename)
                                             : DraftStorageCoordinator::copyStoredImageFile(*source, folder,
                                                                                            image.originalFilename);
             copies.emplace_back(Uuid::random(), image.originalFilename, std::move(storedName), image.rotationDegrees);

@@ -28,6 +28,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -283,11 +284,12 @@ public:
     /// whose draft has gone since (a save whose caller keeps the row) stays.
     void letSavedRowsLeaveBeforeWorkspaceChange();
     /// Copies one photo of a saved row into the draft photo folder and answers
-    /// the copy's name, on the worker; `cancellation` is the save's own. Empty:
-    /// the real copy. Tests put a slow or a failing copier in its place.
+    /// the copy's name, on the worker; `cancellation` is the save's own, and
+    /// `photoName` the seller's own name for the photo, which a failure names.
+    /// Empty: the real copy. Tests put a slow or a failing copier in its place.
     using RowPhotoCopier =
         std::function<std::string(const std::filesystem::path& source, const std::filesystem::path& draftImagesFolder,
-                                  const CancellationToken& cancellation)>;
+                                  const CancellationToken& cancellation, std::string_view photoName)>;
     void setRowPhotoCopier(RowPhotoCopier copier) { rowPhotoCopier_ = std::move(copier); }
 
     // --- Saved draft updates and version restore (SavedDraftUpdates.cpp) ---------

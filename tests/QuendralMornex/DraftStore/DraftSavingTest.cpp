@@ -227,10 +227,11 @@ TEST_F(DraftSavingTest, ACopyThatFailsPartWayLeavesNoneOfItsRowsCopies)
     const Uuid kept = addRow({photo("k.jpg", "kept")}, "Kept");
     const Uuid full = addRow(photos, "Full disk");
     int copied = 0;
-    store().drafts()->setRowPhotoCopier([&](const fs::path& source, const fs::path& folder, const CancellationToken&) {
-        if (++copied == 1 + 13) throw FileError(folder, "could not be written: No space left on device");
-        return DraftStorageCoordinator::copyStoredImageFile(source, folder);
-    });
+    store().drafts()->setRowPhotoCopier(
+        [&](const fs::path& source, const fs::path& folder, const CancellationToken&, std::string_view photoName) {
+            if (++copied == 1 + 13) throw FileError(folder, "could not be written: No space left on device");
+            return DraftStorageCoordinator::copyStoredImageFile(source, folder, photoName);
+        });
 
     EXPECT_EQ(save({kept, full}), std::vector<Uuid>{kept});
     ASSERT_EQ(savedDrafts().size(), 1u);

@@ -103,12 +103,12 @@ struct WorkspaceChangeDuringDraftSaveJourneyEndToEndTest : ::testing::Test, test
             EbayEnvironment::production);
         store().switchSellerWorkspace(sellerS);
         rowID = test_support::setRunRowReadyToSave(store(), photoCount, "Brass lamp", now).id;
-        store().drafts()->setRowPhotoCopier(
-            [this](const fs::path& source, const fs::path& folder, const CancellationToken& cancellation) {
-                ++copiesStarted;
-                if (!cancellation.waitFor(copyTime)) throw CancellationError();
-                return DraftStorageCoordinator::copyStoredImageFile(source, folder);
-            });
+        store().drafts()->setRowPhotoCopier([this](const fs::path& source, const fs::path& folder,
+                                                   const CancellationToken& cancellation, std::string_view photoName) {
+            ++copiesStarted;
+            if (!cancellation.waitFor(copyTime)) throw CancellationError();
+            return DraftStorageCoordinator::copyStoredImageFile(source, folder, photoName);
+        });
     }
 
     /// The row saved as the draft queue's save button saves it, its first photos copying.
@@ -270,12 +270,12 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
 {
     launch();
     prepare();
-    store().drafts()->setRowPhotoCopier(
-        [this](const fs::path& source, const fs::path& folder, const CancellationToken& cancellation) {
-            if (++copiesStarted == 5) throw std::runtime_error("No space left on device");
-            if (!cancellation.waitFor(copyTime)) throw CancellationError();
-            return DraftStorageCoordinator::copyStoredImageFile(source, folder);
-        });
+    store().drafts()->setRowPhotoCopier([this](const fs::path& source, const fs::path& folder,
+                                               const CancellationToken& cancellation, std::string_view photoName) {
+        if (++copiesStarted == 5) throw std::runtime_error("No space left on device");
+        if (!cancellation.waitFor(copyTime)) throw CancellationError();
+        return DraftStorageCoordinator::copyStoredImageFile(source, folder, photoName);
+    });
     ASSERT_NO_FATAL_FAILURE(startTheSave());
     switchToT();
     ASSERT_TRUE(waitUntil([&] { return isActive(sellerT); })) << "the switch goes on once the save has failed";

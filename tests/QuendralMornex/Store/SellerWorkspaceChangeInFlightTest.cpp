@@ -120,9 +120,9 @@ TEST(SellerWorkspaceChangeInFlightTest, AChangeWhileASaveCopiesItsPhotosLandsThe
         InFlightCopyGate gate;
         int copies = 0;
         store.drafts()->setRowPhotoCopier(
-            [&](const fs::path& source, const fs::path& folder, const CancellationToken&) {
+            [&](const fs::path& source, const fs::path& folder, const CancellationToken&, std::string_view photoName) {
                 if (copies++ == inFlightHeldAtPhoto) gate.arriveAndWait();
-                return DraftStorageCoordinator::copyStoredImageFile(source, folder);
+                return DraftStorageCoordinator::copyStoredImageFile(source, folder, photoName);
             });
         std::optional<std::vector<Uuid>> saved;
         store.jobs().start(
@@ -262,9 +262,9 @@ TEST(SellerWorkspaceChangeInFlightTest, ACancelStopsTheSaveOrTellsThatItHadFinis
             InFlightCopyGate gate;
             int copies = 0;
             store.drafts()->setRowPhotoCopier(
-                [&](const fs::path& source, const fs::path& to, const CancellationToken&) {
+                [&](const fs::path& source, const fs::path& to, const CancellationToken&, std::string_view photoName) {
                     if (copies++ == heldAt) gate.arriveAndWait();
-                    return DraftStorageCoordinator::copyStoredImageFile(source, to);
+                    return DraftStorageCoordinator::copyStoredImageFile(source, to, photoName);
                 });
             std::optional<std::vector<Uuid>> saved;
             store.jobs().start(
@@ -372,13 +372,14 @@ TEST(SellerWorkspaceChangeInFlightTest, AFailedCopyEndsTheWaitAsFailedAndIsToldW
                                                                      folder.now);
         InFlightCopyGate gate;
         int copies = 0;
-        store.drafts()->setRowPhotoCopier([&](const fs::path& source, const fs::path& to, const CancellationToken&) {
-            if (copies++ == inFlightHeldAtPhoto) {
-                gate.arriveAndWait();
-                throw std::runtime_error("the disk is full");
-            }
-            return DraftStorageCoordinator::copyStoredImageFile(source, to);
-        });
+        store.drafts()->setRowPhotoCopier(
+            [&](const fs::path& source, const fs::path& to, const CancellationToken&, std::string_view photoName) {
+                if (copies++ == inFlightHeldAtPhoto) {
+                    gate.arriveAndWait();
+                    throw std::runtime_error("the disk is full");
+                }
+                return DraftStorageCoordinator::copyStoredImageFile(source, to, photoName);
+            });
         std::optional<std::vector<Uuid>> saved;
         store.jobs().start(
             [&store, rowID = imageRow.id](const AsyncJobs::Context& context) {
@@ -457,10 +458,11 @@ TEST(SellerWorkspaceChangeInFlightTest, OfTwoSwitchesQueuedWhileASaveCopiesTheLa
                                                                      folder.now);
         InFlightCopyGate gate;
         int copies = 0;
-        store.drafts()->setRowPhotoCopier([&](const fs::path& source, const fs::path& to, const CancellationToken&) {
-            if (copies++ == inFlightHeldAtPhoto) gate.arriveAndWait();
-            return DraftStorageCoordinator::copyStoredImageFile(source, to);
-        });
+        store.drafts()->setRowPhotoCopier(
+            [&](const fs::path& source, const fs::path& to, const CancellationToken&, std::string_view photoName) {
+                if (copies++ == inFlightHeldAtPhoto) gate.arriveAndWait();
+                return DraftStorageCoordinator::copyStoredImageFile(source, to, photoName);
+            });
         std::optional<std::vector<Uuid>> saved;
         store.jobs().start(
             [&store, rowID = imageRow.id](const AsyncJobs::Context& context) {
@@ -536,11 +538,11 @@ TEST(SellerWorkspaceChangeInFlightTest, ADeletedWorkspaceComesBackEmptyWhenItsSe
 class GatesByPhoto {
 public:
     InFlightCopyGate& gateFor(const std::string& storedName) { return gates_[storedName]; }
-    std::string copy(const fs::path& source, const fs::path& to)
+    std::string copy(const fs::path& source, const fs::path& to, std::string_view photoName)
     {
         const auto gate = gates_.find(source.filename().string());
         if (gate != gates_.end()) gate->second.arriveAndWait();
-        return DraftStorageCoordinator::copyStoredImageFile(source, to);
+        return DraftStorageCoordinator::copyStoredImageFile(source, to, photoName);
     }
 
 private:
@@ -570,9 +572,10 @@ TEST(SellerWorkspaceChangeInFlightTest, ACancelUnderADeletionTellsThatTheWorkWen
         GatesByPhoto gates;
         InFlightCopyGate& gate = gates.gateFor(
             imageRow.images[copiesFinished ? inFlightPhotoCount - 1 : 2].storedFilename);
-        store.drafts()->setRowPhotoCopier([&](const fs::path& source, const fs::path& to, const CancellationToken&) {
-            return gates.copy(source, to);
-        });
+        store.drafts()->setRowPhotoCopier(
+            [&](const fs::path& source, const fs::path& to, const CancellationToken&, std::string_view photoName) {
+                return gates.copy(source, to, photoName);
+            });
         std::optional<std::vector<Uuid>> saved;
         store.jobs().start(
             [&store, rowID = imageRow.id](const AsyncJobs::Context& context) {
@@ -648,8 +651,8 @@ TEST(SellerWorkspaceChangeInFlightTest, ACancelAfterOneOfTwoSavesFinishedTellsOf
     GatesByPhoto gates;
     InFlightCopyGate& lampGate = gates.gateFor(lamp.images[1].storedFilename);
     InFlightCopyGate& clockGate = gates.gateFor(clock.images[2].storedFilename);
-    store.drafts()->setRowPhotoCopier(
-        [&](const fs::path& source, const fs::path& to, const CancellationToken&) { return gates.copy(source, to); });
+    store.drafts()->setRowPhotoCopier([&](const fs::path& source, const fs::path& to, const CancellationToken&,
+                                          std::string_view photoName) { return gates.copy(source, to, photoName); });
     int ended = 0;
     for (const Uuid& rowID : {lamp.id, clock.id}) {
         store.jobs().start(
