@@ -732,7 +732,7 @@ void DraftWorkflowController::presentFillBlankSpecificsPhotoSelectionForPostRunD
     DraftFillPhotoSelectionContext context;
     context.target = DraftFillPhotoSelectionTarget::postRunDraft(row.id);
     for (auto& choice :
-         PostRunDraftPresenters::fillBlankSpecificsPhotoChoices(row.images, store_.backings().imageDirectoryURL)) {
+         PostRunDraftPresenters::fillBlankSpecificsPhotoChoices(row.images, store_.backings().imageFolder)) {
         context.photos.push_back(
             DraftFillPhotoSelectionPhoto{.image = std::move(choice.image), .imageURL = std::move(choice.file)});
     }
@@ -793,7 +793,7 @@ void DraftWorkflowController::presentListingPhotoLightbox(const ImageRow& row,
                                                           const std::optional<Uuid>& initialImageID)
 {
     std::optional<PhotoViewerContext> context = PostRunDraftPresenters::listingPhotoLightbox(
-        row.images, store_.backings().imageDirectoryURL, initialImageID);
+        row.images, store_.backings().imageFolder, initialImageID);
     if (!context) return;
     viewState_.updateShellState([&](ShellViewState& state) { state.photoViewerContext = std::move(*context); });
 }

@@ -75,7 +75,7 @@ void importImagesInBackground(AppStore& store, const std::vector<fs::path>& file
         if (onFinished) onFinished();
         return;
     }
-    const fs::path folder = store.backings().imageDirectoryURL;
+    const fs::path folder = store.backings().imageFolder;
     const Date importedAt = store.now();
     copyThenTake<ImportedImage>(
         store,
@@ -100,7 +100,7 @@ void importImagesIntoRowInBackground(AppStore& store, const std::vector<fs::path
         return;
     }
     const std::vector<fs::path> copied(fileURLs.begin(), fileURLs.begin() + static_cast<long>(*room));
-    const fs::path folder = store.backings().imageDirectoryURL;
+    const fs::path folder = store.backings().imageFolder;
     const Date importedAt = store.now();
     const std::size_t pickedCount = fileURLs.size();
     copyThenTake<ImportedImage>(

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 void PhotoLibraryStore::importImages(const std::vector<fs::path>& fileURLs)
 {
     if (root_.isRunInProgress() || fileURLs.empty()) return;
-    const fs::path& folder = root_.backings().imageDirectoryURL;
+    const fs::path& folder = root_.backings().imageFolder;
     PhotoImportSteps::takeIntoLibrary(*this, root_, PhotoImportSteps::copyLibraryImages(fileURLs, folder, root_.now()),
                                       folder);
 }
@@ -31,7 +31,7 @@ bool PhotoLibraryStore::importImagesIntoRow(const std::vector<fs::path>& fileURL
 {
     const std::optional<std::size_t> room = PhotoImportSteps::rowImportRoom(*this, root_, rowID, fileURLs.size());
     if (!room) return false;
-    const fs::path& folder = root_.backings().imageDirectoryURL;
+    const fs::path& folder = root_.backings().imageFolder;
     const std::vector<fs::path> taken(fileURLs.begin(), fileURLs.begin() + static_cast<long>(*room));
     return PhotoImportSteps::takeIntoRow(*this, root_, PhotoImportSteps::copyLibraryImages(taken, folder, root_.now()),
                                          folder, fileURLs.size(), rowID, before);

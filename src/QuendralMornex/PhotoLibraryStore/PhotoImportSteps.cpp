@@ -136,7 +136,7 @@ void deleteCopies(const std::vector<SavedDraftImage>& records, const fs::path& f
 void takeIntoLibrary(PhotoLibraryStore& library, PhotoLibraryStoreRoot& root, CopiedPhotos<ImportedImage> copied,
                      const fs::path& folder)
 {
-    if (root.isRunInProgress() || folder != root.backings().imageDirectoryURL) {
+    if (root.isRunInProgress() || folder != root.backings().imageFolder) {
         deleteCopiedRecords(copied.records, folder);
         return;
     }
@@ -167,8 +167,7 @@ bool takeIntoRow(PhotoLibraryStore& library, PhotoLibraryStoreRoot& root, Copied
                  const fs::path& folder, std::size_t pickedCount, const Uuid& rowID, const std::optional<Uuid>& before)
 {
     const auto index = library.rowIndexByID().find(rowID);
-    if (root.isRunInProgress() || folder != root.backings().imageDirectoryURL ||
-        index == library.rowIndexByID().end()) {
+    if (root.isRunInProgress() || folder != root.backings().imageFolder || index == library.rowIndexByID().end()) {
         deleteCopiedRecords(copied.records, folder);
         return false;
     }

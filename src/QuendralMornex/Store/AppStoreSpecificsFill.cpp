@@ -63,7 +63,7 @@ AppStore::PostRunDraftInputs AppStore::postRunDraftInputs(const Uuid& rowID,
     PostRunDraftInputs inputs{.imageURLs = {}, .runResult = result->second, .itemName = {}};
     for (const ImportedImage& image : row->images) {
         if (selectedImageIDs && !selectedImageIDs->contains(image.id)) continue;
-        if (auto url = storedPhotoFileURL(backings_.imageDirectoryURL, image.storedFilename)) {
+        if (auto url = storedPhotoFileURL(backings_.imageFolder, image.storedFilename)) {
             inputs.imageURLs.push_back(std::move(*url));
         }
     }

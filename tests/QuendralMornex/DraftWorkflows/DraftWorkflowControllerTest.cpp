@@ -277,7 +277,7 @@ TEST_F(DraftWorkflowControllerTest, PhotoChoicesReachOnlyPlainStoredFiles)
     const ImageRow row{
         .id = queueRowA,
         .images = {queuePhoto("../../profile.json"), queuePhoto("front.jpg", -90), queuePhoto("back.jpg")}};
-    const std::filesystem::path folder = store().backings().imageDirectoryURL;
+    const std::filesystem::path folder = store().backings().imageFolder;
 
     queue.presentListingPhotoLightbox(row, row.images[0].id);
     const auto& viewer = viewState.shellState().photoViewerContext;

@@ -193,7 +193,7 @@ TEST_F(DraftSpecificsFillEndToEndTest, ASavedDraftIsFilledFromTheTickedPhotosInt
 TEST_F(DraftSpecificsFillEndToEndTest, ARowOfTheLastRunIsFilledFromItsTickedPhotosInRowOrder)
 {
     launch();
-    const fs::path library = store().backings().imageDirectoryURL;
+    const fs::path library = store().backings().imageFolder;
     writeThreePhotos(library);
     ImageRow row;
     row.id = Uuid::random();

@@ -241,7 +241,7 @@ TEST_F(AppStoreSpecificsFillTest, ThePhotosFillNoFieldPastTheItemSpecificsEbayTa
 TEST_F(AppStoreSpecificsFillTest, APostRunFillSendsTheChosenPhotosOfTheRowAndNamesItsReportByTheIdentifiedItem)
 {
     signInSellerWithKeys();
-    const fs::path library = store().backings().imageDirectoryURL;
+    const fs::path library = store().backings().imageFolder;
     writePhoto(library, "a.jpg");
     writePhoto(library, "b.jpg");
     ImageRow row;
