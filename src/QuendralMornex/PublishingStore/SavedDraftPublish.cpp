@@ -241,7 +241,7 @@ EbayListingPayloadResolver::DraftUploadPayload PublishingStore::SavedDraftPublis
     writeLine("Readiness check: PASSED");
     writeLine("Upload details: marketplace=" + payload.marketplaceID + ", sku=" + payload.sku +
               ", category_id=" + payload.categoryID + ", quantity=" + std::to_string(payload.availableQuantity) +
-              ", images=" + std::to_string(payload.imageFileURLs.size()) + ".");
+              ", images=" + std::to_string(payload.imageFilePaths.size()) + ".");
     writeLine("Resolved condition for upload: " + payload.conditionEnum);
     writeLine("Resolved condition ID for upload: " + payload.conditionID);
     if (!payload.conditionDescriptors.empty())

@@ -94,7 +94,7 @@ ListingBlankSpecificsFillResult AppStore::fillBlankEbaySellerActiveListingSpecif
     writeLine("Environment: " + std::string(displayName(environment)));
 
     std::vector<Url> imageURLs;
-    for (const std::filesystem::path& file : request.imageFileURLs) imageURLs.push_back(Url::fromFilePath(file));
+    for (const std::filesystem::path& file : request.imageFilePaths) imageURLs.push_back(Url::fromFilePath(file));
     try {
         ListingBlankSpecificsFillResult result = fillBlankListingSpecifics(
             context, {.snapshot = request.snapshot,

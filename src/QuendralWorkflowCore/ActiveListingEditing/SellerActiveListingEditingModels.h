@@ -243,7 +243,7 @@ struct SellerActiveListingSpecificsFillExecutionRequest {
     SellerActiveListingEditSession session;
     ListingEditorSnapshot workingSnapshot;
     /// The photos chosen for the fill, in order.
-    std::vector<std::filesystem::path> imageFileURLs;
+    std::vector<std::filesystem::path> imageFilePaths;
     EbayEnvironment environment = EbayEnvironment::production;
     /// Absent: the profile's selected provider.
     std::optional<LLMProvider> providerOverride;

@@ -238,7 +238,7 @@ CategorySelectionResponse runFastIDCategorySelection(
          .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
          .stopRequested = false,
          .initialDecisionTraceParts = trail.trace,
-         .imageFileURLs = row.photos.imageURLs},
+         .imageFilePaths = row.photos.imageURLs},
         request.llmConfiguration, row.log);
     if (selection.usageSummary) {
         LLMUsageAggregationCoordinator::merge({.totalsByStage = selection.usageSummary->totalsByStage,

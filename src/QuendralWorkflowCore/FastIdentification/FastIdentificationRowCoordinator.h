@@ -95,7 +95,7 @@ struct CategorySelectionRequest {
     std::map<std::string, std::string> knownFieldValuesByFieldName{};
     bool stopRequested = false; ///< always false
     std::vector<std::string> initialDecisionTraceParts{};
-    std::vector<std::filesystem::path> imageFileURLs{};
+    std::vector<std::filesystem::path> imageFilePaths{};
 };
 
 /// A blank `ebayCategoryID` means no category was chosen.

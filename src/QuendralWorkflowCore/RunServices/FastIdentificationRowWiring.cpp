@@ -87,7 +87,7 @@ FastRow::Dependencies rowDependencies(const Services& services)
                  .stopRequested = request.stopRequested,
                  .initialDecisionTraceParts = request.initialDecisionTraceParts,
                  .ebayConfiguration = access ? access() : std::nullopt,
-                 .imageFileURLs = fastRowFileURLs(request.imageFileURLs)},
+                 .imageFileURLs = fastRowFileURLs(request.imageFilePaths)},
                 {.provider = llm.provider,
                  .apiKey = llm.apiKey,
                  .apiModelName = llm.apiModelName,

@@ -134,7 +134,7 @@ TEST_F(AIUsageJourneyEndToEndTest, TheHistoryListsThreeRunsWithTheirTokensAndExa
     live.editorSnapshot.fieldValuesByName.erase("Player/Athlete");
     const SellerActiveListingFillSpecificsRequest fill{
         .snapshot = live.editorSnapshot,
-        .imageFileURLs = {store().backings().draftImagesDirectoryPath / live.images.front().storedFilename},
+        .imageFilePaths = {store().backings().draftImagesDirectoryPath / live.images.front().storedFilename},
         .listingID = listingID,
         .environment = EbayEnvironment::production,
         .providerOverride = LLMProvider::moonshot};

@@ -243,7 +243,7 @@ TEST(FastIdentificationRowCoordinatorTest, SuccessfulRowRunsTheStagesInOrderAndP
 
     ASSERT_TRUE(fixture.categoryRequest);
     EXPECT_EQ(fixture.categoryRequest->suggestions.ebaySearchTerm, "Nintendo Switch OLED Console");
-    EXPECT_EQ(fixture.categoryRequest->imageFileURLs.size(), 2u);
+    EXPECT_EQ(fixture.categoryRequest->imageFilePaths.size(), 2u);
     EXPECT_EQ(fixture.categoryRequest->knownFieldValuesByFieldName.at("Brand"), "Nintendo");
     EXPECT_EQ(fixture.categoryRequest->initialDecisionTraceParts.back(), "market_lookup=success");
 
