@@ -153,7 +153,7 @@ void PublishingStore::ActiveListingEditsPublishRun::openUpdateLog()
         try {
             context.onUiThread([&] {
                 auto paths = publishing.sellerListings_.latestActiveListingUpdateLogPathByListingID();
-                paths[text::lowercased(listingID)] = log->fileURL().string();
+                paths[text::lowercased(listingID)] = log->filePath().string();
                 publishing.sellerListings_.setLatestActiveListingUpdateLogPathByListingID(std::move(paths));
             });
         } catch (...) {

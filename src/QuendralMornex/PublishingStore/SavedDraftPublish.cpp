@@ -186,7 +186,7 @@ void PublishingStore::SavedDraftPublishRun::readStoredDraft()
 void PublishingStore::SavedDraftPublishRun::openUploadLog()
 {
     log = publishing.makeEbayDraftUploadLogger(startedAt, environment, request.draftID);
-    const std::string logPath = log->fileURL().string();
+    const std::string logPath = log->filePath().string();
     writeLine = OperationLogFiles::lineWriter(log, [&root = root] { return root.now(); });
     try {
         context.onUiThread([&] {
@@ -331,7 +331,7 @@ void PublishingStore::SavedDraftPublishRun::finalizeAccepted()
                                                .environment = environment,
                                                .startedAt = startedAt,
                                                .result = *result,
-                                               .uploadLogFile = log->fileURL(),
+                                               .uploadLogFile = log->filePath(),
                                                .writeLine = writeLine,
                                                .beganIn = beganIn});
         });

@@ -624,7 +624,7 @@ void AppStore::readRunUsageReports(RunUsageReportsLoad& load) const
             try {
                 RunUsageReportingCoordinator::SettledUsageReports settled =
                     RunUsageReportingCoordinator::settleRunUsageReports(
-                        {.fileURL = file, .now = [&load] { return load.now; }});
+                        {.filePath = file, .now = [&load] { return load.now; }});
                 if (settled.notice) load.notices.push_back(std::move(*settled.notice));
                 reports = std::move(settled.reports);
             } catch (...) {

@@ -84,7 +84,7 @@ ListingBlankSpecificsFillResult AppStore::fillBlankEbaySellerActiveListingSpecif
     if (log && !listingID.empty()) {
         context.onUiThread([&] {
             auto paths = sellerListings_->latestActiveListingUpdateLogPathByListingID();
-            paths[text::lowercased(listingID)] = log->fileURL().string();
+            paths[text::lowercased(listingID)] = log->filePath().string();
             sellerListings_->setLatestActiveListingUpdateLogPathByListingID(std::move(paths));
         });
     }
