@@ -144,7 +144,7 @@ std::vector<std::filesystem::path> DroppedFileResolver::normalizedDroppedImageFi
     std::set<std::filesystem::path> seen;
     for (const std::filesystem::path& file : files) {
         const std::filesystem::path standardized = file.lexically_normal();
-        if (!isImageFileURL(standardized)) continue;
+        if (!isImageFile(standardized)) continue;
         if (!seen.insert(standardized).second) continue;
         images.push_back(standardized);
     }
@@ -152,7 +152,7 @@ std::vector<std::filesystem::path> DroppedFileResolver::normalizedDroppedImageFi
     return images;
 }
 
-bool DroppedFileResolver::isImageFileURL(const std::filesystem::path& file)
+bool DroppedFileResolver::isImageFile(const std::filesystem::path& file)
 {
     const QString path = QString::fromStdString(file.string());
     if (path.endsWith(QLatin1Char('/'))) return false;

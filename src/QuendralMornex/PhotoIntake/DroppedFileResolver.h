@@ -71,7 +71,7 @@ public:
     /// with no image sets the store's last error to `invalidDropMessage`.
     static std::vector<std::filesystem::path> normalizedDroppedImageFilePaths(
         const std::vector<std::filesystem::path>& files, std::string_view invalidDropMessage, AppStore& store);
-    static bool isImageFileURL(const std::filesystem::path& file);
+    static bool isImageFile(const std::filesystem::path& file);
     /// The copy's name: the preferred name trimmed, "/" and ":" made "-", else
     /// the source's name; "dropped-image" for an empty, "." or ".." name; the
     /// source's extension added when the name has none.
