@@ -734,7 +734,7 @@ void DraftWorkflowController::presentFillBlankSpecificsPhotoSelectionForPostRunD
     for (auto& choice :
          PostRunDraftPresenters::fillBlankSpecificsPhotoChoices(row.images, store_.backings().imageFolder)) {
         context.photos.push_back(
-            DraftFillPhotoSelectionPhoto{.image = std::move(choice.image), .imageURL = std::move(choice.file)});
+            DraftFillPhotoSelectionPhoto{.image = std::move(choice.image), .imageFilePath = std::move(choice.file)});
     }
     context.emptyStateDescription = std::string(PostRunDraftPresenters::fillBlankSpecificsEmptyPhotosDescription);
     if (wiring_.presentDraftFillPhotoSelection) {

@@ -137,7 +137,7 @@ struct SellerActiveListingEditPresentationWorkflowResult {
 /// One photo in the full-size viewer.
 struct PhotoViewerItem {
     Uuid id;
-    std::filesystem::path imageURL;
+    std::filesystem::path imageFilePath;
     double rotationDegrees = 0;
     bool isPrimary = false;
     std::string caption;

@@ -119,7 +119,7 @@ struct DraftSpecificsFillTest : test_support::SellerWithModelTestFixture {
     {
         DraftFillPhotoSelectionContext context;
         context.target = target;
-        for (const SavedDraftImage& image : photos) context.photos.push_back({.image = image, .imageURL = {}});
+        for (const SavedDraftImage& image : photos) context.photos.push_back({.image = image, .imageFilePath = {}});
         context.emptyStateDescription = "Add photos to this draft first.";
         return context;
     }
