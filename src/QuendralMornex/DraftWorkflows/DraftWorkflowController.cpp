@@ -918,9 +918,9 @@ void DraftWorkflowController::updateRunSetupLegacyShippingFreeShipping(ActiveLeg
 }
 
 std::string DraftWorkflowController::preferredDroppedFilename(const std::optional<std::string>& preferredFilename,
-                                                              const std::filesystem::path& sourceURL)
+                                                              const std::filesystem::path& sourcePath)
 {
-    return DroppedFilenames::preferredDroppedFilename(preferredFilename, sourceURL);
+    return DroppedFilenames::preferredDroppedFilename(preferredFilename, sourcePath);
 }
 
 } // namespace quendral

@@ -170,7 +170,7 @@ bool DroppedFileResolver::isImageFile(const std::filesystem::path& file)
 }
 
 std::string DroppedFileResolver::preferredDroppedFilename(const std::optional<std::string>& preferredFilename,
-                                                          const std::filesystem::path& sourceURL)
+                                                          const std::filesystem::path& sourcePath)
 {
     std::string candidate;
     if (preferredFilename) {
@@ -179,9 +179,9 @@ std::string DroppedFileResolver::preferredDroppedFilename(const std::optional<st
             if (character == '/' || character == ':') character = '-';
         }
     }
-    if (candidate.empty()) candidate = sourceURL.filename().string();
+    if (candidate.empty()) candidate = sourcePath.filename().string();
     if (candidate.empty() || candidate == "." || candidate == "..") candidate = "dropped-image";
-    const std::string sourceExtension = sourceURL.extension().string();
+    const std::string sourceExtension = sourcePath.extension().string();
     if (sourceExtension.size() > 1 && std::filesystem::path(candidate).extension().empty()) {
         candidate += sourceExtension;
     }

@@ -76,7 +76,7 @@ public:
     /// the source's name; "dropped-image" for an empty, "." or ".." name; the
     /// source's extension added when the name has none.
     static std::string preferredDroppedFilename(const std::optional<std::string>& preferredFilename,
-                                                const std::filesystem::path& sourceURL);
+                                                const std::filesystem::path& sourcePath);
     /// Writes `bytes` as `filename` into a new "quendral-mornex-drop-<UUID>"
     /// folder of the temporary folder; none when that fails (the folder removed).
     static std::optional<std::filesystem::path> writeDroppedDataToTemporaryLocation(const QByteArray& bytes,
