@@ -95,7 +95,7 @@ void BM_StoreUsageReportIntoFiveThousand(benchmark::State& state)
     RunUsageReport latest = usageHistory(1).front();
     latest.endedAt = date::fromUnixSeconds(1'800'000'000);
     // The whole list each time, as every store wrote it before the journal.
-    const RunUsageReportingCoordinator::UsageReportsFile whole{.fileURL = file, .journalFoldLength = 0};
+    const RunUsageReportingCoordinator::UsageReportsFile whole{.filePath = file, .journalFoldLength = 0};
     RunUsageReportingCoordinator::storeRunUsageReport(history.front(), history, whole);
     for (auto _ : state) {
         benchmark::DoNotOptimize(RunUsageReportingCoordinator::storeRunUsageReport(latest, history, whole));
@@ -125,7 +125,7 @@ void BM_StoreRunReportIntoTenThousand(benchmark::State& state)
     run.itemCount = 50;
     run.succeededItemCount = 50;
     const RunUsageReportingCoordinator::UsageReportsFile target{
-        .fileURL = file, .journalFoldLength = journal ? std::nullopt : std::optional<std::uintmax_t>(0)};
+        .filePath = file, .journalFoldLength = journal ? std::nullopt : std::optional<std::uintmax_t>(0)};
     int index = 0;
     double written = 0;
     for (auto _ : state) {

@@ -84,7 +84,7 @@ struct GuardrailBenchmarkWorkspace {
             ImageRow row{.id = Uuid::random(), .images = {}, .createdAt = guardrailBenchmarkBase};
             for (int p = 0; p < 6; ++p) {
                 const std::string name = Uuid::random().uuidString() + ".jpg";
-                files::writeAtomically(store->backings().imageDirectoryURL / name,
+                files::writeAtomically(store->backings().imageFolder / name,
                                        photoBytes + "row" + std::to_string(i * 10 + p));
                 row.images.emplace_back(Uuid::random(), "IMG.HEIC", name, guardrailBenchmarkBase);
             }

@@ -19,7 +19,7 @@ inline ImageRow setRunRowReadyToSave(AppStore& store, int photoCount, const std:
     for (int index = 0; index < photoCount; ++index) {
         ImportedImage photo(Uuid::random(), "photo-" + std::to_string(index) + ".jpg",
                             Uuid::random().uuidString() + ".jpg", now, 0);
-        files::writeAtomically(store.backings().imageDirectoryURL / photo.storedFilename,
+        files::writeAtomically(store.backings().imageFolder / photo.storedFilename,
                                "bytes of photo " + std::to_string(index));
         row.images.push_back(photo);
     }

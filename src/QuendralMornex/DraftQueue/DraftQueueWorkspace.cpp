@@ -148,7 +148,7 @@ QString DraftQueueWorkspace::publishQueueStatusText(const Uuid& rowID) const
 QUrl DraftQueueWorkspace::previewImageURL(const PostRunListingEntry& entry) const
 {
     if (!entry.previewImage) return {};
-    const auto file = storedImageFilePath(store_.backings().imageDirectoryURL, entry.previewImage->storedFilename);
+    const auto file = storedImageFilePath(store_.backings().imageFolder, entry.previewImage->storedFilename);
     return file ? QUrl::fromLocalFile(QString::fromStdString(file->string())) : QUrl();
 }
 

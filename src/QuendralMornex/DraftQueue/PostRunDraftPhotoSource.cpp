@@ -80,7 +80,7 @@ std::optional<std::vector<SavedDraftImage>> PostRunDraftPhotoSource::photos() co
     return images;
 }
 
-std::filesystem::path PostRunDraftPhotoSource::photoFolder() const { return store_.backings().imageDirectoryURL; }
+std::filesystem::path PostRunDraftPhotoSource::photoFolder() const { return store_.backings().imageFolder; }
 
 std::optional<Uuid> PostRunDraftPhotoSource::chosenPreviewID() const
 {

@@ -140,7 +140,7 @@ DraftSaveGuardrailReport DraftStore::analyzeDraftSaveGuardrails(
         candidates.push_back({.id = rowID, .snapshot = std::move(savable->snapshot), .result = savable->result});
     }
     if (candidates.empty()) return {};
-    const std::vector<std::string> rowDigests = digests.digests(root_.backings().imageDirectoryURL, rowPhotoNames);
+    const std::vector<std::string> rowDigests = digests.digests(root_.backings().imageFolder, rowPhotoNames);
     std::vector<DraftSaveGuardrails::Entry> rows;
     rows.reserve(candidates.size());
     for (std::size_t index = 0; index < candidates.size(); ++index) {
@@ -252,7 +252,7 @@ struct DraftStore::RowsAsDraftsSaveRun {
     const std::map<Uuid, TradingShippingDetailsSnapshot>& legacyShippingDetailsByRowID;
     std::vector<Row> rows{};
     DraftStorageCoordinator storage{};
-    fs::path imageDirectoryURL{};
+    fs::path imageFolder{};
     /// Held from taking the folders until the drafts are in the list.
     std::shared_ptr<SellerWorkspaceWrites::Write> write{};
     std::vector<BuiltRow> built{};
@@ -312,7 +312,7 @@ bool DraftStore::RowsAsDraftsSaveRun::takeRows()
                    .publishedDraftsFilePath = backings.publishedDraftsFilePath,
                    .draftImagesDirectoryPath = backings.draftImagesDirectoryPath,
                    .publishedDraftImagesFolder = backings.publishedDraftImagesFolder};
-        imageDirectoryURL = backings.imageDirectoryURL;
+        imageFolder = backings.imageFolder;
         int photos = 0;
         for (const Uuid& rowID : rowIDs) {
             std::optional<Row> row = rowToSave(rowID, defaults, runLegacyShipping);
@@ -394,7 +394,7 @@ std::vector<SavedDraftImage> DraftStore::RowsAsDraftsSaveRun::copyRowPhotos(cons
     try {
         for (const ImportedImage& image : images) {
             cancellation.throwIfCancelled();
-            const std::optional<fs::path> source = readableStoredImageFile(imageDirectoryURL, image.storedFilename);
+            const std::optional<fs::path> source = readableStoredImageFile(imageFolder, image.storedFilename);
             if (!source) {
                 throw DraftStorageError(DraftStorageError::Code::missingRowSourceImage,
                                         "Missing source image " + image.originalFilename + ".");
@@ -577,7 +577,7 @@ void DraftStore::removeRowsAfterDraftSave(const std::vector<Uuid>& rowIDs)
     root_.photoLibrary()->clearSelectionsAcrossRows(removedImageIDs);
 
     // The drafts hold their own copies; a name that is not a plain file name is never deleted.
-    DraftStorageCoordinator::deleteStoredImages(removedFilenames, root_.backings().imageDirectoryURL);
+    DraftStorageCoordinator::deleteStoredImages(removedFilenames, root_.backings().imageFolder);
     root_.setLastErrorMessage(std::nullopt);
 }
 

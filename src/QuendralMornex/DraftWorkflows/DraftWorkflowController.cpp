@@ -732,9 +732,9 @@ void DraftWorkflowController::presentFillBlankSpecificsPhotoSelectionForPostRunD
     DraftFillPhotoSelectionContext context;
     context.target = DraftFillPhotoSelectionTarget::postRunDraft(row.id);
     for (auto& choice :
-         PostRunDraftPresenters::fillBlankSpecificsPhotoChoices(row.images, store_.backings().imageDirectoryURL)) {
+         PostRunDraftPresenters::fillBlankSpecificsPhotoChoices(row.images, store_.backings().imageFolder)) {
         context.photos.push_back(
-            DraftFillPhotoSelectionPhoto{.image = std::move(choice.image), .imageURL = std::move(choice.file)});
+            DraftFillPhotoSelectionPhoto{.image = std::move(choice.image), .imageFilePath = std::move(choice.file)});
     }
     context.emptyStateDescription = std::string(PostRunDraftPresenters::fillBlankSpecificsEmptyPhotosDescription);
     if (wiring_.presentDraftFillPhotoSelection) {
@@ -793,7 +793,7 @@ void DraftWorkflowController::presentListingPhotoLightbox(const ImageRow& row,
                                                           const std::optional<Uuid>& initialImageID)
 {
     std::optional<PhotoViewerContext> context = PostRunDraftPresenters::listingPhotoLightbox(
-        row.images, store_.backings().imageDirectoryURL, initialImageID);
+        row.images, store_.backings().imageFolder, initialImageID);
     if (!context) return;
     viewState_.updateShellState([&](ShellViewState& state) { state.photoViewerContext = std::move(*context); });
 }
@@ -918,9 +918,9 @@ void DraftWorkflowController::updateRunSetupLegacyShippingFreeShipping(ActiveLeg
 }
 
 std::string DraftWorkflowController::preferredDroppedFilename(const std::optional<std::string>& preferredFilename,
-                                                              const std::filesystem::path& sourceURL)
+                                                              const std::filesystem::path& sourcePath)
 {
-    return DroppedFilenames::preferredDroppedFilename(preferredFilename, sourceURL);
+    return DroppedFilenames::preferredDroppedFilename(preferredFilename, sourcePath);
 }
 
 } // namespace quendral

@@ -221,7 +221,7 @@ public:
     void updateRunSetupLegacyShippingFreeShipping(ActiveLegacyShippingServiceScope scope, int index, bool freeShipping);
     /// The name a dropped file is copied under.
     static std::string preferredDroppedFilename(const std::optional<std::string>& preferredFilename,
-                                                const std::filesystem::path& sourceURL);
+                                                const std::filesystem::path& sourcePath);
 
 signals:
     /// The queue's rows, selection or preparation may have changed.

@@ -197,7 +197,7 @@ std::optional<EbayAccountDataSnapshot> EbayAccountStore::markAccountSyncRunning(
     return run.context.onUiThread([&] {
         std::vector<AppOperationLock> locks = root_.operationLocks();
         if (run.log) {
-            Locks::updateOperation(locks, {.operationID = run.lockID, .logPath = run.log->fileURL().string()},
+            Locks::updateOperation(locks, {.operationID = run.lockID, .logPath = run.log->filePath().string()},
                                    root_.now());
         }
         setIsSyncingEbayAccountData(true);

@@ -44,7 +44,7 @@ void FastIDResultsWorkspace::rebuildEntries()
 {
     const PhotoLibraryStore* library = store_.photoLibrary();
     model_.resetEntries(FastIDResultRules::resultEntries(library->rows(), library->rowRunResultsByRowID()),
-                        store_.backings().imageDirectoryURL, locale::currentLocale());
+                        store_.backings().imageFolder, locale::currentLocale());
     emit changed();
 }
 
@@ -58,7 +58,7 @@ void FastIDResultsWorkspace::updateEntry(const Uuid& rowID)
         model_.removeEntry(rowID);
     } else {
         model_.updateEntry({.row = *row, .entryNumber = (row - rows.begin()) + 1, .result = result->second},
-                           store_.backings().imageDirectoryURL, locale::currentLocale());
+                           store_.backings().imageFolder, locale::currentLocale());
     }
     emit changed();
 }

@@ -60,7 +60,7 @@ std::size_t std::hash<quendral::DraftFillPhotoSelectionPhoto>::operator()(
     quendral::feedPhotoContextHash(seed, std::hash<std::string>{}(photo.image.originalFilename));
     quendral::feedPhotoContextHash(seed, std::hash<std::string>{}(photo.image.storedFilename));
     quendral::feedPhotoContextHash(seed, std::hash<int>{}(photo.image.rotationDegrees));
-    quendral::feedPhotoContextHash(seed, std::filesystem::hash_value(photo.imageURL));
+    quendral::feedPhotoContextHash(seed, std::filesystem::hash_value(photo.imageFilePath));
     return seed;
 }
 

@@ -59,7 +59,7 @@ struct DraftFillPhotoSelectionTarget {
 struct DraftFillPhotoSelectionPhoto {
     SavedDraftImage image{};
     /// The photo's file.
-    std::filesystem::path imageURL{};
+    std::filesystem::path imageFilePath{};
 
     const Uuid& id() const { return image.id; }
 

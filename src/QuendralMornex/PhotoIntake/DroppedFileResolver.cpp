@@ -144,7 +144,7 @@ std::vector<std::filesystem::path> DroppedFileResolver::normalizedDroppedImageFi
     std::set<std::filesystem::path> seen;
     for (const std::filesystem::path& file : files) {
         const std::filesystem::path standardized = file.lexically_normal();
-        if (!isImageFileURL(standardized)) continue;
+        if (!isImageFile(standardized)) continue;
         if (!seen.insert(standardized).second) continue;
         images.push_back(standardized);
     }
@@ -152,7 +152,7 @@ std::vector<std::filesystem::path> DroppedFileResolver::normalizedDroppedImageFi
     return images;
 }
 
-bool DroppedFileResolver::isImageFileURL(const std::filesystem::path& file)
+bool DroppedFileResolver::isImageFile(const std::filesystem::path& file)
 {
     const QString path = QString::fromStdString(file.string());
     if (path.endsWith(QLatin1Char('/'))) return false;
@@ -170,7 +170,7 @@ bool DroppedFileResolver::isImageFileURL(const std::filesystem::path& file)
 }
 
 std::string DroppedFileResolver::preferredDroppedFilename(const std::optional<std::string>& preferredFilename,
-                                                          const std::filesystem::path& sourceURL)
+                                                          const std::filesystem::path& sourcePath)
 {
     std::string candidate;
     if (preferredFilename) {
@@ -179,9 +179,9 @@ std::string DroppedFileResolver::preferredDroppedFilename(const std::optional<st
             if (character == '/' || character == ':') character = '-';
         }
     }
-    if (candidate.empty()) candidate = sourceURL.filename().string();
+    if (candidate.empty()) candidate = sourcePath.filename().string();
     if (candidate.empty() || candidate == "." || candidate == "..") candidate = "dropped-image";
-    const std::string sourceExtension = sourceURL.extension().string();
+    const std::string sourceExtension = sourcePath.extension().string();
     if (sourceExtension.size() > 1 && std::filesystem::path(candidate).extension().empty()) {
         candidate += sourceExtension;
     }

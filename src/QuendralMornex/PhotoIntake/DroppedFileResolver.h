@@ -71,12 +71,12 @@ public:
     /// with no image sets the store's last error to `invalidDropMessage`.
     static std::vector<std::filesystem::path> normalizedDroppedImageFilePaths(
         const std::vector<std::filesystem::path>& files, std::string_view invalidDropMessage, AppStore& store);
-    static bool isImageFileURL(const std::filesystem::path& file);
+    static bool isImageFile(const std::filesystem::path& file);
     /// The copy's name: the preferred name trimmed, "/" and ":" made "-", else
     /// the source's name; "dropped-image" for an empty, "." or ".." name; the
     /// source's extension added when the name has none.
     static std::string preferredDroppedFilename(const std::optional<std::string>& preferredFilename,
-                                                const std::filesystem::path& sourceURL);
+                                                const std::filesystem::path& sourcePath);
     /// Writes `bytes` as `filename` into a new "quendral-mornex-drop-<UUID>"
     /// folder of the temporary folder; none when that fails (the folder removed).
     static std::optional<std::filesystem::path> writeDroppedDataToTemporaryLocation(const QByteArray& bytes,

@@ -115,7 +115,7 @@ PhotoIntake::PhotoIntake(MainViewState& viewState, AppStore& store, MainViewDrag
 
 const PhotoLibraryStore& PhotoIntake::photoLibrary() const { return *store_.photoLibrary(); }
 
-const std::filesystem::path& PhotoIntake::photoFolder() const { return store_.backings().imageDirectoryURL; }
+const std::filesystem::path& PhotoIntake::photoFolder() const { return store_.backings().imageFolder; }
 
 void PhotoIntake::setWiring(Wiring wiring)
 {

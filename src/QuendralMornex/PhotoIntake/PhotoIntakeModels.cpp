@@ -77,7 +77,7 @@ QVariant PhotoLibraryModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const ImportedImage& image = store_.photoLibrary()->availableImages()[static_cast<std::size_t>(index.row())];
     const bool isSelected = role == PhotoIsSelectedRole && store_.photoLibrary()->selectedImageIDs().contains(image.id);
-    return photoListData(image, store_.backings().imageDirectoryURL, isSelected, role);
+    return photoListData(image, store_.backings().imageFolder, isSelected, role);
 }
 
 // --- The group rows --------------------------------------------------------------------------

@@ -69,19 +69,19 @@ void copyThenTake(AppStore& store, Copy copy, Take take, std::function<void()> o
 
 } // namespace
 
-void importImagesInBackground(AppStore& store, const std::vector<fs::path>& fileURLs, std::function<void()> onFinished)
+void importImagesInBackground(AppStore& store, const std::vector<fs::path>& filePaths, std::function<void()> onFinished)
 {
-    if (store.runs()->isRunInProgress() || fileURLs.empty()) {
+    if (store.runs()->isRunInProgress() || filePaths.empty()) {
         if (onFinished) onFinished();
         return;
     }
-    const fs::path folder = store.backings().imageDirectoryURL;
+    const fs::path folder = store.backings().imageFolder;
     const Date importedAt = store.now();
     copyThenTake<ImportedImage>(
         store,
-        [fileURLs, folder, importedAt](const CancellationToken& token) {
+        [filePaths, folder, importedAt](const CancellationToken& token) {
             return new PendingCopies<ImportedImage>(
-                PhotoImportSteps::copyLibraryImages(fileURLs, folder, importedAt, token), folder);
+                PhotoImportSteps::copyLibraryImages(filePaths, folder, importedAt, token), folder);
         },
         [](AppStore& owner, PendingCopies<ImportedImage>& pending) {
             PhotoImportSteps::takeIntoLibrary(*owner.photoLibrary(), owner, std::move(pending.copied), pending.folder);
@@ -90,19 +90,19 @@ void importImagesInBackground(AppStore& store, const std::vector<fs::path>& file
         std::move(onFinished));
 }
 
-void importImagesIntoRowInBackground(AppStore& store, const std::vector<fs::path>& fileURLs, const Uuid& rowID,
+void importImagesIntoRowInBackground(AppStore& store, const std::vector<fs::path>& filePaths, const Uuid& rowID,
                                      const std::optional<Uuid>& before, std::function<void()> onFinished)
 {
     const std::optional<std::size_t> room = PhotoImportSteps::rowImportRoom(*store.photoLibrary(), store, rowID,
-                                                                            fileURLs.size());
+                                                                            filePaths.size());
     if (!room) {
         if (onFinished) onFinished();
         return;
     }
-    const std::vector<fs::path> copied(fileURLs.begin(), fileURLs.begin() + static_cast<long>(*room));
-    const fs::path folder = store.backings().imageDirectoryURL;
+    const std::vector<fs::path> copied(filePaths.begin(), filePaths.begin() + static_cast<long>(*room));
+    const fs::path folder = store.backings().imageFolder;
     const Date importedAt = store.now();
-    const std::size_t pickedCount = fileURLs.size();
+    const std::size_t pickedCount = filePaths.size();
     copyThenTake<ImportedImage>(
         store,
         [copied, folder, importedAt](const CancellationToken& token) {
@@ -117,11 +117,11 @@ void importImagesIntoRowInBackground(AppStore& store, const std::vector<fs::path
         std::move(onFinished));
 }
 
-void importSavedDraftImagesInBackground(AppStore& store, const std::vector<fs::path>& fileURLs, int maxCount,
+void importSavedDraftImagesInBackground(AppStore& store, const std::vector<fs::path>& filePaths, int maxCount,
                                         std::function<void(const TakeCopiedSavedDraftImages&)> take,
                                         std::function<void()> onFinished)
 {
-    const std::size_t pickedCount = fileURLs.size();
+    const std::size_t pickedCount = filePaths.size();
     const auto takeFrom = [pickedCount, take](AppStore& owner, PendingCopies<SavedDraftImage>& pending) {
         take([&owner, &pending, pickedCount](int maxCountNow) {
             std::vector<SavedDraftImage> kept = PhotoImportSteps::takeIntoSavedDraft(owner, std::move(pending.copied),
@@ -131,7 +131,7 @@ void importSavedDraftImagesInBackground(AppStore& store, const std::vector<fs::p
         });
     };
     const fs::path folder = store.backings().draftImagesDirectoryPath;
-    if (maxCount < 1 || fileURLs.empty()) {
+    if (maxCount < 1 || filePaths.empty()) {
         // Nothing to copy: the take still answers (with the limit's message when full).
         PendingCopies<SavedDraftImage> none({}, folder);
         takeFrom(store, none);
@@ -139,8 +139,8 @@ void importSavedDraftImagesInBackground(AppStore& store, const std::vector<fs::p
         return;
     }
     const std::vector<fs::path> copied(
-        fileURLs.begin(),
-        fileURLs.begin() + static_cast<long>(std::min(pickedCount, static_cast<std::size_t>(maxCount))));
+        filePaths.begin(),
+        filePaths.begin() + static_cast<long>(std::min(pickedCount, static_cast<std::size_t>(maxCount))));
     copyThenTake<SavedDraftImage>(
         store,
         [copied, folder](const CancellationToken& token) {

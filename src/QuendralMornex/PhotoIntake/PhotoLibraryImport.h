@@ -26,12 +26,12 @@ namespace PhotoLibraryImport {
 /// Into the photo library. Refused (nothing copied, `onFinished` called at
 /// once) while a run is in progress or without files. `onFinished` runs on
 /// the UI thread either way, once the photos are in (or the import failed).
-void importImagesInBackground(AppStore& store, const std::vector<std::filesystem::path>& fileURLs,
+void importImagesInBackground(AppStore& store, const std::vector<std::filesystem::path>& filePaths,
                               std::function<void()> onFinished = {});
 
 /// Into one row, in front of `before` (at the end without one), as many as the
 /// row has room for; the store's rules and messages for rows apply.
-void importImagesIntoRowInBackground(AppStore& store, const std::vector<std::filesystem::path>& fileURLs,
+void importImagesIntoRowInBackground(AppStore& store, const std::vector<std::filesystem::path>& filePaths,
                                      const Uuid& rowID, const std::optional<Uuid>& before,
                                      std::function<void()> onFinished = {});
 
@@ -42,7 +42,7 @@ using TakeCopiedSavedDraftImages = std::function<std::vector<SavedDraftImage>(in
 /// Copies at most `maxCount` files into the draft photo folder on a worker,
 /// then calls `take` on the UI thread, which decides how many it attaches to
 /// its draft. Copies that `take` leaves untaken (or never asks for) are deleted.
-void importSavedDraftImagesInBackground(AppStore& store, const std::vector<std::filesystem::path>& fileURLs,
+void importSavedDraftImagesInBackground(AppStore& store, const std::vector<std::filesystem::path>& filePaths,
                                         int maxCount, std::function<void(const TakeCopiedSavedDraftImages&)> take,
                                         std::function<void()> onFinished = {});
 

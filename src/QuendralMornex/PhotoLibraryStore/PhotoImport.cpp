@@ -18,35 +18,35 @@ namespace quendral {
 
 namespace fs = std::filesystem;
 
-void PhotoLibraryStore::importImages(const std::vector<fs::path>& fileURLs)
+void PhotoLibraryStore::importImages(const std::vector<fs::path>& filePaths)
 {
-    if (root_.isRunInProgress() || fileURLs.empty()) return;
-    const fs::path& folder = root_.backings().imageDirectoryURL;
-    PhotoImportSteps::takeIntoLibrary(*this, root_, PhotoImportSteps::copyLibraryImages(fileURLs, folder, root_.now()),
+    if (root_.isRunInProgress() || filePaths.empty()) return;
+    const fs::path& folder = root_.backings().imageFolder;
+    PhotoImportSteps::takeIntoLibrary(*this, root_, PhotoImportSteps::copyLibraryImages(filePaths, folder, root_.now()),
                                       folder);
 }
 
-bool PhotoLibraryStore::importImagesIntoRow(const std::vector<fs::path>& fileURLs, const Uuid& rowID,
+bool PhotoLibraryStore::importImagesIntoRow(const std::vector<fs::path>& filePaths, const Uuid& rowID,
                                             const std::optional<Uuid>& before)
 {
-    const std::optional<std::size_t> room = PhotoImportSteps::rowImportRoom(*this, root_, rowID, fileURLs.size());
+    const std::optional<std::size_t> room = PhotoImportSteps::rowImportRoom(*this, root_, rowID, filePaths.size());
     if (!room) return false;
-    const fs::path& folder = root_.backings().imageDirectoryURL;
-    const std::vector<fs::path> taken(fileURLs.begin(), fileURLs.begin() + static_cast<long>(*room));
+    const fs::path& folder = root_.backings().imageFolder;
+    const std::vector<fs::path> taken(filePaths.begin(), filePaths.begin() + static_cast<long>(*room));
     return PhotoImportSteps::takeIntoRow(*this, root_, PhotoImportSteps::copyLibraryImages(taken, folder, root_.now()),
-                                         folder, fileURLs.size(), rowID, before);
+                                         folder, filePaths.size(), rowID, before);
 }
 
-std::vector<SavedDraftImage> PhotoLibraryStore::importSavedDraftImages(const std::vector<fs::path>& fileURLs,
+std::vector<SavedDraftImage> PhotoLibraryStore::importSavedDraftImages(const std::vector<fs::path>& filePaths,
                                                                        int maxCount)
 {
-    const std::size_t taken = std::min(fileURLs.size(), static_cast<std::size_t>(std::max(maxCount, 0)));
+    const std::size_t taken = std::min(filePaths.size(), static_cast<std::size_t>(std::max(maxCount, 0)));
     return PhotoImportSteps::takeIntoSavedDraft(
         root_,
         PhotoImportSteps::copySavedDraftImages(
-            std::vector<fs::path>(fileURLs.begin(), fileURLs.begin() + static_cast<long>(taken)),
+            std::vector<fs::path>(filePaths.begin(), filePaths.begin() + static_cast<long>(taken)),
             root_.backings().draftImagesDirectoryPath),
-        fileURLs.size(), maxCount);
+        filePaths.size(), maxCount);
 }
 
 } // namespace quendral

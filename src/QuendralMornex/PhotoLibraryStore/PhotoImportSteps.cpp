@@ -54,11 +54,11 @@ void deleteCopiedRecords(const std::vector<Record>& records, const fs::path& fol
 /// Copies each file into the folder and makes its record; a failure is told
 /// and the batch goes on. A cancelled token deletes the copies made so far.
 template <typename Record, typename MakeRecord>
-CopiedPhotos<Record> copyEachPhoto(const std::vector<fs::path>& fileURLs, const fs::path& folder,
+CopiedPhotos<Record> copyEachPhoto(const std::vector<fs::path>& filePaths, const fs::path& folder,
                                    const CancellationToken& token, MakeRecord makeRecord)
 {
     CopiedPhotos<Record> copied;
-    for (const fs::path& source : fileURLs) {
+    for (const fs::path& source : filePaths) {
         if (token.isCancelled()) {
             deleteCopiedRecords(copied.records, folder);
             token.throwIfCancelled();
@@ -102,11 +102,11 @@ std::string onlyAddedMessage(std::size_t addedCount)
 
 } // namespace
 
-CopiedPhotos<ImportedImage> copyLibraryImages(const std::vector<fs::path>& fileURLs, const fs::path& folder,
+CopiedPhotos<ImportedImage> copyLibraryImages(const std::vector<fs::path>& filePaths, const fs::path& folder,
                                               Date importedAt, const CancellationToken& token)
 {
     return copyEachPhoto<ImportedImage>(
-        fileURLs, folder, token, [importedAt](const std::string& originalFilename, const std::string& storedFilename) {
+        filePaths, folder, token, [importedAt](const std::string& originalFilename, const std::string& storedFilename) {
             // The photo's id is the UUID its stored name starts with.
             const std::string stem = fs::path(storedFilename).stem().string();
             return ImportedImage(Uuid::parse(stem).value_or(Uuid::random()), originalFilename, storedFilename,
@@ -114,10 +114,10 @@ CopiedPhotos<ImportedImage> copyLibraryImages(const std::vector<fs::path>& fileU
         });
 }
 
-CopiedPhotos<SavedDraftImage> copySavedDraftImages(const std::vector<fs::path>& fileURLs, const fs::path& folder,
+CopiedPhotos<SavedDraftImage> copySavedDraftImages(const std::vector<fs::path>& filePaths, const fs::path& folder,
                                                    const CancellationToken& token)
 {
-    return copyEachPhoto<SavedDraftImage>(fileURLs, folder, token,
+    return copyEachPhoto<SavedDraftImage>(filePaths, folder, token,
                                           [](const std::string& originalFilename, const std::string& storedFilename) {
                                               return SavedDraftImage(Uuid::random(), originalFilename, storedFilename);
                                           });
@@ -136,7 +136,7 @@ void deleteCopies(const std::vector<SavedDraftImage>& records, const fs::path& f
 void takeIntoLibrary(PhotoLibraryStore& library, PhotoLibraryStoreRoot& root, CopiedPhotos<ImportedImage> copied,
                      const fs::path& folder)
 {
-    if (root.isRunInProgress() || folder != root.backings().imageDirectoryURL) {
+    if (root.isRunInProgress() || folder != root.backings().imageFolder) {
         deleteCopiedRecords(copied.records, folder);
         return;
     }
@@ -167,8 +167,7 @@ bool takeIntoRow(PhotoLibraryStore& library, PhotoLibraryStoreRoot& root, Copied
                  const fs::path& folder, std::size_t pickedCount, const Uuid& rowID, const std::optional<Uuid>& before)
 {
     const auto index = library.rowIndexByID().find(rowID);
-    if (root.isRunInProgress() || folder != root.backings().imageDirectoryURL ||
-        index == library.rowIndexByID().end()) {
+    if (root.isRunInProgress() || folder != root.backings().imageFolder || index == library.rowIndexByID().end()) {
         deleteCopiedRecords(copied.records, folder);
         return false;
     }

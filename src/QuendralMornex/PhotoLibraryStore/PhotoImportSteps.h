@@ -39,11 +39,11 @@ struct CopiedPhotos {
 /// as "<new UUID>.<extension>"; a file that fails is told and the others
 /// still copy. When the token is cancelled the copies made so far are deleted
 /// and CancellationError thrown.
-CopiedPhotos<ImportedImage> copyLibraryImages(const std::vector<std::filesystem::path>& fileURLs,
+CopiedPhotos<ImportedImage> copyLibraryImages(const std::vector<std::filesystem::path>& filePaths,
                                               const std::filesystem::path& folder, Date importedAt,
                                               const CancellationToken& token = {});
 /// Saved draft photos copied into `folder`; failures and cancellation as copyLibraryImages.
-CopiedPhotos<SavedDraftImage> copySavedDraftImages(const std::vector<std::filesystem::path>& fileURLs,
+CopiedPhotos<SavedDraftImage> copySavedDraftImages(const std::vector<std::filesystem::path>& filePaths,
                                                    const std::filesystem::path& folder,
                                                    const CancellationToken& token = {});
 /// Deletes the copies' files from `folder`.

@@ -122,14 +122,14 @@ public:
     // fails is told by name in the store's last error and the others still copy.
 
     /// Copies the files into the photo library; refused while a run is in progress.
-    void importImages(const std::vector<std::filesystem::path>& fileURLs);
+    void importImages(const std::vector<std::filesystem::path>& filePaths);
     /// Copies as many files as the row has room for in front of `before` (or
     /// at the end); true when a photo was added. The row keeps its run result.
-    bool importImagesIntoRow(const std::vector<std::filesystem::path>& fileURLs, const Uuid& rowID,
+    bool importImagesIntoRow(const std::vector<std::filesystem::path>& filePaths, const Uuid& rowID,
                              const std::optional<Uuid>& before);
     /// Copies at most `maxCount` files into the draft photo folder and returns
     /// their records, in order, for the caller to attach to its draft.
-    std::vector<SavedDraftImage> importSavedDraftImages(const std::vector<std::filesystem::path>& fileURLs,
+    std::vector<SavedDraftImage> importSavedDraftImages(const std::vector<std::filesystem::path>& filePaths,
                                                         int maxCount);
 
     // --- Rows (PhotoRows.cpp) ---------------------------------------------------------------

@@ -13,7 +13,7 @@ namespace {
 
 QVariantMap photoLightboxItemMap(const PhotoViewerItem& item)
 {
-    const QString path = QString::fromStdString(item.imageURL.string());
+    const QString path = QString::fromStdString(item.imageFilePath.string());
     // A change of photo, file or rotation makes the large view anew.
     const QString identity = QString::fromStdString(item.id.uuidString()) + "-" + path + "-" +
                              QString::fromStdString(locale::formatPosixDecimal(item.rotationDegrees, 1));

@@ -153,7 +153,7 @@ void PublishingStore::ActiveListingEditsPublishRun::openUpdateLog()
         try {
             context.onUiThread([&] {
                 auto paths = publishing.sellerListings_.latestActiveListingUpdateLogPathByListingID();
-                paths[text::lowercased(listingID)] = log->fileURL().string();
+                paths[text::lowercased(listingID)] = log->filePath().string();
                 publishing.sellerListings_.setLatestActiveListingUpdateLogPathByListingID(std::move(paths));
             });
         } catch (...) {
@@ -233,7 +233,7 @@ EbayListingPayloadResolver::ActiveListingUpdatePayload PublishingStore::ActiveLi
               ", price=" + payload.priceText + " " + payload.currency + ", requested_quantity=" +
               std::to_string(payload.requestedQuantity) + ", quantity_sold=" + std::to_string(quantitySold) +
               ", published_quantity=" + std::to_string(payload.publishedQuantity));
-    writeLine("Image Strategy: staged_files=" + std::to_string(payload.imageFileURLs.size()) +
+    writeLine("Image Strategy: staged_files=" + std::to_string(payload.imageFilePaths.size()) +
               ", existing_picture_urls=" + std::to_string(payload.existingImageURLs.size()));
     return payload;
 }

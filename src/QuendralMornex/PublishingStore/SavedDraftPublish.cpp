@@ -186,7 +186,7 @@ void PublishingStore::SavedDraftPublishRun::readStoredDraft()
 void PublishingStore::SavedDraftPublishRun::openUploadLog()
 {
     log = publishing.makeEbayDraftUploadLogger(startedAt, environment, request.draftID);
-    const std::string logPath = log->fileURL().string();
+    const std::string logPath = log->filePath().string();
     writeLine = OperationLogFiles::lineWriter(log, [&root = root] { return root.now(); });
     try {
         context.onUiThread([&] {
@@ -241,7 +241,7 @@ EbayListingPayloadResolver::DraftUploadPayload PublishingStore::SavedDraftPublis
     writeLine("Readiness check: PASSED");
     writeLine("Upload details: marketplace=" + payload.marketplaceID + ", sku=" + payload.sku +
               ", category_id=" + payload.categoryID + ", quantity=" + std::to_string(payload.availableQuantity) +
-              ", images=" + std::to_string(payload.imageFileURLs.size()) + ".");
+              ", images=" + std::to_string(payload.imageFilePaths.size()) + ".");
     writeLine("Resolved condition for upload: " + payload.conditionEnum);
     writeLine("Resolved condition ID for upload: " + payload.conditionID);
     if (!payload.conditionDescriptors.empty())
@@ -331,7 +331,7 @@ void PublishingStore::SavedDraftPublishRun::finalizeAccepted()
                                                .environment = environment,
                                                .startedAt = startedAt,
                                                .result = *result,
-                                               .uploadLogFile = log->fileURL(),
+                                               .uploadLogFile = log->filePath(),
                                                .writeLine = writeLine,
                                                .beganIn = beganIn});
         });

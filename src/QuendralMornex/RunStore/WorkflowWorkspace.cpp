@@ -61,7 +61,7 @@ bool RunStore::beginFixedCountRowBuildWorkflow(const RunSessionConfiguration& co
          .targetConfiguration = normalized,
          .currentState = root_.currentWorkflowWorkspaceState(),
          .storedStates = root_.photoLibrary()->workflowWorkspaceStateByPresetID()});
-    DraftStorageCoordinator::deleteStoredImages(result.storedFilenamesToDelete, root_.backings().imageDirectoryURL);
+    DraftStorageCoordinator::deleteStoredImages(result.storedFilenamesToDelete, root_.backings().imageFolder);
     root_.photoLibrary()->setWorkflowWorkspaceStateByPresetID(std::move(result.storedStates));
     showRunConfiguration(*this, normalized);
     root_.applyWorkflowWorkspaceState(result.activeState, normalized);
@@ -82,7 +82,7 @@ bool RunStore::deleteAvailableImages(const std::set<Uuid>& ids)
     std::set<Uuid> selection = root_.photoLibrary()->selectedImageIDs();
     for (const Uuid& id : ids) selection.erase(id);
     root_.photoLibrary()->setSelectedImageIDs(std::move(selection));
-    DraftStorageCoordinator::deleteStoredImages(storedFilenamesOf(deleted), root_.backings().imageDirectoryURL);
+    DraftStorageCoordinator::deleteStoredImages(storedFilenamesOf(deleted), root_.backings().imageFolder);
     root_.setLastErrorMessage(std::nullopt);
     return true;
 }
@@ -131,7 +131,7 @@ bool RunStore::removeFixedCountBuiltRow(const Uuid& rowID)
     if (!removal) return false;
     root_.photoLibrary()->setFixedCountBuiltRows(std::move(removal->remainingRows));
     DraftStorageCoordinator::deleteStoredImages(storedFilenamesOf(removal->removedRow.images),
-                                                root_.backings().imageDirectoryURL);
+                                                root_.backings().imageFolder);
     root_.setLastErrorMessage(std::nullopt);
     return true;
 }

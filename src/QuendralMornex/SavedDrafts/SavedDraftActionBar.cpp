@@ -301,7 +301,7 @@ void SavedDraftActionBar::fillBlankSpecifics()
     for (const SavedDraftImage& image : workingCopies_.savedDraftImages(*draft)) {
         // A name the folder refuses has no file to read.
         if (auto file = storedImageFilePath(folder, image.storedFilename)) {
-            context.photos.push_back({.image = image, .imageURL = std::move(*file)});
+            context.photos.push_back({.image = image, .imageFilePath = std::move(*file)});
         }
     }
     context.emptyStateDescription = std::string(Presenters::fillBlankSpecificsEmptyPhotosDescription);

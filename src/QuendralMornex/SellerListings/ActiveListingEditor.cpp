@@ -301,7 +301,7 @@ void ActiveListingEditor::enrichSellerActiveListingBlankSpecifics(const std::vec
     SellerActiveListingSpecificsFillExecutionRequest request{
         .session = session,
         .workingSnapshot = working,
-        .imageFileURLs = std::move(images.files),
+        .imageFilePaths = std::move(images.files),
         .environment = wiring_.environment ? wiring_.environment() : EbayEnvironment::production,
         .providerOverride = sellerActiveListingEffectiveLLMProvider(),
         .displayName = Rules::displayName(session, working),

@@ -213,7 +213,7 @@ std::optional<EbaySellerListingsSnapshot> SellerListingsStore::markListingsSyncR
     return run.context.onUiThread([&] {
         std::vector<AppOperationLock> locks = root_.operationLocks();
         if (run.log) {
-            ListingLocks::updateOperation(locks, {.operationID = run.lockID, .logPath = run.log->fileURL().string()},
+            ListingLocks::updateOperation(locks, {.operationID = run.lockID, .logPath = run.log->filePath().string()},
                                           root_.now());
         }
         setIsSyncingEbaySellerListings(true);

@@ -85,7 +85,7 @@ std::vector<FillPhotoChoicePhoto> FillPhotoChoice::offeredPhotos() const
     if (kind_ == Kind::draft) {
         // The presenters resolved each file through the store's checked stored-name rule.
         for (const DraftFillPhotoSelectionPhoto& photo : state.draftFillPhotoSelectionContext->photos) {
-            offered.push_back({.image = photo.image, .file = photo.imageURL});
+            offered.push_back({.image = photo.image, .file = photo.imageFilePath});
         }
         return offered;
     }

@@ -341,7 +341,7 @@ void AppStore::resetTransientSessionState(std::optional<RunPresetID> activePrese
     sellerListings_->setIsEbaySellerListingsSyncCancellationRequested(false);
 
     if (fs::exists(fs::symlink_status(locations_.statePath))) fs::remove(locations_.statePath);
-    clearDirectoryContents(backings_.imageDirectoryURL);
+    clearDirectoryContents(backings_.imageFolder);
     clearDirectoryContents(backings_.ebayActiveListingEditProductionImagesFolder);
     clearDirectoryContents(backings_.ebayActiveListingEditSandboxImagesFolder);
 }
@@ -624,7 +624,7 @@ void AppStore::readRunUsageReports(RunUsageReportsLoad& load) const
             try {
                 RunUsageReportingCoordinator::SettledUsageReports settled =
                     RunUsageReportingCoordinator::settleRunUsageReports(
-                        {.fileURL = file, .now = [&load] { return load.now; }});
+                        {.filePath = file, .now = [&load] { return load.now; }});
                 if (settled.notice) load.notices.push_back(std::move(*settled.notice));
                 reports = std::move(settled.reports);
             } catch (...) {
@@ -662,7 +662,7 @@ void AppStore::startImageLibraryIfTheFolderHoldsPhotos()
 {
     const SellerWorkspaceBackings& b = backings_;
     startImageLibraryIfAnyHoldsPhotos(
-        *jobs_, {b.imageDirectoryURL, b.draftImagesDirectoryPath, b.publishedDraftImagesFolder,
+        *jobs_, {b.imageFolder, b.draftImagesDirectoryPath, b.publishedDraftImagesFolder,
                  b.ebaySellerListingProductionImagesFolder, b.ebaySellerListingSandboxImagesFolder,
                  b.ebayActiveListingEditProductionImagesFolder, b.ebayActiveListingEditSandboxImagesFolder});
 }

@@ -143,7 +143,7 @@ DraftBuilderWorkflowCoordinator::Dependencies AppStore::draftBuilderWorkflowCoor
     const Uuid& runOperationID, const RunJobServices& services)
 {
     const AsyncJobs::Context& context = services.context;
-    const std::filesystem::path photoFolder = backings_.imageDirectoryURL;
+    const std::filesystem::path photoFolder = backings_.imageFolder;
     const std::function<Date()> clock = environment_.now;
     DraftBuilderRowCoordinator::Dependencies rowDependencies = DraftBuilderRowWiring::rowDependencies(
         {.vision = services.vision,

@@ -106,7 +106,7 @@ FastIdentificationWorkflowCoordinator::Dependencies AppStore::fastIdentification
         ebayAccount_->leafCategoryFile(ebayCategoryStorageURLs(std::nullopt).hierarchy)->categories();
     const EbayOAuthEnvironmentCredentials workspaceCredentials = activeWorkspaceEbayCredentials(
         EbayEnvironment::production);
-    const std::filesystem::path photoFolder = backings_.imageDirectoryURL;
+    const std::filesystem::path photoFolder = backings_.imageFolder;
     const std::function<Date()> clock = environment_.now;
 
     const Pricing::Dependencies pricing = DraftBuilderRowWiring::marketPricingDependencies(

@@ -81,7 +81,7 @@ SellerWorkspaceLegacyLocations legacyLocationsOf(const AppStoreLocations& l)
         .publishedDraftImagesFolder = l.legacyPublishedDraftImagesFolder,
         .runSetupTemplatesFilePath = l.legacyRunSetupTemplatesFilePath,
         .lastRunSetupSnapshotFilePath = l.legacyLastRunSetupSnapshotFilePath,
-        .imageDirectoryURL = l.legacyImageFolder,
+        .imageFolder = l.legacyImageFolder,
         .production = {.accountDataFilePath = l.legacyEbayAccountDataProductionPath,
                        .sellerListingsFilePath = l.legacyEbaySellerListingsProductionPath,
                        .sellerListingImagesFolder = l.legacyEbaySellerListingProductionImagesFolder,
@@ -288,7 +288,7 @@ void AppStore::rebuildSellerWorkspaceBackings()
     const auto& production = bound.production;
     const auto& sandbox = bound.sandbox;
     backings_ = {
-        .imageDirectoryURL = active.transientImageFolder,
+        .imageFolder = active.transientImageFolder,
         .draftsFolder = active.draftsFolder,
         .draftImagesDirectoryPath = active.draftImagesDirectoryPath,
         .publishedDraftImagesFolder = active.publishedDraftImagesFolder,

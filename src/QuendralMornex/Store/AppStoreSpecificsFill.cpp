@@ -63,7 +63,7 @@ AppStore::PostRunDraftInputs AppStore::postRunDraftInputs(const Uuid& rowID,
     PostRunDraftInputs inputs{.imageURLs = {}, .runResult = result->second, .itemName = {}};
     for (const ImportedImage& image : row->images) {
         if (selectedImageIDs && !selectedImageIDs->contains(image.id)) continue;
-        if (auto url = storedPhotoFileURL(backings_.imageDirectoryURL, image.storedFilename)) {
+        if (auto url = storedPhotoFileURL(backings_.imageFolder, image.storedFilename)) {
             inputs.imageURLs.push_back(std::move(*url));
         }
     }
@@ -84,7 +84,7 @@ ListingBlankSpecificsFillResult AppStore::fillBlankEbaySellerActiveListingSpecif
     if (log && !listingID.empty()) {
         context.onUiThread([&] {
             auto paths = sellerListings_->latestActiveListingUpdateLogPathByListingID();
-            paths[text::lowercased(listingID)] = log->fileURL().string();
+            paths[text::lowercased(listingID)] = log->filePath().string();
             sellerListings_->setLatestActiveListingUpdateLogPathByListingID(std::move(paths));
         });
     }
@@ -94,7 +94,7 @@ ListingBlankSpecificsFillResult AppStore::fillBlankEbaySellerActiveListingSpecif
     writeLine("Environment: " + std::string(displayName(environment)));
 
     std::vector<Url> imageURLs;
-    for (const std::filesystem::path& file : request.imageFileURLs) imageURLs.push_back(Url::fromFilePath(file));
+    for (const std::filesystem::path& file : request.imageFilePaths) imageURLs.push_back(Url::fromFilePath(file));
     try {
         ListingBlankSpecificsFillResult result = fillBlankListingSpecifics(
             context, {.snapshot = request.snapshot,

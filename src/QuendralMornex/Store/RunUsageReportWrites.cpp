@@ -15,8 +15,8 @@ struct RunUsageReportWrites::Queued {
     Written written;
 };
 
-RunUsageReportWrites::RunUsageReportWrites(std::filesystem::path fileURL, std::function<Date()> now)
-    : filePath_(std::move(fileURL)),
+RunUsageReportWrites::RunUsageReportWrites(std::filesystem::path filePath, std::function<Date()> now)
+    : filePath_(std::move(filePath)),
       now_(std::move(now)),
       current_{std::make_shared<const std::vector<RunUsageReport>>(), 0}
 {
@@ -54,7 +54,7 @@ void RunUsageReportWrites::writeQueued(std::unique_lock<std::mutex>& lock, const
         // instead of being set aside as unread. One that does not read is set
         // aside by the write.
         const RunUsageReportingCoordinator::UsageReportsFile file{
-            .fileURL = filePath_, .logFailure = logFailure, .now = now_, .journalFoldLength = journalFoldLength_};
+            .filePath = filePath_, .logFailure = logFailure, .now = now_, .journalFoldLength = journalFoldLength_};
         std::vector<RunUsageReport> unread;
         if (base->empty()) {
             try {

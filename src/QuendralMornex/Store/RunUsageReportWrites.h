@@ -37,7 +37,7 @@ public:
     };
 
     /// `now` stamps the name of an unread file kept aside.
-    RunUsageReportWrites(std::filesystem::path fileURL, std::function<Date()> now);
+    RunUsageReportWrites(std::filesystem::path filePath, std::function<Date()> now);
     RunUsageReportWrites(const RunUsageReportWrites&) = delete;
     RunUsageReportWrites& operator=(const RunUsageReportWrites&) = delete;
 

@@ -6,7 +6,7 @@
 
 namespace quendral::SellerWorkspaceNoticeFile {
 
-std::filesystem::path url(const std::filesystem::path& sellerWorkspacesFolder)
+std::filesystem::path filePath(const std::filesystem::path& sellerWorkspacesFolder)
 {
     return sellerWorkspacesFolder / "pending" / "activation-notice.txt";
 }
@@ -14,7 +14,7 @@ std::filesystem::path url(const std::filesystem::path& sellerWorkspacesFolder)
 std::optional<std::string> read(const std::filesystem::path& sellerWorkspacesFolder)
 {
     try {
-        const std::optional<Bytes> bytes = files::readFileIfExists(url(sellerWorkspacesFolder));
+        const std::optional<Bytes> bytes = files::readFileIfExists(filePath(sellerWorkspacesFolder));
         if (!bytes || bytes->empty()) return std::nullopt;
         return std::string(bytes->begin(), bytes->end());
     } catch (const std::exception&) {
@@ -24,7 +24,7 @@ std::optional<std::string> read(const std::filesystem::path& sellerWorkspacesFol
 
 void write(const std::filesystem::path& sellerWorkspacesFolder, const std::string& notice)
 {
-    const std::filesystem::path file = url(sellerWorkspacesFolder);
+    const std::filesystem::path file = filePath(sellerWorkspacesFolder);
     files::createDirectories(file.parent_path());
     files::writeAtomically(file, notice);
 }
@@ -32,7 +32,7 @@ void write(const std::filesystem::path& sellerWorkspacesFolder, const std::strin
 void remove(const std::filesystem::path& sellerWorkspacesFolder)
 {
     try {
-        files::removeDurably(url(sellerWorkspacesFolder));
+        files::removeDurably(filePath(sellerWorkspacesFolder));
     } catch (const std::exception&) {
     }
 }

@@ -10,7 +10,7 @@
 namespace quendral::SellerWorkspaceNoticeFile {
 
 /// The file beside the pending workspaces in `sellerWorkspacesFolder`.
-std::filesystem::path url(const std::filesystem::path& sellerWorkspacesFolder);
+std::filesystem::path filePath(const std::filesystem::path& sellerWorkspacesFolder);
 /// The sentences still to be seen; none when nothing is kept or it cannot be read.
 std::optional<std::string> read(const std::filesystem::path& sellerWorkspacesFolder);
 /// Keeps `notice` durably before what it tells of is let go. Throws FileError.

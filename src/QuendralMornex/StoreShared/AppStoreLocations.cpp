@@ -53,7 +53,7 @@ SellerWorkspaceBackings SellerWorkspaceBackings::singleFolder(const AppStoreLoca
 {
     const AppStoreLocations& l = locations;
     return {
-        .imageDirectoryURL = l.legacyImageFolder,
+        .imageFolder = l.legacyImageFolder,
         .draftsFolder = l.legacyDraftsFolder,
         .draftImagesDirectoryPath = l.legacyDraftImagesFolder,
         .publishedDraftImagesFolder = l.legacyPublishedDraftImagesFolder,

@@ -59,7 +59,7 @@ struct AppStoreLocations {
 /// workspace data. Workspace-wide ones follow the active (production)
 /// workspace; the per-environment ones follow their own environment's.
 struct SellerWorkspaceBackings {
-    std::filesystem::path imageDirectoryURL;
+    std::filesystem::path imageFolder;
     std::filesystem::path draftsFolder;
     std::filesystem::path draftImagesDirectoryPath;
     std::filesystem::path publishedDraftImagesFolder;

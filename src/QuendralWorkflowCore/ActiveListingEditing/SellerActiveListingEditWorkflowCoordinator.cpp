@@ -70,7 +70,7 @@ void fillBlankSpecifics(const SellerActiveListingSpecificsFillExecutionRequest& 
     ListingBlankSpecificsFillResult result;
     try {
         result = dependencies.fillBlankSpecifics({.snapshot = request.workingSnapshot,
-                                                  .imageFileURLs = request.imageFileURLs,
+                                                  .imageFilePaths = request.imageFilePaths,
                                                   .listingID = request.session.listing.listingID,
                                                   .environment = request.environment,
                                                   .providerOverride = request.providerOverride});

@@ -40,7 +40,7 @@ struct SellerActiveListingPublishEditsRequest {
 /// What the store's fill of a live listing's blank specifics is given.
 struct SellerActiveListingFillSpecificsRequest {
     ListingEditorSnapshot snapshot;
-    std::vector<std::filesystem::path> imageFileURLs;
+    std::vector<std::filesystem::path> imageFilePaths;
     std::string listingID;
     EbayEnvironment environment = EbayEnvironment::production;
     std::optional<LLMProvider> providerOverride;

@@ -137,7 +137,7 @@ struct SellerActiveListingEditPresentationWorkflowResult {
 /// One photo in the full-size viewer.
 struct PhotoViewerItem {
     Uuid id;
-    std::filesystem::path imageURL;
+    std::filesystem::path imageFilePath;
     double rotationDegrees = 0;
     bool isPrimary = false;
     std::string caption;
@@ -243,7 +243,7 @@ struct SellerActiveListingSpecificsFillExecutionRequest {
     SellerActiveListingEditSession session;
     ListingEditorSnapshot workingSnapshot;
     /// The photos chosen for the fill, in order.
-    std::vector<std::filesystem::path> imageFileURLs;
+    std::vector<std::filesystem::path> imageFilePaths;
     EbayEnvironment environment = EbayEnvironment::production;
     /// Absent: the profile's selected provider.
     std::optional<LLMProvider> providerOverride;

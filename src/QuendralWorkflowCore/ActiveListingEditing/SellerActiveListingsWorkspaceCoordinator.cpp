@@ -108,7 +108,7 @@ std::optional<SavedDraftImage> selectedPreviewImage(const std::optional<Uuid>& s
 
 std::optional<PhotoViewerContext> makePhotoViewerContext(
     const std::vector<SavedDraftImage>& images, const Uuid& initialImageID,
-    const std::function<std::filesystem::path(const SavedDraftImage&)>& imageURL)
+    const std::function<std::filesystem::path(const SavedDraftImage&)>& imageFilePath)
 {
     if (images.empty()) return std::nullopt;
     std::vector<PhotoViewerItem> items;
@@ -117,7 +117,7 @@ std::optional<PhotoViewerContext> makePhotoViewerContext(
     for (std::size_t position = 0; position < images.size(); ++position) {
         const SavedDraftImage& image = images[position];
         items.push_back({.id = image.id,
-                         .imageURL = imageURL(image),
+                         .imageFilePath = imageFilePath(image),
                          .rotationDegrees = static_cast<double>(image.rotationDegrees),
                          .isPrimary = position == 0,
                          .caption = "Photo " + std::to_string(position + 1) + " of " + count});

@@ -71,7 +71,7 @@ std::optional<SavedDraftImage> selectedPreviewImage(const std::optional<Uuid>& s
 /// primary, opening at the given photo (else the first); nothing without photos.
 std::optional<PhotoViewerContext> makePhotoViewerContext(
     const std::vector<SavedDraftImage>& images, const Uuid& initialImageID,
-    const std::function<std::filesystem::path(const SavedDraftImage&)>& imageURL);
+    const std::function<std::filesystem::path(const SavedDraftImage&)>& imageFilePath);
 
 } // namespace SellerActiveListingPhotoGalleryCoordinator
 

@@ -143,7 +143,7 @@ RunWorkflowExecutionResult run(const Request& request, const Dependencies& depen
          .totalsByStage = loop.llmUsageTotalsByStage,
          .appendLog = appendLog,
          .sanitizeMessage = dependencies.sanitizeMessage,
-         .logFilename = logger ? std::optional<std::string>(logger->fileURL().filename().string()) : std::nullopt,
+         .logFilename = logger ? std::optional<std::string>(logger->filePath().filename().string()) : std::nullopt,
          .closeLogger = logger ? std::function<void()>([logger] { logger->close(); }) : std::function<void()>()},
         finalizationDependencies);
 

@@ -5,7 +5,7 @@
 namespace quendral::DroppedFilenames {
 
 std::string preferredDroppedFilename(const std::optional<std::string>& preferredFilename,
-                                     const std::filesystem::path& sourceURL)
+                                     const std::filesystem::path& sourcePath)
 {
     std::string name;
     if (preferredFilename) {
@@ -13,10 +13,10 @@ std::string preferredDroppedFilename(const std::optional<std::string>& preferred
     }
     if (name.empty()) {
         // A folder-like address ("…/photos/") names its last folder.
-        name = (sourceURL.has_filename() ? sourceURL.filename() : sourceURL.parent_path().filename()).string();
+        name = (sourcePath.has_filename() ? sourcePath.filename() : sourcePath.parent_path().filename()).string();
     }
     if (name.empty() || name == "." || name == "..") name = "dropped-image";
-    const std::string sourceExtension = sourceURL.extension().string();
+    const std::string sourceExtension = sourcePath.extension().string();
     if (sourceExtension.size() > 1 && std::filesystem::path(name).extension().empty()) name += sourceExtension;
     return name;
 }

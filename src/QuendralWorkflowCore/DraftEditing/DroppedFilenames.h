@@ -12,6 +12,6 @@ namespace quendral::DroppedFilenames {
 /// blank or missing, the source's last path component; "dropped-image" for
 /// an empty name, "." or "..". A name without an extension takes the source's.
 std::string preferredDroppedFilename(const std::optional<std::string>& preferredFilename,
-                                     const std::filesystem::path& sourceURL);
+                                     const std::filesystem::path& sourcePath);
 
 } // namespace quendral::DroppedFilenames

@@ -195,7 +195,7 @@ std::optional<PhotoViewerContext> lightboxContext(const std::vector<SavedDraftIm
         if (!file) continue;
         shownIDs.push_back(image.id);
         items.push_back({.id = image.id,
-                         .imageURL = *file,
+                         .imageFilePath = *file,
                          .rotationDegrees = static_cast<double>(image.rotationDegrees),
                          .isPrimary = items.empty(),
                          .caption = {}});

@@ -128,7 +128,7 @@ std::optional<PhotoViewerContext> lightboxContext(const std::vector<SavedDraftIm
         const SavedDraftImage& image = images[index];
         items.push_back(
             {.id = image.id,
-             .imageURL = storedImageFilePath(folder, image.storedFilename).value_or(std::filesystem::path()),
+             .imageFilePath = storedImageFilePath(folder, image.storedFilename).value_or(std::filesystem::path()),
              .rotationDegrees = static_cast<double>(image.rotationDegrees),
              .isPrimary = index == 0,
              .caption = "Photo " + std::to_string(index + 1) + " of " + std::to_string(count)});

@@ -179,9 +179,9 @@ struct DraftFilePlaces {
 
 /// The file's records; with `placed`, also where each lies.
 template <class Record>
-std::vector<Record> readDraftFileRecords(const fs::path& fileURL, DraftFilePlaces placed = {})
+std::vector<Record> readDraftFileRecords(const fs::path& filePath, DraftFilePlaces placed = {})
 {
-    if (!fs::exists(fs::symlink_status(fileURL))) return {};
+    if (!fs::exists(fs::symlink_status(filePath))) return {};
     std::vector<Record> records;
     if (placed.places) placed.places->clear();
     JsonArrayReader reader(draftFileMaximumNesting);
@@ -207,8 +207,8 @@ std::vector<Record> readDraftFileRecords(const fs::path& fileURL, DraftFilePlace
     };
     FileIdentity identity;
     const bool found = files::readInParts(
-        fileURL, draftFileReadPartBytes, [&](std::string_view part) { decode(reader.read(part)); }, identity);
-    if (!found) throw FileError(fileURL, "cannot open: " + std::system_category().message(ENOENT));
+        filePath, draftFileReadPartBytes, [&](std::string_view part) { decode(reader.read(part)); }, identity);
+    if (!found) throw FileError(filePath, "cannot open: " + std::system_category().message(ENOENT));
     reader.finish();
     if (placed.file) *placed.file = identity;
     // The decoding threads' parse trees were freed in arenas of their own,
@@ -229,12 +229,12 @@ std::string encodedDraftFileElement(const Record& record)
 /// print (the pieces of prettyArrayPieces), without the elements ever being
 /// joined in memory. Returns the file written and where each element lies in it.
 DraftStorageCoordinator::SavedDraftsFileWritten writeDraftFileElements(
-    const fs::path& fileURL, std::size_t count, const std::function<std::string_view(std::size_t)>& elementText)
+    const fs::path& filePath, std::size_t count, const std::function<std::string_view(std::size_t)>& elementText)
 {
-    if (fileURL.has_parent_path()) files::createDirectories(fileURL.parent_path());
+    if (filePath.has_parent_path()) files::createDirectories(filePath.parent_path());
     DraftStorageCoordinator::SavedDraftsFileWritten written;
     written.places.reserve(count);
-    written.file = files::writeAtomicallyInParts(fileURL, [&](const files::PiecesWriter& write) {
+    written.file = files::writeAtomicallyInParts(filePath, [&](const files::PiecesWriter& write) {
         std::uint64_t offset = 0;
         const auto put = [&](std::initializer_list<std::string_view> pieces) {
             write(std::span<const std::string_view>(pieces.begin(), pieces.size()));
@@ -253,10 +253,10 @@ DraftStorageCoordinator::SavedDraftsFileWritten writeDraftFileElements(
 }
 
 /// Writes a draft file from its encoded elements, in order, atomically.
-DraftStorageCoordinator::SavedDraftsFileWritten writeEncodedDraftFile(const fs::path& fileURL,
+DraftStorageCoordinator::SavedDraftsFileWritten writeEncodedDraftFile(const fs::path& filePath,
                                                                       const std::vector<std::string_view>& elements)
 {
-    return writeDraftFileElements(fileURL, elements.size(), [&](std::size_t index) { return elements[index]; });
+    return writeDraftFileElements(filePath, elements.size(), [&](std::size_t index) { return elements[index]; });
 }
 
 /// Each record as it stands inside the file, encoded on all cores.
@@ -275,7 +275,7 @@ enum class DraftFilePlaceDigests { skipped, taken };
 
 template <class Record>
 DraftStorageCoordinator::SavedDraftsFileWritten writeDraftFile(
-    const fs::path& fileURL, const std::vector<Record>& records,
+    const fs::path& filePath, const std::vector<Record>& records,
     const DraftStorageCoordinator::BeforeWrite& beforeWrite,
     DraftFilePlaceDigests digests = DraftFilePlaceDigests::skipped)
 {
@@ -285,7 +285,7 @@ DraftStorageCoordinator::SavedDraftsFileWritten writeDraftFile(
     for (const auto& record : records) pointers.push_back(&record);
     const std::vector<std::string> elements = encodedDraftFileElements(pointers);
     DraftStorageCoordinator::SavedDraftsFileWritten written = writeEncodedDraftFile(
-        fileURL, std::vector<std::string_view>(elements.begin(), elements.end()));
+        filePath, std::vector<std::string_view>(elements.begin(), elements.end()));
     // A later write checks the bytes it copies from these places against them.
     if (digests == DraftFilePlaceDigests::taken) {
         forEachDraftRecordIndex(elements.size(), [&](std::size_t index) {
@@ -295,28 +295,28 @@ DraftStorageCoordinator::SavedDraftsFileWritten writeDraftFile(
     return written;
 }
 
-std::optional<DraftDamagedFile> setAsideUnreadableDraftFile(const fs::path& fileURL, Date now, std::string reason)
+std::optional<DraftDamagedFile> setAsideUnreadableDraftFile(const fs::path& filePath, Date now, std::string reason)
 {
-    if (!fs::exists(fs::symlink_status(fileURL))) return std::nullopt;
-    return DraftDamagedFile{fileURL, files::setAsideDamagedFile(fileURL, now), std::move(reason)};
+    if (!fs::exists(fs::symlink_status(filePath))) return std::nullopt;
+    return DraftDamagedFile{filePath, files::setAsideDamagedFile(filePath, now), std::move(reason)};
 }
 
 /// A draft file as it was before an archive: its bytes, or none when there was no file.
 struct PersistedFileState {
-    fs::path fileURL;
+    fs::path filePath;
     std::optional<Bytes> data;
 };
 
-PersistedFileState captureDraftFileState(const fs::path& fileURL)
+PersistedFileState captureDraftFileState(const fs::path& filePath)
 {
-    const auto status = fs::status(fileURL);
+    const auto status = fs::status(filePath);
     if (fs::is_directory(status)) {
         throw DraftStorageError(DraftStorageError::Code::storageFileIsDirectory, "Expected draft storage file at " +
-                                                                                     fileURL.filename().string() +
+                                                                                     filePath.filename().string() +
                                                                                      ", but found a directory.");
     }
-    if (fs::exists(status)) return {fileURL, files::readFile(fileURL)};
-    return {fileURL, std::nullopt};
+    if (fs::exists(status)) return {filePath, files::readFile(filePath)};
+    return {filePath, std::nullopt};
 }
 
 /// Puts a file back as captured. The captured bytes are written atomically
@@ -326,12 +326,12 @@ void restoreDraftFileState(const PersistedFileState& state)
 {
     if (!state.data) {
         std::error_code error;
-        fs::remove(state.fileURL, error);
-        if (error) throw FileError(state.fileURL, error.message());
+        fs::remove(state.filePath, error);
+        if (error) throw FileError(state.filePath, error.message());
         return;
     }
-    if (state.fileURL.has_parent_path()) files::createDirectories(state.fileURL.parent_path());
-    files::writeAtomically(state.fileURL, *state.data);
+    if (state.filePath.has_parent_path()) files::createDirectories(state.filePath.parent_path());
+    files::writeAtomically(state.filePath, *state.data);
 }
 
 std::string draftStorageErrorText(const std::exception_ptr& error)

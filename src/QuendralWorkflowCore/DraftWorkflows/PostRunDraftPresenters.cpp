@@ -68,7 +68,7 @@ std::optional<PhotoViewerContext> listingPhotoLightbox(const std::vector<Importe
     for (std::size_t index = 0; index < shown.size(); ++index) {
         const ImportedImage& image = shown[index].image;
         items.push_back({.id = image.id,
-                         .imageURL = shown[index].file,
+                         .imageFilePath = shown[index].file,
                          .rotationDegrees = static_cast<double>(image.rotationDegrees),
                          // The draft's main photo is its first one, shown or not.
                          .isPrimary = image.id == photos.front().id,

@@ -238,7 +238,7 @@ CategorySelectionResponse runFastIDCategorySelection(
          .knownFieldValuesByFieldName = request.knownFieldValuesByFieldName,
          .stopRequested = false,
          .initialDecisionTraceParts = trail.trace,
-         .imageFileURLs = row.photos.imageURLs},
+         .imageFilePaths = row.photos.imageFilePaths},
         request.llmConfiguration, row.log);
     if (selection.usageSummary) {
         LLMUsageAggregationCoordinator::merge({.totalsByStage = selection.usageSummary->totalsByStage,
@@ -446,7 +446,7 @@ Response run(const Request& request, const Dependencies& dependencies, const Log
         if (!dependencies.fastIdentifyItemUsingSelectedLLM) throw std::bad_function_call();
         answer = dependencies.fastIdentifyItemUsingSelectedLLM(
             {.llmConfiguration = llm,
-             .imageURLs = row.photos.imageURLs,
+             .imageFilePaths = row.photos.imageFilePaths,
              .runTypeName = request.runContext.displayName,
              .contextMarkdown = request.contextMarkdown,
              .rowNote = request.note,

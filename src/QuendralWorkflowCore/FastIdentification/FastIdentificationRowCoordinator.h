@@ -37,7 +37,7 @@ namespace quendral::FastIdentificationRowCoordinator {
 using LLMConfiguration = RunLLMConfiguration;
 
 struct SelectedPhotos {
-    std::vector<std::filesystem::path> imageURLs{};
+    std::vector<std::filesystem::path> imageFilePaths{};
     std::vector<std::string> displayNames{};
 
     friend bool operator==(const SelectedPhotos&, const SelectedPhotos&) = default;
@@ -95,7 +95,7 @@ struct CategorySelectionRequest {
     std::map<std::string, std::string> knownFieldValuesByFieldName{};
     bool stopRequested = false; ///< always false
     std::vector<std::string> initialDecisionTraceParts{};
-    std::vector<std::filesystem::path> imageFileURLs{};
+    std::vector<std::filesystem::path> imageFilePaths{};
 };
 
 /// A blank `ebayCategoryID` means no category was chosen.
@@ -117,7 +117,7 @@ using LogClosures = RunLog;
 /// What the identification closure is asked.
 struct IdentificationRequest {
     LLMConfiguration llmConfiguration{};
-    std::vector<std::filesystem::path> imageURLs{};
+    std::vector<std::filesystem::path> imageFilePaths{};
     std::string runTypeName{};
     std::string contextMarkdown{};
     std::string rowNote{};

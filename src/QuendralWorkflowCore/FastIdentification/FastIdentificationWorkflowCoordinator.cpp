@@ -54,7 +54,7 @@ RunWorkflowExecutionResult run(const Request& request, const Dependencies& depen
     std::optional<std::string> logFilename;
     std::function<void()> closeLogger;
     if (logger) {
-        logFilename = logger->fileURL().filename().string();
+        logFilename = logger->filePath().filename().string();
         closeLogger = [logger] { logger->close(); };
     }
     const auto finished = RunWorkflowFinalizationCoordinator::finalize(

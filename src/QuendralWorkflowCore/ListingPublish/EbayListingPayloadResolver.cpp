@@ -190,9 +190,9 @@ void resolveDraftUploadPhotos(DraftUploadRun& run)
         if (!location)
             refuseDraftUpload("The stored file name of photo " + image.originalFilename +
                               " is not a plain file name inside the draft photo folder, so nothing was uploaded.");
-        run.payload.imageFileURLs.push_back(std::move(*location));
+        run.payload.imageFilePaths.push_back(std::move(*location));
     }
-    if (run.payload.imageFileURLs.empty()) refuseDraftUpload("At least one draft photo is required for eBay upload.");
+    if (run.payload.imageFilePaths.empty()) refuseDraftUpload("At least one draft photo is required for eBay upload.");
 }
 
 /// 25-26. The item specifics the condition does not control, and the store category.

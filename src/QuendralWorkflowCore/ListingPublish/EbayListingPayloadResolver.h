@@ -186,7 +186,7 @@ struct ListingPayloadFields {
     std::string identifierValue;
     std::map<std::string, std::vector<std::string>> aspectsByFieldName;
     /// The photos to upload.
-    std::vector<std::filesystem::path> imageFileURLs;
+    std::vector<std::filesystem::path> imageFilePaths;
 
     friend bool operator==(const ListingPayloadFields&, const ListingPayloadFields&) = default;
 };

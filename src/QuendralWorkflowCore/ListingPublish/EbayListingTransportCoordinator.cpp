@@ -394,7 +394,7 @@ CheckedDraftCreate checkedDraftCreate(const PublishDraftListingRequest& request)
     if (sent.marketplaceID.empty() || sent.title.empty() || sent.description.empty() || sent.categoryID.empty() ||
         sent.price.empty() || sent.currency.empty() || sent.country.empty() || create.listingDuration.empty() ||
         (sent.locationName.empty() && sent.postalCode.empty()) || payload.availableQuantity < 1 ||
-        payload.imageFileURLs.empty())
+        payload.imageFilePaths.empty())
         refusePublish("Missing one or more required eBay listing fields.");
     checkModeFields(sent, payload);
     logPublishLine(logger, "Draft upload request validated for marketplace " + sent.marketplaceID + ".");
@@ -415,7 +415,7 @@ CheckedDraftCreate checkedDraftCreate(const PublishDraftListingRequest& request)
 std::vector<std::string> uploadedDraftPhotos(const PublishDraftListingRequest& request, const std::string& accessToken,
                                              const Dependencies& dependencies)
 {
-    std::vector<std::string> pictureURLs = uploadedPictureURLs(request.payload.imageFileURLs, request.environment,
+    std::vector<std::string> pictureURLs = uploadedPictureURLs(request.payload.imageFilePaths, request.environment,
                                                                accessToken, request.requestLogger, dependencies);
     if (pictureURLs.empty()) refusePublish("No eBay image URLs were returned after photo upload.");
     logPublishLine(request.requestLogger,
@@ -600,9 +600,9 @@ EbaySellerActiveListingUpdateResult updateActiveListing(const UpdateActiveListin
         logPublishLine(logger, "Reusing " + std::to_string(pictureURLs.size()) +
                                    " existing eBay picture URL(s) for the live listing update.");
     } else {
-        pictureURLs = uploadedPictureURLs(payload.imageFileURLs, request.environment, accessToken, logger,
+        pictureURLs = uploadedPictureURLs(payload.imageFilePaths, request.environment, accessToken, logger,
                                           dependencies);
-        if (!payload.imageFileURLs.empty() && pictureURLs.empty())
+        if (!payload.imageFilePaths.empty() && pictureURLs.empty())
             refusePublish("No eBay image URLs were returned for the live listing update.");
     }
     logPublishLine(logger, "Submitting Trading ReviseFixedPriceItem request for listing " + listingID + ".");

@@ -227,7 +227,7 @@ void resolveLiveEditPictures(LiveEditRun& run)
     for (const auto& image : run.request.images) {
         const auto file = storedImageFilePath(run.request.imageDirectory, image.storedFilename);
         if (file) {
-            payload.imageFileURLs.push_back(*file);
+            payload.imageFilePaths.push_back(*file);
             if (!missingPhoto && payload.existingImageURLs.empty() && !run.dependencies.fileExists(*file))
                 missingPhoto = file->filename().string();
         } else if (!missingPhoto) {

@@ -107,7 +107,7 @@ DeletionOutcome deleteListedFiles(const std::vector<std::filesystem::path>& list
             continue;
         }
         // Refuses a file outside the folder before anything is looked at.
-        RunUsageReportingCoordinator::validateFileURL(file, folder, errorDomain);
+        RunUsageReportingCoordinator::validateFilePath(file, folder, errorDomain);
         std::error_code error;
         const bool present = std::filesystem::symlink_status(file, error).type() !=
                              std::filesystem::file_type::not_found;

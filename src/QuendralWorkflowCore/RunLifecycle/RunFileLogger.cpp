@@ -19,7 +19,7 @@ bool mayStartLogLineBreak(unsigned char byte) { return (byte >= 0x0A && byte <= 
 
 } // namespace
 
-RunFileLogger::RunFileLogger(std::filesystem::path fileURL) : filePath_(std::move(fileURL))
+RunFileLogger::RunFileLogger(std::filesystem::path filePath) : filePath_(std::move(filePath))
 {
     // O_APPEND moves every write to the end of the file, so lines stay at the
     // end even when another writer has extended it. Read access is only for

@@ -20,14 +20,14 @@ public:
     /// write) first gets the line feed it lacks.
     /// Throws FileError when the file cannot be opened, e.g. when its folder
     /// does not exist.
-    explicit RunFileLogger(std::filesystem::path fileURL);
+    explicit RunFileLogger(std::filesystem::path filePath);
     /// Closes the file as close() does.
     ~RunFileLogger();
 
     RunFileLogger(const RunFileLogger&) = delete;
     RunFileLogger& operator=(const RunFileLogger&) = delete;
 
-    const std::filesystem::path& fileURL() const { return filePath_; }
+    const std::filesystem::path& filePath() const { return filePath_; }
 
     /// Writes the text and one line feed in a single write. Line breaks inside
     /// the text are escaped (see escapedLineBreaks), so one entry is one line

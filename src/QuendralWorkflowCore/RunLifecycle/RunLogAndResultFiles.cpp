@@ -97,7 +97,7 @@ std::vector<RunResultFile> listRunResultFiles(const std::filesystem::path& folde
     return out;
 }
 
-void validateFileURL(const std::filesystem::path& file, const std::filesystem::path& folder, std::string_view domain)
+void validateFilePath(const std::filesystem::path& file, const std::filesystem::path& folder, std::string_view domain)
 {
     confinedRunFilePath(file, folder, domain);
 }

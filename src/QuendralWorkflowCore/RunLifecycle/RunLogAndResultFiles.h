@@ -65,7 +65,7 @@ std::vector<RunResultFile> listRunResultFiles(const std::filesystem::path& folde
 /// Accepts a file whose standardised path ("." and ".." resolved, on text,
 /// links not followed) lies directly in the standardised folder; otherwise
 /// throws RunFileAccessError 1001 "File is outside of allowed directory.".
-void validateFileURL(const std::filesystem::path& file, const std::filesystem::path& folder, std::string_view domain);
+void validateFilePath(const std::filesystem::path& file, const std::filesystem::path& folder, std::string_view domain);
 
 /// The file's text. Throws 1001 for a file outside the folder or that is not
 /// a regular file, 1002 "File does not exist." for a missing one, and

@@ -236,9 +236,9 @@ std::filesystem::path writeResultsFile(const std::filesystem::path& resultsFolde
                                        std::string_view text)
 {
     if (!files::isDirectory(resultsFolder)) throw FileError(resultsFolder, "The results folder does not exist.");
-    const std::filesystem::path fileURL = resultsFilePath(resultsFolder, runStartedAt);
-    files::writeAtomically(fileURL, text);
-    return fileURL;
+    const std::filesystem::path filePath = resultsFilePath(resultsFolder, runStartedAt);
+    files::writeAtomically(filePath, text);
+    return filePath;
 }
 
 } // namespace quendral::RunResultsCSVWriter

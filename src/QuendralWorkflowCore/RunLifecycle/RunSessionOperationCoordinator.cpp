@@ -41,7 +41,7 @@ Response prepare(const Request& request, const Dependencies& dependencies)
     response.logger = dependencies.makeLogger(response.runStartedAt);
     response.isDebugLoggingEnabled = request.logDetailLevel == RunLogDetailLevel::debug;
     response.operation = runOperationDescriptor(request);
-    if (response.logger) response.loggerPath = response.logger->fileURL().string();
+    if (response.logger) response.loggerPath = response.logger->filePath().string();
 
     auto target = std::make_shared<const RunDebugLogTarget>(
         RunDebugLogTarget{response.isDebugLoggingEnabled, response.logger});

@@ -56,9 +56,9 @@ constexpr std::size_t usageReportsPerWrite = 256;
 /// The file grows to tens of megabytes: it is written a few hundred reports
 /// at a time, the same bytes as the whole list pretty-printed at once, and
 /// never held whole in memory.
-void writeUsageReportsFile(const fs::path& fileURL, const std::vector<RunUsageReport>& reports)
+void writeUsageReportsFile(const fs::path& filePath, const std::vector<RunUsageReport>& reports)
 {
-    files::writeAtomicallyInParts(fileURL, [&](const files::PiecesWriter& write) {
+    files::writeAtomicallyInParts(filePath, [&](const files::PiecesWriter& write) {
         if (reports.empty()) {
             const std::string_view empty = "[]";
             write({&empty, 1});
@@ -93,11 +93,11 @@ constexpr std::size_t usageReportsReadPartBytes = 256u << 10;
 /// time: a file of tens of megabytes never becomes one document in memory.
 /// What `take` cannot read is told as that report's. False when there is no
 /// file.
-bool forEachUsageReportTextInFile(const fs::path& fileURL, const std::function<void(std::string_view)>& take)
+bool forEachUsageReportTextInFile(const fs::path& filePath, const std::function<void(std::string_view)>& take)
 {
     JsonArrayReader reader(usageReportsMaximumNesting);
     std::size_t read = 0;
-    const bool found = files::readInParts(fileURL, usageReportsReadPartBytes, [&](std::string_view part) {
+    const bool found = files::readInParts(filePath, usageReportsReadPartBytes, [&](std::string_view part) {
         for (const std::string_view element : reader.read(part)) {
             const std::size_t number = ++read;
             try {
@@ -114,9 +114,9 @@ bool forEachUsageReportTextInFile(const fs::path& fileURL, const std::function<v
 
 /// Each of the file's reports, parsed on its own: nor is the file whole in
 /// memory beside its reports.
-bool forEachUsageReportInFile(const fs::path& fileURL, const std::function<void(RunUsageReport&&)>& take)
+bool forEachUsageReportInFile(const fs::path& filePath, const std::function<void(RunUsageReport&&)>& take)
 {
-    return forEachUsageReportTextInFile(fileURL,
+    return forEachUsageReportTextInFile(filePath,
                                         [&](std::string_view text) { take(parseJson(text).get<RunUsageReport>()); });
 }
 
@@ -179,10 +179,10 @@ Uuid reportID(std::string_view text)
 }
 
 /// The file's reports in its order; nothing when there is no file.
-std::optional<std::vector<RunUsageReport>> readUsageReportsFile(const fs::path& fileURL)
+std::optional<std::vector<RunUsageReport>> readUsageReportsFile(const fs::path& filePath)
 {
     std::vector<RunUsageReport> reports;
-    if (!forEachUsageReportInFile(fileURL, [&](RunUsageReport&& report) { reports.push_back(std::move(report)); })) {
+    if (!forEachUsageReportInFile(filePath, [&](RunUsageReport&& report) { reports.push_back(std::move(report)); })) {
         return std::nullopt;
     }
     return reports;
@@ -199,11 +199,11 @@ struct UsageReportsJournal {
     journal_records::Reading reading;
 };
 
-UsageReportsJournal readUsageReportsJournal(const fs::path& fileURL)
+UsageReportsJournal readUsageReportsJournal(const fs::path& filePath)
 {
     UsageReportsJournal journal;
     journal.reading = journal_records::read(
-        journalPathBeside(fileURL), usageReportsJournalKind, [&journal](std::string_view body) {
+        journalPathBeside(filePath), usageReportsJournalKind, [&journal](std::string_view body) {
             const std::optional<Json> parsed = tryParseJson(body, usageReportsMaximumNesting);
             if (!parsed || !parsed->is_array()) throw JsonReadError("not a record of usage reports");
             std::vector<RunUsageReport> reports = parsed->get<std::vector<RunUsageReport>>();
@@ -212,18 +212,18 @@ UsageReportsJournal readUsageReportsJournal(const fs::path& fileURL)
     return journal;
 }
 
-/// How many reports `fileURL` and its journal hold together, with each of the
+/// How many reports `filePath` and its journal hold together, with each of the
 /// file's reports known by `idOf` (a journal's report replaces the file's
 /// report of its id, or joins the list).
-std::size_t countReportsByID(const fs::path& fileURL, const std::function<Uuid(std::string_view)>& idOf)
+std::size_t countReportsByID(const fs::path& filePath, const std::function<Uuid(std::string_view)>& idOf)
 {
     std::size_t count = 0;
     std::unordered_set<Uuid> ids;
-    forEachUsageReportTextInFile(fileURL, [&](std::string_view text) {
+    forEachUsageReportTextInFile(filePath, [&](std::string_view text) {
         ++count;
         ids.insert(idOf(text));
     });
-    for (const RunUsageReport& report : readUsageReportsJournal(fileURL).reports) {
+    for (const RunUsageReport& report : readUsageReportsJournal(filePath).reports) {
         if (ids.insert(report.id).second) ++count;
     }
     return count;
@@ -253,10 +253,10 @@ struct StoredUsageReports {
     journal_records::Reading journal;
 };
 
-StoredUsageReports readStoredUsageReports(const fs::path& fileURL)
+StoredUsageReports readStoredUsageReports(const fs::path& filePath)
 {
-    std::optional<std::vector<RunUsageReport>> inFile = readUsageReportsFile(fileURL);
-    UsageReportsJournal journal = readUsageReportsJournal(fileURL);
+    std::optional<std::vector<RunUsageReport>> inFile = readUsageReportsFile(filePath);
+    UsageReportsJournal journal = readUsageReportsJournal(filePath);
     StoredUsageReports stored{.reports = withReportsAdded(inFile ? std::move(*inFile) : std::vector<RunUsageReport>{},
                                                           std::move(journal.reports)),
                               .journal = std::move(journal.reading)};
@@ -273,12 +273,12 @@ bool existsAt(const fs::path& path)
 }
 
 /// The list written whole, and the journal it takes in removed.
-void writeUsageReportsFileAndFoldJournal(const fs::path& fileURL, const std::vector<RunUsageReport>& reports)
+void writeUsageReportsFileAndFoldJournal(const fs::path& filePath, const std::vector<RunUsageReport>& reports)
 {
-    writeUsageReportsFile(fileURL, reports);
+    writeUsageReportsFile(filePath, reports);
     // One that cannot go still reads over the file as the same reports.
     try {
-        files::removeDurably(journalPathBeside(fileURL));
+        files::removeDurably(journalPathBeside(filePath));
     } catch (const FileError&) {
     }
 }
@@ -289,10 +289,10 @@ void writeUsageReportsFileAndFoldJournal(const fs::path& fileURL, const std::vec
 bool appendedToUsageReportsJournal(const UsageReportsFile& file, const std::vector<RunUsageReport>& added)
 {
     std::error_code error;
-    if (!fs::is_regular_file(fs::symlink_status(file.fileURL, error))) return false;
-    const std::uintmax_t fileLength = fs::file_size(file.fileURL, error);
+    if (!fs::is_regular_file(fs::symlink_status(file.filePath, error))) return false;
+    const std::uintmax_t fileLength = fs::file_size(file.filePath, error);
     if (error) return false;
-    const fs::path journal = journalPathBeside(file.fileURL);
+    const fs::path journal = journalPathBeside(file.filePath);
     std::uintmax_t journalLength = 0;
     if (existsAt(journal)) {
         journalLength = fs::file_size(journal, error);
@@ -326,7 +326,7 @@ void setAsideUnloadedUsageReportsFile(const UsageReportsFile& file, const std::v
     if (!existingReports.empty()) return;
     std::string problem;
     try {
-        const StoredUsageReports stored = readStoredUsageReports(file.fileURL);
+        const StoredUsageReports stored = readStoredUsageReports(file.filePath);
         if (stored.reports.empty() && !stored.journal.damage) return;
         problem = "holds reports that were never loaded";
     } catch (const std::exception& error) {
@@ -334,7 +334,7 @@ void setAsideUnloadedUsageReportsFile(const UsageReportsFile& file, const std::v
         problem = "could not be read (" + std::string(error.what()) + ")";
     }
     std::string kept;
-    for (const fs::path& path : {file.fileURL, journalPathBeside(file.fileURL)}) {
+    for (const fs::path& path : {file.filePath, journalPathBeside(file.filePath)}) {
         if (!existsAt(path)) continue;
         const fs::path moved = file.now ? files::setAsideDamagedFile(path, file.now())
                                         : files::setAsideDamagedFile(path);
@@ -452,31 +452,31 @@ std::vector<RunUsageReport> storeRunUsageReports(const std::vector<RunUsageRepor
     // A caller without reports has not read the file: it is checked, and written whole.
     if (!existingReports.empty() && appendedToUsageReportsJournal(file, added)) return reports;
     setAsideUnloadedUsageReportsFile(file, existingReports);
-    writeUsageReportsFileAndFoldJournal(file.fileURL, reports);
+    writeUsageReportsFileAndFoldJournal(file.filePath, reports);
     return reports;
 }
 
-void writeRunUsageReports(const std::vector<RunUsageReport>& reports, const std::filesystem::path& fileURL)
+void writeRunUsageReports(const std::vector<RunUsageReport>& reports, const std::filesystem::path& filePath)
 {
-    writeUsageReportsFileAndFoldJournal(fileURL, reports);
+    writeUsageReportsFileAndFoldJournal(filePath, reports);
 }
 
-std::filesystem::path journalPathBeside(const std::filesystem::path& fileURL)
+std::filesystem::path journalPathBeside(const std::filesystem::path& filePath)
 {
-    return fileURL.parent_path() / (fileURL.stem().string() + ".journal");
+    return filePath.parent_path() / (filePath.stem().string() + ".journal");
 }
 
-std::vector<RunUsageReport> loadRunUsageReports(const std::filesystem::path& fileURL)
+std::vector<RunUsageReport> loadRunUsageReports(const std::filesystem::path& filePath)
 {
-    return readStoredUsageReports(fileURL).reports;
+    return readStoredUsageReports(filePath).reports;
 }
 
 SettledUsageReports settleRunUsageReports(const UsageReportsFile& file)
 {
-    StoredUsageReports stored = readStoredUsageReports(file.fileURL);
+    StoredUsageReports stored = readStoredUsageReports(file.filePath);
     SettledUsageReports settled{.reports = std::move(stored.reports), .notice = std::nullopt};
     const journal_records::Reading& journal = stored.journal;
-    const fs::path journalPath = journalPathBeside(file.fileURL);
+    const fs::path journalPath = journalPathBeside(file.filePath);
     if (!journal.damage) {
         // A record a crash cut short was never reported stored: cut it away.
         // Best effort: what is left unsettled reads the same way next time.
@@ -496,12 +496,12 @@ SettledUsageReports settleRunUsageReports(const UsageReportsFile& file)
     // holds some of them goes aside: a crash between the two leaves the
     // journal in its place, and the next settle does both again.
     try {
-        writeUsageReportsFile(file.fileURL, settled.reports);
+        writeUsageReportsFile(file.filePath, settled.reports);
     } catch (const std::exception& error) {
         rethrowIfCancelled();
         const auto* fileError = dynamic_cast<const FileError*>(&error);
         settled.notice = "Could not read " + journalPath.filename().string() + " (" + *journal.damage +
-                         "). The reports that did read could not be written into " + file.fileURL.filename().string() +
+                         "). The reports that did read could not be written into " + file.filePath.filename().string() +
                          " (" + (fileError ? fileError->reason() : std::string(error.what())) +
                          "), so it was left in place.";
         return settled;
@@ -517,14 +517,14 @@ SettledUsageReports settleRunUsageReports(const UsageReportsFile& file)
     return settled;
 }
 
-std::size_t countRunUsageReports(const std::filesystem::path& fileURL)
+std::size_t countRunUsageReports(const std::filesystem::path& filePath)
 {
-    return countReportsByID(fileURL, [](std::string_view text) { return parseJson(text).get<RunUsageReport>().id; });
+    return countReportsByID(filePath, [](std::string_view text) { return parseJson(text).get<RunUsageReport>().id; });
 }
 
-std::size_t countRunUsageReportsByTheirIDs(const std::filesystem::path& fileURL)
+std::size_t countRunUsageReportsByTheirIDs(const std::filesystem::path& filePath)
 {
-    return countReportsByID(fileURL, reportID);
+    return countReportsByID(filePath, reportID);
 }
 
 } // namespace quendral::RunUsageReportingCoordinator

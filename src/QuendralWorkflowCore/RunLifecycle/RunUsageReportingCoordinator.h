@@ -119,11 +119,11 @@ std::string resolvedAIUsageItemName(std::string_view primary, std::string_view f
 /// file's own form; a report it holds replaces the report of its id, or joins
 /// the list. Every reader here reads the file and then the journal over it;
 /// a whole write of the file leaves no journal behind.
-std::filesystem::path journalPathBeside(const std::filesystem::path& fileURL);
+std::filesystem::path journalPathBeside(const std::filesystem::path& filePath);
 
 /// The reports file and where trouble with it is reported.
 struct UsageReportsFile {
-    std::filesystem::path fileURL{};
+    std::filesystem::path filePath{};
     /// Told, in one line, when the file on disk could not be read and was
     /// moved aside before being replaced. Optional.
     RunLogLineWriter logFailure{};
@@ -158,7 +158,7 @@ std::vector<RunUsageReport> storeRunUsageReports(const std::vector<RunUsageRepor
 /// The stored reports, newest first; empty when there is no file. Throws the
 /// read or decode error. A journal that did not read whole gives the reports
 /// that did (settleRunUsageReports deals with it).
-std::vector<RunUsageReport> loadRunUsageReports(const std::filesystem::path& fileURL);
+std::vector<RunUsageReport> loadRunUsageReports(const std::filesystem::path& filePath);
 
 /// The stored reports, as loadRunUsageReports gives them, for the one that
 /// keeps the file: a journal whose last record was cut short (a crash while a
@@ -178,19 +178,19 @@ SettledUsageReports settleRunUsageReports(const UsageReportsFile& file);
 /// decodes it and let go at once, so that the count costs no more memory
 /// than one report; 0 when there is no file. Throws what loadRunUsageReports
 /// throws.
-std::size_t countRunUsageReports(const std::filesystem::path& fileURL);
+std::size_t countRunUsageReports(const std::filesystem::path& filePath);
 /// The same count read from the file's structure and each report's id alone,
 /// without decoding the rest: an eighth of the time. What it cannot tell is a
 /// report whose other fields do not decode, which countRunUsageReports and
 /// every read of the list refuse. Throws a JsonReadError where the structure
 /// or an id does not read, and what reading the file throws.
-std::size_t countRunUsageReportsByTheirIDs(const std::filesystem::path& fileURL);
+std::size_t countRunUsageReportsByTheirIDs(const std::filesystem::path& filePath);
 
 /// Writes the reports, in the given order, in the file's own form (pretty,
 /// sorted keys, dates as seconds since 2001), atomically, and removes the
 /// journal. For a list that was read from this file and its journal; throws
 /// the encoding or write error.
-void writeRunUsageReports(const std::vector<RunUsageReport>& reports, const std::filesystem::path& fileURL);
+void writeRunUsageReports(const std::vector<RunUsageReport>& reports, const std::filesystem::path& filePath);
 
 /// Later end first, then later start; otherwise the given order.
 void sortByReportOrder(std::vector<RunUsageReport>& reports);

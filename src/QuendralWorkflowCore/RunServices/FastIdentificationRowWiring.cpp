@@ -48,14 +48,14 @@ FastRow::Dependencies rowDependencies(const Services& services)
             photos, [&photoFile](const ImportedImage& photo) { return Url::fromFilePath(photoFile(photo)); });
         FastRow::SelectedPhotos files;
         for (const Url& url : selected.imageURLs)
-            files.imageURLs.push_back(url.filePath().value_or(std::filesystem::path()));
+            files.imageFilePaths.push_back(url.filePath().value_or(std::filesystem::path()));
         files.displayNames = selected.displayNames;
         return files;
     };
     dependencies.appendSelectedRunPhotoSummary = [](const FastRow::SelectedPhotos& photos,
                                                     const RunLogLineWriter& sink) {
-        for (const std::string& line :
-             RunPhotoSelectionCoordinator::summaryLines({fastRowFileURLs(photos.imageURLs), photos.displayNames})) {
+        for (const std::string& line : RunPhotoSelectionCoordinator::summaryLines(
+                 {fastRowFileURLs(photos.imageFilePaths), photos.displayNames})) {
             sink(line);
         }
     };
@@ -64,7 +64,7 @@ FastRow::Dependencies rowDependencies(const Services& services)
         ResolvedLLMConfiguration configuration = RunVisionModel::stageConfiguration(request.llmConfiguration);
         configuration.fastIdentificationMode = request.llmConfiguration.fastIdentificationMode;
         return vision->fastIdentifyItem(configuration,
-                                        {.imageURLs = fastRowFileURLs(request.imageURLs),
+                                        {.imageURLs = fastRowFileURLs(request.imageFilePaths),
                                          .runTypeName = request.runTypeName,
                                          .contextMarkdown = request.contextMarkdown,
                                          .rowNote = request.rowNote,
@@ -87,7 +87,7 @@ FastRow::Dependencies rowDependencies(const Services& services)
                  .stopRequested = request.stopRequested,
                  .initialDecisionTraceParts = request.initialDecisionTraceParts,
                  .ebayConfiguration = access ? access() : std::nullopt,
-                 .imageFileURLs = fastRowFileURLs(request.imageFileURLs)},
+                 .imageFileURLs = fastRowFileURLs(request.imageFilePaths)},
                 {.provider = llm.provider,
                  .apiKey = llm.apiKey,
                  .apiModelName = llm.apiModelName,

@@ -23,9 +23,9 @@ namespace RunSetupStorageCoordinator {
 
 namespace {
 
-std::string readRunSetupFileText(const fs::path& fileURL)
+std::string readRunSetupFileText(const fs::path& filePath)
 {
-    const Bytes bytes = files::readFile(fileURL);
+    const Bytes bytes = files::readFile(filePath);
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -60,21 +60,21 @@ LastUsedRunSetupSnapshots decodeLastUsedSnapshots(const std::string& text)
 /// Moves an existing file that `decode` cannot read out of the way, so the
 /// save that follows never replaces or removes it.
 template <class Decode>
-std::optional<RunSetupDamagedFile> setAsideUnreadableRunSetupFile(const fs::path& fileURL, Date now,
+std::optional<RunSetupDamagedFile> setAsideUnreadableRunSetupFile(const fs::path& filePath, Date now,
                                                                   const Decode& decode)
 {
-    if (!fs::exists(fs::symlink_status(fileURL))) return std::nullopt;
+    if (!fs::exists(fs::symlink_status(filePath))) return std::nullopt;
     std::string reason;
     try {
-        decode(readRunSetupFileText(fileURL));
+        decode(readRunSetupFileText(filePath));
         return std::nullopt;
     } catch (const std::exception& error) {
         reason = error.what();
     }
     try {
-        return RunSetupDamagedFile{fileURL, files::setAsideDamagedFile(fileURL, now), std::move(reason)};
+        return RunSetupDamagedFile{filePath, files::setAsideDamagedFile(filePath, now), std::move(reason)};
     } catch (const std::exception&) {
-        throw FileError(fileURL, "not replaced: it could not be read (" + reason + ") and could not be moved aside");
+        throw FileError(filePath, "not replaced: it could not be read (" + reason + ") and could not be moved aside");
     }
 }
 
@@ -107,64 +107,64 @@ std::vector<RunSetupTemplate> upsertTemplate(const RunSetupTemplate& runSetupTem
     return sortedTemplates(std::move(templates));
 }
 
-std::vector<RunSetupTemplate> loadTemplates(const fs::path& fileURL,
+std::vector<RunSetupTemplate> loadTemplates(const fs::path& filePath,
                                             const NormalizeConfiguration& normalizeConfiguration)
 {
-    if (!fs::exists(fs::symlink_status(fileURL))) return {};
-    std::vector<RunSetupTemplate> templates = decodeTemplates(readRunSetupFileText(fileURL));
+    if (!fs::exists(fs::symlink_status(filePath))) return {};
+    std::vector<RunSetupTemplate> templates = decodeTemplates(readRunSetupFileText(filePath));
     for (auto& stored : templates) stored.configuration = normalizeConfiguration(stored.configuration);
     return sortedTemplates(std::move(templates));
 }
 
 std::optional<RunSetupDamagedFile> saveTemplates(const std::vector<RunSetupTemplate>& templates,
-                                                 const fs::path& fileURL, Date now)
+                                                 const fs::path& filePath, Date now)
 {
-    auto damaged = setAsideUnreadableRunSetupFile(fileURL, now, decodeTemplates);
-    files::writeAtomically(fileURL, prettySorted(Json(templates)));
+    auto damaged = setAsideUnreadableRunSetupFile(filePath, now, decodeTemplates);
+    files::writeAtomically(filePath, prettySorted(Json(templates)));
     return damaged;
 }
 
-LastUsedRunSetupSnapshots loadLastUsedSnapshots(const fs::path& fileURL,
+LastUsedRunSetupSnapshots loadLastUsedSnapshots(const fs::path& filePath,
                                                 const NormalizeConfiguration& normalizeConfiguration)
 {
-    if (!fs::exists(fs::symlink_status(fileURL))) return {};
-    LastUsedRunSetupSnapshots snapshots = decodeLastUsedSnapshots(readRunSetupFileText(fileURL));
+    if (!fs::exists(fs::symlink_status(filePath))) return {};
+    LastUsedRunSetupSnapshots snapshots = decodeLastUsedSnapshots(readRunSetupFileText(filePath));
     for (auto& [preset, snapshot] : snapshots) snapshot.configuration = normalizeConfiguration(snapshot.configuration);
     return snapshots;
 }
 
 std::optional<RunSetupDamagedFile> saveLastUsedSnapshots(const LastUsedRunSetupSnapshots& snapshots,
-                                                         const fs::path& fileURL, Date now)
+                                                         const fs::path& filePath, Date now)
 {
-    auto damaged = setAsideUnreadableRunSetupFile(fileURL, now, decodeLastUsedSnapshots);
+    auto damaged = setAsideUnreadableRunSetupFile(filePath, now, decodeLastUsedSnapshots);
     if (snapshots.empty()) {
-        if (fs::exists(fs::symlink_status(fileURL)) && !fs::remove(fileURL)) {
-            throw FileError(fileURL, "could not be removed");
+        if (fs::exists(fs::symlink_status(filePath)) && !fs::remove(filePath)) {
+            throw FileError(filePath, "could not be removed");
         }
         return damaged;
     }
     Json json = Json::object();
     for (const auto& [preset, snapshot] : snapshots) json[std::string(rawValue(preset))] = snapshot;
-    files::writeAtomically(fileURL, prettySorted(json));
+    files::writeAtomically(filePath, prettySorted(json));
     return damaged;
 }
 
-std::optional<LastUsedRunSetupSnapshot> loadLastUsedSnapshot(const fs::path& fileURL,
+std::optional<LastUsedRunSetupSnapshot> loadLastUsedSnapshot(const fs::path& filePath,
                                                              const NormalizeConfiguration& normalizeConfiguration)
 {
     std::optional<LastUsedRunSetupSnapshot> latest;
-    for (auto& [preset, snapshot] : loadLastUsedSnapshots(fileURL, normalizeConfiguration)) {
+    for (auto& [preset, snapshot] : loadLastUsedSnapshots(filePath, normalizeConfiguration)) {
         if (!latest || snapshot.savedAt > latest->savedAt) latest = std::move(snapshot);
     }
     return latest;
 }
 
 std::optional<RunSetupDamagedFile> saveLastUsedSnapshot(const std::optional<LastUsedRunSetupSnapshot>& snapshot,
-                                                        const fs::path& fileURL, Date now)
+                                                        const fs::path& filePath, Date now)
 {
     LastUsedRunSetupSnapshots snapshots;
     if (snapshot) snapshots.emplace(snapshot->configuration.presetID, *snapshot);
-    return saveLastUsedSnapshots(snapshots, fileURL, now);
+    return saveLastUsedSnapshots(snapshots, filePath, now);
 }
 
 } // namespace RunSetupStorageCoordinator

@@ -52,34 +52,34 @@ std::vector<RunSetupTemplate> upsertTemplate(const RunSetupTemplate& runSetupTem
 
 /// The stored templates, each configuration normalised, in display order; an
 /// empty list when there is no file. Throws when the file cannot be read.
-std::vector<RunSetupTemplate> loadTemplates(const std::filesystem::path& fileURL,
+std::vector<RunSetupTemplate> loadTemplates(const std::filesystem::path& filePath,
                                             const NormalizeConfiguration& normalizeConfiguration);
 
 /// Writes the list in the given order. `now` dates the name an unreadable
 /// file is kept under; the answer says when one was moved aside. Throws on
 /// write failure (the previous file stays intact).
 std::optional<RunSetupDamagedFile> saveTemplates(const std::vector<RunSetupTemplate>& templates,
-                                                 const std::filesystem::path& fileURL, Date now);
+                                                 const std::filesystem::path& filePath, Date now);
 
 /// The stored setups under their preset keys (other keys skipped), each
 /// configuration normalised; a file of one snapshot (the older form) reads
 /// under its configuration's preset; an empty map when there is no file.
 /// Throws when the file is neither form.
-LastUsedRunSetupSnapshots loadLastUsedSnapshots(const std::filesystem::path& fileURL,
+LastUsedRunSetupSnapshots loadLastUsedSnapshots(const std::filesystem::path& filePath,
                                                 const NormalizeConfiguration& normalizeConfiguration);
 
 /// Writes the map; an empty map removes the file instead (an unreadable one
 /// is moved aside, never removed).
 std::optional<RunSetupDamagedFile> saveLastUsedSnapshots(const LastUsedRunSetupSnapshots& snapshots,
-                                                         const std::filesystem::path& fileURL, Date now);
+                                                         const std::filesystem::path& filePath, Date now);
 
 /// The most recently saved setup of any preset.
-std::optional<LastUsedRunSetupSnapshot> loadLastUsedSnapshot(const std::filesystem::path& fileURL,
+std::optional<LastUsedRunSetupSnapshot> loadLastUsedSnapshot(const std::filesystem::path& filePath,
                                                              const NormalizeConfiguration& normalizeConfiguration);
 
 /// The file with only this setup, or none (which removes the file).
 std::optional<RunSetupDamagedFile> saveLastUsedSnapshot(const std::optional<LastUsedRunSetupSnapshot>& snapshot,
-                                                        const std::filesystem::path& fileURL, Date now);
+                                                        const std::filesystem::path& filePath, Date now);
 
 } // namespace RunSetupStorageCoordinator
 } // namespace quendral

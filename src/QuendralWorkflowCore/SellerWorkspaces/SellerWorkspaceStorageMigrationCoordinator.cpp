@@ -92,7 +92,7 @@ public:
         storedSecrets_ = services_.secrets.load();
         for (const EbayEnvironment environment : allEbayEnvironments) migrateEnvironment(environment);
         if (sharedDataExists()) migrateSharedData();
-        SellerWorkspaceStorageMigrationCoordinator::clearDirectoryContents(legacy_.imageDirectoryURL);
+        SellerWorkspaceStorageMigrationCoordinator::clearDirectoryContents(legacy_.imageFolder);
         return std::move(result_);
     }
 
@@ -323,7 +323,7 @@ SellerWorkspaceLegacyLocations SellerWorkspaceLegacyLocations::inDataFolder(cons
         .publishedDraftImagesFolder = appDirectory / "drafts" / "published-images",
         .runSetupTemplatesFilePath = appDirectory / "run-templates.json",
         .lastRunSetupSnapshotFilePath = appDirectory / "last-run-setup.json",
-        .imageDirectoryURL = appDirectory / "images",
+        .imageFolder = appDirectory / "images",
         .production = environmentLocations(rawValue(EbayEnvironment::production)),
         .sandbox = environmentLocations(rawValue(EbayEnvironment::sandbox)),
     };

@@ -45,7 +45,7 @@ struct SellerWorkspaceLegacyLocations {
     std::filesystem::path runSetupTemplatesFilePath;
     std::filesystem::path lastRunSetupSnapshotFilePath;
     /// The photo library of the single-folder layout; emptied, never moved.
-    std::filesystem::path imageDirectoryURL;
+    std::filesystem::path imageFolder;
     EnvironmentLocations production;
     EnvironmentLocations sandbox;
 

@@ -96,7 +96,7 @@ struct AIUsageEndToEndTest : ::testing::Test, test_support::AppStoreFixture {
         for (int rowIndex = 0; rowIndex < count; ++rowIndex) {
             ImageRow row{.id = Uuid::random(), .images = {}, .createdAt = now};
             const std::string name = "ai-usage-e2e-" + std::to_string(rowIndex) + ".jpg";
-            files::writeAtomically(store().backings().imageDirectoryURL / name,
+            files::writeAtomically(store().backings().imageFolder / name,
                                    test::jpegPhoto(320, 240, 0.85, 5 + rowIndex));
             row.images.push_back(ImportedImage(Uuid::random(), "IMG_" + name, name, now));
             rows.push_back(row);

@@ -39,7 +39,7 @@ struct DraftQueueSceneTest : ::testing::Test, test_support::AppStoreFixture {
             image.pixels[i + 2] = static_cast<std::uint8_t>((i / 4) % 251);
             image.pixels[i + 3] = 255;
         }
-        const auto folder = store().backings().imageDirectoryURL;
+        const auto folder = store().backings().imageFolder;
         std::filesystem::create_directories(folder);
         files::writeAtomically(folder / name, images::encodeJpeg(image, 0.8));
     }

@@ -180,7 +180,7 @@ TEST_F(DraftQueueWorkspaceTest, CardsShowTheirEntryAndAnUnusablePhotoNameShowsTh
     const int ok = model.rowOf(idText(okRow));
     const int failed = model.rowOf(idText(failedRow));
     const int other = model.rowOf(idText(otherRow));
-    const std::filesystem::path lamp = store().backings().imageDirectoryURL / "lamp.jpg";
+    const std::filesystem::path lamp = store().backings().imageFolder / "lamp.jpg";
     EXPECT_EQ(role(ok, PostRunListingEntriesModel::ImageURLRole).toUrl(),
               QUrl::fromLocalFile(QString::fromStdString(lamp.string())));
     EXPECT_EQ(role(ok, PostRunListingEntriesModel::ImageRotationDegreesRole).toInt(), 270);

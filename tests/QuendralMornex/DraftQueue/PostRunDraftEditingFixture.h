@@ -23,7 +23,7 @@ public:
     Uuid rowID = Uuid::random();
     std::unique_ptr<ContentView> view;
 
-    std::filesystem::path photoFolder() { return store().backings().imageDirectoryURL; }
+    std::filesystem::path photoFolder() { return store().backings().imageFolder; }
 
     /// A photo whose file, a real JPEG of that size, is in the photo folder.
     ImportedImage photo(const std::string& name, int width = 320, int height = 240, int rotation = 0)

@@ -54,7 +54,7 @@ ImageRow fullDiskRow(AppStore& store, int photoCount, std::size_t bytes, Date no
                                   EbayEnvironment::production);
     const ImageRow row = test_support::setRunRowReadyToSave(store, photoCount, "Brass lamp", now);
     for (const ImportedImage& image : row.images)
-        files::writeAtomically(store.backings().imageDirectoryURL / image.storedFilename, std::string(bytes, 'p'));
+        files::writeAtomically(store.backings().imageFolder / image.storedFilename, std::string(bytes, 'p'));
     return row;
 }
 

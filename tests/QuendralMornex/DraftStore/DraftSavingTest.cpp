@@ -36,7 +36,7 @@ struct DraftSavingTest : ::testing::Test, test_support::AppStoreFixture {
     {
         ImportedImage image(Uuid::random(), originalName, Uuid::random().uuidString() + extension, now, 0);
         image.rotationDegrees = rotation;
-        if (bytes) files::writeAtomically(store().backings().imageDirectoryURL / image.storedFilename, *bytes);
+        if (bytes) files::writeAtomically(store().backings().imageFolder / image.storedFilename, *bytes);
         return image;
     }
 
@@ -209,7 +209,7 @@ TEST_F(DraftSavingTest, ARowWithAMissingOrUnsafePhotoFailsAloneAndIsToldByGroup)
     const Uuid missing = addRow({photo("gone.jpg", std::nullopt)}, "Second");
     ImportedImage outside = photo("outside.jpg", std::nullopt);
     outside.storedFilename = "../outside.jpg";
-    files::writeAtomically(store().backings().imageDirectoryURL.parent_path() / "outside.jpg", "x");
+    files::writeAtomically(store().backings().imageFolder.parent_path() / "outside.jpg", "x");
     const Uuid unsafe = addRow({outside}, "Third");
     const Uuid last = addRow({photo("d.jpg", "d")}, "Fourth");
 
@@ -267,7 +267,7 @@ TEST_F(DraftSavingTest, AFailedWriteTakesTheNewDraftsAndTheirPhotoCopiesBack)
     EXPECT_EQ(draftPhotoFiles(), photosBefore);
     // The caller keeps the row: nothing was saved.
     EXPECT_NE(library().rowWithID(row), nullptr);
-    EXPECT_TRUE(fs::exists(store().backings().imageDirectoryURL / library().rowWithID(row)->images[0].storedFilename));
+    EXPECT_TRUE(fs::exists(store().backings().imageFolder / library().rowWithID(row)->images[0].storedFilename));
 }
 
 TEST_F(DraftSavingTest, NothingIsSavedOrRemovedWhileARunIsInProgress)
@@ -290,7 +290,7 @@ TEST_F(DraftSavingTest, SavedRowsLeaveTheWorkspaceWithTheirPhotosButNeverAFileOu
     const ImportedImage front = photo("a.jpg", "a");
     ImportedImage outside = photo("outside.jpg", std::nullopt);
     outside.storedFilename = "../outside.jpg";
-    const fs::path outsideFile = store().backings().imageDirectoryURL.parent_path() / "outside.jpg";
+    const fs::path outsideFile = store().backings().imageFolder.parent_path() / "outside.jpg";
     files::writeAtomically(outsideFile, "keep me");
     const Uuid saved = addRow({front, outside}, "Saved");
     library().setSelectedImageIDs({front.id});
@@ -311,7 +311,7 @@ TEST_F(DraftSavingTest, SavedRowsLeaveTheWorkspaceWithTheirPhotosButNeverAFileOu
     EXPECT_FALSE(library().rowQueueStatusByRowID().contains(saved));
     EXPECT_TRUE(library().selectedImageIDs().empty());
     EXPECT_EQ(library().selectedRowImageIDsByRow(), (std::map<Uuid, std::set<Uuid>>{{kept, {kept}}}));
-    EXPECT_FALSE(fs::exists(store().backings().imageDirectoryURL / front.storedFilename));
+    EXPECT_FALSE(fs::exists(store().backings().imageFolder / front.storedFilename));
     EXPECT_EQ(files::readTextFile(outsideFile), "keep me");
 }
 
@@ -382,8 +382,7 @@ TEST_F(DraftSavingTest, AnAnalysisHashesOnlyPhotosItHasNotSeen)
     EXPECT_EQ(digests.hashedFileCount(), 5u);
 
     // A file that changed under its name is read again.
-    const fs::path changed = store().backings().imageDirectoryURL /
-                             library().rowWithID(first)->images[0].storedFilename;
+    const fs::path changed = store().backings().imageFolder / library().rowWithID(first)->images[0].storedFilename;
     files::writeAtomically(changed, "a longer content");
     store().drafts()->analyzeDraftSaveGuardrails({first}, {});
     EXPECT_EQ(digests.hashedFileCount(), 6u);

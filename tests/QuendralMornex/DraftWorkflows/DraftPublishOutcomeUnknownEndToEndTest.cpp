@@ -108,7 +108,7 @@ struct PublishAgainHarness : test_support::DraftPublishStoreFixture {
     {
         const SavedListingDraft ready = makeDraft();
         ImageRow row{.id = Uuid::random(), .images = {}, .createdAt = now};
-        const auto library = store().backings().imageDirectoryURL;
+        const auto library = store().backings().imageFolder;
         files::createDirectories(library);
         for (const SavedDraftImage& image : ready.images) {
             std::filesystem::copy_file(store().backings().draftImagesDirectoryPath / image.storedFilename,

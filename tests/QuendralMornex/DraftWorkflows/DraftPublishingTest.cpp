@@ -67,8 +67,8 @@ struct DraftPublishingTest : ::testing::Test, test_support::DraftEditingTestFixt
         for (const RowRunStatus status : statuses) {
             ImageRow row{.id = Uuid::random(), .images = {}, .createdAt = now};
             const std::string name = row.id.uuidString() + ".jpg";
-            files::createDirectories(store().backings().imageDirectoryURL);
-            files::writeAtomically(store().backings().imageDirectoryURL / name, std::string("JPEG"));
+            files::createDirectories(store().backings().imageFolder);
+            files::writeAtomically(store().backings().imageFolder / name, std::string("JPEG"));
             row.images.push_back(ImportedImage(Uuid::random(), "IMG_1.jpg", name, now));
             RowRunResult result;
             result.rowID = row.id;

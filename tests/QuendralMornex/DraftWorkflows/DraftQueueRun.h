@@ -140,7 +140,7 @@ public:
             for (int photoIndex = 0; photoIndex < 2; ++photoIndex) {
                 const std::string name = "queue-" + std::to_string(rowIndex) + "-" + std::to_string(photoIndex) +
                                          ".jpg";
-                files::writeAtomically(store.backings().imageDirectoryURL / name,
+                files::writeAtomically(store.backings().imageFolder / name,
                                        test::jpegPhoto(320, 240, 0.85, 11 + rowIndex * 2 + photoIndex));
                 row.images.push_back(ImportedImage(Uuid::random(), "IMG_" + name, name, now));
             }

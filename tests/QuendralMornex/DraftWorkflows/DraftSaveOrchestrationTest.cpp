@@ -54,7 +54,7 @@ struct SaveWorld : test_support::AppStoreFixture {
     ImportedImage photo(const std::optional<std::string>& bytes)
     {
         ImportedImage image(Uuid::random(), "front.jpg", Uuid::random().uuidString() + ".jpg", now, 0);
-        if (bytes) files::writeAtomically(store().backings().imageDirectoryURL / image.storedFilename, *bytes);
+        if (bytes) files::writeAtomically(store().backings().imageFolder / image.storedFilename, *bytes);
         return image;
     }
 

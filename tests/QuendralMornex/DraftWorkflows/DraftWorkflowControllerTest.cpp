@@ -277,14 +277,14 @@ TEST_F(DraftWorkflowControllerTest, PhotoChoicesReachOnlyPlainStoredFiles)
     const ImageRow row{
         .id = queueRowA,
         .images = {queuePhoto("../../profile.json"), queuePhoto("front.jpg", -90), queuePhoto("back.jpg")}};
-    const std::filesystem::path folder = store().backings().imageDirectoryURL;
+    const std::filesystem::path folder = store().backings().imageFolder;
 
     queue.presentListingPhotoLightbox(row, row.images[0].id);
     const auto& viewer = viewState.shellState().photoViewerContext;
     ASSERT_TRUE(viewer);
     ASSERT_EQ(viewer->items.size(), 2u);
     EXPECT_EQ(viewer->initialIndex, 0);
-    EXPECT_EQ(viewer->items[0].imageURL, folder / "front.jpg");
+    EXPECT_EQ(viewer->items[0].imageFilePath, folder / "front.jpg");
     EXPECT_EQ(viewer->items[0].rotationDegrees, -90.0);
     EXPECT_EQ(viewer->items[1].caption, "Photo 2 of 2");
 
@@ -294,7 +294,7 @@ TEST_F(DraftWorkflowControllerTest, PhotoChoicesReachOnlyPlainStoredFiles)
     EXPECT_EQ(choice->target, DraftFillPhotoSelectionTarget::postRunDraft(queueRowA));
     ASSERT_EQ(choice->photos.size(), 2u);
     EXPECT_EQ(choice->photos[0].image.rotationDegrees, 270);
-    EXPECT_EQ(choice->photos[0].imageURL, folder / "front.jpg");
+    EXPECT_EQ(choice->photos[0].imageFilePath, folder / "front.jpg");
     EXPECT_EQ(choice->emptyStateDescription, "Add photos to the draft group, then try Fill Blank Specifics again.");
     EXPECT_EQ(viewState.operationsState().draftFillSelectedImageIDs,
               (std::set<Uuid>{row.images[1].id, row.images[2].id}));

@@ -133,7 +133,7 @@ TEST_F(DraftWorkflowWiringTest, TheQueuesPublishConfirmationCountsItsRowsAndSkip
     std::vector<ImageRow> rows;
     for (const Uuid& id : {lamp, vase}) {
         const std::string name = id.uuidString() + ".jpg";
-        files::writeAtomically(store().backings().imageDirectoryURL / name, "jpeg");
+        files::writeAtomically(store().backings().imageFolder / name, "jpeg");
         rows.push_back({.id = id, .images = {ImportedImage(Uuid::random(), "IMG.jpg", name, now)}});
     }
     store().photoLibrary()->setRows(rows);

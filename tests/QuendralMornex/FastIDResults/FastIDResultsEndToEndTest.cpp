@@ -153,8 +153,7 @@ struct FastIDResultsEndToEndTest : ::testing::Test, test_support::AppStoreFixtur
         for (int index = 0; index < 3; ++index) {
             ImageRow row{.id = Uuid::random(), .images = {}, .createdAt = now};
             const std::string name = "fastid-e2e-" + std::to_string(index) + ".jpg";
-            files::writeAtomically(store().backings().imageDirectoryURL / name,
-                                   test::jpegPhoto(320, 240, 0.85, 11 + index));
+            files::writeAtomically(store().backings().imageFolder / name, test::jpegPhoto(320, 240, 0.85, 11 + index));
             row.images.push_back(ImportedImage(Uuid::random(), "IMG_" + name, name, now));
             rows.push_back(row);
         }

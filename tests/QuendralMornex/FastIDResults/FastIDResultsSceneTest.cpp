@@ -44,7 +44,7 @@ struct FastIDResultsSceneTest : ::testing::Test, test_support::AppStoreFixture {
     /// photos, a radio with one photo and a long name.
     void addResults()
     {
-        const auto folder = store().backings().imageDirectoryURL;
+        const auto folder = store().backings().imageFolder;
         std::vector<ImageRow> rows;
         std::map<Uuid, RowRunResult> results;
         const auto add = [&](int photos, RowRunResult result) {

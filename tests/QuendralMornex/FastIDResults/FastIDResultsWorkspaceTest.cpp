@@ -206,7 +206,7 @@ TEST_F(FastIDResultsWorkspaceTest, ThumbnailsAndSoldListingsOnlyForWhatIsSafeToO
          {rows[2].id, fastIDWorkspaceResult("Clock", "12", "20", "", RowRunStatus::failed)}});
 
     const QUrl first = cell(0, FastIDResultsModel::thumbnailURLRole).toUrl();
-    EXPECT_EQ(first.toLocalFile().toStdString(), (store().backings().imageDirectoryURL / "photo-0.jpg").string());
+    EXPECT_EQ(first.toLocalFile().toStdString(), (store().backings().imageFolder / "photo-0.jpg").string());
     EXPECT_TRUE(cell(1, FastIDResultsModel::thumbnailURLRole).toUrl().isEmpty());
     EXPECT_EQ(cell(0, FastIDResultsModel::photoCountTextRole).toString(), "1 photo");
     EXPECT_EQ(cell(1, FastIDResultsModel::photoCountTextRole).toString(), "2 photos");

@@ -116,7 +116,7 @@ TEST_F(AIUsageJourneyEndToEndTest, TheHistoryListsThreeRunsWithTheirTokensAndExa
     std::vector<ImageRow> rows;
     for (int index = 0; index < 3; ++index) {
         const std::string name = "fast-id-" + std::to_string(index) + ".jpg";
-        files::writeAtomically(store().backings().imageDirectoryURL / name, test::jpegPhoto(320, 240, 0.85, 7 + index));
+        files::writeAtomically(store().backings().imageFolder / name, test::jpegPhoto(320, 240, 0.85, 7 + index));
         rows.push_back({.id = Uuid::random(),
                         .images = {ImportedImage(Uuid::random(), "IMG_" + name, name, now)},
                         .createdAt = now});
@@ -134,7 +134,7 @@ TEST_F(AIUsageJourneyEndToEndTest, TheHistoryListsThreeRunsWithTheirTokensAndExa
     live.editorSnapshot.fieldValuesByName.erase("Player/Athlete");
     const SellerActiveListingFillSpecificsRequest fill{
         .snapshot = live.editorSnapshot,
-        .imageFileURLs = {store().backings().draftImagesDirectoryPath / live.images.front().storedFilename},
+        .imageFilePaths = {store().backings().draftImagesDirectoryPath / live.images.front().storedFilename},
         .listingID = listingID,
         .environment = EbayEnvironment::production,
         .providerOverride = LLMProvider::moonshot};

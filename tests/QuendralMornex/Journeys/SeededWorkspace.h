@@ -82,7 +82,7 @@ public:
     void addPhotosAndGroups(const RunSessionConfiguration& configuration, int groupCount = 2)
     {
         store().runs()->applyRunConfiguration(configuration);
-        const auto folder = store().backings().imageDirectoryURL;
+        const auto folder = store().backings().imageFolder;
         files::createDirectories(folder);
         const auto photo = [&](int index) {
             const std::string name = "seeded-" + std::to_string(index) + ".jpg";
@@ -205,7 +205,7 @@ public:
         built.ebayTitleSuggestion = "Zenith Trans-Oceanic H500 Tube Radio, Black Leatherette";
         built.ebayPricingCompListings = std::move(comps);
         built.runAt = now;
-        const auto folder = store().backings().imageDirectoryURL;
+        const auto folder = store().backings().imageFolder;
         files::createDirectories(folder);
         std::vector<ImportedImage> photos;
         for (int index = 0; index < photoCount; ++index) {

@@ -83,8 +83,7 @@ struct TroubleJourneyEndToEndTest : ::testing::Test, test_support::JourneyHarnes
         ImageRow row{.id = Uuid::random(), .images = {}, .createdAt = now};
         for (int index = 0; index < 2; ++index) {
             const std::string name = "trouble-" + std::to_string(index) + ".jpg";
-            files::writeAtomically(store().backings().imageDirectoryURL / name,
-                                   test::jpegPhoto(320, 240, 0.85, 21 + index));
+            files::writeAtomically(store().backings().imageFolder / name, test::jpegPhoto(320, 240, 0.85, 21 + index));
             row.images.push_back(ImportedImage(Uuid::random(), "IMG_" + name, name, now));
         }
         store().photoLibrary()->setRows({row});

@@ -138,7 +138,7 @@ TEST_F(DroppedFileResolverTest, ImageDataIsImportedThroughATemporaryFolderThatIs
     EXPECT_EQ(droppedTemporaryFolders(), before);
 
     // The store fails to copy (its photo folder is a file): the folder still goes.
-    const fs::path images = store().backings().imageDirectoryURL;
+    const fs::path images = store().backings().imageFolder;
     fs::remove_all(images);
     std::ofstream(images) << "in the way";
     EXPECT_TRUE(resolver->importDroppedFilesIntoPool(data));

@@ -103,7 +103,7 @@ TEST_F(ImportedPhotoFormatsTest, OnlyPhotosOpenWhateverTheirNames)
         const auto stored = std::find_if(
             store().photoLibrary()->availableImages().begin(), store().photoLibrary()->availableImages().end(),
             [&](const ImportedImage& image) { return image.originalFilename == file.name; });
-        const Url storedURL = Url::fromFilePath(store().backings().imageDirectoryURL / stored->storedFilename);
+        const Url storedURL = Url::fromFilePath(store().backings().imageFolder / stored->storedFilename);
         if (isPhoto) {
             const VisionPreparedImageData prepared = VisionInputImagePreparer::prepare(storedURL, 2048);
             EXPECT_EQ(prepared.mediaType, file.mediaType);

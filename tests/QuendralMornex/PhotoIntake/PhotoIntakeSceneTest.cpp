@@ -50,8 +50,7 @@ struct PhotoIntakeSceneTest : ::testing::Test, test_support::AppStoreFixture {
         for (const char* name : names) {
             const Uuid id = Uuid::random();
             const std::string stored = id.uuidString() + ".jpg";
-            files::writeAtomically(store().backings().imageDirectoryURL / stored,
-                                   test::jpegPhoto(120, 90, 0.8, ++noise));
+            files::writeAtomically(store().backings().imageFolder / stored, test::jpegPhoto(120, 90, 0.8, ++noise));
             list.push_back(ImportedImage(id, name, stored, now));
         }
         return list;

@@ -44,7 +44,7 @@ struct PhotoIntakeTest : ::testing::Test, test_support::AppStoreFixture {
     {
         const Uuid id = Uuid::random();
         const std::string stored = id.uuidString() + ".jpg";
-        files::writeAtomically(store().backings().imageDirectoryURL / stored, test::jpegPhoto(32, 24));
+        files::writeAtomically(store().backings().imageFolder / stored, test::jpegPhoto(32, 24));
         return ImportedImage(id, name, stored, now);
     }
     static QString text(const Uuid& id) { return QString::fromStdString(id.uuidString()); }
@@ -69,7 +69,7 @@ TEST_F(PhotoIntakeTest, TheLibraryListFollowsTheStoreAndReachesFilesOnlyThroughT
     library().setAvailableImages({a, hostile});
     ASSERT_EQ(intake().library()->count(), 2);
     EXPECT_EQ(libraryData(0, PhotoImageURLRole).toUrl().toLocalFile().toStdString(),
-              (store().backings().imageDirectoryURL / a.storedFilename).string());
+              (store().backings().imageFolder / a.storedFilename).string());
     // A stored name that is not a plain file name gives no address at all.
     EXPECT_TRUE(libraryData(1, PhotoImageURLRole).toUrl().isEmpty());
 
@@ -294,7 +294,7 @@ TEST_F(PhotoIntakeTest, ABackgroundImportCopiesOnAWorkerAndAddsThePhotosInOneSte
     EXPECT_EQ(changes.count(), 1);
     ASSERT_EQ(library().availableImages().size(), 2u);
     EXPECT_EQ(library().availableImages()[0].originalFilename, "a.jpg");
-    EXPECT_TRUE(fs::exists(store().backings().imageDirectoryURL / library().availableImages()[0].storedFilename));
+    EXPECT_TRUE(fs::exists(store().backings().imageFolder / library().availableImages()[0].storedFilename));
     ASSERT_TRUE(store().lastErrorMessage());
     EXPECT_NE(store().lastErrorMessage()->find("missing.jpg"), std::string::npos);
 
@@ -310,7 +310,7 @@ TEST_F(PhotoIntakeTest, ABackgroundImportCopiesOnAWorkerAndAddsThePhotosInOneSte
     store().runs()->setIsRunningRows(false);
     EXPECT_EQ(library().availableImages().size(), 2u);
     std::size_t stored = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(store().backings().imageDirectoryURL)) ++stored;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(store().backings().imageFolder)) ++stored;
     EXPECT_EQ(stored, 2u);
 }
 
@@ -332,7 +332,7 @@ TEST_F(PhotoIntakeTest, RowAndDraftImportsCopyOnAWorkerAndDeleteCopiesThatGoNowh
             for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++count;
         return count;
     };
-    const fs::path photos = store().backings().imageDirectoryURL;
+    const fs::path photos = store().backings().imageFolder;
     const ImportedImage first = photo("first.jpg");
     const Uuid rowID = Uuid::random();
     library().setRows({ImageRow{.id = rowID, .images = {first}, .createdAt = now}});

@@ -60,7 +60,7 @@ struct PhotoImportTest : ::testing::Test, test_support::AppStoreFixture {
 
 TEST_F(PhotoImportTest, LibraryImportCopiesEachFileUnderItsIdAndSortsTheLibrary)
 {
-    const fs::path folder = store().backings().imageDirectoryURL;
+    const fs::path folder = store().backings().imageFolder;
     store().setLastErrorMessage("old");
     store().photoLibrary()->importImages(
         {pickedFile("b.JPG"), pickedFile("noext"), picked.path() / "missing.jpg", pickedFile("a.png")});
@@ -107,7 +107,7 @@ TEST_F(PhotoImportTest, NamesThatDifferOnlyInCaseSortByTheirIds)
 
 TEST_F(PhotoImportTest, RowImportTakesWhatFitsAndSelectsOnlyTheNewPhotos)
 {
-    const fs::path folder = store().backings().imageDirectoryURL;
+    const fs::path folder = store().backings().imageFolder;
     const Uuid other = addRow(1);
     const Uuid rowID = addRow(22);
     library().setSelectedRowImageIDsByRow({{other, {library().rowWithID(other)->images[0].id}}});

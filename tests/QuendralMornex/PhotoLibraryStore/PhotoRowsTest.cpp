@@ -359,7 +359,7 @@ TEST_F(PhotoRowsTest, RemovingARowReturnsItsPhotosUnselectedInNameOrder)
 
 TEST_F(PhotoRowsTest, ResettingTheWorkspaceWaitsForRunningOperations)
 {
-    const fs::path photo = store().backings().imageDirectoryURL / "one.jpg";
+    const fs::path photo = store().backings().imageFolder / "one.jpg";
     std::ofstream(photo) << "jpeg";
     setLibrary({"a"});
     addRow({"b"});

@@ -10,7 +10,7 @@ PhotoViewerContext photosContext(int count, int initialIndex)
     std::vector<PhotoViewerItem> items;
     for (int index = 0; index < count; ++index)
         items.push_back({.id = Uuid::random(),
-                         .imageURL = "/photos/" + std::to_string(index) + ".jpg",
+                         .imageFilePath = "/photos/" + std::to_string(index) + ".jpg",
                          .rotationDegrees = index == 1 ? 90.0 : 0.0,
                          .isPrimary = index == 0,
                          .caption = "Photo " + std::to_string(index + 1)});

@@ -29,7 +29,7 @@ PhotoViewerContext threePhotos(int initialIndex)
     std::vector<PhotoViewerItem> items;
     for (int index = 0; index < 3; ++index)
         items.push_back({.id = Uuid::random(),
-                         .imageURL = "/nonexistent/photo-" + std::to_string(index) + ".jpg",
+                         .imageFilePath = "/nonexistent/photo-" + std::to_string(index) + ".jpg",
                          .rotationDegrees = 0.0,
                          .isPrimary = index == 0,
                          .caption = "Photo " + std::to_string(index + 1)});
@@ -78,8 +78,8 @@ TEST(PhotoLightboxSheetScene, AQuarterTurnedPhotoFitsItsPanelAndItsThumbnail)
     files::writeAtomically(file, testing_support::markedJpeg(1200, 800));
     PhotoLightboxModel model;
     model.setContext(PhotoViewerContext(
-        "Brass lamp", {{.id = Uuid::random(), .imageURL = file, .rotationDegrees = 90.0, .caption = "Photo 1 of 1"}},
-        0));
+        "Brass lamp",
+        {{.id = Uuid::random(), .imageFilePath = file, .rotationDegrees = 90.0, .caption = "Photo 1 of 1"}}, 0));
     auto scene = QuickScene::load(
         QStringLiteral("PhotoViewer/PhotoLightboxSheet.qml"),
         {.initialProperties = {{QStringLiteral("model"), QVariant::fromValue(&model)}}, .windowSize = {980, 720}});

@@ -69,7 +69,7 @@ struct ListingMutationBindingsTest : ::testing::Test, test_support::EbaySyncStor
         p.returnPolicyID = "R1";
         const auto photo = dataFolder.path() / "front.jpg";
         files::writeAtomically(photo, test::smallJpeg("front"));
-        p.imageFileURLs = {photo};
+        p.imageFilePaths = {photo};
         return p;
     }
     static std::string body(const RecordedRequest& request) { return request.body; }

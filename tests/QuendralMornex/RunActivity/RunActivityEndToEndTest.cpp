@@ -165,7 +165,7 @@ struct RunActivityEndToEndTest : ::testing::Test, test_support::AppStoreFixture 
         for (int rowIndex = 0; rowIndex < 3; ++rowIndex) {
             ImageRow row{.id = Uuid::random(), .images = {}, .createdAt = now};
             const std::string name = "activity-" + std::to_string(rowIndex) + ".jpg";
-            files::writeAtomically(appStore.backings().imageDirectoryURL / name,
+            files::writeAtomically(appStore.backings().imageFolder / name,
                                    test::jpegPhoto(320, 240, 0.85, 3 + rowIndex));
             row.images.push_back(ImportedImage(Uuid::random(), "IMG_" + name, name, now));
             rows.push_back(row);

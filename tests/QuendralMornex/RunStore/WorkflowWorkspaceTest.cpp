@@ -54,7 +54,7 @@ struct WorkflowWorkspaceTest : ::testing::Test, test_support::AppStoreFixture {
     std::set<std::string> filesOnDisk()
     {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(store().backings().imageDirectoryURL)) {
+        for (const auto& entry : fs::directory_iterator(store().backings().imageFolder)) {
             names.insert(entry.path().filename().string());
         }
         return names;
@@ -242,7 +242,7 @@ TEST_F(WorkflowWorkspaceTest, StoppingARunMarksItsLockOnce)
 TEST_F(WorkflowWorkspaceTest, DeletingIntakePhotosNeverReachesOutsideThePhotoFolder)
 {
     ASSERT_TRUE(store().runs()->beginFixedCountRowBuildWorkflow(builder()));
-    const fs::path folder = store().backings().imageDirectoryURL;
+    const fs::path folder = store().backings().imageFolder;
     const fs::path outside = folder.parent_path() / "outside.txt";
     std::ofstream(outside) << "keep";
     fs::create_symlink(outside, folder / "link.jpg");

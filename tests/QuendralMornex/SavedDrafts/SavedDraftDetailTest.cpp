@@ -418,7 +418,7 @@ TEST_F(SavedDraftDetailTest, DropsImportTargetsTheHighlightAndRefusedNames)
     const DraftFillPhotoSelectionContext& choice = *operations.draftFillPhotoSelectionContext;
     EXPECT_EQ(choice.target, DraftFillPhotoSelectionTarget::savedDraft(draft.id));
     ASSERT_EQ(choice.photos.size(), 1u);
-    EXPECT_EQ(choice.photos[0].imageURL, photoFolder() / draft.images[0].storedFilename);
+    EXPECT_EQ(choice.photos[0].imageFilePath, photoFolder() / draft.images[0].storedFilename);
     EXPECT_EQ(operations.draftFillSelectedImageIDs, std::set<Uuid>{draft.images[0].id});
     EXPECT_EQ(choice.emptyStateDescription, "Add photos to the draft, then try Fill Blank Specifics again.");
 

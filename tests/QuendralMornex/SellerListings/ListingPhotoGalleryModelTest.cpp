@@ -107,8 +107,8 @@ TEST_F(ListingPhotoGalleryModelTest, OnlyPlainFilesInsideTheSessionFolderAreShow
     // The viewer gets no file for them either.
     const auto context = gallery.photoViewerContext(detail.images[4].id);
     ASSERT_TRUE(context.has_value());
-    EXPECT_TRUE(context->items[4].imageURL.empty());
-    EXPECT_EQ(context->items[0].imageURL.filename(), "square.jpg");
+    EXPECT_TRUE(context->items[4].imageFilePath.empty());
+    EXPECT_EQ(context->items[0].imageFilePath.filename(), "square.jpg");
 }
 
 TEST_F(ListingPhotoGalleryModelTest, TheFirstPhotoIsShownUntilAChoiceIsKeptAndOnlyAKeptChoiceIsMarked)

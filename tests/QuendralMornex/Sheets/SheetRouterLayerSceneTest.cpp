@@ -107,8 +107,8 @@ TEST_F(SheetRouterLayerSceneTest, EscapeAndTheSheetsOwnButtonsCloseItThroughTheR
     EXPECT_FALSE(view->viewState().draftsState().showingSavedDraftMassUpdateConfirmation) << "its dismiss handler ran";
 
     // The lightbox's own close button.
-    std::vector<PhotoViewerItem> items{{.id = Uuid::random(), .imageURL = "/photos/a.jpg"},
-                                       {.id = Uuid::random(), .imageURL = "/photos/b.jpg"}};
+    std::vector<PhotoViewerItem> items{{.id = Uuid::random(), .imageFilePath = "/photos/a.jpg"},
+                                       {.id = Uuid::random(), .imageFilePath = "/photos/b.jpg"}};
     view->viewState().updateShellState(
         [&](ShellViewState& s) { s.photoViewerContext = PhotoViewerContext("Lamp", items, 1); });
     ASSERT_TRUE(scene->waitUntil([&] { return shows("photoLightboxSheetSlot"); }));

@@ -40,7 +40,7 @@ struct SheetRouterTest : ::testing::Test, test_support::AppStoreFixture {
     {
         std::vector<PhotoViewerItem> items;
         for (int i = 0; i < itemCount; ++i) {
-            items.push_back({.id = Uuid::random(), .imageURL = "/photos/" + std::to_string(i) + ".jpg"});
+            items.push_back({.id = Uuid::random(), .imageFilePath = "/photos/" + std::to_string(i) + ".jpg"});
         }
         return PhotoViewerContext("Lamp", std::move(items), initialIndex);
     }

@@ -160,7 +160,7 @@ TEST_F(DraftSpecificsFillEndToEndTest, ASavedDraftIsFilledFromTheTickedPhotosInt
     DraftFillPhotoSelectionContext choice;
     choice.target = DraftFillPhotoSelectionTarget::savedDraft(lamp.id);
     for (const SavedDraftImage& image : lamp.images) {
-        choice.photos.push_back({.image = image, .imageURL = photoFolder() / image.storedFilename});
+        choice.photos.push_back({.image = image, .imageFilePath = photoFolder() / image.storedFilename});
     }
     fill().presentDraftFillPhotoSelection(choice);
     untickAndFill(lamp.images[1].id);
@@ -193,7 +193,7 @@ TEST_F(DraftSpecificsFillEndToEndTest, ASavedDraftIsFilledFromTheTickedPhotosInt
 TEST_F(DraftSpecificsFillEndToEndTest, ARowOfTheLastRunIsFilledFromItsTickedPhotosInRowOrder)
 {
     launch();
-    const fs::path library = store().backings().imageDirectoryURL;
+    const fs::path library = store().backings().imageFolder;
     writeThreePhotos(library);
     ImageRow row;
     row.id = Uuid::random();

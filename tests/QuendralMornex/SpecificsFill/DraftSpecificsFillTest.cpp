@@ -98,7 +98,7 @@ struct DraftSpecificsFillTest : test_support::SellerWithModelTestFixture {
     /// A row of the last run with two photos and a successful result.
     ImageRow seedRow()
     {
-        const fs::path library = store().backings().imageDirectoryURL;
+        const fs::path library = store().backings().imageFolder;
         fs::create_directories(library);
         files::writeAtomically(library / "a.jpg", test::jpegPhoto(320, 240));
         files::writeAtomically(library / "b.jpg", test::jpegPhoto(240, 320));
@@ -119,7 +119,7 @@ struct DraftSpecificsFillTest : test_support::SellerWithModelTestFixture {
     {
         DraftFillPhotoSelectionContext context;
         context.target = target;
-        for (const SavedDraftImage& image : photos) context.photos.push_back({.image = image, .imageURL = {}});
+        for (const SavedDraftImage& image : photos) context.photos.push_back({.image = image, .imageFilePath = {}});
         context.emptyStateDescription = "Add photos to this draft first.";
         return context;
     }

@@ -61,7 +61,7 @@ struct FillPhotoChoiceCardSceneTest : ::testing::Test, test_support::AppStoreFix
         DraftFillPhotoSelectionContext context;
         context.target = DraftFillPhotoSelectionTarget::savedDraft(Uuid::random());
         for (const SavedDraftImage& image : images) {
-            context.photos.push_back({.image = image, .imageURL = folder / image.storedFilename});
+            context.photos.push_back({.image = image, .imageFilePath = folder / image.storedFilename});
         }
         context.emptyStateDescription = "Add photos to the draft, then try Fill Blank Specifics again.";
         viewState.updateOperationsState([&](DraftOperationsViewState& state) {

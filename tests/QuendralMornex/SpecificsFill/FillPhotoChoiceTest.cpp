@@ -48,7 +48,7 @@ struct FillPhotoChoiceTest : ::testing::Test {
         DraftFillPhotoSelectionContext context;
         context.target = DraftFillPhotoSelectionTarget::savedDraft(Uuid::random());
         for (const SavedDraftImage& image : images) {
-            context.photos.push_back({.image = image, .imageURL = "/drafts/images/" + image.storedFilename});
+            context.photos.push_back({.image = image, .imageFilePath = "/drafts/images/" + image.storedFilename});
         }
         context.emptyStateDescription = "Add photos to the draft, then try Fill Blank Specifics again.";
         viewState.updateOperationsState([&](DraftOperationsViewState& state) {

@@ -20,11 +20,11 @@ TEST_F(AppStoreActiveListingLogTest, TheLogLiesInLogsUnderTheListingsLettersAndD
     const auto log = store().makeEbayActiveListingLogger(startedAt, EbayEnvironment::production, "../Item/42",
                                                          "update");
     ASSERT_TRUE(log);
-    EXPECT_EQ(log->fileURL(), appFolder / "logs" / "ebay-active-listing-update-production-item42-20270115-030000.log");
+    EXPECT_EQ(log->filePath(), appFolder / "logs" / "ebay-active-listing-update-production-item42-20270115-030000.log");
     const auto write = ActiveListingLogFiles::lineWriter(log, [startedAt] { return startedAt; });
     write("Error: eBay said\nno");
     log->close();
-    EXPECT_EQ(files::readTextFile(log->fileURL()), "[2027-01-15T08:00:00Z] Error: eBay said no\n");
+    EXPECT_EQ(files::readTextFile(log->filePath()), "[2027-01-15T08:00:00Z] Error: eBay said no\n");
 
     std::filesystem::remove_all(appFolder / "logs");
     EXPECT_FALSE(store().makeEbayActiveListingLogger(startedAt, EbayEnvironment::production, "42", "update"));

@@ -194,7 +194,7 @@ struct AppStoreDamagedFilesTest : test_support::AppStoreFixture {
     {
         PhotoLibraryStore& library = *store().photoLibrary();
         const std::string name = Uuid::random().uuidString() + ".jpg";
-        files::writeAtomically(store().backings().imageDirectoryURL / name, title);
+        files::writeAtomically(store().backings().imageFolder / name, title);
         const ImageRow row{
             .id = Uuid::random(), .images = {ImportedImage(Uuid::random(), "IMG.jpg", name, now)}, .createdAt = now};
         library.setRows({row});

@@ -195,7 +195,7 @@ struct AppStoreRunEndToEndTest : ::testing::Test, test_support::AppStoreFixture 
             for (int photoIndex = 0; photoIndex < 2; ++photoIndex) {
                 const std::string name = "run-e2e-" + std::to_string(rowIndex) + "-" + std::to_string(photoIndex) +
                                          ".jpg";
-                files::writeAtomically(store().backings().imageDirectoryURL / name,
+                files::writeAtomically(store().backings().imageFolder / name,
                                        test::jpegPhoto(320, 240, 0.85, 5 + rowIndex * 2 + photoIndex));
                 row.images.push_back(ImportedImage(Uuid::random(), "IMG_" + name, name, now));
             }
@@ -479,7 +479,7 @@ TEST_P(AppStoreStopDuringADecodeEndToEndTest, AStopWhileARowsPhotoIsDecodedEndsT
     store().runs()->applyRunConfiguration(RunSessionConfiguration::fastItemIdentification());
     addRows();
     const Bytes large = test::largeWholePng(10000, 20000);
-    files::writeAtomically(store().backings().imageDirectoryURL / "large-photo.png", large);
+    files::writeAtomically(store().backings().imageFolder / "large-photo.png", large);
     std::vector<ImageRow> rows = store().photoLibrary()->rows();
     rows.front().images = {ImportedImage(Uuid::random(), "IMG_large-photo.png", "large-photo.png", now)};
     store().photoLibrary()->setRows(rows);

@@ -99,7 +99,7 @@ struct AppStoreSpecificsFillTest : test_support::SellerWithModelTestFixture {
     SellerActiveListingFillSpecificsRequest liveLamp(const std::string& listingID = "110554459381")
     {
         return {.snapshot = lampSnapshot(),
-                .imageFileURLs = {writePhoto(dataFolder.path() / "edit", "front.jpg")},
+                .imageFilePaths = {writePhoto(dataFolder.path() / "edit", "front.jpg")},
                 .listingID = listingID,
                 .environment = EbayEnvironment::sandbox,
                 .providerOverride = std::nullopt};
@@ -241,7 +241,7 @@ TEST_F(AppStoreSpecificsFillTest, ThePhotosFillNoFieldPastTheItemSpecificsEbayTa
 TEST_F(AppStoreSpecificsFillTest, APostRunFillSendsTheChosenPhotosOfTheRowAndNamesItsReportByTheIdentifiedItem)
 {
     signInSellerWithKeys();
-    const fs::path library = store().backings().imageDirectoryURL;
+    const fs::path library = store().backings().imageFolder;
     writePhoto(library, "a.jpg");
     writePhoto(library, "b.jpg");
     ImageRow row;

@@ -142,7 +142,7 @@ TEST_F(AppStoreTest, AFirstLaunchPreparesTheFoldersAndStartsEmpty)
 
     // The store works in the pending production workspace until an account is connected.
     EXPECT_EQ(appStore.backings().draftsFilePath, pendingProduction().draftsFilePath);
-    EXPECT_EQ(appStore.backings().imageDirectoryURL, pendingProduction().transientImageFolder);
+    EXPECT_EQ(appStore.backings().imageFolder, pendingProduction().transientImageFolder);
     EXPECT_EQ(appStore.backings().ebayAccountDataSandboxPath,
               SellerWorkspaceStorageCoordinator(appFolder / "seller-workspaces")
                   .pendingWorkspacePaths(EbayEnvironment::sandbox)

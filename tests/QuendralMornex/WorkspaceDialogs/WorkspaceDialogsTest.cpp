@@ -67,8 +67,8 @@ struct WorkspaceDialogsTest : test_support::DraftFilesTestFixture {
     {
         const Uuid id = Uuid::random();
         const std::string stored = id.uuidString() + ".jpg";
-        fs::create_directories(store().backings().imageDirectoryURL);
-        std::ofstream(store().backings().imageDirectoryURL / stored) << name;
+        fs::create_directories(store().backings().imageFolder);
+        std::ofstream(store().backings().imageFolder / stored) << name;
         return ImportedImage(id, name, stored, now);
     }
     Uuid addRow(const std::vector<std::string>& names)
@@ -213,7 +213,7 @@ TEST_F(WorkspaceDialogsTest, ResetEmptiesTheWorkspaceAndReturnsToTheStoresWorkfl
     EXPECT_EQ(calls, (std::vector<std::string>{"staged", "autosaves", "live listing"}));
     EXPECT_TRUE(library().availableImages().empty());
     EXPECT_TRUE(library().rows().empty());
-    EXPECT_TRUE(fs::is_empty(store().backings().imageDirectoryURL));
+    EXPECT_TRUE(fs::is_empty(store().backings().imageFolder));
     EXPECT_EQ(store().runs()->activeRunConfiguration().presetID, RunPresetID::fastItemIdentification);
     EXPECT_EQ(shell().mainScreenMode, MainScreenMode::fastID);
     EXPECT_TRUE(drafts().selectedSavedDraftIDsForBulkEditing.empty()) << "the screen state is fresh";

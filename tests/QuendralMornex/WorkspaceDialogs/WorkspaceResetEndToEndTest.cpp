@@ -80,7 +80,7 @@ TEST_F(WorkspaceResetEndToEndTest, ImportedPhotosAreGoneAfterAConfirmedReset)
     start();
     AppStore& appStore = *app->store();
     ContentView& view = *app->contentView();
-    const fs::path photoFolder = appStore.backings().imageDirectoryURL;
+    const fs::path photoFolder = appStore.backings().imageFolder;
 
     appStore.photoLibrary()->importImages(pickedPhotos());
     ASSERT_EQ(appStore.photoLibrary()->availableImages().size(), 3u);

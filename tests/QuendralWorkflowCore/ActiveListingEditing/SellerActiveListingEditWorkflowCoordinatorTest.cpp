@@ -95,7 +95,7 @@ struct FakeEditor {
                 .fillBlankSpecifics =
                     [this](const SellerActiveListingFillSpecificsRequest& request) {
                         calls.push_back("fill " + request.listingID + " " +
-                                        std::to_string(request.imageFileURLs.size()));
+                                        std::to_string(request.imageFilePaths.size()));
                         failOrCancel();
                         return fill;
                     },
@@ -162,7 +162,7 @@ TEST(SellerActiveListingEditWorkflow, FillOutcomes)
     filled.fill.updatedFieldCount = 3;
     filled.fill.updatedFieldNames = {"Brand", "brand", "Size (Men's)"};
     SellerActiveListingSpecificsFillExecutionRequest request{
-        .session = session(), .imageFileURLs = {"/tmp/a.jpg", "/tmp/b.jpg"}, .displayName = "Vintage Lamp"};
+        .session = session(), .imageFilePaths = {"/tmp/a.jpg", "/tmp/b.jpg"}, .displayName = "Vintage Lamp"};
     Workflow::fillBlankSpecifics(request, filled.fillDependencies());
     EXPECT_EQ(filled.calls, (Calls{"failure -", "alert -", "keys 0", "begin", "fill ABC123 2", "working Filled",
                                    "keys 2", "alert Specifics Filled",

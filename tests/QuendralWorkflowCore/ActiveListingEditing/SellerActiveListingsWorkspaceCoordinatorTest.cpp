@@ -131,7 +131,7 @@ TEST(SellerActiveListingsWorkspace, Gallery)
     EXPECT_TRUE(viewer->items[0].isPrimary);
     EXPECT_FALSE(viewer->items[1].isPrimary || viewer->items[2].isPrimary);
     EXPECT_DOUBLE_EQ(viewer->items[0].rotationDegrees, 90);
-    EXPECT_EQ(viewer->items[1].imageURL, "/photos/b.jpg");
+    EXPECT_EQ(viewer->items[1].imageFilePath, "/photos/b.jpg");
     EXPECT_EQ(Gallery::makePhotoViewerContext(images, images[2].id, path)->initialIndex, 2);
     EXPECT_NE(Gallery::makePhotoViewerContext(images, images[2].id, path)->id, viewer->id);
 }

@@ -349,7 +349,7 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
              .totalsByStage = loop.llmUsageTotalsByStage,
              .billableUsageRecords = loop.billableUsageRecords},
             unpriced);
-        RunUsageReportingCoordinator::storeRunUsageReport(report, {}, {.fileURL = folder / "run-usage-reports.json"});
+        RunUsageReportingCoordinator::storeRunUsageReport(report, {}, {.filePath = folder / "run-usage-reports.json"});
     };
     workflowDependencies.sanitizeMessage = sanitize;
 

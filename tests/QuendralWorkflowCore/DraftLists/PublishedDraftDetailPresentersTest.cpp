@@ -213,7 +213,7 @@ TEST(PublishedDraftDetailPresentersTest, TheLightboxOpensOnThePreviewedPhotoWith
     EXPECT_TRUE(context->items[0].isPrimary);
     EXPECT_FALSE(context->items[1].isPrimary);
     EXPECT_EQ(context->items[1].rotationDegrees, 270.0);
-    EXPECT_EQ(context->items[1].imageURL, folder / "b.jpg");
+    EXPECT_EQ(context->items[1].imageFilePath, folder / "b.jpg");
     EXPECT_EQ(Presenters::lightboxContext({first, second}, folder, Uuid::random())->initialIndex, 0);
     // Every opening is a presentation of its own.
     EXPECT_NE(Presenters::lightboxContext({first}, folder, first.id)->id,

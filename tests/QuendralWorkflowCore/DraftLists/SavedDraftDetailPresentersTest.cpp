@@ -196,9 +196,9 @@ TEST(SavedDraftDetailPresentersTest, GalleryHeaderPreviewAndViewer)
     EXPECT_FALSE(viewer->items[2].isPrimary);
     EXPECT_EQ(viewer->items[0].caption, "Photo 1 of 3");
     EXPECT_EQ(viewer->items[2].caption, "Photo 3 of 3");
-    EXPECT_EQ(viewer->items[0].imageURL, std::filesystem::path("/photos/a.jpg"));
+    EXPECT_EQ(viewer->items[0].imageFilePath, std::filesystem::path("/photos/a.jpg"));
     // A name that would leave the folder keeps its place as a missing file.
-    EXPECT_TRUE(viewer->items[1].imageURL.empty());
+    EXPECT_TRUE(viewer->items[1].imageFilePath.empty());
     EXPECT_EQ(viewer->items[1].rotationDegrees, 90.0);
     EXPECT_EQ(Presenters::lightboxContext(images, "/photos", Uuid::random())->initialIndex, 0);
 }

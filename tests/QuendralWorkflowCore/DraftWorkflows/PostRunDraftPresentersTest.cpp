@@ -48,7 +48,7 @@ TEST(PostRunDraftPresentersTest, TheLightboxShowsOnlyPhotosWithAPlainStoredName)
     EXPECT_EQ(atMissing->title, "Draft Photos");
     ASSERT_EQ(atMissing->items.size(), 2u);
     EXPECT_EQ(atMissing->initialIndex, 0);
-    EXPECT_EQ(atMissing->items[0].imageURL, folder / "b.jpg");
+    EXPECT_EQ(atMissing->items[0].imageFilePath, folder / "b.jpg");
     EXPECT_EQ(atMissing->items[0].rotationDegrees, -90.0);
     EXPECT_EQ(atMissing->items[0].caption, "Photo 1 of 2");
     EXPECT_EQ(atMissing->items[1].caption, "Photo 2 of 2");

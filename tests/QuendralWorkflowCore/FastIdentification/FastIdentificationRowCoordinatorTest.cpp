@@ -131,14 +131,14 @@ struct FastIDRowFixture {
                         calls.push_back("photos");
                         SelectedPhotos photos;
                         for (const auto& image : images) {
-                            photos.imageURLs.push_back("/photos/" + image.storedFilename);
+                            photos.imageFilePaths.push_back("/photos/" + image.storedFilename);
                             photos.displayNames.push_back(image.originalFilename);
                         }
                         return photos;
                     },
                 .appendSelectedRunPhotoSummary =
                     [](const SelectedPhotos& photos, const RunLogLineWriter& sink) {
-                        sink("AI Photo Count: " + std::to_string(photos.imageURLs.size()));
+                        sink("AI Photo Count: " + std::to_string(photos.imageFilePaths.size()));
                     },
                 .availableEbayCategories =
                     [this] {
@@ -227,7 +227,7 @@ TEST(FastIdentificationRowCoordinatorTest, SuccessfulRowRunsTheStagesInOrderAndP
 
     // The identification is asked with the row's photos and texts, not the known field values.
     ASSERT_TRUE(fixture.identificationRequest);
-    EXPECT_EQ(fixture.identificationRequest->imageURLs,
+    EXPECT_EQ(fixture.identificationRequest->imageFilePaths,
               (std::vector<std::filesystem::path>{"/photos/a.jpg", "/photos/b.jpg"}));
     EXPECT_EQ(fixture.identificationRequest->runTypeName, "Default");
     EXPECT_EQ(fixture.identificationRequest->additionalContextInstructions, "be brief");
@@ -243,7 +243,7 @@ TEST(FastIdentificationRowCoordinatorTest, SuccessfulRowRunsTheStagesInOrderAndP
 
     ASSERT_TRUE(fixture.categoryRequest);
     EXPECT_EQ(fixture.categoryRequest->suggestions.ebaySearchTerm, "Nintendo Switch OLED Console");
-    EXPECT_EQ(fixture.categoryRequest->imageFileURLs.size(), 2u);
+    EXPECT_EQ(fixture.categoryRequest->imageFilePaths.size(), 2u);
     EXPECT_EQ(fixture.categoryRequest->knownFieldValuesByFieldName.at("Brand"), "Nintendo");
     EXPECT_EQ(fixture.categoryRequest->initialDecisionTraceParts.back(), "market_lookup=success");
 
@@ -345,7 +345,7 @@ TEST(FastIdentificationRowCoordinatorTest, RowWithoutPhotosAndUsageWithoutValues
     const auto response = FastIdentificationRowCoordinator::run(request, fixture.dependencies(), fixture.logClosures());
     EXPECT_TRUE(hasLine(fixture.log, "Image Count: 0"));
     EXPECT_TRUE(hasLine(fixture.log, "Images: "));
-    EXPECT_TRUE(fixture.identificationRequest->imageURLs.empty());
+    EXPECT_TRUE(fixture.identificationRequest->imageFilePaths.empty());
     EXPECT_EQ(response.rowResult.imageCount, 0);
     EXPECT_FALSE(hasLineStartingWith(fixture.log, "LLM Usage ["));
     EXPECT_TRUE(hasLine(fixture.log, "CALL SUCCESS [OpenAI] status=200"));

@@ -138,7 +138,7 @@ TEST_F(ResolverTest, ALegacyDraftResolvesIntoItsPayload)
     EXPECT_FALSE(payload.legacyShippingDetails);
     EXPECT_FALSE(payload.packageWeightAndSize);
     EXPECT_EQ(payload.aspectsByFieldName.at("Brand"), std::vector<std::string>{"Pyrex"});
-    EXPECT_EQ(payload.imageFileURLs,
+    EXPECT_EQ(payload.imageFilePaths,
               (std::vector<std::filesystem::path>{"/seller/drafts/images/A1.jpg", "/seller/drafts/images/A2.jpg"}));
 }
 

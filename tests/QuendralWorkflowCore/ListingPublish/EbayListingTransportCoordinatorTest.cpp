@@ -79,8 +79,8 @@ struct TransportHarness {
         p.shippingServiceCode = "USPSPriority";
         p.shippingCostText = "5";
         for (int i = 1; i <= photos; ++i) {
-            p.imageFileURLs.push_back(scratch.path() / (std::to_string(i) + ".jpg"));
-            files::writeAtomically(p.imageFileURLs.back(), std::string_view("JPEG"));
+            p.imageFilePaths.push_back(scratch.path() / (std::to_string(i) + ".jpg"));
+            files::writeAtomically(p.imageFilePaths.back(), std::string_view("JPEG"));
         }
         return p;
     }
@@ -141,7 +141,7 @@ TEST(EbayListingTransportCoordinatorTest, LocalChecksRefuseBeforeAnyTraffic)
     const std::vector<Case> cases{
         {"quantity", [](Payload& p) { p.availableQuantity = 0; }, "Missing one or more required eBay listing fields."},
         {"title", [](Payload& p) { p.title = "  "; }, "Missing one or more required eBay listing fields."},
-        {"photos", [](Payload& p) { p.imageFileURLs.clear(); }, "Missing one or more required eBay listing fields."},
+        {"photos", [](Payload& p) { p.imageFilePaths.clear(); }, "Missing one or more required eBay listing fields."},
         {"policy", [](Payload& p) { p.paymentPolicyID = ""; }, "Missing one or more required business policy IDs."},
         {"dispatch",
          [](Payload& p) {
@@ -525,7 +525,7 @@ UpdatePayload updatePayload()
     p.returnPolicyID = "R1";
     p.bestOfferEnabled = false;
     p.existingImageURLs = {" https://i.ebayimg.com/a.jpg ", "  ", "https://i.ebayimg.com/b.jpg"};
-    p.imageFileURLs = {"/staged/never-read.jpg"};
+    p.imageFilePaths = {"/staged/never-read.jpg"};
     return p;
 }
 
@@ -790,7 +790,7 @@ TEST(EbayListingTransportCoordinatorTest, ARevisionAcceptsWhatALiveListingMayHol
     details.domesticServices.back().cost = "5.00";
     p.legacyShippingDetails = details;
     p.existingImageURLs.clear();
-    p.imageFileURLs.clear();
+    p.imageFilePaths.clear();
     p.bestOfferEnabled.reset();
     harness.revise(p);
     const std::string body = harness.tradingBody();
@@ -807,7 +807,7 @@ TEST(EbayListingTransportCoordinatorTest, ARevisionWithoutPicturesOnEbayUploadsT
     ReviseHarness harness;
     auto p = updatePayload();
     p.existingImageURLs = {" ", ""};
-    p.imageFileURLs = harness.payload(2).imageFileURLs;
+    p.imageFilePaths = harness.payload(2).imageFilePaths;
     harness.revise(p);
     ASSERT_EQ(harness.requests.size(), 3U);
     EXPECT_NE(harness.tradingBody().find("      <PictureURL>https://i/1</PictureURL>\n"
@@ -816,7 +816,7 @@ TEST(EbayListingTransportCoordinatorTest, ARevisionWithoutPicturesOnEbayUploadsT
 
     ReviseHarness failing;
     failing.failingUpload = 1;
-    p.imageFileURLs = failing.payload(2).imageFileURLs;
+    p.imageFilePaths = failing.payload(2).imageFilePaths;
     const auto uploadError = test::thrownBy<OpenAIItemIdentifierError>([&] { failing.revise(p); });
     EXPECT_EQ(uploadError.statusCode(), 503) << uploadError.message();
     EXPECT_EQ(failing.requests.size(), 1U);

@@ -131,7 +131,7 @@ TEST(EbayListingUpdatePayloadResolutionTest, ABusinessPolicyEditResolvesWithTheL
     EXPECT_EQ(payload.aspectsByFieldName.at("Brand"), std::vector<std::string>{"Pyrex"});
     EXPECT_EQ(payload.existingImageURLs,
               (std::vector<std::string>{"https://i.ebayimg.com/a.jpg", "https://i.ebayimg.com/b.jpg"}));
-    EXPECT_EQ(payload.imageFileURLs,
+    EXPECT_EQ(payload.imageFilePaths,
               (std::vector<std::filesystem::path>{edit.scratch.path() / "A.jpg", edit.scratch.path() / "B.jpg"}));
 }
 
@@ -282,7 +282,7 @@ TEST(EbayListingUpdatePayloadResolutionTest, AStoredPhotoNameOutsideTheFolderCou
 
     // With the listing's own pictures nothing is uploaded, and the name is left out.
     edit.request.sourcePictureURLs = {*Url::parse("https://i.ebayimg.com/a.jpg")};
-    EXPECT_TRUE(edit.resolve().imageFileURLs.empty());
+    EXPECT_TRUE(edit.resolve().imageFilePaths.empty());
 }
 
 TEST(EbayListingUpdatePayloadResolutionTest, ASellerWithoutBusinessPoliciesRevisesInLegacyMode)
@@ -409,7 +409,7 @@ TEST(EbayListingUpdatePayloadResolutionTest, PictureAddressesDropBlanksAndSkipTh
     const auto payload = edit.resolve();
     EXPECT_EQ(payload.existingImageURLs,
               (std::vector<std::string>{"https://i.ebayimg.com/a.jpg", "https://i.ebayimg.com/c.jpg"}));
-    EXPECT_EQ(payload.imageFileURLs.size(), 2U);
+    EXPECT_EQ(payload.imageFilePaths.size(), 2U);
 }
 
 } // namespace

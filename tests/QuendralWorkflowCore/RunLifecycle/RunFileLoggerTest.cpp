@@ -22,7 +22,7 @@ TEST(RunFileLoggerTest, CreatesAPrivateFileAndWritesWholeLines)
     const fs::path path = folder / "run-20260314-091502.log";
     {
         RunFileLogger logger(path);
-        EXPECT_EQ(logger.fileURL(), path);
+        EXPECT_EQ(logger.filePath(), path);
         logger.append("=== Draft Builder Started ===");
         logger.append("");
         logger.append("Identified: Café “Ölkanne” 🫖");

@@ -194,7 +194,7 @@ TEST(RunUsageReportingCoordinatorTest, StoreReplacesSortsAndWritesTheWholeList)
     older.estimatedCost = Decimal::parse("0.125");
 
     // Each store folds its report into the file at once.
-    const UsageReportsFile whole{.fileURL = file, .journalFoldLength = 0};
+    const UsageReportsFile whole{.filePath = file, .journalFoldLength = 0};
     std::vector<RunUsageReport> stored = storeRunUsageReport(older, {}, whole);
     stored = storeRunUsageReport(newest, stored, whole);
     stored = storeRunUsageReport(sameEndLaterStart, stored, whole);
@@ -238,12 +238,12 @@ struct UsageReportsJournalFolder {
 
     UsageReportsJournalFolder()
     {
-        stored = storeRunUsageReports({older, newer}, {}, {.fileURL = file});
+        stored = storeRunUsageReports({older, newer}, {}, {.filePath = file});
         fileText = files::readTextFile(file);
         revised.modelName = "revised";
         revised.items.push_back(item(1, RowRunStatus::success));
         for (const RunUsageReport& next : {revised, second, third}) {
-            stored = storeRunUsageReport(next, stored, {.fileURL = file});
+            stored = storeRunUsageReport(next, stored, {.filePath = file});
         }
     }
     /// Where record `number` (from 1) of the journal begins.
@@ -279,7 +279,7 @@ TEST(RunUsageReportingCoordinatorTest, AStoredReportIsAppendedToTheJournalAndRea
     EXPECT_LT(journal.size(), ownWorth + 3 * 150) << "three records of one report each";
     EXPECT_EQ(loadRunUsageReports(stored.file), stored.stored);
     EXPECT_EQ(countRunUsageReports(stored.file), 4u);
-    const SettledUsageReports settled = settleRunUsageReports({.fileURL = stored.file});
+    const SettledUsageReports settled = settleRunUsageReports({.filePath = stored.file});
     EXPECT_EQ(settled.reports, stored.stored);
     EXPECT_FALSE(settled.notice);
     EXPECT_EQ(files::readTextFile(stored.journal), journal);
@@ -349,7 +349,7 @@ TEST(RunUsageReportingCoordinatorTest, AFoldWritesTheFileAsAWholeWriteWould)
     const RunUsageReport fourth = report(1'773'800'000, 1'773'799'000);
     const std::uintmax_t journalLength = fs::file_size(stored.journal);
     const std::vector<RunUsageReport> folded = storeRunUsageReport(
-        fourth, stored.stored, {.fileURL = stored.file, .journalFoldLength = journalLength + 1});
+        fourth, stored.stored, {.filePath = stored.file, .journalFoldLength = journalLength + 1});
     EXPECT_FALSE(fs::exists(stored.journal));
     const fs::path whole = stored.folder / "whole.json";
     writeRunUsageReports({fourth, stored.third, stored.second, stored.newer, stored.revised}, whole);
@@ -368,14 +368,14 @@ TEST(RunUsageReportingCoordinatorTest, AJournalRecordCutShortIsTrimmedSilently)
         const std::size_t third = stored.recordStart(whole, 3);
         files::writeAtomically(stored.journal, std::string_view(whole).substr(0, third + kept));
 
-        const SettledUsageReports settled = settleRunUsageReports({.fileURL = stored.file});
+        const SettledUsageReports settled = settleRunUsageReports({.filePath = stored.file});
         EXPECT_EQ(settled.reports, (std::vector<RunUsageReport>{stored.second, stored.newer, stored.revised}));
         EXPECT_FALSE(settled.notice);
         EXPECT_EQ(files::readTextFile(stored.journal), whole.substr(0, third));
         EXPECT_TRUE(stored.damagedCopies().empty());
 
         const RunUsageReport next = report(1'773'900'000, 1'773'899'000);
-        const auto after = storeRunUsageReport(next, settled.reports, {.fileURL = stored.file});
+        const auto after = storeRunUsageReport(next, settled.reports, {.filePath = stored.file});
         EXPECT_EQ(loadRunUsageReports(stored.file), after);
         EXPECT_EQ(after.front(), next);
     }
@@ -394,7 +394,7 @@ TEST(RunUsageReportingCoordinatorTest, AJournalDamagedInTheMiddleIsReportedAndKe
     files::writeAtomically(stored.journal, journal);
 
     const SettledUsageReports settled = settleRunUsageReports(
-        {.fileURL = stored.file, .now = [] { return *date::parseIso8601("2026-03-14T10:53:20Z"); }});
+        {.filePath = stored.file, .now = [] { return *date::parseIso8601("2026-03-14T10:53:20Z"); }});
     const std::vector<RunUsageReport> readable{stored.third, stored.newer, stored.revised};
     EXPECT_EQ(settled.reports, readable);
     ASSERT_TRUE(settled.notice);
@@ -459,7 +459,7 @@ TEST(RunUsageReportingCoordinatorTest, AnUnreadableReportsFileIsKeptAsideNotOver
         std::vector<std::string> logged;
         const RunUsageReport fresh = report(1'773'500'000, 1'773'499'000);
         const auto stored = storeRunUsageReport(
-            fresh, {}, {.fileURL = file, .logFailure = [&](const std::string& line) { logged.push_back(line); }});
+            fresh, {}, {.filePath = file, .logFailure = [&](const std::string& line) { logged.push_back(line); }});
         EXPECT_EQ(stored, std::vector<RunUsageReport>{fresh});
         EXPECT_EQ(loadRunUsageReports(file), std::vector<RunUsageReport>{fresh});
 
@@ -478,9 +478,9 @@ TEST(RunUsageReportingCoordinatorTest, AnUnreadableReportsFileIsKeptAsideNotOver
         EXPECT_TRUE(logged[0].ends_with("kept as " + asides[0].filename().string() + " and replaced.")) << logged[0];
 
         // A readable file is simply replaced, and a second damaged copy never overwrites the first.
-        storeRunUsageReport(report(1'773'600'000, 1'773'599'000), stored, {.fileURL = file});
+        storeRunUsageReport(report(1'773'600'000, 1'773'599'000), stored, {.filePath = file});
         files::writeAtomically(file, damaged);
-        storeRunUsageReport(fresh, {}, {.fileURL = file});
+        storeRunUsageReport(fresh, {}, {.filePath = file});
         int copies = 0;
         for (const auto& entry : fs::directory_iterator(folder.path())) {
             copies += entry.path().filename().string().starts_with("run-usage-reports.json.damaged-") ? 1 : 0;
@@ -495,14 +495,14 @@ TEST(RunUsageReportingCoordinatorTest, ReportsThatWereNeverLoadedAreKeptAside)
     test_support::ScratchFolder folder;
     const fs::path file = folder / "run-usage-reports.json";
     const RunUsageReport history = report(1'773'400'000, 1'773'300'000);
-    storeRunUsageReport(history, {}, {.fileURL = file});
+    storeRunUsageReport(history, {}, {.filePath = file});
     const std::string before = files::readTextFile(file);
 
     // A caller whose load failed (say, the disk was busy at launch) holds no reports.
     std::vector<std::string> logged;
     const RunUsageReport fresh = report(1'773'500'000, 1'773'499'000);
     storeRunUsageReport(fresh, {},
-                        {.fileURL = file, .logFailure = [&](const std::string& line) { logged.push_back(line); }});
+                        {.filePath = file, .logFailure = [&](const std::string& line) { logged.push_back(line); }});
     EXPECT_EQ(loadRunUsageReports(file), std::vector<RunUsageReport>{fresh});
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_TRUE(logged[0].starts_with("AI Usage Reports File: holds reports that were never loaded; kept as "
@@ -521,11 +521,11 @@ TEST(RunUsageReportingCoordinatorTest, ReportsThatWereNeverLoadedAreKeptAside)
     files::writeAtomically(file, std::string_view("[]"));
     logged.clear();
     storeRunUsageReport(fresh, {},
-                        {.fileURL = file, .logFailure = [&](const std::string& line) { logged.push_back(line); }});
+                        {.filePath = file, .logFailure = [&](const std::string& line) { logged.push_back(line); }});
     EXPECT_TRUE(logged.empty());
 
     // The kept copy's name carries the caller's clock (local time).
-    storeRunUsageReport(history, {}, {.fileURL = file, .now = [] { return date::fromUnixSeconds(1'773'500'000); }});
+    storeRunUsageReport(history, {}, {.filePath = file, .now = [] { return date::fromUnixSeconds(1'773'500'000); }});
     EXPECT_TRUE(fs::exists(folder / "run-usage-reports.json.damaged-20260314-105320"));
 }
 
@@ -533,7 +533,7 @@ TEST(RunUsageReportingCoordinatorTest, AFailedWriteLeavesTheFileAndReportsTheErr
 {
     test_support::ScratchFolder folder;
     const fs::path file = folder / "missing-folder" / "run-usage-reports.json";
-    EXPECT_THROW(storeRunUsageReport(report(1'773'500'000, 1'773'499'000), {}, {.fileURL = file}), std::exception);
+    EXPECT_THROW(storeRunUsageReport(report(1'773'500'000, 1'773'499'000), {}, {.filePath = file}), std::exception);
     EXPECT_FALSE(fs::exists(file));
 }
 

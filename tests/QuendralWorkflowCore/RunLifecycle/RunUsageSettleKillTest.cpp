@@ -45,9 +45,9 @@ std::size_t seedDamagedUsageJournal(const fs::path& file)
     using namespace RunUsageReportingCoordinator;
     std::vector<RunUsageReport> reports;
     for (int number = 0; number < settleKillFileReports; ++number) reports.push_back(settleKillReport(number));
-    std::vector<RunUsageReport> stored = storeRunUsageReports(reports, {}, {.fileURL = file});
+    std::vector<RunUsageReport> stored = storeRunUsageReports(reports, {}, {.filePath = file});
     for (int number = 0; number < settleKillJournalReports; ++number) {
-        stored = storeRunUsageReport(settleKillReport(settleKillFileReports + number), stored, {.fileURL = file});
+        stored = storeRunUsageReport(settleKillReport(settleKillFileReports + number), stored, {.filePath = file});
     }
     const fs::path journal = journalPathBeside(file);
     std::string text = files::readTextFile(journal);
@@ -64,7 +64,7 @@ TEST(RunUsageSettleKillTrial, SettlesTheJournal)
     const char* file = std::getenv(settleKillFileVariable);
     if (!file) GTEST_SKIP() << "runs only as the child of the kill trial";
     test_support::printKillTrialLine(test_support::killTrialReadyLine);
-    RunUsageReportingCoordinator::settleRunUsageReports({.fileURL = file});
+    RunUsageReportingCoordinator::settleRunUsageReports({.filePath = file});
     test_support::printKillTrialLine(test_support::killTrialDoneLine);
     test_support::waitToBeKilled();
 }
