@@ -49,6 +49,8 @@ public:
     double longestWallMs() const { return longest_.wallMs; }
     /// When the longest stretch (in processor time) began, from the start.
     double longestAtMs() const { return longestAt_; }
+    /// Wall time from the start to now.
+    double millisecondsSinceStart() const { return wallMilliseconds() - startedWall_; }
     /// How many stretches used more than 50 ms, and more than 100 ms, of processor time.
     int over50() const { return over50_; }
     int over100() const { return over100_; }

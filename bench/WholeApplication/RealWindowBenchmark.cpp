@@ -13,12 +13,16 @@
 //   opening size over the same folder (QUENDRAL_REAL_WINDOW_DRAFTS saved
 //   drafts, 5,000 unless given): "max_ui_stall_ms", the UI thread's
 //   processor time in the longest stretch it spends without turning its
-//   event loop from the click until the window is still (in AI Usage, still
-//   after its first row, which comes with the reports read on the first
-//   open), in the worst reading, at most 40 ms, beside the median ("median_ui_stall_ms") and
-//   each reading's in the label, and when the worst reading's stretch began
-//   ("max_ui_stall_at_ms", from the click); "ui_ms" and "max_ui_ms" all of its work
-//   (median, worst), "to_last_frame_ms" when the screen stopped changing.
+//   event loop from the click until the window has been still for half a
+//   second after the screen's last change (in AI Usage, after the reports
+//   read on the first open landed, "fetched_at_ms" from the click, and its
+//   first row showed: the launches that read first shows leave the reports
+//   unread, as a seller's does), in the worst reading, at most 40 ms, beside
+//   the median ("median_ui_stall_ms") and each reading's in the label, and
+//   when the worst reading's stretch began ("max_ui_stall_at_ms", from the
+//   click); "ui_ms" and "max_ui_ms" all of its work (median, worst),
+//   "to_last_frame_ms" and "max_to_last_frame_ms" when the screen stopped
+//   changing (median, latest).
 //   Saved Drafts puts its list up in the frame that first shows its title:
 //   "frames_without_cards", at most none in any reading.
 // - Idle/<screen>: ten seconds with nothing changing on each main screen and
@@ -73,6 +77,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -147,9 +152,11 @@ RealWindowHarness* launchRealWindow()
                                             return bench::largeWorkspaceBenchmarkBase + std::chrono::hours(24 * 30);
                                         }});
     made->waitForFirstFrame();
-    // Start-up's last step, the usage reports read on a worker, lands on
-    // the UI thread a while after the first frame: it is not a keystroke's.
-    made->store().finishLoadingRunUsageReports();
+    // The usage reports are read when AI Usage first shows, and land on the UI
+    // thread a while after: a launch that reads first shows leaves them to
+    // that show, as a seller's does; the others read them now, since landing
+    // is not a keystroke's work.
+    if (!std::getenv(firstShowChildFolderVariable)) made->store().finishLoadingRunUsageReports();
     made->waitForIdle(500ms, 60s);
     return made;
 }
@@ -261,6 +268,8 @@ struct FirstShowScreen {
     QString shownItem;
     /// With a list, the frames that show the screen's title or the screen without a card of its list are counted.
     std::optional<ListFrames::Names> list;
+    /// What the screen fetches on its first show and changes with once it is in; nothing when it fetches nothing.
+    std::function<bool(const RealWindowHarness&)> fetched;
 };
 
 const std::vector<FirstShowScreen>& firstShowScreens()
@@ -273,10 +282,14 @@ const std::vector<FirstShowScreen>& firstShowScreens()
                            .list = QStringLiteral("savedDraftsCardList")}},
         {MainScreenMode::publishedHistory, QStringLiteral("publishedCard_0"), std::nullopt},
         {MainScreenMode::sellerActiveListings, QStringLiteral("sellerListingsTable"), std::nullopt},
-        // The table shows at once, empty; its rows come once the reports read on the first open are in, a
-        // while later (over a second on a loaded desktop), so the show ends after its first row, not at the
-        // empty table's stillness.
-        {MainScreenMode::runUsage, QStringLiteral("aiUsageHistoryRow_0"), std::nullopt},
+        // The table shows at once, empty; its rows, count and menus come once the reports read on the first
+        // open are in, a while later (over a second on a loaded desktop), so the show ends at the stillness
+        // after they landed, not at the empty table's.
+        {MainScreenMode::runUsage, QStringLiteral("aiUsageHistoryRow_0"), std::nullopt,
+         [](const RealWindowHarness& window) {
+             const RunStore& runs = *window.store().runs();
+             return runs.runUsageReportsLoaded() && !runs.runUsageReports().empty();
+         }},
     };
     return screens;
 }
@@ -286,6 +299,8 @@ struct FirstShowReading {
     double maxUIStallMs = 0;
     /// When the longest stretch began, from the click.
     double maxUIStallAtMs = 0;
+    /// When what the screen fetches was in, from the click (0 for a screen that fetches nothing).
+    double fetchedAtMs = 0;
     double maxTurnWallMs = 0;
     bench::Stretch shown;
     int framesShowingScreen = 0;
@@ -305,7 +320,19 @@ FirstShowReading readFirstShow(RealWindowHarness& window, const FirstShowScreen&
     if (screen.list) frames.emplace(window.window(), *screen.list);
     FirstShowReading reading;
     meter.start();
-    reading.shown = window.measureShow([&] { showScreen(window, screen.mode); }, screen.shownItem);
+    reading.shown = window.measure(
+        [&] {
+            showScreen(window, screen.mode);
+            // The cheap look first: the item's is a walk of every window's items, here on the UI thread.
+            if (screen.fetched) {
+                if (!window.waitUntil([&] { return screen.fetched(window); }, 30s))
+                    throw std::runtime_error("what the screen fetches never came");
+                reading.fetchedAtMs = meter.millisecondsSinceStart();
+            }
+            if (!window.waitForItem(screen.shownItem, 30s))
+                throw std::runtime_error(screen.shownItem.toStdString() + " never showed");
+        },
+        500ms, 30s);
     meter.stop();
     reading.maxUIStallMs = meter.longestCPUMs();
     reading.maxUIStallAtMs = meter.longestAtMs();
@@ -343,10 +370,11 @@ std::map<MainScreenMode, FirstShowReading> readFirstShowsInAFreshProcess()
         int mode = 0;
         FirstShowReading reading;
         long swapped = 0;
-        if (std::sscanf(line.constData() + std::strlen(firstShowLine), "%d %lf %lf %lf %lf %lf %lf %ld %d %d", &mode,
-                        &reading.maxUIStallMs, &reading.maxUIStallAtMs, &reading.maxTurnWallMs, &reading.shown.cpu.uiMs,
-                        &reading.shown.cpu.renderMs, &reading.shown.toLastFrameMs, &swapped,
-                        &reading.framesShowingScreen, &reading.framesWithoutCards) != 10)
+        if (std::sscanf(line.constData() + std::strlen(firstShowLine), "%d %lf %lf %lf %lf %lf %lf %lf %ld %d %d",
+                        &mode, &reading.maxUIStallMs, &reading.maxUIStallAtMs, &reading.fetchedAtMs,
+                        &reading.maxTurnWallMs, &reading.shown.cpu.uiMs, &reading.shown.cpu.renderMs,
+                        &reading.shown.toLastFrameMs, &swapped, &reading.framesShowingScreen,
+                        &reading.framesWithoutCards) != 11)
             continue;
         reading.shown.frames.swapped = swapped;
         read[static_cast<MainScreenMode>(mode)] = reading;
@@ -364,11 +392,11 @@ const std::map<MainScreenMode, std::vector<FirstShowReading>>& firstShowReadings
             RealWindowHarness& window = realWindow();
             for (const FirstShowScreen& screen : firstShowScreens()) {
                 const FirstShowReading reading = readFirstShow(window, screen);
-                std::printf("%s%d %.3f %.3f %.3f %.3f %.3f %.3f %ld %d %d\n", firstShowLine,
+                std::printf("%s%d %.3f %.3f %.3f %.3f %.3f %.3f %.3f %ld %d %d\n", firstShowLine,
                             static_cast<int>(screen.mode), reading.maxUIStallMs, reading.maxUIStallAtMs,
-                            reading.maxTurnWallMs, reading.shown.cpu.uiMs, reading.shown.cpu.renderMs,
-                            reading.shown.toLastFrameMs, reading.shown.frames.swapped, reading.framesShowingScreen,
-                            reading.framesWithoutCards);
+                            reading.fetchedAtMs, reading.maxTurnWallMs, reading.shown.cpu.uiMs,
+                            reading.shown.cpu.renderMs, reading.shown.toLastFrameMs, reading.shown.frames.swapped,
+                            reading.framesShowingScreen, reading.framesWithoutCards);
                 read[screen.mode].push_back(reading);
             }
             std::fflush(stdout);
@@ -427,9 +455,16 @@ void reportFirstShow(benchmark::State& state, MainScreenMode mode, const char* c
     state.counters["max_ui_ms"] = bench::largest(ui);
     state.counters["render_ms"] = bench::median(render);
     state.counters["to_last_frame_ms"] = bench::median(toLastFrame);
+    state.counters["max_to_last_frame_ms"] = bench::largest(toLastFrame);
+    const std::vector<double> fetched = figures([](const FirstShowReading& r) { return r.fetchedAtMs; });
+    if (bench::largest(fetched) > 0) state.counters["fetched_at_ms"] = bench::median(fetched);
     state.counters["frames"] = bench::median(frames);
     GoalChecks goals(state, caseName);
     goals.check("max_ui_stall_ms", bench::largest(stalls), 40);
+    // A launch that failed would leave its reading out of the worst: it is a miss of its own.
+    if (!std::getenv(firstShowChildFolderVariable))
+        goals.check("readings_missing",
+                    static_cast<double>(firstShowReadingCount()) - static_cast<double>(readings->size()), 0);
     const auto& screen = *std::ranges::find(firstShowScreens(), mode, &FirstShowScreen::mode);
     if (screen.list) {
         const std::vector<double> showing = figures(
@@ -440,8 +475,13 @@ void reportFirstShow(benchmark::State& state, MainScreenMode mode, const char* c
         state.counters["frames_without_cards"] = bench::largest(withoutCards);
         goals.check("frames_without_cards", bench::largest(withoutCards), 0);
     }
+    // Each reading's longest stretch and when it began, and when what the screen fetched was in.
     std::string label;
-    for (const double stall : stalls) label += (label.empty() ? "stalls " : " ") + std::to_string(std::lround(stall));
+    for (const FirstShowReading& reading : *readings) {
+        label += (label.empty() ? "stalls " : " ") + std::to_string(std::lround(reading.maxUIStallMs)) + "@" +
+                 std::to_string(std::lround(reading.maxUIStallAtMs));
+        if (reading.fetchedAtMs > 0) label += "/" + std::to_string(std::lround(reading.fetchedAtMs));
+    }
     goals.label(label);
 }
 

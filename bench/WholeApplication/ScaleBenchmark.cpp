@@ -40,10 +40,14 @@
 //   floor, an empty folder's session (child processes), at most 1.5 times a
 //   plain Qt Quick window of no project code with the Qt modules the main
 //   window loads at launch (PlainWindow.h, a process of its own), each read
-//   at its first launch over a fresh cache folder and at the launch after
-//   ("floor_over_plain_window", "floor_first_launch_over_plain_window", and
-//   "floor_margin_mb", what the floor may grow by before either misses), and
-//   what the data adds to the floor at most the data's own bytes
+//   in a fresh process at the first, second and third launch over each of
+//   seven fresh cache folders (QUENDRAL_SESSION_MEMORY_CACHES), since what
+//   the software renderer's shader cache holds moves the peak by up to 12 MB:
+//   the worst floor reading of each state against the plain window's median
+//   in that state ("floor_first_launch_over_plain_window", and
+//   "floor_over_plain_window" for the second and settled launches, and
+//   "floor_margin_mb", what the floor may grow by before any misses), and
+//   what the data adds to the settled floor at most the data's own bytes
 //   ("data_added_over_data"). Beside them what the
 //   present size is made of: anonymous memory, mapped
 //   files (libraries, the software renderer's code) and shared memory, and
@@ -77,12 +81,15 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -521,28 +528,65 @@ std::optional<double> emptyFolderSessionPeakMB(const QString& cacheHome)
     return peakMB > 0 ? std::optional(peakMB) : std::nullopt;
 }
 
-/// A program's peak read at its first launch and at a launch after it.
-struct FirstAndLaterLaunch {
-    double firstMB = 0;
-    double laterMB = 0;
+/// The launches of a program over one cache folder, in the order they read
+/// it: the software renderer compiles, with LLVM, every shader variant its
+/// disk cache in that folder lacks, and LLVM's heap (some 7 MB, in the render
+/// thread's arena) and code stay for the life of the process. Over an empty
+/// folder the first launch compiles them all, the second the few the first
+/// did not store, and every launch after finds them all: three states, some
+/// 12 and 3 MB of peak apart, which any Qt Quick program goes through (the
+/// plain window too).
+enum class CacheLaunch { first, second, settled };
+constexpr std::array allCacheLaunches{CacheLaunch::first, CacheLaunch::second, CacheLaunch::settled};
+
+std::string cacheLaunchName(CacheLaunch launch)
+{
+    switch (launch) {
+    case CacheLaunch::first: return "first";
+    case CacheLaunch::second: return "second";
+    case CacheLaunch::settled: return "settled";
+    }
+    return "launch";
+}
+
+/// A program's peaks, each read in a fresh process, by the state of the cache it launched over.
+struct CacheLaunchPeaks {
+    std::map<CacheLaunch, std::vector<double>> mb;
+    std::size_t readings() const
+    {
+        std::size_t count = 0;
+        for (const auto& [launch, peaks] : mb) count += peaks.size();
+        return count;
+    }
 };
 
-/// The software renderer compiles the shaders a program draws with at its
-/// first launch and reads them from its cache folder at every launch after
-/// (the compiler's memory apart, some 9 to 11 MB of peak): the floor and the
-/// plain window are each read twice over a cache folder of their own, first
-/// empty, so that each is paired with the other in the same state. Sharing
-/// this program's cache, the plain window found the application's shaders
-/// while the application may have compiled its own.
-std::optional<FirstAndLaterLaunch> readTwiceOverAFreshCache(
-    const std::function<std::optional<double>(const QString&)>& read)
+/// How many cache folders the floor and the plain window are each read over
+/// (QUENDRAL_SESSION_MEMORY_CACHES, 7 unless given), three launches each: 21
+/// fresh processes of each.
+int sessionMemoryCacheCount()
 {
-    const QTemporaryDir cache;
-    if (!cache.isValid()) return std::nullopt;
-    const std::optional<double> first = read(cache.path());
-    const std::optional<double> later = first ? read(cache.path()) : std::nullopt;
-    if (!later) return std::nullopt;
-    return FirstAndLaterLaunch{.firstMB = *first, .laterMB = *later};
+    const char* given = std::getenv("QUENDRAL_SESSION_MEMORY_CACHES");
+    return std::max(1, given && *given ? std::atoi(given) : 7);
+}
+
+/// Reads `read` at the three launches over each of `caches` cache folders of
+/// its own, first empty; nothing when any launch failed. Sharing this
+/// program's cache, the plain window found the application's shaders while
+/// the application may have compiled its own.
+std::optional<CacheLaunchPeaks> readOverFreshCaches(const std::function<std::optional<double>(const QString&)>& read,
+                                                    int caches)
+{
+    CacheLaunchPeaks peaks;
+    for (int folder = 0; folder < caches; ++folder) {
+        const QTemporaryDir cache;
+        if (!cache.isValid()) return std::nullopt;
+        for (const CacheLaunch launch : allCacheLaunches) {
+            const std::optional<double> peak = read(cache.path());
+            if (!peak) return std::nullopt;
+            peaks.mb[launch].push_back(*peak);
+        }
+    }
+    return peaks;
 }
 
 /// After Scale/Keystroke: Saved Drafts has shown and a draft was edited and
@@ -604,29 +648,46 @@ void ScaleSessionMemory(benchmark::State& state)
     // Quick window with the same modules, both read in this run, and what the
     // data adds to the floor against the data.
     GoalChecks goals(state, "Scale/SessionMemory");
-    const std::optional<FirstAndLaterLaunch> plain = readTwiceOverAFreshCache([](const QString& cacheHome) {
-        const std::optional<bench::ResidentMemory> read = bench::plainWindowMemory(cacheHome);
-        return read ? std::optional(read->peakMB) : std::nullopt;
-    });
-    const std::optional<FirstAndLaterLaunch> floorPeaks = readTwiceOverAFreshCache(emptyFolderSessionPeakMB);
+    const int caches = sessionMemoryCacheCount();
+    const std::optional<CacheLaunchPeaks> plain = readOverFreshCaches(
+        [](const QString& cacheHome) {
+            const std::optional<bench::ResidentMemory> read = bench::plainWindowMemory(cacheHome);
+            return read ? std::optional(read->peakMB) : std::nullopt;
+        },
+        caches);
+    const std::optional<CacheLaunchPeaks> floorPeaks = readOverFreshCaches(emptyFolderSessionPeakMB, caches);
     if (!plain || !floorPeaks) {
         state.SkipWithError(!plain ? "the plain window did not draw" : "the empty folder's session did not run");
         return;
     }
-    state.counters["plain_window_peak_rss_mb"] = plain->laterMB;
-    state.counters["plain_window_first_launch_peak_rss_mb"] = plain->firstMB;
-    state.counters["floor_peak_rss_mb"] = floorPeaks->laterMB;
-    state.counters["floor_first_launch_peak_rss_mb"] = floorPeaks->firstMB;
-    state.counters["floor_over_plain_window"] = floorPeaks->laterMB / plain->laterMB;
-    state.counters["floor_first_launch_over_plain_window"] = floorPeaks->firstMB / plain->firstMB;
-    // What the floor may still grow by before it misses, in megabytes: the
-    // less of the two launches'.
-    state.counters["floor_margin_mb"] = std::min(floorOverPlainWindowGoal * plain->laterMB - floorPeaks->laterMB,
-                                                 floorOverPlainWindowGoal * plain->firstMB - floorPeaks->firstMB);
-    goals.check("floor_over_plain_window", floorPeaks->laterMB / plain->laterMB, floorOverPlainWindowGoal);
-    goals.check("floor_first_launch_over_plain_window", floorPeaks->firstMB / plain->firstMB, floorOverPlainWindowGoal);
+    // Every floor reading against the plain window's median in the same state
+    // of its cache: a launch that compiled its shaders is not held to one that found them.
+    state.counters["floor_readings"] = static_cast<double>(floorPeaks->readings());
+    double margin = std::numeric_limits<double>::max();
+    double worstLaterRatio = 0;
+    double settledFloor = 0;
+    for (const CacheLaunch launch : allCacheLaunches) {
+        const std::string name = cacheLaunchName(launch);
+        const double plainMB = bench::median(plain->mb.at(launch));
+        const double floorMB = bench::largest(floorPeaks->mb.at(launch));
+        state.counters["plain_window_" + name + "_launch_peak_rss_mb"] = plainMB;
+        state.counters["floor_" + name + "_launch_peak_rss_mb"] = floorMB;
+        state.counters["floor_" + name + "_launch_median_peak_rss_mb"] = bench::median(floorPeaks->mb.at(launch));
+        state.counters["floor_" + name + "_launch_over_plain_window"] = floorMB / plainMB;
+        margin = std::min(margin, floorOverPlainWindowGoal * plainMB - floorMB);
+        if (launch == CacheLaunch::first) {
+            goals.check("floor_first_launch_over_plain_window", floorMB / plainMB, floorOverPlainWindowGoal);
+        } else {
+            worstLaterRatio = std::max(worstLaterRatio, floorMB / plainMB);
+        }
+        if (launch == CacheLaunch::settled) settledFloor = floorMB;
+    }
+    // What the floor may still grow by before it misses, in megabytes: the least of the three states'.
+    state.counters["floor_margin_mb"] = margin;
+    state.counters["floor_over_plain_window"] = worstLaterRatio;
+    goals.check("floor_over_plain_window", worstLaterRatio, floorOverPlainWindowGoal);
     if (!empty) {
-        const double addedMB = std::max(0.0, peakMB - floorPeaks->laterMB);
+        const double addedMB = std::max(0.0, peakMB - settledFloor);
         state.counters["data_added_mb"] = addedMB;
         state.counters["data_added_over_data"] = dataBytes > 0 ? addedMB * 1e6 / dataBytes : 0;
         if (dataBytes > 0) goals.check("data_added_over_data", addedMB * 1e6 / dataBytes, 1.0);

@@ -45,11 +45,11 @@ AIUsageWorkspace::AIUsageWorkspace(MainViewState& viewState, AppStore& store, QO
             showResolvedReport();
         }
     });
-    connect(&proxy_, &UsageReportsFilterProxy::countChanged, this, &AIUsageWorkspace::changed);
     model_.setReports(store_.runs()->runUsageReports());
     actionOptions_ = Rules::allActionOptions(store_.runs()->runUsageReports());
     providerOptions_ = Rules::providerOptions(store_.runs()->runUsageReports());
     proxy_.setFilter(state_, store_.now());
+    updateMenus();
     showResolvedReport();
     if (viewState_.shellState().mainScreenMode == MainScreenMode::runUsage) store_.requestRunUsageReports();
 }
@@ -112,6 +112,7 @@ void AIUsageWorkspace::storedReportsChanged()
     model_.setReports(reports);
     actionOptions_ = Rules::allActionOptions(reports);
     providerOptions_ = Rules::providerOptions(reports);
+    updateMenus();
     syncSelectedReport();
     emit changed();
 }
@@ -133,6 +134,7 @@ void AIUsageWorkspace::setState(const AIUsageHistoryFilterState& state)
     proxy_.setFilter(state_, store_.now());
     if (state_.customStartDate != previous.customStartDate) customStart_.selectionDidChange();
     if (state_.customEndDate != previous.customEndDate) customEnd_.selectionDidChange();
+    updateMenus();
     emit changed();
 }
 
@@ -226,40 +228,30 @@ QString AIUsageWorkspace::actionValue() const
 
 QString AIUsageWorkspace::providerValue() const { return QString::fromStdString(Rules::selectedProviderTitle(state_)); }
 
-QVariantList AIUsageWorkspace::dateOptions() const
+void AIUsageWorkspace::updateMenus()
 {
-    QVariantList options;
+    MenuLists made;
     for (const auto preset : allAIUsageDateFilterPresets) {
-        options.append(usageMenuChoice(title(preset), preset == state_.selectedDateFilterPreset));
+        made.date.append(usageMenuChoice(title(preset), preset == state_.selectedDateFilterPreset));
     }
-    return options;
-}
-
-QVariantList AIUsageWorkspace::areaOptions() const
-{
-    QVariantList options;
     for (const auto filter : allAIUsageAreaFilters) {
-        options.append(usageMenuChoice(title(filter), filter == state_.selectedAreaFilter));
+        made.area.append(usageMenuChoice(title(filter), filter == state_.selectedAreaFilter));
     }
-    return options;
-}
-
-QVariantList AIUsageWorkspace::actionOptions() const
-{
-    QVariantList options;
     for (const AIUsageActionFilterOption& option : actionOptions_) {
-        options.append(usageMenuChoice(option.title, state_.selectedActionFilterID == option.id));
+        made.action.append(usageMenuChoice(option.title, state_.selectedActionFilterID == option.id));
     }
-    return options;
-}
-
-QVariantList AIUsageWorkspace::providerOptions() const
-{
-    QVariantList options;
     for (const LLMProvider provider : providerOptions_) {
-        options.append(usageMenuChoice(apiProviderName(provider), state_.selectedProviderFilter == provider));
+        made.provider.append(usageMenuChoice(apiProviderName(provider), state_.selectedProviderFilter == provider));
     }
-    return options;
+    const auto take = [this](QVariantList& held, QVariantList& list, void (AIUsageWorkspace::*told)()) {
+        if (list == held) return;
+        held = std::move(list);
+        emit(this->*told)();
+    };
+    take(menus_.date, made.date, &AIUsageWorkspace::dateOptionsChanged);
+    take(menus_.area, made.area, &AIUsageWorkspace::areaOptionsChanged);
+    take(menus_.action, made.action, &AIUsageWorkspace::actionOptionsChanged);
+    take(menus_.provider, made.provider, &AIUsageWorkspace::providerOptionsChanged);
 }
 
 bool AIUsageWorkspace::hasActiveFilters() const { return Rules::hasActiveFilters(state_); }

@@ -44,11 +44,13 @@ class AIUsageWorkspace : public QObject {
     Q_PROPERTY(QString actionValue READ actionValue NOTIFY changed)
     Q_PROPERTY(QString providerValue READ providerValue NOTIFY changed)
     /// Each menu's items as {title, checked}; the action and provider menus
-    /// list only the options after their "All" item.
-    Q_PROPERTY(QVariantList dateOptions READ dateOptions NOTIFY changed)
-    Q_PROPERTY(QVariantList areaOptions READ areaOptions NOTIFY changed)
-    Q_PROPERTY(QVariantList actionOptions READ actionOptions NOTIFY changed)
-    Q_PROPERTY(QVariantList providerOptions READ providerOptions NOTIFY changed)
+    /// list only the options after their "All" item. Each list tells its own
+    /// change, and only when what it lists changed: a menu makes its items
+    /// anew whenever its list is replaced.
+    Q_PROPERTY(QVariantList dateOptions READ dateOptions NOTIFY dateOptionsChanged)
+    Q_PROPERTY(QVariantList areaOptions READ areaOptions NOTIFY areaOptionsChanged)
+    Q_PROPERTY(QVariantList actionOptions READ actionOptions NOTIFY actionOptionsChanged)
+    Q_PROPERTY(QVariantList providerOptions READ providerOptions NOTIFY providerOptionsChanged)
     Q_PROPERTY(bool allActionsChecked READ allActionsChecked NOTIFY changed)
     Q_PROPERTY(bool allProvidersChecked READ allProvidersChecked NOTIFY changed)
     Q_PROPERTY(bool hasActiveFilters READ hasActiveFilters NOTIFY changed)
@@ -89,10 +91,10 @@ public:
     QString areaValue() const;
     QString actionValue() const;
     QString providerValue() const;
-    QVariantList dateOptions() const;
-    QVariantList areaOptions() const;
-    QVariantList actionOptions() const;
-    QVariantList providerOptions() const;
+    QVariantList dateOptions() const { return menus_.date; }
+    QVariantList areaOptions() const { return menus_.area; }
+    QVariantList actionOptions() const { return menus_.action; }
+    QVariantList providerOptions() const { return menus_.provider; }
     bool allActionsChecked() const { return !state_.selectedActionFilterID; }
     bool allProvidersChecked() const { return !state_.selectedProviderFilter; }
     bool hasActiveFilters() const;
@@ -115,6 +117,10 @@ public:
 
 signals:
     void changed();
+    void dateOptionsChanged();
+    void areaOptionsChanged();
+    void actionOptionsChanged();
+    void providerOptionsChanged();
 
 private:
     /// The workspace came on screen: fresh filters, the date order, the open report synced.
@@ -123,12 +129,21 @@ private:
     void setState(const AIUsageHistoryFilterState& state);
     void setCustomDate(bool start, Date value);
     void showResolvedReport();
+    /// Lists each menu's items afresh, and tells the lists that changed.
+    void updateMenus();
 
     MainViewState& viewState_;
     AppStore& store_;
     AIUsageHistoryFilterState state_;
     std::vector<AIUsageActionFilterOption> actionOptions_;
     std::vector<LLMProvider> providerOptions_;
+    struct MenuLists {
+        QVariantList date;
+        QVariantList area;
+        QVariantList action;
+        QVariantList provider;
+    };
+    MenuLists menus_;
     UsageReportsModel model_;
     UsageReportsFilterProxy proxy_{model_};
     UsageReportDetail detail_;

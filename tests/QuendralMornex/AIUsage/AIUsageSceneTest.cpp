@@ -3,8 +3,11 @@
 // the real window: the sidebar's AI Usage entry, a custom date typed and
 // then picked in the calendar, and Reset.
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -13,10 +16,13 @@
 #include "QuendralMornex/Components/AppPalette.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
+#include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
 #include "support/AppStoreFixture.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/StoreJobsWaiting.h"
 
 namespace quendral {
 namespace {
@@ -101,6 +107,49 @@ TEST_F(AIUsageSceneTest, HistoryStates)
               QStringLiteral("No Matching Entries"));
     EXPECT_TRUE(scene->item(QStringLiteral("aiUsageResetFilters"))->isVisible());
     scene->saveScreenshot(QStringLiteral("AIUsageHistoryNoMatches"));
+}
+
+// The reports start-up only counted land when the screen first shows, in one
+// turn of the UI thread that also makes the table's rows: a menu whose
+// choices they do not change (date, area) keeps the items it made, and the
+// action and provider menus make theirs, once the reports are in.
+TEST_F(AIUsageSceneTest, TheReportsReadOnTheFirstOpenRemakeOnlyTheMenusTheyChange)
+{
+    const std::filesystem::path file = appFolder / "metadata" / "run-usage-reports.json";
+    std::filesystem::create_directories(file.parent_path());
+    RunUsageReportingCoordinator::writeRunUsageReports(
+        {usageReport({.endedAt = daysAgo(1)}),
+         usageReport({.runTypeID = "test-api-key", .provider = LLMProvider::moonshot, .endedAt = daysAgo(2)})},
+        file);
+    AppStore counted(environment());
+    ASSERT_TRUE(test_support::waitForStoreJobs(counted));
+    ASSERT_FALSE(counted.runs()->runUsageReportsLoaded());
+    ContentView view(counted);
+    auto scene = loadWorkspace(view);
+    // A closed menu's items, after its "All" entry and divider.
+    const auto option = [&](const char* menu, int index) -> QQuickItem* {
+        QQuickItem* found = nullptr;
+        QMetaObject::invokeMethod(scene->find(QString::fromLatin1(menu)), "itemAt", Q_RETURN_ARG(QQuickItem*, found),
+                                  Q_ARG(int, index + 2));
+        return found;
+    };
+    const QPointer<QQuickItem> dateItem = option("aiUsageDateFilterMenu", 0);
+    const QPointer<QQuickItem> areaItem = option("aiUsageAreaFilterMenu", 5);
+    ASSERT_TRUE(dateItem && areaItem);
+    EXPECT_EQ(option("aiUsageProviderFilterMenu", 0), nullptr);
+
+    view.setMainScreenMode(MainScreenMode::runUsage);
+    ASSERT_TRUE(test_support::waitForStoreJobs(counted));
+    scene->settle(std::chrono::milliseconds(100));
+    EXPECT_EQ(scene->item(QStringLiteral("aiUsageEntryCount"))->property("text").toString(),
+              QStringLiteral("2 entries"));
+    EXPECT_TRUE(scene->item(QStringLiteral("aiUsageHistoryRow_1")));
+    EXPECT_TRUE(dateItem) << "the date menu made its items again";
+    EXPECT_TRUE(areaItem) << "the area menu made its items again";
+    QQuickItem* provider = option("aiUsageProviderFilterMenu", 1);
+    ASSERT_TRUE(provider);
+    EXPECT_EQ(provider->property("text").toString(), QStringLiteral("Moonshot"));
+    EXPECT_TRUE(option("aiUsageActionFilterMenu", 1));
 }
 
 TEST_F(AIUsageSceneTest, AHistoryOfMoreRowsThanItShowsKeepsItsBarBesideTheRows)
