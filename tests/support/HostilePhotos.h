@@ -41,14 +41,11 @@ inline void putLittleEndian32(Bytes& out, std::uint32_t value)
     for (int shift = 0; shift <= 24; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
+// zlib's: a loop of ours, bit by bit, took most of a second over a large
+// photo's data in an unoptimised build.
 inline std::uint32_t crc32(const std::uint8_t* data, std::size_t size)
 {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
+    return static_cast<std::uint32_t>(::crc32_z(::crc32_z(0L, Z_NULL, 0), data, size));
 }
 
 inline void putPngChunk(Bytes& out, const char* type, const Bytes& data)
@@ -388,9 +385,9 @@ inline Bytes largeWholePng(std::uint32_t width, std::uint32_t height)
     for (std::size_t at = 1; at < rowLength; ++at) row[at] = static_cast<std::uint8_t>((at / 3) * 255 / width);
 
     Bytes stream = {0x78, 0x01};
-    std::uint32_t bits = 0;
+    std::uint64_t bits = 0;
     int bitCount = 0;
-    const auto put = [&](std::uint32_t value, int count) { // least significant bit first
+    const auto put = [&](std::uint64_t value, int count) { // least significant bit first
         bits |= value << bitCount;
         bitCount += count;
         while (bitCount >= 8) {
@@ -399,9 +396,12 @@ inline Bytes largeWholePng(std::uint32_t width, std::uint32_t height)
             bitCount -= 8;
         }
     };
-    const auto putCode = [&](std::uint32_t code, int count) { // Huffman codes go most significant bit first
-        for (int bit = count - 1; bit >= 0; --bit) put((code >> bit) & 1u, 1);
+    const auto reversed = [](std::uint32_t code, int count) { // Huffman codes go most significant bit first
+        std::uint32_t value = 0;
+        for (int bit = 0; bit < count; ++bit) value |= ((code >> bit) & 1u) << (count - 1 - bit);
+        return value;
     };
+    const auto putCode = [&](std::uint32_t code, int count) { put(reversed(code, count), count); };
     const auto putLiteral = [&](std::uint8_t value) {
         if (value < 144) {
             putCode(0x30u + value, 8);
@@ -415,26 +415,19 @@ inline Bytes largeWholePng(std::uint32_t width, std::uint32_t height)
     // Distance code 29 covers 24,577 to 32,768 with 13 extra bits.
     const std::uint32_t distanceExtra = static_cast<std::uint32_t>(rowLength) - 24577u;
     const std::size_t copied = rowLength * (height - 1);
-    for (std::size_t at = 0; at + 258 <= copied; at += 258) {
-        putCode(0xC5, 8); // length 258
-        putCode(29, 5);
-        put(distanceExtra, 13);
-    }
+    // Millions of copies, each the same 26 bits: length 258, distance code 29
+    // and its extra bits, written at once.
+    const std::uint64_t copy = reversed(0xC5, 8) | (reversed(29, 5) << 8) | (std::uint64_t{distanceExtra} << 13);
+    for (std::size_t at = 0; at + 258 <= copied; at += 258) put(copy, 26);
     for (std::size_t at = copied - copied % 258; at < copied; ++at) putLiteral(row[at % rowLength]);
     putCode(0, 7); // end of block
     if (bitCount > 0) put(0, 8 - bitCount);
 
-    std::uint32_t a = 1;
-    std::uint32_t b = 0;
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (const std::uint8_t value : row) {
-            a += value;
-            if (a >= 65521) a -= 65521;
-            b += a;
-            if (b >= 65521) b -= 65521;
-        }
-    }
-    putBigEndian32(stream, (b << 16) | a);
+    // The Adler-32 of the rows, each one zlib's call (a loop of ours over the
+    // 600 MB of a test's photo took seconds in an unoptimised build).
+    uLong adler = adler32(0L, Z_NULL, 0);
+    for (std::uint32_t y = 0; y < height; ++y) adler = adler32(adler, row.data(), static_cast<uInt>(rowLength));
+    putBigEndian32(stream, static_cast<std::uint32_t>(adler));
 
     Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     Bytes header;
