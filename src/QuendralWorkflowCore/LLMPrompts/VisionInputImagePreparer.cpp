@@ -56,11 +56,14 @@ VisionPreparedImageData prepare(const Url& imageURL, int maxLongEdge)
     }
 
     if (!bytes || bytes->empty() || maxLongEdge < 1) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
+    // Read again from its file: bytes held while the read waits for its
+    // share of the memory every photo read shares would count outside it.
+    bytes.reset();
     Bytes jpeg;
     try {
         // Decodes at the reduced size directly, turns the photo upright and
         // encodes, without an intermediate full-size image.
-        jpeg = images::thumbnailJpeg(*bytes, maxLongEdge, jpegCompressionQuality);
+        jpeg = images::thumbnailJpeg(*imageURL.filePath(), maxLongEdge, jpegCompressionQuality);
     } catch (const ImageError&) {
         throw OpenAIItemIdentifierError::invalidImageData(imageURL);
     }
