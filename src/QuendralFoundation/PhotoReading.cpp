@@ -146,6 +146,15 @@ OpenedPhoto reducedPng(const PhotoInput& input, const photo_structure::PngLayout
     photo_structure::PngWithStoredRows rows(std::move(stream), png, [&tokens] { throwIfAnyCancelled(tokens); });
     opened.decoded = std::make_shared<const RgbaImage>(png::decodeReduced(rows, png, shrink));
     opened.image = wrap(*opened.decoded);
+    if (!png::hasAlpha(png)) {
+        // Scaled as the colour it is: an alpha band, every pixel opaque,
+        // would have the scaling weigh each by it in floating point.
+        Image colour;
+        if (libvips().vips_extract_band(opened.image.get(), colour.out(), 0, "n", 3, nullptr) != 0) {
+            fail("The image bands could not be read");
+        }
+        opened.image = std::move(colour);
+    }
     libvips().vips_image_set_int(opened.image.get(), VIPS_META_ORIENTATION,
                                  libvips().vips_image_get_orientation(header.get()));
     opened.image = scaledDown(opened.image, box);

@@ -353,28 +353,28 @@ struct PngWalk {
         if (!pixels.ended()) refuseUnended();
     }
 
-    /// The palette and the transparency, which a reader of the rows needs:
-    /// a damaged palette is refused and a damaged transparency left out, as
-    /// its reader does; a palette of more entries than the form has room
-    /// for, or of a part of one, is no palette.
+    /// The palette and the transparency, which a reader of the rows needs,
+    /// taken as its reader takes them: a second or damaged palette is
+    /// refused, and so is a palette image's that is too long or holds part
+    /// of an entry; a damaged transparency is left out, and so is one after
+    /// the image data or before a palette image's palette.
     void colours(const char* type, std::uint32_t length)
     {
         const bool palette = std::strcmp(type, "PLTE") == 0;
-        // Only those before the image data count; its reader refuses a second palette.
-        if (palette && layout.colourType == 3 && !layout.palette.empty()) refuse("its palette is damaged.");
-        if (length > (palette ? 3 * 256 : 256) || imageDataCost > 0) {
-            if (palette && layout.colourType == 3) refuse("its palette is damaged.");
+        const bool inPlace = imageDataCost == 0 && (palette || layout.colourType != 3 || !layout.palette.empty());
+        if (inPlace && palette && !layout.palette.empty()) refuse("its palette is damaged.");
+        if (!inPlace || length > (palette ? 3 * 256 : 256)) {
+            if (inPlace && palette && layout.colourType == 3) refuse("its palette is damaged.");
             skipExactly(stream, static_cast<std::uint64_t>(length) + 4);
             return;
         }
         Bytes data(length);
         readExactly(stream, data.data(), data.size());
         const bool holds = pngChecksumHolds(stream, type, data);
-        if (palette && layout.colourType == 3 && (!holds || length % 3 != 0 || length == 0)) {
+        if (palette && (!holds || (layout.colourType == 3 && (length % 3 != 0 || length == 0)))) {
             refuse("its palette is damaged.");
         }
-        if (!holds) return;
-        (palette ? layout.palette : layout.transparency) = std::move(data);
+        if (holds) (palette ? layout.palette : layout.transparency) = std::move(data);
     }
 
     void otherChunk(const char* type, std::uint32_t length)

@@ -81,6 +81,14 @@ void addPngRow(const std::uint8_t* samples, int width, int shrink, std::uint64_t
 
 using AddPngRow = void (*)(const std::uint8_t*, int, int, std::uint64_t*);
 
+/// A grey or colour image's one transparent value, as its reader takes it:
+/// a chunk of exactly one grey or one colour.
+bool transparentGreyOrColour(const PngLayout& layout)
+{
+    const std::size_t size = layout.transparency.size();
+    return (layout.colourType == 0 && size == 2) || (layout.colourType == 2 && size == 6);
+}
+
 /// How the unfiltered rows of a PNG become 8-bit samples: read as they
 /// stand (8 or 16 bits, no transparency chunk), or expanded here as its
 /// reader expands them (a palette, fewer than 8 bits, one transparent
@@ -89,19 +97,12 @@ class PngSamples {
 public:
     explicit PngSamples(const PngLayout& layout) : layout_(layout)
     {
-        if (layout.colourType == 3) {
-            if (layout.palette.empty()) refusePngRows("its palette is missing.");
-            // Alpha for more entries than the palette has is no transparency, as its reader leaves it out.
-            paletteAlpha_ = !layout.transparency.empty() && layout.transparency.size() <= layout.palette.size() / 3;
-            bands_ = paletteAlpha_ ? 4 : 3;
-        } else {
-            const bool grey = layout.colourType == 0 || layout.colourType == 4;
-            bands_ = (grey ? 1 : 3) + (layout.colourType == 4 || layout.colourType == 6 ? 1 : 0);
-            // A transparent grey or colour adds an alpha band, as its reader adds one.
-            transparentValue_ = transparencyOf(layout);
-            if (transparentValue_) ++bands_;
-        }
-        alpha_ = bands_ == 2 || bands_ == 4;
+        if (layout.colourType == 3 && layout.palette.empty()) refusePngRows("its palette is missing.");
+        alpha_ = hasAlpha(layout);
+        paletteAlpha_ = layout.colourType == 3 && alpha_;
+        transparentValue_ = transparencyOf(layout);
+        const bool grey = layout.colourType == 0 || layout.colourType == 4;
+        bands_ = (grey ? 1 : 3) + (alpha_ ? 1 : 0);
         expanded_ = layout.colourType == 3 || layout.bitDepth < 8 || transparentValue_;
         if (expanded_) buffer_.resize(static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(bands_));
         add_ = chooseAdd(bands_, expanded_ || layout.bitDepth == 8 ? 1 : 2);
@@ -127,11 +128,10 @@ private:
     /// The one transparent sample value of each channel, at the file's depth.
     static std::optional<std::array<unsigned, 3>> transparencyOf(const PngLayout& layout)
     {
-        const std::size_t needed = layout.colourType == 0 ? 2 : layout.colourType == 2 ? 6 : 0;
-        if (needed == 0 || layout.transparency.size() != needed) return std::nullopt;
+        if (!transparentGreyOrColour(layout)) return std::nullopt;
         std::array<unsigned, 3> value{};
         const unsigned mask = (1u << layout.bitDepth) - 1;
-        for (std::size_t at = 0; at < needed / 2; ++at) {
+        for (std::size_t at = 0; at < layout.transparency.size() / 2; ++at) {
             value[at] = ((unsigned{layout.transparency[2 * at]} << 8) | layout.transparency[2 * at + 1]) & mask;
         }
         return value;
@@ -242,6 +242,17 @@ void putReducedRow(const std::vector<std::uint64_t>& sums, const PngSamples& sam
 }
 
 } // namespace
+
+bool hasAlpha(const PngLayout& layout)
+{
+    switch (layout.colourType) {
+    case 4:
+    case 6: return true;
+    // Alpha for more entries than the palette has is no transparency, as its reader leaves it out.
+    case 3: return !layout.transparency.empty() && layout.transparency.size() <= layout.palette.size() / 3;
+    default: return transparentGreyOrColour(layout);
+    }
+}
 
 RgbaImage decodeReduced(photo_structure::PngWithStoredRows& rows, const PngLayout& layout, int shrink)
 {

@@ -17,4 +17,8 @@ namespace quendral::png {
 /// palette image without a palette) and whatever `rows` throws.
 RgbaImage decodeReduced(photo_structure::PngWithStoredRows& rows, const photo_structure::PngLayout& layout, int shrink);
 
+/// Whether the picture has alpha: an alpha channel, or a transparency
+/// chunk its reader takes; without, every pixel `decodeReduced` gives is opaque.
+bool hasAlpha(const photo_structure::PngLayout& layout);
+
 } // namespace quendral::png

@@ -651,8 +651,8 @@ int largestSampleDifference(const RgbaImage& a, const RgbaImage& b)
 // read of the file (the interlaced one, which the library still reads
 // itself, is the same image), and reduced, each pixel is the mean of its
 // block of that read, within a step of rounding. Data that ends before the
-// last row, or whose stream's checksum is not its rows', is refused as
-// before.
+// last row, or whose stream's checksum is not its rows', a palette image
+// without its palette and a damaged header are refused on every road.
 TEST(ImagesTest, EveryKindOfPngReadsAsItsLibrarysOwnReaderReadsIt)
 {
     const test_support::ScratchFolder folder;
@@ -700,7 +700,15 @@ TEST(ImagesTest, EveryKindOfPngReadsAsItsLibrarysOwnReaderReadsIt)
     const auto iend = photo.end() - 12;
     Bytes short_(photo.begin(), idat + 1000 + 12);
     short_.insert(short_.end(), iend, photo.end());
-    for (const Bytes& refused : {short_, pngOfKind(kinds[12], 301, 203, false, true)}) {
+    // What its reader refuses before a row: a palette image without its
+    // palette, a header whose checksum is not its own.
+    Bytes withoutPalette = pngOfKind(kinds[10], 301, 203, false);
+    const auto palette =
+        std::search(withoutPalette.begin(), withoutPalette.end(), std::begin("PLTE"), std::end("PLTE") - 1) - 4;
+    withoutPalette.erase(palette, palette + 12 + 16 * 3);
+    Bytes damagedHeader = photo;
+    damagedHeader[8 + 8 + 13] ^= 1;
+    for (const Bytes& refused : {short_, pngOfKind(kinds[12], 301, 203, false, true), withoutPalette, damagedHeader}) {
         EXPECT_THROW(images::thumbnail(refused, 96), ImageError);
         EXPECT_THROW(images::decode(refused), ImageError);
         EXPECT_THROW(images::checkReadable(refused), ImageError);
