@@ -483,6 +483,21 @@ struct PngWithStoredRows::State {
     std::uint64_t position = 0;
     std::exception_ptr refusal;
 
+    /// What `step` gives, keeping a refusal or a cancellation it throws to
+    /// throw again at every later call.
+    template <class Step>
+    auto keepingRefusal(Step&& step)
+    {
+        try {
+            return step();
+        } catch (const ImageError&) {
+            refusal = std::current_exception();
+            throw;
+        } catch (const CancellationError&) {
+            refusal = std::current_exception();
+            throw;
+        }
+    }
     bool produceKeepingRefusal();
     bool produce();
     bool produceNext();
@@ -494,6 +509,7 @@ struct PngWithStoredRows::State {
     std::size_t inflateRows(std::uint8_t* into, std::size_t room);
     std::size_t nextRows(std::uint8_t* into, std::size_t room);
     void passChunksBeforeImageData();
+    void passImageDataAfterTheRows();
     std::uint32_t streamChecksum() const;
     void checkTheEnd();
     void produceStoredBlock();
@@ -598,21 +614,18 @@ std::size_t PngWithStoredRows::readRows(std::uint8_t* into, std::size_t count)
 {
     State& state = *state_;
     if (state.refusal) std::rethrow_exception(state.refusal);
-    try {
+    return state.keepingRefusal([&] {
         if (state.check) state.check();
         if (state.phase == State::Phase::beforeImageData) state.passChunksBeforeImageData();
-        if (state.phase != State::Phase::imageData) return 0;
+        if (state.phase != State::Phase::imageData) return std::size_t{0};
         const auto room = static_cast<std::size_t>(std::min<std::uint64_t>(count, state.rowsBytes - state.produced));
         const std::size_t made = state.nextRows(into, room);
-        if (state.produced == state.rowsBytes) state.leaveImageData();
+        if (state.produced == state.rowsBytes) {
+            state.leaveImageData();
+            state.passImageDataAfterTheRows();
+        }
         return made;
-    } catch (const ImageError&) {
-        state.refusal = std::current_exception();
-        throw;
-    } catch (const CancellationError&) {
-        state.refusal = std::current_exception();
-        throw;
-    }
+    });
 }
 
 void PngWithStoredRows::checkEveryRow()
@@ -622,6 +635,7 @@ void PngWithStoredRows::checkEveryRow()
     while (state.phase != State::Phase::afterImageData) {
         if (!state.produceKeepingRefusal()) return;
     }
+    state.keepingRefusal([&state] { state.passImageDataAfterTheRows(); });
 }
 
 /// Makes the next bytes in place of those handed on, keeping a refusal or
@@ -630,15 +644,7 @@ bool PngWithStoredRows::State::produceKeepingRefusal()
 {
     out.clear();
     outAt = 0;
-    try {
-        return produce();
-    } catch (const ImageError&) {
-        refusal = std::current_exception();
-        throw;
-    } catch (const CancellationError&) {
-        refusal = std::current_exception();
-        throw;
-    }
+    return keepingRefusal([this] { return produce(); });
 }
 
 /// Makes the next bytes to hand on; false at the end of the file, which
@@ -701,6 +707,21 @@ void PngWithStoredRows::State::passChunksBeforeImageData()
         }
         const std::uint64_t rest = static_cast<std::uint64_t>(bigEndian32(head.data())) + 4;
         if (stream->skip(rest) != rest) refuseShort();
+    }
+}
+
+/// Passes over image data chunks after the stream's end, as the file told
+/// again leaves them out, once each one's checksum is its own.
+void PngWithStoredRows::State::passImageDataAfterTheRows()
+{
+    // Only from a chunk's start, before anything after the image data was handed on.
+    if (chunkAfterImageData || verbatimLeft > 0 || sawEnd) return;
+    for (;;) {
+        if (check) check();
+        std::array<std::uint8_t, chunkHeadSize> head{};
+        if (stream->read(head.data(), head.size()) != head.size() || !isImageDataChunk(head.data())) return;
+        startImageDataChunk(bigEndian32(head.data()));
+        finishImageDataChunk();
     }
 }
 

@@ -135,7 +135,8 @@ public:
     /// Up to `count` bytes of the rows themselves, inflated and checked as
     /// `read` checks them, filter bytes included: for a reader of its own
     /// that takes the rows in place of the file told again (no byte of it
-    /// is handed on to `read`); 0 once every row was given. The chunks
+    /// is handed on to `read`); 0 once every row was given, and the image
+    /// data after the stream's end checked as `read` checks it. The chunks
     /// before the image data are passed over: `checkPng` took what they say.
     std::size_t readRows(std::uint8_t* into, std::size_t count);
     /// Reads on past what was handed on to the end of the image data, so

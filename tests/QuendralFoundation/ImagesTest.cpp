@@ -651,8 +651,9 @@ int largestSampleDifference(const RgbaImage& a, const RgbaImage& b)
 // read of the file (the interlaced one, which the library still reads
 // itself, is the same image), and reduced, each pixel is the mean of its
 // block of that read, within a step of rounding. Data that ends before the
-// last row, or whose stream's checksum is not its rows', a palette image
-// without its palette and a damaged header are refused on every road.
+// last row, or whose stream's checksum is not its rows', a damaged image
+// data chunk after the stream's end, a palette image without its palette
+// and a damaged header are refused on every road.
 TEST(ImagesTest, EveryKindOfPngReadsAsItsLibrarysOwnReaderReadsIt)
 {
     const test_support::ScratchFolder folder;
@@ -708,7 +709,13 @@ TEST(ImagesTest, EveryKindOfPngReadsAsItsLibrarysOwnReaderReadsIt)
     withoutPalette.erase(palette, palette + 12 + 16 * 3);
     Bytes damagedHeader = photo;
     damagedHeader[8 + 8 + 13] ^= 1;
-    for (const Bytes& refused : {short_, pngOfKind(kinds[12], 301, 203, false, true), withoutPalette, damagedHeader}) {
+    // Image data after the stream's end, its checksum not its own.
+    Bytes damagedAfterTheRows(photo.begin(), iend);
+    test::hostile_photos::putPngChunk(damagedAfterTheRows, "IDAT", {'m', 'o', 'r', 'e'});
+    damagedAfterTheRows.back() ^= 1;
+    damagedAfterTheRows.insert(damagedAfterTheRows.end(), iend, photo.end());
+    for (const Bytes& refused :
+         {short_, pngOfKind(kinds[12], 301, 203, false, true), withoutPalette, damagedHeader, damagedAfterTheRows}) {
         EXPECT_THROW(images::thumbnail(refused, 96), ImageError);
         EXPECT_THROW(images::decode(refused), ImageError);
         EXPECT_THROW(images::checkReadable(refused), ImageError);
