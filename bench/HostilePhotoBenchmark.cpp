@@ -16,8 +16,9 @@
 // - a row of eight prepared at once peaks within 1 GB above the floor;
 // - a read whose token is cancelled ends within 100 ms;
 // - a PNG within the pixel limit whose rows cost its reader (the largest
-//   photo in 8 and 16 bits, interlaced, grey) is refused or read within 1 s
-//   and 256 MB, a row of eight of it within 1 GB;
+//   photo in 8 and 16 bits, interlaced, grey, and the largest rows still
+//   read) is refused or read within 1 s and 256 MB, a row of eight of it
+//   within 1 GB;
 // - a file of a million tiny chunks is refused within 250 ms, its size probe
 //   too, and a Stop ends its read within 100 ms.
 // The processor time is the whole process's (the image library decodes on
@@ -567,7 +568,7 @@ void BM_RowOfEightPngs(benchmark::State& state)
     state.counters["goal_met"] = worst.peakMb <= 1024;
 }
 
-BENCHMARK(BM_RowOfEightPngs)->DenseRange(0, 4)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowOfEightPngs)->DenseRange(0, 5)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 /// The worst wait, over the benchmark's runs, from a Stop 20 ms into `read`
 /// on a thread of its own (in its operation's scope) to the read's end.

@@ -4,7 +4,8 @@
 // file's own data: what the source hands on inflates to exactly what the
 // file's image data inflates to (every row, the stream ended, each chunk's
 // checksum its own), or both refuse; and the image library reads the same
-// pixels from what the source hands on as from the whole file. It must
+// pixels from what the source hands on as from the whole file; the reduced
+// read of the rows refuses whatever the source refuses. It must
 // never crash, read past the bytes it was given or hang.
 
 #include <dlfcn.h>
@@ -22,6 +23,7 @@
 
 #include "QuendralFoundation/Images.h"
 #include "QuendralFoundation/PhotoStructure.h"
+#include "QuendralFoundation/PngDecoding.h"
 
 namespace {
 
@@ -180,6 +182,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<Bytes> fileData = imageData(png);
     const std::optional<Bytes> fileRows = fileData ? inflatedRows(*fileData, rows) : std::nullopt;
     if (told.has_value() != fileRows.has_value()) __builtin_trap();
+    // The reduced read of the same rows, at a reduction the input picks,
+    // refuses whatever the source refuses.
+    bool reducedRefused = false;
+    try {
+        photo_structure::PngWithStoredRows rows(std::make_unique<photo_structure::ByteStream>(png), layout, {});
+        quendral::png::decodeReduced(rows, layout, 1 + static_cast<int>(size % 5));
+    } catch (const quendral::ImageError&) {
+        reducedRefused = true;
+    }
+    if (!told && !reducedRefused) __builtin_trap();
     if (!told) return 0;
     const std::optional<Bytes> toldData = imageData(*told);
     const std::optional<Bytes> toldRows = toldData ? inflatedRows(*toldData, rows) : std::nullopt;

@@ -83,12 +83,21 @@ double reducedLoadFactor(int width, int height, int maxPixelSize)
     return static_cast<double>(std::max(width, height)) / std::max(1, maxPixelSize);
 }
 
-/// The reduction a BMP is read at for a box of `maxPixelSize`: its reader
-/// averages each block, so the final scaling only has the last step left.
-int bmpShrinkOnLoad(PixelSize size, int maxPixelSize)
+/// The reduction a BMP or a PNG is read at for a box of `maxPixelSize`: its
+/// reader averages each block, so the final scaling only has the last step left.
+int blockShrinkOnLoad(PixelSize size, int maxPixelSize)
 {
     if (maxPixelSize <= 0) return 1;
     return std::max(1, static_cast<int>(reducedLoadFactor(size.width, size.height, maxPixelSize)));
+}
+
+/// The memory a read that reduces blocks itself takes: the reduced picture
+/// as made, wrapped and scaled, the file's own bytes while the read holds
+/// them, and the reader's rows and tables.
+std::uint64_t blockReducedReadCost(PixelSize size, int shrink, std::uint64_t heldBytes)
+{
+    const auto side = [shrink](int length) { return static_cast<std::uint64_t>((length + shrink - 1) / shrink); };
+    return side(size.width) * side(size.height) * 4 * 3 + heldBytes + (std::uint64_t{8} << 20);
 }
 
 namespace {
@@ -111,51 +120,56 @@ std::uint64_t bytesPerScaledPixel(const VipsImage* image)
 /// of a GIF or lossless WebP, the decoded HEIC, an interlaced PNG), the rows
 /// a streaming reader and the scaling keep in flight, the result and its
 /// copies, and the file's own bytes while the read holds them.
-std::uint64_t readCost(ImageContainerType type, const VipsImage* full, const VipsImage* loaded, int maxPixelSize,
-                       const std::optional<photo_structure::WebpCoding>& webp,
-                       const std::optional<photo_structure::PngLayout>& png, std::uint64_t heldBytes)
+std::uint64_t readCost(const ReadCosting& read)
 {
     const auto pixels = [](const VipsImage* image) {
         return static_cast<std::uint64_t>(image->Xsize) * static_cast<std::uint64_t>(image->Ysize);
     };
+    const VipsImage* loaded = read.loaded;
     const std::uint64_t loadedPixels = pixels(loaded);
     // The result and its copy: the library's pixels and those handed out
     // (an encoding takes the scaled rows as they come), at the size the box
     // scales the photo to.
-    const double scale = maxPixelSize > 0 ? std::min(1.0, static_cast<double>(maxPixelSize) /
-                                                              std::max({loaded->Xsize, loaded->Ysize, 1}))
-                                          : 1.0;
+    const double scale = read.maxPixelSize > 0 ? std::min(1.0, static_cast<double>(read.maxPixelSize) /
+                                                                   std::max({loaded->Xsize, loaded->Ysize, 1}))
+                                               : 1.0;
     const auto scaledSide = [scale](int side) { return static_cast<std::uint64_t>(std::ceil(side * scale)); };
     const std::uint64_t result = scaledSide(loaded->Xsize) * scaledSide(loaded->Ysize) * 4 * 2;
     // Rows a streaming reader and the scaling keep in flight: a PNG's
     // reader hands on one row at a time, which the scaling's threads take
-    // well over a thousand at once of, measured, at the scaling's width.
-    const std::uint64_t rows = type == ImageContainerType::png
+    // well over a thousand at once of, measured, at the scaling's width. A
+    // HEIC's reader streams nothing: its picture is held whole.
+    const std::uint64_t rows = read.type == ImageContainerType::png
                                    ? static_cast<std::uint64_t>(loaded->Xsize) * bytesPerScaledPixel(loaded) * 1536
+                               : read.type == ImageContainerType::heic
+                                   ? 0
                                    : static_cast<std::uint64_t>(loaded->Xsize) * 4 * 512;
     std::uint64_t whole = 0;
-    switch (type) {
-    case ImageContainerType::gif: whole = pixels(full) * 5; break;
-    // Its planes as decoded and turned to RGB, measured at 5 bytes a pixel
-    // with what the library adds, so that two of a row's 48-megapixel
-    // photos decode side by side.
-    case ImageContainerType::heic: whole = loadedPixels * 5; break;
+    switch (read.type) {
+    case ImageContainerType::gif: whole = pixels(read.full) * 5; break;
+    // Its planes as decoded and turned to RGB, measured at 5 bytes a
+    // pixel with what the library adds, and the coded picture, which the
+    // HEIF library copies whole out of the file: at 48 megapixels a read
+    // peaks at 284 to 321 MB, so that two of a row's photos decode side by side.
+    case ImageContainerType::heic: whole = loadedPixels * 5 + read.fileBytes; break;
     case ImageContainerType::webp:
         whole = loadedPixels * 4;
-        if (webp == photo_structure::WebpCoding::lossless || webp == photo_structure::WebpCoding::animated) {
-            whole += pixels(full) * 4; // its reader keeps every pixel, whatever the scale
-        } else if (webp == photo_structure::WebpCoding::lossyWithAlpha) {
-            whole += pixels(full);
+        if (read.webp == photo_structure::WebpCoding::lossless || read.webp == photo_structure::WebpCoding::animated) {
+            whole += pixels(read.full) * 4; // its reader keeps every pixel, whatever the scale
+        } else if (read.webp == photo_structure::WebpCoding::lossyWithAlpha) {
+            whole += pixels(read.full);
         }
         break;
     case ImageContainerType::png:
-        if (png && png->interlaced) whole = pixels(full) * png->channels * ((png->bitDepth + 7) / 8);
+        if (read.png && read.png->interlaced) {
+            whole = pixels(read.full) * read.png->channels * ((read.png->bitDepth + 7) / 8);
+        }
         break;
     default: break;
     }
     // A full-size read is turned upright out of order, so it is held whole.
-    if (maxPixelSize <= 0) whole += loadedPixels * 4;
-    return whole + rows + result + heldBytes + (std::uint64_t{8} << 20);
+    if (read.maxPixelSize <= 0) whole += loadedPixels * 4;
+    return whole + rows + result + read.heldBytes + (std::uint64_t{8} << 20);
 }
 
 } // namespace quendral::imaging

@@ -226,6 +226,13 @@ Bytes thumbnailJpeg(const Bytes& data, int maxPixelSize, double quality)
     return opened.evaluated([quality](imaging::Image image) { return imaging::saveJpeg(std::move(image), quality); });
 }
 
+Bytes thumbnailJpeg(const std::filesystem::path& file, int maxPixelSize, double quality)
+{
+    imaging::checkMaxPixelSize(maxPixelSize);
+    imaging::OpenedPhoto opened = imaging::openPhoto({.file = file}, {.maxPixelSize = maxPixelSize});
+    return opened.evaluated([quality](imaging::Image image) { return imaging::saveJpeg(std::move(image), quality); });
+}
+
 RgbaImage rotated(const RgbaImage& image, int degrees)
 {
     if (degrees % 90 != 0) {

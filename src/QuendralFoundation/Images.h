@@ -68,7 +68,9 @@ Bytes encodePng(const RgbaImage& image);
 
 /// Decode, orient, scale to `maxPixelSize` and encode as JPEG in one pass,
 /// without going through RGBA (the fast path for uploads and vision input).
+/// From a file, no byte of it is held while the read waits for its memory.
 Bytes thumbnailJpeg(const Bytes& data, int maxPixelSize, double quality);
+Bytes thumbnailJpeg(const std::filesystem::path& file, int maxPixelSize, double quality);
 
 /// Rotates by a multiple of 90 degrees (clockwise).
 RgbaImage rotated(const RgbaImage& image, int degrees);

@@ -35,12 +35,12 @@ namespace quendral::imaging {
     X(vips_block_untrusted_set) X(vips_cache_set_max) X(vips_cache_set_max_mem) X(vips_cast_uchar) \
     X(vips_colourspace) X(vips_concurrency_set) X(vips_error) X(vips_error_buffer_copy) \
     X(vips_error_clear) X(vips_extract_area) X(vips_extract_band) X(vips_flatten) \
-    X(vips_image_get_orientation_swap) X(vips_image_guess_interpretation) X(vips_image_hasalpha) X(vips_image_new_from_buffer) \
-    X(vips_image_new_from_memory) X(vips_image_new_from_source) X(vips_image_set_kill) X(vips_image_set_progress) \
-    X(vips_image_write_to_memory) X(vips_init) X(vips_jpegsave_buffer) X(vips_operation_block_set) \
-    X(vips_pngsave_buffer) X(vips_premultiply) X(vips_resize) X(vips_source_custom_new) \
-    X(vips_source_new_from_file) X(vips_source_new_from_memory) X(vips_thumbnail_image) X(vips_unpremultiply) \
-    X(vips_version)
+    X(vips_image_get_orientation) X(vips_image_get_orientation_swap) X(vips_image_guess_interpretation) X(vips_image_hasalpha) \
+    X(vips_image_new_from_buffer) X(vips_image_new_from_memory) X(vips_image_new_from_source) X(vips_image_set_int) \
+    X(vips_image_set_kill) X(vips_image_set_progress) X(vips_image_write_to_memory) X(vips_init) \
+    X(vips_jpegsave_buffer) X(vips_operation_block_set) X(vips_pngsave_buffer) X(vips_premultiply) \
+    X(vips_resize) X(vips_source_custom_new) X(vips_source_new_from_file) X(vips_source_new_from_memory) \
+    X(vips_thumbnail_image) X(vips_unpremultiply) X(vips_version)
 // clang-format on
 
 struct VipsEntryPoints {
@@ -221,10 +221,24 @@ private:
 };
 
 double reducedLoadFactor(int width, int height, int maxPixelSize);
-int bmpShrinkOnLoad(PixelSize size, int maxPixelSize);
-std::uint64_t readCost(ImageContainerType type, const VipsImage* full, const VipsImage* loaded, int maxPixelSize,
-                       const std::optional<photo_structure::WebpCoding>& webp,
-                       const std::optional<photo_structure::PngLayout>& png, std::uint64_t heldBytes);
+int blockShrinkOnLoad(PixelSize size, int maxPixelSize);
+std::uint64_t blockReducedReadCost(PixelSize size, int shrink, std::uint64_t heldBytes);
+/// What a read's cost is taken from: its format and structure, the header
+/// and the image as loaded, the box, and the photo's bytes.
+struct ReadCosting {
+    ImageContainerType type = ImageContainerType::unknown;
+    const VipsImage* full = nullptr;
+    const VipsImage* loaded = nullptr;
+    int maxPixelSize = 0;
+    std::optional<photo_structure::WebpCoding> webp;
+    const photo_structure::PngLayout* png = nullptr;
+    /// The file's bytes the read holds in memory (a photo read from bytes).
+    std::uint64_t heldBytes = 0;
+    /// The file's size, which a reader that takes the file whole copies.
+    std::uint64_t fileBytes = 0;
+};
+
+std::uint64_t readCost(const ReadCosting& read);
 
 // --- the PNG source's glue (PngSource.cpp) -----------------------------------
 
@@ -244,6 +258,8 @@ struct PhotoInput {
     std::unique_ptr<photo_structure::ByteStream> stream() const;
     std::unique_ptr<Source> source() const;
     Bytes whole() const;
+    /// The file's size in bytes; 0 when it cannot be told.
+    std::uint64_t size() const;
 };
 
 /// A photo opened for reading, with the memory its read was given; the

@@ -17,6 +17,7 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
 #include "QuendralFoundation/PhotoStructure.h"
+#include "QuendralFoundation/PngDecoding.h"
 
 namespace quendral::imaging {
 
@@ -37,6 +38,14 @@ std::unique_ptr<Source> PhotoInput::source() const
     auto made = data ? std::make_unique<Source>(*data) : std::make_unique<Source>(file);
     if (!made->get()) fail("The image file could not be opened");
     return made;
+}
+
+std::uint64_t PhotoInput::size() const
+{
+    if (data) return data->size();
+    std::error_code failed;
+    const std::uintmax_t size = std::filesystem::file_size(file, failed);
+    return failed ? 0 : static_cast<std::uint64_t>(size);
 }
 
 Bytes PhotoInput::whole() const
@@ -108,6 +117,50 @@ PhotoStructure checkedStructure(const PhotoInput& input, ImageContainerType type
     return structure;
 }
 
+/// Whether a HEIC's own small picture, which a phone writes beside its
+/// main one, covers the box: its main picture is then never decoded.
+bool heicThumbnailServes(const PhotoInput& input, const Image& header, int box)
+{
+    const std::unique_ptr<Source> thumbnailSource = input.source();
+    const Image thumbnail(libvips().vips_image_new_from_source(thumbnailSource->get(), "", "access",
+                                                               VIPS_ACCESS_SEQUENTIAL, "thumbnail", TRUE, nullptr));
+    if (!thumbnail) libvips().vips_error_clear();
+    return thumbnail && thumbnail.get()->Xsize < header.get()->Xsize &&
+           images::isReadablePhotoSize(thumbnail.get()->Xsize, thumbnail.get()->Ysize) &&
+           std::max(thumbnail.get()->Xsize, thumbnail.get()->Ysize) >=
+               std::min(box, std::max(header.get()->Xsize, header.get()->Ysize));
+}
+
+/// A non-interlaced PNG read for a box: its rows reduced by whole blocks as
+/// they stream, the last step left to the scaling, which turns it upright
+/// as its header says.
+OpenedPhoto reducedPng(const PhotoInput& input, const photo_structure::PngLayout& png, const Image& header, int box,
+                       const std::vector<CancellationToken>& tokens)
+{
+    const PixelSize size{header.get()->Xsize, header.get()->Ysize};
+    const int shrink = blockShrinkOnLoad(size, box);
+    OpenedPhoto opened;
+    opened.memory = DecodeMemory::take(blockReducedReadCost(size, shrink, input.data ? input.data->size() : 0), tokens);
+    auto stream = input.stream();
+    if (!stream->opened()) throw ImageError("The image file could not be opened.");
+    photo_structure::PngWithStoredRows rows(std::move(stream), png, [&tokens] { throwIfAnyCancelled(tokens); });
+    opened.decoded = std::make_shared<const RgbaImage>(png::decodeReduced(rows, png, shrink));
+    opened.image = wrap(*opened.decoded);
+    if (!png::hasAlpha(png)) {
+        // Scaled as the colour it is: an alpha band, every pixel opaque,
+        // would have the scaling weigh each by it in floating point.
+        Image colour;
+        if (libvips().vips_extract_band(opened.image.get(), colour.out(), 0, "n", 3, nullptr) != 0) {
+            fail("The image bands could not be read");
+        }
+        opened.image = std::move(colour);
+    }
+    libvips().vips_image_set_int(opened.image.get(), VIPS_META_ORIENTATION,
+                                 libvips().vips_image_get_orientation(header.get()));
+    opened.image = scaledDown(opened.image, box);
+    return opened;
+}
+
 } // namespace
 
 /// Opens the photo the cheapest way its use allows, once its structure and
@@ -129,10 +182,8 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
         const Bytes& whole = input.data ? *input.data : (read = input.whole());
         const std::optional<PixelSize> size = bmp::pixelSize(whole);
         if (!size) throw ImageError("The BMP file is not in a form that can be read.");
-        const int shrink = bmpShrinkOnLoad(*size, box);
-        const std::uint64_t loaded = static_cast<std::uint64_t>((size->width + shrink - 1) / shrink) *
-                                     static_cast<std::uint64_t>((size->height + shrink - 1) / shrink);
-        opened.memory = DecodeMemory::take(loaded * 4 * 3 + whole.size() + (std::uint64_t{8} << 20), tokens);
+        const int shrink = blockShrinkOnLoad(*size, box);
+        opened.memory = DecodeMemory::take(blockReducedReadCost(*size, shrink, whole.size()), tokens);
         opened.decoded = std::make_shared<const RgbaImage>(bmp::decode(whole, shrink, check));
         opened.image = wrap(*opened.decoded);
         if (box > 0) opened.image = scaledDown(opened.image, box);
@@ -144,6 +195,7 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
     const Image header(
         libvips().vips_image_new_from_source(headerSource->get(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
     holdToPhotoLimit(header);
+    if (png && !png->interlaced && box > 0) return reducedPng(input, *png, header, box, tokens);
 
     Reduction reduction;
     if (png && !png->interlaced) {
@@ -158,16 +210,7 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
         if (type == ImageContainerType::jpeg) reduction.jpegShrink = jpegShrinkOnLoad(header, box);
         if (type == ImageContainerType::webp && factor > 1.0) reduction.webpScale = 1.0 / factor;
         if (type == ImageContainerType::heic && reading.embeddedThumbnail) {
-            const std::unique_ptr<Source> thumbnailSource = input.source();
-            const Image thumbnail(libvips().vips_image_new_from_source(
-                thumbnailSource->get(), "", "access", VIPS_ACCESS_SEQUENTIAL, "thumbnail", TRUE, nullptr));
-            if (!thumbnail) libvips().vips_error_clear();
-            // A phone's own small picture, when it covers the box: its main
-            // picture is never decoded.
-            reduction.heicThumbnail = thumbnail && thumbnail.get()->Xsize < header.get()->Xsize &&
-                                      images::isReadablePhotoSize(thumbnail.get()->Xsize, thumbnail.get()->Ysize) &&
-                                      std::max(thumbnail.get()->Xsize, thumbnail.get()->Ysize) >=
-                                          std::min(box, std::max(header.get()->Xsize, header.get()->Ysize));
+            reduction.heicThumbnail = heicThumbnailServes(input, header, box);
         }
     }
     const VipsAccess access = box > 0 ? VIPS_ACCESS_SEQUENTIAL : VIPS_ACCESS_RANDOM;
@@ -177,8 +220,15 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
         OpenedPhoto::throwIfRowsRefused(reduction.pngWithStoredRows.get());
         fail("The image could not be decoded");
     }
-    const std::uint64_t heldBytes = input.data ? input.data->size() : 0;
-    opened.memory = DecodeMemory::take(readCost(type, header.get(), loaded.get(), box, webp, png, heldBytes), tokens);
+    opened.memory = DecodeMemory::take(readCost({.type = type,
+                                                 .full = header.get(),
+                                                 .loaded = loaded.get(),
+                                                 .maxPixelSize = box,
+                                                 .webp = webp,
+                                                 .png = png ? &*png : nullptr,
+                                                 .heldBytes = input.data ? input.data->size() : 0,
+                                                 .fileBytes = input.size()}),
+                                       tokens);
     if (png && png->interlaced) photo_structure::checkPng(*input.stream(), check);
     if (box > 0) {
         opened.image = scaledDown(loaded, box);

@@ -187,8 +187,8 @@ int pngChannels(int colourType, int bitDepth)
     }
 }
 
-/// The bytes the rows of the image take once inflated, filter bytes included,
-/// pass by pass for an interlaced one.
+} // namespace
+
 std::uint64_t pngRowsBytes(const PngLayout& layout)
 {
     const std::uint64_t bitsPerPixel = static_cast<std::uint64_t>(layout.bitDepth) * layout.channels;
@@ -209,6 +209,8 @@ std::uint64_t pngRowsBytes(const PngLayout& layout)
     }
     return total;
 }
+
+namespace {
 
 /// What one piece of side data adds to the budget: its text as stored, or
 /// what its compressed part inflates to.
@@ -243,19 +245,38 @@ bool isPngAncillaryData(const char* type)
     return std::any_of(counted.begin(), counted.end(), [&](const char* name) { return std::strcmp(name, type) == 0; });
 }
 
-/// The header chunk's data, refused when it names no form of PNG or a size no photo has.
+/// The chunk's checksum over its type and data.
+std::uint32_t pngChunkChecksum(const char* type, const std::uint8_t* data, std::size_t size)
+{
+    return static_cast<std::uint32_t>(libdeflate_crc32(libdeflate_crc32(0, type, 4), data, size));
+}
+
+/// Reads a chunk's checksum and tells whether it is the chunk's own.
+bool pngChecksumHolds(ByteStream& stream, const char* type, const Bytes& data)
+{
+    std::array<std::uint8_t, 4> stored{};
+    readExactly(stream, stored.data(), stored.size());
+    return bigEndian32(stored.data()) == pngChunkChecksum(type, data.data(), data.size());
+}
+
+/// The header chunk, refused when it names no form of PNG, a size no photo
+/// has, rows longer than any photo's, or when it is damaged, as its reader
+/// refuses it.
 PngLayout readPngHeader(ByteStream& stream)
 {
     PngLayout layout;
-    std::array<std::uint8_t, 13> header{};
+    Bytes header(13);
     readExactly(stream, header.data(), header.size());
     layout.width = bigEndian32(header.data());
     layout.height = bigEndian32(header.data() + 4);
     layout.bitDepth = header[8];
+    layout.colourType = header[9];
     layout.channels = pngChannels(header[9], header[8]);
     layout.interlaced = header[12] == 1;
     if (layout.channels == 0 || header[12] > 1) refuse("its header names no form of PNG.");
     if (!images::isReadablePhotoSize(layout.width, layout.height)) throw overPhotoLimit(layout.width, layout.height);
+    if (pngRowsBytes(layout) > pngMostRowsBytes) refuse("its rows would take more memory than any photo's.");
+    if (!pngChecksumHolds(stream, "IHDR", header)) refuse("its header is damaged.");
     return layout;
 }
 
@@ -307,7 +328,6 @@ struct PngWalk {
         layout = readPngHeader(stream);
         rowsBytes = pngRowsBytes(layout);
         imageDataBound = pngImageDataBound(layout);
-        skipExactly(stream, 4);
     }
 
     void imageData(std::uint32_t length)
@@ -333,12 +353,40 @@ struct PngWalk {
         if (!pixels.ended()) refuseUnended();
     }
 
+    /// The palette and the transparency, which a reader of the rows needs,
+    /// taken as its reader takes them: a second or damaged palette is
+    /// refused, and so is a palette image's that is too long or holds part
+    /// of an entry; a damaged transparency is left out, and so is one after
+    /// the image data or before a palette image's palette.
+    void colours(const char* type, std::uint32_t length)
+    {
+        const bool palette = std::strcmp(type, "PLTE") == 0;
+        const bool inPlace = imageDataCost == 0 && (palette || layout.colourType != 3 || !layout.palette.empty());
+        if (inPlace && palette && !layout.palette.empty()) refuse("its palette is damaged.");
+        if (!inPlace || length > (palette ? 3 * 256 : 256)) {
+            if (inPlace && palette && layout.colourType == 3) refuse("its palette is damaged.");
+            skipExactly(stream, static_cast<std::uint64_t>(length) + 4);
+            return;
+        }
+        Bytes data(length);
+        readExactly(stream, data.data(), data.size());
+        const bool holds = pngChecksumHolds(stream, type, data);
+        if (palette && (!holds || (layout.colourType == 3 && (length % 3 != 0 || length == 0)))) {
+            refuse("its palette is damaged.");
+        }
+        if (holds) (palette ? layout.palette : layout.transparency) = std::move(data);
+    }
+
     void otherChunk(const char* type, std::uint32_t length)
     {
         // Every chunk costs something, however little it holds: a file of
         // a million empty ones is refused long before its reader walks them.
         sideCost += pngChunkCostBytes;
         if (sideCost > pngAncillaryBudgetBytes) refuse("its text and side data are larger than a photo's.");
+        if (std::strcmp(type, "PLTE") == 0 || std::strcmp(type, "tRNS") == 0) {
+            colours(type, length);
+            return;
+        }
         if (!isPngAncillaryData(type)) {
             skipExactly(stream, static_cast<std::uint64_t>(length) + 4);
             return;
@@ -435,6 +483,21 @@ struct PngWithStoredRows::State {
     std::uint64_t position = 0;
     std::exception_ptr refusal;
 
+    /// What `step` gives, keeping a refusal or a cancellation it throws to
+    /// throw again at every later call.
+    template <class Step>
+    auto keepingRefusal(Step&& step)
+    {
+        try {
+            return step();
+        } catch (const ImageError&) {
+            refusal = std::current_exception();
+            throw;
+        } catch (const CancellationError&) {
+            refusal = std::current_exception();
+            throw;
+        }
+    }
     bool produceKeepingRefusal();
     bool produce();
     bool produceNext();
@@ -444,6 +507,9 @@ struct PngWithStoredRows::State {
     void startImageDataChunk(std::uint32_t length);
     void finishImageDataChunk();
     std::size_t inflateRows(std::uint8_t* into, std::size_t room);
+    std::size_t nextRows(std::uint8_t* into, std::size_t room);
+    void passChunksBeforeImageData();
+    void passImageDataAfterTheRows();
     std::uint32_t streamChecksum() const;
     void checkTheEnd();
     void produceStoredBlock();
@@ -544,6 +610,24 @@ std::size_t PngWithStoredRows::read(std::uint8_t* into, std::size_t count)
     return given;
 }
 
+std::size_t PngWithStoredRows::readRows(std::uint8_t* into, std::size_t count)
+{
+    State& state = *state_;
+    if (state.refusal) std::rethrow_exception(state.refusal);
+    return state.keepingRefusal([&] {
+        if (state.check) state.check();
+        if (state.phase == State::Phase::beforeImageData) state.passChunksBeforeImageData();
+        if (state.phase != State::Phase::imageData) return std::size_t{0};
+        const auto room = static_cast<std::size_t>(std::min<std::uint64_t>(count, state.rowsBytes - state.produced));
+        const std::size_t made = state.nextRows(into, room);
+        if (state.produced == state.rowsBytes) {
+            state.leaveImageData();
+            state.passImageDataAfterTheRows();
+        }
+        return made;
+    });
+}
+
 void PngWithStoredRows::checkEveryRow()
 {
     State& state = *state_;
@@ -551,6 +635,7 @@ void PngWithStoredRows::checkEveryRow()
     while (state.phase != State::Phase::afterImageData) {
         if (!state.produceKeepingRefusal()) return;
     }
+    state.keepingRefusal([&state] { state.passImageDataAfterTheRows(); });
 }
 
 /// Makes the next bytes in place of those handed on, keeping a refusal or
@@ -559,15 +644,7 @@ bool PngWithStoredRows::State::produceKeepingRefusal()
 {
     out.clear();
     outAt = 0;
-    try {
-        return produce();
-    } catch (const ImageError&) {
-        refusal = std::current_exception();
-        throw;
-    } catch (const CancellationError&) {
-        refusal = std::current_exception();
-        throw;
-    }
+    return keepingRefusal([this] { return produce(); });
 }
 
 /// Makes the next bytes to hand on; false at the end of the file, which
@@ -608,6 +685,43 @@ bool PngWithStoredRows::State::produceNext()
         }
         startChunk(head);
         return true;
+    }
+}
+
+/// Passes over the chunks before the image data, up to its first chunk;
+/// a file that ends first has no rows.
+void PngWithStoredRows::State::passChunksBeforeImageData()
+{
+    if (verbatimLeft > 0 && stream->skip(verbatimLeft) != verbatimLeft) refuseShort();
+    verbatimLeft = 0;
+    for (;;) {
+        if (check) check();
+        std::array<std::uint8_t, chunkHeadSize> head{};
+        if (stream->read(head.data(), head.size()) != head.size() || std::memcmp(head.data() + 4, "IEND", 4) == 0) {
+            refuseShort();
+        }
+        if (isImageDataChunk(head.data())) {
+            phase = Phase::imageData;
+            startImageDataChunk(bigEndian32(head.data()));
+            return;
+        }
+        const std::uint64_t rest = static_cast<std::uint64_t>(bigEndian32(head.data())) + 4;
+        if (stream->skip(rest) != rest) refuseShort();
+    }
+}
+
+/// Passes over image data chunks after the stream's end, as the file told
+/// again leaves them out, once each one's checksum is its own.
+void PngWithStoredRows::State::passImageDataAfterTheRows()
+{
+    // Only from a chunk's start, before anything after the image data was handed on.
+    if (chunkAfterImageData || verbatimLeft > 0 || sawEnd) return;
+    for (;;) {
+        if (check) check();
+        std::array<std::uint8_t, chunkHeadSize> head{};
+        if (stream->read(head.data(), head.size()) != head.size() || !isImageDataChunk(head.data())) return;
+        startImageDataChunk(bigEndian32(head.data()));
+        finishImageDataChunk();
     }
 }
 
@@ -722,6 +836,19 @@ std::size_t PngWithStoredRows::State::inflateRows(std::uint8_t* into, std::size_
     return made;
 }
 
+/// The next `room` bytes of rows, no more than are left: data that ends
+/// before them is refused, and so is, once the last row is made, a stream
+/// that runs on past it or never reaches its end.
+std::size_t PngWithStoredRows::State::nextRows(std::uint8_t* into, std::size_t room)
+{
+    const std::size_t made = inflateRows(into, room);
+    produced += made;
+    if (produced < rowsBytes && made < room) refuseShort();
+    if (produced == rowsBytes && !streamEnded) checkTheEnd();
+    if (produced == rowsBytes && !streamEnded) refuseUnended();
+    return made;
+}
+
 /// With every row made, the stream must end before another byte: one
 /// more is data past the rows.
 void PngWithStoredRows::State::checkTheEnd()
@@ -738,11 +865,7 @@ void PngWithStoredRows::State::produceStoredBlock()
     const std::size_t head = chunkHeadSize + (firstBlock ? zlibHeaderSize : 0) + storedBlockHeadSize;
     const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(storedBlockMost, rowsBytes - produced));
     out.resize(head + room + 4 + 4);
-    const std::size_t made = inflateRows(out.data() + head, room);
-    produced += made;
-    if (produced < rowsBytes && made < room) refuseShort();
-    if (produced == rowsBytes && !streamEnded) checkTheEnd();
-    if (produced == rowsBytes && !streamEnded) refuseUnended();
+    const std::size_t made = nextRows(out.data() + head, room);
     const bool last = produced == rowsBytes;
     std::size_t at = chunkHeadSize;
     if (firstBlock) {

@@ -63,7 +63,22 @@ struct PngLayout {
     int bitDepth = 0;
     int channels = 0;
     bool interlaced = false;
+    int colourType = 0;
+    /// The palette's red, green and blue bytes, entry by entry, as the file
+    /// holds them before its image data.
+    Bytes palette;
+    /// The transparency chunk's data as it stands (alpha by palette entry,
+    /// or the one transparent grey or colour); empty without one, or when
+    /// its checksum is not its own, as its reader then leaves it out.
+    Bytes transparency;
 };
+
+/// The most bytes a PNG's rows may inflate to, filter bytes included: what
+/// a 48-megapixel photo takes at 16 bits a sample with alpha, with room to
+/// spare. Streams longer than that cost their inflater more than a second
+/// however the rows are scaled, so a file whose header claims more is
+/// refused from its header, on every road.
+inline constexpr std::uint64_t pngMostRowsBytes = std::uint64_t{400'000'000};
 
 /// The most a photo's text, profile and other compressed side data may
 /// inflate to, all chunks together: XMP and a colour profile take well under
@@ -117,6 +132,13 @@ public:
     /// as a reader that reads the header twice asks (a refusal stands);
     /// false past the end.
     bool moveTo(std::uint64_t position);
+    /// Up to `count` bytes of the rows themselves, inflated and checked as
+    /// `read` checks them, filter bytes included: for a reader of its own
+    /// that takes the rows in place of the file told again (no byte of it
+    /// is handed on to `read`); 0 once every row was given, and the image
+    /// data after the stream's end checked as `read` checks it. The chunks
+    /// before the image data are passed over: `checkPng` took what they say.
+    std::size_t readRows(std::uint8_t* into, std::size_t count);
     /// Reads on past what was handed on to the end of the image data, so
     /// that a reader that stopped short of the last rows (a scaling that
     /// needs none of them) gets the verdict every road gets; throws as

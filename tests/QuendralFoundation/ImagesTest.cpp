@@ -6,6 +6,7 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/ParallelWork.h"
 #include "support/HostilePhotos.h"
+#include "support/HostilePngs.h"
 #include "support/ImageFixtures.h"
 #include "support/ScratchFolder.h"
 
@@ -486,6 +487,38 @@ struct PngKind {
     bool transparency = false;
 };
 
+/// Filters unfiltered rows (each a zero, then its bytes) as a writer may,
+/// row by row through all five of PNG's filters, `bpp` bytes to a pixel.
+void filterEveryKindOfRow(Bytes& raw, std::uint32_t height, std::size_t bpp)
+{
+    const std::size_t rowSize = raw.size() / height - 1;
+    const Bytes plain = raw;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint8_t* row = plain.data() + y * (rowSize + 1) + 1;
+        const std::uint8_t* above = y > 0 ? row - (rowSize + 1) : nullptr;
+        const auto at = [](const std::uint8_t* bytes, std::size_t i) { return bytes ? int{bytes[i]} : 0; };
+        const int filter = static_cast<int>(y % 5);
+        std::uint8_t* out = raw.data() + y * (rowSize + 1);
+        out[0] = static_cast<std::uint8_t>(filter);
+        for (std::size_t i = 0; i < rowSize; ++i) {
+            const int left = i >= bpp ? row[i - bpp] : 0;
+            const int up = at(above, i);
+            const int corner = i >= bpp ? at(above, i - bpp) : 0;
+            const int p = left + up - corner;
+            const int paeth = std::abs(p - left) <= std::abs(p - up) && std::abs(p - left) <= std::abs(p - corner)
+                                  ? left
+                              : std::abs(p - up) <= std::abs(p - corner) ? up
+                                                                         : corner;
+            const int predicted = filter == 1   ? left
+                                  : filter == 2 ? up
+                                  : filter == 3 ? (left + up) / 2
+                                  : filter == 4 ? paeth
+                                                : 0;
+            out[1 + i] = static_cast<std::uint8_t>(row[i] - predicted);
+        }
+    }
+}
+
 Bytes pngOfKind(const PngKind& kind, std::uint32_t width, std::uint32_t height, bool interlaced,
                 bool damagedChecksum = false)
 {
@@ -530,6 +563,7 @@ Bytes pngOfKind(const PngKind& kind, std::uint32_t width, std::uint32_t height, 
         }
     } else {
         putRows(0, 0, 1, 1);
+        filterEveryKindOfRow(raw, height, static_cast<std::size_t>(std::max(1, channels * kind.bitDepth / 8)));
     }
     Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     Bytes header;
@@ -575,11 +609,51 @@ Bytes pngOfKind(const PngKind& kind, std::uint32_t width, std::uint32_t height, 
     return png;
 }
 
-// A PNG whose rows are inflated once, as they are checked, reads as the
-// image library's own reader reads it, the same pixels for every kind of
-// PNG: the interlaced one, which that reader still reads from the file
-// itself, is the same image. Data that ends before the last row, or whose
-// stream's checksum is not its rows', is refused as before.
+/// The mean of every `shrink` × `shrink` block of `image` (fewer at its
+/// right and bottom edges), colour weighted by alpha, black where a block
+/// is all transparent.
+RgbaImage blockMeans(const RgbaImage& image, int shrink)
+{
+    RgbaImage means{(image.width + shrink - 1) / shrink, (image.height + shrink - 1) / shrink, {}};
+    means.pixels.resize(static_cast<std::size_t>(means.width) * means.height * 4);
+    for (int outY = 0; outY < means.height; ++outY) {
+        for (int outX = 0; outX < means.width; ++outX) {
+            std::array<std::uint64_t, 4> sum{};
+            std::uint64_t count = 0;
+            for (int y = outY * shrink; y < std::min(image.height, (outY + 1) * shrink); ++y) {
+                for (int x = outX * shrink; x < std::min(image.width, (outX + 1) * shrink); ++x, ++count) {
+                    const std::uint8_t* pixel = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+                    for (int c = 0; c < 3; ++c) sum[c] += std::uint64_t{pixel[c]} * pixel[3];
+                    sum[3] += pixel[3];
+                }
+            }
+            std::uint8_t* out = &means.pixels[(static_cast<std::size_t>(outY) * means.width + outX) * 4];
+            for (int c = 0; c < 3; ++c)
+                out[c] = sum[3] == 0 ? 0 : static_cast<std::uint8_t>((sum[c] + sum[3] / 2) / sum[3]);
+            out[3] = static_cast<std::uint8_t>((sum[3] + count / 2) / count);
+        }
+    }
+    return means;
+}
+
+/// The largest difference of one sample between two images of one size.
+int largestSampleDifference(const RgbaImage& a, const RgbaImage& b)
+{
+    if (a.width != b.width || a.height != b.height) return 256;
+    int largest = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) largest = std::max(largest, std::abs(a.pixels[i] - b.pixels[i]));
+    return largest;
+}
+
+// Every kind of PNG reads as the image library's own reader reads it. A
+// plain one read into a box has its rows reduced as they stream, whatever
+// their filters: at its full size it is the same pixels as the library's
+// read of the file (the interlaced one, which the library still reads
+// itself, is the same image), and reduced, each pixel is the mean of its
+// block of that read, within a step of rounding. Data that ends before the
+// last row, or whose stream's checksum is not its rows', a damaged image
+// data chunk after the stream's end, a palette image without its palette
+// and a damaged header are refused on every road.
 TEST(ImagesTest, EveryKindOfPngReadsAsItsLibrarysOwnReaderReadsIt)
 {
     const test_support::ScratchFolder folder;
@@ -606,15 +680,20 @@ TEST(ImagesTest, EveryKindOfPngReadsAsItsLibrarysOwnReaderReadsIt)
         SCOPED_TRACE(kind.name);
         const Bytes plain = pngOfKind(kind, 301, 203, false);
         const Bytes interlaced = pngOfKind(kind, 301, 203, true);
-        const std::filesystem::path file = folder.path() / "plain.png";
-        files::writeAtomically(file, plain);
-        const RgbaImage whole = images::decode(plain);
+        const RgbaImage whole = images::decode(interlaced);
         ASSERT_EQ(whole.width, 301);
-        EXPECT_EQ(whole.pixels, images::decode(interlaced).pixels);
-        EXPECT_EQ(images::thumbnail(plain, 96).pixels, images::thumbnail(interlaced, 96).pixels);
-        EXPECT_EQ(images::thumbnail(file, 96).pixels, images::thumbnail(interlaced, 96).pixels);
-        EXPECT_EQ(images::thumbnailJpeg(plain, 200, 0.9), images::thumbnailJpeg(interlaced, 200, 0.9));
+        EXPECT_EQ(images::decode(plain).pixels, whole.pixels);
+        EXPECT_LE(largestSampleDifference(images::thumbnail(plain, 301), blockMeans(whole, 1)), 1);
         EXPECT_NO_THROW(images::checkReadable(plain));
+        EXPECT_EQ(images::pixelSize(images::thumbnailJpeg(plain, 200, 0.9)), (PixelSize{200, 135}));
+
+        // Three times smaller, with a last column of blocks one pixel wide.
+        const Bytes tall = pngOfKind(kind, 202, 300, false);
+        const std::filesystem::path file = folder.path() / "tall.png";
+        files::writeAtomically(file, tall);
+        const RgbaImage reduced = images::thumbnail(tall, 100);
+        EXPECT_LE(largestSampleDifference(reduced, blockMeans(images::decode(tall), 3)), 1);
+        EXPECT_EQ(images::thumbnail(file, 100).pixels, reduced.pixels);
     }
 
     const Bytes photo = pngOfKind(kinds[12], 301, 203, false);
@@ -622,7 +701,21 @@ TEST(ImagesTest, EveryKindOfPngReadsAsItsLibrarysOwnReaderReadsIt)
     const auto iend = photo.end() - 12;
     Bytes short_(photo.begin(), idat + 1000 + 12);
     short_.insert(short_.end(), iend, photo.end());
-    for (const Bytes& refused : {short_, pngOfKind(kinds[12], 301, 203, false, true)}) {
+    // What its reader refuses before a row: a palette image without its
+    // palette, a header whose checksum is not its own.
+    Bytes withoutPalette = pngOfKind(kinds[10], 301, 203, false);
+    const auto palette =
+        std::search(withoutPalette.begin(), withoutPalette.end(), std::begin("PLTE"), std::end("PLTE") - 1) - 4;
+    withoutPalette.erase(palette, palette + 12 + 16 * 3);
+    Bytes damagedHeader = photo;
+    damagedHeader[8 + 8 + 13] ^= 1;
+    // Image data after the stream's end, its checksum not its own.
+    Bytes damagedAfterTheRows(photo.begin(), iend);
+    test::hostile_photos::putPngChunk(damagedAfterTheRows, "IDAT", {'m', 'o', 'r', 'e'});
+    damagedAfterTheRows.back() ^= 1;
+    damagedAfterTheRows.insert(damagedAfterTheRows.end(), iend, photo.end());
+    for (const Bytes& refused :
+         {short_, pngOfKind(kinds[12], 301, 203, false, true), withoutPalette, damagedHeader, damagedAfterTheRows}) {
         EXPECT_THROW(images::thumbnail(refused, 96), ImageError);
         EXPECT_THROW(images::decode(refused), ImageError);
         EXPECT_THROW(images::checkReadable(refused), ImageError);
@@ -705,7 +798,8 @@ TEST(ImagesTest, ATokenCancelledInTheMiddleOfADecodeEndsItQuickly)
         bool nested;
         CancellationScope::Reach reach;
     };
-    const Bytes png = test::largeWholePng(10000, 20000);
+    // 48 megapixels of 16-bit RGBA that inflate a byte at a time: a second of work.
+    const Bytes png = test::pngOfZeros(8064, 6048, 6, 16, false);
     for (const Case& scoping : {Case{"in its own scope", false, CancellationScope::Reach::all},
                                 Case{"inside an inner scope", true, CancellationScope::Reach::all},
                                 Case{"reaching what is under way", true, CancellationScope::Reach::underWay}}) {

@@ -159,7 +159,9 @@ inline Bytes pngOfZeros(std::uint32_t width, std::uint32_t height, int colourTyp
 }
 
 /// PNGs within the pixel limit whose rows cost their reader: the largest
-/// photos in 8 and 16 bits, one interlaced, one grey.
+/// photos in 8 and 16 bits, one interlaced, one grey, and the largest rows
+/// a PNG may have and still be read (a 48-megapixel photo's at 16 bits with
+/// alpha), each inflating a byte at a time.
 inline std::vector<HostilePhoto> largePngs()
 {
     return {
@@ -167,6 +169,7 @@ inline std::vector<HostilePhoto> largePngs()
         {"rgba16-14000x14000.png", pngOfZeros(14000, 14000, 6, 16, false)},
         {"rgba16-interlaced-14000x14000.png", pngOfZeros(14000, 14000, 6, 16, true)},
         {"grey-14000x14000.png", pngOfZeros(14000, 14000, 0, 8, false)},
+        {"rgba16-8064x6048.png", pngOfZeros(8064, 6048, 6, 16, false)},
     };
 }
 

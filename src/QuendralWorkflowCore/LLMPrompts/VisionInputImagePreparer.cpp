@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <optional>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/CancellationFallback.h"
@@ -33,34 +35,48 @@ VisionPreparedImageData prepareForOpenAI(const Url& imageURL) { return prepare(i
 
 VisionPreparedImageData prepareForGemini(const Url& imageURL) { return prepare(imageURL, defaultMaxLongEdge); }
 
+namespace {
+
+/// The photo as it is stored when it fits the box, once its rows are known
+/// to be there (what the thumbnail refuses is never sent on): its size is
+/// read from the file's header before its bytes are held.
+std::optional<VisionPreparedImageData> storedIfItFits(const Url& imageURL, const std::filesystem::path& file,
+                                                      int maxLongEdge)
+{
+    if (const auto size = images::pixelSize(file); !size || !fitsWithin(*size, maxLongEdge)) return std::nullopt;
+    std::optional<Bytes> bytes = readPhotoFile(imageURL);
+    if (!bytes || bytes->empty()) return std::nullopt;
+    // The content names the type; a name can lie (a HEIC photo saved as
+    // ".jpg"), so the extension counts only for content not recognised.
+    const ImageContainerType container = images::containerType(*bytes);
+    const std::optional<std::string> mediaType = container != ImageContainerType::unknown
+                                                     ? supportedMediaType(container)
+                                                     : supportedMediaType(photoFileExtension(imageURL));
+    // Measured again from the bytes sent: the file may have changed since.
+    const auto size = images::pixelSize(*bytes);
+    if (!mediaType || !size || !fitsWithin(*size, maxLongEdge)) return std::nullopt;
+    try {
+        images::checkReadable(*bytes);
+    } catch (const ImageError&) {
+        throw OpenAIItemIdentifierError::invalidImageData(imageURL);
+    }
+    return VisionPreparedImageData{*mediaType, std::move(*bytes)};
+}
+
+} // namespace
+
 VisionPreparedImageData prepare(const Url& imageURL, int maxLongEdge)
 {
-    std::optional<Bytes> bytes = readPhotoFile(imageURL);
-    if (bytes && !bytes->empty()) {
-        // The content names the type; a name can lie (a HEIC photo saved as
-        // ".jpg"), so the extension counts only for content not recognised.
-        const ImageContainerType container = images::containerType(*bytes);
-        const std::optional<std::string> mediaType = container != ImageContainerType::unknown
-                                                         ? supportedMediaType(container)
-                                                         : supportedMediaType(photoFileExtension(imageURL));
-        // A photo that fits goes as it is stored, once its rows are known to
-        // be there: what the thumbnail refuses is never sent on.
-        if (const auto size = images::pixelSize(*bytes); mediaType && size && fitsWithin(*size, maxLongEdge)) {
-            try {
-                images::checkReadable(*bytes);
-            } catch (const ImageError&) {
-                throw OpenAIItemIdentifierError::invalidImageData(imageURL);
-            }
-            return {*mediaType, std::move(*bytes)};
-        }
-    }
-
-    if (!bytes || bytes->empty() || maxLongEdge < 1) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
+    const std::optional<std::filesystem::path> file = imageURL.filePath();
+    if (!file || maxLongEdge < 1) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
+    if (auto stored = storedIfItFits(imageURL, *file, maxLongEdge)) return std::move(*stored);
     Bytes jpeg;
     try {
         // Decodes at the reduced size directly, turns the photo upright and
-        // encodes, without an intermediate full-size image.
-        jpeg = images::thumbnailJpeg(*bytes, maxLongEdge, jpegCompressionQuality);
+        // encodes, without an intermediate full-size image, from the file:
+        // no byte of it is held while the read waits for its share of the
+        // memory every photo read shares.
+        jpeg = images::thumbnailJpeg(*file, maxLongEdge, jpegCompressionQuality);
     } catch (const ImageError&) {
         throw OpenAIItemIdentifierError::invalidImageData(imageURL);
     }

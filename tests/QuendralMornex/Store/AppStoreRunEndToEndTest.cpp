@@ -478,7 +478,7 @@ TEST_P(AppStoreStopDuringADecodeEndToEndTest, AStopWhileARowsPhotoIsDecodedEndsT
     signInSeller(provider);
     store().runs()->applyRunConfiguration(RunSessionConfiguration::fastItemIdentification());
     addRows();
-    const Bytes large = test::largeWholePng(10000, 20000);
+    const Bytes large = test::largeWholePng(8192, 16000);
     files::writeAtomically(store().backings().imageFolder / "large-photo.png", large);
     std::vector<ImageRow> rows = store().photoLibrary()->rows();
     rows.front().images = {ImportedImage(Uuid::random(), "IMG_large-photo.png", "large-photo.png", now)};

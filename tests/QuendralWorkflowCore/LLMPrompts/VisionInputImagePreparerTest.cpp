@@ -313,6 +313,34 @@ TEST_F(VisionInputImagePreparerTest, AnInterlacedPngTooCostlyToHoldIsRefusedFrom
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
 }
 
+// A PNG whose rows would take more than a 48-megapixel photo's at 16 bits
+// with alpha (14,000 pixels a side in RGBA: seconds of inflating however
+// its rows are scaled) is refused from its header on
+// every road: the photo library's thumbnail, the readability check, the
+// size probe and a run's preparation. A 48-megapixel PNG at 8 bits and at
+// 16 bits with alpha is read, its rows reduced as they stream.
+TEST_F(VisionInputImagePreparerTest, APngWhoseRowsTakeMoreThanAnyPhotosIsRefusedFromItsHeader)
+{
+    const Bytes costly = test::pngOfZeros(14000, 14000, 6, 8, false);
+    const Url url = write("rgba-14000.png", costly);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(images::thumbnail(*url.filePath(), 240), ImageError);
+    EXPECT_THROW(images::checkReadable(costly), ImageError);
+    EXPECT_EQ(V::pixelSize(url), std::nullopt);
+    EXPECT_THROW(V::prepareForOpenAI(url), OpenAIItemIdentifierError);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    for (const auto& [colourType, bitDepth] : {std::pair{2, 8}, std::pair{6, 16}}) {
+        SCOPED_TRACE(bitDepth);
+        const Bytes bytes = test::pngOfZeros(8064, 6048, colourType, bitDepth, false);
+        const Url url = write("48-megapixels.png", bytes);
+        EXPECT_EQ(images::thumbnail(*url.filePath(), 240).width, 240);
+        EXPECT_EQ(V::pixelSize(url), (PixelSize{8064, 6048}));
+        const VisionPreparedImageData prepared = V::prepareForOpenAI(url);
+        EXPECT_EQ(prepared.mediaType, "image/jpeg");
+        EXPECT_EQ(images::pixelSize(prepared.data), (PixelSize{2048, 1536}));
+    }
+}
+
 TEST_F(VisionInputImagePreparerTest, SizeDecodingAndDataAddress)
 {
     const Url png = write("small.png", images::encodePng(makeImage(40, 30)));
