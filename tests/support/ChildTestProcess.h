@@ -33,7 +33,8 @@ struct ChildTestProcess {
 };
 
 /// Starts this program again running only the test `gtestFilter` names,
-/// with this process's environment and `extraEnvironment` ("NAME=value").
+/// with this process's environment and `extraEnvironment` ("NAME=value"),
+/// whose values replace this process's own of the same names.
 ChildTestProcess startChildTest(const std::string& gtestFilter, const std::vector<std::string>& extraEnvironment);
 
 /// The lines a child of a kill trial prints: just before the step the trial
