@@ -86,6 +86,7 @@ int ChildTestProcess::wait()
     removeScratchFoldersOf(pid);
     ::close(output);
     output = -1;
+    if (WIFSIGNALED(status)) endingSignal = WTERMSIG(status);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -21,6 +21,8 @@ struct ChildTestProcess {
     int output = -1;
     /// What it wrote after its last line read.
     std::string unread;
+    /// The signal that ended it, once `wait` has found one did; 0 otherwise.
+    int endingSignal = 0;
 
     /// Its next line of output that begins with `prefix`, the prefix cut
     /// away, within a minute, with `meanwhile` run between reads (the

@@ -170,6 +170,24 @@ struct WorkspaceChangeDuringDraftSaveJourneyEndToEndTest : ::testing::Test, test
     qreal ebayCardAtSwitch = -1;
 
     bool isActive(const SellerWorkspaceID& id) { return store().profile().activeProductionSellerWorkspaceID == id; }
+    /// Whether the result over the profile sheet shows its message.
+    static bool resultShows()
+    {
+        QQuickItem* message = itemInAnyWindow(QStringLiteral("keyTestResultMessage"));
+        return message && message->isVisible();
+    }
+    /// The save's activity entry, which ended failed with what the seller was told; none when there is no entry.
+    std::optional<AppOperationLock> failedSaveEntry(const std::string& told)
+    {
+        std::optional<AppOperationLock> entry;
+        for (const AppOperationLock& lock : store().operationLocks()) {
+            if (lock.kind == AppOperationKind::saveRowsAsDrafts) entry = lock;
+        }
+        if (!entry) return entry;
+        EXPECT_EQ(entry->status.kind, AppOperationStatus::Kind::failed);
+        EXPECT_EQ(entry->detail, told);
+        return entry;
+    }
     static QString shownText(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
 };
 
@@ -225,10 +243,7 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     expectNothingOfTheSaveIn(appFolder, sellerS);
     // Told over the sheet, where the seller pressed Cancel, and not as a failure of the main window.
     EXPECT_EQ(store().lastErrorMessage(), std::nullopt);
-    ASSERT_TRUE(waitUntil([&] {
-        QQuickItem* message = itemInAnyWindow(QStringLiteral("keyTestResultMessage"));
-        return message && message->isVisible();
-    }));
+    ASSERT_TRUE(waitUntil(resultShows));
     QQuickItem* heading = itemInAnyWindow(QStringLiteral("keyTestResultHeading"));
     EXPECT_EQ(shownText(heading), QStringLiteral("Draft Save Canceled"));
     EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultMessage"))),
@@ -286,10 +301,7 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     expectNothingOfTheSaveIn(appFolder, sellerS);
 
     // Over the sheet, as the failure it is, with where the row is and why.
-    ASSERT_TRUE(waitUntil([&] {
-        QQuickItem* message = itemInAnyWindow(QStringLiteral("keyTestResultMessage"));
-        return message && message->isVisible();
-    }));
+    ASSERT_TRUE(waitUntil(resultShows));
     EXPECT_EQ(store().lastErrorMessage(), std::nullopt) << "told behind the sheet too";
     QQuickItem* heading = itemInAnyWindow(QStringLiteral("keyTestResultHeading"));
     EXPECT_EQ(shownText(heading), QStringLiteral("Draft Save Failed"));
@@ -303,13 +315,8 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     click(QStringLiteral("keyTestResult_ok"));
 
     // The activity entry ends as the seller was told, and opens where the row is.
-    std::optional<AppOperationLock> entry;
-    for (const AppOperationLock& lock : store().operationLocks()) {
-        if (lock.kind == AppOperationKind::saveRowsAsDrafts) entry = lock;
-    }
+    const std::optional<AppOperationLock> entry = failedSaveEntry(told);
     ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->status.kind, AppOperationStatus::Kind::failed);
-    EXPECT_EQ(entry->detail, told);
     view().sheets()->dismiss(SheetRouter::ProfileSheet);
     view().activityCenter()->reveal(QString::fromStdString(entry->id.uuidString()));
     ASSERT_TRUE(waitUntil([&] { return isActive(sellerS); }));
@@ -363,10 +370,7 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, DesktopCopy)
     ASSERT_TRUE(waitUntil([&] { return isActive(sellerT); }, 20s)) << "the switch goes on once the save has failed";
     EXPECT_EQ(filesIn(photos), std::vector<std::string>{}) << "no copy, whole or part, stays";
 
-    ASSERT_TRUE(waitUntil([&] {
-        QQuickItem* message = itemInAnyWindow(QStringLiteral("keyTestResultMessage"));
-        return message && message->isVisible();
-    }));
+    ASSERT_TRUE(waitUntil(resultShows));
     EXPECT_EQ(store().lastErrorMessage(), std::nullopt) << "told behind the sheet too";
     QQuickItem* heading = itemInAnyWindow(QStringLiteral("keyTestResultHeading"));
     ASSERT_TRUE(heading);
@@ -388,13 +392,8 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, DesktopCopy)
         << "the click on OK through the X server did not close the result";
 
     // The activity entry ends as the seller was told, and its action opens where the row is.
-    std::optional<AppOperationLock> entry;
-    for (const AppOperationLock& lock : store().operationLocks()) {
-        if (lock.kind == AppOperationKind::saveRowsAsDrafts) entry = lock;
-    }
+    const std::optional<AppOperationLock> entry = failedSaveEntry(told);
     ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->status.kind, AppOperationStatus::Kind::failed);
-    EXPECT_EQ(entry->detail, told);
     click(QStringLiteral("profileCloseButton"));
     ASSERT_TRUE(waitUntil([&] { return !itemInAnyWindow(QStringLiteral("profileSheetView")); }));
     click(QStringLiteral("activityButton"));

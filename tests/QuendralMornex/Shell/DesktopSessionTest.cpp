@@ -1208,19 +1208,36 @@ public:
         }
         return std::nullopt;
     }
-    /// Reads it to its end (stopping it after a minute of silence); whether every test it ran passed.
+    /// Whether every test it ran passed, once it has ended (stopped after a minute of silence).
     bool passed()
     {
-        while (const std::optional<std::string> line = child_.nextLine("")) transcript_ += *line + "\n";
-        ::kill(child_.pid, SIGKILL);
-        const bool passed = child_.wait() == 0;
-        child_.pid = 0;
-        return passed;
+        finish();
+        return passed_;
+    }
+    /// Everything it printed and how it ended, once it has (stopped after a minute of silence).
+    std::string howItEnded()
+    {
+        finish();
+        return transcript_ + ended_;
     }
 
 private:
+    void finish()
+    {
+        if (child_.pid == 0) return;
+        while (const std::optional<std::string> line = child_.nextLine("")) transcript_ += *line + "\n";
+        ::kill(child_.pid, SIGKILL);
+        const int status = child_.wait();
+        child_.pid = 0;
+        passed_ = status == 0;
+        ended_ = child_.endingSignal != 0 ? "(ended by signal " + std::to_string(child_.endingSignal) + ")"
+                                          : "(ended with status " + std::to_string(status) + ")";
+    }
+
     test_support::ChildTestProcess child_;
     std::string transcript_;
+    std::string ended_;
+    bool passed_ = false;
 };
 
 /// A left click of the seller's mouse at `x`, `y` on the screen.
@@ -1253,7 +1270,7 @@ TEST(DesktopDraftSaveFailureTest, AFailureWhileTheSwitchWaitsIsToldOverTheSheetU
     ASSERT_TRUE(copy.started());
     const std::optional<std::string> told = copy.next("DRAFT-SAVE-DESKTOP ");
     if (told == "no small disk") GTEST_SKIP() << "this machine does not let the test mount a small disk";
-    ASSERT_TRUE(told && told->starts_with("told ")) << copy.transcript();
+    ASSERT_TRUE(told && told->starts_with("told ")) << copy.howItEnded();
     unsigned long sheet = 0;
     unsigned long result = 0;
     // Where its OK is inside it.
@@ -1276,7 +1293,7 @@ TEST(DesktopDraftSaveFailureTest, AFailureWhileTheSwitchWaitsIsToldOverTheSheetU
 
     ASSERT_TRUE(clickAt(desktop, shown->x + ok.x(), shown->y + ok.y()));
     EXPECT_EQ(copy.next("DRAFT-SAVE-DESKTOP "), "done") << copy.transcript();
-    EXPECT_TRUE(copy.passed()) << copy.transcript();
+    EXPECT_TRUE(copy.passed()) << copy.howItEnded();
 }
 
 // The small windows a seller types into or names, under a window manager:
@@ -1296,13 +1313,13 @@ TEST(DesktopSmallWindowsTest, TheCustomSpecificSheetTakesTheKeysTypedAtOnceAndTh
                               "QUENDRAL_CUSTOM_SPECIFIC_ON_A_DESKTOP");
         ASSERT_TRUE(copy.started());
         const std::optional<std::string> add = copy.next("CUSTOM-SPECIFIC-DESKTOP add at ");
-        ASSERT_TRUE(add) << copy.transcript();
+        ASSERT_TRUE(add) << copy.howItEnded();
         int x = 0;
         int y = 0;
         std::istringstream(*add) >> x >> y;
         ASSERT_TRUE(clickAt(desktop, x, y));
         const std::optional<std::string> open = copy.next("CUSTOM-SPECIFIC-DESKTOP open ");
-        ASSERT_TRUE(open) << copy.transcript();
+        ASSERT_TRUE(open) << copy.howItEnded();
         const unsigned long sheet = std::stoul(*open);
         EXPECT_TRUE(pollUntil([&] { return activeWindow(desktop) == sheet; }, 10s))
             << "the keyboard is with " << activeWindow(desktop) << ", not the sheet " << sheet;
@@ -1310,14 +1327,14 @@ TEST(DesktopSmallWindowsTest, TheCustomSpecificSheetTakesTheKeysTypedAtOnceAndTh
         ASSERT_TRUE(xdotool(desktop, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"),
                                       QStringLiteral("Finish")}));
         EXPECT_EQ(copy.next("CUSTOM-SPECIFIC-DESKTOP name "), "Finish|value ") << copy.transcript();
-        EXPECT_TRUE(copy.passed()) << copy.transcript();
+        EXPECT_TRUE(copy.passed()) << copy.howItEnded();
     }
     {
         SCOPED_TRACE("the save panel");
         DesktopChildTest copy(desktop, "DraftWorkflowWiringTest.DesktopCopy", "QUENDRAL_SAVE_PANEL_ON_A_DESKTOP");
         ASSERT_TRUE(copy.started());
         const std::optional<std::string> asked = copy.next("SAVE-PANEL-DESKTOP asked ");
-        ASSERT_TRUE(asked) << copy.transcript();
+        ASSERT_TRUE(asked) << copy.howItEnded();
         const unsigned long mainWindow = std::stoul(*asked);
         QString panel;
         ASSERT_TRUE(pollUntil(
@@ -1333,7 +1350,7 @@ TEST(DesktopSmallWindowsTest, TheCustomSpecificSheetTakesTheKeysTypedAtOnceAndTh
         EXPECT_TRUE(pollUntil([&] { return activeWindow(desktop) == panel.toULong(); }, 10s));
         ASSERT_TRUE(xdotool(desktop, {QStringLiteral("key"), QStringLiteral("Escape")}));
         EXPECT_EQ(copy.next("SAVE-PANEL-DESKTOP "), "closed") << copy.transcript();
-        EXPECT_TRUE(copy.passed()) << copy.transcript();
+        EXPECT_TRUE(copy.passed()) << copy.howItEnded();
     }
 }
 
