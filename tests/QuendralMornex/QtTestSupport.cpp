@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -143,11 +144,14 @@ namespace {
 bool drawNextFrame(QQuickWindow* window, std::chrono::milliseconds timeout)
 {
     if (timeout.count() <= 0) return false;
-    bool drawn = false;
+    // Held by the call as well: where a render thread draws (a real window),
+    // a frame's signal is queued to this thread and a second one may still
+    // arrive after the disconnect, once this frame of the stack is gone.
+    const auto drawn = std::make_shared<bool>(false);
     const QMetaObject::Connection connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
-                                                                [&drawn] { drawn = true; });
+                                                                [drawn] { *drawn = true; });
     window->update();
-    const bool inTime = processEventsUntil([&drawn] { return drawn; }, timeout);
+    const bool inTime = processEventsUntil([&drawn] { return *drawn; }, timeout);
     QObject::disconnect(connection);
     return inTime;
 }

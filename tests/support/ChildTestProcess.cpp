@@ -1,9 +1,11 @@
 #include "support/ChildTestProcess.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <thread>
 
 #include <poll.h>
@@ -27,8 +29,17 @@ ChildTestProcess startChildTest(const std::string& gtestFilter, const std::vecto
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    // A variable named again in `extraEnvironment` takes its new value: a
+    // program reads the first of two, which would be this process's own.
+    const auto named = [&](std::string_view variable) {
+        const std::string_view name = variable.substr(0, variable.find('='));
+        return std::any_of(extraEnvironment.begin(), extraEnvironment.end(), [&](const std::string& extra) {
+            return std::string_view(extra).substr(0, extra.find('=')) == name;
+        });
+    };
     std::vector<std::string> environment;
-    for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
+    for (char** variable = environ; *variable; ++variable)
+        if (!named(*variable)) environment.emplace_back(*variable);
     environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
     std::vector<char*> environmentPointers;
     for (auto& variable : environment) environmentPointers.push_back(variable.data());
@@ -75,6 +86,7 @@ int ChildTestProcess::wait()
     removeScratchFoldersOf(pid);
     ::close(output);
     output = -1;
+    if (WIFSIGNALED(status)) endingSignal = WTERMSIG(status);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -21,6 +21,8 @@ struct ChildTestProcess {
     int output = -1;
     /// What it wrote after its last line read.
     std::string unread;
+    /// The signal that ended it, once `wait` has found one did; 0 otherwise.
+    int endingSignal = 0;
 
     /// Its next line of output that begins with `prefix`, the prefix cut
     /// away, within a minute, with `meanwhile` run between reads (the
@@ -33,7 +35,8 @@ struct ChildTestProcess {
 };
 
 /// Starts this program again running only the test `gtestFilter` names,
-/// with this process's environment and `extraEnvironment` ("NAME=value").
+/// with this process's environment and `extraEnvironment` ("NAME=value"),
+/// whose values replace this process's own of the same names.
 ChildTestProcess startChildTest(const std::string& gtestFilter, const std::vector<std::string>& extraEnvironment);
 
 /// The lines a child of a kill trial prints: just before the step the trial

@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -54,6 +56,20 @@ private:
     std::filesystem::path path_;
 };
 
+/// Detaches every mount below `folder` (a small disk a killed child test
+/// had mounted over part of its scratch folder), so that none outlives it.
+inline void detachMountsBelow(const std::filesystem::path& folder)
+{
+    std::ifstream mounts("/proc/self/mounts");
+    const std::string below = folder.string() + "/";
+    std::string device;
+    std::string point;
+    std::string rest;
+    while (mounts >> device >> point && std::getline(mounts, rest)) {
+        if (point.starts_with(below)) ::umount2(point.c_str(), MNT_DETACH);
+    }
+}
+
 /// Removes what scratch folders the process `pid` left: a child test that
 /// was killed never removes its own. Call once it has been reaped.
 inline void removeScratchFoldersOf(pid_t pid)
@@ -63,6 +79,7 @@ inline void removeScratchFoldersOf(pid_t pid)
     for (std::filesystem::directory_iterator entry(std::filesystem::temp_directory_path(), error), end;
          !error && entry != end; entry.increment(error)) {
         if (entry->path().filename().string().starts_with(prefix)) {
+            detachMountsBelow(entry->path());
             std::error_code ignored;
             std::filesystem::remove_all(entry->path(), ignored);
         }

@@ -6,10 +6,14 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -162,6 +166,43 @@ TEST_F(DraftWorkflowWiringTest, TheQueuesPublishConfirmationCountsItsRowsAndSkip
     EXPECT_EQ(context->counts.totalCount, 2);
     EXPECT_EQ(context->counts.busyCount, 1);
     EXPECT_EQ(context->counts.readyCount + context->counts.blockedCount, 1);
+}
+
+constexpr const char* savePanelDesktopVariable = "QUENDRAL_SAVE_PANEL_ON_A_DESKTOP";
+constexpr const char* savePanelDesktopLine = "SAVE-PANEL-DESKTOP ";
+
+// The child: the results export in the real window on the display the
+// desktop test gives it, with the platform theme a launch there asks for, so
+// the save panel is the desktop's own window. It says which window asked,
+// and waits for the seller to close the panel through the X server. Skipped
+// unless that test starts it.
+TEST_F(DraftWorkflowWiringTest, DesktopCopy)
+{
+    if (!std::getenv(savePanelDesktopVariable)) GTEST_SKIP() << "runs only as the child of the desktop test";
+    QQmlApplicationEngine engine;
+    QStringList warnings;
+    QQuickWindow* window = testing_support::loadMainWindow(engine, *app, warnings);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(processEventsUntil([&] { return window->isExposed(); }, std::chrono::seconds(20)));
+    QObject* panel = testing_support::findObject(window->contentItem(), QStringLiteral("resultsExportSavePanel"));
+    ASSERT_TRUE(panel);
+    const fs::path results = dataFolder.path() / "results" / "draft-builder-results.csv";
+    files::writeAtomically(results, "Title,Price\nBrass Lamp,24.00\n");
+    store().runs()->setLastRunResultsFilePath(results.string());
+
+    queue().downloadLastRunResultsFile();
+    QObject* dialog = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        dialog = panel->property("dialog").value<QObject*>();
+        return dialog && dialog->property("visible").toBool();
+    }));
+    std::printf("%sasked %llu\n", savePanelDesktopLine, static_cast<unsigned long long>(window->winId()));
+    std::fflush(stdout);
+    EXPECT_TRUE(processEventsUntil([&] { return !dialog->property("visible").toBool(); }, std::chrono::seconds(30)))
+        << "the panel stayed after the seller's Escape";
+    EXPECT_EQ(store().runs()->lastRunSummaryMessage(), std::nullopt) << "nothing was saved";
+    std::printf("%sclosed\n", savePanelDesktopLine);
+    std::fflush(stdout);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // the row away. The saved draft's autosave writes each change to disk.
 
 #include <QGuiApplication>
+#include <QPoint>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest/QTest>
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -314,6 +317,38 @@ TEST_F(CustomItemSpecificSheetSceneTest, TheSheetWorksFromEveryEditorThatOpensIt
                      .card = QStringLiteral("activeListingItemSpecificsCard"),
                      .workingCopy = [&] { return view().draftWorkingCopies()->savedDraftSnapshot(sessionID, {}); }}));
     EXPECT_TRUE(listingEditor->window()->isVisible()) << "the listing editor stays open under the sheet";
+}
+
+constexpr const char* customSpecificDesktopVariable = "QUENDRAL_CUSTOM_SPECIFIC_ON_A_DESKTOP";
+constexpr const char* customSpecificDesktopLine = "CUSTOM-SPECIFIC-DESKTOP ";
+
+// The child: the saved draft's editor in the real window on the display the
+// desktop test gives it, under its window manager. It says where the add
+// button is for the seller's click through the X server, then which window
+// the sheet opened in, and what its name field holds once the keys the
+// seller typed at once have come. Skipped unless that test starts it.
+TEST_F(CustomItemSpecificSheetSceneTest, DesktopCopy)
+{
+    if (!std::getenv(customSpecificDesktopVariable)) GTEST_SKIP() << "runs only as the child of the desktop test";
+    const auto tellParent = [](const std::string& what) {
+        std::printf("%s%s\n", customSpecificDesktopLine, what.c_str());
+        std::fflush(stdout);
+    };
+    launch();
+    prepareSeller();
+    saveDraftsOfBothModes();
+    click(QStringLiteral("sidebarItem_drafts"));
+    click(QStringLiteral("savedDraftCard_0"));
+    QQuickItem* add = inCard({.card = QStringLiteral("savedDraftItemSpecificsCard")}, QString(),
+                             QStringLiteral("addCustomItemSpecificButton"));
+    ASSERT_TRUE(add);
+    const QPoint addAt = add->mapToGlobal(QPointF(add->width() / 2, add->height() / 2)).toPoint();
+    tellParent("add at " + std::to_string(addAt.x()) + " " + std::to_string(addAt.y()));
+    ASSERT_TRUE(waitUntil(sheetIsUp, 30s)) << "the click through the X server did not open the sheet";
+    tellParent("open " + std::to_string(itemInAnyWindow(QStringLiteral("customSpecificTitle"))->window()->winId()));
+    waitUntil([] { return textOf(inSheet(QStringLiteral("customSpecificName"))) == QStringLiteral("Finish"); }, 30s);
+    tellParent("name " + textOf(inSheet(QStringLiteral("customSpecificName"))).toStdString() + "|value " +
+               textOf(inSheet(QStringLiteral("customSpecificValue"))).toStdString());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 // the save written and the switch not half made.
 
 #include <QColor>
+#include <QPoint>
 #include <QQuickItem>
 #include <QTimer>
 #include <QWindow>
@@ -29,6 +30,7 @@
 
 #include <unistd.h>
 
+#include "QuendralFoundation/Files.h"
 #include "QuendralMornex/ActivityCenter/ActivityCenter.h"
 #include "QuendralMornex/Components/AppPalette.h"
 #include "QuendralMornex/Components/AppTypography.h"
@@ -37,6 +39,7 @@
 #include "QuendralMornex/Journeys/JourneyHarness.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/Profile/ProfileSheet.h"
+#include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/RunActivity/OverlayCard.h"
 #include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralMornex/Shell/ContentView.h"
@@ -49,6 +52,7 @@
 #include "support/ChildTestProcess.h"
 #include "support/RunRowReadyToSave.h"
 #include "support/ScratchFolder.h"
+#include "support/SmallDisk.h"
 #include "support/WorkspaceDraftFiles.h"
 
 namespace quendral {
@@ -166,6 +170,24 @@ struct WorkspaceChangeDuringDraftSaveJourneyEndToEndTest : ::testing::Test, test
     qreal ebayCardAtSwitch = -1;
 
     bool isActive(const SellerWorkspaceID& id) { return store().profile().activeProductionSellerWorkspaceID == id; }
+    /// Whether the result over the profile sheet shows its message.
+    static bool resultShows()
+    {
+        QQuickItem* message = itemInAnyWindow(QStringLiteral("keyTestResultMessage"));
+        return message && message->isVisible();
+    }
+    /// The save's activity entry, which ended failed with what the seller was told; none when there is no entry.
+    std::optional<AppOperationLock> failedSaveEntry(const std::string& told)
+    {
+        std::optional<AppOperationLock> entry;
+        for (const AppOperationLock& lock : store().operationLocks()) {
+            if (lock.kind == AppOperationKind::saveRowsAsDrafts) entry = lock;
+        }
+        if (!entry) return entry;
+        EXPECT_EQ(entry->status.kind, AppOperationStatus::Kind::failed);
+        EXPECT_EQ(entry->detail, told);
+        return entry;
+    }
     static QString shownText(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
 };
 
@@ -221,10 +243,7 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     expectNothingOfTheSaveIn(appFolder, sellerS);
     // Told over the sheet, where the seller pressed Cancel, and not as a failure of the main window.
     EXPECT_EQ(store().lastErrorMessage(), std::nullopt);
-    ASSERT_TRUE(waitUntil([&] {
-        QQuickItem* message = itemInAnyWindow(QStringLiteral("keyTestResultMessage"));
-        return message && message->isVisible();
-    }));
+    ASSERT_TRUE(waitUntil(resultShows));
     QQuickItem* heading = itemInAnyWindow(QStringLiteral("keyTestResultHeading"));
     EXPECT_EQ(shownText(heading), QStringLiteral("Draft Save Canceled"));
     EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultMessage"))),
@@ -282,10 +301,7 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     expectNothingOfTheSaveIn(appFolder, sellerS);
 
     // Over the sheet, as the failure it is, with where the row is and why.
-    ASSERT_TRUE(waitUntil([&] {
-        QQuickItem* message = itemInAnyWindow(QStringLiteral("keyTestResultMessage"));
-        return message && message->isVisible();
-    }));
+    ASSERT_TRUE(waitUntil(resultShows));
     EXPECT_EQ(store().lastErrorMessage(), std::nullopt) << "told behind the sheet too";
     QQuickItem* heading = itemInAnyWindow(QStringLiteral("keyTestResultHeading"));
     EXPECT_EQ(shownText(heading), QStringLiteral("Draft Save Failed"));
@@ -299,13 +315,8 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     click(QStringLiteral("keyTestResult_ok"));
 
     // The activity entry ends as the seller was told, and opens where the row is.
-    std::optional<AppOperationLock> entry;
-    for (const AppOperationLock& lock : store().operationLocks()) {
-        if (lock.kind == AppOperationKind::saveRowsAsDrafts) entry = lock;
-    }
+    const std::optional<AppOperationLock> entry = failedSaveEntry(told);
     ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->status.kind, AppOperationStatus::Kind::failed);
-    EXPECT_EQ(entry->detail, told);
     view().sheets()->dismiss(SheetRouter::ProfileSheet);
     view().activityCenter()->reveal(QString::fromStdString(entry->id.uuidString()));
     ASSERT_TRUE(waitUntil([&] { return isActive(sellerS); }));
@@ -314,6 +325,84 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     EXPECT_EQ(store().photoLibrary()->rows()[0].id, rowID);
     // Once there, it opens there without switching again.
     EXPECT_EQ(store().draftSaveWaitRowsWorkspace(entry->id), std::nullopt);
+}
+
+constexpr const char* draftSaveDesktopVariable = "QUENDRAL_DRAFT_SAVE_WAIT_ON_A_DESKTOP";
+constexpr const char* draftSaveDesktopLine = "DRAFT-SAVE-DESKTOP ";
+
+// The child: the failure above in the real window on the display the desktop
+// test gives it, under its window manager, the disk filling for real: the
+// draft photo folder a small disk with room for two of the row's photos.
+// It says where the result shows, and waits for the seller's click on its OK
+// through the X server. Skipped unless that test starts it.
+TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, DesktopCopy)
+{
+    if (!std::getenv(draftSaveDesktopVariable)) GTEST_SKIP() << "runs only as the child of the desktop test";
+    const auto tellParent = [](const std::string& what) {
+        std::printf("%s%s\n", draftSaveDesktopLine, what.c_str());
+        std::fflush(stdout);
+    };
+    launch();
+    prepare();
+    for (const ImportedImage& photo : store().photoLibrary()->rows()[0].images)
+        files::writeAtomically(store().backings().imageFolder / photo.storedFilename, std::string(96 * 1024, 'p'));
+    const fs::path photos = store().backings().draftImagesDirectoryPath;
+    fs::create_directories(photos);
+    const test_support::SmallDisk disk(photos, "size=256k");
+    if (!disk.mounted) {
+        tellParent("no small disk");
+        GTEST_SKIP() << "this machine does not let the test mount a small disk";
+    }
+    // The third photo, the first that does not fit, is copied by the real copy once the switch waits.
+    std::atomic<bool> switchPressed{false};
+    store().drafts()->setRowPhotoCopier([&](const fs::path& source, const fs::path& folder,
+                                            const CancellationToken& cancellation, std::string_view photoName) {
+        if (++copiesStarted > 2) {
+            while (!switchPressed)
+                if (!cancellation.waitFor(20ms)) throw CancellationError();
+        }
+        if (!cancellation.waitFor(copyTime)) throw CancellationError();
+        return DraftStorageCoordinator::copyStoredImageFile(source, folder, photoName);
+    });
+    ASSERT_NO_FATAL_FAILURE(startTheSave());
+    switchToT();
+    switchPressed = true;
+    ASSERT_TRUE(waitUntil([&] { return isActive(sellerT); }, 20s)) << "the switch goes on once the save has failed";
+    EXPECT_EQ(filesIn(photos), std::vector<std::string>{}) << "no copy, whole or part, stays";
+
+    ASSERT_TRUE(waitUntil(resultShows));
+    EXPECT_EQ(store().lastErrorMessage(), std::nullopt) << "told behind the sheet too";
+    QQuickItem* heading = itemInAnyWindow(QStringLiteral("keyTestResultHeading"));
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(shownText(heading), QStringLiteral("Draft Save Failed"));
+    const std::string told = shownText(itemInAnyWindow(QStringLiteral("keyTestResultMessage"))).toStdString();
+    EXPECT_EQ(told, "The save failed, so no draft was saved. The row stays in the Draft Queue of vintage_finds_co.\n"
+                    "Group " +
+                        rowID.uuidString().substr(0, 8) + ": The photo photo-2.jpg could not be copied into " +
+                        photos.string() + ": No space left on device.");
+    QQuickItem* ok = itemInAnyWindow(QStringLiteral("keyTestResult_ok"));
+    ASSERT_TRUE(ok);
+    // Where OK is in its window once its row is laid out: the parent reads where the window is from the X server.
+    ASSERT_TRUE(testing_support::waitUntilStill(ok));
+    const QPoint okAt = ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint();
+    tellParent("told " + std::to_string(itemInAnyWindow(QStringLiteral("profileSheetView"))->window()->winId()) + " " +
+               std::to_string(heading->window()->winId()) + " " + std::to_string(okAt.x()) + " " +
+               std::to_string(okAt.y()));
+    EXPECT_TRUE(waitUntil([&] { return !itemInAnyWindow(QStringLiteral("keyTestResultMessage")); }, 30s))
+        << "the click on OK through the X server did not close the result";
+
+    // The activity entry ends as the seller was told, and its action opens where the row is.
+    const std::optional<AppOperationLock> entry = failedSaveEntry(told);
+    ASSERT_TRUE(entry);
+    click(QStringLiteral("profileCloseButton"));
+    ASSERT_TRUE(waitUntil([&] { return !itemInAnyWindow(QStringLiteral("profileSheetView")); }));
+    click(QStringLiteral("activityButton"));
+    click(QStringLiteral("reveal_") + QString::fromStdString(entry->id.uuidString()));
+    EXPECT_TRUE(waitUntil([&] { return isActive(sellerS); }));
+    EXPECT_EQ(view().viewState().shellState().mainScreenMode, MainScreenMode::draftBuilder);
+    ASSERT_EQ(store().photoLibrary()->rows().size(), 1u);
+    EXPECT_EQ(store().photoLibrary()->rows()[0].id, rowID);
+    tellParent("done");
 }
 
 TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,

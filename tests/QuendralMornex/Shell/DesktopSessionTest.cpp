@@ -2,13 +2,21 @@
 // under a virtual X display (Xvfb) with a window manager (openbox) and without
 // one, and looked at from outside through the X server, as the desktop sees
 // it: where its window and the frame around it lie, what its launch loads,
-// whether a close sent to it is acted on while the machine is busy, and
-// whether a logout's SIGTERM ends it while the keyring's own prompt waits. A
-// plain Qt Quick window of no project code is held to the same close beside it.
+// whether a close sent to it is acted on while the machine is busy, whether a
+// logout's SIGTERM ends it while the keyring's own prompt waits, and what its
+// window shows meanwhile. A plain Qt Quick window of no project code is held
+// to the same close beside it. Its smaller windows are driven by tests of
+// this program started on the display in the real window: which window has
+// the keyboard and lies over which, their titles, and the seller's clicks
+// and keys through the X server.
 
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSize>
@@ -31,12 +39,16 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include <sched.h>
 #include <xcb/xcb.h>
 
+#include "QuendralMornex/Components/AppPalette.h"
+#include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
+#include "support/ChildTestProcess.h"
 #include "support/ScratchFolder.h"
 
 #ifndef QUENDRAL_APPLICATION_PATH
@@ -299,6 +311,52 @@ std::optional<ShownWindow> restingWindow(const VirtualDesktop& desktop, const QS
         },
         30s);
     return rested ? last : std::nullopt;
+}
+
+/// The windows an xprop line names ("window id # 0x600012, 0x600018"), in its order.
+std::vector<unsigned long> windowsNamed(const QString& xpropLine)
+{
+    std::vector<unsigned long> ids;
+    QRegularExpressionMatchIterator found = QRegularExpression(QStringLiteral("0x[0-9a-fA-F]+")).globalMatch(xpropLine);
+    while (found.hasNext()) ids.push_back(found.next().captured(0).toULong(nullptr, 16));
+    return ids;
+}
+
+/// A window-valued property of the window `id`, or of the root window when `id` is empty.
+std::vector<unsigned long> windowProperty(const VirtualDesktop& desktop, const QString& id, const char* property)
+{
+    const QStringList where = id.isEmpty() ? QStringList{QStringLiteral("-root")}
+                                           : QStringList{QStringLiteral("-id"), id};
+    return windowsNamed(
+        toolOutput(QStringLiteral("xprop"), where + QStringList{QString::fromLatin1(property)}, desktop.environment()));
+}
+
+/// The window that has the keyboard, as the window manager tells it; 0 for none.
+unsigned long activeWindow(const VirtualDesktop& desktop)
+{
+    const std::vector<unsigned long> active = windowProperty(desktop, {}, "_NET_ACTIVE_WINDOW");
+    return active.empty() ? 0 : active.front();
+}
+
+/// The title a window manager shows for the window `id`: its _NET_WM_NAME, else its WM_NAME.
+QString windowTitle(const VirtualDesktop& desktop, const QString& id)
+{
+    for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
+        const QString line = toolOutput(
+            QStringLiteral("xprop"), {QStringLiteral("-id"), id, QString::fromLatin1(property)}, desktop.environment());
+        const QRegularExpressionMatch title = QRegularExpression(QStringLiteral("= \"(.*)\"")).match(line);
+        if (title.hasMatch()) return title.captured(1);
+    }
+    return {};
+}
+
+/// Runs xdotool with `arguments` as the seller's mouse or keyboard; whether it did.
+bool xdotool(const VirtualDesktop& desktop, const QStringList& arguments)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(desktop.environment());
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished(20'000) && tool.exitCode() == 0;
 }
 
 // --- Where the window opens --------------------------------------------------------------------------------
@@ -753,12 +811,7 @@ public:
         if (shown.isEmpty()) return false;
         // Shown is not yet ready for keys: typed at once, they may go nowhere.
         std::this_thread::sleep_for(700ms);
-        const auto run = [&](const QStringList& arguments) {
-            QProcess tool;
-            tool.setProcessEnvironment(desktop_.environment());
-            tool.start(QStringLiteral("xdotool"), arguments);
-            return tool.waitForFinished(20'000) && tool.exitCode() == 0;
-        };
+        const auto run = [&](const QStringList& arguments) { return xdotool(desktop_, arguments); };
         const QStringList focus{QStringLiteral("windowactivate"), QStringLiteral("--sync"), shown};
         // One run each: `type` takes every word after it as text to type.
         if (!unlock) return run(focus + QStringList{QStringLiteral("key"), QStringLiteral("Escape")});
@@ -854,10 +907,72 @@ QString windowShownDuringThePrompt(const VirtualDesktop& desktop, const LockedKe
     return id;
 }
 
-// While the keyring's prompt waits on the seller, the main window is up and
-// answers: a close and a SIGTERM each end the program within a second, with
-// nothing written; once the prompt is answered, the launch goes on to the
-// store's start-up in the same window. Each launch has a keyring session of its own.
+/// The window's pixels as the X server holds them (what shows of it on the screen); none when they cannot be read.
+std::optional<QImage> windowPixels(const VirtualDesktop& desktop, const QString& id)
+{
+    const QByteArray display = desktop.environment().value(QStringLiteral("DISPLAY")).toLatin1();
+    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
+    const auto disconnect = qScopeGuard([&] { xcb_disconnect(connection); });
+    if (xcb_connection_has_error(connection)) return std::nullopt;
+    const xcb_window_t window = id.toUInt(nullptr, 0);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window),
+                                                                nullptr);
+    if (!geometry) return std::nullopt;
+    const int width = geometry->width;
+    const int height = geometry->height;
+    const int depth = geometry->depth;
+    std::free(geometry);
+    xcb_get_image_reply_t* image = xcb_get_image_reply(connection,
+                                                       xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0,
+                                                                     0, static_cast<uint16_t>(width),
+                                                                     static_cast<uint16_t>(height), ~0U),
+                                                       nullptr);
+    if (!image) return std::nullopt;
+    const auto release = qScopeGuard([&] { std::free(image); });
+    // A 24-bit window is sent 32 bits a pixel, blue first, each line whole.
+    if (depth < 24 || xcb_get_image_data_length(image) < width * height * 4) return std::nullopt;
+    return QImage(xcb_get_image_data(image), width, height, width * 4, QImage::Format_RGB32).copy();
+}
+
+/// What the keyring wait shows of the house look in a window's pixels: the
+/// top leading glow's green over the backdrop's corner, how many pixels
+/// about the middle are the product's mark's greens, and the darkest grey
+/// there, the line's ink.
+struct WaitLook {
+    QColor corner;
+    int markPixels = 0;
+    QColor ink = Qt::white;
+    bool glowAtTheCorner() const { return corner.green() > corner.red() + 4 && corner.green() > corner.blue() + 4; }
+    bool inTheHouseInk() const
+    {
+        const QColor house = AppPalette::ink();
+        return std::abs(ink.red() - house.red()) <= 8 && std::abs(ink.green() - house.green()) <= 8 &&
+               std::abs(ink.blue() - house.blue()) <= 8;
+    }
+};
+
+WaitLook waitLook(const QImage& pixels)
+{
+    WaitLook look{.corner = pixels.pixelColor(6, 6)};
+    const QRect middle(pixels.width() / 2 - 120, pixels.height() / 2 - 120, 240, 240);
+    for (int y = middle.top(); y <= middle.bottom(); ++y) {
+        for (int x = middle.left(); x <= middle.right(); ++x) {
+            const QColor pixel = pixels.pixelColor(x, y);
+            if (pixel.green() > pixel.red() + 30 && pixel.green() > pixel.blue() + 10 && pixel.green() < 170)
+                ++look.markPixels;
+            const bool grey = std::abs(pixel.green() - pixel.red()) <= 10 &&
+                              std::abs(pixel.green() - pixel.blue()) <= 10;
+            if (grey && pixel.lightness() < look.ink.lightness()) look.ink = pixel;
+        }
+    }
+    return look;
+}
+
+// While the keyring's prompt waits on the seller, the main window is up, in
+// the house look, and answers: a close and a SIGTERM each end the program
+// within a second, with nothing written; once the prompt is answered, the
+// launch goes on to the store's start-up in the same window. Each launch has
+// a keyring session of its own.
 TEST(DesktopKeyringPromptTest, TheMainWindowIsUpAndAnswersWhileTheKeyringsPromptWaits)
 {
     if (!keyringToolsInstalled()) GTEST_SKIP() << "scripts/setup installs the X tools and the keyring";
@@ -909,6 +1024,26 @@ TEST(DesktopKeyringPromptTest, TheMainWindowIsUpAndAnswersWhileTheKeyringsPrompt
     const QString window = windowShownDuringThePrompt(desktop, keyring, application);
     ASSERT_FALSE(window.isEmpty()) << "no main window mapped while the keyring's prompt waits: "
                                    << application.process().readAll().toStdString();
+    // The wait as the seller sees it, the prompt moved to the screen's corner so the window shows whole about its
+    // middle.
+    const QString prompt = keyring.prompt();
+    const std::optional<ShownWindow> promptAt = desktop.window(prompt);
+    ASSERT_TRUE(promptAt);
+    ASSERT_TRUE(xdotool(desktop, {QStringLiteral("windowmove"), prompt, QString::number(1600 - promptAt->width - 30),
+                                  QString::number(1000 - promptAt->height - 50)}));
+    WaitLook look;
+    EXPECT_TRUE(pollUntil(
+        [&] {
+            const std::optional<QImage> pixels = windowPixels(desktop, window);
+            if (pixels) look = waitLook(*pixels);
+            return look.glowAtTheCorner() && look.markPixels > 3000 && look.inTheHouseInk();
+        },
+        10s))
+        << "the wait's window: its corner " << look.corner.name().toStdString() << " (the backdrop's glow is green), "
+        << look.markPixels << " pixels of the mark's greens about its middle, its line's ink "
+        << look.ink.name().toStdString() << " (the house's " << AppPalette::ink().name().toStdString() << ")";
+    std::printf("the keyring wait: its corner %s, %d pixels of the mark's greens about its middle, its ink %s\n",
+                look.corner.name().toLatin1().constData(), look.markPixels, look.ink.name().toLatin1().constData());
     ASSERT_TRUE(keyring.answerPrompt(true));
     // The start-up writes the profile once it has laid the keyring's secrets over it.
     EXPECT_TRUE(pollUntil([&] { return std::filesystem::exists(application.dataFolder() / "profile.json"); }, 30s))
@@ -1019,14 +1154,8 @@ TEST(DesktopKeyringPromptTest, TryAgainAfterADismissedPromptOpensTheApplicationO
     ASSERT_EQ(shown.size(), 1);
     EXPECT_FALSE(std::filesystem::exists(application.dataFolder())) << "the data folder was written while unread";
 
-    const auto pressTryAgain = [&] {
-        QProcess tool;
-        tool.setProcessEnvironment(desktop.environment());
-        tool.start(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"),
-                                               shown.front(), QStringLiteral("key"), QStringLiteral("space")});
-        return tool.waitForFinished(20'000) && tool.exitCode() == 0;
-    };
-    ASSERT_TRUE(pressTryAgain());
+    ASSERT_TRUE(xdotool(desktop, {QStringLiteral("windowactivate"), QStringLiteral("--sync"), shown.front(),
+                                  QStringLiteral("key"), QStringLiteral("space")}));
     ASSERT_TRUE(promptShows(keyring, application)) << "Try Again did not ask the keyring again";
     ASSERT_TRUE(keyring.answerPrompt(true));
     // The start-up writes the profile once it has laid the keyring's secrets over it.
@@ -1037,6 +1166,192 @@ TEST(DesktopKeyringPromptTest, TryAgainAfterADismissedPromptOpensTheApplicationO
     ASSERT_TRUE(application.ended(10s));
     EXPECT_EQ(application.process().exitCode(), 0) << application.process().readAll().toStdString();
     EXPECT_EQ(keyring.storedRecord(), keptRecord);
+}
+
+// --- The application's windows driven by a test of its own ---------------------------------------------
+
+/// One test of this program started on the desktop in the real window, as
+/// the application draws there: the X platform and the platform theme a
+/// launch asks for on a display. It is told what to do by `trigger` (set to
+/// 1), and every line it prints is kept, to show when it fails.
+class DesktopChildTest {
+public:
+    DesktopChildTest(const VirtualDesktop& desktop, const std::string& test, const std::string& trigger)
+    {
+        std::vector<std::string> environment{"DISPLAY=" +
+                                                 desktop.environment().value(QStringLiteral("DISPLAY")).toStdString(),
+                                             "QT_QPA_PLATFORM=xcb", trigger + "=1"};
+        if (const auto theme = LinuxAppRuntimeSupport::platformThemeForLaunch(std::nullopt, "xcb"))
+            environment.push_back("QT_QPA_PLATFORMTHEME=" + *theme);
+        child_ = test_support::startChildTest(test, environment);
+    }
+    ~DesktopChildTest()
+    {
+        if (child_.pid == 0) return;
+        ::kill(child_.pid, SIGKILL);
+        child_.wait();
+    }
+    DesktopChildTest(const DesktopChildTest&) = delete;
+    DesktopChildTest& operator=(const DesktopChildTest&) = delete;
+
+    bool started() const { return child_.pid != 0; }
+    qint64 pid() const { return child_.pid; }
+    const std::string& transcript() const { return transcript_; }
+
+    /// Its next line that begins with `prefix`, the prefix cut away; none
+    /// when it ended first or said nothing for a minute.
+    std::optional<std::string> next(std::string_view prefix)
+    {
+        while (const std::optional<std::string> line = child_.nextLine("")) {
+            transcript_ += *line + "\n";
+            if (line->starts_with(prefix)) return line->substr(prefix.size());
+        }
+        return std::nullopt;
+    }
+    /// Whether every test it ran passed, once it has ended (stopped after a minute of silence).
+    bool passed()
+    {
+        finish();
+        return passed_;
+    }
+    /// Everything it printed and how it ended, once it has (stopped after a minute of silence).
+    std::string howItEnded()
+    {
+        finish();
+        return transcript_ + ended_;
+    }
+
+private:
+    void finish()
+    {
+        if (child_.pid == 0) return;
+        while (const std::optional<std::string> line = child_.nextLine("")) transcript_ += *line + "\n";
+        ::kill(child_.pid, SIGKILL);
+        const int status = child_.wait();
+        child_.pid = 0;
+        passed_ = status == 0;
+        ended_ = child_.endingSignal != 0 ? "(ended by signal " + std::to_string(child_.endingSignal) + ")"
+                                          : "(ended with status " + std::to_string(status) + ")";
+    }
+
+    test_support::ChildTestProcess child_;
+    std::string transcript_;
+    std::string ended_;
+    bool passed_ = false;
+};
+
+/// A left click of the seller's mouse at `x`, `y` on the screen.
+bool clickAt(const VirtualDesktop& desktop, int x, int y)
+{
+    return xdotool(desktop, {QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+                             QStringLiteral("click"), QStringLiteral("1")});
+}
+
+/// Where the window `id` stands among the managed windows, from the bottom; -1 when it is not among them.
+int stackedAt(const VirtualDesktop& desktop, unsigned long id)
+{
+    const std::vector<unsigned long> stacked = windowProperty(desktop, {}, "_NET_CLIENT_LIST_STACKING");
+    const auto found = std::find(stacked.begin(), stacked.end(), id);
+    return found == stacked.end() ? -1 : static_cast<int>(found - stacked.begin());
+}
+
+// The disk fills while a workspace switch waits for a save: under a window
+// manager the failure is the window the seller has before them, over the
+// profile sheet it answers (transient for it, above it, centred on it, with
+// the keyboard), and its OK takes the seller's click. The child checks the
+// words and that the activity entry then opens where the row is.
+TEST(DesktopDraftSaveFailureTest, AFailureWhileTheSwitchWaitsIsToldOverTheSheetUnderAWindowManager)
+{
+    if (!desktopToolsInstalled() || !installed("openbox")) GTEST_SKIP() << "scripts/setup installs the X tools";
+    const VirtualDesktop desktop(1600, 1000, true);
+    ASSERT_TRUE(desktop.ready());
+    DesktopChildTest copy(desktop, "WorkspaceChangeDuringDraftSaveJourneyEndToEndTest.DesktopCopy",
+                          "QUENDRAL_DRAFT_SAVE_WAIT_ON_A_DESKTOP");
+    ASSERT_TRUE(copy.started());
+    const std::optional<std::string> told = copy.next("DRAFT-SAVE-DESKTOP ");
+    if (told == "no small disk") GTEST_SKIP() << "this machine does not let the test mount a small disk";
+    ASSERT_TRUE(told && told->starts_with("told ")) << copy.howItEnded();
+    unsigned long sheet = 0;
+    unsigned long result = 0;
+    // Where its OK is inside it.
+    QPoint ok;
+    std::istringstream(told->substr(5)) >> sheet >> result >> ok.rx() >> ok.ry();
+    const QString resultID = QString::number(result);
+
+    EXPECT_TRUE(pollUntil([&] { return activeWindow(desktop) == result; }, 10s))
+        << "the keyboard is with " << activeWindow(desktop) << ", not the result " << result;
+    EXPECT_EQ(windowProperty(desktop, resultID, "WM_TRANSIENT_FOR"), std::vector<unsigned long>{sheet});
+    EXPECT_GT(stackedAt(desktop, result), stackedAt(desktop, sheet)) << "the result lies under the sheet";
+    const std::optional<ShownWindow> shown = restingWindow(desktop, resultID, true);
+    const std::optional<ShownWindow> under = restingWindow(desktop, QString::number(sheet), true);
+    ASSERT_TRUE(shown && under);
+    const QPoint centre(shown->x + shown->width / 2, shown->y + shown->height / 2);
+    const QPoint sheetCentre(under->x + under->width / 2, under->y + under->height / 2);
+    std::printf("the result's window %dx%d at %d,%d over the sheet's %dx%d at %d,%d\n", shown->width, shown->height,
+                shown->x, shown->y, under->width, under->height, under->x, under->y);
+    EXPECT_LE((centre - sheetCentre).manhattanLength(), 4) << "the result is not centred on the sheet";
+
+    ASSERT_TRUE(clickAt(desktop, shown->x + ok.x(), shown->y + ok.y()));
+    EXPECT_EQ(copy.next("DRAFT-SAVE-DESKTOP "), "done") << copy.transcript();
+    EXPECT_TRUE(copy.passed()) << copy.howItEnded();
+}
+
+// The small windows a seller types into or names, under a window manager:
+// the custom item specific sheet, opened by the seller's click, has the
+// keyboard and its name field takes the keys typed at once through the X
+// server; the save panel (the desktop's own file chooser, as the launch's
+// platform theme makes it) is titled over the window that asked for it, and
+// the seller's Escape closes it.
+TEST(DesktopSmallWindowsTest, TheCustomSpecificSheetTakesTheKeysTypedAtOnceAndTheSavePanelIsTitled)
+{
+    if (!desktopToolsInstalled() || !installed("openbox")) GTEST_SKIP() << "scripts/setup installs the X tools";
+    const VirtualDesktop desktop(1600, 1000, true);
+    ASSERT_TRUE(desktop.ready());
+    {
+        SCOPED_TRACE("the custom item specific sheet");
+        DesktopChildTest copy(desktop, "CustomItemSpecificSheetSceneTest.DesktopCopy",
+                              "QUENDRAL_CUSTOM_SPECIFIC_ON_A_DESKTOP");
+        ASSERT_TRUE(copy.started());
+        const std::optional<std::string> add = copy.next("CUSTOM-SPECIFIC-DESKTOP add at ");
+        ASSERT_TRUE(add) << copy.howItEnded();
+        int x = 0;
+        int y = 0;
+        std::istringstream(*add) >> x >> y;
+        ASSERT_TRUE(clickAt(desktop, x, y));
+        const std::optional<std::string> open = copy.next("CUSTOM-SPECIFIC-DESKTOP open ");
+        ASSERT_TRUE(open) << copy.howItEnded();
+        const unsigned long sheet = std::stoul(*open);
+        EXPECT_TRUE(pollUntil([&] { return activeWindow(desktop) == sheet; }, 10s))
+            << "the keyboard is with " << activeWindow(desktop) << ", not the sheet " << sheet;
+        // Typed as soon as the sheet shows, into whatever window has the keyboard.
+        ASSERT_TRUE(xdotool(desktop, {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"),
+                                      QStringLiteral("Finish")}));
+        EXPECT_EQ(copy.next("CUSTOM-SPECIFIC-DESKTOP name "), "Finish|value ") << copy.transcript();
+        EXPECT_TRUE(copy.passed()) << copy.howItEnded();
+    }
+    {
+        SCOPED_TRACE("the save panel");
+        DesktopChildTest copy(desktop, "DraftWorkflowWiringTest.DesktopCopy", "QUENDRAL_SAVE_PANEL_ON_A_DESKTOP");
+        ASSERT_TRUE(copy.started());
+        const std::optional<std::string> asked = copy.next("SAVE-PANEL-DESKTOP asked ");
+        ASSERT_TRUE(asked) << copy.howItEnded();
+        const unsigned long mainWindow = std::stoul(*asked);
+        QString panel;
+        ASSERT_TRUE(pollUntil(
+            [&] {
+                for (const QString& id : desktop.shownWindowsOf(copy.pid()))
+                    if (id.toULong() != mainWindow) panel = id;
+                return !panel.isEmpty();
+            },
+            20s))
+            << "no window of its own shows the save panel";
+        EXPECT_EQ(windowTitle(desktop, panel).toStdString(), "Save a Copy");
+        EXPECT_EQ(windowProperty(desktop, panel, "WM_TRANSIENT_FOR"), std::vector<unsigned long>{mainWindow});
+        EXPECT_TRUE(pollUntil([&] { return activeWindow(desktop) == panel.toULong(); }, 10s));
+        ASSERT_TRUE(xdotool(desktop, {QStringLiteral("key"), QStringLiteral("Escape")}));
+        EXPECT_EQ(copy.next("SAVE-PANEL-DESKTOP "), "closed") << copy.transcript();
+        EXPECT_TRUE(copy.passed()) << copy.howItEnded();
+    }
 }
 
 } // namespace
