@@ -558,8 +558,11 @@ TEST(DesktopLaunchModulesTest, AFolderHoldingAPhotoHasTheImageLibraryOpenedAtLau
 // --- A close under load ---------------------------------------------------------------------------------
 
 /// Half the processors this process may run on kept busy while it lives
-/// (at least two), so that the programs under test start and draw on a
-/// loaded machine however quiet it is.
+/// (at least one), so that the programs under test start and draw on a
+/// loaded machine however quiet it is. On two processors a second spinner
+/// would leave the program, the X server, the window manager and the
+/// keyring a third of one processor between them: that reads the machine,
+/// not the program.
 class ProcessorLoad {
 public:
     ProcessorLoad()
@@ -567,7 +570,7 @@ public:
         cpu_set_t allowed;
         CPU_ZERO(&allowed);
         const int count = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 4;
-        for (int i = 0; i < std::max(2, count / 2); ++i)
+        for (int i = 0; i < std::max(1, count / 2); ++i)
             threads_.emplace_back([this] {
                 volatile unsigned long spins = 0;
                 while (!stop_.load(std::memory_order_relaxed)) spins = spins + 1;
