@@ -115,6 +115,18 @@ std::filesystem::path hostileBenchFile(const std::string& name, const Bytes& byt
     return path;
 }
 
+/// The two roads a seller's photo takes: the library's thumbnail at the
+/// import grid's box, and a run's vision preparation.
+void hostileBenchThumbnail(const std::filesystem::path& file)
+{
+    benchmark::DoNotOptimize(images::thumbnail(file, 240).pixels.data());
+}
+
+void hostileBenchVisionPreparation(const std::filesystem::path& file)
+{
+    benchmark::DoNotOptimize(VisionInputImagePreparer::prepareForOpenAI(Url::fromFilePath(file)).data.data());
+}
+
 // --- files that claim what they do not hold ------------------------------------
 
 void BM_HostilePhotoThumbnail(benchmark::State& state)
@@ -122,8 +134,7 @@ void BM_HostilePhotoThumbnail(benchmark::State& state)
     const test::HostilePhoto photo = test::hostilePhotos().at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(photo.name);
     const std::filesystem::path file = hostileBenchFile(photo.name, photo.bytes);
-    const HostileBenchWorst worst = hostileBenchMeasure(
-        state, [&] { benchmark::DoNotOptimize(images::thumbnail(file, 240).pixels.data()); });
+    const HostileBenchWorst worst = hostileBenchMeasure(state, [&] { hostileBenchThumbnail(file); });
     state.counters["goal_met"] = worst.refusals == state.iterations() && worst.cpuMs <= 50 && worst.peakMb <= 20;
 }
 
@@ -170,18 +181,11 @@ void hostileBenchCostly(benchmark::State& state, Road&& road)
     state.counters["goal_met"] = verdictHeld && worst.cpuMs <= 1000 && worst.peakMb <= 256;
 }
 
-void BM_CostlyPhotoThumbnail(benchmark::State& state)
-{
-    hostileBenchCostly(state, [](const std::filesystem::path& file) {
-        benchmark::DoNotOptimize(images::thumbnail(file, 240).pixels.data());
-    });
-}
+void BM_CostlyPhotoThumbnail(benchmark::State& state) { hostileBenchCostly(state, hostileBenchThumbnail); }
 
 void BM_CostlyPhotoVisionPreparation(benchmark::State& state)
 {
-    hostileBenchCostly(state, [](const std::filesystem::path& file) {
-        benchmark::DoNotOptimize(VisionInputImagePreparer::prepareForOpenAI(Url::fromFilePath(file)).data.data());
-    });
+    hostileBenchCostly(state, hostileBenchVisionPreparation);
 }
 
 void hostileBenchCostlyArguments(benchmark::internal::Benchmark* benchmark)
@@ -323,8 +327,7 @@ void BM_RealPhotoThumbnail(benchmark::State& state)
         reference.cpuMs = std::max(reference.cpuMs, hostileBenchProcessCpuMilliseconds() - start);
         reference.peakMb = std::max(reference.peakMb, hostileBenchStatusMegabytes("VmHWM") - floor);
     }
-    const HostileBenchWorst worst = hostileBenchMeasure(
-        state, [&] { benchmark::DoNotOptimize(images::thumbnail(file, 240).pixels.data()); });
+    const HostileBenchWorst worst = hostileBenchMeasure(state, [&] { hostileBenchThumbnail(file); });
     state.counters["one_call_worst_cpu_ms"] = reference.cpuMs;
     state.counters["one_call_worst_peak_mb"] = reference.peakMb;
     // Peaks of a few megabytes move by a megabyte from run to run.
@@ -504,19 +507,9 @@ void hostileBenchPng(benchmark::State& state, Road&& road)
     }
 }
 
-void BM_HostilePngThumbnail(benchmark::State& state)
-{
-    hostileBenchPng(state, [](const std::filesystem::path& file) {
-        benchmark::DoNotOptimize(images::thumbnail(file, 240).pixels.data());
-    });
-}
+void BM_HostilePngThumbnail(benchmark::State& state) { hostileBenchPng(state, hostileBenchThumbnail); }
 
-void BM_HostilePngVisionPreparation(benchmark::State& state)
-{
-    hostileBenchPng(state, [](const std::filesystem::path& file) {
-        benchmark::DoNotOptimize(VisionInputImagePreparer::prepareForOpenAI(Url::fromFilePath(file)).data.data());
-    });
-}
+void BM_HostilePngVisionPreparation(benchmark::State& state) { hostileBenchPng(state, hostileBenchVisionPreparation); }
 
 /// The size a photo's card asks for before any pixel: a file it refuses has none.
 void BM_HostilePngSizeProbe(benchmark::State& state)
@@ -621,8 +614,7 @@ void BM_CostlyPhotoReadStopped(benchmark::State& state)
     const test::CostlyPhoto& photo = hostileBenchCostlyPhotos().at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(photo.name);
     const std::filesystem::path file = hostileBenchFile(photo.name, photo.bytes);
-    const double worstMs = hostileBenchWorstWaitAfterStop(
-        state, [&] { benchmark::DoNotOptimize(images::thumbnail(file, 240).pixels.data()); });
+    const double worstMs = hostileBenchWorstWaitAfterStop(state, [&] { hostileBenchThumbnail(file); });
     state.counters["worst_ms_after_cancel"] = worstMs;
     state.counters["goal_met"] = worstMs <= 100;
 }
