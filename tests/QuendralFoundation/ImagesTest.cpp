@@ -645,6 +645,28 @@ int largestSampleDifference(const RgbaImage& a, const RgbaImage& b)
     return largest;
 }
 
+// A PNG reduced by blocks of three, its long side three times the box, with
+// a short side around a block's edge: fewer rows or columns than a block, a
+// last block one or two wide, none left over. Each block is the mean of what
+// it holds, whichever side its last block lies on.
+TEST(ImagesTest, APngsLastBlockIsTheMeanOfWhatItHoldsAtEverySideAroundABlocksEdge)
+{
+    for (const PngKind& kind : {PngKind{"palette 1-bit", 3, 1}, PngKind{"RGBA 8-bit", 6, 8}}) {
+        for (const std::uint32_t shortSide : {1u, 2u, 3u, 4u, 5u, 202u, 203u, 204u}) {
+            for (const bool wide : {true, false}) {
+                SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(shortSide) + (wide ? " high" : " wide"));
+                const Bytes png = wide ? pngOfKind(kind, 300, shortSide, false)
+                                       : pngOfKind(kind, shortSide, 300, false);
+                const RgbaImage reduced = images::thumbnail(png, 100);
+                const RgbaImage expected = blockMeans(images::decode(png), 3);
+                ASSERT_EQ(reduced.width, expected.width);
+                ASSERT_EQ(reduced.height, expected.height);
+                EXPECT_LE(largestSampleDifference(reduced, expected), 1);
+            }
+        }
+    }
+}
+
 // Every kind of PNG reads as the image library's own reader reads it. A
 // plain one read into a box has its rows reduced as they stream, whatever
 // their filters: at its full size it is the same pixels as the library's
