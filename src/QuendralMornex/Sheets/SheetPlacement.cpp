@@ -68,8 +68,14 @@ namespace {
 /// its top left kept where the screen has room.
 class ContentSizeFollower : public QObject {
 public:
+    /// Found among the sheet's children by this name: without a meta-object
+    /// of its own, a look-up by type would take any child for it (a Qt Quick
+    /// window's root item, for one).
+    static constexpr auto objectNameOfIt = "quendralContentSizeFollower";
+
     explicit ContentSizeFollower(QWindow& window) : QObject(&window), window_(window)
     {
+        setObjectName(QString::fromLatin1(objectNameOfIt));
         for (const auto changed :
              {&QWindow::minimumWidthChanged, &QWindow::minimumHeightChanged, &QWindow::maximumWidthChanged,
               &QWindow::maximumHeightChanged, &QWindow::widthChanged, &QWindow::heightChanged}) {
@@ -139,7 +145,10 @@ void SheetPlacement::showOver(QWindow* sheet, QWindow* host) const
     sheet->setMinimumSize(frame.minimumSize);
     sheet->setMaximumSize(frame.maximumSize);
     sheet->setGeometry(frame.geometry);
-    if (!sheet->findChild<ContentSizeFollower*>(QString(), Qt::FindDirectChildrenOnly)) new ContentSizeFollower(*sheet);
+    if (!sheet->findChild<QObject*>(QString::fromLatin1(ContentSizeFollower::objectNameOfIt),
+                                    Qt::FindDirectChildrenOnly)) {
+        new ContentSizeFollower(*sheet);
+    }
     sheet->show();
     sheet->requestActivate();
 }
