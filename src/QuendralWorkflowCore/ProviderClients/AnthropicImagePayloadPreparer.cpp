@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "QuendralCore/PortableImageGraphics.h"
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
@@ -47,22 +49,41 @@ std::optional<PixelSize> anthropicImageDimensions(const Bytes& bytes)
     return size;
 }
 
+/// Whether a photo of `size` may go as it is stored, among `count` photos.
+bool anthropicFitsAsStored(const std::optional<PixelSize>& size, int count)
+{
+    const int sideLimit = count > static_cast<int>(anthropicManyPhotosThreshold) ? 2000 : 8000;
+    return size && size->width <= sideLimit && size->height <= sideLimit &&
+           fitsNativeImageGeometry(size->width, size->height, count);
+}
+
+/// Whether the photo's file, by its size and its header, may go as it is
+/// stored: a photo that cannot is never read whole only to be put aside.
+bool anthropicFileMayGoAsStored(const Url& imageURL, int count)
+{
+    const std::optional<std::filesystem::path> file = imageURL.filePath();
+    if (!file) return false;
+    std::error_code error;
+    const std::uintmax_t fileBytes = std::filesystem::file_size(*file, error);
+    return !error && fitsSingleImageBudget(fileBytes) &&
+           anthropicFitsAsStored(VisionInputImagePreparer::pixelSize(imageURL), count);
+}
+
 /// The photos' own bytes when every one of them may go as it is.
 std::optional<std::vector<AnthropicPreparedImagePayload>> anthropicOriginalPayloadsIfUsable(
     const std::vector<Url>& imageURLs)
 {
     const int count = static_cast<int>(imageURLs.size());
-    const int sideLimit = imageURLs.size() > anthropicManyPhotosThreshold ? 2000 : 8000;
     std::vector<AnthropicPreparedImagePayload> payloads;
     payloads.reserve(imageURLs.size());
     for (const Url& imageURL : imageURLs) {
+        if (!anthropicFileMayGoAsStored(imageURL, count)) return std::nullopt;
         std::optional<Bytes> bytes = VisionInputImagePreparer::readPhotoFile(imageURL);
         if (!bytes) return std::nullopt;
+        // Measured again from the bytes sent: the file may have changed since.
         std::optional<std::string> mediaType = anthropicMediaType(*bytes, imageURL);
         if (!mediaType || !fitsSingleImageBudget(bytes->size())) return std::nullopt;
-        const auto size = anthropicImageDimensions(*bytes);
-        if (!size || size->width > sideLimit || size->height > sideLimit) return std::nullopt;
-        if (!fitsNativeImageGeometry(size->width, size->height, count)) return std::nullopt;
+        if (!anthropicFitsAsStored(anthropicImageDimensions(*bytes), count)) return std::nullopt;
         // What the thumbnail refuses goes no further as it is stored: the re-encoding refuses it.
         try {
             images::checkReadable(*bytes);
@@ -83,42 +104,51 @@ int anthropicTargetLongEdge(const std::optional<PixelSize>& size, int maxLongEdg
     return std::max(1, std::min(std::max(fitted.width, fitted.height), maxLongEdge));
 }
 
-/// The photo upright, scaled down to the limit, as JPEG; none when it cannot
-/// be decoded or encoded.
-std::optional<Bytes> anthropicDownsampledJpeg(const Bytes& bytes, int maxLongEdge, int imageCount, double quality)
+/// The photo scaled down to the limit by `scaled`, which reads it from its
+/// file: none of its bytes are held while the read waits for its share of
+/// the memory every photo read shares, so a row's photos that fit decode side
+/// by side. When the scaling fails, the photo decoded whole by `whole`, but
+/// only when it fits as it is.
+template <typename Result, typename Scaled, typename Whole>
+std::optional<Result> anthropicDownsampled(const Url& imageURL, int maxLongEdge, int imageCount, Scaled scaled,
+                                           Whole whole)
 {
-    const auto size = anthropicImageDimensions(bytes);
+    const std::optional<std::filesystem::path> file = imageURL.filePath();
+    if (!file) return std::nullopt;
+    const std::optional<PixelSize> size = VisionInputImagePreparer::pixelSize(imageURL);
     try {
-        return images::thumbnailJpeg(bytes, anthropicTargetLongEdge(size, maxLongEdge, imageCount), quality);
+        return scaled(*file, anthropicTargetLongEdge(size, maxLongEdge, imageCount));
     } catch (const std::exception&) {
         // A decode ended by a Stop or a quit is no photo to fall back from.
         rethrowIfCancelled();
-        // Without a thumbnail the full image will do, but only when it fits as it is.
     }
     if (!size || !fitsNativeImageGeometry(size->width, size->height, imageCount)) return std::nullopt;
+    const std::optional<Bytes> bytes = VisionInputImagePreparer::readPhotoFile(imageURL);
+    if (!bytes || bytes->empty()) return std::nullopt;
     try {
-        return PortableImageGraphics::jpegData(images::decode(bytes), quality);
+        return whole(images::decode(*bytes));
     } catch (const std::exception&) {
         rethrowIfCancelled();
         return std::nullopt;
     }
 }
 
-std::optional<RgbaImage> anthropicDownsampledImage(const Bytes& bytes, int maxLongEdge, int imageCount)
+/// The photo upright, scaled down to the limit, as JPEG; none when it cannot
+/// be decoded or encoded.
+std::optional<Bytes> anthropicDownsampledJpeg(const Url& imageURL, int maxLongEdge, int imageCount, double quality)
 {
-    const auto size = anthropicImageDimensions(bytes);
-    try {
-        return images::thumbnail(bytes, anthropicTargetLongEdge(size, maxLongEdge, imageCount));
-    } catch (const std::exception&) {
-        rethrowIfCancelled();
-    }
-    if (!size || !fitsNativeImageGeometry(size->width, size->height, imageCount)) return std::nullopt;
-    try {
-        return images::decode(bytes);
-    } catch (const std::exception&) {
-        rethrowIfCancelled();
-        return std::nullopt;
-    }
+    return anthropicDownsampled<Bytes>(
+        imageURL, maxLongEdge, imageCount,
+        [quality](const std::filesystem::path& file, int box) { return images::thumbnailJpeg(file, box, quality); },
+        [quality](const RgbaImage& image) { return PortableImageGraphics::jpegData(image, quality); });
+}
+
+std::optional<RgbaImage> anthropicDownsampledImage(const Url& imageURL, int maxLongEdge, int imageCount)
+{
+    return anthropicDownsampled<RgbaImage>(
+        imageURL, maxLongEdge, imageCount,
+        [](const std::filesystem::path& file, int box) { return images::thumbnail(file, box); },
+        [](RgbaImage image) { return image; });
 }
 
 /// Thrown by a photo whose re-encoding is too large for the profile; it stops
@@ -132,16 +162,15 @@ std::optional<std::vector<AnthropicPreparedImagePayload>> anthropicReencodedPayl
 {
     const int count = static_cast<int>(imageURLs.size());
     try {
-        return parallel::mapInOrder(
-            imageURLs, VisionInputImagePreparer::photoWorkerCount(imageURLs.size()), [&](const Url& imageURL) {
-                const std::optional<Bytes> bytes = VisionInputImagePreparer::readPhotoFile(imageURL);
-                if (!bytes || bytes->empty()) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
-                std::optional<Bytes> jpeg = anthropicDownsampledJpeg(*bytes, profile.maxLongEdge, count,
-                                                                     profile.compressionFactor);
-                if (!jpeg || jpeg->empty()) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
-                if (!fitsSingleImageBudget(jpeg->size())) throw AnthropicProfileDoesNotFit{};
-                return AnthropicPreparedImagePayload{"image/jpeg", std::move(*jpeg), 1};
-            });
+        return parallel::mapInOrder(imageURLs, VisionInputImagePreparer::photoWorkerCount(imageURLs.size()),
+                                    [&](const Url& imageURL) {
+                                        std::optional<Bytes> jpeg = anthropicDownsampledJpeg(
+                                            imageURL, profile.maxLongEdge, count, profile.compressionFactor);
+                                        if (!jpeg || jpeg->empty())
+                                            throw OpenAIItemIdentifierError::invalidImageData(imageURL);
+                                        if (!fitsSingleImageBudget(jpeg->size())) throw AnthropicProfileDoesNotFit{};
+                                        return AnthropicPreparedImagePayload{"image/jpeg", std::move(*jpeg), 1};
+                                    });
     } catch (const AnthropicProfileDoesNotFit&) {
         return std::nullopt;
     }
@@ -181,10 +210,7 @@ Bytes anthropicCompositeJPEGData(const std::vector<Url>& group, const CompositeP
     const int limit = std::max(static_cast<int>(std::floor(std::min(cellWidth, cellHeight))), 1);
     for (int i = 0; i < n; ++i) {
         const Url& imageURL = group[static_cast<std::size_t>(i)];
-        std::optional<RgbaImage> image;
-        if (const auto bytes = VisionInputImagePreparer::readPhotoFile(imageURL); bytes && !bytes->empty()) {
-            image = anthropicDownsampledImage(*bytes, limit, 1);
-        }
+        const std::optional<RgbaImage> image = anthropicDownsampledImage(imageURL, limit, 1);
         if (!image || image->isEmpty()) throw OpenAIItemIdentifierError::invalidImageData(imageURL);
 
         const int row = i / columns;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Crypto.h"
+#include "QuendralWorkflowCore/LLMPrompts/VisionInputImagePreparer.h"
 #include "support/ImageFixtures.h"
 #include "support/ProviderTestHelpers.h"
 
@@ -148,6 +151,27 @@ TEST_F(AnthropicImagePayloadPreparerTest, ARowReencodedTogetherMatchesEachPhotoA
     damaged.insert(damaged.begin() + 2, broken);
     const auto error = thrownBy<OpenAIItemIdentifierError>([&] { P::prepare(damaged); });
     EXPECT_EQ(error.imageURL(), broken);
+}
+
+// A photo is re-encoded, or packed into a composite, from its file: none of
+// its bytes are held while its read waits for its share of the memory every
+// photo read shares, so a row's photos that fit decode side by side. A
+// phone's photo that carries a long clip after its picture (here more than
+// all reads share) is read as a run's other providers read it.
+TEST_F(AnthropicImagePayloadPreparerTest, APhotoIsReadFromItsFileNeverHeldWhole)
+{
+    const Url photo = folder.write("motion.jpg", test::flatJpeg(3000, 2000));
+    const std::filesystem::path file = *photo.filePath();
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) + (std::uintmax_t{700} << 20));
+
+    const auto payloads = P::prepare({photo});
+    ASSERT_EQ(payloads.size(), 1u);
+    EXPECT_EQ(payloads[0].mediaType, "image/jpeg");
+    EXPECT_EQ(sizeOf(payloads[0]), P::resizedNativeSize(3000, 2000, 1));
+    const auto composite = P::compositePayloadsIfUsable({photo, photo}, P::compositeProfiles[0]);
+    ASSERT_TRUE(composite.has_value());
+    EXPECT_EQ(composite->at(0).sourceImageCount, 2);
+    EXPECT_EQ(images::pixelSize(VisionInputImagePreparer::prepare(photo, 2048).data), (PixelSize{2048, 1365}));
 }
 
 TEST_F(AnthropicImagePayloadPreparerTest, CompositeGridPlacesEachPhotoInItsCell)
