@@ -222,14 +222,14 @@ Bytes encodePng(const RgbaImage& image)
 
 Bytes thumbnailJpeg(const Bytes& data, int maxPixelSize, double quality)
 {
-    imaging::OpenedPhoto opened = imaging::thumbnailOf(data, maxPixelSize);
+    imaging::OpenedPhoto opened = imaging::thumbnailOf(data, maxPixelSize, true);
     return opened.evaluated([quality](imaging::Image image) { return imaging::saveJpeg(std::move(image), quality); });
 }
 
 Bytes thumbnailJpeg(const std::filesystem::path& file, int maxPixelSize, double quality)
 {
     imaging::checkMaxPixelSize(maxPixelSize);
-    imaging::OpenedPhoto opened = imaging::openPhoto({.file = file}, {.maxPixelSize = maxPixelSize});
+    imaging::OpenedPhoto opened = imaging::openPhoto({.file = file}, {.maxPixelSize = maxPixelSize, .onWhite = true});
     return opened.evaluated([quality](imaging::Image image) { return imaging::saveJpeg(std::move(image), quality); });
 }
 

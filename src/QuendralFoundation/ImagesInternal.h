@@ -302,10 +302,15 @@ struct PhotoReading {
     int maxPixelSize = 0;
     /// A HEIC's own thumbnail may serve when it is large enough.
     bool embeddedThumbnail = true;
+    /// The read ends as a JPEG, which lays the photo on white: a photo whose
+    /// rows are reduced here is laid on white before its last scaling, which
+    /// then scales its colour alone in whole numbers. Laying on white and
+    /// scaling commute, as both are sums weighted by alpha.
+    bool onWhite = false;
 };
 
 OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading);
-OpenedPhoto thumbnailOf(const Bytes& data, int maxPixelSize);
+OpenedPhoto thumbnailOf(const Bytes& data, int maxPixelSize, bool onWhite = false);
 RgbaImage toRgba(Image image);
 void checkImage(const RgbaImage& image);
 Image wrap(const RgbaImage& image);

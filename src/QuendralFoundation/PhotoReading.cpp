@@ -131,12 +131,27 @@ bool heicThumbnailServes(const PhotoInput& input, const Image& header, int box)
                std::min(box, std::max(header.get()->Xsize, header.get()->Ysize));
 }
 
+/// Each pixel laid on white, as a JPEG's encoding lays it.
+void layOnWhite(RgbaImage& image)
+{
+    for (std::size_t at = 0; at + 3 < image.pixels.size(); at += 4) {
+        const unsigned alpha = image.pixels[at + 3];
+        if (alpha == 255) continue;
+        for (std::size_t band = at; band < at + 3; ++band) {
+            image.pixels[band] = static_cast<std::uint8_t>((image.pixels[band] * alpha + 255 * (255 - alpha) + 127) /
+                                                           255);
+        }
+        image.pixels[at + 3] = 255;
+    }
+}
+
 /// A non-interlaced PNG read for a box: its rows reduced by whole blocks as
 /// they stream, the last step left to the scaling, which turns it upright
 /// as its header says.
-OpenedPhoto reducedPng(const PhotoInput& input, const photo_structure::PngLayout& png, const Image& header, int box,
-                       const std::vector<CancellationToken>& tokens)
+OpenedPhoto reducedPng(const PhotoInput& input, const photo_structure::PngLayout& png, const Image& header,
+                       const PhotoReading& reading, const std::vector<CancellationToken>& tokens)
 {
+    const int box = reading.maxPixelSize;
     const PixelSize size{header.get()->Xsize, header.get()->Ysize};
     const int shrink = blockShrinkOnLoad(size, box);
     OpenedPhoto opened;
@@ -144,9 +159,12 @@ OpenedPhoto reducedPng(const PhotoInput& input, const photo_structure::PngLayout
     auto stream = input.stream();
     if (!stream->opened()) throw ImageError("The image file could not be opened.");
     photo_structure::PngWithStoredRows rows(std::move(stream), png, [&tokens] { throwIfAnyCancelled(tokens); });
-    opened.decoded = std::make_shared<const RgbaImage>(png::decodeReduced(rows, png, shrink));
+    RgbaImage reduced = png::decodeReduced(rows, png, shrink);
+    const bool onWhite = reading.onWhite && png::hasAlpha(png);
+    if (onWhite) layOnWhite(reduced);
+    opened.decoded = std::make_shared<const RgbaImage>(std::move(reduced));
     opened.image = wrap(*opened.decoded);
-    if (!png::hasAlpha(png)) {
+    if (!png::hasAlpha(png) || onWhite) {
         // Scaled as the colour it is: an alpha band, every pixel opaque,
         // would have the scaling weigh each by it in floating point.
         Image colour;
@@ -195,7 +213,7 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
     const Image header(
         libvips().vips_image_new_from_source(headerSource->get(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
     holdToPhotoLimit(header);
-    if (png && !png->interlaced && box > 0) return reducedPng(input, *png, header, box, tokens);
+    if (png && !png->interlaced && box > 0) return reducedPng(input, *png, header, reading, tokens);
 
     Reduction reduction;
     if (png && !png->interlaced) {
@@ -239,10 +257,10 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
     return opened;
 }
 
-OpenedPhoto thumbnailOf(const Bytes& data, int maxPixelSize)
+OpenedPhoto thumbnailOf(const Bytes& data, int maxPixelSize, bool onWhite)
 {
     checkMaxPixelSize(maxPixelSize);
-    return openPhoto({.data = &data}, {.maxPixelSize = maxPixelSize});
+    return openPhoto({.data = &data}, {.maxPixelSize = maxPixelSize, .onWhite = onWhite});
 }
 
 namespace {
