@@ -145,6 +145,23 @@ void layOnWhite(RgbaImage& image)
     }
 }
 
+/// The pixels this reader reduced itself, handed to the last scaling: laid
+/// on white when the read ends as a JPEG, and then, or where they have no
+/// alpha, as their colour alone, which the scaling takes in whole numbers
+/// (an alpha band has it weigh every pixel by it in floating point).
+void wrapReduced(OpenedPhoto& opened, RgbaImage reduced, bool hasAlpha, bool onWhite)
+{
+    if (hasAlpha && onWhite) layOnWhite(reduced);
+    opened.decoded = std::make_shared<const RgbaImage>(std::move(reduced));
+    opened.image = wrap(*opened.decoded);
+    if (hasAlpha && !onWhite) return;
+    Image colour;
+    if (libvips().vips_extract_band(opened.image.get(), colour.out(), 0, "n", 3, nullptr) != 0) {
+        fail("The image bands could not be read");
+    }
+    opened.image = std::move(colour);
+}
+
 /// A non-interlaced PNG read for a box: its rows reduced by whole blocks as
 /// they stream, the last step left to the scaling, which turns it upright
 /// as its header says.
@@ -159,20 +176,7 @@ OpenedPhoto reducedPng(const PhotoInput& input, const photo_structure::PngLayout
     auto stream = input.stream();
     if (!stream->opened()) throw ImageError("The image file could not be opened.");
     photo_structure::PngWithStoredRows rows(std::move(stream), png, [&tokens] { throwIfAnyCancelled(tokens); });
-    RgbaImage reduced = png::decodeReduced(rows, png, shrink);
-    const bool onWhite = reading.onWhite && png::hasAlpha(png);
-    if (onWhite) layOnWhite(reduced);
-    opened.decoded = std::make_shared<const RgbaImage>(std::move(reduced));
-    opened.image = wrap(*opened.decoded);
-    if (!png::hasAlpha(png) || onWhite) {
-        // Scaled as the colour it is: an alpha band, every pixel opaque,
-        // would have the scaling weigh each by it in floating point.
-        Image colour;
-        if (libvips().vips_extract_band(opened.image.get(), colour.out(), 0, "n", 3, nullptr) != 0) {
-            fail("The image bands could not be read");
-        }
-        opened.image = std::move(colour);
-    }
+    wrapReduced(opened, png::decodeReduced(rows, png, shrink), png::hasAlpha(png), reading.onWhite);
     libvips().vips_image_set_int(opened.image.get(), VIPS_META_ORIENTATION,
                                  libvips().vips_image_get_orientation(header.get()));
     opened.image = scaledDown(opened.image, box);
@@ -202,8 +206,7 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
         if (!size) throw ImageError("The BMP file is not in a form that can be read.");
         const int shrink = blockShrinkOnLoad(*size, box);
         opened.memory = DecodeMemory::take(blockReducedReadCost(*size, shrink, whole.size()), tokens);
-        opened.decoded = std::make_shared<const RgbaImage>(bmp::decode(whole, shrink, check));
-        opened.image = wrap(*opened.decoded);
+        wrapReduced(opened, bmp::decode(whole, shrink, check), true, reading.onWhite);
         if (box > 0) opened.image = scaledDown(opened.image, box);
         return opened;
     }

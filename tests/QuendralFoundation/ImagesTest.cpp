@@ -337,31 +337,35 @@ TEST(ImagesTest, JpegQualityMapsToFileSizeAndFlattensOnWhite)
     EXPECT_TRUE(near(images::decode(images::encodeJpeg(transparent, 0.9)), 8, 8, white, 3));
 }
 
-// A PNG with alpha made into a JPEG for a box is laid on white before its
-// last scaling, which then scales colour alone: what it shows is the scaled
-// thumbnail laid on white, its semi-transparent parts as much as its opaque
-// and clear ones, by the file road and the bytes road.
-TEST(ImagesTest, APngWithAlphaMadeIntoAJpegIsItsThumbnailLaidOnWhite)
+// A photo whose rows are reduced here (a PNG with alpha, an opaque BMP) made
+// into a JPEG for a box is laid on white before its last scaling, which then
+// scales colour alone: what it shows is the scaled thumbnail laid on white,
+// its semi-transparent parts as much as its opaque and clear ones, by the
+// file road and the bytes road.
+TEST(ImagesTest, APhotoWithAlphaMadeIntoAJpegIsItsThumbnailLaidOnWhite)
 {
     const RgbaImage photo = makeImage(1200, 900, [](int x, int y) {
         return Rgba{40 + x / 6, 200 - y / 6, 120, y < 150 ? 0 : y < 750 ? (x * 255) / 1199 : 255};
     });
-    const Bytes png = images::encodePng(photo);
     const test_support::ScratchFolder folder;
-    const std::filesystem::path file = folder.path() / "cut-out.png";
-    files::writeAtomically(file, png);
-    const RgbaImage thumbnail = images::thumbnail(png, 400);
-    for (const RgbaImage& jpeg : {images::decode(images::thumbnailJpeg(png, 400, 1.0)),
-                                  images::decode(images::thumbnailJpeg(file, 400, 1.0))}) {
-        ASSERT_EQ(jpeg.width, thumbnail.width);
-        ASSERT_EQ(jpeg.height, thumbnail.height);
-        for (int y = 4; y < jpeg.height; y += 25) {
-            for (int x = 4; x < jpeg.width; x += 25) {
-                const Rgba scaled = pixelAt(thumbnail, x, y);
-                const auto onWhite = [&](int colour) {
-                    return (colour * scaled.a + 255 * (255 - scaled.a) + 127) / 255;
-                };
-                EXPECT_TRUE(near(jpeg, x, y, {onWhite(scaled.r), onWhite(scaled.g), onWhite(scaled.b)}, 4));
+    for (const auto& [name, bytes] :
+         {std::pair{"cut-out.png", images::encodePng(photo)}, std::pair{"cut-out.bmp", makeBmp(photo)}}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = folder.path() / name;
+        files::writeAtomically(file, bytes);
+        const RgbaImage thumbnail = images::thumbnail(bytes, 400);
+        for (const RgbaImage& jpeg : {images::decode(images::thumbnailJpeg(bytes, 400, 1.0)),
+                                      images::decode(images::thumbnailJpeg(file, 400, 1.0))}) {
+            ASSERT_EQ(jpeg.width, thumbnail.width);
+            ASSERT_EQ(jpeg.height, thumbnail.height);
+            for (int y = 4; y < jpeg.height; y += 25) {
+                for (int x = 4; x < jpeg.width; x += 25) {
+                    const Rgba scaled = pixelAt(thumbnail, x, y);
+                    const auto onWhite = [&](int colour) {
+                        return (colour * scaled.a + 255 * (255 - scaled.a) + 127) / 255;
+                    };
+                    EXPECT_TRUE(near(jpeg, x, y, {onWhite(scaled.r), onWhite(scaled.g), onWhite(scaled.b)}, 4));
+                }
             }
         }
     }
