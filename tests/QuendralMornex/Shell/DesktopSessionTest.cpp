@@ -64,6 +64,15 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+/// How soon a close or a SIGTERM ends the program. The memory checks'
+/// build runs the program two to three times slower (an unloaded SIGTERM
+/// there takes just over a second), so it is held to the bound scaled alike.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto endsWithin = 2500ms;
+#else
+constexpr auto endsWithin = 1s;
+#endif
+
 bool installed(const char* tool) { return !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(); }
 
 /// Runs a tool to its end; its standard output, empty when it failed.
@@ -1010,14 +1019,15 @@ TEST(DesktopKeyringPromptTest, TheMainWindowIsUpAndAnswersWhileTheKeyringsPrompt
             ASSERT_TRUE(took) << "still up 10 s later";
             std::printf("%s during the keyring's prompt: ended after %lld ms\n", byClose ? "a close" : "SIGTERM",
                         static_cast<long long>(took->count()));
-            if (*took < 1s) ++actedOn;
-            EXPECT_LT(*took, 1s);
+            if (*took < endsWithin) ++actedOn;
+            EXPECT_LT(*took, endsWithin);
             EXPECT_EQ(application.process().exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(application.process().exitCode(), 0) << application.process().readAll().toStdString();
             EXPECT_FALSE(std::filesystem::exists(application.dataFolder())) << "the data folder was written";
         }
     }
-    std::printf("%d of %d launches ended within 1 s of their close or SIGTERM\n", actedOn, launches);
+    std::printf("%d of %d launches ended within %lld ms of their close or SIGTERM\n", actedOn, launches,
+                static_cast<long long>(std::chrono::milliseconds(endsWithin).count()));
 
     // Answered: the store starts from what the keyring held, in the window that waited.
     LockedKeyring keyring(desktop, keptRecord);
