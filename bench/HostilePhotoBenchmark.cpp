@@ -13,7 +13,8 @@
 //   one-call thumbnail, read in the same run, in processor time and peak;
 // - a BMP of a phone's or a scan's size is read at every box the application
 //   asks for (no process taken down), within 1 s and 256 MB;
-// - a row of eight prepared at once peaks within 1 GB above the floor;
+// - a row of eight prepared at once, for the chat-completions providers and
+//   for Anthropic, peaks within 1 GB above the floor;
 // - a read whose token is cancelled ends within 100 ms;
 // - a PNG within the pixel limit whose rows cost its reader (the largest
 //   photo in 8 and 16 bits, interlaced, grey, and the largest rows still
@@ -49,6 +50,7 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
 #include "QuendralWorkflowCore/LLMPrompts/VisionInputImagePreparer.h"
+#include "QuendralWorkflowCore/ProviderClients/AnthropicImagePayloadPreparer.h"
 #include "QuendralWorkflowCore/ProviderClients/OpenAIExecutionCoordinator.h"
 #include "tests/support/HostilePhotos.h"
 #include "tests/support/HostilePngs.h"
@@ -437,6 +439,31 @@ BENCHMARK(BM_BmpAtEveryBox)->Apply(hostileBenchBmpArguments)->Iterations(20)->Un
 
 // --- a row of eight at once -------------------------------------------------------
 
+/// Eight copies of `source` under names of their own, as a row of a run holds them.
+std::vector<Url> hostileBenchRowOfEight(const std::filesystem::path& source, const std::string& prefix)
+{
+    std::vector<Url> row;
+    for (int i = 0; i < 8; ++i) {
+        const auto copy = std::filesystem::temp_directory_path() /
+                          (prefix + std::to_string(i) + source.extension().string());
+        std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
+        row.push_back(Url::fromFilePath(copy));
+    }
+    return row;
+}
+
+/// The row prepared as a provider request prepares it, several photos at
+/// once: the chat-completions providers' road (argument 0) or Anthropic's (1).
+void hostileBenchPrepareRow(const std::vector<Url>& row, std::int64_t provider)
+{
+    if (provider == 1) {
+        benchmark::DoNotOptimize(AnthropicImagePayloadPreparer::prepare(row).data());
+    } else {
+        benchmark::DoNotOptimize(
+            OpenAIExecutionCoordinator::imageContentParts(row, VisionRequestIntent::identifyItem).data());
+    }
+}
+
 /// Eight copies of one photo, as a row of a run holds them; the row is
 /// prepared as a provider request prepares it, several photos at once.
 void BM_RowOfEightPhotos(benchmark::State& state)
@@ -455,24 +482,16 @@ void BM_RowOfEightPhotos(benchmark::State& state)
         source = hostileBenchRealPhoto(format, 48);
     }
     state.SetLabel(name);
-    std::vector<Url> row;
-    for (int i = 0; i < 8; ++i) {
-        const auto copy = std::filesystem::temp_directory_path() /
-                          ("quendral-bench-row-of-eight-" + std::to_string(i) + source.extension().string());
-        std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
-        row.push_back(Url::fromFilePath(copy));
-    }
-    const HostileBenchWorst worst = hostileBenchMeasure(state, [&] {
-        benchmark::DoNotOptimize(
-            OpenAIExecutionCoordinator::imageContentParts(row, VisionRequestIntent::identifyItem).data());
-    });
+    const std::vector<Url> row = hostileBenchRowOfEight(source, "quendral-bench-row-of-eight-");
+    const HostileBenchWorst worst = hostileBenchMeasure(state, [&] { hostileBenchPrepareRow(row, state.range(1)); });
     state.counters["goal_met"] = worst.peakMb <= 1024;
 }
 
 void hostileBenchRowArguments(benchmark::internal::Benchmark* benchmark)
 {
+    benchmark->ArgNames({"photo", "anthropic"});
     for (std::size_t index = 0; index < hostileBenchCostlyPhotos().size() + 2; ++index) {
-        benchmark->Arg(static_cast<std::int64_t>(index));
+        for (const std::int64_t provider : {0, 1}) benchmark->Args({static_cast<std::int64_t>(index), provider});
     }
 }
 
@@ -547,21 +566,16 @@ void BM_RowOfEightPngs(benchmark::State& state)
         state.SetLabel("png 48 MP");
         source = hostileBenchRealPhoto(HostileBenchFormat::png, 48);
     }
-    std::vector<Url> row;
-    for (int i = 0; i < 8; ++i) {
-        const auto copy = std::filesystem::temp_directory_path() /
-                          ("quendral-bench-row-of-eight-pngs-" + std::to_string(i) + ".png");
-        std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
-        row.push_back(Url::fromFilePath(copy));
-    }
-    const HostileBenchWorst worst = hostileBenchMeasure(state, [&] {
-        benchmark::DoNotOptimize(
-            OpenAIExecutionCoordinator::imageContentParts(row, VisionRequestIntent::identifyItem).data());
-    });
+    const std::vector<Url> row = hostileBenchRowOfEight(source, "quendral-bench-row-of-eight-pngs-");
+    const HostileBenchWorst worst = hostileBenchMeasure(state, [&] { hostileBenchPrepareRow(row, state.range(1)); });
     state.counters["goal_met"] = worst.peakMb <= 1024;
 }
 
-BENCHMARK(BM_RowOfEightPngs)->DenseRange(0, 5)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowOfEightPngs)
+    ->ArgNames({"photo", "anthropic"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {0, 1}})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 /// The worst wait, over the benchmark's runs, from a Stop 20 ms into `read`
 /// on a thread of its own (in its operation's scope) to the read's end.
