@@ -28,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 #include <libheif/heif.h>
+#include <unistd.h>
 #include <vips/vips.h>
 
 #include <algorithm>
@@ -42,6 +43,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -439,18 +441,29 @@ BENCHMARK(BM_BmpAtEveryBox)->Apply(hostileBenchBmpArguments)->Iterations(20)->Un
 
 // --- a row of eight at once -------------------------------------------------------
 
-/// Eight copies of `source` under names of their own, as a row of a run holds them.
-std::vector<Url> hostileBenchRowOfEight(const std::filesystem::path& source, const std::string& prefix)
-{
-    std::vector<Url> row;
-    for (int i = 0; i < 8; ++i) {
-        const auto copy = std::filesystem::temp_directory_path() /
-                          (prefix + std::to_string(i) + source.extension().string());
-        std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
-        row.push_back(Url::fromFilePath(copy));
+/// Eight copies of `source` under names of their own, as a row of a run
+/// holds them, removed with the row; the process's id in each name keeps two
+/// benchmark runs at once from rewriting each other's rows as they are read.
+struct HostileBenchRow {
+    HostileBenchRow(const std::filesystem::path& source, const std::string& prefix)
+    {
+        for (int i = 0; i < 8; ++i) {
+            const auto copy = std::filesystem::temp_directory_path() /
+                              (prefix + std::to_string(::getpid()) + "-" + std::to_string(i) +
+                               source.extension().string());
+            std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
+            photos.push_back(Url::fromFilePath(copy));
+        }
     }
-    return row;
-}
+    HostileBenchRow(const HostileBenchRow&) = delete;
+    HostileBenchRow& operator=(const HostileBenchRow&) = delete;
+    ~HostileBenchRow()
+    {
+        std::error_code ignored;
+        for (const Url& photo : photos) std::filesystem::remove(*photo.filePath(), ignored);
+    }
+    std::vector<Url> photos;
+};
 
 /// The row prepared as a provider request prepares it, several photos at
 /// once: the chat-completions providers' road (argument 0) or Anthropic's (1).
@@ -482,8 +495,9 @@ void BM_RowOfEightPhotos(benchmark::State& state)
         source = hostileBenchRealPhoto(format, 48);
     }
     state.SetLabel(name);
-    const std::vector<Url> row = hostileBenchRowOfEight(source, "quendral-bench-row-of-eight-");
-    const HostileBenchWorst worst = hostileBenchMeasure(state, [&] { hostileBenchPrepareRow(row, state.range(1)); });
+    const HostileBenchRow row(source, "quendral-bench-row-of-eight-");
+    const HostileBenchWorst worst = hostileBenchMeasure(state,
+                                                        [&] { hostileBenchPrepareRow(row.photos, state.range(1)); });
     state.counters["goal_met"] = worst.peakMb <= 1024;
 }
 
@@ -566,8 +580,9 @@ void BM_RowOfEightPngs(benchmark::State& state)
         state.SetLabel("png 48 MP");
         source = hostileBenchRealPhoto(HostileBenchFormat::png, 48);
     }
-    const std::vector<Url> row = hostileBenchRowOfEight(source, "quendral-bench-row-of-eight-pngs-");
-    const HostileBenchWorst worst = hostileBenchMeasure(state, [&] { hostileBenchPrepareRow(row, state.range(1)); });
+    const HostileBenchRow row(source, "quendral-bench-row-of-eight-pngs-");
+    const HostileBenchWorst worst = hostileBenchMeasure(state,
+                                                        [&] { hostileBenchPrepareRow(row.photos, state.range(1)); });
     state.counters["goal_met"] = worst.peakMb <= 1024;
 }
 
