@@ -511,6 +511,122 @@ TEST(ImagesTest, PngsWhoseDataRunsPastTheirRowsAreRefusedBeforeTheyAreInflated)
     EXPECT_EQ(images::pixelSize(test::pngWithCompressedText(0)), (PixelSize{64, 64}));
 }
 
+/// A zlib stream of one block of fixed codes over `zeros` zero bytes, with
+/// what `more` puts before the block's end; a block not the last has no
+/// checksum after it, and so no end.
+Bytes fixedCodesOverZeros(std::size_t zeros, const std::function<void(test::hostile_photos::LowBitsFirst&)>& more = {},
+                          bool last = true)
+{
+    test::hostile_photos::LowBitsFirst out;
+    out.bytes() = {0x78, 0x01};
+    out.put(last ? 1 : 0, 1);
+    out.put(1, 2);
+    for (std::size_t i = 0; i < zeros; ++i) out.put(0x0C, 8);
+    if (more) more(out);
+    out.put(0, 7);
+    Bytes stream = out.finish();
+    if (last) test::hostile_photos::putBigEndian32(stream, static_cast<std::uint32_t>((zeros << 16) | 1));
+    return stream;
+}
+
+/// `stream` with its first two bytes in place of its header: `method` and
+/// `flags`, the check bits made to fit.
+Bytes withZlibHeader(Bytes stream, std::uint8_t method, std::uint8_t flags)
+{
+    stream[0] = method;
+    stream[1] = static_cast<std::uint8_t>(flags | (31 - (method * 256 + flags) % 31) % 31);
+    return stream;
+}
+
+// Every zlib stream the library's own inflater refuses is refused on every
+// road, and every one it reads is read: each differs from a plain stream of
+// a black 8 × 4 picture in one thing, its header, a block or a code set of
+// its dynamic codes (zlib reads a distance set of a single code, or of
+// none, but no other incomplete set).
+TEST(ImagesTest, EveryZlibStreamItsReaderRefusesIsRefusedOnEveryRoad)
+{
+    using test::DynamicCodes;
+    constexpr std::size_t rows = 4 * (1 + 8 * 3);
+    const auto codes = [](std::vector<std::pair<int, int>> literals, std::vector<int> distances,
+                          bool everyLengthCode = true) {
+        DynamicCodes made{std::vector<int>(257), std::move(distances), std::vector<int>(19)};
+        for (const auto& [symbol, length] : literals) made.literals[static_cast<std::size_t>(symbol)] = length;
+        for (const auto& [symbol, length] :
+             std::vector<std::pair<int, int>>{{18, 2}, {0, 2}, {1, 3}, {2, 3}, {17, 3}}) {
+            made.lengthCodes[static_cast<std::size_t>(symbol)] = length;
+        }
+        if (everyLengthCode) made.lengthCodes[3] = 3;
+        return made;
+    };
+    const DynamicCodes plain = codes({{0, 1}, {255, 2}, {256, 2}}, {1, 1});
+    const Bytes fixed = fixedCodesOverZeros(rows);
+    Bytes trailing = fixed;
+    trailing.insert(trailing.end(), {0x00, 0x11, 0x22});
+    Bytes damagedChecksum = fixed;
+    damagedChecksum.back() ^= 1;
+    Bytes storedLengthsDiffer = {0x78, 0x01, 0x01, rows, 0, static_cast<std::uint8_t>(~rows), 0xFE};
+    storedLengthsDiffer.resize(storedLengthsDiffer.size() + rows);
+    const struct {
+        const char* name;
+        Bytes stream;
+        bool read;
+    } streams[] = {
+        {"fixed codes", fixed, true},
+        {"dynamic codes", test::zlibZerosIn(plain, rows), true},
+        {"a 256-byte window", withZlibHeader(fixed, 0x08, 0), true},
+        {"bytes after the stream's end", trailing, true},
+        {"a distance set of a single code", test::zlibZerosIn(codes({{0, 1}, {255, 2}, {256, 2}}, {1}), rows), true},
+        {"no distance codes", test::zlibZerosIn(codes({{0, 1}, {255, 2}, {256, 2}}, {0}), rows), true},
+        {"a damaged header check", {0x78, 0x02}, false},
+        {"a method other than deflate", withZlibHeader(fixed, 0x77, 0), false},
+        {"a 64 KB window", withZlibHeader(fixed, 0x88, 0), false},
+        {"a preset dictionary", withZlibHeader(fixed, 0x78, 0x20), false},
+        {"no last block", fixedCodesOverZeros(rows, {}, false), false},
+        {"a damaged checksum", damagedChecksum, false},
+        {"a distance too far back",
+         fixedCodesOverZeros(0,
+                             [](auto& out) {
+                                 test::putHuffmanCode(out, 1, 7); // a copy of 3 bytes
+                                 test::putHuffmanCode(out, 0, 5); // from 1 back, before the first byte
+                             }),
+         false},
+        {"a length code past the last",
+         fixedCodesOverZeros(rows, [](auto& out) { test::putHuffmanCode(out, 0xC0 + 286 - 280, 8); }), false},
+        {"a distance code past the last",
+         fixedCodesOverZeros(1,
+                             [](auto& out) {
+                                 test::putHuffmanCode(out, 1, 7);
+                                 test::putHuffmanCode(out, 30, 5);
+                             }),
+         false},
+        {"a block of no type", {0x78, 0x01, 0x07}, false},
+        {"stored lengths that differ", storedLengthsDiffer, false},
+        {"an incomplete literal set", test::zlibZerosIn(codes({{0, 1}, {256, 2}}, {1, 1}), rows), false},
+        {"an over-subscribed literal set", test::zlibZerosIn(codes({{0, 1}, {255, 1}, {256, 2}}, {1, 1}), rows), false},
+        {"an incomplete distance set", test::zlibZerosIn(codes({{0, 1}, {255, 2}, {256, 2}}, {2, 2}), rows), false},
+        {"an incomplete code length set", test::zlibZerosIn(codes({{0, 1}, {255, 2}, {256, 2}}, {1, 1}, false), rows),
+         false},
+    };
+    const test_support::ScratchFolder folder;
+    for (const auto& [name, stream, read] : streams) {
+        SCOPED_TRACE(name);
+        const Bytes png = test::hostile_pngs::rgbPngOver(8, 4, stream);
+        const std::filesystem::path file = folder.path() / "photo.png";
+        files::writeAtomically(file, png);
+        if (read) {
+            EXPECT_EQ(images::thumbnail(file, 240).width, 8);
+            EXPECT_EQ(images::pixelSize(images::thumbnailJpeg(png, 2048, 0.82)), (PixelSize{8, 4}));
+            EXPECT_NO_THROW(images::checkReadable(png));
+            EXPECT_EQ(images::decode(png).width, 8);
+        } else {
+            EXPECT_THROW(images::thumbnail(file, 240), ImageError);
+            EXPECT_THROW(images::thumbnailJpeg(png, 2048, 0.82), ImageError);
+            EXPECT_THROW(images::checkReadable(png), ImageError);
+            EXPECT_THROW(images::decode(png), ImageError);
+        }
+    }
+}
+
 /// A PNG of one kind with samples that differ from pixel to pixel and
 /// channel to channel, with the side data photos carry, written plain or
 /// interlaced and its image data split over a few chunks.

@@ -64,6 +64,90 @@ inline Bytes rgbPngOver(std::uint32_t width, std::uint32_t height, const Bytes& 
 
 } // namespace hostile_pngs
 
+/// Puts a Huffman code, its most significant bit first, as deflate does.
+inline void putHuffmanCode(hostile_photos::LowBitsFirst& out, std::uint32_t code, int length)
+{
+    for (int bit = length - 1; bit >= 0; --bit) out.put((code >> bit) & 1, 1);
+}
+
+/// Deflate's canonical codes for the code lengths given, one a symbol.
+inline std::vector<std::uint32_t> canonicalCodes(const std::vector<int>& lengths)
+{
+    std::array<std::uint32_t, 17> count{};
+    for (const int length : lengths) ++count[static_cast<std::size_t>(length)];
+    count[0] = 0;
+    std::array<std::uint32_t, 17> next{};
+    for (std::size_t length = 1; length < next.size(); ++length) {
+        next[length] = (next[length - 1] + count[length - 1]) << 1;
+    }
+    std::vector<std::uint32_t> codes(lengths.size());
+    for (std::size_t symbol = 0; symbol < lengths.size(); ++symbol) {
+        if (lengths[symbol] > 0) codes[symbol] = next[static_cast<std::size_t>(lengths[symbol])]++;
+    }
+    return codes;
+}
+
+/// The code sets of one block of dynamic codes: each symbol's code length
+/// for the literals and lengths (257 symbols), the distances, and the code
+/// that codes those lengths (19 symbols). Zero runs are told with code
+/// length symbols 17 and 18.
+struct DynamicCodes {
+    std::vector<int> literals;
+    std::vector<int> distances;
+    std::vector<int> lengthCodes;
+};
+
+/// Puts the header of a last block of `codes`: what a reader builds its
+/// tables from, and refuses when a set is over-subscribed or incomplete.
+inline void putDynamicHeader(hostile_photos::LowBitsFirst& out, const DynamicCodes& codes)
+{
+    out.put(1, 1); // the last block
+    out.put(2, 2); // dynamic codes
+    out.put(static_cast<std::uint32_t>(codes.literals.size() - 257), 5);
+    out.put(static_cast<std::uint32_t>(codes.distances.size() - 1), 5);
+    out.put(19 - 4, 4);
+    for (const int symbol : {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15}) {
+        out.put(static_cast<std::uint32_t>(codes.lengthCodes[static_cast<std::size_t>(symbol)]), 3);
+    }
+    const std::vector<std::uint32_t> lengthCode = canonicalCodes(codes.lengthCodes);
+    const auto put = [&](int symbol) {
+        putHuffmanCode(out, lengthCode[static_cast<std::size_t>(symbol)],
+                       codes.lengthCodes[static_cast<std::size_t>(symbol)]);
+    };
+    std::vector<int> lengths = codes.literals;
+    lengths.insert(lengths.end(), codes.distances.begin(), codes.distances.end());
+    for (std::size_t at = 0; at < lengths.size();) {
+        std::size_t zeros = 0;
+        while (at + zeros < lengths.size() && lengths[at + zeros] == 0 && zeros < 138) ++zeros;
+        if (zeros >= 11) {
+            put(18);
+            out.put(static_cast<std::uint32_t>(zeros - 11), 7);
+        } else if (zeros >= 3) {
+            put(17);
+            out.put(static_cast<std::uint32_t>(zeros - 3), 3);
+        } else {
+            put(lengths[at]);
+            zeros = 1;
+        }
+        at += zeros;
+    }
+}
+
+/// A zlib stream of `count` zero bytes, each the literal 0 of `codes`,
+/// then the end of the block, with the checksum of those bytes.
+inline Bytes zlibZerosIn(const DynamicCodes& codes, std::size_t count)
+{
+    hostile_photos::LowBitsFirst out;
+    out.bytes() = {0x78, 0x01};
+    putDynamicHeader(out, codes);
+    const std::vector<std::uint32_t> literal = canonicalCodes(codes.literals);
+    for (std::size_t i = 0; i < count; ++i) putHuffmanCode(out, literal[0], codes.literals[0]);
+    putHuffmanCode(out, literal[256], codes.literals[256]);
+    Bytes stream = out.finish();
+    hostile_photos::putBigEndian32(stream, static_cast<std::uint32_t>(((count % 65521) << 16) | 1));
+    return stream;
+}
+
 /// A grey 8-bit RGB PNG whose stream holds every row in stored blocks but no
 /// final block, and so no end: what a writer cut short after its last row
 /// leaves.
