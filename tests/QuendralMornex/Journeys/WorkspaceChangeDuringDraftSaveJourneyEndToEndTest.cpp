@@ -289,14 +289,24 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
 {
     launch();
     prepare();
-    store().drafts()->setRowPhotoCopier([this](const fs::path& source, const fs::path& folder,
-                                               const CancellationToken& cancellation, std::string_view photoName) {
-        if (++copiesStarted == 5) throw std::runtime_error("No space left on device");
+    // The disk fills once the switch waits for the save, however slowly the
+    // sheet opens: the copies past the first two wait for the seller's
+    // Switch, and the fifth fails.
+    std::atomic<bool> switchPressed{false};
+    store().drafts()->setRowPhotoCopier([&](const fs::path& source, const fs::path& folder,
+                                            const CancellationToken& cancellation, std::string_view photoName) {
+        const int copy = ++copiesStarted;
+        if (copy > 2) {
+            while (!switchPressed)
+                if (!cancellation.waitFor(20ms)) throw CancellationError();
+        }
+        if (copy == 5) throw std::runtime_error("No space left on device");
         if (!cancellation.waitFor(copyTime)) throw CancellationError();
         return DraftStorageCoordinator::copyStoredImageFile(source, folder, photoName);
     });
     ASSERT_NO_FATAL_FAILURE(startTheSave());
     switchToT();
+    switchPressed = true;
     ASSERT_TRUE(waitUntil([&] { return isActive(sellerT); })) << "the switch goes on once the save has failed";
     expectNothingOfTheSaveIn(appFolder, sellerS);
 
