@@ -224,7 +224,11 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
             if (step.typedValue) {
                 ASSERT_NO_FATAL_FAILURE(typeOver(inSheet(QStringLiteral("customSpecificValue")), *step.typedValue));
             }
-            ASSERT_NO_FATAL_FAILURE(click(inSheet(QStringLiteral("customSpecificSave"))));
+            QQuickItem* save = inSheet(QStringLiteral("customSpecificSave"));
+            ASSERT_TRUE(save);
+            // A sheet still settling where it opens moves its buttons under the pointer.
+            testing_support::waitUntilStill(save);
+            ASSERT_NO_FATAL_FAILURE(click(save));
 
             if (step.refusal.isEmpty()) {
                 EXPECT_TRUE(waitUntil([] { return !sheetIsUp(); })) << "a stored save closes the sheet";
