@@ -131,11 +131,14 @@ void endChild(const ChildTestProcess& child)
 
 } // namespace
 
-void printKillTrialLine(const char* line)
+void printChildLine(std::string_view prefix, std::string_view what)
 {
-    std::printf("%s\n", line);
+    std::printf("%.*s%.*s\n", static_cast<int>(prefix.size()), prefix.data(), static_cast<int>(what.size()),
+                what.data());
     std::fflush(stdout);
 }
+
+void printKillTrialLine(const char* line) { printChildLine(line); }
 
 void waitToBeKilled()
 {

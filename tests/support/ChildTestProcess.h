@@ -39,6 +39,9 @@ struct ChildTestProcess {
 /// whose values replace this process's own of the same names.
 ChildTestProcess startChildTest(const std::string& gtestFilter, const std::vector<std::string>& extraEnvironment);
 
+/// Prints one line for the parent test to read, `prefix` first, and flushes it.
+void printChildLine(std::string_view prefix, std::string_view what = {});
+
 /// The lines a child of a kill trial prints: just before the step the trial
 /// cuts short, and once that step has ended (it then waits to be killed).
 inline constexpr const char* killTrialReadyLine = "KILL-TRIAL ready";

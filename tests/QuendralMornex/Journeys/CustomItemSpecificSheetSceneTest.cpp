@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -29,6 +28,7 @@
 #include "QuendralMornex/Journeys/SeededWorkspace.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
+#include "support/ChildTestProcess.h"
 
 namespace quendral {
 namespace {
@@ -335,8 +335,7 @@ TEST_F(CustomItemSpecificSheetSceneTest, DesktopCopy)
 {
     if (!std::getenv(customSpecificDesktopVariable)) GTEST_SKIP() << "runs only as the child of the desktop test";
     const auto tellParent = [](const std::string& what) {
-        std::printf("%s%s\n", customSpecificDesktopLine, what.c_str());
-        std::fflush(stdout);
+        test_support::printChildLine(customSpecificDesktopLine, what);
     };
     launch();
     prepareSeller();

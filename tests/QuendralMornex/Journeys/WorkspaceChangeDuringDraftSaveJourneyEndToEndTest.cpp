@@ -348,10 +348,7 @@ constexpr const char* draftSaveDesktopLine = "DRAFT-SAVE-DESKTOP ";
 TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, DesktopCopy)
 {
     if (!std::getenv(draftSaveDesktopVariable)) GTEST_SKIP() << "runs only as the child of the desktop test";
-    const auto tellParent = [](const std::string& what) {
-        std::printf("%s%s\n", draftSaveDesktopLine, what.c_str());
-        std::fflush(stdout);
-    };
+    const auto tellParent = [](const std::string& what) { test_support::printChildLine(draftSaveDesktopLine, what); };
     launch();
     prepare();
     for (const ImportedImage& photo : store().photoLibrary()->rows()[0].images)
@@ -458,10 +455,7 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, SignalledCopy)
 {
     const char* folder = std::getenv(signalledFolderVariable);
     if (!folder) GTEST_SKIP() << "runs only as the child of the test below";
-    const auto tellParent = [](const std::string& what) {
-        std::printf("%s%s\n", signalledLine, what.c_str());
-        std::fflush(stdout);
-    };
+    const auto tellParent = [](const std::string& what) { test_support::printChildLine(signalledLine, what); };
     LinuxAppRuntimeSupport::holdTerminationSignals();
     appFolder = folder;
     launch();

@@ -450,10 +450,7 @@ TEST_F(ApplicationEndedBySignalTest, SignalledCopy)
 {
     const char* folder = std::getenv(signalledCopyFolderVariable);
     if (!folder) GTEST_SKIP() << "runs only as the child of the test below";
-    const auto tellParent = [](const std::string& what) {
-        std::printf("%s%s\n", signalledCopyLine, what.c_str());
-        std::fflush(stdout);
-    };
+    const auto tellParent = [](const std::string& what) { test_support::printChildLine(signalledCopyLine, what); };
     LinuxAppRuntimeSupport::holdTerminationSignals();
     appFolder = folder;
     updateSite.setFallback([](const RecordedRequest&) { return ScriptedResponse::status(404); });
