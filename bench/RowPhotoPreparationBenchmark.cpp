@@ -1,23 +1,29 @@
 // Preparing a row's photos for one vision request, side by side with one
-// photo alone: the row's photos are prepared several at once, so a row of 12
-// should cost little more than two photos one after another on eight cores.
+// photo alone: the row's photos are prepared several at once, on the cores
+// the process may use (its affinity: `taskset -c 0-7` gives it eight).
 // Argument 0 is the OpenAI and Gemini preparation, 1 Anthropic's.
 //
-// Goal (`goal_met` is 1 when it holds): the row of 12 within 2 × one photo,
-// both read in the same run, each by its worst of 20 runs on the wall clock
-// (`ratio_to_one_photo`): neither the memory all reads share nor any lock
-// queues photos that fit.
+// Goal (`goal_met` is 1 when it holds), what holds on any machine: the row of
+// 12 within 1.2 × its processor bound, its worst of 20 runs on the wall clock
+// against its photos' processor time shared out over those cores (12 × one
+// photo's processor time, the median of 20 read alone, ÷ `cores`, or one
+// photo's own wall where the row cannot keep the cores busy), with no
+// read waiting for the memory all reads share (`reads_waited`): neither the
+// memory nor any lock queues photos that fit.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "BenchmarkPhotos.h"
+#include "QuendralFoundation/ParallelWork.h"
+#include "QuendralFoundation/PhotoReadProbe.h"
 #include "QuendralWorkflowCore/ProviderClients/AnthropicImagePayloadPreparer.h"
 #include "QuendralWorkflowCore/ProviderClients/OpenAIExecutionCoordinator.h"
 
@@ -53,43 +59,73 @@ void prepareRow(const std::vector<Url>& photos, bool anthropic)
     }
 }
 
-/// The worst wall-clock time of 20 preparations, in milliseconds.
-double worstOfTwentyMilliseconds(const std::vector<Url>& photos, bool anthropic)
+double rowBenchProcessCpuMilliseconds()
 {
-    double worst = 0;
-    for (int run = 0; run < 20; ++run) {
-        const auto started = std::chrono::steady_clock::now();
-        prepareRow(photos, anthropic);
-        worst = std::max(worst,
-                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
-    }
-    return worst;
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double rowBenchSince(std::chrono::steady_clock::time_point started)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 void BM_PrepareOnePhoto(benchmark::State& state)
 {
+    bench::allocatorAsTheApplicationSetsIt();
     const std::vector<Url> photo(twelvePhotos().begin(), twelvePhotos().begin() + 1);
     for (auto _ : state) prepareRow(photo, state.range(0) == 1);
 }
 
 void BM_PrepareRowOfTwelvePhotos(benchmark::State& state)
 {
+    bench::allocatorAsTheApplicationSetsIt();
     const bool anthropic = state.range(0) == 1;
     const std::vector<Url> photo(twelvePhotos().begin(), twelvePhotos().begin() + 1);
-    // The one photo first, in the same run and sitting.
-    const double onePhoto = worstOfTwentyMilliseconds(photo, anthropic);
+    // The one photo first, in the same run and sitting: its wall and processor time.
+    std::vector<double> oneCpu;
+    std::vector<double> oneWall;
+    for (int run = 0; run < 20; ++run) {
+        const auto started = std::chrono::steady_clock::now();
+        const double cpu = rowBenchProcessCpuMilliseconds();
+        prepareRow(photo, anthropic);
+        oneCpu.push_back(rowBenchProcessCpuMilliseconds() - cpu);
+        oneWall.push_back(rowBenchSince(started));
+    }
+    const auto median = [](std::vector<double> values) {
+        std::nth_element(values.begin(), values.begin() + 10, values.end());
+        return values[10];
+    };
+    const double oneMedianCpu = median(oneCpu);
+    const double oneMedianWall = median(oneWall);
+
+    std::atomic<int> waited{0};
+    const photo_read_probe::Watch watch([&waited](photo_read_probe::Event event, std::uint64_t) {
+        if (event == photo_read_probe::Event::waitedForMemory) ++waited;
+    });
     double row = 0;
+    double rowCpu = 0;
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
+        const double cpu = rowBenchProcessCpuMilliseconds();
         prepareRow(twelvePhotos(), anthropic);
-        row = std::max(row,
-                       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+        rowCpu = std::max(rowCpu, rowBenchProcessCpuMilliseconds() - cpu);
+        row = std::max(row, rowBenchSince(started));
     }
-    state.counters["one_photo_worst_ms"] = onePhoto;
+    const auto cores = static_cast<double>(parallel::usableCores());
+    // On more cores than the row keeps busy, one photo's own wall is the floor.
+    const double bound = std::max(12 * oneMedianCpu / cores, oneMedianWall);
+    state.counters["cores"] = cores;
+    state.counters["one_photo_median_ms"] = oneMedianWall;
+    state.counters["one_photo_median_cpu_ms"] = oneMedianCpu;
     state.counters["row_worst_ms"] = row;
-    state.counters["ratio_to_one_photo"] = row / onePhoto;
-    state.counters["cores"] = std::thread::hardware_concurrency();
-    state.counters["goal_met"] = row <= 2 * onePhoto;
+    state.counters["row_worst_cpu_ms"] = rowCpu;
+    state.counters["cpu_bound_ms"] = bound;
+    state.counters["ratio_to_cpu_bound"] = row / bound;
+    state.counters["ratio_to_one_photo"] = row / oneMedianWall;
+    state.counters["reads_waited"] = waited.load();
+    state.counters["goal_met"] = row <= 1.2 * bound && waited.load() == 0;
 }
 
 // The wall clock is what the seller waits for; the work runs on threads of its own.
