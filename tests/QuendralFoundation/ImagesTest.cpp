@@ -448,6 +448,29 @@ TEST(ImagesTest, AHeicIsReadFromItsOwnThumbnailWhereThatIsLargeEnough)
     EXPECT_NO_THROW(images::checkReadable(heic));
 }
 
+// What a HEIC's decode holds depends on how its pictures are coded, which
+// its header tells before the HEIF library opens it: the chroma share and
+// the depth of its HEVC settings, the costliest of its pictures (its own
+// thumbnail's included), or the costliest there is when the header names
+// none that can be read.
+TEST(ImagesTest, AHeicsCodingIsReadFromItsHeader)
+{
+    const auto codingOf = [](const Bytes& heic) {
+        photo_structure::ByteStream stream(heic);
+        return photo_structure::heicCoding(stream);
+    };
+    EXPECT_EQ(codingOf(test::heicOfOneColour(64, 48, 0x3C78B4, 8)), (photo_structure::HeicCoding{1, 8}));
+    EXPECT_EQ(codingOf(test::heicOfOneColour(64, 48, 0x3C78B4, 10, 32)), (photo_structure::HeicCoding{1, 10}));
+    const photo_structure::HeicCoding costliest{4, 16};
+    const Bytes phone = test::heicOfOneColour(64, 48, 0x3C78B4, 8);
+    EXPECT_EQ(codingOf(Bytes(phone.begin(), phone.begin() + 40)), costliest) << "cut before its properties";
+    Bytes renamed = phone;
+    const auto settings = std::search(renamed.begin(), renamed.end(), std::begin("hvcC"), std::end("hvcC") - 1);
+    ASSERT_NE(settings, renamed.end());
+    std::copy_n("av1C", 4, settings);
+    EXPECT_EQ(codingOf(renamed), costliest) << "another codec's settings";
+}
+
 // Formats whose readers hold a whole frame are held to the memory every read
 // shares, before a pixel is decoded: a lossless WebP or a GIF of 14,000
 // pixels a side, in kilobytes, would take gigabytes and is refused; a BMP is
