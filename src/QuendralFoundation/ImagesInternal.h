@@ -1,8 +1,8 @@
 #pragma once
 // Internal to the image files of Foundation (ImageLibrary, DecodeMemory,
-// PngSource, PhotoReading and Images): the libvips handles, the memory a
-// read takes and the photo reads they share. It brings libvips, so never
-// include it from a public header.
+// PngSource, PhotoSource, PhotoReading and Images): the libvips handles, the
+// memory a read takes and the photo reads they share. It brings libvips, so
+// never include it from a public header.
 
 #include <vips/vips.h>
 
@@ -259,6 +259,12 @@ struct PhotoInput {
     /// The file's size in bytes; 0 when it cannot be told.
     std::uint64_t size() const;
 };
+
+/// The photo's bytes for a reader that takes them piece by piece as it
+/// decodes (a JPEG's): once one of `tokens` is cancelled the next piece is
+/// refused, so that a Stop ends a decode the library runs as one piece of
+/// work, which its evaluation's watch cannot end (PhotoSource.cpp).
+std::unique_ptr<Source> stoppableSource(const PhotoInput& input, std::vector<CancellationToken> tokens);
 
 /// A photo opened for reading, with the memory its read was given; the
 /// pixels are decoded when the image is evaluated, while this lives.

@@ -20,6 +20,9 @@ enum class Event {
     memoryTaken,
     /// `amount` more bytes of a PNG's rows or side data came out of its inflater.
     inflated,
+    /// A reader that takes its file piece by piece as it decodes (a JPEG's)
+    /// took `amount` more bytes of it.
+    sourceRead,
     /// A read's pixels are about to be scaled and handed on: a reduced
     /// read's rows are in, a reader's pipeline is built. `amount` is 0.
     scaling,

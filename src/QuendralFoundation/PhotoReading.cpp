@@ -73,11 +73,12 @@ struct Reduction {
 };
 
 Image loadReduced(const PhotoInput& input, ImageContainerType type, const Reduction& reduction, VipsAccess access,
-                  VipsFailOn failOn)
+                  VipsFailOn failOn, const std::vector<CancellationToken>& tokens)
 {
     const std::unique_ptr<Source> source = reduction.pngWithStoredRows
                                                ? pngSourceWithStoredRows(reduction.pngWithStoredRows)
-                                               : input.source();
+                                           : type == ImageContainerType::jpeg ? stoppableSource(input, tokens)
+                                                                              : input.source();
     VipsSource* from = source->get();
     if (type == ImageContainerType::jpeg && reduction.jpegShrink > 1) {
         return Image(libvips().vips_image_new_from_source(from, "", "access", access, "fail_on", failOn, "shrink",
@@ -246,7 +247,7 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
         }
     }
     const VipsAccess access = box > 0 ? VIPS_ACCESS_SEQUENTIAL : VIPS_ACCESS_RANDOM;
-    Image loaded = loadReduced(input, type, reduction, access, photoFailOn(jpeg));
+    Image loaded = loadReduced(input, type, reduction, access, photoFailOn(jpeg), tokens);
     if (!loaded) {
         throwIfAnyCancelled(tokens);
         OpenedPhoto::throwIfRowsRefused(reduction.pngWithStoredRows.get());

@@ -1050,6 +1050,40 @@ TEST(ImagesTest, ATokenCancelledInTheMiddleOfADecodeEndsItQuickly)
     EXPECT_EQ(images::thumbnail(images::encodePng(solid(300, 200, red)), 96).width, 96);
 }
 
+// A JPEG's reader decodes it as it takes the file (a thumbnail of a large
+// one is a single piece of the library's work, which no watch of its
+// evaluation can end): a run's Stop that comes a quarter of the way through
+// the file ends the decode there, as a cancellation, on both roads.
+TEST(ImagesTest, AStopWhileAJpegIsDecodedEndsItWhereItIs)
+{
+    const test_support::ScratchFolder folder;
+    const RgbaImage picture = makeImage(4000, 3000, [](int x, int y) {
+        return Rgba{(x * 7 + y * 3) % 256, (x ^ y) % 256, (x * y) % 256};
+    });
+    const Bytes jpeg = images::encodeJpeg(picture, 0.92);
+    const std::filesystem::path file = folder.path() / "camera.jpg";
+    files::writeAtomically(file, jpeg);
+    const std::vector<std::pair<const char*, std::function<void()>>> roads = {
+        {"thumbnail", [&] { images::thumbnail(file, 240); }},
+        {"vision", [&] { images::thumbnailJpeg(file, 2048, 0.82); }},
+    };
+    for (const auto& [road, read] : roads) {
+        SCOPED_TRACE(road);
+        const CancellationToken stop;
+        std::uint64_t taken = 0;
+        const PhotoReadWatch watch(
+            stop, [&taken, size = jpeg.size()](PhotoReadWatch::Event event, std::uint64_t amount, std::uint64_t) {
+                if (event == PhotoReadWatch::Event::sourceRead) taken += amount;
+                return taken >= size / 4;
+            });
+        const CancellationScope scope(stop, CancellationScope::Reach::underWay);
+        EXPECT_THROW(read(), CancellationError);
+        EXPECT_TRUE(watch.stopped()) << "the Stop must come while the file is decoded";
+        EXPECT_EQ(watch.sourceReadAfterTheStop(), 0u);
+        EXPECT_LT(watch.sourceReadBeforeTheStop(), jpeg.size());
+    }
+}
+
 // A read of any costly file ends at once when its token is cancelled as the
 // read gets going (at its first inflated bytes, for a PNG): the structure
 // checks and the readers ask the token as they go, so that it inflates

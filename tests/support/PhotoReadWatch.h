@@ -27,8 +27,8 @@ class PhotoReadWatch {
 
 public:
     using Event = photo_read_probe::Event;
-    /// Says, for each event as it comes (with the bytes inflated so far),
-    /// whether the Stop comes now.
+    /// Says, for each event as it comes (with its amount and the bytes
+    /// inflated so far), whether the Stop comes now.
     using StopAt = std::function<bool(Event event, std::uint64_t amount, std::uint64_t inflatedSoFar)>;
 
     /// Watches without stopping anything.
@@ -56,6 +56,15 @@ public:
     {
         return read([this] { return inflatedAfter_; });
     }
+    /// Bytes a reader took of its file as it decoded, before and after the Stop.
+    std::uint64_t sourceReadBeforeTheStop() const
+    {
+        return read([this] { return sourceReadBefore_; });
+    }
+    std::uint64_t sourceReadAfterTheStop() const
+    {
+        return read([this] { return sourceReadAfter_; });
+    }
     /// Whether a read got to its scaling, or the library computed any of a
     /// result's pixels, once the Stop came.
     bool scaledAfterTheStop() const
@@ -82,7 +91,7 @@ public:
     {
         const std::lock_guard lock(mutex_);
         stopped_ = false;
-        inflatedBefore_ = inflatedAfter_ = mostEvaluated_ = 0;
+        inflatedBefore_ = inflatedAfter_ = mostEvaluated_ = sourceReadBefore_ = sourceReadAfter_ = 0;
         scaledAfter_ = false;
         sharesTaken_ = 0;
         readingThreads_.clear();
@@ -101,6 +110,7 @@ private:
             scaledAfter_ = scaledAfter_ || stopped_;
             mostEvaluated_ = std::max(mostEvaluated_, amount);
             break;
+        case Event::sourceRead: (stopped_ ? sourceReadAfter_ : sourceReadBefore_) += amount; break;
         case Event::waitedForMemory: break;
         }
         if (!stopped_ && stopAt_ && stopAt_(event, amount, inflatedBefore_)) {
@@ -115,6 +125,8 @@ private:
     std::uint64_t inflatedBefore_ = 0;
     std::uint64_t inflatedAfter_ = 0;
     std::uint64_t mostEvaluated_ = 0;
+    std::uint64_t sourceReadBefore_ = 0;
+    std::uint64_t sourceReadAfter_ = 0;
     bool scaledAfter_ = false;
     int sharesTaken_ = 0;
     std::set<std::thread::id> readingThreads_;
