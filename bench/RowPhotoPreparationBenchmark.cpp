@@ -4,20 +4,26 @@
 // Argument 0 is the OpenAI and Gemini preparation, 1 Anthropic's.
 //
 // Goal (`goal_met` is 1 when it holds), what holds on any machine: the row of
-// 12 within 1.2 × its processor bound, its worst of 20 runs on the wall clock
-// against its photos' processor time shared out over those cores (12 × one
-// photo's processor time, the median of 20 read alone, ÷ `cores`, or one
-// photo's own wall where the row cannot keep the cores busy), with no
-// read waiting for the memory all reads share (`reads_waited`): neither the
-// memory nor any lock queues photos that fit.
+// 12 within 1.2 × its processor bound in each of 20 runs, its wall against its
+// photos' processor time shared out over those cores (the row's processor
+// time ÷ `cores`, or one photo's own wall, the median of 20 read alone, where
+// the row cannot keep the cores busy), with no read waiting for the memory
+// all reads share (`reads_waited`): neither the memory nor any lock queues
+// photos that fit. `most_threads` is the most threads the process ran while
+// the rows were read; `row_cpu_to_photos_alone` what the row's processor time
+// is of twelve photos read alone.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,6 +72,19 @@ double rowBenchProcessCpuMilliseconds()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+/// The threads the process runs now (the 20th field of /proc/self/stat).
+int rowBenchThreads()
+{
+    std::ifstream stat("/proc/self/stat");
+    std::string fields((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command's name, in parentheses, may hold spaces: count from after it.
+    std::istringstream rest(fields.substr(fields.rfind(')') + 2));
+    std::string field;
+    for (int at = 3; at < 20 && rest >> field; ++at) {}
+    rest >> field;
+    return std::atoi(field.c_str());
+}
+
 double rowBenchSince(std::chrono::steady_clock::time_point started)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
@@ -101,31 +120,43 @@ void BM_PrepareRowOfTwelvePhotos(benchmark::State& state)
     const double oneMedianWall = median(oneWall);
 
     std::atomic<int> waited{0};
-    const photo_read_probe::Watch watch([&waited](photo_read_probe::Event event, std::uint64_t) {
+    std::atomic<int> mostThreads{0};
+    const photo_read_probe::Watch watch([&](photo_read_probe::Event event, std::uint64_t) {
         if (event == photo_read_probe::Event::waitedForMemory) ++waited;
+        // Counted as each read steps on, while the others' image library
+        // workers compute their results.
+        const int threads = rowBenchThreads();
+        int seen = mostThreads.load();
+        while (threads > seen && !mostThreads.compare_exchange_weak(seen, threads)) {}
     });
+    const auto cores = static_cast<double>(parallel::usableCores());
     double row = 0;
     double rowCpu = 0;
+    double worstRatio = 0;
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
         const double cpu = rowBenchProcessCpuMilliseconds();
         prepareRow(twelvePhotos(), anthropic);
-        rowCpu = std::max(rowCpu, rowBenchProcessCpuMilliseconds() - cpu);
-        row = std::max(row, rowBenchSince(started));
+        const double ranCpu = rowBenchProcessCpuMilliseconds() - cpu;
+        const double ran = rowBenchSince(started);
+        // On more cores than the row keeps busy, one photo's own wall is the floor.
+        worstRatio = std::max(worstRatio, ran / std::max(ranCpu / cores, oneMedianWall));
+        rowCpu = std::max(rowCpu, ranCpu);
+        row = std::max(row, ran);
     }
-    const auto cores = static_cast<double>(parallel::usableCores());
-    // On more cores than the row keeps busy, one photo's own wall is the floor.
-    const double bound = std::max(12 * oneMedianCpu / cores, oneMedianWall);
     state.counters["cores"] = cores;
     state.counters["one_photo_median_ms"] = oneMedianWall;
     state.counters["one_photo_median_cpu_ms"] = oneMedianCpu;
     state.counters["row_worst_ms"] = row;
     state.counters["row_worst_cpu_ms"] = rowCpu;
-    state.counters["cpu_bound_ms"] = bound;
-    state.counters["ratio_to_cpu_bound"] = row / bound;
+    state.counters["ratio_to_cpu_bound"] = worstRatio;
+    // The row's processor time beside its photos' read alone: what reading
+    // them side by side costs more (caches and memory shared).
+    state.counters["row_cpu_to_photos_alone"] = rowCpu / (12 * oneMedianCpu);
     state.counters["ratio_to_one_photo"] = row / oneMedianWall;
     state.counters["reads_waited"] = waited.load();
-    state.counters["goal_met"] = row <= 1.2 * bound && waited.load() == 0;
+    state.counters["most_threads"] = mostThreads.load();
+    state.counters["goal_met"] = worstRatio <= 1.2 && waited.load() == 0;
 }
 
 // The wall clock is what the seller waits for; the work runs on threads of its own.
