@@ -311,8 +311,8 @@ struct PhotoReading {
     int maxPixelSize = 0;
     /// A HEIC's own thumbnail may serve when it is large enough.
     bool embeddedThumbnail = true;
-    /// The read ends as a JPEG, which lays the photo on white: a photo whose
-    /// rows are reduced here is laid on white before its last scaling, which
+    /// The read ends as a JPEG, which lays the photo on white: the photo is
+    /// laid on white (and narrowed to 8 bits) before its last scaling, which
     /// then scales its colour alone in whole numbers. Laying on white and
     /// scaling commute, as both are sums weighted by alpha.
     bool onWhite = false;

@@ -190,6 +190,24 @@ OpenedPhoto reducedPng(const PhotoInput& input, const photo_structure::PngLayout
 
 } // namespace
 
+namespace {
+
+Image toSrgb8(Image image);
+Image flattenOnWhite(Image image);
+
+/// What a read that ends as a JPEG scales: the photo laid on white and in
+/// 8 bits a sample, as the encoding would take it, so that the scaling takes
+/// its colour alone in whole numbers (an alpha band has it weigh every pixel
+/// by it in floating point) and no wider samples than the result keeps.
+Image onWhiteForItsScaling(Image image)
+{
+    if (libvips().vips_image_hasalpha(image.get())) return flattenOnWhite(toSrgb8(std::move(image)));
+    if (image.get()->BandFmt != VIPS_FORMAT_UCHAR) return toSrgb8(std::move(image));
+    return image;
+}
+
+} // namespace
+
 /// Opens the photo the cheapest way its use allows, once its structure and
 /// its header's claims are checked and its read has its memory: upright,
 /// scaled into the box (never enlarged) or at full size.
@@ -265,6 +283,7 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
                                        tokens);
     if (png && png->interlaced) photo_structure::checkPng(*input.stream(), check);
     if (box > 0) {
+        if (reading.onWhite) loaded = onWhiteForItsScaling(std::move(loaded));
         opened.image = scaledDown(loaded, box);
         return opened;
     }
