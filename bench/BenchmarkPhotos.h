@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "QuendralFoundation/Allocator.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
 #include "QuendralFoundation/Url.h"
@@ -36,6 +37,21 @@ inline Url writePhoto(const std::string& name, int width, int height, double qua
     const auto path = std::filesystem::temp_directory_path() / name;
     files::writeAtomically(path, images::encodeJpeg(image, quality));
     return Url::fromFilePath(path);
+}
+
+/// The allocator as the application sets it once its files are read, before
+/// any photo: what a read frees goes back to the system at once, rather than
+/// staying resident in the arena of each thread that read a photo. Once, as
+/// the application does it: a trim between two measurements would have the
+/// second fault in again what the first left in the heaps.
+inline void allocatorAsTheApplicationSetsIt()
+{
+    static const bool set = [] {
+        allocator::releaseFreedMemory();
+        allocator::returnFreedMemoryPromptly();
+        return true;
+    }();
+    (void)set;
 }
 
 } // namespace quendral::bench

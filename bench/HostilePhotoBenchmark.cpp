@@ -9,13 +9,22 @@
 // - a file that costs its reader (whole-frame formats, data past its rows,
 //   gigabytes of side data, a cut JPEG, stray bytes) gets its one verdict
 //   within 1 s and 256 MB;
-// - a real photo's thumbnail costs at most 1.2 × the image library's own
-//   one-call thumbnail, read in the same run, in processor time and peak;
+// - a real photo of every format (a PNG of each kind: RGB and RGBA, 8 and 16
+//   bits; a HEIC of 8 and 10 bits, with and without its own thumbnail) costs
+//   at most 1.1 × the image library's own one-call road for the same box,
+//   read in the same run, in processor time, on both roads: its thumbnail
+//   against the library's thumbnail, its vision preparation against that
+//   thumbnail encoded as the same JPEG; the thumbnail peaks within 1.2 × the
+//   one-call thumbnail's peak, and a HEIC's read within the share it was
+//   counted at;
 // - a BMP of a phone's or a scan's size is read at every box the application
 //   asks for (no process taken down), within 1 s and 256 MB;
 // - a row of eight prepared at once, for the chat-completions providers and
-//   for Anthropic, peaks within 1 GB above the floor;
-// - a read whose token is cancelled ends within 100 ms;
+//   for Anthropic, and its thumbnails as the photo library decodes them,
+//   peaks within 1 GB above the floor, 48-megapixel HEICs of a phone and of a
+//   camera included;
+// - a read whose token is cancelled ends within 100 ms, and so does a real
+//   photo's read at a run's Stop, its scaling and encoding included;
 // - a PNG within the pixel limit whose rows cost its reader (the largest
 //   photo in 8 and 16 bits, interlaced, grey, and the largest rows still
 //   read) is refused or read within 1 s and 256 MB, a row of eight of it
@@ -24,7 +33,8 @@
 //   too, and a Stop ends its read within 100 ms.
 // The processor time is the whole process's (the image library decodes on
 // threads of its own), the memory the peak resident size above what was
-// resident before the file was read.
+// resident before the file was read, with the allocator set as the
+// application sets it before it reads a photo.
 
 #include <benchmark/benchmark.h>
 #include <libheif/heif.h>
@@ -33,7 +43,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -41,6 +53,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -51,6 +64,8 @@
 #include "QuendralFoundation/CancellationScope.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
+#include "QuendralFoundation/ParallelWork.h"
+#include "QuendralFoundation/PhotoReadProbe.h"
 #include "QuendralWorkflowCore/LLMPrompts/VisionInputImagePreparer.h"
 #include "QuendralWorkflowCore/ProviderClients/AnthropicImagePayloadPreparer.h"
 #include "QuendralWorkflowCore/ProviderClients/OpenAIExecutionCoordinator.h"
@@ -93,6 +108,7 @@ struct HostileBenchWorst {
 template <class Work>
 HostileBenchWorst hostileBenchMeasure(benchmark::State& state, Work&& work)
 {
+    bench::allocatorAsTheApplicationSetsIt();
     HostileBenchWorst worst;
     for (auto _ : state) {
         hostileBenchResetPeak();
@@ -207,23 +223,67 @@ BENCHMARK(BM_CostlyPhotoVisionPreparation)
 
 // --- real photos -----------------------------------------------------------------
 
-enum class HostileBenchFormat { jpeg, png, webp, heic, heicWithThumbnail };
+enum class HostileBenchFormat {
+    jpeg,
+    png,
+    pngRgb16,
+    pngRgba8,
+    pngRgba16,
+    webp,
+    heic,
+    heicWithThumbnail,
+    heic10Bit,
+    heic10BitWithThumbnail,
+};
+
+constexpr HostileBenchFormat hostileBenchLastFormat = HostileBenchFormat::heic10BitWithThumbnail;
 
 const char* hostileBenchFormatName(HostileBenchFormat format)
 {
     switch (format) {
     case HostileBenchFormat::jpeg: return "jpeg";
-    case HostileBenchFormat::png: return "png";
+    case HostileBenchFormat::png: return "png-rgb8";
+    case HostileBenchFormat::pngRgb16: return "png-rgb16";
+    case HostileBenchFormat::pngRgba8: return "png-rgba8";
+    case HostileBenchFormat::pngRgba16: return "png-rgba16";
     case HostileBenchFormat::webp: return "webp";
     case HostileBenchFormat::heic: return "heic";
     case HostileBenchFormat::heicWithThumbnail: return "heic+320px-thumbnail";
+    case HostileBenchFormat::heic10Bit: return "heic-10bit";
+    case HostileBenchFormat::heic10BitWithThumbnail: return "heic-10bit+320px-thumbnail";
     }
     return "";
 }
 
-/// A HEIC as a phone writes it, with or without its own 320-pixel thumbnail,
-/// encoded by the HEIF library (x265 at its fastest setting).
-void hostileBenchWriteHeic(const std::filesystem::path& from, const std::filesystem::path& to, bool withThumbnail)
+bool hostileBenchIsHeic(HostileBenchFormat format)
+{
+    return format == HostileBenchFormat::heic || format == HostileBenchFormat::heicWithThumbnail ||
+           format == HostileBenchFormat::heic10Bit || format == HostileBenchFormat::heic10BitWithThumbnail;
+}
+
+/// The file name's end for each format, which tells the photo files apart.
+const char* hostileBenchFileEnding(HostileBenchFormat format)
+{
+    switch (format) {
+    case HostileBenchFormat::jpeg: return ".jpg";
+    case HostileBenchFormat::png: return ".png";
+    case HostileBenchFormat::pngRgb16: return "-rgb16.png";
+    case HostileBenchFormat::pngRgba8: return "-rgba8.png";
+    case HostileBenchFormat::pngRgba16: return "-rgba16.png";
+    case HostileBenchFormat::webp: return ".webp";
+    case HostileBenchFormat::heic: return ".heic";
+    case HostileBenchFormat::heicWithThumbnail: return "-thumbnail.heic";
+    case HostileBenchFormat::heic10Bit: return "-10bit.heic";
+    case HostileBenchFormat::heic10BitWithThumbnail: return "-10bit-thumbnail.heic";
+    }
+    return "";
+}
+
+/// A HEIC as a phone (8 bits) or a camera (10 bits) writes it, 4:2:0, with
+/// or without its own 320-pixel thumbnail, encoded by the HEIF library (x265
+/// at its fastest setting).
+void hostileBenchWriteHeic(const std::filesystem::path& from, const std::filesystem::path& to, bool withThumbnail,
+                           bool tenBits)
 {
     VipsImage* decoded = vips_image_new_from_file(from.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
     VipsImage* rgb = nullptr;
@@ -241,13 +301,22 @@ void hostileBenchWriteHeic(const std::filesystem::path& from, const std::filesys
     heif_encoder_set_lossy_quality(encoder, 80);
     heif_encoder_set_parameter(encoder, "preset", "ultrafast");
     heif_image* image = nullptr;
-    heif_image_create(width, height, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
-    heif_image_add_plane(image, heif_channel_interleaved, width, height, 8);
+    heif_image_create(width, height, heif_colorspace_RGB,
+                      tenBits ? heif_chroma_interleaved_RRGGBB_LE : heif_chroma_interleaved_RGB, &image);
+    heif_image_add_plane(image, heif_channel_interleaved, width, height, tenBits ? 10 : 8);
     int stride = 0;
     std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
     for (int y = 0; y < height; ++y) {
-        std::memcpy(plane + static_cast<std::size_t>(y) * stride, pixels + static_cast<std::size_t>(y) * width * 3,
-                    static_cast<std::size_t>(width) * 3);
+        const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * width * 3;
+        std::uint8_t* into = plane + static_cast<std::size_t>(y) * stride;
+        if (!tenBits) {
+            std::memcpy(into, row, static_cast<std::size_t>(width) * 3);
+            continue;
+        }
+        for (int at = 0; at < width * 3; ++at) {
+            const auto sample = static_cast<std::uint16_t>(row[at] << 2);
+            std::memcpy(into + static_cast<std::size_t>(at) * 2, &sample, 2);
+        }
     }
     g_free(pixels);
     heif_image_handle* handle = nullptr;
@@ -266,6 +335,36 @@ void hostileBenchWriteHeic(const std::filesystem::path& from, const std::filesys
     heif_context_free(context);
 }
 
+/// A PNG of the JPEG's picture in 16 bits a sample and with alpha (the
+/// picture's green laid over it as alpha, so that every block weighs its
+/// pixels differently), as the kind asks.
+void hostileBenchWritePng(const std::filesystem::path& from, const std::filesystem::path& to, HostileBenchFormat format)
+{
+    VipsImage* image = vips_image_new_from_file(from.c_str(), nullptr);
+    const auto replace = [&image](VipsImage* made) {
+        if (!made) std::terminate();
+        g_object_unref(image);
+        image = made;
+    };
+    if (format == HostileBenchFormat::pngRgba8 || format == HostileBenchFormat::pngRgba16) {
+        VipsImage* alpha = nullptr;
+        VipsImage* withAlpha = nullptr;
+        if (vips_extract_band(image, &alpha, 1, nullptr) != 0 || vips_bandjoin2(image, alpha, &withAlpha, nullptr) != 0)
+            std::terminate();
+        g_object_unref(alpha);
+        replace(withAlpha);
+    }
+    if (format == HostileBenchFormat::pngRgb16 || format == HostileBenchFormat::pngRgba16) {
+        VipsImage* wide = nullptr;
+        if (vips_colourspace(image, &wide, VIPS_INTERPRETATION_RGB16, nullptr) != 0) std::terminate();
+        replace(wide);
+    }
+    const auto partial = to.string() + ".partial.png";
+    if (vips_image_write_to_file(image, partial.c_str(), nullptr) != 0) std::terminate();
+    g_object_unref(image);
+    std::filesystem::rename(partial, to);
+}
+
 /// One real photo file per format and size, made once and kept in the
 /// temporary folder (a 48-megapixel HEIC takes the encoder half a minute).
 const std::filesystem::path& hostileBenchRealPhoto(HostileBenchFormat format, std::int64_t megapixels)
@@ -280,90 +379,226 @@ const std::filesystem::path& hostileBenchRealPhoto(HostileBenchFormat format, st
         *bench::writePhoto(stem + ".jpg", width, height, 0.92, 2026 + static_cast<unsigned>(megapixels)).filePath();
     std::filesystem::path file = jpeg;
     if (format != HostileBenchFormat::jpeg) {
-        const std::string extension = format == HostileBenchFormat::png    ? ".png"
-                                      : format == HostileBenchFormat::webp ? ".webp"
-                                      : format == HostileBenchFormat::heic ? ".heic"
-                                                                           : "-thumbnail.heic";
-        file = std::filesystem::temp_directory_path() / (stem + extension);
+        file = std::filesystem::temp_directory_path() / (stem + hostileBenchFileEnding(format));
         if (!std::filesystem::exists(file)) {
-            if (format == HostileBenchFormat::heic || format == HostileBenchFormat::heicWithThumbnail) {
-                hostileBenchWriteHeic(jpeg, file, format == HostileBenchFormat::heicWithThumbnail);
-            } else {
+            if (hostileBenchIsHeic(format)) {
+                hostileBenchWriteHeic(jpeg, file,
+                                      format == HostileBenchFormat::heicWithThumbnail ||
+                                          format == HostileBenchFormat::heic10BitWithThumbnail,
+                                      format == HostileBenchFormat::heic10Bit ||
+                                          format == HostileBenchFormat::heic10BitWithThumbnail);
+            } else if (format == HostileBenchFormat::webp) {
                 VipsImage* decoded = vips_image_new_from_file(jpeg.c_str(), nullptr);
-                const auto partial = file.string() + ".partial" + extension;
+                const auto partial = file.string() + ".partial.webp";
                 if (!decoded || vips_image_write_to_file(decoded, partial.c_str(), nullptr) != 0) std::terminate();
                 g_object_unref(decoded);
                 std::filesystem::rename(partial, file);
+            } else {
+                hostileBenchWritePng(jpeg, file, format);
             }
         }
     }
     return made.emplace(key, file).first->second;
 }
 
-/// The image library's own one-call thumbnail of the file: what the photo
-/// library used before it opened each photo itself.
-void hostileBenchOneCallThumbnail(const std::filesystem::path& file)
+/// The image library's own one-call road for the file: its thumbnail into
+/// the box, handed out as pixels (what the photo library used before it
+/// opened each photo itself) or, for a vision request, laid on white and
+/// encoded as the same JPEG.
+void hostileBenchOneCall(const std::filesystem::path& file, int box, bool jpeg)
 {
     VipsImage* thumbnail = nullptr;
-    if (vips_thumbnail(file.c_str(), &thumbnail, 240, "height", 240, "size", VIPS_SIZE_DOWN, nullptr) != 0) {
+    if (vips_thumbnail(file.c_str(), &thumbnail, box, "height", box, "size", VIPS_SIZE_DOWN, nullptr) != 0) {
         vips_error_clear();
         throw std::runtime_error("no thumbnail");
     }
+    if (!jpeg) {
+        size_t size = 0;
+        g_free(vips_image_write_to_memory(thumbnail, &size));
+        g_object_unref(thumbnail);
+        return;
+    }
+    if (vips_image_hasalpha(thumbnail)) {
+        VipsArrayDouble* white = vips_array_double_newv(3, 255.0, 255.0, 255.0);
+        VipsImage* flat = nullptr;
+        vips_flatten(thumbnail, &flat, "background", white, nullptr);
+        vips_area_unref(VIPS_AREA(white));
+        g_object_unref(thumbnail);
+        thumbnail = flat;
+    }
+    void* buffer = nullptr;
     size_t size = 0;
-    g_free(vips_image_write_to_memory(thumbnail, &size));
+    if (!thumbnail || vips_jpegsave_buffer(thumbnail, &buffer, &size, "Q", 82, "strip", TRUE, nullptr) != 0) {
+        vips_error_clear();
+        throw std::runtime_error("no JPEG");
+    }
+    g_free(buffer);
     g_object_unref(thumbnail);
 }
 
-void BM_RealPhotoThumbnail(benchmark::State& state)
+/// The largest share of the memory all reads share that a read took while
+/// it lived: what its cost was counted at.
+class HostileBenchShares {
+public:
+    HostileBenchShares()
+        : watch_([this](photo_read_probe::Event event, std::uint64_t amount) {
+              if (event == photo_read_probe::Event::memoryTaken) {
+                  std::uint64_t seen = largest_.load();
+                  while (amount > seen && !largest_.compare_exchange_weak(seen, amount)) {}
+              }
+          })
+    {
+    }
+    double largestMegabytes() const { return static_cast<double>(largest_.load()) / (1024.0 * 1024.0); }
+
+private:
+    std::atomic<std::uint64_t> largest_{0};
+    photo_read_probe::Watch watch_;
+};
+
+/// A real photo read on one of its two roads, beside the image library's own
+/// one-call road for the same box read first in the same process and
+/// sitting, with the image library started as the application starts it
+/// (the HEIF reader loaded): worst processor time and peak of 20 each.
+template <class Road>
+void hostileBenchRealAgainstOneCall(benchmark::State& state, int box, bool vision, Road&& road)
 {
+    bench::allocatorAsTheApplicationSetsIt();
     const auto format = static_cast<HostileBenchFormat>(state.range(0));
     const std::filesystem::path& file = hostileBenchRealPhoto(format, state.range(1));
     state.SetLabel(std::string(hostileBenchFormatName(format)) + " " + std::to_string(state.range(1)) + " MP");
-    // The reference first, in the same process and sitting, with the image
-    // library started as the application starts it (the HEIF reader loaded).
     benchmark::DoNotOptimize(images::pixelSize(file));
     HostileBenchWorst reference;
     for (int run = 0; run < 20; ++run) {
         hostileBenchResetPeak();
         const double floor = hostileBenchStatusMegabytes("VmRSS");
         const double start = hostileBenchProcessCpuMilliseconds();
-        hostileBenchOneCallThumbnail(file);
+        hostileBenchOneCall(file, box, vision);
         reference.cpuMs = std::max(reference.cpuMs, hostileBenchProcessCpuMilliseconds() - start);
         reference.peakMb = std::max(reference.peakMb, hostileBenchStatusMegabytes("VmHWM") - floor);
     }
-    const HostileBenchWorst worst = hostileBenchMeasure(state, [&] { hostileBenchThumbnail(file); });
+    const HostileBenchShares shares;
+    const HostileBenchWorst worst = hostileBenchMeasure(state, [&] { road(file); });
     state.counters["one_call_worst_cpu_ms"] = reference.cpuMs;
     state.counters["one_call_worst_peak_mb"] = reference.peakMb;
-    // Peaks of a few megabytes move by a megabyte from run to run.
-    state.counters["goal_met"] = worst.refusals == 0 && worst.cpuMs <= 1.2 * reference.cpuMs &&
-                                 worst.peakMb <= std::max(1.2 * reference.peakMb, reference.peakMb + 4);
+    state.counters["ratio_to_one_call_cpu"] = worst.cpuMs / reference.cpuMs;
+    state.counters["counted_mb"] = shares.largestMegabytes();
+    // Peaks of a few megabytes move by a megabyte from run to run. A HEIC's
+    // decode is held whole, so its share is what its read is counted at.
+    const bool peakHeld = vision || worst.peakMb <= std::max(1.2 * reference.peakMb, reference.peakMb + 4);
+    const bool heicWithinItsCount = !hostileBenchIsHeic(format) || worst.peakMb <= shares.largestMegabytes();
+    state.counters["goal_met"] = worst.refusals == 0 && worst.cpuMs <= 1.1 * reference.cpuMs && peakHeld &&
+                                 heicWithinItsCount;
+}
+
+void BM_RealPhotoThumbnail(benchmark::State& state)
+{
+    hostileBenchRealAgainstOneCall(state, 240, false, hostileBenchThumbnail);
 }
 
 void BM_RealPhotoVisionPreparation(benchmark::State& state)
 {
-    const auto format = static_cast<HostileBenchFormat>(state.range(0));
-    const Url url = Url::fromFilePath(hostileBenchRealPhoto(format, state.range(1)));
-    state.SetLabel(std::string(hostileBenchFormatName(format)) + " " + std::to_string(state.range(1)) + " MP");
-    const HostileBenchWorst worst = hostileBenchMeasure(
-        state, [&] { benchmark::DoNotOptimize(VisionInputImagePreparer::prepareForOpenAI(url).data.data()); });
-    state.counters["goal_met"] = worst.refusals == 0;
+    hostileBenchRealAgainstOneCall(state, 2048, true, hostileBenchVisionPreparation);
 }
 
 void hostileBenchRealArguments(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({"format", "megapixels"});
-    for (int format = 0; format <= static_cast<int>(HostileBenchFormat::heicWithThumbnail); ++format) {
+    for (int format = 0; format <= static_cast<int>(hostileBenchLastFormat); ++format) {
         for (const int megapixels : {12, 48}) benchmark->Args({format, megapixels});
     }
 }
 
+// A goal is held by its worst reading: 20 runs of each, on both roads.
 BENCHMARK(BM_RealPhotoThumbnail)->Apply(hostileBenchRealArguments)->Iterations(20)->Unit(benchmark::kMillisecond);
-// Vision preparation decodes each photo at 2048 pixels (no embedded thumbnail
-// is that large): 5 runs of each keep the case within minutes.
 BENCHMARK(BM_RealPhotoVisionPreparation)
     ->Apply(hostileBenchRealArguments)
-    ->Iterations(5)
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
+
+/// A run's Stop during a real photo's read on either road, as a run stops:
+/// reaching only the work under way. Each of the 20 runs stops the read at a
+/// twentieth more of its own length after it began, so that the Stops fall
+/// in its structure checks, its rows, its scaling and its encoding alike;
+/// the worst wait from the Stop to the read's end.
+void BM_RealPhotoReadStopped(benchmark::State& state)
+{
+    bench::allocatorAsTheApplicationSetsIt();
+    const auto format = static_cast<HostileBenchFormat>(state.range(0));
+    const std::filesystem::path& file = hostileBenchRealPhoto(format, state.range(1));
+    const bool vision = state.range(2) == 1;
+    state.SetLabel(std::string(hostileBenchFormatName(format)) + " " + std::to_string(state.range(1)) + " MP " +
+                   (vision ? "vision" : "thumbnail"));
+    const auto read = [&] {
+        if (vision) {
+            hostileBenchVisionPreparation(file);
+        } else {
+            hostileBenchThumbnail(file);
+        }
+    };
+    const auto started = std::chrono::steady_clock::now();
+    read();
+    const double alone = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool began = false;
+    const photo_read_probe::Watch watch([&](photo_read_probe::Event event, std::uint64_t) {
+        if (event != photo_read_probe::Event::readStarted) return;
+        const std::lock_guard lock(mutex);
+        began = true;
+        changed.notify_all();
+    });
+    double worstMs = 0;
+    int run = 0;
+    int ranToItsEnd = 0;
+    for (auto _ : state) {
+        const CancellationToken stop;
+        std::chrono::steady_clock::time_point endedAt;
+        bool cancelled = false;
+        {
+            const std::lock_guard lock(mutex);
+            began = false;
+        }
+        std::thread reader([&] {
+            const CancellationScope scope(stop, CancellationScope::Reach::underWay);
+            try {
+                read();
+            } catch (const CancellationError&) {
+                cancelled = true;
+            }
+            endedAt = std::chrono::steady_clock::now();
+        });
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return began; });
+        }
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(alone * (run++ % 20) / 20.0));
+        const auto stoppedAt = std::chrono::steady_clock::now();
+        stop.cancel();
+        reader.join();
+        if (!cancelled) ++ranToItsEnd;
+        worstMs = std::max(worstMs,
+                           std::max(0.0, std::chrono::duration<double, std::milli>(endedAt - stoppedAt).count()));
+    }
+    state.counters["alone_ms"] = alone;
+    state.counters["worst_ms_after_stop"] = worstMs;
+    state.counters["ended_before_the_stop"] = ranToItsEnd;
+    state.counters["goal_met"] = worstMs <= 100;
+}
+
+void hostileBenchStoppedArguments(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"format", "megapixels", "vision"});
+    for (const HostileBenchFormat format :
+         {HostileBenchFormat::jpeg, HostileBenchFormat::png, HostileBenchFormat::pngRgba8, HostileBenchFormat::pngRgb16,
+          HostileBenchFormat::pngRgba16, HostileBenchFormat::webp, HostileBenchFormat::heic}) {
+        for (const int megapixels : {12, 48}) {
+            for (const int vision : {0, 1}) benchmark->Args({static_cast<int>(format), megapixels, vision});
+        }
+    }
+}
+
+BENCHMARK(BM_RealPhotoReadStopped)->Apply(hostileBenchStoppedArguments)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // --- BMPs at every box --------------------------------------------------------------
 
@@ -465,11 +700,17 @@ struct HostileBenchRow {
     std::vector<Url> photos;
 };
 
-/// The row prepared as a provider request prepares it, several photos at
-/// once: the chat-completions providers' road (argument 0) or Anthropic's (1).
-void hostileBenchPrepareRow(const std::vector<Url>& row, std::int64_t provider)
+/// The row as a provider request prepares it, several photos at once: the
+/// chat-completions providers' road (argument 0) or Anthropic's (1); or its
+/// thumbnails as the photo library's cache decodes them, on its two
+/// workers (2).
+void hostileBenchPrepareRow(const std::vector<Url>& row, std::int64_t road)
 {
-    if (provider == 1) {
+    if (road == 2) {
+        benchmark::DoNotOptimize(parallel::mapInOrder(row, 2, [](const Url& photo) {
+                                     return images::thumbnail(*photo.filePath(), 240);
+                                 }).data());
+    } else if (road == 1) {
         benchmark::DoNotOptimize(AnthropicImagePayloadPreparer::prepare(row).data());
     } else {
         benchmark::DoNotOptimize(
@@ -477,8 +718,14 @@ void hostileBenchPrepareRow(const std::vector<Url>& row, std::int64_t provider)
     }
 }
 
+/// The real 48-megapixel photos a row of eight is made of, after the costly files.
+constexpr std::array<HostileBenchFormat, 5> hostileBenchRowFormats = {
+    HostileBenchFormat::heic, HostileBenchFormat::heicWithThumbnail, HostileBenchFormat::heic10Bit,
+    HostileBenchFormat::heic10BitWithThumbnail, HostileBenchFormat::jpeg};
+
 /// Eight copies of one photo, as a row of a run holds them; the row is
-/// prepared as a provider request prepares it, several photos at once.
+/// prepared as a provider request prepares it, several photos at once, or
+/// its thumbnails as the photo library decodes them.
 void BM_RowOfEightPhotos(benchmark::State& state)
 {
     const auto which = static_cast<std::size_t>(state.range(0));
@@ -489,12 +736,11 @@ void BM_RowOfEightPhotos(benchmark::State& state)
         name = photo.name;
         source = hostileBenchFile(photo.name, photo.bytes);
     } else {
-        const auto format = which == hostileBenchCostlyPhotos().size() ? HostileBenchFormat::heic
-                                                                       : HostileBenchFormat::jpeg;
+        const HostileBenchFormat format = hostileBenchRowFormats.at(which - hostileBenchCostlyPhotos().size());
         name = std::string(hostileBenchFormatName(format)) + " 48 MP";
         source = hostileBenchRealPhoto(format, 48);
     }
-    state.SetLabel(name);
+    state.SetLabel(name + (state.range(1) == 2 ? " thumbnails" : ""));
     const HostileBenchRow row(source, "quendral-bench-row-of-eight-");
     const HostileBenchWorst worst = hostileBenchMeasure(state,
                                                         [&] { hostileBenchPrepareRow(row.photos, state.range(1)); });
@@ -503,13 +749,22 @@ void BM_RowOfEightPhotos(benchmark::State& state)
 
 void hostileBenchRowArguments(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->ArgNames({"photo", "anthropic"});
-    for (std::size_t index = 0; index < hostileBenchCostlyPhotos().size() + 2; ++index) {
-        for (const std::int64_t provider : {0, 1}) benchmark->Args({static_cast<std::int64_t>(index), provider});
+    benchmark->ArgNames({"photo", "road"});
+    const std::size_t costly = hostileBenchCostlyPhotos().size();
+    for (std::size_t index = 0; index < costly + hostileBenchRowFormats.size(); ++index) {
+        // A photo's own thumbnail serves only the photo library's small box:
+        // a run reads its main picture as it reads one without.
+        const bool ownThumbnail =
+            index >= costly && (hostileBenchRowFormats[index - costly] == HostileBenchFormat::heicWithThumbnail ||
+                                hostileBenchRowFormats[index - costly] == HostileBenchFormat::heic10BitWithThumbnail);
+        for (const std::int64_t road : {0, 1, 2}) {
+            if (!ownThumbnail || road == 2) benchmark->Args({static_cast<std::int64_t>(index), road});
+        }
     }
 }
 
-BENCHMARK(BM_RowOfEightPhotos)->Apply(hostileBenchRowArguments)->Iterations(5)->Unit(benchmark::kMillisecond);
+// The worst of 20 rows; a row of 48-megapixel HEICs takes most of a minute.
+BENCHMARK(BM_RowOfEightPhotos)->Apply(hostileBenchRowArguments)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // --- large PNGs and files of a million chunks -------------------------------------
 

@@ -14,6 +14,7 @@
 
 #include "QuendralFoundation/CancellationScope.h"
 #include "QuendralFoundation/Images.h"
+#include "QuendralFoundation/PhotoReadProbe.h"
 #include "QuendralFoundation/PhotoStructure.h"
 
 namespace quendral::imaging {
@@ -48,6 +49,11 @@ DecodeMemory::Share DecodeMemory::take(std::uint64_t bytes, const std::vector<Ca
         throw ImageError("The image could not be decoded: reading it takes more memory than any photo may.");
     }
     std::unique_lock lock(mutex());
+    if (used() + bytes > capacity) {
+        lock.unlock();
+        photo_read_probe::tell(photo_read_probe::Event::waitedForMemory, bytes);
+        lock.lock();
+    }
     while (used() + bytes > capacity) {
         released().wait_for(lock, std::chrono::milliseconds(20));
         lock.unlock();
@@ -55,6 +61,8 @@ DecodeMemory::Share DecodeMemory::take(std::uint64_t bytes, const std::vector<Ca
         lock.lock();
     }
     used() += bytes;
+    lock.unlock();
+    photo_read_probe::tell(photo_read_probe::Event::memoryTaken, bytes);
     return Share(bytes);
 }
 
@@ -102,16 +110,40 @@ std::uint64_t blockReducedReadCost(PixelSize size, int shrink, std::uint64_t hel
 
 namespace {
 
+/// The bytes of one sample of `image` as it is handed on.
+std::uint64_t vipsSampleBytes(const VipsImage* image)
+{
+    return image->BandFmt == VIPS_FORMAT_UCHAR || image->BandFmt == VIPS_FORMAT_CHAR     ? 1
+           : image->BandFmt == VIPS_FORMAT_USHORT || image->BandFmt == VIPS_FORMAT_SHORT ? 2
+                                                                                         : 4;
+}
+
 /// The bytes one pixel of `image` takes in the scaling's rows: an image
 /// with alpha is scaled premultiplied, in floating point.
 std::uint64_t bytesPerScaledPixel(const VipsImage* image)
 {
     if (libvips().vips_image_hasalpha(const_cast<VipsImage*>(image)))
         return static_cast<std::uint64_t>(image->Bands) * 4;
-    const std::uint64_t sample = image->BandFmt == VIPS_FORMAT_UCHAR || image->BandFmt == VIPS_FORMAT_CHAR     ? 1
-                                 : image->BandFmt == VIPS_FORMAT_USHORT || image->BandFmt == VIPS_FORMAT_SHORT ? 2
-                                                                                                               : 4;
-    return static_cast<std::uint64_t>(image->Bands) * sample;
+    return static_cast<std::uint64_t>(image->Bands) * vipsSampleBytes(image);
+}
+
+/// What a HEIC's decode holds whole: its planes as the decoder makes them
+/// (a luma plane and two chroma planes of its coding's share, at its depth),
+/// the HEIF library's copy of them, and the picture they are turned into (8
+/// or 16 bits a sample, alpha included). Measured at 48 megapixels (read
+/// for a run, the allocator set as the application sets it), a 4:2:0 camera
+/// file of 8 bits peaks at 281 MB, one of 4:4:4 at 432 MB and one of 10 bits
+/// at 560 MB; with the rest of its read, counted at 368, 540 and 660 MB.
+std::uint64_t heicDecodeBytes(const ReadCosting& read)
+{
+    const photo_structure::HeicCoding coding = read.heic.value_or(photo_structure::HeicCoding{});
+    const std::uint64_t planeSample = coding.bitDepth > 8 ? 2 : 1;
+    // The planes in quarters of a byte a pixel: four for luma, and the two chroma planes.
+    const std::uint64_t planesQuarters = planeSample * (4 + 2 * static_cast<std::uint64_t>(coding.chromaQuarters));
+    const std::uint64_t pixels = static_cast<std::uint64_t>(read.loaded->Xsize) * read.loaded->Ysize;
+    const std::uint64_t picture = static_cast<std::uint64_t>(read.loaded->Bands) * vipsSampleBytes(read.loaded);
+    // Twice the planes, a whole number of bytes for every coding there is.
+    return pixels * (planesQuarters / 2 + picture);
 }
 
 } // namespace
@@ -147,11 +179,7 @@ std::uint64_t readCost(const ReadCosting& read)
     std::uint64_t whole = 0;
     switch (read.type) {
     case ImageContainerType::gif: whole = pixels(read.full) * 5; break;
-    // Its planes as decoded and turned to RGB, measured at 5 bytes a
-    // pixel with what the library adds, and the coded picture, which the
-    // HEIF library copies whole out of the file: at 48 megapixels a read
-    // peaks at 284 to 321 MB, so that two of a row's photos decode side by side.
-    case ImageContainerType::heic: whole = loadedPixels * 5 + read.fileBytes; break;
+    case ImageContainerType::heic: whole = heicDecodeBytes(read) + read.fileBytes; break;
     case ImageContainerType::webp:
         whole = loadedPixels * 4;
         if (read.webp == photo_structure::WebpCoding::lossless || read.webp == photo_structure::WebpCoding::animated) {

@@ -10,13 +10,14 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <dlfcn.h>
 
 #include "QuendralFoundation/CancellationScope.h"
 #include "QuendralFoundation/Images.h"
+#include "QuendralFoundation/ParallelWork.h"
+#include "QuendralFoundation/PhotoReadProbe.h"
 #include "QuendralFoundation/PhotoStructure.h"
 
 namespace quendral::imaging {
@@ -134,10 +135,9 @@ void ensureVips()
         // operation on the same input either, so the operation cache is off.
         vips.vips_cache_set_max(0);
         vips.vips_cache_set_max_mem(0);
-        // One photo is prepared at a time while the rest of the machine stays
-        // responsive: a few worker threads per pipeline are plenty.
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        vips.vips_concurrency_set(static_cast<int>(std::min(4u, cores)));
+        // A few worker threads per pipeline are plenty, and never more than
+        // the cores the process may use: a row's photos decode side by side.
+        vips.vips_concurrency_set(static_cast<int>(std::min<std::size_t>(4, parallel::usableCores())));
         started = true;
     });
     if (!started) {
@@ -289,6 +289,13 @@ Image scaledDown(const Image& opened, int maxPixelSize)
         fail("The image could not be decoded");
     }
     return out;
+}
+
+void EvaluationWatch::evaluated(VipsImage* image, VipsProgress* progress, gpointer tokens)
+{
+    photo_read_probe::tell(photo_read_probe::Event::evaluated, progress ? progress->npels : 0);
+    if (anyCancelled(*static_cast<const std::vector<CancellationToken>*>(tokens)))
+        libvips().vips_image_set_kill(image, TRUE);
 }
 
 void checkMaxPixelSize(int maxPixelSize)

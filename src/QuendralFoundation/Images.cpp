@@ -185,9 +185,9 @@ void checkReadable(const Bytes& data)
 {
     // Every row of the photo itself, not of a small picture it carries.
     imaging::OpenedPhoto opened = imaging::openPhoto({.data = &data}, {.maxPixelSize = 32, .embeddedThumbnail = false});
-    opened.evaluated([](imaging::Image image) {
+    opened.evaluated([](imaging::Image image, const std::vector<CancellationToken>& tokens) {
         size_t size = 0;
-        const imaging::EvaluationWatch watch(image.get());
+        const imaging::EvaluationWatch watch(image.get(), tokens);
         void* memory = imaging::libvips().vips_image_write_to_memory(image.get(), &size);
         if (!memory) watch.fail("The image could not be decoded");
         g_free(memory);
@@ -205,7 +205,7 @@ RgbaImage decode(const Bytes& data)
 Bytes encodeJpeg(const RgbaImage& image, double quality)
 {
     imaging::ensureVips();
-    return imaging::saveJpeg(imaging::wrap(image), quality);
+    return imaging::saveJpeg(imaging::wrap(image), quality, imaging::tokensEndingRead());
 }
 
 Bytes encodePng(const RgbaImage& image)
@@ -223,14 +223,18 @@ Bytes encodePng(const RgbaImage& image)
 Bytes thumbnailJpeg(const Bytes& data, int maxPixelSize, double quality)
 {
     imaging::OpenedPhoto opened = imaging::thumbnailOf(data, maxPixelSize, true);
-    return opened.evaluated([quality](imaging::Image image) { return imaging::saveJpeg(std::move(image), quality); });
+    return opened.evaluated([quality](imaging::Image image, const std::vector<CancellationToken>& tokens) {
+        return imaging::saveJpeg(std::move(image), quality, tokens);
+    });
 }
 
 Bytes thumbnailJpeg(const std::filesystem::path& file, int maxPixelSize, double quality)
 {
     imaging::checkMaxPixelSize(maxPixelSize);
     imaging::OpenedPhoto opened = imaging::openPhoto({.file = file}, {.maxPixelSize = maxPixelSize, .onWhite = true});
-    return opened.evaluated([quality](imaging::Image image) { return imaging::saveJpeg(std::move(image), quality); });
+    return opened.evaluated([quality](imaging::Image image, const std::vector<CancellationToken>& tokens) {
+        return imaging::saveJpeg(std::move(image), quality, tokens);
+    });
 }
 
 RgbaImage rotated(const RgbaImage& image, int degrees)

@@ -1,8 +1,8 @@
 #pragma once
 // Internal to the image files of Foundation (ImageLibrary, DecodeMemory,
-// PngSource, PhotoReading and Images): the libvips handles, the memory a
-// read takes and the photo reads they share. It brings libvips, so never
-// include it from a public header.
+// PngSource, PhotoSource, PhotoReading and Images): the libvips handles, the
+// memory a read takes and the photo reads they share. It brings libvips, so
+// never include it from a public header.
 
 #include <vips/vips.h>
 
@@ -19,6 +19,7 @@
 
 #include "QuendralFoundation/CancellationScope.h"
 #include "QuendralFoundation/Images.h"
+#include "QuendralFoundation/PhotoReadProbe.h"
 #include "QuendralFoundation/PhotoStructure.h"
 
 namespace quendral::imaging {
@@ -136,17 +137,17 @@ VipsFailOn photoFailOn(const std::optional<photo_structure::JpegOddities>& jpeg)
 int jpegShrinkOnLoad(const Image& header, int maxPixelSize);
 Image scaledDown(const Image& opened, int maxPixelSize);
 
-/// Ends the evaluation of `image` once an operation this thread works for
-/// is cancelled (a run stopped, the application quitting), between two of
-/// the library's work units: a decode under way ends with CancellationError.
+/// Ends the evaluation of `image` once one of `tokens` is cancelled (a run
+/// stopped, the application quitting), between two of the library's work
+/// units: a decode under way ends with CancellationError. The tokens are
+/// those the read took as it began, so that a Stop that reaches only the
+/// work under way ends its scaling and encoding too.
 class EvaluationWatch {
 public:
-    explicit EvaluationWatch(VipsImage* image) : image_(image)
+    EvaluationWatch(VipsImage* image, std::vector<CancellationToken> tokens) : image_(image), tokens_(std::move(tokens))
     {
-        const CancellationScope* scope = CancellationScope::current();
-        if (!scope) return;
-        tokens_ = scope->tokensEndingWorkFromNow();
         if (tokens_.empty()) return;
+        throwIfAnyCancelled(tokens_);
         libvips().vips_image_set_progress(image_, TRUE);
         handler_ = g_signal_connect(image_, "eval", G_CALLBACK(&EvaluationWatch::evaluated), &tokens_);
     }
@@ -173,11 +174,7 @@ private:
         return std::any_of(tokens.begin(), tokens.end(),
                            [](const CancellationToken& token) { return token.isCancelled(); });
     }
-    static void evaluated(VipsImage* image, VipsProgress*, gpointer tokens)
-    {
-        if (anyCancelled(*static_cast<const std::vector<CancellationToken>*>(tokens)))
-            libvips().vips_image_set_kill(image, TRUE);
-    }
+    static void evaluated(VipsImage* image, VipsProgress* progress, gpointer tokens);
 
     VipsImage* image_;
     std::vector<CancellationToken> tokens_;
@@ -231,6 +228,7 @@ struct ReadCosting {
     const VipsImage* loaded = nullptr;
     int maxPixelSize = 0;
     std::optional<photo_structure::WebpCoding> webp;
+    std::optional<photo_structure::HeicCoding> heic;
     const photo_structure::PngLayout* png = nullptr;
     /// The file's bytes the read holds in memory (a photo read from bytes).
     std::uint64_t heldBytes = 0;
@@ -262,9 +260,18 @@ struct PhotoInput {
     std::uint64_t size() const;
 };
 
+/// The photo's bytes for a reader that takes them piece by piece as it
+/// decodes (a JPEG's): once one of `tokens` is cancelled the next piece is
+/// refused, so that a Stop ends a decode the library runs as one piece of
+/// work, which its evaluation's watch cannot end (PhotoSource.cpp).
+std::unique_ptr<Source> stoppableSource(const PhotoInput& input, std::vector<CancellationToken> tokens);
+
 /// A photo opened for reading, with the memory its read was given; the
 /// pixels are decoded when the image is evaluated, while this lives.
 struct OpenedPhoto {
+    /// The tokens the read took as it began: a Stop of any of them ends it,
+    /// its scaling and encoding included.
+    std::vector<CancellationToken> tokens;
     DecodeMemory::Share memory;
     std::shared_ptr<const RgbaImage> decoded; ///< pixels the image wraps, when this reader decoded them itself
     /// A PNG's rows as checked while they are read, when it was read so.
@@ -277,7 +284,9 @@ struct OpenedPhoto {
     auto evaluated(Evaluate&& evaluate)
     {
         try {
-            auto result = evaluate(std::move(image));
+            photo_read_probe::tell(photo_read_probe::Event::scaling);
+            throwIfAnyCancelled(tokens);
+            auto result = evaluate(std::move(image), tokens);
             throwIfRowsRefused(pngWithStoredRows.get());
             if (pngWithStoredRows) pngWithStoredRows->checkEveryRow();
             return result;
@@ -302,8 +311,8 @@ struct PhotoReading {
     int maxPixelSize = 0;
     /// A HEIC's own thumbnail may serve when it is large enough.
     bool embeddedThumbnail = true;
-    /// The read ends as a JPEG, which lays the photo on white: a photo whose
-    /// rows are reduced here is laid on white before its last scaling, which
+    /// The read ends as a JPEG, which lays the photo on white: the photo is
+    /// laid on white (and narrowed to 8 bits) before its last scaling, which
     /// then scales its colour alone in whole numbers. Laying on white and
     /// scaling commute, as both are sums weighted by alpha.
     bool onWhite = false;
@@ -311,10 +320,12 @@ struct PhotoReading {
 
 OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading);
 OpenedPhoto thumbnailOf(const Bytes& data, int maxPixelSize, bool onWhite = false);
-RgbaImage toRgba(Image image);
+/// The image evaluated into 8-bit RGBA, ended by `tokens` as EvaluationWatch ends it.
+RgbaImage toRgba(Image image, const std::vector<CancellationToken>& tokens);
 void checkImage(const RgbaImage& image);
 Image wrap(const RgbaImage& image);
 Bytes takeBuffer(void* buffer, size_t size);
-Bytes saveJpeg(Image image, double quality);
+/// The image laid on white and encoded as JPEG, ended by `tokens` as EvaluationWatch ends it.
+Bytes saveJpeg(Image image, double quality, const std::vector<CancellationToken>& tokens);
 
 } // namespace quendral::imaging

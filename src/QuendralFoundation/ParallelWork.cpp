@@ -7,13 +7,26 @@
 #include <system_error>
 #include <thread>
 
+#include <sched.h>
+
 #include "QuendralFoundation/CancellationScope.h"
 
 namespace quendral::parallel {
 
+std::size_t usableCores()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+        const int count = CPU_COUNT(&allowed);
+        if (count > 0) return static_cast<std::size_t>(count);
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 std::size_t workerCount(std::size_t itemCount, double threadsPerItem)
 {
-    const double cores = std::max(1u, std::thread::hardware_concurrency());
+    const auto cores = static_cast<double>(usableCores());
     const auto shared = static_cast<std::size_t>(std::floor(cores / std::max(threadsPerItem, 1.0)));
     return std::max<std::size_t>(1, std::min(itemCount, shared));
 }

@@ -14,9 +14,14 @@
 
 namespace quendral::parallel {
 
+/// The cores this process may run on (its affinity, which a container,
+/// `taskset` or a desktop's launcher may narrow below the machine's), at
+/// least one.
+std::size_t usableCores();
+
 /// Threads worth running for `itemCount` items when each item keeps
-/// `threadsPerItem` threads busy on its own: the machine's cores shared out,
-/// at least one, and never more than the items.
+/// `threadsPerItem` threads busy on its own: the process's usable cores
+/// shared out, at least one, and never more than the items.
 std::size_t workerCount(std::size_t itemCount, double threadsPerItem = 1);
 
 /// Calls `work(i)` for every i below `count` on up to `workers` threads, the

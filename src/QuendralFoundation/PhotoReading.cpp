@@ -16,6 +16,7 @@
 #include "QuendralFoundation/CancellationScope.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
+#include "QuendralFoundation/PhotoReadProbe.h"
 #include "QuendralFoundation/PhotoStructure.h"
 #include "QuendralFoundation/PngDecoding.h"
 
@@ -72,11 +73,12 @@ struct Reduction {
 };
 
 Image loadReduced(const PhotoInput& input, ImageContainerType type, const Reduction& reduction, VipsAccess access,
-                  VipsFailOn failOn)
+                  VipsFailOn failOn, const std::vector<CancellationToken>& tokens)
 {
     const std::unique_ptr<Source> source = reduction.pngWithStoredRows
                                                ? pngSourceWithStoredRows(reduction.pngWithStoredRows)
-                                               : input.source();
+                                           : type == ImageContainerType::jpeg ? stoppableSource(input, tokens)
+                                                                              : input.source();
     VipsSource* from = source->get();
     if (type == ImageContainerType::jpeg && reduction.jpegShrink > 1) {
         return Image(libvips().vips_image_new_from_source(from, "", "access", access, "fail_on", failOn, "shrink",
@@ -98,6 +100,7 @@ struct PhotoStructure {
     std::optional<photo_structure::PngLayout> png;
     std::optional<photo_structure::WebpCoding> webp;
     std::optional<photo_structure::JpegOddities> jpeg;
+    std::optional<photo_structure::HeicCoding> heic;
 };
 
 /// Checks what the photo's structure claims before a reader spends on it.
@@ -114,6 +117,7 @@ PhotoStructure checkedStructure(const PhotoInput& input, ImageContainerType type
     if (type == ImageContainerType::png) structure.png = photo_structure::checkPng(*stream, check, false);
     if (type == ImageContainerType::jpeg) structure.jpeg = photo_structure::checkJpeg(*stream, check);
     if (type == ImageContainerType::webp) structure.webp = photo_structure::webpCoding(*stream);
+    if (type == ImageContainerType::heic) structure.heic = photo_structure::heicCoding(*stream);
     return structure;
 }
 
@@ -162,25 +166,44 @@ void wrapReduced(OpenedPhoto& opened, RgbaImage reduced, bool hasAlpha, bool onW
     opened.image = std::move(colour);
 }
 
-/// A non-interlaced PNG read for a box: its rows reduced by whole blocks as
-/// they stream, the last step left to the scaling, which turns it upright
-/// as its header says.
+/// A non-interlaced PNG read for a box at least twice as small: its rows
+/// reduced by whole blocks of `shrink` as they stream, the last step left to
+/// the scaling, which turns it upright as its header says.
 OpenedPhoto reducedPng(const PhotoInput& input, const photo_structure::PngLayout& png, const Image& header,
-                       const PhotoReading& reading, const std::vector<CancellationToken>& tokens)
+                       const PhotoReading& reading, int shrink, const std::vector<CancellationToken>& tokens)
 {
     const int box = reading.maxPixelSize;
     const PixelSize size{header.get()->Xsize, header.get()->Ysize};
-    const int shrink = blockShrinkOnLoad(size, box);
     OpenedPhoto opened;
+    opened.tokens = tokens;
     opened.memory = DecodeMemory::take(blockReducedReadCost(size, shrink, input.data ? input.data->size() : 0), tokens);
     auto stream = input.stream();
     if (!stream->opened()) throw ImageError("The image file could not be opened.");
     photo_structure::PngWithStoredRows rows(std::move(stream), png, [&tokens] { throwIfAnyCancelled(tokens); });
     wrapReduced(opened, png::decodeReduced(rows, png, shrink), png::hasAlpha(png), reading.onWhite);
+    throwIfAnyCancelled(tokens);
     libvips().vips_image_set_int(opened.image.get(), VIPS_META_ORIENTATION,
                                  libvips().vips_image_get_orientation(header.get()));
     opened.image = scaledDown(opened.image, box);
     return opened;
+}
+
+} // namespace
+
+namespace {
+
+Image toSrgb8(Image image);
+Image flattenOnWhite(Image image);
+
+/// What a read that ends as a JPEG scales: the photo laid on white and in
+/// 8 bits a sample, as the encoding would take it, so that the scaling takes
+/// its colour alone in whole numbers (an alpha band has it weigh every pixel
+/// by it in floating point) and no wider samples than the result keeps.
+Image onWhiteForItsScaling(Image image)
+{
+    if (libvips().vips_image_hasalpha(image.get())) return flattenOnWhite(toSrgb8(std::move(image)));
+    if (image.get()->BandFmt != VIPS_FORMAT_UCHAR) return toSrgb8(std::move(image));
+    return image;
 }
 
 } // namespace
@@ -194,10 +217,12 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
     if (reading.maxPixelSize < 0) checkMaxPixelSize(reading.maxPixelSize);
     if (input.data && input.data->empty()) throw ImageError("The image data is empty.");
     const std::vector<CancellationToken> tokens = tokensEndingRead();
+    photo_read_probe::tell(photo_read_probe::Event::readStarted);
     const photo_structure::CancellationCheck check = [&tokens] { throwIfAnyCancelled(tokens); };
     const ImageContainerType type = photoFormat(input.head());
     const int box = reading.maxPixelSize;
     OpenedPhoto opened;
+    opened.tokens = tokens;
 
     if (type == ImageContainerType::bmp) {
         Bytes read;
@@ -211,12 +236,17 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
         return opened;
     }
 
-    const auto [png, webp, jpeg] = checkedStructure(input, type, check);
+    const auto [png, webp, jpeg, heic] = checkedStructure(input, type, check);
     const std::unique_ptr<Source> headerSource = input.source();
     const Image header(
         libvips().vips_image_new_from_source(headerSource->get(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
     holdToPhotoLimit(header);
-    if (png && !png->interlaced && box > 0) return reducedPng(input, *png, header, reading, tokens);
+    // A box less than twice as small leaves no block to average: the
+    // library's reader streams the rows into its scaling.
+    if (png && !png->interlaced && box > 0) {
+        const int shrink = blockShrinkOnLoad({header.get()->Xsize, header.get()->Ysize}, box);
+        if (shrink >= 2) return reducedPng(input, *png, header, reading, shrink, tokens);
+    }
 
     Reduction reduction;
     if (png && !png->interlaced) {
@@ -235,7 +265,7 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
         }
     }
     const VipsAccess access = box > 0 ? VIPS_ACCESS_SEQUENTIAL : VIPS_ACCESS_RANDOM;
-    Image loaded = loadReduced(input, type, reduction, access, photoFailOn(jpeg));
+    Image loaded = loadReduced(input, type, reduction, access, photoFailOn(jpeg), tokens);
     if (!loaded) {
         throwIfAnyCancelled(tokens);
         OpenedPhoto::throwIfRowsRefused(reduction.pngWithStoredRows.get());
@@ -246,12 +276,14 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
                                                  .loaded = loaded.get(),
                                                  .maxPixelSize = box,
                                                  .webp = webp,
+                                                 .heic = heic,
                                                  .png = png ? &*png : nullptr,
                                                  .heldBytes = input.data ? input.data->size() : 0,
                                                  .fileBytes = input.size()}),
                                        tokens);
     if (png && png->interlaced) photo_structure::checkPng(*input.stream(), check);
     if (box > 0) {
+        if (reading.onWhite) loaded = onWhiteForItsScaling(std::move(loaded));
         opened.image = scaledDown(loaded, box);
         return opened;
     }
@@ -292,7 +324,7 @@ Image toSrgb8(Image image)
 } // namespace
 
 /// Evaluates the pipeline into 8-bit RGBA pixels.
-RgbaImage toRgba(Image image)
+RgbaImage toRgba(Image image, const std::vector<CancellationToken>& tokens)
 {
     image = toSrgb8(std::move(image));
     const int bands = image.get()->Bands;
@@ -313,7 +345,7 @@ RgbaImage toRgba(Image image)
     }
 
     size_t size = 0;
-    const EvaluationWatch watch(image.get());
+    const EvaluationWatch watch(image.get(), tokens);
     void* memory = libvips().vips_image_write_to_memory(image.get(), &size);
     if (!memory) {
         watch.fail("The image could not be decoded");
@@ -386,12 +418,12 @@ Bytes takeBuffer(void* buffer, size_t size)
     return result;
 }
 
-Bytes saveJpeg(Image image, double quality)
+Bytes saveJpeg(Image image, double quality, const std::vector<CancellationToken>& tokens)
 {
     image = toSrgb8(flattenOnWhite(toSrgb8(std::move(image))));
     void* buffer = nullptr;
     size_t size = 0;
-    const EvaluationWatch watch(image.get());
+    const EvaluationWatch watch(image.get(), tokens);
     if (libvips().vips_jpegsave_buffer(image.get(), &buffer, &size, "Q", jpegQ(quality), "strip", TRUE, nullptr) != 0) {
         watch.fail("The image could not be encoded as JPEG");
     }

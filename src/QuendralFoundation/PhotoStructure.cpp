@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/PhotoReadProbe.h"
 
 namespace quendral::photo_structure {
 
@@ -149,7 +150,9 @@ public:
             stream_.next_out = scratch_.data();
             stream_.avail_out = static_cast<uInt>(scratch_.size());
             const int status = inflate(&stream_, Z_NO_FLUSH);
-            produced_ += scratch_.size() - stream_.avail_out;
+            const std::size_t made = scratch_.size() - stream_.avail_out;
+            produced_ += made;
+            photo_read_probe::tell(photo_read_probe::Event::inflated, made);
             if (produced_ > limit) return false;
             if (status == Z_STREAM_END) {
                 ended_ = true;
@@ -831,6 +834,7 @@ std::size_t PngWithStoredRows::State::inflateRows(std::uint8_t* into, std::size_
         }
     }
     const std::size_t made = room - zlib.avail_out;
+    photo_read_probe::tell(photo_read_probe::Event::inflated, made);
     rowsChecksum = static_cast<std::uint32_t>(libdeflate_adler32(rowsChecksum, into, made));
     if (streamEnded && streamChecksum() != rowsChecksum) refuse("its compressed data is damaged.");
     return made;
@@ -1048,6 +1052,90 @@ WebpCoding webpCoding(ByteStream& stream)
         if (stream.skip(size + (size & 1)) != size + (size & 1)) break;
     }
     refuse("it holds no picture.");
+}
+
+namespace {
+
+/// A box of an ISO media file read from memory: its type and its payload.
+struct MediaBox {
+    std::string type;
+    const std::uint8_t* payload = nullptr;
+    std::size_t size = 0;
+};
+
+/// The boxes laid one after another in `data`; those that run past its end end the list.
+std::vector<MediaBox> mediaBoxesIn(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<MediaBox> boxes;
+    for (std::size_t at = 0; at + 8 <= size;) {
+        const std::uint64_t length = bigEndian32(data + at);
+        const std::size_t head = 8;
+        if (length < head || length > size - at) break;
+        boxes.push_back({std::string(reinterpret_cast<const char*>(data + at + 4), 4), data + at + head,
+                         static_cast<std::size_t>(length) - head});
+        at += static_cast<std::size_t>(length);
+    }
+    return boxes;
+}
+
+/// The payload of the first box of `type` in `boxes`, if any.
+std::optional<MediaBox> mediaBox(const std::vector<MediaBox>& boxes, const char* type)
+{
+    for (const MediaBox& box : boxes) {
+        if (box.type == type) return box;
+    }
+    return std::nullopt;
+}
+
+/// The most a HEIC's metadata box may take: a phone's takes some kilobytes.
+constexpr std::uint64_t heicMostMetaBytes = 4u << 20;
+
+/// The metadata box of a HEIC (its item properties among it), read whole;
+/// none when it comes after its pictures' data or is larger than a phone's.
+std::optional<Bytes> heicMetaBox(ByteStream& stream)
+{
+    for (int box = 0; box < 16; ++box) {
+        std::array<std::uint8_t, 8> head{};
+        if (stream.read(head.data(), head.size()) != head.size()) return std::nullopt;
+        const std::uint32_t length = bigEndian32(head.data());
+        if (length < head.size()) return std::nullopt; // to the file's end, or a 64-bit size: no photo's header
+        const std::uint64_t rest = length - head.size();
+        if (std::memcmp(head.data() + 4, "meta", 4) == 0) {
+            if (rest > heicMostMetaBytes) return std::nullopt;
+            Bytes meta(static_cast<std::size_t>(rest));
+            if (stream.read(meta.data(), meta.size()) != meta.size()) return std::nullopt;
+            return meta;
+        }
+        if (std::memcmp(head.data() + 4, "mdat", 4) == 0 || stream.skip(rest) != rest) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+HeicCoding heicCoding(ByteStream& stream)
+{
+    const HeicCoding costliest;
+    const std::optional<Bytes> meta = heicMetaBox(stream);
+    // A full box: its version and flags come before its boxes.
+    if (!meta || meta->size() < 4) return costliest;
+    const std::optional<MediaBox> properties = mediaBox(mediaBoxesIn(meta->data() + 4, meta->size() - 4), "iprp");
+    if (!properties) return costliest;
+    const std::optional<MediaBox> container = mediaBox(mediaBoxesIn(properties->payload, properties->size), "ipco");
+    if (!container) return costliest;
+    std::optional<HeicCoding> most;
+    for (const MediaBox& box : mediaBoxesIn(container->payload, container->size)) {
+        // The HEVC decoder settings: the chroma format in the low bits of
+        // byte 16, the luma and chroma depths less 8 in those of 17 and 18.
+        if (box.type != "hvcC" || box.size < 19) continue;
+        static constexpr std::array<int, 4> quartersOfFormat = {0, 1, 2, 4};
+        const int quarters = quartersOfFormat[box.payload[16] & 0x03];
+        const int depth = 8 + std::max(box.payload[17] & 0x07, box.payload[18] & 0x07);
+        if (!most) most = HeicCoding{quarters, depth};
+        most->chromaQuarters = std::max(most->chromaQuarters, quarters);
+        most->bitDepth = std::max(most->bitDepth, depth);
+    }
+    return most.value_or(costliest);
 }
 
 } // namespace quendral::photo_structure

@@ -177,4 +177,21 @@ enum class WebpCoding { lossy, lossyWithAlpha, lossless, animated };
 /// ImageError when the file holds no picture.
 WebpCoding webpCoding(ByteStream& stream);
 
+/// How a HEIC's pictures are coded, from the decoder settings its header
+/// gives each (the most any of them takes): what its decode holds per pixel.
+struct HeicCoding {
+    /// Chroma samples for every four pixels in each of the two chroma
+    /// planes: 0 (grey), 1 (4:2:0), 2 (4:2:2) or 4 (4:4:4).
+    int chromaQuarters = 4;
+    /// Bits a sample, 8 to 16.
+    int bitDepth = 16;
+
+    friend bool operator==(const HeicCoding&, const HeicCoding&) = default;
+};
+
+/// The coding of a HEIC's pictures, from the HEVC settings among its item
+/// properties; the costliest coding there is when its header names none
+/// that can be read (another codec, a damaged or outsized header).
+HeicCoding heicCoding(ByteStream& stream);
+
 } // namespace quendral::photo_structure

@@ -5,15 +5,16 @@
 #include "QuendralFoundation/CancellationScope.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/ParallelWork.h"
+#include "QuendralFoundation/PhotoStructure.h"
 #include "support/HostilePhotos.h"
 #include "support/HostilePngs.h"
 #include "support/ImageFixtures.h"
+#include "support/PhotoReadWatch.h"
 #include "support/ScratchFolder.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
@@ -32,6 +33,7 @@ namespace {
 using test::heicFixture;
 using test::makeBmp;
 using test::withExifOrientation;
+using test_support::PhotoReadWatch;
 
 struct Rgba {
     int r = 0;
@@ -446,6 +448,29 @@ TEST(ImagesTest, AHeicIsReadFromItsOwnThumbnailWhereThatIsLargeEnough)
     EXPECT_NO_THROW(images::checkReadable(heic));
 }
 
+// What a HEIC's decode holds depends on how its pictures are coded, which
+// its header tells before the HEIF library opens it: the chroma share and
+// the depth of its HEVC settings, the costliest of its pictures (its own
+// thumbnail's included), or the costliest there is when the header names
+// none that can be read.
+TEST(ImagesTest, AHeicsCodingIsReadFromItsHeader)
+{
+    const auto codingOf = [](const Bytes& heic) {
+        photo_structure::ByteStream stream(heic);
+        return photo_structure::heicCoding(stream);
+    };
+    EXPECT_EQ(codingOf(test::heicOfOneColour(64, 48, 0x3C78B4, 8)), (photo_structure::HeicCoding{1, 8}));
+    EXPECT_EQ(codingOf(test::heicOfOneColour(64, 48, 0x3C78B4, 10, 32)), (photo_structure::HeicCoding{1, 10}));
+    const photo_structure::HeicCoding costliest{4, 16};
+    const Bytes phone = test::heicOfOneColour(64, 48, 0x3C78B4, 8);
+    EXPECT_EQ(codingOf(Bytes(phone.begin(), phone.begin() + 40)), costliest) << "cut before its properties";
+    Bytes renamed = phone;
+    const auto settings = std::search(renamed.begin(), renamed.end(), std::begin("hvcC"), std::end("hvcC") - 1);
+    ASSERT_NE(settings, renamed.end());
+    std::copy_n("av1C", 4, settings);
+    EXPECT_EQ(codingOf(renamed), costliest) << "another codec's settings";
+}
+
 // Formats whose readers hold a whole frame are held to the memory every read
 // shares, before a pixel is decoded: a lossless WebP or a GIF of 14,000
 // pixels a side, in kilobytes, would take gigabytes and is refused; a BMP is
@@ -483,28 +508,45 @@ TEST(ImagesTest, WholeFrameFormatsAreHeldToTheMemoryReadsShare)
 // What a PNG's structure claims is checked before its reader spends on it:
 // image data that inflates past its rows (however few rows the header
 // claims) and compressed text past a small budget are refused, by every road
-// and by a read of the header alone; a PNG that only carries some text is
-// read.
+// and by a read of the header alone, having inflated no more than the rows
+// and the budget (the files inflate to 660 MB and 1.6 GB); a PNG that only
+// carries some text is read.
 TEST(ImagesTest, PngsWhoseDataRunsPastTheirRowsAreRefusedBeforeTheyAreInflated)
 {
     const test_support::ScratchFolder folder;
-    const std::vector<test::HostilePhoto> refused = {
-        {"claims-100x100.png", test::pngWithDataPastRows(100, 100, std::uint64_t{660} << 20)},
-        {"claims-4000x3000.png", test::pngWithDataPastRows(4000, 3000, std::uint64_t{660} << 20)},
-        {"text.png", test::pngWithCompressedText(200)},
+    const struct {
+        test::HostilePhoto photo;
+        std::uint64_t rowsBytes;
+    } refused[] = {
+        {{"claims-100x100.png", test::pngWithDataPastRows(100, 100, std::uint64_t{660} << 20)}, 100 * (1 + 100 * 3)},
+        {{"claims-4000x3000.png", test::pngWithDataPastRows(4000, 3000, std::uint64_t{660} << 20)},
+         3000 * (1 + 4000 * 3)},
+        {{"text.png", test::pngWithCompressedText(200)}, 64 * (1 + 64 * 3)},
     };
-    for (const test::HostilePhoto& photo : refused) {
+    PhotoReadWatch watch;
+    // The rows, the side data's budget, and a block of the inflater's past either.
+    const auto mostInflated = [](std::uint64_t rowsBytes) {
+        return rowsBytes + photo_structure::pngAncillaryBudgetBytes + 2 * 64 * 1024;
+    };
+    for (const auto& [photo, rowsBytes] : refused) {
         SCOPED_TRACE(photo.name);
         const std::filesystem::path file = folder.path() / photo.name;
         files::writeAtomically(file, photo.bytes);
-        const auto started = std::chrono::steady_clock::now();
-        EXPECT_THROW(images::thumbnail(file, 240), ImageError);
-        EXPECT_THROW(images::thumbnailJpeg(photo.bytes, 2048, 0.82), ImageError);
-        EXPECT_THROW(images::checkReadable(photo.bytes), ImageError);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+        const std::vector<std::pair<const char*, std::function<void()>>> roads = {
+            {"thumbnail", [&] { images::thumbnail(file, 240); }},
+            {"vision", [&] { images::thumbnailJpeg(photo.bytes, 2048, 0.82); }},
+            {"readable", [&] { images::checkReadable(photo.bytes); }},
+        };
+        for (const auto& [road, read] : roads) {
+            watch.reset();
+            EXPECT_THROW(read(), ImageError) << road;
+            EXPECT_LE(watch.inflated(), mostInflated(rowsBytes)) << road;
+        }
     }
-    EXPECT_EQ(images::pixelSize(refused[2].bytes), std::nullopt);
+    watch.reset();
+    EXPECT_EQ(images::pixelSize(refused[2].photo.bytes), std::nullopt);
     EXPECT_EQ(images::pixelSize(folder.path() / "text.png"), std::nullopt);
+    EXPECT_LE(watch.inflated(), 2 * mostInflated(0)) << "the size probe reads the header alone";
     const Bytes plain = test::pngWithDataPastRows(300, 200, 0);
     EXPECT_EQ(images::thumbnail(plain, 96).width, 96);
     EXPECT_EQ(images::pixelSize(test::pngWithCompressedText(1)), std::nullopt);
@@ -818,11 +860,11 @@ TEST(ImagesTest, APngsLastBlockIsTheMeanOfWhatItHoldsAtEverySideAroundABlocksEdg
 }
 
 // Every kind of PNG reads as the image library's own reader reads it. A
-// plain one read into a box has its rows reduced as they stream, whatever
-// their filters: at its full size it is the same pixels as the library's
-// read of the file (the interlaced one, which the library still reads
-// itself, is the same image), and reduced, each pixel is the mean of its
-// block of that read, within a step of rounding. Data that ends before the
+// plain one read into a box at least twice as small has its rows reduced as
+// they stream, whatever their filters, each pixel the mean of its block of
+// the library's read of the file (the interlaced one, which the library
+// still reads itself, is the same image), within a step of rounding; at its
+// full size, and into a box of its own size, it is the same pixels as that read. Data that ends before the
 // last row, or whose stream's checksum is not its rows', a damaged image
 // data chunk after the stream's end, a palette image without its palette
 // and a damaged header are refused on every road.
@@ -855,7 +897,7 @@ TEST(ImagesTest, EveryKindOfPngReadsAsItsLibrarysOwnReaderReadsIt)
         const RgbaImage whole = images::decode(interlaced);
         ASSERT_EQ(whole.width, 301);
         EXPECT_EQ(images::decode(plain).pixels, whole.pixels);
-        EXPECT_LE(largestSampleDifference(images::thumbnail(plain, 301), blockMeans(whole, 1)), 1);
+        EXPECT_LE(largestSampleDifference(images::thumbnail(plain, 301), whole), 1);
         EXPECT_NO_THROW(images::checkReadable(plain));
         EXPECT_EQ(images::pixelSize(images::thumbnailJpeg(plain, 200, 0.9)), (PixelSize{200, 135}));
 
@@ -959,10 +1001,11 @@ TEST(ImagesTest, ADecodeForACancelledOperationEndsAsACancellation)
     EXPECT_EQ(images::thumbnail(png, 96).width, 96) << "outside its scope the operation's end counts for nothing";
 }
 
-// A token cancelled while a photo's decode is under way ends it within a
-// moment, whether the decode runs in that operation's own scope or inside
-// an inner one that is not cancelled (a run's Stop around a model call),
-// and when the token reaches only the work under way as it fires.
+// A token cancelled while a photo's decode is under way ends it at once,
+// whether the decode runs in that operation's own scope or inside an inner
+// one that is not cancelled (a run's Stop around a model call), and when the
+// token reaches only the work under way as it fires: cancelled a tenth of
+// the way through the rows, the read inflates no more than a few rows more.
 TEST(ImagesTest, ATokenCancelledInTheMiddleOfADecodeEndsItQuickly)
 {
     struct Case {
@@ -970,18 +1013,21 @@ TEST(ImagesTest, ATokenCancelledInTheMiddleOfADecodeEndsItQuickly)
         bool nested;
         CancellationScope::Reach reach;
     };
-    // 48 megapixels of 16-bit RGBA that inflate a byte at a time: a second of work.
+    // 48 megapixels of 16-bit RGBA that inflate a byte at a time: 390 MB of rows.
     const Bytes png = test::pngOfZeros(8064, 6048, 6, 16, false);
+    const std::uint64_t rowsBytes = std::uint64_t{6048} * (1 + 8064 * 8);
     for (const Case& scoping : {Case{"in its own scope", false, CancellationScope::Reach::all},
                                 Case{"inside an inner scope", true, CancellationScope::Reach::all},
                                 Case{"reaching what is under way", true, CancellationScope::Reach::underWay}}) {
         SCOPED_TRACE(scoping.name);
         const CancellationToken operation;
         const CancellationToken inner;
-        std::atomic<bool> done{false};
+        const PhotoReadWatch watch(operation,
+                                   [rowsBytes](PhotoReadWatch::Event event, std::uint64_t, std::uint64_t inflated) {
+                                       return event == PhotoReadWatch::Event::inflated && inflated >= rowsBytes / 10;
+                                   });
         std::exception_ptr outcome;
-        std::chrono::steady_clock::time_point endedAt;
-        std::thread decoding([&] {
+        {
             const CancellationScope scope(operation, scoping.reach);
             const CancellationScope innerScope(scoping.nested ? &inner : nullptr);
             try {
@@ -989,16 +1035,10 @@ TEST(ImagesTest, ATokenCancelledInTheMiddleOfADecodeEndsItQuickly)
             } catch (...) {
                 outcome = std::current_exception();
             }
-            endedAt = std::chrono::steady_clock::now();
-            done = true;
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const bool underWay = !done;
-        const auto cancelledAt = std::chrono::steady_clock::now();
-        operation.cancel();
-        decoding.join();
-        ASSERT_TRUE(underWay) << "the decode must still be under way when the token is cancelled";
-        EXPECT_LT(endedAt - cancelledAt, std::chrono::milliseconds(500));
+        }
+        ASSERT_TRUE(watch.stopped()) << "the token must be cancelled while the rows are read";
+        EXPECT_LE(watch.inflatedAfterTheStop(), std::uint64_t{1} << 20);
+        EXPECT_FALSE(watch.scaledAfterTheStop());
         ASSERT_TRUE(outcome) << "the decode ran to its end";
         EXPECT_THROW(std::rethrow_exception(outcome), CancellationError);
     }
@@ -1010,8 +1050,45 @@ TEST(ImagesTest, ATokenCancelledInTheMiddleOfADecodeEndsItQuickly)
     EXPECT_EQ(images::thumbnail(images::encodePng(solid(300, 200, red)), 96).width, 96);
 }
 
-// A read of any costly file ends within a moment of its token's cancel:
-// the structure checks and the readers ask the token as they go.
+// A JPEG's reader decodes it as it takes the file (a thumbnail of a large
+// one is a single piece of the library's work, which no watch of its
+// evaluation can end): a run's Stop that comes a quarter of the way through
+// the file ends the decode there, as a cancellation, on both roads.
+TEST(ImagesTest, AStopWhileAJpegIsDecodedEndsItWhereItIs)
+{
+    const test_support::ScratchFolder folder;
+    const RgbaImage picture = makeImage(4000, 3000, [](int x, int y) {
+        return Rgba{(x * 7 + y * 3) % 256, (x ^ y) % 256, (x * y) % 256};
+    });
+    const Bytes jpeg = images::encodeJpeg(picture, 0.92);
+    const std::filesystem::path file = folder.path() / "camera.jpg";
+    files::writeAtomically(file, jpeg);
+    const std::vector<std::pair<const char*, std::function<void()>>> roads = {
+        {"thumbnail", [&] { images::thumbnail(file, 240); }},
+        {"vision", [&] { images::thumbnailJpeg(file, 2048, 0.82); }},
+    };
+    for (const auto& [road, read] : roads) {
+        SCOPED_TRACE(road);
+        const CancellationToken stop;
+        std::uint64_t taken = 0;
+        const PhotoReadWatch watch(
+            stop, [&taken, size = jpeg.size()](PhotoReadWatch::Event event, std::uint64_t amount, std::uint64_t) {
+                if (event == PhotoReadWatch::Event::sourceRead) taken += amount;
+                return taken >= size / 4;
+            });
+        const CancellationScope scope(stop, CancellationScope::Reach::underWay);
+        EXPECT_THROW(read(), CancellationError);
+        EXPECT_TRUE(watch.stopped()) << "the Stop must come while the file is decoded";
+        EXPECT_EQ(watch.sourceReadAfterTheStop(), 0u);
+        EXPECT_LT(watch.sourceReadBeforeTheStop(), jpeg.size());
+    }
+}
+
+// A read of any costly file ends at once when its token is cancelled as the
+// read gets going (at its first inflated bytes, for a PNG): the structure
+// checks and the readers ask the token as they go, so that it inflates
+// hardly anything more, never reaches its scaling, and ends as a cancellation
+// unless the file was refused first.
 TEST(ImagesTest, ACancelledTokenEndsTheReadOfAnyCostlyFileAtOnce)
 {
     const test_support::ScratchFolder folder;
@@ -1019,21 +1096,29 @@ TEST(ImagesTest, ACancelledTokenEndsTheReadOfAnyCostlyFileAtOnce)
         SCOPED_TRACE(photo.name);
         const std::filesystem::path file = folder.path() / photo.name;
         files::writeAtomically(file, photo.bytes);
+        const bool png = images::containerType(photo.bytes) == ImageContainerType::png;
         const CancellationToken operation;
-        std::chrono::steady_clock::time_point endedAt;
-        std::thread reading([&] {
-            const CancellationScope scope(operation);
+        const PhotoReadWatch watch(operation, [png](PhotoReadWatch::Event event, std::uint64_t, std::uint64_t) {
+            return event == (png ? PhotoReadWatch::Event::inflated : PhotoReadWatch::Event::readStarted);
+        });
+        bool cancelledRead = false;
+        bool refused = false;
+        {
+            const CancellationScope scope(operation, CancellationScope::Reach::underWay);
             try {
                 images::thumbnail(file, 2048);
-            } catch (const std::exception&) {
+            } catch (const CancellationError&) {
+                cancelledRead = true;
+            } catch (const ImageError&) {
+                refused = true;
             }
-            endedAt = std::chrono::steady_clock::now();
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const auto cancelledAt = std::chrono::steady_clock::now();
-        operation.cancel();
-        reading.join();
-        EXPECT_LT(endedAt - cancelledAt, std::chrono::milliseconds(500));
+        }
+        EXPECT_TRUE(cancelledRead || (refused && !photo.readable)) << "a file that reads ends as a cancellation";
+        if (cancelledRead) {
+            EXPECT_TRUE(watch.stopped()) << "a cancellation nobody asked for";
+        }
+        EXPECT_LE(watch.inflatedAfterTheStop(), std::uint64_t{1} << 20);
+        EXPECT_FALSE(watch.scaledAfterTheStop());
     }
 }
 

@@ -10,6 +10,9 @@
 #include <string>
 #include <thread>
 
+#include <pthread.h>
+#include <sched.h>
+
 namespace quendral {
 namespace {
 
@@ -94,12 +97,43 @@ TEST(ParallelWork, CancellationStartsNoFurtherWork)
 
 TEST(ParallelWork, WorkersAreBoundedByTheCoresAndTheItems)
 {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t cores = parallel::usableCores();
+    EXPECT_GE(cores, 1u);
+    EXPECT_LE(cores, std::max(1u, std::thread::hardware_concurrency()));
     EXPECT_EQ(parallel::workerCount(0), 1u);
     EXPECT_EQ(parallel::workerCount(1), 1u);
     EXPECT_EQ(parallel::workerCount(1000), cores);
     EXPECT_EQ(parallel::workerCount(1000, static_cast<double>(cores) * 4), 1u);
     EXPECT_EQ(parallel::workerCount(1000, 2), std::max<std::size_t>(1, cores / 2));
+}
+
+// A process may use fewer cores than the machine has (`taskset`, a
+// container, a launcher's affinity): work is shared out over those it may
+// use, which a thread's affinity narrows for the threads it starts.
+TEST(ParallelWork, WorkersAreCountedFromTheCoresTheProcessMayUse)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    std::size_t onOneCore = 0;
+    std::size_t workersOnOneCore = 0;
+    std::thread narrowed([&] {
+        if (::pthread_setaffinity_np(::pthread_self(), sizeof(one), &one) != 0) return;
+        onOneCore = parallel::usableCores();
+        workersOnOneCore = parallel::workerCount(8);
+    });
+    narrowed.join();
+    EXPECT_EQ(onOneCore, 1u);
+    EXPECT_EQ(workersOnOneCore, 1u);
+    EXPECT_EQ(parallel::usableCores(), static_cast<std::size_t>(CPU_COUNT(&allowed)));
 }
 
 } // namespace

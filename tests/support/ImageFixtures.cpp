@@ -3,7 +3,9 @@
 #include <libheif/heif.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -94,37 +96,53 @@ Bytes heicFixture()
                    "9c04d5dc322f8740");
 }
 
-Bytes heicWithThumbnail(int width, int height, std::uint32_t mainRgb, int thumbnailSide, std::uint32_t thumbnailRgb)
+namespace {
+
+/// A `width` × `height` picture of one colour for the HEIF encoder, at `bitDepth` bits a sample.
+heif_image* heifPictureOfOneColour(int width, int height, std::uint32_t rgb, int bitDepth)
+{
+    const bool wide = bitDepth > 8;
+    heif_image* image = nullptr;
+    heif_image_create(width, height, heif_colorspace_RGB,
+                      wide ? heif_chroma_interleaved_RRGGBB_LE : heif_chroma_interleaved_RGB, &image);
+    heif_image_add_plane(image, heif_channel_interleaved, width, height, bitDepth);
+    int stride = 0;
+    std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    const std::array<unsigned, 3> colour = {(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF};
+    // One row made, then copied to every other.
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3 * (wide ? 2 : 1));
+    for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+        for (std::size_t band = 0; band < 3; ++band) {
+            const unsigned sample = colour[band] << (bitDepth - 8);
+            if (wide) {
+                row[(x * 3 + band) * 2] = static_cast<std::uint8_t>(sample);
+                row[(x * 3 + band) * 2 + 1] = static_cast<std::uint8_t>(sample >> 8);
+            } else {
+                row[x * 3 + band] = static_cast<std::uint8_t>(sample);
+            }
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(plane + static_cast<std::size_t>(y) * stride, row.data(), row.size());
+    }
+    return image;
+}
+
+/// The HEIC of `main` with its own thumbnail of at most `thumbnailSide`
+/// pixels scaled from `small` (none at 0), encoded by the HEIF library.
+Bytes encodedHeic(heif_image* main, heif_image* small, int thumbnailSide, int quality)
 {
     heif_context* context = heif_context_alloc();
     heif_encoder* encoder = nullptr;
     heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
-    heif_encoder_set_lossy_quality(encoder, 90);
+    heif_encoder_set_lossy_quality(encoder, quality);
     heif_encoder_set_parameter(encoder, "preset", "ultrafast");
-    const auto picture = [](int w, int h, std::uint32_t rgb) {
-        heif_image* image = nullptr;
-        heif_image_create(w, h, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
-        heif_image_add_plane(image, heif_channel_interleaved, w, h, 8);
-        int stride = 0;
-        std::uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                std::uint8_t* pixel = plane + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3;
-                pixel[0] = static_cast<std::uint8_t>(rgb >> 16);
-                pixel[1] = static_cast<std::uint8_t>(rgb >> 8);
-                pixel[2] = static_cast<std::uint8_t>(rgb);
-            }
-        }
-        return image;
-    };
-    heif_image* main = picture(width, height, mainRgb);
     heif_image_handle* handle = nullptr;
     heif_context_encode_image(context, main, encoder, nullptr, &handle);
-    // The thumbnail is scaled from a picture of its own colour, of the main
-    // picture's shape.
-    heif_image* small = picture(width, height, thumbnailRgb);
     heif_image_handle* thumbnail = nullptr;
-    heif_context_encode_thumbnail(context, small, handle, encoder, nullptr, thumbnailSide, &thumbnail);
+    if (thumbnailSide > 0) {
+        heif_context_encode_thumbnail(context, small, handle, encoder, nullptr, thumbnailSide, &thumbnail);
+    }
     struct Collected {
         Bytes bytes;
     } collected;
@@ -137,13 +155,33 @@ Bytes heicWithThumbnail(int width, int height, std::uint32_t mainRgb, int thumbn
         return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
     };
     heif_context_write(context, &writer, &collected);
-    heif_image_handle_release(thumbnail);
+    if (thumbnail) heif_image_handle_release(thumbnail);
     heif_image_handle_release(handle);
-    heif_image_release(small);
-    heif_image_release(main);
     heif_encoder_release(encoder);
     heif_context_free(context);
     return std::move(collected.bytes);
+}
+
+} // namespace
+
+Bytes heicWithThumbnail(int width, int height, std::uint32_t mainRgb, int thumbnailSide, std::uint32_t thumbnailRgb)
+{
+    heif_image* main = heifPictureOfOneColour(width, height, mainRgb, 8);
+    // The thumbnail is scaled from a picture of its own colour, of the main
+    // picture's shape.
+    heif_image* small = heifPictureOfOneColour(width, height, thumbnailRgb, 8);
+    Bytes heic = encodedHeic(main, small, thumbnailSide, 90);
+    heif_image_release(small);
+    heif_image_release(main);
+    return heic;
+}
+
+Bytes heicOfOneColour(int width, int height, std::uint32_t rgb, int bitDepth, int thumbnailSide)
+{
+    heif_image* main = heifPictureOfOneColour(width, height, rgb, bitDepth);
+    Bytes heic = encodedHeic(main, main, thumbnailSide, 50);
+    heif_image_release(main);
+    return heic;
 }
 
 Bytes gifFixture()

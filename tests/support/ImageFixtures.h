@@ -24,6 +24,12 @@ Bytes heicFixture();
 /// of at most `thumbnailSide` pixels in another colour, so that a read tells
 /// which of the two it decoded. Encoded here by the HEIF library.
 Bytes heicWithThumbnail(int width, int height, std::uint32_t mainRgb, int thumbnailSide, std::uint32_t thumbnailRgb);
+/// A `width` × `height` HEIC of one colour as a camera writes it, 4:2:0 at
+/// `bitDepth` bits (8 or 10), with its own thumbnail of at most
+/// `thumbnailSide` pixels or, at 0, none: what its decode holds does not
+/// depend on what the picture shows, so one colour costs its reader what a
+/// photo of that size and coding costs, in a file of kilobytes.
+Bytes heicOfOneColour(int width, int height, std::uint32_t rgb, int bitDepth, int thumbnailSide = 0);
 /// The same picture as a GIF and as a lossless WebP.
 Bytes gifFixture();
 Bytes webpFixture();

@@ -5,12 +5,11 @@
 #include "support/HostilePhotos.h"
 #include "support/HostilePngs.h"
 #include "support/ImageFixtures.h"
+#include "support/PhotoReadWatch.h"
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/CancellationScope.h"
@@ -23,6 +22,7 @@ namespace {
 namespace V = VisionInputImagePreparer;
 using test::heicFixture;
 using test::withExifOrientation;
+using test_support::PhotoReadWatch;
 
 /// A solid image; the left quarter red so that a turn shows.
 RgbaImage makeImage(int width, int height)
@@ -269,66 +269,64 @@ TEST_F(VisionInputImagePreparerTest, EachPhotoGetsTheVerdictThePhotoLibraryGives
 }
 
 // A file of a million tiny chunks (empty text, private or image data
-// chunks, 12 MB each) is refused at once, never sent on whole; its size
-// is never told; and a run's Stop ends its preparation at once.
+// chunks, 12 MB each) is refused by its structure's walk, never given memory
+// to decode nor sent on whole; its size is never told; and a run's Stop
+// that comes as its read begins ends the preparation as a cancellation.
 TEST_F(VisionInputImagePreparerTest, AFileOfAMillionTinyChunksIsRefusedAtOnceAndEndsAtAStop)
 {
-    using Clock = std::chrono::steady_clock;
     for (const test::HostilePhoto& photo : test::pngChunkBombs()) {
         SCOPED_TRACE(photo.name);
         const Url url = write(photo.name, photo.bytes);
-        const auto started = Clock::now();
-        EXPECT_THROW(V::prepareForOpenAI(url), OpenAIItemIdentifierError);
-        EXPECT_EQ(V::pixelSize(url), std::nullopt);
-        EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(500));
-
+        {
+            const PhotoReadWatch watch;
+            EXPECT_THROW(V::prepareForOpenAI(url), OpenAIItemIdentifierError);
+            EXPECT_EQ(V::pixelSize(url), std::nullopt);
+            EXPECT_EQ(watch.sharesTaken(), 0);
+            EXPECT_EQ(watch.inflated(), 0u);
+        }
         const CancellationToken run;
-        Clock::time_point endedAt;
-        std::thread preparing([&] {
-            const CancellationScope scope(run);
-            try {
-                V::prepareForOpenAI(url);
-            } catch (const std::exception&) {
-            }
-            endedAt = Clock::now();
+        const PhotoReadWatch watch(run, [](PhotoReadWatch::Event event, std::uint64_t, std::uint64_t) {
+            return event == PhotoReadWatch::Event::readStarted;
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const auto stoppedAt = Clock::now();
-        run.cancel();
-        preparing.join();
-        EXPECT_LT(endedAt - stoppedAt, std::chrono::milliseconds(100));
+        const CancellationScope scope(run, CancellationScope::Reach::underWay);
+        EXPECT_THROW(V::prepareForOpenAI(url), CancellationError);
+        EXPECT_TRUE(watch.stopped());
+        EXPECT_EQ(watch.sharesTaken(), 0);
     }
 }
 
 // A PNG's cost is taken from its header before any pass over its data: an
 // interlaced one whose reader would hold more than all reads share (16-bit
-// RGBA, 14,000 pixels a side) is refused at once, by a run's preparation and
-// by a thumbnail of it.
+// RGBA, 14,000 pixels a side) is refused before a byte of it is inflated, by
+// a run's preparation and by a thumbnail of it.
 TEST_F(VisionInputImagePreparerTest, AnInterlacedPngTooCostlyToHoldIsRefusedFromItsHeader)
 {
     const Url url = write("rgba16-interlaced.png", test::pngOfZeros(14000, 14000, 6, 16, true));
-    const auto started = std::chrono::steady_clock::now();
+    const PhotoReadWatch watch;
     EXPECT_THROW(V::prepareForOpenAI(url), OpenAIItemIdentifierError);
     EXPECT_EQ(V::downsampledImage(url, 240), std::nullopt);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    EXPECT_EQ(watch.inflated(), 0u);
+    EXPECT_EQ(watch.sharesTaken(), 0);
 }
 
 // A PNG whose rows would take more than a 48-megapixel photo's at 16 bits
 // with alpha (14,000 pixels a side in RGBA: seconds of inflating however
-// its rows are scaled) is refused from its header on
-// every road: the photo library's thumbnail, the readability check, the
-// size probe and a run's preparation. A 48-megapixel PNG at 8 bits and at
-// 16 bits with alpha is read, its rows reduced as they stream.
+// its rows are scaled) is refused from its header, before a byte of its rows
+// is inflated, on every road: the photo library's thumbnail, the readability
+// check, the size probe and a run's preparation. A 48-megapixel PNG at 8 bits
+// and at 16 bits with alpha is read, its rows reduced as they stream.
 TEST_F(VisionInputImagePreparerTest, APngWhoseRowsTakeMoreThanAnyPhotosIsRefusedFromItsHeader)
 {
     const Bytes costly = test::pngOfZeros(14000, 14000, 6, 8, false);
     const Url url = write("rgba-14000.png", costly);
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_THROW(images::thumbnail(*url.filePath(), 240), ImageError);
-    EXPECT_THROW(images::checkReadable(costly), ImageError);
-    EXPECT_EQ(V::pixelSize(url), std::nullopt);
-    EXPECT_THROW(V::prepareForOpenAI(url), OpenAIItemIdentifierError);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+    {
+        const PhotoReadWatch watch;
+        EXPECT_THROW(images::thumbnail(*url.filePath(), 240), ImageError);
+        EXPECT_THROW(images::checkReadable(costly), ImageError);
+        EXPECT_EQ(V::pixelSize(url), std::nullopt);
+        EXPECT_THROW(V::prepareForOpenAI(url), OpenAIItemIdentifierError);
+        EXPECT_EQ(watch.inflated(), 0u);
+    }
     for (const auto& [colourType, bitDepth] : {std::pair{2, 8}, std::pair{6, 16}}) {
         SCOPED_TRACE(bitDepth);
         const Bytes bytes = test::pngOfZeros(8064, 6048, colourType, bitDepth, false);

@@ -1,0 +1,193 @@
+// A row's photos read as a provider request reads them (several at once, for
+// a run that a Stop may end), and as the photo library reads their
+// thumbnails: within the memory every read shares, on the cores the process
+// may use, and ended by a Stop whatever step the read is at.
+
+#include "QuendralWorkflowCore/ProviderClients/OpenAIExecutionCoordinator.h"
+
+#include <gtest/gtest.h>
+
+#include "support/HostilePngs.h"
+#include "support/ImageFixtures.h"
+#include "support/PhotoReadWatch.h"
+#include "support/ScratchFolder.h"
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <pthread.h>
+#include <sched.h>
+
+#include "QuendralFoundation/Allocator.h"
+#include "QuendralFoundation/CancellationScope.h"
+#include "QuendralFoundation/Files.h"
+#include "QuendralFoundation/Images.h"
+#include "QuendralFoundation/ParallelWork.h"
+#include "QuendralWorkflowCore/LLMPrompts/VisionInputImagePreparer.h"
+
+namespace quendral {
+namespace {
+
+using test_support::PhotoReadWatch;
+
+/// `count` copies of `bytes` in `folder`, as a row of a run holds its photos.
+std::vector<Url> rowOf(const std::filesystem::path& folder, const std::string& name, const Bytes& bytes, int count)
+{
+    std::vector<Url> row;
+    for (int i = 0; i < count; ++i) {
+        const std::filesystem::path file = folder / (std::to_string(i) + "-" + name);
+        files::writeAtomically(file, bytes);
+        row.push_back(Url::fromFilePath(file));
+    }
+    return row;
+}
+
+/// A line of /proc/self/status in bytes ("VmRSS", "VmHWM").
+std::uint64_t statusBytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) return std::stoull(line.substr(field.size() + 1)) * 1024;
+    }
+    return 0;
+}
+
+/// The most the process held resident while `work` ran, above what it held before.
+template <class Work>
+std::uint64_t peakAboveFloor(Work&& work)
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const std::uint64_t floor = statusBytes("VmRSS");
+    work();
+    const std::uint64_t peak = statusBytes("VmHWM");
+    return peak > floor ? peak - floor : 0;
+}
+
+// A camera's 48-megapixel HEICs at 10 bits, eight in a row: each decode holds
+// more than twice what a phone's 8-bit one does, and is counted so, whether
+// the file carries its own thumbnail or not. Their preparation for a run
+// (several at once) and their thumbnails (two at once, as the photo library's
+// cache decodes them) stay within a gigabyte: no two decodes that together
+// take more than the memory all reads share are admitted side by side.
+TEST(ProviderPhotoReadingTest, ARowOfEightCameraHeicsStaysWithinAGigabyteOnEveryRoad)
+{
+    // The allocator as the application sets it before it reads a photo.
+    allocator::releaseFreedMemory();
+    allocator::returnFreedMemoryPromptly();
+    ASSERT_GE(VisionInputImagePreparer::photoWorkerCount(8), 2u) << "the row reads several photos at once";
+    const test_support::ScratchFolder folder;
+    constexpr std::uint64_t gigabyte = std::uint64_t{1} << 30;
+    for (const int thumbnailSide : {0, 320}) {
+        SCOPED_TRACE(thumbnailSide > 0 ? "with its own thumbnail" : "without a thumbnail of its own");
+        const std::vector<Url> row = rowOf(folder.path(), std::to_string(thumbnailSide) + ".heic",
+                                           test::heicOfOneColour(8064, 6048, 0x3C78B4, 10, thumbnailSide), 8);
+        // A run reads the main picture either way.
+        if (thumbnailSide == 0) {
+            std::size_t parts = 0;
+            EXPECT_LE(
+                peakAboveFloor([&] {
+                    parts =
+                        OpenAIExecutionCoordinator::imageContentParts(row, VisionRequestIntent::identifyItem).size();
+                }),
+                gigabyte);
+            EXPECT_EQ(parts, 8u);
+        }
+        std::vector<int> widths;
+        EXPECT_LE(peakAboveFloor([&] {
+                      widths = parallel::mapInOrder(
+                          row, 2, [](const Url& photo) { return images::thumbnail(*photo.filePath(), 240).width; });
+                  }),
+                  gigabyte);
+        EXPECT_EQ(widths, std::vector<int>(8, 240));
+    }
+}
+
+// A run's Stop reaches the photo decodes under way (RunAllRows' scope) inside
+// the model call's own (LiveRunVisionModel's). A Stop that comes once a PNG's
+// rows are in, as its last scaling starts or while it computes, ends the
+// preparation as a cancellation before the scaling has made its result: the
+// scaling and the JPEG encoding ask the Stop too, on the library's road
+// (a box less than twice as small) and on the reduced one.
+TEST(ProviderPhotoReadingTest, AStopDuringAPngsScalingEndsItsPreparation)
+{
+    const test_support::ScratchFolder folder;
+    const struct {
+        const char* name;
+        Bytes png;
+        std::uint64_t resultPixels;
+    } photos[] = {
+        {"rgb-4000x3000.png", test::pngOfZeros(4000, 3000, 2, 8, false), std::uint64_t{2048} * 1536},
+        {"rgba-6000x4000.png", test::pngOfZeros(6000, 4000, 6, 8, false), std::uint64_t{2048} * 1365},
+    };
+    for (const auto& photo : photos) {
+        for (const PhotoReadWatch::Event stopAt : {PhotoReadWatch::Event::scaling, PhotoReadWatch::Event::evaluated}) {
+            SCOPED_TRACE(std::string(photo.name) +
+                         (stopAt == PhotoReadWatch::Event::scaling ? " as its scaling starts" : " while it scales"));
+            const std::vector<Url> row = rowOf(folder.path(), photo.name, photo.png, 1);
+            const CancellationToken stop;
+            const CancellationToken call;
+            const PhotoReadWatch watch(
+                stop, [stopAt](PhotoReadWatch::Event event, std::uint64_t, std::uint64_t) { return event == stopAt; });
+            std::exception_ptr outcome;
+            {
+                const CancellationScope stopping(stop, CancellationScope::Reach::underWay);
+                const CancellationScope decoding(call);
+                try {
+                    OpenAIExecutionCoordinator::imageContentParts(row, VisionRequestIntent::identifyItem);
+                } catch (...) {
+                    outcome = std::current_exception();
+                }
+            }
+            ASSERT_TRUE(watch.stopped()) << "the Stop must come during the scaling";
+            ASSERT_TRUE(outcome) << "the preparation ran to its end";
+            EXPECT_THROW(std::rethrow_exception(outcome), CancellationError);
+            EXPECT_LT(watch.mostPixelsEvaluated(), photo.resultPixels);
+            // The library's reader hands its scaling the rows as they come: a block or two more.
+            EXPECT_LE(watch.inflatedAfterTheStop(), std::uint64_t{1} << 20);
+        }
+    }
+}
+
+// A process may use fewer cores than the machine has (`taskset`, a
+// container): a row's photos are read on no more threads than the cores it
+// may use, so that the image library's own workers are not piled on top.
+TEST(ProviderPhotoReadingTest, ARowIsReadOnTheCoresTheProcessMayUse)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &two);
+            ++taken;
+        }
+    }
+    const auto cores = static_cast<std::size_t>(CPU_COUNT(&two));
+    const test_support::ScratchFolder folder;
+    RgbaImage picture{3000, 2000, std::vector<std::uint8_t>(std::size_t{3000} * 2000 * 4, 128)};
+    const std::vector<Url> row = rowOf(folder.path(), "photo.jpg", images::encodeJpeg(picture, 0.9), 8);
+    const PhotoReadWatch watch;
+    std::size_t workers = 0;
+    std::size_t parts = 0;
+    std::thread narrowed([&] {
+        // Threads inherit the affinity of the thread that starts them, as a process's do.
+        ASSERT_EQ(::pthread_setaffinity_np(::pthread_self(), sizeof(two), &two), 0);
+        workers = VisionInputImagePreparer::photoWorkerCount(row.size());
+        parts = OpenAIExecutionCoordinator::imageContentParts(row, VisionRequestIntent::identifyItem).size();
+    });
+    narrowed.join();
+    EXPECT_EQ(parts, 8u);
+    EXPECT_EQ(workers, cores);
+    EXPECT_LE(watch.readingThreads().size(), cores);
+}
+
+} // namespace
+} // namespace quendral
