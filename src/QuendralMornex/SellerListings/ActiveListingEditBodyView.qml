@@ -26,6 +26,15 @@ Item {
 
     SavedDraftFieldEditorModel { id: fieldEditorModel }
 
+    // The status panel comes and goes as the seller types (an issue, a weight
+    // rounded up): the field typed in stays where it is.
+    TypingPlaceKeeper {
+        id: placeKeeper
+        viewport: scroller.contentItem
+        column: column
+        space: statusPanel.visible ? statusPanel.height + column.spacing : 0
+    }
+
     OverflowScrollView {
         id: scroller
         objectName: "activeListingEditScroll"
@@ -38,7 +47,7 @@ Item {
             objectName: "activeListingEditColumn"
             width: scroller.availableWidth
             spacing: 12
-            topPadding: 4
+            topPadding: 4 + placeKeeper.heldSpace
             bottomPadding: 4
 
             ActiveListingPolicyWarningPanel {
@@ -49,6 +58,7 @@ Item {
             }
 
             DraftWorkspaceRibbonShell {
+                id: statusPanel
                 objectName: "activeListingStatusPanel"
                 visible: bodyView.body ? bodyView.body.showsStatusPanel : false
                 width: column.width

@@ -377,7 +377,8 @@ TEST_F(ActiveListingEditorEndToEndTest, ALegacyListingGetsAServiceAndAReturnWind
 // A live listing's weight typed to a fraction of an ounce in the editor's
 // ounce box: the editor's status panel says it goes to eBay rounded up, and
 // the revision sends whole ounces, never a fraction cut away. Before, 1 lb
-// 8.4 oz went as 1 lb 8 oz with nothing said.
+// 8.4 oz went as 1 lb 8 oz with nothing said. The panel comes above the box
+// as the seller types, and the box stays where it is under the typing.
 TEST_F(ActiveListingEditorEndToEndTest, AFractionOfAnOunceTypedIntoALiveListingGoesRoundedUpAndIsSaidSo)
 {
     useLegacySeller();
@@ -386,8 +387,20 @@ TEST_F(ActiveListingEditorEndToEndTest, AFractionOfAnOunceTypedIntoALiveListingG
     ActiveListingEditBody& body = *view->activeListingEditBody();
     EXPECT_EQ(body.legacyShippingFields()->weightPrimary(), QStringLiteral("1"));
     EXPECT_EQ(body.legacyShippingFields()->weightSecondary(), QStringLiteral("8"));
-    body.legacyShippingFields()->setWeightSecondary(QStringLiteral("8.4"));
-    scene->settle();
+    ASSERT_FALSE(shows("activeListingStatusPanel")) << "a ready listing with nothing to say shows no panel";
+    QQuickItem* ounces = inside(inside(sheetItem("activeListingLegacyShippingCard"), "weightSecondaryBox"),
+                                "measureInput");
+    ASSERT_TRUE(ounces);
+    sheetWindow()->requestActivate();
+    click(ounces, "measureInput");
+    ASSERT_TRUE(scene->waitUntil([&] { return ounces->hasActiveFocus(); }));
+    const QPointF ouncesAt = ounces->mapToScene(QPointF(0, 0));
+    QTest::keyClick(sheetWindow(), Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("8.4"));
+    ASSERT_TRUE(scene->waitUntil([&] { return shows("activeListingStatusPanel"); }));
+    scene->settle(std::chrono::milliseconds(100));
+    EXPECT_EQ(ounces->mapToScene(QPointF(0, 0)), ouncesAt) << "the ounce box stays under the seller's typing";
+    EXPECT_TRUE(ounces->hasActiveFocus());
     EXPECT_EQ(body.legacyShippingFields()->weightSecondary(), QStringLiteral("8.4"));
     const QString note = QStringLiteral(
         "Package weight goes to eBay as 1 lb 9 oz: eBay takes whole ounces, so a fraction of one is rounded up.");
