@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,14 @@ struct PackageUnitPublishEndToEndTest : ::testing::Test, test_support::DraftPubl
         std::string primary;
         std::string secondary;
         std::string length;
+
+        friend bool operator==(const Boxes&, const Boxes&) = default;
+        friend void PrintTo(const Boxes& boxes, std::ostream* out)
+        {
+            *out << "captions " << boxes.primaryCaption << " / " << boxes.secondaryCaption << " / "
+                 << boxes.dimensionCaption << ", boxes " << boxes.primary << " / " << boxes.secondary << " / "
+                 << boxes.length;
+        }
     };
     Boxes editorBoxes(const std::string& marketplace)
     {
@@ -221,12 +230,7 @@ TEST_F(PackageUnitPublishEndToEndTest, AUnitWordInADraftFileIsReadOnlyAsTheUnitI
                   c.word);
 
         const Boxes shown = editorBoxes(c.marketplace);
-        EXPECT_EQ(shown.primaryCaption, c.shown.primaryCaption);
-        EXPECT_EQ(shown.secondaryCaption, c.shown.secondaryCaption);
-        EXPECT_EQ(shown.dimensionCaption, c.shown.dimensionCaption);
-        EXPECT_EQ(shown.primary, c.shown.primary);
-        EXPECT_EQ(shown.secondary, c.shown.secondary);
-        EXPECT_EQ(shown.length, c.shown.length);
+        EXPECT_EQ(shown, c.shown);
 
         const SavedDraftListingReadiness judged = readiness();
         const std::size_t sentBefore = trading.requests("AddFixedPriceItem").size();
@@ -345,12 +349,7 @@ TEST_F(PackageUnitPublishEndToEndTest, EveryUnitCodeAgreesInTheBoxesReadinessThe
                                                   {std::string(Key::packageDimensionUnit), row.code}}));
             }
             const Boxes shown = editorBoxes(site.marketplace);
-            EXPECT_EQ(shown.primaryCaption, row.shown.primaryCaption);
-            EXPECT_EQ(shown.secondaryCaption, row.shown.secondaryCaption);
-            EXPECT_EQ(shown.dimensionCaption, row.shown.dimensionCaption);
-            EXPECT_EQ(shown.primary, row.shown.primary);
-            EXPECT_EQ(shown.secondary, row.shown.secondary);
-            EXPECT_EQ(shown.length, row.shown.length);
+            EXPECT_EQ(shown, row.shown);
 
             const bool english = std::string(row.system) == "English";
             const SavedDraftListingReadiness judged = readiness();
