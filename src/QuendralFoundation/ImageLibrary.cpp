@@ -104,6 +104,7 @@ void loadHeifModuleOnce()
     if (GModule* loaded = g_module_open(module.c_str(), G_MODULE_BIND_LAZY)) {
         // Its types stay registered for the life of the process.
         g_module_make_resident(loaded);
+        waitForReadsLeftRunningAtExit();
     }
 }
 

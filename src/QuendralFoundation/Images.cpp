@@ -170,36 +170,34 @@ std::optional<PixelSize> orientedPixelSize(const Bytes& data)
 
 RgbaImage thumbnail(const Bytes& data, int maxPixelSize)
 {
-    imaging::OpenedPhoto opened = imaging::thumbnailOf(data, maxPixelSize);
-    return opened.evaluated(imaging::toRgba);
+    imaging::checkMaxPixelSize(maxPixelSize);
+    return imaging::readPhoto({.data = &data}, {.maxPixelSize = maxPixelSize}, imaging::toRgba);
 }
 
 RgbaImage thumbnail(const std::filesystem::path& file, int maxPixelSize)
 {
     imaging::checkMaxPixelSize(maxPixelSize);
-    imaging::OpenedPhoto opened = imaging::openPhoto({.file = file}, {.maxPixelSize = maxPixelSize});
-    return opened.evaluated(imaging::toRgba);
+    return imaging::readPhoto({.file = file}, {.maxPixelSize = maxPixelSize}, imaging::toRgba);
 }
 
 void checkReadable(const Bytes& data)
 {
     // Every row of the photo itself, not of a small picture it carries.
-    imaging::OpenedPhoto opened = imaging::openPhoto({.data = &data}, {.maxPixelSize = 32, .embeddedThumbnail = false});
-    opened.evaluated([](imaging::Image image, const std::vector<CancellationToken>& tokens) {
-        size_t size = 0;
-        const imaging::EvaluationWatch watch(image.get(), tokens);
-        void* memory = imaging::libvips().vips_image_write_to_memory(image.get(), &size);
-        if (!memory) watch.fail("The image could not be decoded");
-        g_free(memory);
-        return 0;
-    });
+    imaging::readPhoto({.data = &data}, {.maxPixelSize = 32, .embeddedThumbnail = false},
+                       [](imaging::Image image, const std::vector<CancellationToken>& tokens) {
+                           size_t size = 0;
+                           const imaging::EvaluationWatch watch(image.get(), tokens);
+                           void* memory = imaging::libvips().vips_image_write_to_memory(image.get(), &size);
+                           if (!memory) watch.fail("The image could not be decoded");
+                           g_free(memory);
+                           return 0;
+                       });
 }
 
 RgbaImage decode(const Bytes& data)
 {
     if (data.empty()) throw ImageError("The image data is empty.");
-    imaging::OpenedPhoto opened = imaging::openPhoto({.data = &data}, {});
-    return opened.evaluated(imaging::toRgba);
+    return imaging::readPhoto({.data = &data}, {}, imaging::toRgba);
 }
 
 Bytes encodeJpeg(const RgbaImage& image, double quality)
@@ -222,19 +220,20 @@ Bytes encodePng(const RgbaImage& image)
 
 Bytes thumbnailJpeg(const Bytes& data, int maxPixelSize, double quality)
 {
-    imaging::OpenedPhoto opened = imaging::thumbnailOf(data, maxPixelSize, true);
-    return opened.evaluated([quality](imaging::Image image, const std::vector<CancellationToken>& tokens) {
-        return imaging::saveJpeg(std::move(image), quality, tokens);
-    });
+    imaging::checkMaxPixelSize(maxPixelSize);
+    return imaging::readPhoto({.data = &data}, {.maxPixelSize = maxPixelSize, .onWhite = true},
+                              [quality](imaging::Image image, const std::vector<CancellationToken>& tokens) {
+                                  return imaging::saveJpeg(std::move(image), quality, tokens);
+                              });
 }
 
 Bytes thumbnailJpeg(const std::filesystem::path& file, int maxPixelSize, double quality)
 {
     imaging::checkMaxPixelSize(maxPixelSize);
-    imaging::OpenedPhoto opened = imaging::openPhoto({.file = file}, {.maxPixelSize = maxPixelSize, .onWhite = true});
-    return opened.evaluated([quality](imaging::Image image, const std::vector<CancellationToken>& tokens) {
-        return imaging::saveJpeg(std::move(image), quality, tokens);
-    });
+    return imaging::readPhoto({.file = file}, {.maxPixelSize = maxPixelSize, .onWhite = true},
+                              [quality](imaging::Image image, const std::vector<CancellationToken>& tokens) {
+                                  return imaging::saveJpeg(std::move(image), quality, tokens);
+                              });
 }
 
 RgbaImage rotated(const RgbaImage& image, int degrees)

@@ -10,10 +10,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -250,6 +252,8 @@ std::unique_ptr<Source> pngSourceWithStoredRows(const StoredRowsPng& png);
 struct PhotoInput {
     const Bytes* data = nullptr;
     std::filesystem::path file = {};
+    /// `data` is the read's own copy of bytes its caller still holds.
+    bool copied = false;
 
     /// The first bytes, enough for the format and a BMP's headers.
     Bytes head() const;
@@ -265,6 +269,18 @@ struct PhotoInput {
 /// refused, so that a Stop ends a decode the library runs as one piece of
 /// work, which its evaluation's watch cannot end (PhotoSource.cpp).
 std::unique_ptr<Source> stoppableSource(const PhotoInput& input, std::vector<CancellationToken> tokens);
+
+/// Runs `work` on a thread of its own and waits for its end, or for the
+/// first of `tokens` to be cancelled: the wait then ends at once with
+/// CancellationError, while `work` runs to its end there and only then lets
+/// go of what it holds (a read's share of the memory among it). The
+/// process's exit waits for every such thread.
+void runOnItsOwnThread(std::function<void()> work, const std::vector<CancellationToken>& tokens);
+
+/// Makes the exit wait for the threads runOnItsOwnThread left running, before
+/// the teardown of any library loaded until now: called again once the HEIF
+/// reader is loaded, whose libraries a decode may still be inside.
+void waitForReadsLeftRunningAtExit();
 
 /// A photo opened for reading, with the memory its read was given; the
 /// pixels are decoded when the image is evaluated, while this lives.
@@ -284,8 +300,8 @@ struct OpenedPhoto {
     auto evaluated(Evaluate&& evaluate)
     {
         try {
-            photo_read_probe::tell(photo_read_probe::Event::scaling);
             throwIfAnyCancelled(tokens);
+            photo_read_probe::tell(photo_read_probe::Event::scaling);
             auto result = evaluate(std::move(image), tokens);
             throwIfRowsRefused(pngWithStoredRows.get());
             if (pngWithStoredRows) pngWithStoredRows->checkEveryRow();
@@ -318,8 +334,39 @@ struct PhotoReading {
     bool onWhite = false;
 };
 
-OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading);
-OpenedPhoto thumbnailOf(const Bytes& data, int maxPixelSize, bool onWhite = false);
+/// Opens the photo for a read that `tokens` end (those it took as it began).
+OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading, std::vector<CancellationToken> tokens);
+/// Whether the photo's library decodes it whole in one call (a WebP, a HEIC).
+bool decodedInOneCall(const PhotoInput& input);
+
+/// Reads the photo and hands `evaluate` its opened image, as
+/// OpenedPhoto::evaluated does. A photo its library decodes in one call,
+/// which nothing between the call and its return can end, is read on a
+/// thread of its own when a Stop may end it: the Stop then ends the read at
+/// once, whatever step it is at (its headers, its wait for memory, the
+/// call), while the read runs to its end there. Such a read of bytes reads
+/// its own copy of them, which outlives the caller's.
+template <class Evaluate>
+auto readPhoto(const PhotoInput& input, const PhotoReading& reading, Evaluate evaluate)
+{
+    ensureVips();
+    std::vector<CancellationToken> tokens = tokensEndingRead();
+    if (tokens.empty() || !decodedInOneCall(input)) {
+        OpenedPhoto opened = openPhoto(input, reading, std::move(tokens));
+        return opened.evaluated(evaluate);
+    }
+    using Result = decltype(std::declval<OpenedPhoto&>().evaluated(evaluate));
+    const auto own = input.data ? std::make_shared<const Bytes>(*input.data) : nullptr;
+    const PhotoInput copy{.data = own.get(), .file = input.file, .copied = own != nullptr};
+    const auto result = std::make_shared<std::optional<Result>>();
+    runOnItsOwnThread(
+        [own, copy, reading, tokens, result, evaluate]() mutable {
+            OpenedPhoto opened = openPhoto(copy, reading, tokens);
+            *result = opened.evaluated(evaluate);
+        },
+        tokens);
+    return std::move(**result);
+}
 /// The image evaluated into 8-bit RGBA, ended by `tokens` as EvaluationWatch ends it.
 RgbaImage toRgba(Image image, const std::vector<CancellationToken>& tokens);
 void checkImage(const RgbaImage& image);

@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -60,6 +65,101 @@ Bytes PhotoInput::whole() const
     }
     if (!read) throw ImageError("The image file could not be opened.");
     return std::move(*read);
+}
+
+namespace {
+
+/// The threads runOnItsOwnThread started that have not yet let go of their
+/// read. Never destroyed: such a thread may end while the exit tears down.
+struct ReadsOnTheirOwnThreads {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running = 0;
+};
+
+ReadsOnTheirOwnThreads& readsOnTheirOwnThreads()
+{
+    static auto* reads = new ReadsOnTheirOwnThreads;
+    return *reads;
+}
+
+void waitForReadsLeftRunning()
+{
+    ReadsOnTheirOwnThreads& reads = readsOnTheirOwnThreads();
+    std::unique_lock lock(reads.mutex);
+    reads.ended.wait(lock, [&reads] { return reads.running == 0; });
+}
+
+} // namespace
+
+void waitForReadsLeftRunningAtExit() { std::atexit(waitForReadsLeftRunning); }
+
+void runOnItsOwnThread(std::function<void()> work, const std::vector<CancellationToken>& tokens)
+{
+    static std::once_flag registered;
+    std::call_once(registered, waitForReadsLeftRunningAtExit);
+    struct Waiting {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool ended = false;
+        bool stopped = false;
+        std::exception_ptr error;
+    };
+    const auto waiting = std::make_shared<Waiting>();
+    std::vector<int> stops;
+    stops.reserve(tokens.size());
+    const auto notStopped = [&] {
+        for (std::size_t at = 0; at < stops.size(); ++at) tokens[at].removeOnCancel(stops[at]);
+    };
+    for (const CancellationToken& token : tokens) {
+        stops.push_back(token.onCancel([waiting] {
+            const std::lock_guard lock(waiting->mutex);
+            waiting->stopped = true;
+            waiting->changed.notify_all();
+        }));
+    }
+    ReadsOnTheirOwnThreads& reads = readsOnTheirOwnThreads();
+    {
+        const std::lock_guard lock(reads.mutex);
+        ++reads.running;
+    }
+    try {
+        std::thread([waiting, work = std::move(work), &reads]() mutable {
+            std::exception_ptr error;
+            try {
+                work();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            // What the read holds goes before its end is told: a read that
+            // waits for memory is let in once the caller has its result.
+            work = nullptr;
+            {
+                const std::lock_guard lock(waiting->mutex);
+                waiting->error = std::move(error);
+                waiting->ended = true;
+                waiting->changed.notify_all();
+            }
+            const std::lock_guard lock(reads.mutex);
+            --reads.running;
+            reads.ended.notify_all();
+        }).detach();
+    } catch (...) {
+        {
+            const std::lock_guard lock(reads.mutex);
+            --reads.running;
+        }
+        notStopped();
+        throw;
+    }
+    std::unique_lock lock(waiting->mutex);
+    waiting->changed.wait(lock, [&waiting] { return waiting->ended || waiting->stopped; });
+    const bool ended = waiting->ended;
+    const std::exception_ptr error = waiting->error;
+    lock.unlock();
+    notStopped();
+    if (error) std::rethrow_exception(error);
+    if (!ended) throw CancellationError();
 }
 
 namespace {
@@ -211,12 +311,12 @@ Image onWhiteForItsScaling(Image image)
 /// Opens the photo the cheapest way its use allows, once its structure and
 /// its header's claims are checked and its read has its memory: upright,
 /// scaled into the box (never enlarged) or at full size.
-OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
+OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading, std::vector<CancellationToken> tokens)
 {
     ensureVips();
     if (reading.maxPixelSize < 0) checkMaxPixelSize(reading.maxPixelSize);
     if (input.data && input.data->empty()) throw ImageError("The image data is empty.");
-    const std::vector<CancellationToken> tokens = tokensEndingRead();
+    throwIfAnyCancelled(tokens);
     photo_read_probe::tell(photo_read_probe::Event::readStarted);
     const photo_structure::CancellationCheck check = [&tokens] { throwIfAnyCancelled(tokens); };
     const ImageContainerType type = photoFormat(input.head());
@@ -241,6 +341,9 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
     const Image header(
         libvips().vips_image_new_from_source(headerSource->get(), "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
     holdToPhotoLimit(header);
+    // Each header read can take tens of milliseconds (a HEIC's): a read a
+    // Stop has left running ends at the next step.
+    throwIfAnyCancelled(tokens);
     // A box less than twice as small leaves no block to average: the
     // library's reader streams the rows into its scaling.
     if (png && !png->interlaced && box > 0) {
@@ -266,11 +369,13 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
     }
     const VipsAccess access = box > 0 ? VIPS_ACCESS_SEQUENTIAL : VIPS_ACCESS_RANDOM;
     Image loaded = loadReduced(input, type, reduction, access, photoFailOn(jpeg), tokens);
+    throwIfAnyCancelled(tokens);
     if (!loaded) {
-        throwIfAnyCancelled(tokens);
         OpenedPhoto::throwIfRowsRefused(reduction.pngWithStoredRows.get());
         fail("The image could not be decoded");
     }
+    // A read's own copy of the caller's bytes holds them twice.
+    const std::uint64_t heldBytes = input.data ? input.data->size() * (input.copied ? 2 : 1) : 0;
     opened.memory = DecodeMemory::take(readCost({.type = type,
                                                  .full = header.get(),
                                                  .loaded = loaded.get(),
@@ -278,7 +383,7 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
                                                  .webp = webp,
                                                  .heic = heic,
                                                  .png = png ? &*png : nullptr,
-                                                 .heldBytes = input.data ? input.data->size() : 0,
+                                                 .heldBytes = heldBytes,
                                                  .fileBytes = input.size()}),
                                        tokens);
     if (png && png->interlaced) photo_structure::checkPng(*input.stream(), check);
@@ -292,10 +397,10 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading)
     return opened;
 }
 
-OpenedPhoto thumbnailOf(const Bytes& data, int maxPixelSize, bool onWhite)
+bool decodedInOneCall(const PhotoInput& input)
 {
-    checkMaxPixelSize(maxPixelSize);
-    return openPhoto({.data = &data}, {.maxPixelSize = maxPixelSize, .onWhite = onWhite});
+    const std::optional<ImageContainerType> type = photoFormatOf(input.head());
+    return type == ImageContainerType::webp || type == ImageContainerType::heic;
 }
 
 namespace {

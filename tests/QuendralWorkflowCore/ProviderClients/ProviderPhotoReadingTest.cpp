@@ -12,10 +12,14 @@
 #include "support/PhotoReadWatch.h"
 #include "support/ScratchFolder.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +32,7 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
 #include "QuendralFoundation/ParallelWork.h"
+#include "QuendralFoundation/PhotoReadProbe.h"
 #include "QuendralWorkflowCore/LLMPrompts/VisionInputImagePreparer.h"
 
 namespace quendral {
@@ -150,6 +155,129 @@ TEST(ProviderPhotoReadingTest, AStopDuringAPngsScalingEndsItsPreparation)
             EXPECT_LT(watch.mostPixelsEvaluated(), photo.resultPixels);
             // The library's reader hands its scaling the rows as they come: a block or two more.
             EXPECT_LE(watch.inflatedAfterTheStop(), std::uint64_t{1} << 20);
+        }
+    }
+}
+
+/// Holds every photo read at a step (as it begins, as it starts to compute
+/// its pixels) until the test lets it go, and tells the test when the read
+/// it started has ended. What the held reads wait on outlives this: a read
+/// let go may still be leaving the watch.
+class ReadsHeldAt {
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool reached = false;
+        bool ended = false;
+        bool letGo = false;
+    };
+
+public:
+    explicit ReadsHeldAt(photo_read_probe::Event step)
+        : state_(std::make_shared<State>()),
+          watch_([state = state_, step](photo_read_probe::Event event, std::uint64_t) {
+              if (event != step) return;
+              std::unique_lock lock(state->mutex);
+              state->reached = true;
+              state->changed.notify_all();
+              state->changed.wait(lock, [&state] { return state->letGo; });
+          })
+    {
+    }
+    ~ReadsHeldAt() { letGo(); }
+    bool waitForTheStep()
+    {
+        return waitFor([this] { return state_->reached; });
+    }
+    bool waitForTheReadsEnd()
+    {
+        return waitFor([this] { return state_->ended; });
+    }
+    void tellTheReadEnded()
+    {
+        const std::lock_guard lock(state_->mutex);
+        state_->ended = true;
+        state_->changed.notify_all();
+    }
+    void letGo()
+    {
+        const std::lock_guard lock(state_->mutex);
+        state_->letGo = true;
+        state_->changed.notify_all();
+    }
+
+private:
+    template <class Condition>
+    bool waitFor(Condition condition)
+    {
+        // Far beyond any read here: only a read that cannot end meets it.
+        std::unique_lock lock(state_->mutex);
+        return state_->changed.wait_for(lock, std::chrono::seconds(30), condition);
+    }
+    std::shared_ptr<State> state_;
+    photo_read_probe::Watch watch_;
+};
+
+// A WebP's and a HEIC's library decodes the whole picture in one call, which
+// nothing can end once it has begun, and a HEIC's headers take tens of
+// milliseconds each to read. A run's Stop that comes while such a read is at
+// any step ends the read at once, on a run's preparation and on the photo
+// library's thumbnails, from a file and from bytes: the test holds the read
+// at the step (as it begins, as it computes its pixels) until the read has
+// ended, so that the read cannot have ended because the step did.
+TEST(ProviderPhotoReadingTest, AStopEndsAWebpsOrAHeicsReadWhileItsLibraryStillReadsIt)
+{
+    const test_support::ScratchFolder folder;
+    enum class Road { preparation, thumbnailOfAFile, thumbnailJpegOfBytes };
+    const struct {
+        const char* what;
+        const char* name;
+        Bytes bytes;
+        Road road;
+    } reads[] = {
+        {"a WebP's thumbnail from its file", "webp.webp", test::webpFixture(), Road::thumbnailOfAFile},
+        {"a WebP's thumbnail from its bytes", "webp.webp", test::webpFixture(), Road::thumbnailJpegOfBytes},
+        {"a HEIC in a run's preparation", "heic.heic", test::heicOfOneColour(640, 480, 0x3C78B4, 8), Road::preparation},
+        {"a HEIC's thumbnail from its file", "heic.heic", test::heicOfOneColour(640, 480, 0x3C78B4, 8),
+         Road::thumbnailOfAFile},
+        {"a HEIC's own thumbnail from its bytes", "heic.heic", test::heicOfOneColour(640, 480, 0x3C78B4, 8, 160),
+         Road::thumbnailJpegOfBytes},
+    };
+    for (const auto& read : reads) {
+        for (const auto step : {photo_read_probe::Event::readStarted, photo_read_probe::Event::scaling}) {
+            SCOPED_TRACE(std::string(read.what) +
+                         (step == photo_read_probe::Event::readStarted ? ", as it begins" : ", as it computes"));
+            const std::vector<Url> row = rowOf(folder.path(), read.name, read.bytes, 1);
+            ReadsHeldAt held(step);
+            const CancellationToken stop;
+            std::exception_ptr outcome;
+            std::thread reader([&] {
+                {
+                    const CancellationScope stopping(stop, CancellationScope::Reach::underWay);
+                    // The caller's bytes go as the read ends, while its decode may still run.
+                    const Bytes bytes = read.bytes;
+                    try {
+                        switch (read.road) {
+                        case Road::preparation:
+                            OpenAIExecutionCoordinator::imageContentParts(row, VisionRequestIntent::identifyItem);
+                            break;
+                        case Road::thumbnailOfAFile: images::thumbnail(*row.front().filePath(), 240); break;
+                        case Road::thumbnailJpegOfBytes: images::thumbnailJpeg(bytes, 240, 0.8); break;
+                        }
+                    } catch (...) {
+                        outcome = std::current_exception();
+                    }
+                }
+                held.tellTheReadEnded();
+            });
+            ASSERT_TRUE(held.waitForTheStep()) << "the read never came to the step";
+            stop.cancel();
+            const bool endedWhileHeld = held.waitForTheReadsEnd();
+            held.letGo();
+            reader.join();
+            EXPECT_TRUE(endedWhileHeld) << "the read waited for its library to end the step";
+            ASSERT_TRUE(outcome) << "the read ran to its end";
+            EXPECT_THROW(std::rethrow_exception(outcome), CancellationError);
         }
     }
 }
