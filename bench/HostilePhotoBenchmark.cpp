@@ -136,14 +136,20 @@ std::filesystem::path hostileBenchFile(const std::string& name, const Bytes& byt
 }
 
 /// The two roads a seller's photo takes: the library's thumbnail at the
-/// import grid's box, and a run's vision preparation.
+/// import grid's box, and a run's vision preparation. Each is read as the
+/// application reads it, where a token may end it (the thumbnail's view, the
+/// run's Stop): a WebP or a HEIC is then read on a thread of its own.
 void hostileBenchThumbnail(const std::filesystem::path& file)
 {
+    const CancellationToken view;
+    const CancellationScope decoding(view);
     benchmark::DoNotOptimize(images::thumbnail(file, 240).pixels.data());
 }
 
 void hostileBenchVisionPreparation(const std::filesystem::path& file)
 {
+    const CancellationToken run;
+    const CancellationScope stopping(run, CancellationScope::Reach::underWay);
     benchmark::DoNotOptimize(VisionInputImagePreparer::prepareForOpenAI(Url::fromFilePath(file)).data.data());
 }
 

@@ -288,6 +288,22 @@ OpenedPhoto reducedPng(const PhotoInput& input, const photo_structure::PngLayout
     return opened;
 }
 
+/// A BMP, which its own reader reduces by whole blocks as it decodes.
+OpenedPhoto openedBmp(const PhotoInput& input, const PhotoReading& reading, OpenedPhoto opened,
+                      const photo_structure::CancellationCheck& check)
+{
+    const int box = reading.maxPixelSize;
+    Bytes read;
+    const Bytes& whole = input.data ? *input.data : (read = input.whole());
+    const std::optional<PixelSize> size = bmp::pixelSize(whole);
+    if (!size) throw ImageError("The BMP file is not in a form that can be read.");
+    const int shrink = blockShrinkOnLoad(*size, box);
+    opened.memory = DecodeMemory::take(blockReducedReadCost(*size, shrink, whole.size()), opened.tokens);
+    wrapReduced(opened, bmp::decode(whole, shrink, check), true, reading.onWhite);
+    if (box > 0) opened.image = scaledDown(opened.image, box);
+    return opened;
+}
+
 } // namespace
 
 namespace {
@@ -324,17 +340,7 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading, std:
     OpenedPhoto opened;
     opened.tokens = tokens;
 
-    if (type == ImageContainerType::bmp) {
-        Bytes read;
-        const Bytes& whole = input.data ? *input.data : (read = input.whole());
-        const std::optional<PixelSize> size = bmp::pixelSize(whole);
-        if (!size) throw ImageError("The BMP file is not in a form that can be read.");
-        const int shrink = blockShrinkOnLoad(*size, box);
-        opened.memory = DecodeMemory::take(blockReducedReadCost(*size, shrink, whole.size()), tokens);
-        wrapReduced(opened, bmp::decode(whole, shrink, check), true, reading.onWhite);
-        if (box > 0) opened.image = scaledDown(opened.image, box);
-        return opened;
-    }
+    if (type == ImageContainerType::bmp) return openedBmp(input, reading, std::move(opened), check);
 
     const auto [png, webp, jpeg, heic] = checkedStructure(input, type, check);
     const std::unique_ptr<Source> headerSource = input.source();
