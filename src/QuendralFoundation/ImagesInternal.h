@@ -15,7 +15,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -367,6 +366,7 @@ auto readPhoto(const PhotoInput& input, const PhotoReading& reading, Evaluate ev
         tokens);
     return std::move(**result);
 }
+
 /// The image evaluated into 8-bit RGBA, ended by `tokens` as EvaluationWatch ends it.
 RgbaImage toRgba(Image image, const std::vector<CancellationToken>& tokens);
 void checkImage(const RgbaImage& image);
