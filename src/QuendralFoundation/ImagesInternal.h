@@ -253,6 +253,8 @@ struct PhotoInput {
     std::filesystem::path file = {};
     /// `data` is the read's own copy of bytes its caller still holds.
     bool copied = false;
+    /// A file's first bytes, once a step of the read has read them.
+    std::optional<Bytes> fileHead;
 
     /// The first bytes, enough for the format and a BMP's headers.
     Bytes head() const;
@@ -350,17 +352,21 @@ auto readPhoto(const PhotoInput& input, const PhotoReading& reading, Evaluate ev
 {
     ensureVips();
     std::vector<CancellationToken> tokens = tokensEndingRead();
-    if (tokens.empty() || !decodedInOneCall(input)) {
-        OpenedPhoto opened = openPhoto(input, reading, std::move(tokens));
+    PhotoInput read = input;
+    // A file's first bytes tell its road and then its format: read once.
+    if (!tokens.empty() && !read.data) read.fileHead = read.head();
+    if (tokens.empty() || !decodedInOneCall(read)) {
+        OpenedPhoto opened = openPhoto(read, reading, std::move(tokens));
         return opened.evaluated(evaluate);
     }
     using Result = decltype(std::declval<OpenedPhoto&>().evaluated(evaluate));
     const auto own = input.data ? std::make_shared<const Bytes>(*input.data) : nullptr;
-    const PhotoInput copy{.data = own.get(), .file = input.file, .copied = own != nullptr};
+    read.data = own.get();
+    read.copied = own != nullptr;
     const auto result = std::make_shared<std::optional<Result>>();
     runOnItsOwnThread(
-        [own, copy, reading, tokens, result, evaluate]() mutable {
-            OpenedPhoto opened = openPhoto(copy, reading, tokens);
+        [own, read, reading, tokens, result, evaluate]() mutable {
+            OpenedPhoto opened = openPhoto(read, reading, tokens);
             *result = opened.evaluated(evaluate);
         },
         tokens);

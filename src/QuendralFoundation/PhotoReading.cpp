@@ -29,7 +29,7 @@ namespace quendral::imaging {
 
 Bytes PhotoInput::head() const
 {
-    if (!data) return fileHead(file);
+    if (!data) return fileHead ? *fileHead : imaging::fileHead(file);
     return Bytes(data->begin(), data->begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(data->size(), 512)));
 }
 
