@@ -94,19 +94,22 @@ TEST_F(PostRunDraftEditorStateSceneTest, TheSectionsAStepShowsAreMadeOverTheFram
         scene->item(QStringLiteral("postRunDescriptionSection")), scene->item(QStringLiteral("postRunPricingSection")),
         scene->item(QStringLiteral("postRunShippingSection")), scene->item(QStringLiteral("postRunMetadataSection"))};
     const auto made = [](QQuickItem* loader) { return loader->property("item").value<QQuickItem*>() != nullptr; };
-    // Frames pace what is made over several, as the application's window does.
-    scene->engine().setIncubationController(scene->window()->incubationController());
     const auto waiting = [&made](QQuickItem* loader) { return loader->property("active").toBool() && !made(loader); };
+    // The test gives the engine its time to make objects, so that what the turn
+    // itself made is told apart from what later frames make, however fast or
+    // loaded the machine is.
+    QQmlIncubationController steps;
+    scene->engine().setIncubationController(&steps);
 
     runTurn();
-    bool seenWaiting = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        seenWaiting = seenWaiting || std::any_of(loaders.begin(), loaders.end(), waiting);
-    } while ((!made(loaders.front()) || std::any_of(loaders.begin(), loaders.end(), waiting)) &&
-             std::chrono::steady_clock::now() < until);
-    EXPECT_TRUE(seenWaiting);
+    // The turn's sections become active once the frame has placed them; none may be made by then.
+    ASSERT_TRUE(scene->waitUntil([&] { return std::any_of(loaders.begin(), loaders.end(), waiting); }));
+    EXPECT_TRUE(std::none_of(loaders.begin(), loaders.end(), made));
+    for (int step = 0; step < 20000 && (!made(loaders.front()) || std::any_of(loaders.begin(), loaders.end(), waiting));
+         ++step) {
+        steps.incubateFor(0);
+        QCoreApplication::processEvents();
+    }
     // Those near what the column shows are all made in the end.
     EXPECT_TRUE(made(loaders.front()));
     EXPECT_FALSE(std::any_of(loaders.begin(), loaders.end(), waiting));
