@@ -83,7 +83,10 @@ std::optional<std::vector<AnthropicPreparedImagePayload>> anthropicOriginalPaylo
         // Measured again from the bytes sent: the file may have changed since.
         std::optional<std::string> mediaType = anthropicMediaType(*bytes, imageURL);
         if (!mediaType || !fitsSingleImageBudget(bytes->size())) return std::nullopt;
-        if (!anthropicFitsAsStored(anthropicImageDimensions(*bytes), count)) return std::nullopt;
+        if (!anthropicFitsAsStored(anthropicImageDimensions(*bytes), count) ||
+            !VisionInputImagePreparer::isStill(*bytes)) {
+            return std::nullopt;
+        }
         // What the thumbnail refuses goes no further as it is stored: the re-encoding refuses it.
         try {
             images::checkReadable(*bytes);

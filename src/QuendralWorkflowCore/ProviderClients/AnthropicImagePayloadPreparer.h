@@ -12,7 +12,8 @@
 //
 // A photo's media type comes from its content; its extension counts only when
 // the content is not recognised, so a HEIC photo named ".jpg" is converted
-// rather than sent labelled as JPEG.
+// rather than sent labelled as JPEG. A photo of several frames is never sent
+// as stored (VisionInputImagePreparer::isStill).
 
 #include <array>
 #include <cstddef>
