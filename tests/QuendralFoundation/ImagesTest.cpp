@@ -499,6 +499,11 @@ TEST(ImagesTest, AHeicsCodingIsReadFromItsHeader)
     ASSERT_NE(settings, renamed.end());
     std::copy_n("av1C", 4, settings);
     EXPECT_EQ(codingOf(renamed), costliest) << "another codec's settings";
+    // No bytes to copy from, or none to copy into: nothing is copied (the
+    // sanitizers of the asan preset and of the fuzzers stop a copy from or
+    // into no memory, even of no bytes).
+    EXPECT_EQ(codingOf(Bytes{}), costliest) << "an empty file";
+    EXPECT_EQ(codingOf(Bytes{0, 0, 0, 8, 'm', 'e', 't', 'a'}), costliest) << "an empty metadata box";
 }
 
 // Formats whose readers hold a whole frame are held to the memory every read
