@@ -168,6 +168,22 @@ std::optional<PixelSize> orientedPixelSize(const Bytes& data)
     return size;
 }
 
+int frameCount(const Bytes& data)
+{
+    const std::optional<ImageContainerType> type = imaging::photoFormatOf(data);
+    if (!type || type == ImageContainerType::jpeg || type == ImageContainerType::png ||
+        type == ImageContainerType::bmp) {
+        return 1;
+    }
+    imaging::ensureVips();
+    const imaging::Image image = imaging::openHeader(data, *type);
+    if (!image) {
+        imaging::libvips().vips_error_clear();
+        return 1;
+    }
+    return std::max(1, imaging::libvips().vips_image_get_n_pages(image.get()));
+}
+
 RgbaImage thumbnail(const Bytes& data, int maxPixelSize)
 {
     imaging::checkMaxPixelSize(maxPixelSize);

@@ -43,6 +43,11 @@ std::optional<PixelSize> pixelSize(const Bytes& data);
 std::optional<PixelSize> pixelSize(const std::filesystem::path& file);
 /// Pixel size after the EXIF orientation is applied.
 std::optional<PixelSize> orientedPixelSize(const Bytes& data);
+/// How many pictures the photo holds, from its header: an animated GIF's or
+/// WebP's frames, a TIFF's pages, a HEIC's images. 1 for a format of one
+/// picture (JPEG, PNG, BMP) and for a header that cannot be read, which the
+/// other reads refuse. Every read of the photo decodes its first picture.
+int frameCount(const Bytes& data);
 
 /// Decodes, applies the EXIF orientation and scales so that the long side is at
 /// most `maxPixelSize` (never enlarges), reading the least the use allows: a

@@ -37,7 +37,7 @@ namespace quendral::imaging {
     X(vips_block_untrusted_set) X(vips_cache_set_max) X(vips_cache_set_max_mem) X(vips_cast_uchar) \
     X(vips_colourspace) X(vips_concurrency_set) X(vips_error) X(vips_error_buffer_copy) \
     X(vips_error_clear) X(vips_extract_area) X(vips_extract_band) X(vips_flatten) \
-    X(vips_image_get_orientation) X(vips_image_get_orientation_swap) X(vips_image_guess_interpretation) X(vips_image_hasalpha) \
+    X(vips_image_get_n_pages) X(vips_image_get_orientation) X(vips_image_get_orientation_swap) X(vips_image_guess_interpretation) X(vips_image_hasalpha) \
     X(vips_image_new_from_buffer) X(vips_image_new_from_memory) X(vips_image_new_from_source) X(vips_image_set_int) \
     X(vips_image_set_kill) X(vips_image_set_progress) X(vips_image_write_to_memory) X(vips_init) \
     X(vips_jpegsave_buffer) X(vips_operation_block_set) X(vips_pngsave_buffer) X(vips_premultiply) \

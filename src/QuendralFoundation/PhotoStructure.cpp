@@ -51,7 +51,9 @@ std::size_t ByteStream::read(std::uint8_t* into, std::size_t count)
 {
     if (memory_) {
         const std::size_t taken = std::min(count, memory_->size() - at_);
-        std::memcpy(into, memory_->data() + at_, taken);
+        // An empty buffer has no data pointer, nor does an empty destination,
+        // and memcpy takes none, even for no bytes.
+        if (taken > 0) std::memcpy(into, memory_->data() + at_, taken);
         at_ += taken;
         return taken;
     }

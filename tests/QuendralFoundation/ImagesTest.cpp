@@ -178,6 +178,36 @@ TEST(ImagesTest, PixelSizeIsReadFromTheHeader)
     std::filesystem::remove_all(folder);
 }
 
+TEST(ImagesTest, TheFramesOfAPhotoAreCountedFromItsHeaderAndTheFirstIsTheOneRead)
+{
+    const std::vector<std::uint32_t> frames = {0xD01818, 0x1818D0, 0x18D018};
+    const struct {
+        const char* name;
+        Bytes bytes;
+        int frames;
+    } cases[] = {
+        {"animated GIF", test::animatedGif(24, 16, frames), 3},
+        {"animated WebP", test::animatedWebp(24, 16, frames), 3},
+        {"GIF of one frame", test::animatedGif(24, 16, {0xD01818}), 1},
+        {"still GIF", test::gifFixture(), 1},
+        {"still WebP", test::webpFixture(), 1},
+        {"JPEG", images::encodeJpeg(markedImage(), 0.8), 1},
+        {"PNG", images::encodePng(markedImage()), 1},
+        {"HEIC", heicFixture(), 1},
+        {"BMP", makeBmp(markedImage()), 1},
+        {"no photo", text("not an image at all"), 1},
+        {"nothing", Bytes{}, 1},
+    };
+    for (const auto& photo : cases) {
+        EXPECT_EQ(images::frameCount(photo.bytes), photo.frames) << photo.name;
+        if (photo.frames < 2) continue;
+        const RgbaImage shown = images::thumbnail(photo.bytes, 64);
+        ASSERT_EQ(shown.width, 24) << photo.name;
+        EXPECT_EQ(shown.pixels[0], 0xD0) << photo.name;
+        EXPECT_EQ(shown.pixels[2], 0x18) << photo.name;
+    }
+}
+
 TEST(ImagesTest, ExifOrientationTurnsThePhotoUpright)
 {
     const Bytes plain = images::encodeJpeg(markedImage(), 0.95);
@@ -469,6 +499,11 @@ TEST(ImagesTest, AHeicsCodingIsReadFromItsHeader)
     ASSERT_NE(settings, renamed.end());
     std::copy_n("av1C", 4, settings);
     EXPECT_EQ(codingOf(renamed), costliest) << "another codec's settings";
+    // No bytes to copy from, or none to copy into: nothing is copied (the
+    // sanitizers of the asan preset and of the fuzzers stop a copy from or
+    // into no memory, even of no bytes).
+    EXPECT_EQ(codingOf(Bytes{}), costliest) << "an empty file";
+    EXPECT_EQ(codingOf(Bytes{0, 0, 0, 8, 'm', 'e', 't', 'a'}), costliest) << "an empty metadata box";
 }
 
 // Formats whose readers hold a whole frame are held to the memory every read

@@ -1,5 +1,10 @@
 #include "support/FakeGeminiProvider.h"
 
+#include <algorithm>
+#include <array>
+
+#include "support/JsonStringScan.h"
+
 namespace quendral::test {
 
 namespace {
@@ -11,6 +16,9 @@ constexpr std::string_view geminiModelsPathPrefix = "/v1beta/models/";
 /// refuses a larger one.
 constexpr std::size_t geminiMaxRequestBytes = 20'000'000;
 constexpr std::string_view geminiGenerateSuffix = ":generateContent";
+/// The image types Gemini documents for inline data; it refuses any other.
+constexpr std::array<std::string_view, 5> geminiImageMimeTypes = {"image/png", "image/jpeg", "image/webp", "image/heic",
+                                                                  "image/heif"};
 
 std::string geminiRoute(const RecordedRequest& request)
 {
@@ -170,6 +178,12 @@ std::optional<ScriptedResponse> FakeGeminiProvider::refusal(const RecordedReques
         return geminiErrorAnswer(400, "INVALID_ARGUMENT",
                                  "Request payload size exceeds the limit: " + std::to_string(geminiMaxRequestBytes) +
                                      " bytes.");
+    }
+    for (const std::string_view mimeType : jsonStringValues(request.body, "mime_type")) {
+        if (mimeType.substr(0, 6) == "image/" && std::find(geminiImageMimeTypes.begin(), geminiImageMimeTypes.end(),
+                                                           mimeType) == geminiImageMimeTypes.end()) {
+            return geminiErrorAnswer(400, "INVALID_ARGUMENT", "Unsupported MIME type: " + std::string(mimeType));
+        }
     }
     return std::nullopt;
 }

@@ -7,7 +7,8 @@
 // once a key is set, any other key is refused (400 "API key not valid"). A
 // request of more than 20 MB, which Gemini takes only through its Files API,
 // is refused as Gemini refuses it (400 INVALID_ARGUMENT, "Request payload size
-// exceeds the limit: … bytes.").
+// exceeds the limit: … bytes."), and so is an image of a type Gemini does
+// not document (PNG, JPEG, WebP, HEIC and HEIF only).
 //
 // The fake remembers the caches it created: a generate-content request naming
 // a cache it does not hold (never created, or dropped with

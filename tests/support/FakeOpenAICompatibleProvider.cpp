@@ -1,5 +1,6 @@
 #include "support/FakeOpenAICompatibleProvider.h"
 
+#include "QuendralFoundation/Crypto.h"
 #include "support/JsonStringScan.h"
 
 namespace quendral::test {
@@ -22,11 +23,60 @@ constexpr std::size_t openAIMaxImageBytes = 20'000'000;
 constexpr std::size_t openAIMaxRequestImageBytes = 50'000'000;
 constexpr std::size_t openAIMaxImages = 500;
 
-ScriptedResponse openAIInvalidRequest(const std::string& message, const std::string& param)
+ScriptedResponse openAIInvalidRequest(const std::string& message, const std::string& param,
+                                      const std::optional<std::string>& code = std::nullopt)
 {
-    const json error = {
-        {"error", {{"message", message}, {"type", "invalid_request_error"}, {"param", param}, {"code", nullptr}}}};
+    const json error = {{"error",
+                         {{"message", message},
+                          {"type", "invalid_request_error"},
+                          {"param", param},
+                          {"code", code ? json(*code) : json(nullptr)}}}};
     return ScriptedResponse::json(error.dump(), 400);
+}
+
+/// How many frames a GIF holds: its image descriptors, walked block by block
+/// as its reader walks them. A GIF cut short counts the frames before the cut.
+std::size_t gifFrameCount(const Bytes& gif)
+{
+    constexpr std::size_t screenEnd = 13;
+    if (gif.size() < screenEnd) return 0;
+    const auto colourTable = [](std::uint8_t flags) {
+        return (flags & 0x80) != 0 ? std::size_t{3} << ((flags & 0x07) + 1) : std::size_t{0};
+    };
+    std::size_t at = screenEnd + colourTable(gif[10]);
+    const auto skipSubBlocks = [&] {
+        while (at < gif.size() && gif[at] != 0) at += std::size_t{gif[at]} + 1;
+        ++at;
+    };
+    std::size_t frames = 0;
+    while (at < gif.size()) {
+        const std::uint8_t introducer = gif[at];
+        if (introducer == 0x21) { // an extension: its label, then its sub-blocks
+            at += 2;
+            skipSubBlocks();
+        } else if (introducer == 0x2C && at + 10 <= gif.size()) { // a frame
+            ++frames;
+            at += 10 + colourTable(gif[at + 9]) + 1; // the descriptor, its colours, the code size
+            skipSubBlocks();
+        } else {
+            break; // the trailer, or what no GIF holds
+        }
+    }
+    return frames;
+}
+
+/// OpenAI takes a GIF only when it is not animated ("Non-animated GIF" among
+/// the image inputs it documents), and answers one with its refusal of an
+/// image format it does not take.
+bool openAIRefusesAnimation(std::string_view dataURL)
+{
+    constexpr std::string_view gifBase64Start = "R0lGOD"; // "GIF8"
+    const std::size_t comma = dataURL.find(',');
+    if (comma == std::string_view::npos || dataURL.substr(comma + 1, gifBase64Start.size()) != gifBase64Start) {
+        return false;
+    }
+    const std::optional<Bytes> gif = crypto::base64Decode(std::string(dataURL.substr(comma + 1)));
+    return gif && gifFrameCount(*gif) > 1;
 }
 
 /// The refusal of a request whose images pass what OpenAI takes. The images
@@ -39,10 +89,15 @@ std::optional<ScriptedResponse> openAIImageRefusal(std::string_view body)
     for (const std::string_view url : jsonStringValues(body, "url")) {
         const std::size_t comma = url.find(',');
         const std::size_t bytes = comma == std::string_view::npos ? url.size() : url.size() - comma - 1;
+        const std::string param = "messages[1].content[" + std::to_string(count + 1) + "].image_url.url";
         if (bytes > openAIMaxImageBytes) {
-            return openAIInvalidRequest("Invalid image: images must be at most 20 MB; this one is " +
-                                            std::to_string(bytes) + " bytes.",
-                                        "messages[1].content[" + std::to_string(count + 1) + "].image_url.url");
+            return openAIInvalidRequest(
+                "Invalid image: images must be at most 20 MB; this one is " + std::to_string(bytes) + " bytes.", param);
+        }
+        if (openAIRefusesAnimation(url)) {
+            return openAIInvalidRequest("You uploaded an unsupported image. Please make sure your image has of one "
+                                        "the following formats: ['png', 'jpeg', 'gif', 'webp'].",
+                                        param, "invalid_image_format");
         }
         ++count;
         total += bytes;

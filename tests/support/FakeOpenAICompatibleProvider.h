@@ -8,8 +8,8 @@
 // By default "chat" answers "OK" and "models" lists a few models. Every failure
 // the client handles can be scripted per route. As OpenAI, a chat request
 // whose images pass what OpenAI documents (20 MB an image, 50 MB of images,
-// 500 images) is refused with 400 invalid_request_error; Moonshot documents
-// no such limit.
+// 500 images, a GIF only when it is not animated) is refused with 400
+// invalid_request_error; Moonshot documents no such limit.
 
 #include <cstdint>
 #include <optional>

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/HostilePhotos.h"
+
 namespace quendral::test {
 
 namespace {
@@ -189,6 +191,123 @@ Bytes gifFixture()
     return fromHex("4749463839612000100081000047704cdc1e1e1e1edc00000021ff0b4e45545343415045322e30030100000021f9040500"
                    "0000002c000000002000100000022b8c8f19c2ed2f943cb0b639adc55257ae781098880f89980e4aa90c6bb82f2c47b4"
                    "0c2ff8ede6b5bf63d50a003b");
+}
+
+Bytes animatedGif(int width, int height, const std::vector<std::uint32_t>& frameRgbs)
+{
+    // A table of eight colours: the frames' own, then black.
+    constexpr std::uint32_t clear = 8;
+    constexpr std::uint32_t end = 9;
+    constexpr int codeSize = 4;
+    Bytes gif = {'G', 'I', 'F', '8', '9', 'a'};
+    put16(gif, static_cast<std::uint32_t>(width));
+    put16(gif, static_cast<std::uint32_t>(height));
+    gif.insert(gif.end(), {0x82, 0, 0});
+    for (std::size_t i = 0; i < 8; ++i) {
+        const std::uint32_t rgb = i < frameRgbs.size() ? frameRgbs[i] : 0;
+        gif.insert(gif.end(), {std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb)});
+    }
+    const Bytes loop = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0};
+    gif.insert(gif.end(), loop.begin(), loop.end());
+    for (std::size_t frame = 0; frame < frameRgbs.size() && frame < 8; ++frame) {
+        gif.insert(gif.end(), {0x21, 0xF9, 4, 0x04, 10, 0, 0, 0}); // kept on screen a tenth of a second
+        gif.push_back(0x2C);
+        put16(gif, 0);
+        put16(gif, 0);
+        put16(gif, static_cast<std::uint32_t>(width));
+        put16(gif, static_cast<std::uint32_t>(height));
+        gif.push_back(0);
+        gif.push_back(3); // the minimum code size
+        // Every pixel a literal code, with a clear code before the table
+        // grows past the code size, so that no code ever widens.
+        hostile_photos::LowBitsFirst codes;
+        const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        for (std::size_t pixel = 0; pixel < pixels; ++pixel) {
+            if (pixel % 4 == 0) codes.put(clear, codeSize);
+            codes.put(static_cast<std::uint32_t>(frame), codeSize);
+        }
+        codes.put(end, codeSize);
+        const Bytes data = codes.finish();
+        for (std::size_t at = 0; at < data.size(); at += 255) {
+            const std::size_t piece = std::min<std::size_t>(255, data.size() - at);
+            gif.push_back(static_cast<std::uint8_t>(piece));
+            gif.insert(gif.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+                       data.begin() + static_cast<std::ptrdiff_t>(at + piece));
+        }
+        gif.push_back(0);
+    }
+    gif.push_back(0x3B);
+    return gif;
+}
+
+namespace {
+
+void put24(Bytes& b, std::uint32_t v)
+{
+    b.insert(b.end(), {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16)});
+}
+
+void putRiffChunk(Bytes& out, const char* type, const Bytes& data)
+{
+    out.insert(out.end(), type, type + 4);
+    put32(out, static_cast<std::uint32_t>(data.size()));
+    out.insert(out.end(), data.begin(), data.end());
+    if (data.size() % 2 != 0) out.push_back(0);
+}
+
+/// A lossless WebP bitstream of one opaque colour, whose pixels take no bits.
+Bytes losslessOfOneColour(int width, int height, std::uint32_t rgb)
+{
+    hostile_photos::LowBitsFirst bits;
+    bits.put(0x2F, 8); // the lossless signature
+    bits.put(static_cast<std::uint32_t>(width - 1), 14);
+    bits.put(static_cast<std::uint32_t>(height - 1), 14);
+    bits.put(0, 1); // no alpha
+    bits.put(0, 3); // version 0
+    bits.put(0, 1); // no transform
+    bits.put(0, 1); // no colour cache
+    bits.put(0, 1); // one group of codes
+    // Green, red, blue and alpha each a code of one 8-bit symbol, the
+    // distance code one 1-bit symbol.
+    for (const std::uint32_t symbol : {(rgb >> 8) & 0xFF, rgb >> 16 & 0xFF, rgb & 0xFF, 0xFFu}) {
+        bits.put(1, 1); // a simple code
+        bits.put(0, 1); // of one symbol
+        bits.put(1, 1); // of 8 bits
+        bits.put(symbol, 8);
+    }
+    bits.put(1, 1);
+    bits.put(0, 1);
+    bits.put(0, 1);
+    bits.put(0, 1);
+    return bits.finish();
+}
+
+} // namespace
+
+Bytes animatedWebp(int width, int height, const std::vector<std::uint32_t>& frameRgbs)
+{
+    Bytes chunks;
+    Bytes header = {0x02, 0, 0, 0}; // an animation
+    put24(header, static_cast<std::uint32_t>(width - 1));
+    put24(header, static_cast<std::uint32_t>(height - 1));
+    putRiffChunk(chunks, "VP8X", header);
+    putRiffChunk(chunks, "ANIM", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0}); // white behind, looping for ever
+    for (const std::uint32_t rgb : frameRgbs) {
+        Bytes frame;
+        put24(frame, 0);
+        put24(frame, 0);
+        put24(frame, static_cast<std::uint32_t>(width - 1));
+        put24(frame, static_cast<std::uint32_t>(height - 1));
+        put24(frame, 100);     // shown a tenth of a second
+        frame.push_back(0x02); // in place of what is there, not blended, nothing disposed
+        putRiffChunk(frame, "VP8L", losslessOfOneColour(width, height, rgb));
+        putRiffChunk(chunks, "ANMF", frame);
+    }
+    Bytes webp = {'R', 'I', 'F', 'F'};
+    put32(webp, static_cast<std::uint32_t>(4 + chunks.size()));
+    webp.insert(webp.end(), {'W', 'E', 'B', 'P'});
+    webp.insert(webp.end(), chunks.begin(), chunks.end());
+    return webp;
 }
 
 Bytes webpFixture()

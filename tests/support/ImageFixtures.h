@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "QuendralFoundation/Images.h"
 
@@ -33,6 +34,11 @@ Bytes heicOfOneColour(int width, int height, std::uint32_t rgb, int bitDepth, in
 /// The same picture as a GIF and as a lossless WebP.
 Bytes gifFixture();
 Bytes webpFixture();
+/// An animation looping its frames, each `width` × `height` of one colour
+/// (0xRRGGBB), in order: as a GIF of at most eight colours, and as a lossless
+/// WebP. A read that shows the first frame shows its first colour.
+Bytes animatedGif(int width, int height, const std::vector<std::uint32_t>& frameRgbs);
+Bytes animatedWebp(int width, int height, const std::vector<std::uint32_t>& frameRgbs);
 
 struct TiffLayout {
     /// In 16 × 16 tiles rather than one strip.

@@ -91,7 +91,19 @@ bool photoFits(const ProviderPhotoLimits& limits, std::size_t byteCount);
 /// request carries `photoCount` photos.
 bool photoSidesFit(const ProviderPhotoLimits& limits, int width, int height, std::size_t photoCount);
 
-/// 65,536 plus, per photo, its Base64 length plus 512.
+/// The bytes of each photo prepared for one request, in order, as the rules
+/// below count them; `Photos` holds records whose `data` are the bytes sent.
+template <typename Photos>
+std::vector<std::size_t> photoByteCounts(const Photos& photos)
+{
+    std::vector<std::size_t> counts;
+    counts.reserve(photos.size());
+    for (const auto& photo : photos) counts.push_back(photo.data.size());
+    return counts;
+}
+
+/// `requestOverheadBytes` plus, per photo, its Base64 length plus
+/// `perPhotoOverheadBytes`.
 std::size_t estimatedRequestBytes(const std::vector<std::size_t>& photoByteCounts);
 
 /// Whether photos of these sizes may go in one request: their count, each

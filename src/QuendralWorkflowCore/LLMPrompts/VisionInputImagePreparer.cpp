@@ -71,7 +71,7 @@ std::optional<VisionPreparedImageData> storedIfItFits(const Url& imageURL, const
                                                      : supportedMediaType(photoFileExtension(imageURL));
     // Measured again from the bytes sent: the file may have changed since.
     const auto size = images::pixelSize(*bytes);
-    if (!mediaType || !size || !fitsWithin(*size, maxLongEdge)) return std::nullopt;
+    if (!mediaType || !size || !fitsWithin(*size, maxLongEdge) || !isStill(*bytes)) return std::nullopt;
     try {
         images::checkReadable(*bytes);
     } catch (const ImageError&) {
@@ -89,6 +89,8 @@ VisionPreparedImageData prepare(const Url& imageURL, int maxLongEdge, std::optio
     if (auto stored = storedIfItFits(imageURL, *file, maxLongEdge, maxStoredBase64Bytes)) return std::move(*stored);
     return reencoded(imageURL, {maxLongEdge, jpegCompressionQuality});
 }
+
+bool isStill(const Bytes& photo) { return images::frameCount(photo) == 1; }
 
 VisionPreparedImageData reencoded(const Url& imageURL, const ReencodingProfile& profile)
 {

@@ -61,9 +61,17 @@ VisionPreparedImageData prepareFor(LLMProvider provider, const Url& imageURL);
 /// (the file's size is read before any of it); otherwise an upright JPEG
 /// whose longer side is at most `maxLongEdge`. The type comes from the file's
 /// content; the extension counts only when the content is not recognised. A
-/// readable image of any other type is re-encoded rather than rejected.
+/// readable image of any other type is re-encoded rather than rejected, and
+/// so is a photo of several frames (`isStill`).
 VisionPreparedImageData prepare(const Url& imageURL, int maxLongEdge,
                                 std::optional<std::size_t> maxStoredBase64Bytes = std::nullopt);
+
+/// Whether the photo is one still picture, which alone may go to a provider
+/// as it is stored: a photo of several frames (an animated GIF or WebP) goes
+/// as its first frame, re-encoded as a photo too large for the box does, to
+/// every provider alike. OpenAI takes no animated GIF, and a model reads one
+/// picture a photo.
+bool isStill(const Bytes& photo);
 
 /// The photo upright, its longer side at most the profile's, as JPEG at the
 /// profile's quality, read from its file. Throws invalidImageData naming the

@@ -23,14 +23,12 @@ namespace AnthropicImagePayloadPreparer {
 
 namespace {
 
-constexpr int anthropicTileSide = 28;
-constexpr int anthropicMaxTileCount = 4784;
-
 /// The native resolution narrows, as the sides Anthropic takes do, once a
 /// request carries many photos.
 int anthropicGridLimit(int imageCount)
 {
-    return imageCount <= static_cast<int>(*anthropicPhotoLimits.manyPhotosThreshold) ? 2576 : 2000;
+    return imageCount <= static_cast<int>(*anthropicPhotoLimits.manyPhotosThreshold) ? nativeMaxSide
+                                                                                     : nativeManyPhotosMaxSide;
 }
 
 /// Content first; the extension only when the content is not recognised.
@@ -83,7 +81,10 @@ std::optional<std::vector<AnthropicPreparedImagePayload>> anthropicOriginalPaylo
         // Measured again from the bytes sent: the file may have changed since.
         std::optional<std::string> mediaType = anthropicMediaType(*bytes, imageURL);
         if (!mediaType || !fitsSingleImageBudget(bytes->size())) return std::nullopt;
-        if (!anthropicFitsAsStored(anthropicImageDimensions(*bytes), count)) return std::nullopt;
+        if (!anthropicFitsAsStored(anthropicImageDimensions(*bytes), count) ||
+            !VisionInputImagePreparer::isStill(*bytes)) {
+            return std::nullopt;
+        }
         // What the thumbnail refuses goes no further as it is stored: the re-encoding refuses it.
         try {
             images::checkReadable(*bytes);
@@ -265,26 +266,15 @@ std::vector<AnthropicPreparedImagePayload> prepare(const std::vector<Url>& image
     throw OpenAIItemIdentifierError::checkRefused(ProviderPhotoLimitsRule::tooLargeMessage(anthropicPhotoLimits));
 }
 
-namespace {
-
-std::vector<std::size_t> anthropicPayloadSizes(const std::vector<AnthropicPreparedImagePayload>& payloads)
-{
-    std::vector<std::size_t> sizes;
-    sizes.reserve(payloads.size());
-    for (const auto& payload : payloads) sizes.push_back(payload.data.size());
-    return sizes;
-}
-
-} // namespace
-
 bool fitsRequestBudget(const std::vector<AnthropicPreparedImagePayload>& payloads)
 {
-    return ProviderPhotoLimitsRule::requestFits(anthropicPhotoLimits, anthropicPayloadSizes(payloads));
+    return ProviderPhotoLimitsRule::requestFits(anthropicPhotoLimits,
+                                                ProviderPhotoLimitsRule::photoByteCounts(payloads));
 }
 
 std::size_t estimatedRequestBytes(const std::vector<AnthropicPreparedImagePayload>& payloads)
 {
-    return ProviderPhotoLimitsRule::estimatedRequestBytes(anthropicPayloadSizes(payloads));
+    return ProviderPhotoLimitsRule::estimatedRequestBytes(ProviderPhotoLimitsRule::photoByteCounts(payloads));
 }
 
 bool fitsSingleImageBudget(std::size_t byteCount)
@@ -295,10 +285,9 @@ bool fitsSingleImageBudget(std::size_t byteCount)
 bool fitsNativeImageGeometry(int width, int height, int imageCount)
 {
     const long long limit = anthropicGridLimit(imageCount);
-    const long long columns = (std::max(width, 1) + anthropicTileSide - 1LL) / anthropicTileSide;
-    const long long rows = (std::max(height, 1) + anthropicTileSide - 1LL) / anthropicTileSide;
-    return columns * anthropicTileSide <= limit && rows * anthropicTileSide <= limit &&
-           columns * rows <= anthropicMaxTileCount;
+    const long long columns = (std::max(width, 1) + nativeTileSide - 1LL) / nativeTileSide;
+    const long long rows = (std::max(height, 1) + nativeTileSide - 1LL) / nativeTileSide;
+    return columns * nativeTileSide <= limit && rows * nativeTileSide <= limit && columns * rows <= nativeMaxTileCount;
 }
 
 PixelSize resizedNativeSize(int width, int height, int imageCount)

@@ -1,10 +1,10 @@
 #pragma once
 // Fits the photos of one Anthropic request into what the Messages interface
-// accepts, as Anthropic's row of ProviderPhotoLimits gives it: at most 100
-// images, at most 5,242,880 characters of Base64 per image, an estimated
-// request of at most 32,000,000 bytes, a photo sent as stored within 8000
-// pixels a side (2000 among more than 20 photos), and every image within the
-// 28-pixel tile geometry. Three stages, the first that fits wins:
+// accepts, as Anthropic's row of ProviderPhotoLimits gives it (the images a
+// request may carry, each image's Base64 text, the request's estimated size,
+// the sides of a photo sent as stored, fewer among many photos), and every
+// image within the native tile geometry below. Three stages, the first that
+// fits wins:
 // the photos' own bytes; each photo re-encoded as JPEG down a ladder of 12
 // profiles; the photos packed into white composite grids, 6 profiles. The
 // re-encoding works on several photos at once, each holding one decoded photo;
@@ -12,7 +12,8 @@
 //
 // A photo's media type comes from its content; its extension counts only when
 // the content is not recognised, so a HEIC photo named ".jpg" is converted
-// rather than sent labelled as JPEG.
+// rather than sent labelled as JPEG. A photo of several frames is never sent
+// as stored (VisionInputImagePreparer::isStill).
 
 #include <array>
 #include <cstddef>
@@ -60,6 +61,14 @@ inline constexpr std::size_t maxSingleImageBase64Bytes = *anthropicPhotoLimits.m
 inline constexpr std::size_t maxEstimatedRequestBytes = *anthropicPhotoLimits.maxRequestBytes;
 inline constexpr std::size_t maxPayloadImagesPerRequest = *anthropicPhotoLimits.maxPhotoCount;
 
+/// The native geometry: an image is read in square tiles, each side within
+/// `nativeMaxSide` (Anthropic's many-photos side once the request carries
+/// many photos), and the tiles within `nativeMaxTileCount`.
+inline constexpr int nativeTileSide = 28;
+inline constexpr int nativeMaxSide = 2576;
+inline constexpr int nativeManyPhotosMaxSide = *anthropicPhotoLimits.manyPhotosMaxSide;
+inline constexpr int nativeMaxTileCount = 4784;
+
 /// The re-encoding ladder, tried in this order (the quality rises again at step 7).
 inline constexpr std::array<EncodingProfile, 12> encodingProfiles = {{
     {2576, 0.84},
@@ -94,19 +103,21 @@ inline constexpr std::array<CompositeProfile, 6> compositeProfiles = {{
 /// composite packing. Reduce source image sizes.".
 std::vector<AnthropicPreparedImagePayload> prepare(const std::vector<Url>& imageURLs);
 
-/// At most 100 payloads, each within the single-image budget, and an
-/// estimate within 32,000,000 bytes. An empty list fits.
+/// At most `maxPayloadImagesPerRequest` payloads, each within the
+/// single-image budget, and an estimate within `maxEstimatedRequestBytes`
+/// (ProviderPhotoLimitsRule::requestFits). An empty list fits.
 bool fitsRequestBudget(const std::vector<AnthropicPreparedImagePayload>& payloads);
-/// 65,536 plus, per payload, its Base64 length plus 512.
+/// ProviderPhotoLimitsRule::estimatedRequestBytes of the payloads' bytes.
 std::size_t estimatedRequestBytes(const std::vector<AnthropicPreparedImagePayload>& payloads);
-/// 1 to 3,932,160 bytes (a Base64 text of at most 5,242,880 characters).
+/// Not empty, and a Base64 text within `maxSingleImageBase64Bytes`.
 bool fitsSingleImageBudget(std::size_t byteCount);
-/// Both sides, rounded up to 28-pixel tiles, within 2576 pixels (2000 when the
-/// request has more than 20 photos), and at most 4784 tiles.
+/// Both sides, rounded up to whole tiles, within `nativeMaxSide`
+/// (`nativeManyPhotosMaxSide` when the request has more photos than
+/// Anthropic's many-photos threshold), and at most `nativeMaxTileCount` tiles.
 bool fitsNativeImageGeometry(int width, int height, int imageCount);
 /// The largest size of the same shape that fits the geometry; a fitting size
-/// is kept. A 4032 × 3024 photo becomes 2212 × 1659 (1988 × 1491 among more
-/// than 20 photos).
+/// is kept. A 4032 × 3024 photo becomes 2212 × 1659 (1988 × 1491 among many
+/// photos).
 PixelSize resizedNativeSize(int width, int height, int imageCount);
 
 /// The photos packed `maxImagesPerComposite` to a grid; none when a composite

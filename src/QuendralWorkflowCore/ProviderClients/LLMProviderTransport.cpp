@@ -340,10 +340,7 @@ namespace {
 
 bool providerTransportPhotosFit(const ProviderPhotoLimits& limits, const std::vector<VisionPreparedImageData>& photos)
 {
-    std::vector<std::size_t> sizes;
-    sizes.reserve(photos.size());
-    for (const VisionPreparedImageData& photo : photos) sizes.push_back(photo.data.size());
-    return ProviderPhotoLimitsRule::requestFits(limits, sizes);
+    return ProviderPhotoLimitsRule::requestFits(limits, ProviderPhotoLimitsRule::photoByteCounts(photos));
 }
 
 } // namespace

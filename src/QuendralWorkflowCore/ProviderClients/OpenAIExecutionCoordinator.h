@@ -75,7 +75,7 @@ OpenAIVisionImageDetail visionImageDetail(VisionRequestIntent intent, const std:
 
 /// One image part per photo, in order: the photo prepared for a vision
 /// request (longer side at most 2048 pixels; JPEG unless it is a JPEG, PNG,
-/// GIF or WebP file already), the row within every limit the configuration's
+/// GIF or WebP file of one frame already), the row within every limit the configuration's
 /// provider documents (LLMProviderTransport::preparedPhotos), as a Base64 data
 /// address, with the intent's detail when the configuration takes one
 /// (Moonshot takes none). The first photo that cannot be read throws
