@@ -220,10 +220,15 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     EXPECT_TRUE(waitUntil([&] { return handled; })) << "the UI thread keeps running while the switch waits";
     EXPECT_TRUE(isActive(sellerS));
 
-    // What the switch waits for, in the sheet and in the main window beneath it.
+    // What the switch waits for, in the sheet and in the main window beneath
+    // it, looked at once the sheet says it shows the wait.
+    ASSERT_TRUE(waitUntil([&] { return view().profileSheet()->draftSaveWaitCard()->isShown(); }));
     const QString sheetOverlay = QStringLiteral("profileSheetDraftSaveOverlay");
-    QQuickItem* title = itemInside(sheetOverlay, QStringLiteral("blockingOverlayTitle"));
-    ASSERT_TRUE(title && title->isVisible());
+    QQuickItem* title = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        title = itemInside(sheetOverlay, QStringLiteral("blockingOverlayTitle"));
+        return title && title->isVisible();
+    }));
     EXPECT_EQ(shownText(title), QStringLiteral("Finishing Draft Save"));
     const QString progress = shownText(itemInside(sheetOverlay, QStringLiteral("blockingOverlayRow_0")));
     EXPECT_TRUE(progress.startsWith(QStringLiteral("Copying photo ")) && progress.endsWith(QStringLiteral(" of 24...")))
