@@ -47,8 +47,11 @@ void DraftStore::deleteSavedDrafts(const std::vector<Uuid>& draftIDs)
                 if (uploadLogsChanged) setLatestDraftUploadLogPathByDraftID(std::move(uploadLogs));
                 root_.setLastErrorMessage(std::nullopt);
             },
-        .afterFailure =
-            [this](const std::string& error) { root_.setLastErrorMessage("Failed to delete draft: " + error); },
+        .afterFailure = {},
+        .afterFailureWithReason =
+            [this](const std::string&, const std::string& reason) {
+                root_.setLastErrorMessage("Failed to delete draft: " + reason);
+            },
     });
 }
 
@@ -75,7 +78,7 @@ void DraftStore::deletePublishedDrafts(const std::vector<Uuid>& recordIDs)
         notice = files_.savePublishedDraftsToDisk();
     } catch (...) {
         setPublishedDrafts(std::move(previous));
-        root_.setLastErrorMessage("Failed to delete published listing: " + errorDescription(std::current_exception()));
+        root_.setLastErrorMessage("Failed to delete published listing: " + errorReason(std::current_exception()));
         return;
     }
     DraftStorageCoordinator::deleteStoredImages(photoNames, root_.backings().publishedDraftImagesFolder);
@@ -166,10 +169,10 @@ std::vector<Uuid> DraftStore::duplicatePublishedDraftsToSavedDrafts(const std::v
                                               ", but some failed:\n" + text::join(failureLines, "\n"));
                 }
             },
-        .afterFailure =
-            [this, copiedNames, directory = root_.backings().draftImagesDirectoryPath](const std::string& error) {
-                DraftStorageCoordinator::deleteStoredImages(copiedNames, directory);
-                root_.setLastErrorMessage("Failed to duplicate published listings: " + error);
+        .afterFailureWithReason =
+            [this, copiedNames, folder = root_.backings().draftImagesDirectoryPath](auto&, const std::string& why) {
+                DraftStorageCoordinator::deleteStoredImages(copiedNames, folder);
+                root_.setLastErrorMessage("Failed to duplicate published listings: " + why);
             },
     });
     return newIDs;

@@ -306,7 +306,6 @@ struct DraftStore::RowsAsDraftsSaveRun {
     void putDraftsInFront(SavedList& list);
     void queueWrite(SavedList& list);
     bool waitForFile();
-    void reportSaved();
 };
 
 std::vector<Uuid> DraftStore::saveRowsAsDrafts(
@@ -327,7 +326,6 @@ std::vector<Uuid> DraftStore::saveRowsAsDrafts(
     if (!run.copyPhotos()) return {};
     run.addDraftsOnceCopied();
     if (!run.saved || !run.waitForFile()) return {};
-    run.reportSaved();
     return run.saved->savedRowIDs;
 }
 
@@ -515,7 +513,12 @@ void DraftStore::RowsAsDraftsSaveRun::putDraftsInFront(SavedList& list)
 }
 
 /// On the UI thread: queued behind every earlier change of the saved drafts,
-/// so the file never goes back to an older list.
+/// so the file never goes back to an older list. The save is told as it lands
+/// or fails, on the UI thread, while the workspace it was made in is still the
+/// one bound (a workspace change waits for the record): each failed row by
+/// the number its queue gives it once the saved rows have left; and by the
+/// wait of a workspace change that saw it under way rather than here, where
+/// the change was asked.
 void DraftStore::RowsAsDraftsSaveRun::queueWrite(SavedList& list)
 {
     std::vector<DraftSavingFailure> rowsInOrder;
@@ -536,9 +539,21 @@ void DraftStore::RowsAsDraftsSaveRun::queueWrite(SavedList& list)
                  store.setSavedDrafts(std::move(restored));
              },
          .afterWrite =
-             [outcome, rowsLeave = list.rowsLeave, write = write, landed = static_cast<int>(built.size())] {
-                 write->landed(landed);
+             [&root = root, outcome, rowsLeave = list.rowsLeave, write = write, photoFailures = failures,
+              saved = std::set<Uuid>(list.savedRowIDs.begin(), list.savedRowIDs.end()),
+              setsAside = list.setsAsideUnreadableFile] {
+                 const std::string lines = draftSavingFailureLines(root.photoLibrary()->rows(), photoFailures, saved);
+                 write->landed(static_cast<int>(saved.size()), lines);
+                 // Taking the rows away clears the store's message: the save's report comes after.
                  rowsLeave->writeLanded();
+                 if (!photoFailures.empty()) {
+                     if (!write->watched())
+                         root.setLastErrorMessage("Saved " + text::counted(saved.size(), "draft", "drafts") +
+                                                  ", but some groups failed:\n" + lines);
+                 } else if (!setsAside) {
+                     // The write's report of the damaged file it kept aside is the seller's to read.
+                     root.setLastErrorMessage(std::nullopt);
+                 }
                  outcome->set_value(std::nullopt);
              },
          .afterFailure = {},
@@ -551,40 +566,17 @@ void DraftStore::RowsAsDraftsSaveRun::queueWrite(SavedList& list)
               photoFailures = failures](const std::string& error, const std::string& reason) {
                  std::erase(store.savedRowsAwaitingLeave_, rowsLeave);
                  DraftStorageCoordinator::deleteStoredImages(copied, folder);
-                 write->landed(0, draftSavingFailureLines(root.photoLibrary()->rows(),
-                                                          draftRecordFailures(rowsInOrder, photoFailures, reason), {}));
+                 const std::string lines = draftSavingFailureLines(
+                     root.photoLibrary()->rows(), draftRecordFailures(rowsInOrder, photoFailures, reason), {});
+                 write->landed(0, lines);
+                 if (!write->watched()) root.setLastErrorMessage("Failed to save drafts:\n" + lines);
                  outcome->set_value(error);
              }});
 }
 
 /// On the worker: waits for the file. A failed write has already taken the
-/// new drafts out of the list, and their photo copies; it is told from a
-/// blocking hop to the UI thread.
-bool DraftStore::RowsAsDraftsSaveRun::waitForFile()
-{
-    const std::optional<std::string> writeFailure = saved->written.get();
-    if (!writeFailure) return true;
-    // A workspace change that waited for the record tells its failure where the change was asked.
-    if (!write->watched())
-        context.onUiThread([&] { root.setLastErrorMessage("Failed to persist drafts: " + *writeFailure); });
-    return false;
-}
-
-/// On the UI thread, in a blocking hop.
-void DraftStore::RowsAsDraftsSaveRun::reportSaved()
-{
-    context.onUiThread([this] {
-        if (failures.empty()) {
-            // The write's report of the damaged file it kept aside is the seller's to read.
-            if (!saved->setsAsideUnreadableFile) root.setLastErrorMessage(std::nullopt);
-        } else {
-            const std::set<Uuid> leaving(saved->savedRowIDs.begin(), saved->savedRowIDs.end());
-            root.setLastErrorMessage("Saved " + text::counted(saved->savedRowIDs.size(), "draft", "drafts") +
-                                     ", but some groups failed:\n" +
-                                     draftSavingFailureLines(root.photoLibrary()->rows(), failures, leaving));
-        }
-    });
-}
+/// new drafts out of the list, and their photo copies, and told its failure.
+bool DraftStore::RowsAsDraftsSaveRun::waitForFile() { return !saved->written.get().has_value(); }
 
 void DraftStore::removeRowsAfterDraftSave(const std::vector<Uuid>& rowIDs)
 {

@@ -75,9 +75,11 @@ void replaceSavedDraftContent(DraftStoreRoot& root, DraftStore& drafts, std::siz
                 root.setLastErrorMessage(std::nullopt);
                 if (*shared) (*shared)(SavedDraftUpdateResult::saved());
             },
-        .afterFailure =
-            [&root, failurePrefix, shared](const std::string& error) {
-                std::string message = failurePrefix + error;
+        .afterFailure = {},
+        // The system's reason, not the path of a file the seller never opens.
+        .afterFailureWithReason =
+            [&root, failurePrefix, shared](const std::string&, const std::string& reason) {
+                std::string message = failurePrefix + reason;
                 root.setLastErrorMessage(message);
                 if (*shared) (*shared)(SavedDraftUpdateResult::failed(std::move(message)));
             },

@@ -45,7 +45,7 @@ KeyTestResult draftSaveWaitResult(const DraftSaveWaitRules::Told& told)
 {
     if (told.failed) {
         KeyTestResult failed = KeyTestResult::failure(told.sentence);
-        failed.failureTitle = DraftSaveWaitRules::failedTitle;
+        failed.failureTitle = told.saved ? DraftSaveWaitRules::partlyFailedTitle : DraftSaveWaitRules::failedTitle;
         return failed;
     }
     if (told.canceled) return KeyTestResults::canceled(DraftSaveWaitRules::canceledTitle, told.sentence);

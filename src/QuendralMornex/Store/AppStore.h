@@ -876,8 +876,10 @@ public:
     using DraftSaveWaitTelling = std::function<std::optional<DraftSaveWaitRules::Told>()>;
     /// Waits, then runs `work` in the hop that ends the wait, handing it what
     /// the seller is to read of the wait, to ask for once its change has run.
+    /// `begun`: the wait as the UI thread began showing it, if it did.
     void settleDraftSavesThen(const AsyncJobs::Context& context,
-                              const std::function<void(const DraftSaveWaitTelling& tell)>& work);
+                              const std::function<void(const DraftSaveWaitTelling& tell)>& work,
+                              const std::shared_ptr<DraftSaveWait>& begun = nullptr);
     /// The lock of one wait for draft saves: begun with the first sum, its
     /// progress after; ended as what became of the saves it saw (as canceled
     /// when the wait itself was `thrown` out).

@@ -7,6 +7,7 @@
 #include "QuendralMornex/Store/AppStore.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -55,9 +56,11 @@ void AppStore::onUiThreadOnceDraftSavesSettle(const AsyncJobs::Context& context,
 }
 
 void AppStore::settleDraftSavesThen(const AsyncJobs::Context& context,
-                                    const std::function<void(const DraftSaveWaitTelling& tell)>& work)
+                                    const std::function<void(const DraftSaveWaitTelling& tell)>& work,
+                                    const std::shared_ptr<DraftSaveWait>& begun)
 {
-    DraftSaveWait wait;
+    DraftSaveWait own;
+    DraftSaveWait& wait = begun ? *begun : own;
     try {
         for (;;) {
             sellerWorkspaceWrites_->waitWhileCopying(context.token(), [&](const DraftSaveWaitRules::Copying& copying) {
@@ -111,25 +114,34 @@ void AppStore::changeSellerWorkspaceOnceDraftSavesSettle(std::function<void()> c
     // asked, after one wait: of two switches, the last click wins.
     queuedWorkspaceChanges_.push_back({std::move(change), std::move(finished)});
     if (queuedWorkspaceChanges_.size() > 1) return;
+    // The wait shows with the click that asked for the change, however long
+    // its worker takes to start: from then on its saves are watched, and
+    // what becomes of them is told here, where the change was asked.
+    const auto wait = std::make_shared<DraftSaveWait>();
+    if (const std::optional<DraftSaveWaitRules::Copying> copying = sellerWorkspaceWrites_->copying())
+        showDraftSaveWait(*wait, *copying);
     const auto takeQueue = [this] { return std::exchange(queuedWorkspaceChanges_, {}); };
     jobs_->start(
-        [this, takeQueue](const AsyncJobs::Context& context) {
-            settleDraftSavesThen(context, [&](const DraftSaveWaitTelling& tell) {
-                std::vector<QueuedWorkspaceChange> queued = takeQueue();
-                std::vector<std::exception_ptr> errors;
-                for (QueuedWorkspaceChange& next : queued) {
-                    try {
-                        next.change();
-                        errors.emplace_back();
-                    } catch (...) {
-                        errors.push_back(std::current_exception());
+        [this, takeQueue, wait](const AsyncJobs::Context& context) {
+            settleDraftSavesThen(
+                context,
+                [&](const DraftSaveWaitTelling& tell) {
+                    std::vector<QueuedWorkspaceChange> queued = takeQueue();
+                    std::vector<std::exception_ptr> errors;
+                    for (QueuedWorkspaceChange& next : queued) {
+                        try {
+                            next.change();
+                            errors.emplace_back();
+                        } catch (...) {
+                            errors.push_back(std::current_exception());
+                        }
                     }
-                }
-                // Told from what every change left, to the first change asked.
-                std::optional<DraftSaveWaitRules::Told> told = tell();
-                for (std::size_t index = 0; index < queued.size(); ++index)
-                    queued[index].finished(errors[index], std::exchange(told, std::nullopt));
-            });
+                    // Told from what every change left, to the first change asked.
+                    std::optional<DraftSaveWaitRules::Told> told = tell();
+                    for (std::size_t index = 0; index < queued.size(); ++index)
+                        queued[index].finished(errors[index], std::exchange(told, std::nullopt));
+                },
+                wait);
         },
         [] {},
         [takeQueue](std::exception_ptr error) {
@@ -192,6 +204,7 @@ std::optional<AppStore::EndedDraftSaveWait> AppStore::endDraftSaveWait(DraftSave
                                         .savedDrafts = thrown ? 0 : ended.savedDrafts,
                                         .failed = thrown ? 0 : ended.failed,
                                         .failedRows = thrown ? 0 : ended.failedRows,
+                                        .partlyFailedRows = thrown ? 0 : ended.partlyFailedRows,
                                         .failure = thrown ? std::string() : ended.failure};
     DraftSaveWaitRules::Ending ending = DraftSaveWaitRules::ending(sum);
     Locks::finishOperation(locks,
@@ -220,7 +233,8 @@ std::optional<DraftSaveWaitRules::Told> AppStore::tellEndedDraftSaveWait(const E
     std::vector<AppOperationLock> locks = operationLocks_;
     Locks::updateOperation(locks, {.operationID = ended.lockID, .detail = told->sentence}, now());
     setOperationLocks(std::move(locks));
-    const bool rowsLeft = ended.ended.failed > 0 || (ended.ended.cancelAsked && ended.ended.stopped > 0);
+    const bool rowsLeft = ended.ended.failed > 0 || ended.ended.partlyFailedRows > 0 ||
+                          (ended.ended.cancelAsked && ended.ended.stopped > 0);
     if (rowsLeft && !where.deleted && ended.madeIn) draftSaveWaitRowsWorkspaces_[ended.lockID] = *ended.madeIn;
     return told;
 }

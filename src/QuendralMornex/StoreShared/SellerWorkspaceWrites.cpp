@@ -116,12 +116,13 @@ SellerWorkspaceWrites::Ended SellerWorkspaceWrites::ended(
         case Outcome::State::landed:
             if (outcome->drafts > 0) {
                 sum.savedDrafts += outcome->drafts;
+                if (!outcome->failure.empty()) sum.partlyFailedRows += outcome->rows - outcome->drafts;
             } else {
                 ++sum.failed;
                 sum.failedRows += outcome->rows;
-                if (!sum.failure.empty() && !outcome->failure.empty()) sum.failure += "\n";
-                sum.failure += outcome->failure;
             }
+            if (!sum.failure.empty() && !outcome->failure.empty()) sum.failure += "\n";
+            sum.failure += outcome->failure;
             break;
         }
     }

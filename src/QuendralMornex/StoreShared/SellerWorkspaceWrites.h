@@ -39,7 +39,8 @@ public:
         /// The rows the job set out to save.
         int rows = 0;
         int drafts = 0;
-        /// Why every row failed, a line a row; empty when one was saved.
+        /// Why the rows that failed failed, a line a row: every row when no
+        /// draft was saved, else those that failed beside the drafts.
         std::string failure;
         /// Whether a workspace change's wait saw the job copying: that wait
         /// then tells what became of it, a failure too.
@@ -74,8 +75,9 @@ public:
         /// and their record is queued; the job writes until it `landed`.
         void recordQueued();
         /// On the UI thread, once the drafts' record is written: how many
-        /// drafts the job saved; or none, when every row failed or the record
-        /// could not be written, for `failure`.
+        /// drafts the job saved, and why its other rows failed (`failure`, a
+        /// line a row); or none, when every row failed or the record could
+        /// not be written, for `failure`.
         void landed(int drafts, std::string failure = {});
         /// Whether a workspace change's wait saw the job copying, and so tells its end.
         bool watched() const;
@@ -100,16 +102,20 @@ public:
     SellerWorkspaceWrites();
 
     /// What became of the jobs copying at some moment, summed: the ones that
-    /// stopped with nothing saved, the drafts the others put in the list, and
-    /// the ones whose every row failed. A job still under way counts nowhere.
+    /// stopped with nothing saved, the drafts the others put in the list, the
+    /// ones whose every row failed, and the rows that failed beside drafts
+    /// saved. A job still under way counts nowhere.
     struct Ended {
         int stopped = 0;
         /// The rows of the jobs that stopped.
         int stoppedRows = 0;
         int savedDrafts = 0;
         int failed = 0;
-        /// The rows of the jobs that failed, and why, a line a row.
+        /// The rows of the jobs that failed.
         int failedRows = 0;
+        /// The rows that failed in jobs that saved their other rows.
+        int partlyFailedRows = 0;
+        /// Why each row failed, a line a row, in the order of the jobs.
         std::string failure;
     };
 

@@ -96,10 +96,27 @@ std::string failedSentence(const Ended& ended, const Whereabouts& where, bool ot
     return sentence + rowsLeftSentence(ended.failedRows, where);
 }
 
+/// Of the rows that failed in saves that saved the others, told after the drafts saved.
+std::string partlyFailedSentence(const Ended& ended, const Whereabouts& where)
+{
+    const int rows = ended.partlyFailedRows;
+    return (rows == 1 ? std::string("One group failed, so its ")
+                      : text::counted(static_cast<std::size_t>(rows), "group", "groups") + " failed, so their ") +
+           rowsLeftSentence(rows, where);
+}
+
 } // namespace
 
 Ending ending(const Ended& ended)
 {
+    // Drafts saved beside rows that failed: the entry says both, as a failure the seller acts on.
+    if (ended.savedDrafts > 0 && (ended.failed > 0 || ended.partlyFailedRows > 0)) {
+        const int unsaved = ended.unsavedRows();
+        return {AppOperationStatus::failed("Saved " + draftsCounted(ended.savedDrafts) + "; " +
+                                           text::counted(static_cast<std::size_t>(unsaved), "row", "rows") +
+                                           std::string(text::inNumber(unsaved, " was", " were")) + " not saved."),
+                partlySavedLabel};
+    }
     if (ended.savedDrafts > 0) {
         return {AppOperationStatus::succeeded(), ended.cancelAsked ? finishedBeforeCancelLabel : copiedLabel};
     }
@@ -114,10 +131,13 @@ Ending ending(const Ended& ended)
 
 std::optional<Told> told(const Ended& ended, const Whereabouts& where)
 {
-    // Without a Cancel, a save that saved tells its own outcome where the
-    // seller is; but not when the change deleted the workspace it saved in,
-    // the drafts with it: the wait had said the change came once they were saved.
-    const bool savedTold = ended.savedDrafts > 0 && (ended.cancelAsked || where.deleted);
+    // Without a Cancel, a save that saved every row tells its own outcome
+    // where the seller is; but not when the change deleted the workspace it
+    // saved in, the drafts with it: the wait had said the change came once
+    // they were saved; nor when rows failed beside them: one outcome tells
+    // both, where the change took the seller.
+    const bool failed = ended.failed > 0 || ended.partlyFailedRows > 0;
+    const bool savedTold = ended.savedDrafts > 0 && (ended.cancelAsked || where.deleted || failed);
     const bool stoppedTold = ended.cancelAsked && ended.stopped > 0;
     std::string sentence;
     const auto add = [&sentence](const std::string& more) {
@@ -125,12 +145,13 @@ std::optional<Told> told(const Ended& ended, const Whereabouts& where)
         sentence += more;
     };
     if (savedTold) add(savedSentence(ended.savedDrafts, where, ended.cancelAsked));
+    if (ended.partlyFailedRows > 0) add(partlyFailedSentence(ended, where));
     if (ended.failed > 0) add(failedSentence(ended, where, savedTold));
-    if (stoppedTold) add(stoppedSentence(ended, where, savedTold || ended.failed > 0));
+    if (stoppedTold) add(stoppedSentence(ended, where, savedTold || failed));
     if (sentence.empty()) return std::nullopt;
     // The reasons last, a line a row, as a failed save gives them.
-    if (ended.failed > 0 && !ended.failure.empty()) sentence += "\n" + ended.failure;
-    return Told{std::move(sentence), stoppedTold, ended.failed > 0};
+    if (failed && !ended.failure.empty()) sentence += "\n" + ended.failure;
+    return Told{std::move(sentence), stoppedTold, failed, failed && ended.savedDrafts > 0};
 }
 
 } // namespace quendral::DraftSaveWaitRules

@@ -33,11 +33,14 @@ inline constexpr const char* cancelingLabel = "Removing the copied photos...";
 inline constexpr const char* copiedLabel = "Photos copied";
 inline constexpr const char* canceledLabel = "Save canceled";
 inline constexpr const char* failedLabel = "Save failed";
+inline constexpr const char* partlySavedLabel = "Saved in part";
 inline constexpr const char* finishedBeforeCancelLabel = "Saved before the Cancel";
 
 /// The titles a Cancel that stopped a save, and a save that failed, are told under.
 inline constexpr const char* canceledTitle = "Draft Save Canceled";
 inline constexpr const char* failedTitle = "Draft Save Failed";
+/// A save that failed for some rows and saved the others.
+inline constexpr const char* partlyFailedTitle = "Draft Save Partly Failed";
 
 /// What became of the saves the wait waited for.
 struct Ended {
@@ -49,10 +52,17 @@ struct Ended {
     /// Drafts the others put in the list.
     int savedDrafts = 0;
     /// Saves whose every row failed (a photo, or the drafts' record), the
-    /// rows they would have saved, and why, a line a row ("Group 3: ...").
+    /// rows they would have saved.
     int failed = 0;
     int failedRows = 0;
+    /// The rows that failed in saves that saved their other rows.
+    int partlyFailedRows = 0;
+    /// Why each failed row failed, a line a row ("Group 3: ..."), the row
+    /// numbered as its queue numbers it once the saved rows have left.
     std::string failure;
+
+    /// Every row that failed, whether its save saved others or none.
+    int unsavedRows() const { return failedRows + partlyFailedRows; }
 };
 
 /// How the wait's lock ends, whatever the seller pressed.
@@ -73,15 +83,18 @@ struct Whereabouts {
 
 /// The sentence the seller reads where they pressed Cancel or started the
 /// change, made once the change has run: of a Cancel, of a save that failed
-/// meanwhile, with its reasons, since the change took the seller away from its
-/// row, and of drafts saved in a workspace the change then deleted; none
-/// otherwise (a save tells its own outcome).
+/// meanwhile for any of its rows, with its reasons, since the change took the
+/// seller away from those rows, and then of the drafts saved beside them too;
+/// of drafts saved in a workspace the change then deleted; none otherwise (a
+/// save that saved every row tells its own outcome).
 /// `canceled` when the Cancel stopped a save: that is told in its own look,
-/// never as a failure; `failed` when a save failed: told as the failure it is.
+/// never as a failure; `failed` when a row failed: told as the failure it is;
+/// `saved` when drafts were saved beside it.
 struct Told {
     std::string sentence;
     bool canceled = false;
     bool failed = false;
+    bool saved = false;
     friend bool operator==(const Told&, const Told&) = default;
 };
 std::optional<Told> told(const Ended& ended, const Whereabouts& where);

@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::RunSetupTemplateListCoordinator {
@@ -96,8 +97,9 @@ Outcome<std::optional<RunSetupTemplate>> saveRunSetupTemplate(
     std::vector<RunSetupDamagedFile> setAside;
     try {
         upsertRunSetupTemplate(lists, context, saved, setAside);
-    } catch (const std::exception& error) {
-        return {std::nullopt, RunSetupTemplateMessage::set(std::string("Failed to save template: ") + error.what())};
+    } catch (const std::exception&) {
+        return {std::nullopt, RunSetupTemplateMessage::set(std::string("Failed to save template: ") +
+                                                           errorReason(std::current_exception()))};
     }
     return {saved, templateWriteSucceeded(setAside)};
 }
@@ -111,8 +113,9 @@ Outcome<bool> togglePinnedRunSetupTemplate(Lists& lists, const Context& context,
     std::vector<RunSetupDamagedFile> setAside;
     try {
         upsertRunSetupTemplate(lists, context, *changed, setAside);
-    } catch (const std::exception& error) {
-        return {false, RunSetupTemplateMessage::set(std::string("Failed to update template: ") + error.what())};
+    } catch (const std::exception&) {
+        return {false, RunSetupTemplateMessage::set(std::string("Failed to update template: ") +
+                                                    errorReason(std::current_exception()))};
     }
     return {true, templateWriteSucceeded(setAside)};
 }
@@ -129,8 +132,9 @@ Outcome<std::optional<RunSetupTemplate>> renameRunSetupTemplate(Lists& lists, co
     std::vector<RunSetupDamagedFile> setAside;
     try {
         upsertRunSetupTemplate(lists, context, *renamed, setAside);
-    } catch (const std::exception& error) {
-        return {std::nullopt, RunSetupTemplateMessage::set(std::string("Failed to rename template: ") + error.what())};
+    } catch (const std::exception&) {
+        return {std::nullopt, RunSetupTemplateMessage::set(std::string("Failed to rename template: ") +
+                                                           errorReason(std::current_exception()))};
     }
     return {renamed, templateWriteSucceeded(setAside)};
 }
@@ -148,9 +152,10 @@ Outcome<bool> deleteRunSetupTemplate(Lists& lists, const Context& context, const
     try {
         collectSetAside(setAside, writeTemplatesFile(lists, context));
         collectSetAside(setAside, writeLastUsedFile(lists, context));
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         lists = before;
-        return {false, RunSetupTemplateMessage::set(std::string("Failed to delete template: ") + error.what())};
+        return {false, RunSetupTemplateMessage::set(std::string("Failed to delete template: ") +
+                                                    errorReason(std::current_exception()))};
     }
     return {true, templateWriteSucceeded(setAside)};
 }
@@ -175,9 +180,10 @@ RunSetupTemplateMessage rememberLastUsedRunSetup(Lists& lists, const Context& co
     try {
         collectSetAside(setAside, writeLastUsedFile(lists, context));
         if (sourceTemplateID) collectSetAside(setAside, writeTemplatesFile(lists, context));
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         lists = before;
-        return RunSetupTemplateMessage::set(std::string("Failed to remember last workflow setup: ") + error.what());
+        return RunSetupTemplateMessage::set(std::string("Failed to remember last workflow setup: ") +
+                                            errorReason(std::current_exception()));
     }
     return templateWriteSucceeded(setAside);
 }

@@ -79,8 +79,9 @@ struct DraftFilesTestFixture : ::testing::Test, AppStoreFixture {
     /// Makes every draft file write fail with `reason` until `healDisk`.
     void breakDisk(const std::string& reason = "disk full")
     {
+        // As the disk refuses: the file's path, and the system's own words.
         store().drafts()->files().setDraftFileBeforeWrite(
-            [reason](const std::filesystem::path&) { throw std::runtime_error(reason); });
+            [reason](const std::filesystem::path& file) { throw FileError(file, "cannot write: " + reason, reason); });
     }
     /// Counts the draft file writes from now on.
     void countWrites()

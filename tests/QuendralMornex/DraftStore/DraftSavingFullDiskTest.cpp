@@ -5,9 +5,11 @@
 // save, no part of a photo included; so are photos added to a saved draft.
 // The disk that fills after the last photo, as a workspace change waits for
 // the save: the drafts' record fails, and that is the save's one failure,
-// told where the change was asked. Then the same save cut short by kill -9
-// at moments spread over its copying: the next launch finds no temporary and
-// no part of a photo, only whole copies, and a draft saved whole or none.
+// told where the change was asked; so is a save that lands one row and fails
+// another, as one outcome; and a plain save whose record fails names its row.
+// Then the same save cut short by kill -9 at moments spread over its copying:
+// the next launch finds no temporary and no part of a photo, only whole
+// copies, and a draft saved whole or none.
 
 #include <gtest/gtest.h>
 
@@ -285,6 +287,204 @@ TEST(DraftSavingFullDiskTest, ARecordThatFindsTheDiskFullAfterThePhotosIsTheSave
         EXPECT_FALSE(fs::exists(photos) && !fullDiskFolderFiles(photos).empty()) << "a copy left where it was made";
         folder.closeStore();
     }
+}
+
+/// The run rows Group 1 (one photo) and Group 2 (three), both ready to save,
+/// each photo of `fullDiskPhotoBytes` in the photo library.
+std::vector<ImageRow> fullDiskTwoRows(AppStore& store, Date now)
+{
+    const ImageRow first = test_support::setRunRowReadyToSave(store, 1, "Brass lamp", now);
+    const auto firstResult = store.photoLibrary()->rowRunResultsByRowID();
+    const ImageRow second = test_support::setRunRowReadyToSave(store, 3, "Oak stool", now);
+    auto results = store.photoLibrary()->rowRunResultsByRowID();
+    results.insert(firstResult.begin(), firstResult.end());
+    store.photoLibrary()->setRows({first, second});
+    store.photoLibrary()->setRowRunResultsByRowID(results);
+    for (const ImageRow& row : {first, second}) {
+        for (const ImportedImage& image : row.images)
+            files::writeAtomically(store.backings().imageFolder / image.storedFilename,
+                                   std::string(fullDiskPhotoBytes, 'p'));
+    }
+    return {first, second};
+}
+
+// Two rows saving while a switch, a first or a second seller's sign-in or a
+// deletion of the workspace waits; the disk under the seller workspaces fills
+// as the second row copies, so its third photo does not fit, and the first
+// row's draft lands. Whatever the change, the seller is told one outcome where
+// the change was asked (over the profile sheet, or in the workspace's news):
+// the draft saved and where, the row that failed by the number its queue
+// gives it now (Group 1, the saved row gone before it) and why, and where that
+// row is; nothing behind it. The wait's entry ends on that outcome, as the
+// failure the seller acts on, not as succeeded.
+TEST(DraftSavingFullDiskTest, ASaveThatSavesOneRowAndFailsTheOtherWhileAChangeWaitsIsToldAsOneOutcome)
+{
+    enum class Change { switchToT, firstSignIn, secondSeller, deleteS };
+    const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
+    const auto signIn = [](AppStore& store, const SellerWorkspaceID& seller) {
+        store.activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
+                                      EbayEnvironment::production);
+    };
+    const std::vector<std::pair<const char*, Change>> changes = {{"a switch in the profile sheet", Change::switchToT},
+                                                                 {"the first sign-in", Change::firstSignIn},
+                                                                 {"a second seller signs in", Change::secondSeller},
+                                                                 {"the workspace in use deleted", Change::deleteS}};
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        test_support::AppStoreFixture folder;
+        const fs::path workspaces = folder.appFolder / "seller-workspaces";
+        fs::create_directories(workspaces);
+        const test_support::SmallDisk disk(workspaces, "size=4m");
+        if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
+        AppStore& store = folder.store();
+        if (change == Change::switchToT || change == Change::deleteS) signIn(store, sellerT);
+        if (change != Change::firstSignIn) signIn(store, fullDiskSeller);
+        const std::vector<ImageRow> rows = fullDiskTwoRows(store, folder.now);
+        const fs::path draftsFolder = store.backings().draftsFolder;
+        const fs::path photos = store.backings().draftImagesDirectoryPath;
+
+        // The second row's first copy waits until the change waits for the
+        // save; the disk is full once its second is made, so its third meets
+        // the disk's own refusal.
+        std::atomic<bool> changeWaits{false};
+        std::atomic<int> copies{0};
+        store.drafts()->setRowPhotoCopier([&](const fs::path& source, const fs::path& to,
+                                              const CancellationToken& cancellation, std::string_view photoName) {
+            const int copy = ++copies;
+            while (copy == 2 && !changeWaits)
+                if (!cancellation.waitFor(std::chrono::milliseconds(20))) throw CancellationError();
+            std::string stored = DraftStorageCoordinator::copyStoredImageFile(source, to, photoName);
+            if (copy == 3) fillTheDisk(draftsFolder);
+            return stored;
+        });
+        std::optional<std::vector<Uuid>> saved;
+        store.jobs().start(
+            [&store, rowIDs = std::vector<Uuid>{rows[0].id, rows[1].id}](const AsyncJobs::Context& context) {
+                return store.drafts()->saveRowsAsDrafts(context, rowIDs, {}, {});
+            },
+            [&](std::vector<Uuid> ids) { saved = std::move(ids); }, [&](std::exception_ptr) { saved.emplace(); });
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return copies >= 2; }));
+
+        std::optional<std::exception_ptr> changed;
+        std::optional<DraftSaveWaitRules::Told> toldOverTheSheet;
+        const bool fromTheSheet = change == Change::switchToT || change == Change::deleteS;
+        if (fromTheSheet) {
+            store.changeSellerWorkspaceOnceDraftSavesSettle(
+                [&] {
+                    if (change == Change::switchToT)
+                        store.switchSellerWorkspace(sellerT);
+                    else
+                        store.deleteSellerWorkspace(fullDiskSeller);
+                },
+                [&](std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& told) {
+                    changed = error;
+                    toldOverTheSheet = told;
+                });
+        } else {
+            store.jobs().start(
+                [&](const AsyncJobs::Context& context) {
+                    store.onUiThreadOnceDraftSavesSettle(
+                        context, [&] { signIn(store, change == Change::firstSignIn ? fullDiskSeller : sellerT); });
+                },
+                [&] { changed = nullptr; }, [&](std::exception_ptr error) { changed = error; });
+        }
+        const auto waitLock = [&]() -> std::optional<AppOperationLock> {
+            std::optional<AppOperationLock> found;
+            for (const AppOperationLock& lock : store.operationLocks()) {
+                if (lock.kind == AppOperationKind::saveRowsAsDrafts) found = lock;
+            }
+            return found;
+        };
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return waitLock().has_value(); }));
+        changeWaits = true;
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return saved.has_value() && changed.has_value(); }));
+        ASSERT_TRUE(test_support::waitForStoreJobs(store));
+        store.drafts()->setRowPhotoCopier({});
+        EXPECT_FALSE(*changed) << errorDescription(*changed);
+        EXPECT_EQ(*saved, std::vector<Uuid>{rows[0].id});
+
+        const std::string why = "\nGroup 1: The photo photo-2.jpg could not be copied into " + photos.string() +
+                                ": No space left on device.";
+        const std::string sentence =
+            change == Change::deleteS
+                ? "The save finished first: 1 draft was saved in the seller workspace seller-s, and went with it "
+                  "when it was deleted. One group failed, so its row went with the seller workspace seller-s when "
+                  "it was deleted." +
+                      why
+                : "The save finished first: 1 draft is in the Saved Drafts of seller-s, and its row has left the "
+                  "Draft Queue. One group failed, so its row stays in the Draft Queue of seller-s." +
+                      why;
+        if (fromTheSheet) {
+            EXPECT_EQ(toldOverTheSheet, (DraftSaveWaitRules::Told{sentence, false, true, true}));
+        } else {
+            EXPECT_EQ(folder.timesTold(sentence), 1u) << testing::PrintToString(folder.told);
+        }
+        EXPECT_EQ(folder.timesTold("some groups failed"), 0u)
+            << "told behind it as well: " << testing::PrintToString(folder.told);
+        const std::optional<AppOperationLock> lock = waitLock();
+        ASSERT_TRUE(lock);
+        EXPECT_EQ(lock->status, AppOperationStatus::failed("Saved 1 draft; 1 row was not saved."));
+        EXPECT_EQ(lock->progressLabel, "Saved in part");
+        EXPECT_EQ(lock->detail, sentence) << "the entry ends on what the seller was told, not its running text";
+
+        // Where the sentence says: the draft in S's list, the row that failed alone in S's queue.
+        const auto pathsOfS = SellerWorkspaceStorageCoordinator(workspaces).workspacePaths(fullDiskSeller);
+        if (change == Change::deleteS) {
+            EXPECT_FALSE(fs::exists(pathsOfS.rootFolder));
+            EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerT);
+            folder.closeStore();
+            continue;
+        }
+        EXPECT_EQ(store.draftSaveWaitRowsWorkspace(lock->id),
+                  change == Change::firstSignIn ? std::nullopt : std::optional(fullDiskSeller));
+        fs::remove(workspaces / "production" / "pending" / "drafts" / "filler");
+        fs::remove(pathsOfS.draftsFolder / "filler");
+        if (change != Change::firstSignIn) store.switchSellerWorkspace(fullDiskSeller);
+        ASSERT_EQ(store.photoLibrary()->rows().size(), 1u);
+        EXPECT_EQ(store.photoLibrary()->rows()[0].id, rows[1].id);
+        ASSERT_EQ(store.drafts()->savedDrafts().size(), 1u);
+        EXPECT_EQ(store.drafts()->savedDrafts()[0].sourceRowID, rows[0].id);
+        store.drafts()->files().flushSavedDraftWrites();
+        EXPECT_EQ(test_support::workspaceDraftFiles(pathsOfS).loadSavedDrafts().size(), 1u);
+        EXPECT_EQ(fullDiskFolderFiles(pathsOfS.draftImagesDirectoryPath).size(), 1u) << "the failed row's copies go";
+        folder.closeStore();
+    }
+}
+
+// A plain save, no change waiting, whose drafts' record finds the disk full
+// after the photos: the seller reads which row failed, by its number in the
+// queue, and the disk's own reason, as at a change; no path of the machine's.
+TEST(DraftSavingFullDiskTest, APlainSaveWhoseRecordFailsNamesTheRowAndTheDisksReason)
+{
+    test_support::AppStoreFixture folder;
+    const fs::path workspaces = folder.appFolder / "seller-workspaces";
+    fs::create_directories(workspaces);
+    const test_support::SmallDisk disk(workspaces, "size=4m");
+    if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
+    AppStore& store = folder.store();
+    const ImageRow row = fullDiskRow(store, 2, fullDiskPhotoBytes, folder.now);
+    // A row before it in the queue, not saved: the queue calls the saved one Group 2.
+    std::vector<ImageRow> queue = store.photoLibrary()->rows();
+    queue.insert(queue.begin(), ImageRow{.id = Uuid::random(), .images = {}, .createdAt = folder.now});
+    store.photoLibrary()->setRows(queue);
+    const fs::path draftsFolder = store.backings().draftsFolder;
+    int copies = 0;
+    store.drafts()->setRowPhotoCopier(
+        [&](const fs::path& source, const fs::path& to, const CancellationToken&, std::string_view photoName) {
+            std::string stored = DraftStorageCoordinator::copyStoredImageFile(source, to, photoName);
+            if (++copies == 2) fillTheDisk(draftsFolder);
+            return stored;
+        });
+
+    EXPECT_TRUE(saveThroughTheStore(store, row.id).empty());
+
+    EXPECT_EQ(store.lastErrorMessage().value_or(""),
+              "Failed to save drafts:\nGroup 2: The draft could not be written: No space left on device.");
+    EXPECT_EQ(folder.timesTold(folder.appFolder.string()), 0u) << "a path of the machine's";
+    EXPECT_TRUE(store.drafts()->savedDrafts().empty());
+    EXPECT_EQ(store.photoLibrary()->rows().size(), 2u) << "the row stays to save again";
+    store.drafts()->setRowPhotoCopier({});
+    folder.closeStore();
 }
 
 constexpr const char* copyKillFolderVariable = "QUENDRAL_DRAFT_COPY_KILL_FOLDER";

@@ -263,7 +263,10 @@ TEST_F(DraftSavingTest, AFailedWriteTakesTheNewDraftsAndTheirPhotoCopiesBack)
 
     EXPECT_TRUE(save({row}).empty());
 
-    EXPECT_EQ(message().rfind("Failed to persist drafts: ", 0), 0u) << message();
+    // The row by its number and the system's reason, not the path of a file the seller never sees.
+    EXPECT_TRUE(message().starts_with("Failed to save drafts:\n" + group(1) + "The draft could not be written: "))
+        << message();
+    EXPECT_EQ(message().find(store().backings().draftsFolder.string()), std::string::npos) << message();
     ASSERT_EQ(savedDrafts().size(), 1u);
     EXPECT_EQ(savedDrafts()[0].id, older.id);
     EXPECT_EQ(draftPhotoFiles(), photosBefore);

@@ -220,10 +220,15 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     EXPECT_TRUE(waitUntil([&] { return handled; })) << "the UI thread keeps running while the switch waits";
     EXPECT_TRUE(isActive(sellerS));
 
-    // What the switch waits for, in the sheet and in the main window beneath it.
+    // What the switch waits for, in the sheet and in the main window beneath
+    // it, looked at once the sheet says it shows the wait.
+    ASSERT_TRUE(waitUntil([&] { return view().profileSheet()->draftSaveWaitCard()->isShown(); }));
     const QString sheetOverlay = QStringLiteral("profileSheetDraftSaveOverlay");
-    QQuickItem* title = itemInside(sheetOverlay, QStringLiteral("blockingOverlayTitle"));
-    ASSERT_TRUE(title && title->isVisible());
+    QQuickItem* title = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        title = itemInside(sheetOverlay, QStringLiteral("blockingOverlayTitle"));
+        return title && title->isVisible();
+    }));
     EXPECT_EQ(shownText(title), QStringLiteral("Finishing Draft Save"));
     const QString progress = shownText(itemInside(sheetOverlay, QStringLiteral("blockingOverlayRow_0")));
     EXPECT_TRUE(progress.startsWith(QStringLiteral("Copying photo ")) && progress.endsWith(QStringLiteral(" of 24...")))
@@ -341,6 +346,63 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     EXPECT_EQ(store().photoLibrary()->rows()[0].id, rowID);
     // Once there, it opens there without switching again.
     EXPECT_EQ(store().draftSaveWaitRowsWorkspace(entry->id), std::nullopt);
+}
+
+// Two rows saved together, the first landing and the second failing while
+// the switch waits: one outcome over the sheet, where Switch was pressed,
+// under a title that says the save failed in part: the draft saved and
+// where, the row that failed by the number the queue gives it once the saved
+// row has gone, and where it stays; nothing behind the sheet, and the entry
+// ends on the same outcome.
+TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
+       ASaveThatLandsOneRowAndFailsTheOtherWhileTheSwitchWaitsIsToldAsOneOutcomeOverTheSheet)
+{
+    launch();
+    prepare();
+    // Group 1, one photo, saved first; the row of 24 is Group 2 until Group 1 leaves.
+    const ImageRow first = test_support::setRunRowReadyToSave(store(), 1, "Oak stool", now);
+    files::writeAtomically(store().backings().imageFolder / first.images[0].storedFilename, "the stool");
+    const ImageRow lamp = test_support::setRunRowReadyToSave(store(), photoCount, "Brass lamp", now);
+    rowID = lamp.id;
+    store().photoLibrary()->setRows({first, lamp});
+    auto results = store().photoLibrary()->rowRunResultsByRowID();
+    RowRunResult stool = results.at(lamp.id);
+    stool.rowID = first.id;
+    stool.identifiedItem = stool.ebayTitleSuggestion = "Oak stool";
+    results.emplace(first.id, stool);
+    store().photoLibrary()->setRowRunResultsByRowID(results);
+    store().drafts()->setRowPhotoCopier([&](const fs::path& source, const fs::path& folder,
+                                            const CancellationToken& cancellation, std::string_view photoName) {
+        const int copy = ++copiesStarted;
+        if (copy > 2) holdWhileCopiesHeld(cancellation);
+        if (copy == 5) throw std::runtime_error("No space left on device");
+        return DraftStorageCoordinator::copyStoredImageFile(source, folder, photoName);
+    });
+    view().draftSaveOrchestration()->startDraftSave({first.id, lamp.id}, {});
+    ASSERT_TRUE(waitUntil([&] { return copiesStarted >= 2; }));
+    switchToT();
+    ASSERT_TRUE(waitUntil([&] { return view().profileSheet()->draftSaveWaitCard()->isShown(); }));
+    copiesHeld = false;
+    ASSERT_TRUE(waitUntil([&] { return isActive(sellerT); })) << "the switch goes on once the save has ended";
+
+    ASSERT_TRUE(waitUntil(resultShows));
+    EXPECT_EQ(store().lastErrorMessage(), std::nullopt) << "told behind the sheet too";
+    EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultHeading"))),
+              QStringLiteral("Draft Save Partly Failed"));
+    const std::string told = "The save finished first: 1 draft is in the Saved Drafts of vintage_finds_co, and its "
+                             "row has left the Draft Queue. One group failed, so its row stays in the Draft Queue of "
+                             "vintage_finds_co.\nGroup 1: No space left on device";
+    EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultMessage"))).toStdString(), told);
+    screenshot(QStringLiteral("3-partly-failed-told-over-the-sheet"));
+    click(QStringLiteral("keyTestResult_ok"));
+    ASSERT_TRUE(failedSaveEntry(told));
+
+    // In S: the stool's draft, and the lamp's row alone in the queue.
+    store().switchSellerWorkspace(sellerS);
+    ASSERT_EQ(store().drafts()->savedDrafts().size(), 1u);
+    EXPECT_EQ(store().drafts()->savedDrafts()[0].sourceRowID, first.id);
+    ASSERT_EQ(store().photoLibrary()->rows().size(), 1u);
+    EXPECT_EQ(store().photoLibrary()->rows()[0].id, lamp.id);
 }
 
 constexpr const char* draftSaveDesktopVariable = "QUENDRAL_DRAFT_SAVE_WAIT_ON_A_DESKTOP";

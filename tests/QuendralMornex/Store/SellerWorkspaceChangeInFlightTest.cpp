@@ -164,6 +164,10 @@ TEST(SellerWorkspaceChangeInFlightTest, AChangeWhileASaveCopiesItsPhotosLandsThe
                                    return lock.kind == AppOperationKind::saveRowsAsDrafts && lock.isActive();
                                });
         };
+        // A change asked on the UI thread shows its wait at once, before its worker starts.
+        if (row.change == Change::switchToT || row.change == Change::deleteS) {
+            EXPECT_TRUE(waitShown()) << "the wait shows with the click that asked for the change";
+        }
         const bool busyShown = testing_support::processEventsUntil(waitShown);
         EXPECT_FALSE(changed.has_value()) << "the change waits for the copies";
         gate.open();
@@ -180,7 +184,7 @@ TEST(SellerWorkspaceChangeInFlightTest, AChangeWhileASaveCopiesItsPhotosLandsThe
         if (row.change == Change::deleteS) {
             EXPECT_EQ(told, (DraftSaveWaitRules::Told{"The save finished first: 1 draft was saved in the seller "
                                                       "workspace seller-s, and went with it when it was deleted.",
-                                                      false, false}));
+                                                      false, false, false}));
         } else {
             EXPECT_EQ(told, std::nullopt) << "the saved draft tells its own outcome";
         }

@@ -99,8 +99,29 @@ TEST(DraftSaveWaitRulesTest, TheSentenceTellsEverySaveWhereTheChangeLeftIt)
          Rules::Told{"The save had already finished when Cancel was pressed: 1 draft is in the Saved Drafts of Sam, "
                      "and its row has left the Draft Queue. The other save failed, so its row stays in the Draft "
                      "Queue of Sam.\nGroup 3: x",
-                     false, true}},
+                     false, true, true}},
         {"finished, no Cancel: the save tells its own outcome", {.savedDrafts = 1}, sam, std::nullopt},
+        // Rows that failed beside drafts saved are told with them, as one outcome, Cancel or none.
+        {"one saved, one row of its save failed, no Cancel",
+         {.savedDrafts = 1, .partlyFailedRows = 1, .failure = "Group 1: Missing source image big2.jpg."},
+         sam,
+         Rules::Told{"The save finished first: 1 draft is in the Saved Drafts of Sam, and its row has left the Draft "
+                     "Queue. One group failed, so its row stays in the Draft Queue of Sam.\nGroup 1: Missing source "
+                     "image big2.jpg.",
+                     false, true, true}},
+        {"two saved, two rows of their save failed, the workspace deleted",
+         {.savedDrafts = 2, .partlyFailedRows = 2, .failure = "Group 1: x\nGroup 2: y"},
+         samDeleted,
+         Rules::Told{"The save finished first: 2 drafts were saved in the seller workspace Sam, and went with it "
+                     "when it was deleted. 2 groups failed, so their rows went with the seller workspace Sam when it "
+                     "was deleted.\nGroup 1: x\nGroup 2: y",
+                     false, true, true}},
+        {"one saved, another save failed, no Cancel",
+         {.savedDrafts = 1, .failed = 1, .failedRows = 1, .failure = "Group 3: x"},
+         sam,
+         Rules::Told{"The save finished first: 1 draft is in the Saved Drafts of Sam, and its row has left the Draft "
+                     "Queue. The other save failed, so its row stays in the Draft Queue of Sam.\nGroup 3: x",
+                     false, true, true}},
         // The wait said the change came once the drafts were saved: a deletion then took them.
         {"finished, no Cancel, the workspace deleted",
          {.savedDrafts = 1},
@@ -114,7 +135,7 @@ TEST(DraftSaveWaitRulesTest, TheSentenceTellsEverySaveWhereTheChangeLeftIt)
          Rules::Told{"The save finished first: 2 drafts were saved in the seller workspace Sam, and went with it "
                      "when it was deleted. The other save failed, so its row went with the seller workspace Sam when "
                      "it was deleted.\nGroup 3: x",
-                     false, true}},
+                     false, true, true}},
         {"no Cancel pressed", {.stopped = 1, .stoppedRows = 1}, sam, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -142,6 +163,15 @@ TEST(DraftSaveWaitRulesTest, TheLockEndsAsWhatBecameOfTheSaves)
     EXPECT_EQ(Rules::ending({.failed = 1, .failedRows = 1}).status.message, "The draft could not be saved.");
     EXPECT_EQ(Rules::ending({.failed = 1, .failedRows = 3}).status.message, "The drafts could not be saved.");
     EXPECT_EQ(Rules::ending({.cancelAsked = true, .stopped = 1}).status.kind, AppOperationStatus::Kind::canceled);
+    // Drafts saved beside rows that failed end the entry as the failure the seller acts on, with both counted.
+    for (const Rules::Ended& mixed : {Rules::Ended{.savedDrafts = 1, .partlyFailedRows = 1},
+                                      Rules::Ended{.savedDrafts = 1, .failed = 1, .failedRows = 1}}) {
+        const Rules::Ending ending = Rules::ending(mixed);
+        EXPECT_EQ(ending.status, AppOperationStatus::failed("Saved 1 draft; 1 row was not saved."));
+        EXPECT_EQ(ending.progressLabel, "Saved in part");
+    }
+    EXPECT_EQ(Rules::ending({.savedDrafts = 3, .failed = 1, .failedRows = 1, .partlyFailedRows = 2}).status.message,
+              "Saved 3 drafts; 3 rows were not saved.");
 }
 
 } // namespace

@@ -145,6 +145,9 @@ TEST_F(RunSetupTemplateListTest, FailedWritesKeepOrPutBackTheListsAsEachOperatio
     EXPECT_FALSE(remove.value);
     EXPECT_TRUE(text::startsWith(remove.message.text, "Failed to delete template: "));
     EXPECT_EQ(lists_, stored);
+    // What failed in the seller's words and the system's reason, never the path of a file they never see.
+    for (const std::string& told : {save.message.text, pin.message.text, rename.message.text, remove.message.text})
+        EXPECT_EQ(told.find(templatesFile_.parent_path().string()), std::string::npos) << told;
 
     // The templates file is written before the last-used one fails: it keeps the new content.
     unblockWritesOf(templatesFile_);
@@ -156,6 +159,7 @@ TEST_F(RunSetupTemplateListTest, FailedWritesKeepOrPutBackTheListsAsEachOperatio
     const auto remember = rememberLastUsedRunSetup(lists_, context(),
                                                    RunSessionConfiguration::generalItemIdentification(), std::nullopt);
     EXPECT_TRUE(text::startsWith(remember.text, "Failed to remember last workflow setup: "));
+    EXPECT_EQ(remember.text.find(lastUsedFile_.parent_path().string()), std::string::npos) << remember.text;
     EXPECT_EQ(lists_, stored);
 }
 
