@@ -636,6 +636,66 @@ TEST_F(SavedDraftPublishEndToEndTest, APackageGoesInTheOneSystemTheMarketplaceRe
     }
 }
 
+// Readiness judges the package by the rule the publish reads it with, so
+// what the publish refuses readiness names first. A stored weight of "0",
+// "0.0000" (an older metric file's 0.04 g), "-1" or "abc" was taken by
+// readiness for no weight and said nothing, while the publish refused it;
+// so were a zero dimension and a size missing its width.
+TEST_F(SavedDraftPublishEndToEndTest, ReadinessNamesEveryPackageThePublishRefuses)
+{
+    namespace Key = EbayDraftPublishFieldKey;
+    const std::string weightRefusal = "Package weight must be a number greater than zero.";
+    struct Row {
+        std::string weight;
+        std::string weightUnit;
+        std::vector<std::string> dimensions;
+        /// The sentence readiness shows and the publish refuses with; empty when the card is listed.
+        std::string refusal;
+    };
+    const std::vector<std::string> size{"8", "6", "1"};
+    const std::vector<Row> rows = {
+        {"0", "", size, weightRefusal},
+        {"0.0000", "KILOGRAM", {"", "", ""}, weightRefusal},
+        {"-1", "", size, weightRefusal},
+        {"abc", "", size, weightRefusal},
+        {"0,00", "", size, weightRefusal},
+        {"0.5", "", {"0", "6", "1"}, "Package dimensions must be numbers greater than zero."},
+        {"0.5", "", {"8", "", "1"}, "Package dimensions require length, width, and height."},
+        {"0.5", "", size, ""},
+        {"1,5", "", size, ""},
+        {" 0.04 ", "", size, ""},
+        {"", "", size, ""},
+    };
+    int listed = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE("'" + row.weight + "' " + row.weightUnit + " " + text::join(row.dimensions, " x "));
+        SavedListingDraft card = makeDraft();
+        card.editorSnapshot.sku = "QM-WEIGHT-" + std::to_string(listed + 1);
+        auto& fields = card.editorSnapshot.fieldValuesByName;
+        fields[std::string(Key::packageWeightValue)] = row.weight;
+        if (!row.weightUnit.empty()) fields[std::string(Key::packageWeightUnit)] = row.weightUnit;
+        fields[std::string(Key::packageDimensionLength)] = row.dimensions[0];
+        fields[std::string(Key::packageDimensionWidth)] = row.dimensions[1];
+        fields[std::string(Key::packageDimensionHeight)] = row.dimensions[2];
+        saveDraft(card);
+
+        const std::vector<std::string> issues = draftReadinessIssues();
+        const std::size_t sentBefore = trading.requests("AddFixedPriceItem").size();
+        if (!row.refusal.empty()) {
+            EXPECT_EQ(issues, std::vector<std::string>{row.refusal});
+            const std::string refusal = messageOf([&] { publish(); });
+            EXPECT_NE(refusal.find(row.refusal), std::string::npos) << refusal;
+            EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore) << "nothing went to eBay";
+            continue;
+        }
+        EXPECT_TRUE(issues.empty()) << text::join(issues, "\n");
+        const std::string itemID = "11055445941" + std::to_string(++listed);
+        trading.setAnswer("AddFixedPriceItem", createdAnswer(itemID));
+        EXPECT_EQ(publish().listingID, itemID);
+        EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore + 1);
+    }
+}
+
 // Readiness and the upload judge the item specifics the request would hold,
 // built once: the "Product Identifier" a GTIN goes as counts among them; a
 // name held in two letter cases is named, not sent twice nor one of its
