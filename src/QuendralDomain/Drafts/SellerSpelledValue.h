@@ -1,8 +1,8 @@
 #pragma once
 // The one matcher of a seller's typed text to a listed value. A seller who
 // types "navy blue", "navy-blue" or "  NAVY   blue " means "Navy Blue", and
-// "t shirt" means "T-Shirt"; a seller who types "105" does not mean "10.5",
-// nor "34" "3-4", nor "12" "1/2". Every control that turns typed text into a
+// "t shirt" means "T-Shirt", and "1.0" means the listed number 1; a seller
+// who types "105" does not mean "10.5", nor "34" "3-4", nor "12" "1/2". Every control that turns typed text into a
 // listed value goes through here: a dropdown's Return in the listing editors,
 // the run setup and the mass update sheet, and readiness and the upload,
 // which judge what the seller typed. Filtering what an open list shows as the
@@ -40,8 +40,11 @@ struct SellerSpelledEntries {
 
 /// The position of the entry the seller's text names: the first entry equal
 /// to the trimmed text ignoring case, else the first with the same
-/// `sellerSpellingKey`. None for a blank text, and none for a text that only
-/// resembles an entry (a part of it, its digits without their point or bar).
+/// `sellerSpellingKey`, else, when the text is a plain number (a sign, digits
+/// and a point: "1.0", "08"), the first entry that is a plain number equal to
+/// it with the same sign written ("+1" is "+1.00", never "1"). None for a
+/// blank text, and none for a text that only resembles an entry (a part of
+/// it, its digits without their point or bar, "1 0" for 10).
 std::optional<std::size_t> sellerSpelledEntryIndex(std::string_view typed, const SellerSpelledEntries& entries);
 
 /// The listed value, exactly as the list holds it, that the seller's text names.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "QuendralDomain/Drafts/SellerSpelledValue.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::DraftConditionFieldCoordinator {
@@ -193,19 +194,9 @@ std::vector<std::string> editorConditionDisplayValues(const DraftCategoryEditMet
 
 std::optional<std::string> resolvedMatchingConditionDisplayValue(const std::string& text,
                                                                  const std::vector<std::string>& allowedValues,
-                                                                 const Dependencies& dependencies)
+                                                                 const Dependencies&)
 {
-    const std::string wanted = text::trimmed(text);
-    if (wanted.empty()) return std::nullopt;
-    for (const std::string& value : allowedValues) {
-        if (text::equalsCaseInsensitive(value, wanted)) return value;
-    }
-    const std::string key = dependencies.normalizeFieldKey(wanted);
-    if (key.empty() || allowedValues.empty()) return std::nullopt;
-    for (const std::string& value : allowedValues) {
-        if (dependencies.normalizeFieldKey(value) == key) return value;
-    }
-    return std::nullopt;
+    return sellerSpelledAllowedValue(text, allowedValues);
 }
 
 std::string resolvedEditorConditionValue(const ListingEditorSnapshot& snapshot,

@@ -58,7 +58,8 @@ bool isConditionSupportFieldName(const std::string& name, const Dependencies& de
 std::vector<std::string> editorConditionDisplayValues(const DraftCategoryEditMetadata& categoryEditMetadata,
                                                       const Dependencies& dependencies);
 
-/// The allowed value the text names: equal ignoring case, else equal by key.
+/// The allowed value the text names, by the one matcher of a seller's text
+/// (sellerSpelledAllowedValue).
 std::optional<std::string> resolvedMatchingConditionDisplayValue(const std::string& text,
                                                                  const std::vector<std::string>& allowedValues,
                                                                  const Dependencies& dependencies);

@@ -179,7 +179,8 @@ std::vector<std::string> conditionDisplayValues(const std::vector<EbayCategoryCo
 std::vector<std::string> specializedConditionDisplayValues(
     const std::vector<EbayCategoryConditionMetadata>& conditionMetadata);
 
-/// The allowed value equal to the text ignoring case, else by key.
+/// The allowed value the text names, by the one matcher of a seller's text
+/// (sellerSpelledAllowedValue).
 std::optional<std::string> resolvedMatchingConditionDisplayValue(std::string_view value,
                                                                  const std::vector<std::string>& allowedValues);
 

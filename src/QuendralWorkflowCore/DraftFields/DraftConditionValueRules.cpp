@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "QuendralDomain/Drafts/SellerSpelledValue.h"
 #include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
@@ -60,17 +61,7 @@ std::vector<std::string> specializedConditionDisplayValues(
 std::optional<std::string> resolvedMatchingConditionDisplayValue(std::string_view value,
                                                                  const std::vector<std::string>& allowedValues)
 {
-    const std::string trimmedValue = text::trimmed(value);
-    if (trimmedValue.empty()) return std::nullopt;
-    for (const std::string& allowed : allowedValues) {
-        if (text::equalsCaseInsensitive(allowed, trimmedValue)) return allowed;
-    }
-    const std::string key = normalizedEbayFieldKey(trimmedValue);
-    if (key.empty()) return std::nullopt;
-    for (const std::string& allowed : allowedValues) {
-        if (normalizedEbayFieldKey(allowed) == key) return allowed;
-    }
-    return std::nullopt;
+    return sellerSpelledAllowedValue(value, allowedValues);
 }
 
 bool isAffirmativeConditionFlag(std::string_view value)

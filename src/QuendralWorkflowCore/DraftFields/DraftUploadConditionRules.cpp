@@ -6,6 +6,7 @@
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralDomain/Drafts/SellerSpelledValue.h"
 #include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftConditionFields/DraftConditionFieldCoordinator.h"
@@ -217,7 +218,8 @@ void draftUploadConditionRefuseWithoutCompanions(const std::vector<DraftUploadCo
 
 /// How loosely a condition text may name an allowed condition.
 enum class DraftUploadConditionTextMatch {
-    /// By id, description or token, also through the text in its last brackets.
+    /// By id or description as the seller spelled it, also through the text
+    /// in its last brackets.
     named,
     /// Also by a description the text contains.
     namedOrContained,
@@ -229,21 +231,18 @@ std::optional<EbayCategoryConditionMetadata> draftUploadConditionMetadataMatchin
 {
     const std::string trimmedValue = text::trimmed(value);
     if (trimmedValue.empty()) return std::nullopt;
-    for (const EbayCategoryConditionMetadata& condition : conditions) {
-        for (const std::string& named :
-             {text::trimmed(condition.conditionID), text::trimmed(condition.conditionDescription)}) {
-            if (!named.empty() && text::equalsCaseInsensitive(named, trimmedValue)) return condition;
-        }
-    }
-    const std::string token = normalizedConditionEnumToken(trimmedValue);
-    if (!token.empty()) {
-        for (const EbayCategoryConditionMetadata& condition : conditions) {
-            if (normalizedConditionEnumToken(condition.conditionID) == token ||
-                normalizedConditionEnumToken(condition.conditionDescription) == token) {
-                return condition;
-            }
-        }
-    }
+    // The seller's condition (or a stored enum, "USED_VERY_GOOD") names a
+    // condition as the one matcher of a seller's text reads it: another case
+    // or spacing of its id or description, never its letters with other
+    // marks gone ("Un.graded" is not Ungraded). Each condition is read as
+    // two entries, its id and then its description.
+    const auto index = sellerSpelledEntryIndex(
+        trimmedValue, {.count = 2 * conditions.size(), .text = [&](std::size_t i) -> std::string_view {
+                           const EbayCategoryConditionMetadata& condition = conditions[i / 2];
+                           return i % 2 == 0 ? std::string_view(condition.conditionID)
+                                             : std::string_view(condition.conditionDescription);
+                       }});
+    if (index) return conditions[*index / 2];
     if (const auto inner = lastBracketedText(trimmedValue)) {
         if (auto bracketed = draftUploadConditionMetadataMatching(*inner, conditions, match)) return bracketed;
     }

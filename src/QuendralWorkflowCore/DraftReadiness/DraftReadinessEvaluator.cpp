@@ -3,6 +3,7 @@
 #include <exception>
 #include <set>
 
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/Drafts/SellerTypedAmount.h"
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
@@ -12,6 +13,7 @@
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadPackageSpecificsRules.h"
 #include "QuendralWorkflowCore/DraftFields/PackageMeasurementSystemRules.h"
 
 namespace quendral::DraftReadinessEvaluator {
@@ -257,30 +259,44 @@ void appendBestOfferIssues(DraftReadinessPass& pass, const std::optional<Decimal
 /// marketplace reads (a blank marketplace is the default one), or why not;
 /// and where its weight goes to eBay rounded up to a whole ounce or gram,
 /// a note that says so (it does not keep the draft from being published).
+/// The numbers are judged by the rule the upload reads them with, so a
+/// weight the publish refuses ("0", "0.0000", "-1", "abc") is named here
+/// first, never taken for no weight.
 void appendPackageIssueOrNote(DraftReadinessPass& pass)
 {
     const auto field = [&](std::string_view key, std::string_view fallback = "") {
         return pass.dependencies.resolvedDraftPublishFieldValue(key, pass.snapshot, fallback);
     };
-    bool hasDimensions = false;
-    for (const auto key : {ReadinessKey::packageDimensionLength, ReadinessKey::packageDimensionWidth,
-                           ReadinessKey::packageDimensionHeight})
-        hasDimensions = hasDimensions || !field(key).empty();
-    const std::optional<Decimal> weight = decimalAmount(field(ReadinessKey::packageWeightValue));
     const std::string weightUnit = DraftCategoryFieldValueRules::resolvedDraftPackageWeightUnit(
         field(ReadinessKey::packageWeightUnit, ReadinessKey::defaultPackageWeightUnit));
+    const std::string dimensionUnit = DraftCategoryFieldValueRules::resolvedDraftPackageDimensionUnit(
+        field(ReadinessKey::packageDimensionUnit, ReadinessKey::defaultPackageDimensionUnit));
+    std::optional<DraftUploadPackageWeightAndSize> package;
+    try {
+        package = DraftCategoryFieldValueRules::resolvedDraftPackageWeightAndSize(
+            {.weight = field(ReadinessKey::packageWeightValue),
+             .weightUnit = weightUnit,
+             .length = field(ReadinessKey::packageDimensionLength),
+             .width = field(ReadinessKey::packageDimensionWidth),
+             .height = field(ReadinessKey::packageDimensionHeight),
+             .dimensionUnit = dimensionUnit});
+    } catch (const OpenAIItemIdentifierError& refusal) {
+        pass.issues.emplace_back(refusal.what());
+        return;
+    }
+    const bool hasWeight = package && package->weightValue;
     const auto resolution = PackageMeasurementSystemRules::resolvedPackageSystem(
-        {.hasWeight = weight.has_value(),
+        {.hasWeight = hasWeight,
          .weightUnit = weightUnit,
-         .hasDimensions = hasDimensions,
-         .dimensionUnit = DraftCategoryFieldValueRules::resolvedDraftPackageDimensionUnit(
-             field(ReadinessKey::packageDimensionUnit, ReadinessKey::defaultPackageDimensionUnit))},
+         .hasDimensions = package && package->length,
+         .dimensionUnit = dimensionUnit},
         text::trimmed(pass.snapshot.fieldValue(ReadinessKey::marketplaceID)));
     if (!resolution.refusal.empty()) {
         pass.issues.push_back(resolution.refusal);
         return;
     }
-    if (!weight) return;
+    const std::optional<Decimal> weight = decimalAmount(field(ReadinessKey::packageWeightValue));
+    if (!hasWeight || !weight) return;
     const auto sent = PackageMeasurementSystemRules::sentWeight(*weight, weightUnit);
     if (sent && sent->roundedUp) pass.notes.push_back(PackageMeasurementSystemRules::roundedWeightNote(*sent));
 }

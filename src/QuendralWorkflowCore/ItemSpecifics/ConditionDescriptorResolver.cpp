@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralDomain/Drafts/SellerSpelledValue.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral {
@@ -112,25 +113,17 @@ DescriptorValues filteredDescriptorValues(const DescriptorValues& values,
 
 std::optional<DescriptorValue> matchingDescriptorValue(std::string_view rawText, const DescriptorValues& allowed)
 {
-    const std::string wanted = text::trimmed(rawText);
-    if (wanted.empty()) return std::nullopt;
-    for (const DescriptorValue& value : allowed) {
-        const std::string id = text::trimmed(value.valueID);
-        const std::string name = text::trimmed(value.valueName);
-        if ((!id.empty() && text::equalsCaseInsensitive(id, wanted)) ||
-            (!name.empty() && text::equalsCaseInsensitive(name, wanted))) {
-            return value;
-        }
-    }
-    const std::string wantedKey = normalizedListingFieldKey(wanted);
-    for (const DescriptorValue& value : allowed) {
-        if (normalizedListingFieldKey(value.valueName) == wantedKey ||
-            normalizedListingFieldKey(value.valueID) == wantedKey ||
-            normalizedListingFieldKey(valueDisplayName(value)) == wantedKey) {
-            return value;
-        }
-    }
-    return std::nullopt;
+    // A stored grade is the seller's text (or the model's, read off a slab):
+    // it names a value only as the one matcher of a seller's text reads it,
+    // so "1.0" is the grade 1 and never 10, and "95" is no grade at all.
+    // Each value is read as two entries, its ID and then its name.
+    const auto index = sellerSpelledEntryIndex(
+        rawText, {.count = 2 * allowed.size(), .text = [&](std::size_t i) -> std::string_view {
+                      const DescriptorValue& value = allowed[i / 2];
+                      return i % 2 == 0 ? std::string_view(value.valueID) : std::string_view(value.valueName);
+                  }});
+    if (!index) return std::nullopt;
+    return allowed[*index / 2];
 }
 
 bool descriptorAllowsMultipleValues(const EbayCategoryConditionDescriptorMetadata& descriptor)

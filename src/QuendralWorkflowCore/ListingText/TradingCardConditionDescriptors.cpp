@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralDomain/Drafts/SellerSpelledValue.h"
+#include "QuendralFoundation/Decimal.h"
 #include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
 
@@ -56,22 +58,12 @@ std::optional<std::string> resolveValueID(std::string_view raw, const std::vecto
     return std::nullopt;
 }
 
-/// The key of a stated number by its value: "9,5" and "9.50" give "95",
-/// "10.0" gives "10", as the grade table writes them.
-std::string statedNumberKey(std::string_view number)
+/// A stated number by its value: "9,5" and "9.50" are 9.5, "10.0" is 10.
+std::optional<Decimal> statedNumberValue(std::string_view number)
 {
     std::string value(number);
     std::replace(value.begin(), value.end(), ',', '.');
-    if (value.find('.') != std::string::npos) {
-        while (value.back() == '0') value.pop_back();
-        if (value.back() == '.') value.pop_back();
-    }
-    return descriptorKey(value);
-}
-
-bool isAllDigits(std::string_view key)
-{
-    return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return Decimal::parse(value);
 }
 
 std::optional<EbayCategoryAspectMetadata> selectionMetadata(std::string fieldName, const std::vector<Option>& options)
@@ -149,23 +141,23 @@ const std::vector<Option>& allGradeOptions()
 {
     static const std::vector<Option> options = {
         {"10", "275020", {}, {}},
-        {"9.5", "275021", {}, {"95"}},
+        {"9.5", "275021", {}, {}},
         {"9", "275022", {}, {}},
-        {"8.5", "275023", {}, {"85"}},
+        {"8.5", "275023", {}, {}},
         {"8", "275024", {}, {}},
-        {"7.5", "275025", {}, {"75"}},
+        {"7.5", "275025", {}, {}},
         {"7", "275026", {}, {}},
-        {"6.5", "275027", {}, {"65"}},
+        {"6.5", "275027", {}, {}},
         {"6", "275028", {}, {}},
-        {"5.5", "275029", {}, {"55"}},
+        {"5.5", "275029", {}, {}},
         {"5", "2750210", {}, {}},
-        {"4.5", "2750211", {}, {"45"}},
+        {"4.5", "2750211", {}, {}},
         {"4", "2750212", {}, {}},
-        {"3.5", "2750213", {}, {"35"}},
+        {"3.5", "2750213", {}, {}},
         {"3", "2750214", {}, {}},
-        {"2.5", "2750215", {}, {"25"}},
+        {"2.5", "2750215", {}, {}},
         {"2", "2750216", {}, {}},
-        {"1.5", "2750217", {}, {"15"}},
+        {"1.5", "2750217", {}, {}},
         {"1", "2750218", {}, {}},
         {"Authentic", "2750219", {}, {}},
         {"Authentic Altered", "2750220", {}, {}},
@@ -214,17 +206,31 @@ std::optional<std::string> resolveGradeValueID(std::string_view raw)
 {
     const std::string k = descriptorKey(raw);
     if (k.empty()) return std::nullopt;
-    for (const Option& option : allGradeOptions()) {
-        const std::vector<std::string> keys = candidateKeys(option);
-        if (std::find(keys.begin(), keys.end(), k) != keys.end()) return option.valueID;
+    // The grade the text is, as the one matcher of a seller's text reads it:
+    // "1.0" is the grade 1, and "95", "9 5" or "15" are no grade at all.
+    const std::vector<Option>& options = allGradeOptions();
+    std::vector<std::pair<const Option*, std::string_view>> candidates;
+    for (const Option& option : options) {
+        candidates.emplace_back(&option, option.displayName);
+        for (const std::string& alias : option.matchAliases) candidates.emplace_back(&option, alias);
     }
+    if (const auto index = sellerSpelledEntryIndex(
+            raw, {.count = candidates.size(),
+                  .text = [&](std::size_t i) -> std::string_view { return candidates[i].second; }}))
+        return candidates[*index].first->valueID;
+    // A text without a word in it is a bare value, and names no grade it is not.
+    const std::u32string characters = text::codePoints(raw);
+    if (std::none_of(characters.begin(), characters.end(), [](char32_t c) { return text::isLetter(c); }))
+        return std::nullopt;
 
-    // The numbers the text states, each in key form ("9.5" gives "95"); a
+    // The numbers a phrase states ("PSA 9.5 Gem Mint"), each by its value; a
     // numeric grade matches one of them whole, never a digit inside another
     // number, so a certificate number or "1.5" cannot pass for a grade.
     static const Regex statedNumber(R"re(\d+(?:[.,]\d+)?)re");
-    std::set<std::string> numberKeys;
-    for (const RegexMatch& number : statedNumber.allMatches(raw)) numberKeys.insert(statedNumberKey(number.text));
+    std::vector<Decimal> statedNumbers;
+    for (const RegexMatch& number : statedNumber.allMatches(raw)) {
+        if (auto value = statedNumberValue(number.text)) statedNumbers.push_back(*value);
+    }
 
     struct WordedMatch {
         const Option* option;
@@ -232,14 +238,14 @@ std::optional<std::string> resolveGradeValueID(std::string_view raw)
     };
     std::set<const Option*> numericMatches;
     std::vector<WordedMatch> wordedMatches;
-    for (const Option& option : allGradeOptions()) {
+    for (const Option& option : options) {
+        if (const auto grade = Decimal::parse(option.displayName)) {
+            if (std::find(statedNumbers.begin(), statedNumbers.end(), *grade) != statedNumbers.end())
+                numericMatches.insert(&option);
+            continue;
+        }
         for (const std::string& n : candidateKeys(option)) {
-            if (n.empty()) continue;
-            if (isAllDigits(n)) {
-                if (numberKeys.contains(n)) numericMatches.insert(&option);
-            } else if (k.find(n) != std::string::npos) {
-                wordedMatches.push_back({&option, n});
-            }
+            if (!n.empty() && k.find(n) != std::string::npos) wordedMatches.push_back({&option, n});
         }
     }
     // Of worded grades that overlap ("authentic" inside "authenticcoloured"),

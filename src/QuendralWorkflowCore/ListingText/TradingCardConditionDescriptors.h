@@ -50,11 +50,14 @@ std::vector<TradingCardConditionDescriptorOption> cardConditionOptions(std::stri
 /// punctuation) first, else the first whose key contains the text's or is
 /// contained in it ("PSA 10" gives PSA, "Beckett" the first Beckett row).
 std::optional<std::string> resolveProfessionalGraderValueID(std::string_view raw, std::string_view categoryID);
-/// The value ID of the one grade the text states. A numeric grade matches
-/// only a whole number of the text ("PSA 1.5" is 1.5, never 5; "PSA 7 cert
-/// 4410" is 7, never 10); a worded grade matches where its words stand, the
-/// longest such wins ("Authentic Coloured" over "Authentic"). A text that
-/// states several grades, or none, gives none.
+/// The value ID of the one grade the text states. A text that is a grade,
+/// as the one matcher of a seller's text reads it, names it ("1.0" is 1); a
+/// text without a word names no other ("95", "9 5" and "15" give none). In a
+/// phrase, a numeric grade matches only a whole number of it, by value ("PSA
+/// 1.5" is 1.5, never 5; "PSA 7 cert 4410" is 7, never 10; "CGC 8.50" is
+/// 8.5); a worded grade matches where its words stand, the longest such wins
+/// ("Authentic Coloured" over "Authentic"). A text that states several
+/// grades, or none, gives none.
 std::optional<std::string> resolveGradeValueID(std::string_view raw);
 /// Like the grader resolution, over the category's card condition options.
 std::optional<std::string> resolveCardConditionValueID(std::string_view raw, std::string_view categoryID);

@@ -53,6 +53,38 @@ TEST(SellerSpelledValueTest, ATypedTextNamesOnlyTheListedValueItSpellsAnotherWay
     }
 }
 
+// A grade or a size typed or stored as a number names the listed number it
+// equals, and nothing else: not its digits run together or spaced apart, not
+// a value that merely holds the number.
+TEST(SellerSpelledValueTest, ANumberNamesOnlyTheListedNumberItEquals)
+{
+    const std::vector<std::string> listed{"10", "9.5", " 1 ", "Size 8", "8-10", "0.5", "+2.00", "-2.00"};
+    struct Case {
+        const char* typed;
+        std::optional<std::string> picked;
+    };
+    for (const Case& c : std::vector<Case>{{"1.0", " 1 "},
+                                           {"01", " 1 "},
+                                           {"+2", "+2.00"},
+                                           {"-2.0", "-2.00"},
+                                           {"+1", std::nullopt},
+                                           {"2", std::nullopt},
+                                           {"9.50", "9.5"},
+                                           {"10.000", "10"},
+                                           {"0.50", "0.5"},
+                                           {"-1", std::nullopt},
+                                           {"95", std::nullopt},
+                                           {"9 5", std::nullopt},
+                                           {"1 0", std::nullopt},
+                                           {"8", std::nullopt},
+                                           {"8.0-10", std::nullopt},
+                                           {"1e1", std::nullopt},
+                                           {"10.", std::nullopt},
+                                           {".5", std::nullopt},
+                                           {"1,0", std::nullopt}})
+        EXPECT_EQ(sellerSpelledAllowedValue(c.typed, listed), c.picked) << "'" << c.typed << "'";
+}
+
 TEST(SellerSpelledValueTest, ACaseMatchAnywhereWinsOverAnEarlierSpellingAndBlanksNeverMatch)
 {
     EXPECT_EQ(sellerSpelledAllowedValue(" t-shirt ", {"T Shirt", "T-Shirt"}), "T-Shirt");

@@ -356,6 +356,120 @@ TEST_F(SavedDraftPublishEndToEndTest, ACardIsJudgedAndListedByWhatTheSellerTyped
     }
 }
 
+// A card's grade and condition from a draft file, as the seller typed them or
+// as the model read them off a slab's label, against the lists eBay's
+// condition policy gives: each names a listed value only as the one matcher
+// of a seller's text reads it. A number is the listed number it equals ("1.0"
+// is the grade 1); its digits run together or spaced apart ("15", "1 0",
+// "95") and a condition with another mark in it ("Un.graded") name nothing,
+// and are named by readiness and refused before any request, where they went
+// to eBay as 1.5, 10, 9.5 and Ungraded.
+TEST_F(SavedDraftPublishEndToEndTest, AStoredGradeOrConditionGoesToEbayOnlyAsTheListedValueItNames)
+{
+    const std::string cards = "183050";
+    taxonomy.setItemAspects("0", cards, R"({"aspects":[{"localizedAspectName":"Sport",
+        "aspectConstraint":{"aspectRequired":true,"aspectUsage":"REQUIRED","aspectMode":"FREE_TEXT"}}]})");
+    // eBay's grades run on down to 1, before Authentic.
+    nlohmann::json policy = nlohmann::json::parse(FakeEbayTaxonomy::tradingCardConditionPolicy(cards));
+    nlohmann::json& grades = policy["itemConditions"][0]["conditionDescriptors"][1]["conditionDescriptorValues"];
+    for (const auto& [id, name] :
+         std::vector<std::pair<std::string, std::string>>{{"2750216", "2"}, {"2750217", "1.5"}, {"2750218", "1"}})
+        grades.insert(grades.end() - 1, nlohmann::json::object({{"conditionDescriptorValueId", id},
+                                                                {"conditionDescriptorValueName", name}}));
+    taxonomy.setConditionPolicy("EBAY_US", cards, policy.dump());
+    // A card category whose policy names its conditions but no descriptors:
+    // the built-in list of grades stands in.
+    const std::string bareCards = "261328";
+    taxonomy.setItemAspects("0", bareCards, R"({"aspects":[{"localizedAspectName":"Sport",
+        "aspectConstraint":{"aspectRequired":true,"aspectUsage":"REQUIRED","aspectMode":"FREE_TEXT"}}]})");
+    nlohmann::json barePolicy = nlohmann::json::parse(FakeEbayTaxonomy::tradingCardConditionPolicy(bareCards));
+    for (nlohmann::json& condition : barePolicy["itemConditions"]) condition.erase("conditionDescriptors");
+    taxonomy.setConditionPolicy("EBAY_US", bareCards, barePolicy.dump());
+
+    const std::string psa = "Professional Sports Authenticator (PSA)";
+    const std::string bgs = "Beckett Grading Services (BGS)";
+    const auto notValid = [](const std::string& grade, const std::string& allowed) {
+        return "Value '" + grade + "' is not valid for 'Grade'. Allowed: " + allowed;
+    };
+    const std::string psaGrades = "10, 9, 8.5, 8, 2, 1.5, 1, Authentic";
+    const std::string bgsGrades = "10, 9.5, 9, 8.5, 8, 2, 1.5, 1, Authentic";
+    // The grades of the built-in list.
+    const std::string listedGrades = "10, 9.5, 9, 8.5, 8, 7.5, 7, 6.5, 6, 5.5, 5, 4.5, ...";
+    struct Row {
+        std::string condition;
+        std::map<std::string, std::string> fields;
+        /// The sentence readiness shows and the upload refuses with; empty when the card is listed.
+        std::string refusal;
+        std::string sentConditionID;
+        std::vector<std::string> sentValues;
+        std::string category = "183050";
+    };
+    const std::vector<Row> rows = {
+        {"Graded", {{"Professional Grader", psa}, {"Grade", "1.0"}}, "", "2750", {"275010", "2750218"}},
+        {"Graded", {{"Professional Grader", psa}, {"Grade", "8.50"}}, "", "2750", {"275010", "275023"}},
+        {"Graded", {{"Professional Grader", bgs}, {"Grade", "9.50"}}, "", "2750", {"275013", "275021"}},
+        {"Graded", {{"Professional Grader", psa}, {"Grade", "1 0"}}, notValid("1 0", psaGrades)},
+        {"Graded", {{"Professional Grader", psa}, {"Grade", "15"}}, notValid("15", psaGrades)},
+        {"Graded", {{"Professional Grader", psa}, {"Grade", "85"}}, notValid("85", psaGrades)},
+        {"Graded", {{"Professional Grader", bgs}, {"Grade", "95"}}, notValid("95", bgsGrades)},
+        {"Graded", {{"Professional Grader", bgs}, {"Grade", "9 5"}}, notValid("9 5", bgsGrades)},
+        {"Graded", {{"Professional Grader", psa}, {"Grade", "1.0"}}, "", "2750", {"275010", "2750218"}, bareCards},
+        {"Graded", {{"Professional Grader", psa}, {"Grade", "10.0"}}, "", "2750", {"275010", "275020"}, bareCards},
+        {"Graded", {{"Professional Grader", psa}, {"Grade", "95"}}, notValid("95", listedGrades), "", {}, bareCards},
+        {"Graded", {{"Professional Grader", psa}, {"Grade", "1 0"}}, notValid("1 0", listedGrades), "", {}, bareCards},
+        {"Graded", {{"Professional Grader", psa}, {"Grade", "15"}}, notValid("15", listedGrades), "", {}, bareCards},
+        {"UN-GRADED", {{"Card Condition", "excellent"}}, "", "4000", {"400011"}},
+        {"Un.graded",
+         {{"Card Condition", "Excellent"}},
+         "Condition 'Un.graded' is not valid for this category. Allowed: Graded [2750], Ungraded [4000]"},
+    };
+    int listed = 0;
+    for (const Row& row : rows) {
+        std::string label = row.category + " " + row.condition;
+        for (const auto& [name, value] : row.fields) label += ", " + name + " '" + value + "'";
+        SCOPED_TRACE(label);
+        SavedListingDraft card = makeDraft();
+        card.editorSnapshot.sku = "QM-GRADE-" + std::to_string(listed + 1);
+        card.editorSnapshot.categoryID = row.category;
+        card.editorSnapshot.categoryPath = "Collectibles > Non-Sport Trading Cards > Non-Sport Trading Card Singles";
+        card.editorSnapshot.recommendedFieldNames.clear();
+        card.editorSnapshot.condition = row.condition;
+        auto& fields = card.editorSnapshot.fieldValuesByName;
+        for (const char* name : {"Player/Athlete", "Professional Grader", "Grade", "Certification Number"})
+            fields.erase(name);
+        for (const auto& [name, value] : row.fields) fields[name] = value;
+        saveDraft(card);
+
+        const std::size_t sentBefore = trading.requests("AddFixedPriceItem").size();
+        if (!row.refusal.empty()) {
+            const std::string refusal = messageOf([&] { publish(); });
+            EXPECT_NE(refusal.find(row.refusal), std::string::npos) << refusal;
+            EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore) << "nothing went to eBay";
+            EXPECT_EQ(draftReadinessIssues(), std::vector<std::string>{row.refusal});
+            continue;
+        }
+        const std::string itemID = "11055445940" + std::to_string(++listed);
+        trading.setAnswer("AddFixedPriceItem", createdAnswer(itemID));
+        EXPECT_EQ(publish().listingID, itemID);
+        const std::vector<std::string> issues = draftReadinessIssues();
+        EXPECT_TRUE(issues.empty()) << text::join(issues, "\n");
+        ASSERT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore + 1);
+        const auto sentNow = [&](const std::string& path) {
+            return FakeEbayTrading::requestElementTexts(trading.requests("AddFixedPriceItem").back(), path);
+        };
+        EXPECT_EQ(sentNow("Item/ConditionID"), std::vector<std::string>{row.sentConditionID});
+        EXPECT_EQ(sentNow("ConditionDescriptor/Value"), row.sentValues);
+    }
+    // The editor shows the condition each text names, and a text naming none as typed.
+    const DraftCategoryEditMetadata metadata = store().draftCategoryEditMetadata(cards);
+    for (const auto& [stored, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"un graded", "Ungraded"}, {"UN-GRADED", "Ungraded"}, {"Un.graded", "Un.graded"}}) {
+        ListingEditorSnapshot snapshot = draft.editorSnapshot;
+        snapshot.condition = stored;
+        EXPECT_EQ(DraftListingFieldRules::conditionValue(snapshot, metadata), shown) << stored;
+    }
+}
+
 // What eBay would refuse of a draft's item specifics is refused before any
 // request, with the sentence readiness shows, never cut to fit: a Features
 // of 84 characters, a California Prop 65 warning of 175, a player of 71, a
@@ -519,6 +633,66 @@ TEST_F(SavedDraftPublishEndToEndTest, APackageGoesInTheOneSystemTheMarketplaceRe
             EXPECT_EQ(FakeEbayTrading::requestElementTexts(request, "ShippingPackageDetails/PackageLength"),
                       sized ? std::vector<std::string>{"12"} : std::vector<std::string>{});
         }
+    }
+}
+
+// Readiness judges the package by the rule the publish reads it with, so
+// what the publish refuses readiness names first. A stored weight of "0",
+// "0.0000" (an older metric file's 0.04 g), "-1" or "abc" was taken by
+// readiness for no weight and said nothing, while the publish refused it;
+// so were a zero dimension and a size missing its width.
+TEST_F(SavedDraftPublishEndToEndTest, ReadinessNamesEveryPackageThePublishRefuses)
+{
+    namespace Key = EbayDraftPublishFieldKey;
+    const std::string weightRefusal = "Package weight must be a number greater than zero.";
+    struct Row {
+        std::string weight;
+        std::string weightUnit;
+        std::vector<std::string> dimensions;
+        /// The sentence readiness shows and the publish refuses with; empty when the card is listed.
+        std::string refusal;
+    };
+    const std::vector<std::string> size{"8", "6", "1"};
+    const std::vector<Row> rows = {
+        {"0", "", size, weightRefusal},
+        {"0.0000", "KILOGRAM", {"", "", ""}, weightRefusal},
+        {"-1", "", size, weightRefusal},
+        {"abc", "", size, weightRefusal},
+        {"0,00", "", size, weightRefusal},
+        {"0.5", "", {"0", "6", "1"}, "Package dimensions must be numbers greater than zero."},
+        {"0.5", "", {"8", "", "1"}, "Package dimensions require length, width, and height."},
+        {"0.5", "", size, ""},
+        {"1,5", "", size, ""},
+        {" 0.04 ", "", size, ""},
+        {"", "", size, ""},
+    };
+    int listed = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE("'" + row.weight + "' " + row.weightUnit + " " + text::join(row.dimensions, " x "));
+        SavedListingDraft card = makeDraft();
+        card.editorSnapshot.sku = "QM-WEIGHT-" + std::to_string(listed + 1);
+        auto& fields = card.editorSnapshot.fieldValuesByName;
+        fields[std::string(Key::packageWeightValue)] = row.weight;
+        if (!row.weightUnit.empty()) fields[std::string(Key::packageWeightUnit)] = row.weightUnit;
+        fields[std::string(Key::packageDimensionLength)] = row.dimensions[0];
+        fields[std::string(Key::packageDimensionWidth)] = row.dimensions[1];
+        fields[std::string(Key::packageDimensionHeight)] = row.dimensions[2];
+        saveDraft(card);
+
+        const std::vector<std::string> issues = draftReadinessIssues();
+        const std::size_t sentBefore = trading.requests("AddFixedPriceItem").size();
+        if (!row.refusal.empty()) {
+            EXPECT_EQ(issues, std::vector<std::string>{row.refusal});
+            const std::string refusal = messageOf([&] { publish(); });
+            EXPECT_NE(refusal.find(row.refusal), std::string::npos) << refusal;
+            EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore) << "nothing went to eBay";
+            continue;
+        }
+        EXPECT_TRUE(issues.empty()) << text::join(issues, "\n");
+        const std::string itemID = "11055445941" + std::to_string(++listed);
+        trading.setAnswer("AddFixedPriceItem", createdAnswer(itemID));
+        EXPECT_EQ(publish().listingID, itemID);
+        EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore + 1);
     }
 }
 

@@ -263,8 +263,10 @@ TEST(DraftLegacyTradingReadinessTest, CalculatedShippingNeedsAPackageTheServices
     };
     Store store;
     EXPECT_EQ(issuesOf(store, calculatedDraft("1,250", "10", "8", "4")), Strings{});
-    EXPECT_EQ(issuesOf(store, calculatedDraft("0", "10", "", "3")), (Strings{weightIssue, sizeIssue}));
-    EXPECT_EQ(issuesOf(store, calculatedDraft("heavy", "10", "8", "4")), Strings{weightIssue});
+    // The publish refuses such a weight before calculated shipping is asked: readiness names that first.
+    const std::string packageIssue = "Package weight must be a number greater than zero.";
+    EXPECT_EQ(issuesOf(store, calculatedDraft("0", "10", "", "3")), (Strings{packageIssue, weightIssue, sizeIssue}));
+    EXPECT_EQ(issuesOf(store, calculatedDraft("heavy", "10", "8", "4")), (Strings{packageIssue, weightIssue}));
 
     // The primary code stands in for the first row; repeated codes count once.
     const auto twoServices = details({row("USPSMedia"), row("upsground"), row("UPSGROUND")});

@@ -64,7 +64,10 @@ TEST(ConditionDescriptorResolverTest, DependentDescriptorFollowsItsPrerequisiteA
     EXPECT_EQ(grade.selectedValues[0].valueID, "275020");
 }
 
-TEST(ConditionDescriptorResolverTest, ValuesMatchByIdNameOrKey)
+// A stored value is the seller's text or the model's: it selects what it
+// names as the one matcher of a seller's text reads it, and nothing it only
+// resembles once its marks are gone.
+TEST(ConditionDescriptorResolverTest, ValuesMatchByIdOrNameAsTheSellerSpelledThem)
 {
     const auto condition = gradedCardCondition();
     struct Case {
@@ -72,11 +75,59 @@ TEST(ConditionDescriptorResolverTest, ValuesMatchByIdNameOrKey)
         std::string selectedID;
     };
     for (const Case& c :
-         std::vector<Case>{{"275011", "275011"}, {" bgs ", "275011"}, {"B.G.S.", "275011"}, {"Unknown grader", ""}}) {
+         std::vector<Case>{{"275011", "275011"}, {" bgs ", "275011"}, {"B.G.S.", ""}, {"Unknown grader", ""}}) {
         const auto resolved = Resolver::resolveFields(condition, {{"Professional Grader", c.text}}, {});
         const auto& grader = resolved.fields.at(0);
         EXPECT_EQ(grader.selectedValues.empty() ? std::string() : grader.selectedValues[0].valueID, c.selectedID)
             << c.text;
+    }
+}
+
+// A grade off a slab's label, or from a draft file: a number selects only the
+// listed number it equals. Its digits without their point, or with a space
+// between them, are another number, which eBay would be sent as a grade the
+// card does not have.
+TEST(ConditionDescriptorResolverTest, AGradeSelectsOnlyTheListedNumberItEquals)
+{
+    std::vector<Value> grades;
+    for (const auto& [id, name] : std::vector<std::pair<std::string, std::string>>{{"275020", "10"},
+                                                                                   {"275021", "9.5"},
+                                                                                   {"275022", "9"},
+                                                                                   {"275023", "8.5"},
+                                                                                   {"275024", "8"},
+                                                                                   {"2750216", "2"},
+                                                                                   {"2750217", "1.5"},
+                                                                                   {"2750218", "1"}})
+        grades.push_back(descriptorValue(id, name));
+    const EbayCategoryConditionMetadata condition{
+        .conditionID = "2750",
+        .conditionDescription = "Graded",
+        .conditionDescriptors = {
+            {.descriptorID = "27502", .descriptorName = "Grade", .usage = "REQUIRED", .descriptorValues = grades}}};
+    struct Case {
+        std::string stored;
+        std::string selectedID;
+    };
+    for (const Case& c : std::vector<Case>{{"1.0", "2750218"},
+                                           {"1", "2750218"},
+                                           {"8.50", "275023"},
+                                           {"08", "275024"},
+                                           {" 10 ", "275020"},
+                                           {"1.5", "2750217"},
+                                           {"2.000", "2750216"},
+                                           {"1 0", ""},
+                                           {"15", ""},
+                                           {"95", ""},
+                                           {"9 5", ""},
+                                           {"85", ""},
+                                           {"9,5", ""},
+                                           {"1e1", ""},
+                                           {"10.", ""},
+                                           {"Ten", ""}}) {
+        const auto resolved = Resolver::resolveFields(condition, {{"Grade", c.stored}}, {});
+        const auto& grade = resolved.fields.at(0);
+        EXPECT_EQ(grade.selectedValues.empty() ? std::string() : grade.selectedValues[0].valueID, c.selectedID)
+            << "'" << c.stored << "'";
     }
 }
 

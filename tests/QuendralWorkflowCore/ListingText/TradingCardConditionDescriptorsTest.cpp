@@ -69,7 +69,16 @@ TEST(TradingCardConditionDescriptorsTest, GradeIsTheOneWholeNumberOrWordedGradeT
         {"10", "275020"},
         {"Gem Mint 10", "275020"},
         {"9.5", "275021"},
-        {"95", "275021"},
+        // A bare number is a grade only as the number it is: its digits run
+        // together or spaced apart are another number.
+        {"1.0", "2750218"},
+        {"08", "275024"},
+        {"95", std::nullopt},
+        {"9 5", std::nullopt},
+        {"1 0", std::nullopt},
+        {"15", std::nullopt},
+        {"85", std::nullopt},
+        {"PSA 95", std::nullopt},
         {"9", "275022"},
         {"5", "2750210"},
         {"PSA 9", "275022"},
