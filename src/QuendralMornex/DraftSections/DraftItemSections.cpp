@@ -98,6 +98,7 @@ DraftItemSections::DraftItemSections(AppStore& store, DraftWorkingCopies& workin
     conditionRows_.setWriter(writer);
     connect(&workingCopies_, &DraftWorkingCopies::workingCopyChanged, this, [this](const Uuid& draftID) {
         if (!opening_ || opening_->draftID != draftID) return;
+        if (followCategoryChange()) return;
         rebuildRows();
         announceEdit();
     });
@@ -105,9 +106,13 @@ DraftItemSections::DraftItemSections(AppStore& store, DraftWorkingCopies& workin
         refreshStoreCategoryOptions();
         announceAll();
     });
-    connect(store_.drafts(), &DraftStore::savedDraftsChanged, this, &DraftItemSections::announceAll);
-    connect(store_.photoLibrary(), &PhotoLibraryStore::rowRunResultsByRowIDChanged, this,
-            &DraftItemSections::announceAll);
+    // The stored draft or the row's build may move the category too (a draft
+    // saved elsewhere, a row built again) where no working copy stands over it.
+    const auto storedChanged = [this] {
+        if (!followCategoryChange()) announceAll();
+    };
+    connect(store_.drafts(), &DraftStore::savedDraftsChanged, this, storedChanged);
+    connect(store_.photoLibrary(), &PhotoLibraryStore::rowRunResultsByRowIDChanged, this, storedChanged);
 }
 
 DraftItemSections::~DraftItemSections() = default;
@@ -115,6 +120,7 @@ DraftItemSections::~DraftItemSections() = default;
 void DraftItemSections::open(Opening opening)
 {
     opening_ = std::move(opening);
+    metadataCategoryID_ = text::trimmed(workingSnapshot().categoryID);
     loadingCategoryID_.reset();
     refreshStoreCategoryOptions();
     rebuildRows(true);
@@ -143,12 +149,32 @@ void DraftItemSections::close()
 {
     if (!opening_) return;
     opening_.reset();
+    metadataCategoryID_.clear();
     loadingCategoryID_.reset();
     specificRows_.update({});
     customRows_.update({});
     conditionRows_.update({});
     sources_.reset();
     announceAll();
+}
+
+bool DraftItemSections::followCategoryChange()
+{
+    if (!opening_) return false;
+    std::string categoryID = text::trimmed(workingSnapshot().categoryID);
+    if (categoryID == metadataCategoryID_) return false;
+    // Every road that moves a draft to another category (the picker's
+    // rebuild, a restored version, a reverted edit) lands here: the rows take
+    // the new category's fields, lists and conditions at once, read as the
+    // editor reads them on opening, and a fetch still under way for the old
+    // category is dropped when it answers.
+    metadataCategoryID_ = std::move(categoryID);
+    opening_->categoryEditMetadata = store_.draftCategoryEditMetadata(metadataCategoryID_);
+    loadingCategoryID_.reset();
+    rebuildRows(true);
+    announceAll();
+    fetchCategoryMetadataIfMissing();
+    return true;
 }
 
 void DraftItemSections::fetchCategoryMetadataIfMissing()
