@@ -106,10 +106,13 @@ DraftItemSections::DraftItemSections(AppStore& store, DraftWorkingCopies& workin
         refreshStoreCategoryOptions();
         announceAll();
     });
-    // The stored draft or the row's build may move the category too (a draft
-    // saved elsewhere, a row built again) where no working copy stands over it.
+    // Without a working copy the rows show the stored draft or the row's
+    // build, which a mass update or a build again writes under the open
+    // editor: its values, and perhaps its category, move with it.
     const auto storedChanged = [this] {
-        if (!followCategoryChange()) announceAll();
+        if (followCategoryChange()) return;
+        rebuildRows();
+        announceAll();
     };
     connect(store_.drafts(), &DraftStore::savedDraftsChanged, this, storedChanged);
     connect(store_.photoLibrary(), &PhotoLibraryStore::rowRunResultsByRowIDChanged, this, storedChanged);

@@ -5,7 +5,8 @@
 // with their lists, the values those lists refuse are marked, and the seller
 // picks one of the mixers' colours from the open list. Before, the rows kept
 // the lamps' fields and lists until the draft was opened again, and a pick
-// from the lamps' list was saved for readiness to refuse.
+// from the lamps' list was saved for readiness to refuse. And a mass update
+// of the draft open in the editor shows in its rows.
 
 #include <QQuickItem>
 
@@ -17,7 +18,9 @@
 #include "QuendralMornex/DraftSections/DraftItemSections.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftCategoryChange.h"
+#include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
+#include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/QuickSceneTesting.h"
@@ -104,6 +107,30 @@ struct DraftItemSectionsCategoryChangeEndToEndTest : test_support::SellerWithMod
         snapshot.fieldValuesByName = {{"Brand", "Acme"}, {"Type", "Desk lamp"}, {"Color", "Green"}};
     }
 
+    /// The lamp saved in the workspace, then the main view over it.
+    SavedListingDraft seedLamp()
+    {
+        SavedListingDraft lamp = draft("Acme Green Desk Lamp");
+        describeLamp(lamp.editorSnapshot);
+        seed({lamp});
+        contentView = std::make_unique<ContentView>(store());
+        return lamp;
+    }
+    /// The saved draft editor, the draft listed and chosen.
+    std::unique_ptr<QuickScene> drawSavedEditor(const Uuid& draftID)
+    {
+        contentView->viewState().updateDraftsState([&](DraftsViewState& state) {
+            state.filteredSavedDraftsCache = SharedCache(std::vector<Uuid>{draftID});
+            state.selectedSavedDraftID = draftID;
+        });
+        auto scene = QuickScene::fromSource(
+            savedEditorSource,
+            {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(contentView.get())}},
+             .windowSize = QSize(900, 2600)});
+        scene->settle(std::chrono::milliseconds(200));
+        return scene;
+    }
+
     DraftItemSections& sectionsOf(bool postRun)
     {
         return postRun ? *contentView->postRunDraftDetail()->itemSections() : *contentView->draftItemSections();
@@ -187,22 +214,46 @@ struct DraftItemSectionsCategoryChangeEndToEndTest : test_support::SellerWithMod
 
 TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, TheSavedDraftEditorShowsTheNewCategorysFieldsAtOnce)
 {
-    SavedListingDraft lamp = draft("Acme Green Desk Lamp");
-    describeLamp(lamp.editorSnapshot);
-    seed({lamp});
-    contentView = std::make_unique<ContentView>(store());
-    contentView->viewState().updateDraftsState([&](DraftsViewState& state) {
-        state.filteredSavedDraftsCache = SharedCache(std::vector<Uuid>{lamp.id});
-        state.selectedSavedDraftID = lamp.id;
-    });
-    auto scene = QuickScene::fromSource(
-        savedEditorSource,
-        {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(contentView.get())}},
-         .windowSize = QSize(900, 2600)});
-    scene->settle(std::chrono::milliseconds(200));
+    const SavedListingDraft lamp = seedLamp();
+    auto scene = drawSavedEditor(lamp.id);
     ASSERT_TRUE(scene->problems().isEmpty()) << scene->problems().join("\n").toStdString();
 
     expectTheMixersFieldsAtOnce(*scene, lamp.id, false);
+}
+
+// A mass update writes the stored draft under the open editor, which shows
+// it without a working copy of its own: the condition row shows what the
+// update wrote. Before, it showed the condition of the draft as opened.
+TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, TheSavedDraftEditorShowsWhatAMassUpdateWroteUnderIt)
+{
+    const SavedListingDraft lamp = seedLamp();
+    auto scene = drawSavedEditor(lamp.id);
+    DraftItemSections& sections = sectionsOf(false);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sections.isLoadingCategoryMetadata(); }));
+    ASSERT_EQ(sections.conditionRows()->count(), 1);
+    const QString conditionRow = "conditionRow_" + QString::fromStdString(sections.conditionRows()->field(0).key);
+    const auto shownCondition = [&] {
+        QQuickItem* text = child(scene->item(conditionRow), "dropdownValueText");
+        return text ? text->property("text").toString() : QString();
+    };
+    ASSERT_TRUE(scene->waitUntil([&] { return shownCondition() == QStringLiteral("Used"); }));
+
+    contentView->viewState().updateDraftsState(
+        [&](DraftsViewState& state) { state.selectedSavedDraftIDsForBulkEditing.insert(lamp.id); });
+    contentView->draftWorkflows()->presentDraftMassUpdateSheet();
+    MassUpdateSheet& sheet = *contentView->massUpdateSheet();
+    MassUpdateConditionSection& condition = *sheet.conditionSection();
+    ASSERT_TRUE(condition.isEditable()) << condition.noticeReason().toStdString();
+    condition.setIsEnabled(true);
+    condition.setCondition(QStringLiteral("New"));
+    sheet.save();
+    sheet.continueAndApply();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sheet.applying(); }));
+    ASSERT_EQ(store().drafts()->savedDraftWithID(lamp.id)->editorSnapshot.condition, "New");
+
+    EXPECT_TRUE(scene->waitUntil([&] { return shownCondition() == QStringLiteral("New"); }))
+        << "shown: " << shownCondition().toStdString();
+    store().drafts()->files().flushSavedDraftWrites();
 }
 
 TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, TheEditorOfADraftOfTheLastRunShowsTheNewCategorysFieldsAtOnce)
