@@ -5,13 +5,15 @@
 // with their lists, the values those lists refuse are marked, and the seller
 // picks one of the mixers' colours from the open list. Before, the rows kept
 // the lamps' fields and lists until the draft was opened again, and a pick
-// from the lamps' list was saved for readiness to refuse. And a mass update
-// of the draft open in the editor shows in its rows.
+// from the lamps' list was saved for readiness to refuse. A version restored
+// from another category does the same, and a mass update of the draft open
+// in the editor shows in its rows.
 
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -167,8 +169,10 @@ struct DraftItemSectionsCategoryChangeEndToEndTest : test_support::SellerWithMod
         return note && note->isVisible();
     }
 
-    /// Both editors, driven the same way: the lamp's rows, the change, the mixers' rows, a pick.
-    void expectTheMixersFieldsAtOnce(QuickScene& scene, const Uuid& draftID, bool postRun)
+    /// Every editor and road, driven the same way: the lamp's rows, the
+    /// move to the mixers by `road`, the mixers' rows, a pick.
+    void expectTheMixersFieldsAtOnce(QuickScene& scene, const Uuid& draftID, bool postRun,
+                                     const std::function<void()>& road, const QString& screenshot)
     {
         const auto row = [&](const char* field) { return scene.item(QStringLiteral("specificRow_") + field); };
         ASSERT_TRUE(scene.waitUntil([&] { return row("Color") && !listed(row("Color")).isEmpty(); }));
@@ -177,7 +181,7 @@ struct DraftItemSectionsCategoryChangeEndToEndTest : test_support::SellerWithMod
         EXPECT_EQ(listed(row("Color")), (QStringList{"Green", "Brass", "Black"}));
         EXPECT_FALSE(marked(row("Color")));
 
-        changeCategory(draftID);
+        road();
         DraftItemSections& sections = sectionsOf(postRun);
         ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sections.isLoadingCategoryMetadata(); }));
         scene.settle();
@@ -192,10 +196,7 @@ struct DraftItemSectionsCategoryChangeEndToEndTest : test_support::SellerWithMod
         ASSERT_EQ(condition.count(), 1);
         EXPECT_EQ(condition.data(condition.index(0), DraftFieldRowsModel::AllowedValuesRole).toStringList(),
                   (QStringList{"New", "Used", "For parts or not working"}));
-        EXPECT_FALSE(scene
-                         .saveScreenshot(postRun ? "DraftItemSectionsAfterCategoryChangePostRun"
-                                                 : "DraftItemSectionsAfterCategoryChangeSaved")
-                         .empty());
+        EXPECT_FALSE(scene.saveScreenshot(screenshot).empty());
 
         // The seller opens Color's list and takes Red, which only the mixers list.
         scene.click(child(row("Color"), "dropdownBox"));
@@ -218,7 +219,37 @@ TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, TheSavedDraftEditorShowsTheN
     auto scene = drawSavedEditor(lamp.id);
     ASSERT_TRUE(scene->problems().isEmpty()) << scene->problems().join("\n").toStdString();
 
-    expectTheMixersFieldsAtOnce(*scene, lamp.id, false);
+    expectTheMixersFieldsAtOnce(
+        *scene, lamp.id, false, [&] { changeCategory(lamp.id); }, "DraftItemSectionsAfterCategoryChangeSaved");
+}
+
+// A restored version in another category is a category change too.
+TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, ARestoredVersionInAnotherCategoryShowsThatCategorysFieldsAtOnce)
+{
+    SavedListingDraft lamp = draft("Acme Green Desk Lamp");
+    describeLamp(lamp.editorSnapshot);
+    ListingEditorSnapshot asMixer = lamp.editorSnapshot;
+    asMixer.categoryID = mixers;
+    asMixer.categoryPath = "Home & Garden > Kitchen > Mixers";
+    SavedDraftVersion earlier{.id = Uuid::random(), .savedAt = now - 2 * hour};
+    earlier.snapshot = asMixer;
+    lamp.versionHistory = {earlier};
+    seed({lamp});
+    contentView = std::make_unique<ContentView>(store());
+    auto scene = drawSavedEditor(lamp.id);
+
+    const auto restore = [&] {
+        scene->click(QStringLiteral("savedDraftRestoreButton"));
+        QObject* menu = scene->find(QStringLiteral("savedDraftRestoreMenu"));
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(scene->waitUntil([&] { return menu->property("opened").toBool(); }));
+        ASSERT_TRUE(scene->item(QStringLiteral("savedDraftRestoreVersion_0")));
+        scene->click(scene->item(QStringLiteral("savedDraftRestoreVersion_0")));
+        ASSERT_TRUE(testing_support::processEventsUntil(
+            [&] { return store().drafts()->savedDraftWithID(lamp.id)->editorSnapshot.categoryID == mixers; }));
+    };
+    expectTheMixersFieldsAtOnce(*scene, lamp.id, false, restore, "DraftItemSectionsAfterVersionRestore");
+    store().drafts()->files().flushSavedDraftWrites();
 }
 
 // A mass update writes the stored draft under the open editor, which shows
@@ -286,7 +317,8 @@ TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, TheEditorOfADraftOfTheLastRu
     scene->settle(std::chrono::milliseconds(200));
     ASSERT_TRUE(scene->problems().isEmpty()) << scene->problems().join("\n").toStdString();
 
-    expectTheMixersFieldsAtOnce(*scene, rowID, true);
+    expectTheMixersFieldsAtOnce(
+        *scene, rowID, true, [&] { changeCategory(rowID); }, "DraftItemSectionsAfterCategoryChangePostRun");
 }
 
 } // namespace
