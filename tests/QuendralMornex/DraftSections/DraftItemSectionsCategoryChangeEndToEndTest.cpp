@@ -6,8 +6,8 @@
 // picks one of the mixers' colours from the open list. Before, the rows kept
 // the lamps' fields and lists until the draft was opened again, and a pick
 // from the lamps' list was saved for readiness to refuse. A version restored
-// from another category does the same, and a mass update of the draft open
-// in the editor shows in its rows.
+// from another category and a row built again in one do the same, and a mass
+// update of the draft open in the editor shows in its rows.
 
 #include <QQuickItem>
 
@@ -133,6 +133,44 @@ struct DraftItemSectionsCategoryChangeEndToEndTest : test_support::SellerWithMod
         return scene;
     }
 
+    /// A finished run's row with this build, the queue shown with it expanded.
+    void showRunRow(const Uuid& rowID, const RowRunResult& result)
+    {
+        store().photoLibrary()->setRows({{.id = rowID, .images = {}, .createdAt = now}});
+        store().photoLibrary()->setRowRunResultsByRowID({{rowID, result}});
+        contentView = std::make_unique<ContentView>(store());
+        contentView->setMainScreenMode(MainScreenMode::draftBuilder);
+        contentView->viewState().updateAllStates([&](ShellViewState& shell, DraftsViewState& drafts, auto&) {
+            shell.expandedRunRowID = rowID;
+            drafts.isPostRunCollapseMode = true;
+            drafts.postRunWorkflowPresetID = RunPresetID::generalItemIdentification;
+        });
+    }
+    RowRunResult lampResult(const Uuid& rowID) const
+    {
+        RowRunResult result;
+        result.rowID = rowID;
+        result.status = RowRunStatus::success;
+        result.identifiedItem = "Green desk lamp";
+        result.ebayCategoryID = lamps;
+        result.ebayCategoryPath = "Home & Garden > Lamps";
+        result.ebayCategoryRequiredFields = "Brand, Type";
+        result.ebayCategoryRecommendedFields = "Color";
+        result.runAt = now;
+        return result;
+    }
+    /// The draft queue's editor of the row.
+    std::unique_ptr<QuickScene> drawPostRunEditor(const Uuid& rowID)
+    {
+        auto scene = QuickScene::fromSource(
+            postRunEditorSource,
+            {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(contentView.get())},
+                                   {QStringLiteral("rowId"), QString::fromStdString(rowID.uuidString())}},
+             .windowSize = QSize(900, 2600)});
+        scene->settle(std::chrono::milliseconds(200));
+        return scene;
+    }
+
     DraftItemSections& sectionsOf(bool postRun)
     {
         return postRun ? *contentView->postRunDraftDetail()->itemSections() : *contentView->draftItemSections();
@@ -154,9 +192,13 @@ struct DraftItemSectionsCategoryChangeEndToEndTest : test_support::SellerWithMod
             << statuses.at(draftID);
     }
 
+    /// The one the row shows: a control it no longer shows may await its deletion beside it.
     static QQuickItem* child(QQuickItem* parent, const char* name)
     {
-        return parent ? parent->findChild<QQuickItem*>(QString::fromUtf8(name)) : nullptr;
+        if (!parent) return nullptr;
+        for (QQuickItem* found : parent->findChildren<QQuickItem*>(QString::fromUtf8(name)))
+            if (found->window() && found->isVisible()) return found;
+        return nullptr;
     }
     static QStringList listed(QQuickItem* row)
     {
@@ -174,7 +216,9 @@ struct DraftItemSectionsCategoryChangeEndToEndTest : test_support::SellerWithMod
     void expectTheMixersFieldsAtOnce(QuickScene& scene, const Uuid& draftID, bool postRun,
                                      const std::function<void()>& road, const QString& screenshot)
     {
-        const auto row = [&](const char* field) { return scene.item(QStringLiteral("specificRow_") + field); };
+        const auto row = [&](const char* field) {
+            return qobject_cast<QQuickItem*>(scene.find(QStringLiteral("specificRow_") + field));
+        };
         ASSERT_TRUE(scene.waitUntil([&] { return row("Color") && !listed(row("Color")).isEmpty(); }));
         ASSERT_TRUE(row("Type"));
         EXPECT_TRUE(child(row("Type"), "draftFieldRowText")) << "the lamps take any Type";
@@ -290,35 +334,46 @@ TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, TheSavedDraftEditorShowsWhat
 TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, TheEditorOfADraftOfTheLastRunShowsTheNewCategorysFieldsAtOnce)
 {
     const Uuid rowID = Uuid::random();
-    store().photoLibrary()->setRows({{.id = rowID, .images = {}, .createdAt = now}});
-    RowRunResult result;
-    result.rowID = rowID;
-    result.status = RowRunStatus::success;
-    result.identifiedItem = "Green desk lamp";
-    result.ebayCategoryID = lamps;
-    result.ebayCategoryPath = "Home & Garden > Lamps";
-    result.runAt = now;
-    store().photoLibrary()->setRowRunResultsByRowID({{rowID, result}});
-    contentView = std::make_unique<ContentView>(store());
-    contentView->setMainScreenMode(MainScreenMode::draftBuilder);
-    contentView->viewState().updateAllStates([&](ShellViewState& shell, DraftsViewState& drafts, auto&) {
-        shell.expandedRunRowID = rowID;
-        drafts.isPostRunCollapseMode = true;
-        drafts.postRunWorkflowPresetID = RunPresetID::generalItemIdentification;
-    });
+    showRunRow(rowID, lampResult(rowID));
     DraftWorkingCopies& copies = *contentView->draftWorkingCopies();
     copies.editSavedDraftWorkingSnapshot(
         rowID, copies.originalPostRunDraftSnapshot(rowID).value_or(ListingEditorSnapshot{}), describeLamp);
-    auto scene = QuickScene::fromSource(
-        postRunEditorSource,
-        {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(contentView.get())},
-                               {QStringLiteral("rowId"), QString::fromStdString(rowID.uuidString())}},
-         .windowSize = QSize(900, 2600)});
-    scene->settle(std::chrono::milliseconds(200));
+    auto scene = drawPostRunEditor(rowID);
     ASSERT_TRUE(scene->problems().isEmpty()) << scene->problems().join("\n").toStdString();
 
     expectTheMixersFieldsAtOnce(
         *scene, rowID, true, [&] { changeCategory(rowID); }, "DraftItemSectionsAfterCategoryChangePostRun");
+}
+
+// A row built again in another category, with no edit of the seller's over
+// it: its editor shows the new build's category at once.
+TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, ARowBuiltAgainInAnotherCategoryShowsThatCategorysFieldsAtOnce)
+{
+    const Uuid rowID = Uuid::random();
+    showRunRow(rowID, lampResult(rowID));
+    auto scene = drawPostRunEditor(rowID);
+    const auto row = [&](const char* field) {
+        return qobject_cast<QQuickItem*>(scene->find(QStringLiteral("specificRow_") + field));
+    };
+    ASSERT_TRUE(scene->waitUntil([&] { return row("Color") && !listed(row("Color")).isEmpty(); }));
+    EXPECT_EQ(listed(row("Color")), (QStringList{"Green", "Brass", "Black"}));
+    ASSERT_TRUE(row("Type"));
+    EXPECT_TRUE(child(row("Type"), "draftFieldRowText"));
+
+    RowRunResult asMixer = lampResult(rowID);
+    asMixer.identifiedItem = "Stand mixer";
+    asMixer.ebayCategoryID = mixers;
+    asMixer.ebayCategoryPath = "Home & Garden > Kitchen > Mixers";
+    store().photoLibrary()->setRowRunResultsByRowID({{rowID, asMixer}});
+    DraftItemSections& sections = sectionsOf(true);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sections.isLoadingCategoryMetadata(); }));
+
+    // The rows were made again: the fields came in after the row's new build.
+    ASSERT_TRUE(scene->waitUntil([&] { return child(row("Type"), "draftFieldRowDropdown") != nullptr; }));
+    EXPECT_EQ(listed(row("Type")), (QStringList{"Stand Mixer", "Hand Mixer"}));
+    EXPECT_TRUE(scene->waitUntil([&] {
+        return listed(row("Color")) == QStringList{"White", "Red"};
+    })) << listed(row("Color")).join(", ").toStdString();
 }
 
 } // namespace
