@@ -98,6 +98,7 @@ DraftItemSections::DraftItemSections(AppStore& store, DraftWorkingCopies& workin
     conditionRows_.setWriter(writer);
     connect(&workingCopies_, &DraftWorkingCopies::workingCopyChanged, this, [this](const Uuid& draftID) {
         if (!opening_ || opening_->draftID != draftID) return;
+        if (followCategoryChange()) return;
         rebuildRows();
         announceEdit();
     });
@@ -105,9 +106,16 @@ DraftItemSections::DraftItemSections(AppStore& store, DraftWorkingCopies& workin
         refreshStoreCategoryOptions();
         announceAll();
     });
-    connect(store_.drafts(), &DraftStore::savedDraftsChanged, this, &DraftItemSections::announceAll);
-    connect(store_.photoLibrary(), &PhotoLibraryStore::rowRunResultsByRowIDChanged, this,
-            &DraftItemSections::announceAll);
+    // Without a working copy the rows show the stored draft or the row's
+    // build, which a mass update or a build again writes under the open
+    // editor: its values, and perhaps its category, move with it.
+    const auto storedChanged = [this] {
+        if (followCategoryChange()) return;
+        rebuildRows();
+        announceAll();
+    };
+    connect(store_.drafts(), &DraftStore::savedDraftsChanged, this, storedChanged);
+    connect(store_.photoLibrary(), &PhotoLibraryStore::rowRunResultsByRowIDChanged, this, storedChanged);
 }
 
 DraftItemSections::~DraftItemSections() = default;
@@ -115,6 +123,7 @@ DraftItemSections::~DraftItemSections() = default;
 void DraftItemSections::open(Opening opening)
 {
     opening_ = std::move(opening);
+    metadataCategoryID_ = text::trimmed(workingSnapshot().categoryID);
     loadingCategoryID_.reset();
     refreshStoreCategoryOptions();
     rebuildRows(true);
@@ -143,12 +152,32 @@ void DraftItemSections::close()
 {
     if (!opening_) return;
     opening_.reset();
+    metadataCategoryID_.clear();
     loadingCategoryID_.reset();
     specificRows_.update({});
     customRows_.update({});
     conditionRows_.update({});
     sources_.reset();
     announceAll();
+}
+
+bool DraftItemSections::followCategoryChange()
+{
+    if (!opening_) return false;
+    std::string categoryID = text::trimmed(workingSnapshot().categoryID);
+    if (categoryID == metadataCategoryID_) return false;
+    // Every road that moves a draft to another category (the picker's
+    // rebuild, a restored version, a reverted edit) lands here: the rows take
+    // the new category's fields, lists and conditions at once, read as the
+    // editor reads them on opening, and a fetch still under way for the old
+    // category is dropped when it answers.
+    metadataCategoryID_ = std::move(categoryID);
+    opening_->categoryEditMetadata = store_.draftCategoryEditMetadata(metadataCategoryID_);
+    loadingCategoryID_.reset();
+    rebuildRows(true);
+    announceAll();
+    fetchCategoryMetadataIfMissing();
+    return true;
 }
 
 void DraftItemSections::fetchCategoryMetadataIfMissing()

@@ -14,7 +14,9 @@
 // it is until the seller edits the title.
 //
 // The field rows are three DraftFieldRowsModels, rebuilt after each change of
-// the working copy; the rows that stay are updated in place.
+// the working copy; the rows that stay are updated in place. A change that
+// moves the draft to another category, by whatever road, brings that
+// category's fields, lists and conditions into the rows at once.
 
 #include <QObject>
 #include <QString>
@@ -217,6 +219,10 @@ private:
     void edit(const std::function<void(ListingEditorSnapshot&)>& change);
     void writeRow(const DraftItemSectionRules::FieldRow& row, const std::string& text);
     void fetchCategoryMetadataIfMissing();
+    /// When the working snapshot's category is no longer the one the rows
+    /// were built for: the new category's metadata, the rows rebuilt over it
+    /// and every value announced. False when the category stayed.
+    bool followCategoryChange();
     std::optional<Url> soldListingsURL() const;
 
     /// The values an edit of the working copy can move, read from one snapshot.
@@ -250,6 +256,8 @@ private:
     std::vector<std::string> storeCategoryIDs_;
     QStringList storeCategoryLabels_;
     std::optional<std::string> loadingCategoryID_;
+    /// The category (trimmed id) the opening's metadata belongs to.
+    std::string metadataCategoryID_;
     /// What the edit signals last announced.
     EditedValues announced_;
 };

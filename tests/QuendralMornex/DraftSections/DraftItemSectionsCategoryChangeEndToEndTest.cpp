@@ -1,0 +1,380 @@
+// A draft moved from a lamp category to a mixer category through the real
+// change, with eBay's taxonomy on the loopback fake, drawn in the real
+// editor of a saved draft and of a draft of the last run: the moment the
+// change ends, the item specifics and the condition show the mixers' fields
+// with their lists, the values those lists refuse are marked, and the seller
+// picks one of the mixers' colours from the open list. Before, the rows kept
+// the lamps' fields and lists until the draft was opened again, and a pick
+// from the lamps' list was saved for readiness to refuse. A version restored
+// from another category and a row built again in one do the same, and a mass
+// update of the draft open in the editor shows in its rows.
+
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "QuendralMornex/DraftSections/DraftItemSections.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftWorkflows/DraftCategoryChange.h"
+#include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
+#include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Store/SellerWithModelTestFixture.h"
+
+namespace quendral {
+namespace {
+
+using testing_support::QuickScene;
+
+const QByteArray savedEditorSource = R"qml(
+import QtQuick
+import QuendralMornex
+Rectangle {
+    id: host
+    color: AppPalette.paper
+    property ContentView contentView
+    SavedDraftDetailPane {
+        anchors.fill: parent
+        anchors.margins: 16
+        contentView: host.contentView
+    }
+    WorkspaceDialogsLayer { anchors.fill: parent; dialogs: host.contentView ? host.contentView.dialogs : null }
+}
+)qml";
+
+const QByteArray postRunEditorSource = R"qml(
+import QtQuick
+import QuendralMornex
+Rectangle {
+    id: host
+    color: AppPalette.paper
+    property ContentView contentView
+    property string rowId
+    PostRunDraftEditorState {
+        anchors.fill: parent
+        anchors.margins: 16
+        contentView: host.contentView
+        rowId: host.rowId
+    }
+    WorkspaceDialogsLayer { anchors.fill: parent; dialogs: host.contentView ? host.contentView.dialogs : null }
+}
+)qml";
+
+const std::string lamps = "112581";
+const std::string mixers = "133701";
+
+struct DraftItemSectionsCategoryChangeEndToEndTest : test_support::SellerWithModelTestFixture {
+    std::unique_ptr<ContentView> contentView;
+
+    DraftItemSectionsCategoryChangeEndToEndTest()
+    {
+        signInSellerWithKeys(""); // no model: the change keeps what the draft holds
+        // Lamps: Type typed freely, Color from eBay's list.
+        taxonomy.setItemAspects("0", lamps, R"({"aspects":[
+  {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
+  {"localizedAspectName":"Type","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
+  {"localizedAspectName":"Color","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"SELECTION_ONLY"},
+   "aspectValues":[{"localizedValue":"Green"},{"localizedValue":"Brass"},{"localizedValue":"Black"}]}]})");
+        // Mixers: Type and Color from lists of their own, and a third condition.
+        taxonomy.setItemAspects("0", mixers, R"({"aspects":[
+  {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
+  {"localizedAspectName":"Type","aspectConstraint":{"aspectRequired":true,"aspectMode":"SELECTION_ONLY"},
+   "aspectValues":[{"localizedValue":"Stand Mixer"},{"localizedValue":"Hand Mixer"}]},
+  {"localizedAspectName":"Color","aspectConstraint":{"aspectUsage":"RECOMMENDED","aspectMode":"SELECTION_ONLY"},
+   "aspectValues":[{"localizedValue":"White"},{"localizedValue":"Red"}]}]})");
+        taxonomy.setConditionPolicy("EBAY_US", mixers, R"({"categoryTreeId":"0","categoryId":"133701",
+  "itemConditionRequired":true,"itemConditions":[{"conditionId":"1000","conditionDescription":"New"},
+  {"conditionId":"3000","conditionDescription":"Used"},
+  {"conditionId":"7000","conditionDescription":"For parts or not working"}]})");
+    }
+
+    /// A lamp's listing: Acme's green desk lamp, used.
+    static void describeLamp(ListingEditorSnapshot& snapshot)
+    {
+        snapshot.title = "Acme Green Desk Lamp";
+        snapshot.categoryID = lamps;
+        snapshot.categoryPath = "Home & Garden > Lamps";
+        snapshot.condition = "Used";
+        snapshot.requiredFieldNames = {"Brand", "Type"};
+        snapshot.recommendedFieldNames = {"Color"};
+        snapshot.optionalFieldNames = {};
+        snapshot.fieldValuesByName = {{"Brand", "Acme"}, {"Type", "Desk lamp"}, {"Color", "Green"}};
+    }
+
+    /// The lamp saved in the workspace, then the main view over it.
+    SavedListingDraft seedLamp()
+    {
+        SavedListingDraft lamp = draft("Acme Green Desk Lamp");
+        describeLamp(lamp.editorSnapshot);
+        seed({lamp});
+        contentView = std::make_unique<ContentView>(store());
+        return lamp;
+    }
+    /// The saved draft editor, the draft listed and chosen.
+    std::unique_ptr<QuickScene> drawSavedEditor(const Uuid& draftID)
+    {
+        contentView->viewState().updateDraftsState([&](DraftsViewState& state) {
+            state.filteredSavedDraftsCache = SharedCache(std::vector<Uuid>{draftID});
+            state.selectedSavedDraftID = draftID;
+        });
+        auto scene = QuickScene::fromSource(
+            savedEditorSource,
+            {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(contentView.get())}},
+             .windowSize = QSize(900, 2600)});
+        scene->settle(std::chrono::milliseconds(200));
+        return scene;
+    }
+
+    /// A finished run's row with this build, the queue shown with it expanded.
+    void showRunRow(const Uuid& rowID, const RowRunResult& result)
+    {
+        store().photoLibrary()->setRows({{.id = rowID, .images = {}, .createdAt = now}});
+        store().photoLibrary()->setRowRunResultsByRowID({{rowID, result}});
+        contentView = std::make_unique<ContentView>(store());
+        contentView->setMainScreenMode(MainScreenMode::draftBuilder);
+        contentView->viewState().updateAllStates([&](ShellViewState& shell, DraftsViewState& drafts, auto&) {
+            shell.expandedRunRowID = rowID;
+            drafts.isPostRunCollapseMode = true;
+            drafts.postRunWorkflowPresetID = RunPresetID::generalItemIdentification;
+        });
+    }
+    RowRunResult lampResult(const Uuid& rowID) const
+    {
+        RowRunResult result;
+        result.rowID = rowID;
+        result.status = RowRunStatus::success;
+        result.identifiedItem = "Green desk lamp";
+        result.ebayCategoryID = lamps;
+        result.ebayCategoryPath = "Home & Garden > Lamps";
+        result.ebayCategoryRequiredFields = "Brand, Type";
+        result.ebayCategoryRecommendedFields = "Color";
+        result.runAt = now;
+        return result;
+    }
+    /// The draft queue's editor of the row.
+    std::unique_ptr<QuickScene> drawPostRunEditor(const Uuid& rowID)
+    {
+        auto scene = QuickScene::fromSource(
+            postRunEditorSource,
+            {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(contentView.get())},
+                                   {QStringLiteral("rowId"), QString::fromStdString(rowID.uuidString())}},
+             .windowSize = QSize(900, 2600)});
+        scene->settle(std::chrono::milliseconds(200));
+        return scene;
+    }
+
+    DraftItemSections& sectionsOf(bool postRun)
+    {
+        return postRun ? *contentView->postRunDraftDetail()->itemSections() : *contentView->draftItemSections();
+    }
+
+    void changeCategory(const Uuid& draftID)
+    {
+        contentView->draftCategoryChange()->applyDraftCategorySelection(draftID,
+                                                                        {mixers, "Home & Garden > Kitchen > Mixers"});
+        const DraftOperationsViewState& operations = contentView->viewState().operationsState();
+        ASSERT_TRUE(testing_support::processEventsUntil([&] {
+            return operations.changingSavedDraftCategoryIDs.empty() &&
+                   operations.changingPostRunDraftCategoryRowIDs.empty();
+        }));
+        const auto& statuses = operations.draftUploadStatusByDraftID.contains(draftID)
+                                   ? operations.draftUploadStatusByDraftID
+                                   : operations.postRunDraftUploadStatusByRowID;
+        ASSERT_EQ(statuses.at(draftID).rfind("Category updated to Home & Garden > Kitchen > Mixers.", 0), 0u)
+            << statuses.at(draftID);
+    }
+
+    /// The one the row shows: a control it no longer shows may await its deletion beside it.
+    static QQuickItem* child(QQuickItem* parent, const char* name)
+    {
+        if (!parent) return nullptr;
+        for (QQuickItem* found : parent->findChildren<QQuickItem*>(QString::fromUtf8(name)))
+            if (found->window() && found->isVisible()) return found;
+        return nullptr;
+    }
+    static QStringList listed(QQuickItem* row)
+    {
+        QQuickItem* control = child(row, "draftFieldRowDropdownControl");
+        return control ? control->property("rawAllowedValues").toStringList() : QStringList{};
+    }
+    static bool marked(QQuickItem* row)
+    {
+        QQuickItem* note = child(row, "draftFieldRowRefusal");
+        return note && note->isVisible();
+    }
+
+    /// Every editor and road, driven the same way: the lamp's rows, the
+    /// move to the mixers by `road`, the mixers' rows, a pick.
+    void expectTheMixersFieldsAtOnce(QuickScene& scene, const Uuid& draftID, bool postRun,
+                                     const std::function<void()>& road, const QString& screenshot)
+    {
+        const auto row = [&](const char* field) {
+            return qobject_cast<QQuickItem*>(scene.find(QStringLiteral("specificRow_") + field));
+        };
+        ASSERT_TRUE(scene.waitUntil([&] { return row("Color") && !listed(row("Color")).isEmpty(); }));
+        ASSERT_TRUE(row("Type"));
+        EXPECT_TRUE(child(row("Type"), "draftFieldRowText")) << "the lamps take any Type";
+        EXPECT_EQ(listed(row("Color")), (QStringList{"Green", "Brass", "Black"}));
+        EXPECT_FALSE(marked(row("Color")));
+
+        road();
+        DraftItemSections& sections = sectionsOf(postRun);
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sections.isLoadingCategoryMetadata(); }));
+        scene.settle();
+
+        ASSERT_TRUE(scene.waitUntil([&] { return child(row("Type"), "draftFieldRowDropdown") != nullptr; }))
+            << "Type takes the mixers' list";
+        EXPECT_EQ(listed(row("Type")), (QStringList{"Stand Mixer", "Hand Mixer"}));
+        EXPECT_TRUE(marked(row("Type"))) << "the lamp's Desk lamp is not a mixer's Type";
+        EXPECT_EQ(listed(row("Color")), (QStringList{"White", "Red"}));
+        EXPECT_TRUE(marked(row("Color"))) << "Green is not among the mixers' colours";
+        const DraftFieldRowsModel& condition = *sections.conditionRows();
+        ASSERT_EQ(condition.count(), 1);
+        EXPECT_EQ(condition.data(condition.index(0), DraftFieldRowsModel::AllowedValuesRole).toStringList(),
+                  (QStringList{"New", "Used", "For parts or not working"}));
+        EXPECT_FALSE(scene.saveScreenshot(screenshot).empty());
+
+        // The seller opens Color's list and takes Red, which only the mixers list.
+        scene.click(child(row("Color"), "dropdownBox"));
+        QQuickItem* search = child(row("Color"), "dropdownSearchField");
+        ASSERT_TRUE(search);
+        ASSERT_TRUE(scene.waitUntil([&] { return search->hasActiveFocus(); }));
+        scene.pressKey(Qt::Key_A, Qt::ControlModifier);
+        scene.typeText(QStringLiteral("Red"));
+        scene.pressKey(Qt::Key_Return);
+        const auto working = [&] { return contentView->draftWorkingCopies()->savedDraftSnapshot(draftID, {}); };
+        ASSERT_TRUE(scene.waitUntil([&] { return working().fieldValue("Color") == "Red"; }));
+        EXPECT_EQ(working().categoryID, mixers);
+        EXPECT_TRUE(scene.waitUntil([&] { return !marked(row("Color")); }));
+    }
+};
+
+TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, TheSavedDraftEditorShowsTheNewCategorysFieldsAtOnce)
+{
+    const SavedListingDraft lamp = seedLamp();
+    auto scene = drawSavedEditor(lamp.id);
+    ASSERT_TRUE(scene->problems().isEmpty()) << scene->problems().join("\n").toStdString();
+
+    expectTheMixersFieldsAtOnce(
+        *scene, lamp.id, false, [&] { changeCategory(lamp.id); }, "DraftItemSectionsAfterCategoryChangeSaved");
+}
+
+// A restored version in another category is a category change too.
+TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, ARestoredVersionInAnotherCategoryShowsThatCategorysFieldsAtOnce)
+{
+    SavedListingDraft lamp = draft("Acme Green Desk Lamp");
+    describeLamp(lamp.editorSnapshot);
+    ListingEditorSnapshot asMixer = lamp.editorSnapshot;
+    asMixer.categoryID = mixers;
+    asMixer.categoryPath = "Home & Garden > Kitchen > Mixers";
+    SavedDraftVersion earlier{.id = Uuid::random(), .savedAt = now - 2 * hour};
+    earlier.snapshot = asMixer;
+    lamp.versionHistory = {earlier};
+    seed({lamp});
+    contentView = std::make_unique<ContentView>(store());
+    auto scene = drawSavedEditor(lamp.id);
+
+    const auto restore = [&] {
+        scene->click(QStringLiteral("savedDraftRestoreButton"));
+        QObject* menu = scene->find(QStringLiteral("savedDraftRestoreMenu"));
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(scene->waitUntil([&] { return menu->property("opened").toBool(); }));
+        ASSERT_TRUE(scene->item(QStringLiteral("savedDraftRestoreVersion_0")));
+        scene->click(scene->item(QStringLiteral("savedDraftRestoreVersion_0")));
+        ASSERT_TRUE(testing_support::processEventsUntil(
+            [&] { return store().drafts()->savedDraftWithID(lamp.id)->editorSnapshot.categoryID == mixers; }));
+    };
+    expectTheMixersFieldsAtOnce(*scene, lamp.id, false, restore, "DraftItemSectionsAfterVersionRestore");
+    store().drafts()->files().flushSavedDraftWrites();
+}
+
+// A mass update writes the stored draft under the open editor, which shows
+// it without a working copy of its own: the condition row shows what the
+// update wrote. Before, it showed the condition of the draft as opened.
+TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, TheSavedDraftEditorShowsWhatAMassUpdateWroteUnderIt)
+{
+    const SavedListingDraft lamp = seedLamp();
+    auto scene = drawSavedEditor(lamp.id);
+    DraftItemSections& sections = sectionsOf(false);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sections.isLoadingCategoryMetadata(); }));
+    ASSERT_EQ(sections.conditionRows()->count(), 1);
+    const QString conditionRow = "conditionRow_" + QString::fromStdString(sections.conditionRows()->field(0).key);
+    const auto shownCondition = [&] {
+        QQuickItem* text = child(scene->item(conditionRow), "dropdownValueText");
+        return text ? text->property("text").toString() : QString();
+    };
+    ASSERT_TRUE(scene->waitUntil([&] { return shownCondition() == QStringLiteral("Used"); }));
+
+    contentView->viewState().updateDraftsState(
+        [&](DraftsViewState& state) { state.selectedSavedDraftIDsForBulkEditing.insert(lamp.id); });
+    contentView->draftWorkflows()->presentDraftMassUpdateSheet();
+    MassUpdateSheet& sheet = *contentView->massUpdateSheet();
+    MassUpdateConditionSection& condition = *sheet.conditionSection();
+    ASSERT_TRUE(condition.isEditable()) << condition.noticeReason().toStdString();
+    condition.setIsEnabled(true);
+    condition.setCondition(QStringLiteral("New"));
+    sheet.save();
+    sheet.continueAndApply();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sheet.applying(); }));
+    ASSERT_EQ(store().drafts()->savedDraftWithID(lamp.id)->editorSnapshot.condition, "New");
+
+    EXPECT_TRUE(scene->waitUntil([&] { return shownCondition() == QStringLiteral("New"); }))
+        << "shown: " << shownCondition().toStdString();
+    store().drafts()->files().flushSavedDraftWrites();
+}
+
+TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, TheEditorOfADraftOfTheLastRunShowsTheNewCategorysFieldsAtOnce)
+{
+    const Uuid rowID = Uuid::random();
+    showRunRow(rowID, lampResult(rowID));
+    DraftWorkingCopies& copies = *contentView->draftWorkingCopies();
+    copies.editSavedDraftWorkingSnapshot(
+        rowID, copies.originalPostRunDraftSnapshot(rowID).value_or(ListingEditorSnapshot{}), describeLamp);
+    auto scene = drawPostRunEditor(rowID);
+    ASSERT_TRUE(scene->problems().isEmpty()) << scene->problems().join("\n").toStdString();
+
+    expectTheMixersFieldsAtOnce(
+        *scene, rowID, true, [&] { changeCategory(rowID); }, "DraftItemSectionsAfterCategoryChangePostRun");
+}
+
+// A row built again in another category, with no edit of the seller's over
+// it: its editor shows the new build's category at once.
+TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, ARowBuiltAgainInAnotherCategoryShowsThatCategorysFieldsAtOnce)
+{
+    const Uuid rowID = Uuid::random();
+    showRunRow(rowID, lampResult(rowID));
+    auto scene = drawPostRunEditor(rowID);
+    const auto row = [&](const char* field) {
+        return qobject_cast<QQuickItem*>(scene->find(QStringLiteral("specificRow_") + field));
+    };
+    ASSERT_TRUE(scene->waitUntil([&] { return row("Color") && !listed(row("Color")).isEmpty(); }));
+    EXPECT_EQ(listed(row("Color")), (QStringList{"Green", "Brass", "Black"}));
+    ASSERT_TRUE(row("Type"));
+    EXPECT_TRUE(child(row("Type"), "draftFieldRowText"));
+
+    RowRunResult asMixer = lampResult(rowID);
+    asMixer.identifiedItem = "Stand mixer";
+    asMixer.ebayCategoryID = mixers;
+    asMixer.ebayCategoryPath = "Home & Garden > Kitchen > Mixers";
+    store().photoLibrary()->setRowRunResultsByRowID({{rowID, asMixer}});
+    DraftItemSections& sections = sectionsOf(true);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sections.isLoadingCategoryMetadata(); }));
+
+    // The rows were made again: the fields came in after the row's new build.
+    ASSERT_TRUE(scene->waitUntil([&] { return child(row("Type"), "draftFieldRowDropdown") != nullptr; }));
+    EXPECT_EQ(listed(row("Type")), (QStringList{"Stand Mixer", "Hand Mixer"}));
+    EXPECT_TRUE(scene->waitUntil([&] {
+        return listed(row("Color")) == QStringList{"White", "Red"};
+    })) << listed(row("Color")).join(", ").toStdString();
+}
+
+} // namespace
+} // namespace quendral
