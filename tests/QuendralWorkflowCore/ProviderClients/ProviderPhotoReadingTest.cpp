@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,7 +55,9 @@ std::vector<Url> rowOf(const std::filesystem::path& folder, const std::string& n
 /// Holds the first read that is given its share of the memory all reads
 /// share, with that share, until a second read has either waited for its own
 /// or been given it beside the first; then gives the Stop and lets the first
-/// go, so that neither decodes a pixel.
+/// go. A read tells once that it waits, on the thread that waits, so a read
+/// still waiting when the first is given its share (both waited for a read of
+/// an earlier road still ending) is a second that waits.
 class AdmissionGate {
 public:
     using Event = photo_read_probe::Event;
@@ -84,10 +87,16 @@ private:
     void told(Event event, std::uint64_t)
     {
         std::unique_lock lock(mutex_);
+        if (event == Event::waitedForMemory) waiting_.insert(std::this_thread::get_id());
+        if (event == Event::memoryTaken) waiting_.erase(std::this_thread::get_id());
         if (decided_) return;
         if (!firstHeld_) {
             if (event != Event::memoryTaken) return;
             firstHeld_ = true;
+            if (!waiting_.empty()) {
+                decide(secondWaited_);
+                return;
+            }
             // Bounded only so that a road that reads one photo at a time
             // fails here instead of holding its one reader for ever.
             if (!decided_changed_.wait_for(lock, std::chrono::minutes(2), [this] { return decided_; })) {
@@ -97,12 +106,15 @@ private:
             return;
         }
         if (event == Event::waitedForMemory) {
-            secondWaited_ = true;
+            decide(secondWaited_);
         } else if (event == Event::memoryTaken) {
-            secondAdmitted_ = true;
-        } else {
-            return;
+            decide(secondAdmitted_);
         }
+    }
+    /// Called with the lock held.
+    void decide(bool& outcome)
+    {
+        outcome = true;
         decided_ = true;
         stop_.cancel();
         decided_changed_.notify_all();
@@ -115,6 +127,7 @@ private:
     bool secondWaited_ = false;
     bool secondAdmitted_ = false;
     bool decided_ = false;
+    std::set<std::thread::id> waiting_;
     photo_read_probe::Watch watch_;
 };
 
@@ -125,8 +138,8 @@ private:
 // the photo library's cache decodes them) no two such reads are admitted side
 // by side: while the first holds its share, the next waits for its own. The
 // row's peak that this bounds (within a gigabyte above the floor) is measured
-// in bench/ (BM_RowOfEightPhotos), as are the decodes themselves: here each
-// read is stopped before a pixel is decoded.
+// in bench/ (BM_RowOfEightPhotos), as are the decodes themselves: here the
+// row is stopped as soon as the next read has waited.
 TEST(ProviderPhotoReadingTest, NoTwoCameraHeicReadsOfARowAreAdmittedSideBySideOnEitherRoad)
 {
     ASSERT_GE(VisionInputImagePreparer::photoWorkerCount(8), 2u) << "the row reads several photos at once";
