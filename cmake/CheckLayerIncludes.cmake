@@ -20,8 +20,9 @@
 #                   fails too, so the list stays short and true.
 #   unreachedViews  every QML file of the application is made by the
 #                   application: named as a type ("Name {", outside its
-#                   strings) by a QML file the application reaches, by its
-#                   path ("Name.qml") in a string of a QML, C++ or header
+#                   strings, template literals among them) by a QML file the
+#                   application reaches, by its path ("Name.qml") in a string
+#                   (quoted either way, or a template literal) of a QML, C++ or header
 #                   file, or by its type name ("Name") in a string of a C++
 #                   or header file, reached from the C++ files that load the
 #                   first views (a name in a comment, or a QML string that
@@ -34,8 +35,9 @@
 #                   files or folders) and every file that includes the image
 #                   or parallel work's headers, a general catch ("...",
 #                   std::exception or std::runtime_error, which a
-#                   CancellationError is, its const written before the type
-#                   or after) either follows a CancellationError
+#                   CancellationError is, spelled from the global namespace
+#                   or through a name given to it, its const written before
+#                   the type or after) either follows a CancellationError
 #                   clause of its own try, or rethrows (rethrowIfCancelled()
 #                   first, or "throw;" as a statement of its own, under no
 #                   condition), or only tells what an error it was handed is
@@ -304,8 +306,9 @@ elseif(QUENDRAL_CHECK STREQUAL "unreachedViews")
   # type names it writes in quotes, comments aside (a block comment, and what
   # follows "//" outside a string). Every view's type is its file name, so a
   # name maps straight to its file.
-  set(_quoted_text "\"([^\"\\\n]|\\\\.)*\"|'([^'\\\n]|\\\\.)*'")
-  set(_line_code "(^|\n)(([^\"'/\n]|/[^/\n]|${_quoted_text})*)//[^\n]*")
+  # A JavaScript template literal is a string too, and may span lines.
+  set(_quoted_text "\"([^\"\\\n]|\\\\.)*\"|'([^'\\\n]|\\\\.)*'|`([^`\\]|\\\\.)*`")
+  set(_line_code "(^|\n)(([^\"'`/\n]|/[^/\n]|${_quoted_text})*)//[^\n]*")
   function(_made_names file out)
     file(READ ${file} _text)
     string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" _text "${_text}")
@@ -320,9 +323,9 @@ elseif(QUENDRAL_CHECK STREQUAL "unreachedViews")
         list(APPEND _names ${_match})
       endforeach()
     endif()
-    string(REGEX MATCHALL "[A-Za-z0-9_]+\\.qml\"" _paths "${_text}")
+    string(REGEX MATCHALL "[A-Za-z0-9_]+\\.qml[\"'`]" _paths "${_text}")
     foreach(_match IN LISTS _paths)
-      string(REGEX REPLACE "\\.qml\"$" "" _match "${_match}")
+      string(REGEX REPLACE "\\.qml[\"'`]$" "" _match "${_match}")
       list(APPEND _names ${_match})
     endforeach()
     # A bare type name makes a view where C++ hands it to the engine; in a
@@ -473,8 +476,47 @@ elseif(QUENDRAL_CHECK STREQUAL "cancellationCatches")
     set(${out} "${_body}" PARENT_SCOPE)
   endfunction()
   # A CancellationError is a std::runtime_error, so a clause of either
-  # standard type takes it as "..." does; const may stand on either side.
-  set(_standard "(const[ \t]+)?std::(exception|runtime_error)([ \t]+const)?[ \t]*&")
+  # standard type takes it as "..." does, however it is spelled: from the
+  # global namespace ("::std::exception"), or by a name given to one of them
+  # ("using Failure = std::exception;", "typedef std::runtime_error Oops;",
+  # or a name given to such a name) anywhere under src/, qualified or not;
+  # const may stand on either side.
+  set(_standard_types "(::)?std::(exception|runtime_error)")
+  set(_identifier "[A-Za-z_][A-Za-z0-9_]*")
+  set(_aliases "")
+  set(_aliased "${_standard_types}")
+  while(_aliased)
+    set(_new "")
+    foreach(_file IN LISTS _sources)
+      file(STRINGS ${_file} _namings REGEX
+           "(^|[ \t])(using[ \t]+${_identifier}[ \t]*=[ \t]*(${_aliased})|typedef[ \t]+(${_aliased})[ \t]+${_identifier})[ \t]*;")
+      foreach(_naming IN LISTS _namings)
+        set(_alias "")
+        # Up to its ";" (which the line keeps escaped).
+        string(REGEX REPLACE "[ \t]*\\\\?;.*$" "" _naming "${_naming}")
+        if(_naming MATCHES "using[ \t]+(${_identifier})[ \t]*=")
+          set(_alias ${CMAKE_MATCH_1})
+        elseif(_naming MATCHES "typedef")
+          string(REGEX MATCH "(${_identifier})[ \t]*$" _alias "${_naming}")
+          string(STRIP "${_alias}" _alias)
+        endif()
+        if(_alias AND NOT _alias IN_LIST _aliases)
+          list(APPEND _aliases ${_alias})
+          list(APPEND _new ${_alias})
+        endif()
+      endforeach()
+    endforeach()
+    # Names given to the names just found, in the next round.
+    list(JOIN _new "|" _aliased)
+    if(_aliased)
+      set(_aliased "(${_identifier}::)*(${_aliased})")
+    endif()
+  endwhile()
+  if(_aliases)
+    list(JOIN _aliases "|" _alias_names)
+    set(_standard_types "(${_standard_types}|(::)?(${_identifier}::)*(${_alias_names}))")
+  endif()
+  set(_standard "(const[ \t]+)?${_standard_types}([ \t]+const)?[ \t]*&")
   set(_general "catch[ \t]*\\((\\.\\.\\.|${_standard}[^)]*)\\)")
   set(_cancellation "catch[ \t]*\\((const[ \t]+)?(quendral::)?CancellationError([ \t]+const)?[ \t]*&")
 

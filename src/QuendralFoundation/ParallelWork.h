@@ -11,13 +11,9 @@
 #include <vector>
 
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/UsableCores.h"
 
 namespace quendral::parallel {
-
-/// The cores this process may run on (its affinity, which a container,
-/// `taskset` or a desktop's launcher may narrow below the machine's), at
-/// least one.
-std::size_t usableCores();
 
 /// Threads worth running for `itemCount` items when each item keeps
 /// `threadsPerItem` threads busy on its own: the process's usable cores

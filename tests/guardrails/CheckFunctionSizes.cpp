@@ -195,6 +195,16 @@ bool isMacroName(const std::string& word)
            });
 }
 
+/// A word whose parentheses are no parameter list: a macro's arguments, an
+/// operand of decltype, alignas or noexcept, or a constraint ("template <class
+/// T> requires(...) int f(T)" is f's, not a function named requires).
+bool opensNoParameters(const Token& token)
+{
+    return token.kind == TokenKind::identifier &&
+           (isMacroName(token.text) || token.text == "decltype" || token.text == "alignas" ||
+            token.text == "noexcept" || token.text == "requires");
+}
+
 bool isPunctuation(const Token& token, std::string_view text)
 {
     return token.kind == TokenKind::punctuation && token.text == text;
@@ -272,7 +282,7 @@ private:
         for (const auto& entry : head.entries) {
             if (entry.end > entry.token + 1 && isPunctuation(tokens_[entry.token], "(") && entry.angleDepth == 0) {
                 const std::size_t before = &entry - head.entries.data();
-                if (before == 0 || !isWord(head.entries[before - 1], "alignas")) parametersSeen = true;
+                if (before == 0 || !opensNoParameters(tokens_[head.entries[before - 1].token])) parametersSeen = true;
             }
             for (const char* keyword : {"class", "struct", "union", "enum"}) {
                 if (entry.angleDepth == 0 && isWord(entry, keyword)) return !parametersSeen;
@@ -311,8 +321,7 @@ private:
                 nameStart = index;
             } else if (index > 0 && isGroup(entries[index], "(")) {
                 const Token& before = tokens_[entries[index - 1].token];
-                if (before.kind == TokenKind::identifier && !isMacroName(before.text) && before.text != "decltype" &&
-                    before.text != "alignas" && before.text != "noexcept") {
+                if (before.kind == TokenKind::identifier && !opensNoParameters(before)) {
                     name = before.text;
                     nameStart = index - 1;
                 }
@@ -423,11 +432,7 @@ private:
                 if (c == '(' || c == '[') {
                     const std::size_t end = pastClosing(at);
                     if (c == '(' && head.angleDepth == 0 && !head.entries.empty()) {
-                        const Token& before = tokens_[head.entries.back().token];
-                        const bool macro = before.kind == TokenKind::identifier &&
-                                           (isMacroName(before.text) || before.text == "alignas" ||
-                                            before.text == "decltype" || before.text == "noexcept");
-                        if (!macro) head.hasParameters = true;
+                        if (!opensNoParameters(tokens_[head.entries.back().token])) head.hasParameters = true;
                     }
                     if (c == '(') head.inOperatorName = false;
                     head.entries.push_back({at, end, head.angleDepth});

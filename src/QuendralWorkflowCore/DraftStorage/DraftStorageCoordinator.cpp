@@ -16,7 +16,6 @@
 #include <utility>
 
 #include <nlohmann/json.hpp>
-#include <sched.h>
 
 #include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
 #include "QuendralFoundation/Allocator.h"
@@ -24,6 +23,7 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralFoundation/UsableCores.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralWorkflowCore/DraftStorage/SavedDraftsJournal.h"
 
@@ -86,17 +86,8 @@ constexpr int draftFileMaximumNesting = 200;
 /// leaves one, so the UI thread still finds a core at once.
 enum class DraftRecordWork { waitedFor, besideTheSeller };
 
-/// The cores this process may run on.
-std::size_t coresToRunOn()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (::sched_getaffinity(0, sizeof(allowed), &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
-/// Runs `work(index)` for every record index, spread over the machine's
-/// cores: records are independent, and a workspace's file can hold hundreds of
+/// Runs `work(index)` for every record index, spread over the cores this
+/// process may run on: records are independent, and a workspace's file can hold hundreds of
 /// megabytes. Each thread takes one run of indices in order, so the error
 /// rethrown is always that of the first failing record.
 template <class Work>
@@ -104,9 +95,8 @@ void forEachDraftRecordIndex(std::size_t count, const Work& work, DraftRecordWor
 {
     // A saved draft takes about a millisecond to decode: a thread for fewer costs more than it saves.
     constexpr std::size_t recordsPerThreadAtLeast = 16;
-    const std::size_t cores = kind == DraftRecordWork::besideTheSeller
-                                  ? std::max<std::size_t>(1, coresToRunOn() - 1)
-                                  : std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t usable = parallel::usableCores();
+    const std::size_t cores = kind == DraftRecordWork::besideTheSeller ? std::max<std::size_t>(1, usable - 1) : usable;
     const std::size_t threads = std::min(cores, (count + recordsPerThreadAtLeast - 1) / recordsPerThreadAtLeast);
     if (threads <= 1) {
         for (std::size_t index = 0; index < count; ++index) work(index);

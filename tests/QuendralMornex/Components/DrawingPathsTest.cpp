@@ -172,29 +172,56 @@ struct DrawingPathsTest : ::testing::Test, test_support::AppStoreFixture {
              .windowSize = {1280, 800}});
         const bool openGL = scene->window()->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
         ASSERT_EQ(openGL, underOpenGL);
-        const auto save = [&](const char* name) {
-            scene->settle(300ms);
-            hideWhatOnePathDrawsAlone(scene->window()->contentItem());
-            scene->settle(100ms);
-            ASSERT_TRUE(scene->window()->grabWindow().save(QString::fromStdString((folder / name).string() + ".png")));
+        QObject* screensShown = scene->find(QStringLiteral("mainScreenContent"));
+        ASSERT_TRUE(screensShown);
+        // Drawn once the window puts the screen up (a screen made at its first
+        // show comes up over several frames), then once two frames in a row
+        // come out alike: the screen has settled, its fades and late parts
+        // drawn, however late a busy machine draws them. What one path draws
+        // alone is hidden again before each frame, a part made late among it.
+        const auto save = [&](const char* screen, const char* name) {
+            QQuickItem* shown = scene->item(QString::fromLatin1(screen));
+            ASSERT_TRUE(shown);
+            ASSERT_TRUE(scene->waitUntil(
+                [&] { return screensShown->property("displayedScreen").value<QQuickItem*>() == shown; }, 60s))
+                << screen << " is never put up";
+            QImage drawn;
+            bool settled = false;
+            for (int frame = 0; frame < 400 && !settled; ++frame) {
+                scene->settle(50ms);
+                hideWhatOnePathDrawsAlone(scene->window()->contentItem());
+                QImage next = scene->window()->grabWindow();
+                settled = !drawn.isNull() && next == drawn;
+                drawn = std::move(next);
+            }
+            ASSERT_TRUE(settled) << name << " never stood still for two frames";
+            ASSERT_TRUE(drawn.save(QString::fromStdString((folder / name).string() + ".png")));
         };
-        save(screens[0]);
+        const auto editorBarFill = [&]() -> QObject* {
+            QObject* bar = testing_support::findObject(scene->window()->contentItem(),
+                                                       QStringLiteral("savedDraftActionBar"));
+            return bar ? testing_support::findObject(bar, QStringLiteral("ribbonShellFill")) : nullptr;
+        };
+        save("runWorkspace", screens[0]);
         scene->click(QStringLiteral("sidebarItem_drafts"));
         ASSERT_TRUE(
             scene->waitUntil([&] { return view.viewState().shellState().mainScreenMode == MainScreenMode::drafts; }));
-        save(screens[1]);
+        // The saved drafts screen says it has settled: the draft it shows is
+        // up, and, under OpenGL, where the backdrop draws the panels' middles,
+        // the editor's bar over it is drawn once, its fill's middle by the
+        // backdrop, never again over it by the bar itself.
+        ASSERT_TRUE(scene->waitUntil([&] { return view.savedDraftDetail()->hasDraft(); }, 60s));
+        if (underOpenGL) {
+            ASSERT_TRUE(scene->waitUntil(
+                [&] {
+                    QObject* barFill = editorBarFill();
+                    return barFill && barFill->property("drawnByBackdrop").toBool();
+                },
+                60s))
+                << "the editor's bar draws its whole fill over the backdrop";
+        }
+        save("savedDraftsWorkspace", screens[1]);
         if (!underOpenGL) return;
-
-        // The editor's bar over the draft shown is drawn once: its fill's
-        // middle by the backdrop, never again over it by the bar itself.
-        ASSERT_TRUE(scene->waitUntil([&] { return view.savedDraftDetail()->hasDraft(); }));
-        QObject* barFill = nullptr;
-        ASSERT_TRUE(scene->waitUntil([&] {
-            QObject* bar = testing_support::findObject(scene->window()->contentItem(),
-                                                       QStringLiteral("savedDraftActionBar"));
-            barFill = bar ? testing_support::findObject(bar, QStringLiteral("ribbonShellFill")) : nullptr;
-            return barFill && barFill->property("drawnByBackdrop").toBool();
-        })) << "the editor's bar draws its whole fill over the backdrop";
 
         for (const char* item :
              {"sidebarItem_drafts", "sidebarItem_publishedHistory", "sidebarItem_runUsage",

@@ -357,7 +357,11 @@ public:
             const qreal bottom = item->mapToItem(content, QPointF(0, item->height())).y();
             pane->setProperty("contentY", std::clamp(bottom - pane->height() + 12.0, 0.0, room));
         }
+        const QPointer<QQuickItem> placed(item);
         pause(std::chrono::milliseconds(150));
+        // Its pane lays it out at the place scrolled to on a frame of its own,
+        // which a busy machine draws late: a click before that misses it.
+        if (placed && placed->window()) testing_support::waitUntilStill(placed, std::chrono::seconds(30));
     }
 
     /// Opens each location picker that shows in the window of `inWindow` (the main window without one),
@@ -381,7 +385,9 @@ public:
             click(field);
             QObject* popover = testing_support::findMadeObject(field, QStringLiteral("locationPopover"));
             ASSERT_TRUE(popover);
-            ASSERT_TRUE(waitUntil([&] { return popover->property("opened").toBool(); })) << "the popover opens";
+            // Opened once its opening transition has run, however slowly the frames come.
+            ASSERT_TRUE(waitUntil([&] { return popover->property("opened").toBool(); }, std::chrono::seconds(30)))
+                << "the popover opens";
             // Its list lays its options out on a frame of its own.
             pause(std::chrono::milliseconds(200));
             const QStringList faults = testing_support::popupsPastTheWindow(window) +

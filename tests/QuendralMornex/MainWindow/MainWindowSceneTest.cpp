@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 
 #include "QuendralMornex/MainWindow/HeroBar.h"
@@ -73,19 +74,33 @@ TEST_F(MainWindowSceneTest, SidebarReachesEveryWorkspace)
     const struct {
         const char* item;
         MainScreenMode mode;
+        const char* screen;
         const char* title;
     } stops[] = {
-        {"sidebarItem_drafts", MainScreenMode::drafts, "Saved Drafts"},
-        {"sidebarItem_publishedHistory", MainScreenMode::publishedHistory, "Published History"},
-        {"sidebarItem_runUsage", MainScreenMode::runUsage, "AI Usage"},
-        {"sidebarItem_sellerActiveListings", MainScreenMode::sellerActiveListings, "Live eBay Listings"},
-        {"sidebarItem_fastID", MainScreenMode::fastID, "Fast ID"},
-        {"sidebarItem_draftBuilder", MainScreenMode::draftBuilder, "Draft Builder"},
+        {"sidebarItem_drafts", MainScreenMode::drafts, "savedDraftsWorkspace", "Saved Drafts"},
+        {"sidebarItem_publishedHistory", MainScreenMode::publishedHistory, "publishedDraftsWorkspace",
+         "Published History"},
+        {"sidebarItem_runUsage", MainScreenMode::runUsage, "aiUsageWorkspace", "AI Usage"},
+        {"sidebarItem_sellerActiveListings", MainScreenMode::sellerActiveListings, "sellerListingsWorkspace",
+         "Live eBay Listings"},
+        {"sidebarItem_fastID", MainScreenMode::fastID, "runWorkspace", "Fast ID"},
+        {"sidebarItem_draftBuilder", MainScreenMode::draftBuilder, "runWorkspace", "Draft Builder"},
     };
+    QObject* screens = scene->find(QStringLiteral("mainScreenContent"));
+    ASSERT_TRUE(screens);
     for (const auto& stop : stops) {
         SCOPED_TRACE(stop.item);
         scene->click(QString::fromLatin1(stop.item));
+        // The click is taken once the mode is the one asked for; the screen
+        // is looked at once the window says it is the one put up (a screen
+        // made at its first show comes up over several frames, the title with it).
         ASSERT_TRUE(scene->waitUntil([&] { return view->viewState().shellState().mainScreenMode == stop.mode; }));
+        QQuickItem* screen = scene->item(QString::fromLatin1(stop.screen));
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(
+            scene->waitUntil([&] { return screens->property("displayedScreen").value<QQuickItem*>() == screen; },
+                             std::chrono::seconds(30)))
+            << "the screen asked for is never put up";
         scene->settle();
         EXPECT_EQ(heroTitle(), QString::fromLatin1(stop.title));
         EXPECT_TRUE(scene->item(QString::fromLatin1(stop.item))->property("isSelected").toBool());
@@ -155,7 +170,9 @@ TEST_F(MainWindowSceneTest, AScreenNotShownAtLaunchIsMadeInStepsWhenItFirstShows
         });
         poll.start(0);
         scene->click(QString::fromLatin1(screen.sidebarItem));
-        ASSERT_TRUE(scene->waitUntil([&] { return shows(QString::fromLatin1(screen.screen)); }));
+        // However long the making takes on a busy machine: what is checked is what each frame showed meanwhile.
+        ASSERT_TRUE(
+            scene->waitUntil([&] { return shows(QString::fromLatin1(screen.screen)); }, std::chrono::seconds(30)));
         poll.stop();
         QObject::disconnect(watch);
         QObject::disconnect(hiding);

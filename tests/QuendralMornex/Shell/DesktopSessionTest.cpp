@@ -571,14 +571,32 @@ TEST(DesktopLaunchModulesTest, AFolderHoldingAPhotoHasTheImageLibraryOpenedAtLau
 /// loaded machine however quiet it is. On two processors a second spinner
 /// would leave the program, the X server, the window manager and the
 /// keyring a third of one processor between them: that reads the machine,
-/// not the program.
+/// not the program. On a larger machine the test and the programs it starts
+/// from now on are held to four of its processors, two of them kept busy:
+/// as loaded as on four, without a spinner for every other processor, whose
+/// processor time would grow with the machine and tell nothing more.
 class ProcessorLoad {
 public:
     ProcessorLoad()
     {
         cpu_set_t allowed;
         CPU_ZERO(&allowed);
-        const int count = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 4;
+        int count = 4;
+        if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+            count = CPU_COUNT(&allowed);
+            cpu_set_t few;
+            CPU_ZERO(&few);
+            for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < mostProcessors; ++cpu) {
+                if (!CPU_ISSET(cpu, &allowed)) continue;
+                CPU_SET(cpu, &few);
+                ++taken;
+            }
+            if (count > mostProcessors && ::sched_setaffinity(0, sizeof few, &few) == 0) {
+                before_ = allowed;
+                narrowed_ = true;
+                count = mostProcessors;
+            }
+        }
         for (int i = 0; i < std::max(1, count / 2); ++i)
             threads_.emplace_back([this] {
                 volatile unsigned long spins = 0;
@@ -589,11 +607,15 @@ public:
     {
         stop_ = true;
         for (std::thread& thread : threads_) thread.join();
+        if (narrowed_) ::sched_setaffinity(0, sizeof before_, &before_);
     }
 
 private:
+    static constexpr int mostProcessors = 4;
     std::atomic<bool> stop_{false};
     std::vector<std::thread> threads_;
+    cpu_set_t before_{};
+    bool narrowed_ = false;
 };
 
 struct CloseCounts {

@@ -11,13 +11,17 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
 #include "support/ScratchFolder.h"
+#include "support/ThreadStarts.h"
 #include "support/ThrownError.h"
 
 namespace quendral {
@@ -159,6 +163,52 @@ TEST(DraftStorageCoordinatorTest, ManyDraftsReadAndWriteAsOneArrayAndABadRecordI
     std::ofstream(folder.storage.draftsFilePath, std::ios::trunc) << prettySorted(damaged);
     const auto error = thrownBy<JsonReadError>([&] { folder.storage.loadSavedDrafts(); });
     EXPECT_TRUE(std::string(error.what()).starts_with("record 201: ")) << error.what();
+}
+
+TEST(DraftStorageCoordinatorTest, ALoadAndASavePinnedToTwoCoresStartAtMostTwoThreads)
+{
+    DraftsFolder folder;
+    std::vector<SavedListingDraft> drafts;
+    // Enough records for a thread on every core of the machine.
+    for (int i = 0; i < 300; ++i) drafts.push_back(makeDraft("Draft " + std::to_string(i), createdAt));
+    folder.storage.saveSavedDrafts(drafts);
+
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    // Two cores where a third is left out; on a smaller machine, one.
+    const int pinnedTo = CPU_COUNT(&allowed) > 2 ? 2 : 1;
+    cpu_set_t pinned;
+    CPU_ZERO(&pinned);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < pinnedTo; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &pinned);
+            ++taken;
+        }
+    }
+    bool wasPinned = false;
+    int startedByTheLoad = -1;
+    int startedByTheSave = -1;
+    std::vector<SavedListingDraft> loaded;
+    std::thread narrowed([&] {
+        if (::pthread_setaffinity_np(::pthread_self(), sizeof(pinned), &pinned) != 0) return;
+        wasPinned = true;
+        {
+            const test_support::ThreadStartCount count;
+            loaded = folder.storage.loadSavedDrafts();
+            startedByTheLoad = count.started();
+        }
+        const test_support::ThreadStartCount count;
+        folder.storage.saveSavedDrafts(loaded);
+        startedByTheSave = count.started();
+    });
+    narrowed.join();
+    ASSERT_TRUE(wasPinned);
+    EXPECT_EQ(loaded, drafts);
+    EXPECT_GE(startedByTheLoad, 0);
+    EXPECT_LE(startedByTheLoad, pinnedTo) << "pinned to " << pinnedTo << " of " << CPU_COUNT(&allowed) << " cores";
+    EXPECT_GE(startedByTheSave, 0);
+    EXPECT_LE(startedByTheSave, pinnedTo) << "pinned to " << pinnedTo << " of " << CPU_COUNT(&allowed) << " cores";
 }
 
 TEST(DraftStorageCoordinatorTest, AnUnreadableFileFailsTheWholeLoad)

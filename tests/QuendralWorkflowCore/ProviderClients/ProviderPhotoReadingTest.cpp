@@ -17,9 +17,10 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,7 +28,6 @@
 #include <pthread.h>
 #include <sched.h>
 
-#include "QuendralFoundation/Allocator.h"
 #include "QuendralFoundation/CancellationScope.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
@@ -52,64 +52,141 @@ std::vector<Url> rowOf(const std::filesystem::path& folder, const std::string& n
     return row;
 }
 
-/// A line of /proc/self/status in bytes ("VmRSS", "VmHWM").
-std::uint64_t statusBytes(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) return std::stoull(line.substr(field.size() + 1)) * 1024;
-    }
-    return 0;
-}
+/// Holds the first read that is given its share of the memory all reads
+/// share, with that share, until a second read has either waited for its own
+/// or been given it beside the first; then gives the Stop and lets the first
+/// go. A read tells once that it waits, on the thread that waits, so a read
+/// still waiting when the first is given its share (both waited for a read of
+/// an earlier road still ending) is a second that waits.
+class AdmissionGate {
+public:
+    using Event = photo_read_probe::Event;
 
-/// The most the process held resident while `work` ran, above what it held before.
-template <class Work>
-std::uint64_t peakAboveFloor(Work&& work)
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const std::uint64_t floor = statusBytes("VmRSS");
-    work();
-    const std::uint64_t peak = statusBytes("VmHWM");
-    return peak > floor ? peak - floor : 0;
-}
+    explicit AdmissionGate(CancellationToken stop)
+        : stop_(std::move(stop)), watch_([this](Event event, std::uint64_t amount) { told(event, amount); })
+    {
+    }
+
+    bool firstHeld() const
+    {
+        const std::lock_guard lock(mutex_);
+        return firstHeld_;
+    }
+    bool secondWaited() const
+    {
+        const std::lock_guard lock(mutex_);
+        return secondWaited_;
+    }
+    bool secondAdmittedBesideTheFirst() const
+    {
+        const std::lock_guard lock(mutex_);
+        return secondAdmitted_;
+    }
+
+private:
+    void told(Event event, std::uint64_t)
+    {
+        std::unique_lock lock(mutex_);
+        if (event == Event::waitedForMemory) waiting_.insert(std::this_thread::get_id());
+        if (event == Event::memoryTaken) waiting_.erase(std::this_thread::get_id());
+        if (decided_) return;
+        if (!firstHeld_) {
+            if (event != Event::memoryTaken) return;
+            firstHeld_ = true;
+            if (!waiting_.empty()) {
+                decide(secondWaited_);
+                return;
+            }
+            // Bounded only so that a road that reads one photo at a time
+            // fails here instead of holding its one reader for ever.
+            if (!decided_changed_.wait_for(lock, std::chrono::minutes(2), [this] { return decided_; })) {
+                decided_ = true;
+                stop_.cancel();
+            }
+            return;
+        }
+        if (event == Event::waitedForMemory) {
+            decide(secondWaited_);
+        } else if (event == Event::memoryTaken) {
+            decide(secondAdmitted_);
+        }
+    }
+    /// Called with the lock held.
+    void decide(bool& outcome)
+    {
+        outcome = true;
+        decided_ = true;
+        stop_.cancel();
+        decided_changed_.notify_all();
+    }
+
+    CancellationToken stop_;
+    mutable std::mutex mutex_;
+    std::condition_variable decided_changed_;
+    bool firstHeld_ = false;
+    bool secondWaited_ = false;
+    bool secondAdmitted_ = false;
+    bool decided_ = false;
+    std::set<std::thread::id> waiting_;
+    photo_read_probe::Watch watch_;
+};
 
 // A camera's 48-megapixel HEICs at 10 bits, eight in a row: each decode holds
 // more than twice what a phone's 8-bit one does, and is counted so, whether
-// the file carries its own thumbnail or not. Their preparation for a run
-// (several at once) and their thumbnails (two at once, as the photo library's
-// cache decodes them) stay within a gigabyte: no two decodes that together
-// take more than the memory all reads share are admitted side by side.
-TEST(ProviderPhotoReadingTest, ARowOfEightCameraHeicsStaysWithinAGigabyteOnEveryRoad)
+// the file carries its own thumbnail or not. On the roads a row takes (its
+// preparation for a run, several at once, and its thumbnails, two at once, as
+// the photo library's cache decodes them) no two such reads are admitted side
+// by side: while the first holds its share, the next waits for its own. The
+// row's peak that this bounds (within a gigabyte above the floor) is measured
+// in bench/ (BM_RowOfEightPhotos), as are the decodes themselves: here the
+// row is stopped as soon as the next read has waited.
+TEST(ProviderPhotoReadingTest, NoTwoCameraHeicReadsOfARowAreAdmittedSideBySideOnEitherRoad)
 {
-    // The allocator as the application sets it before it reads a photo.
-    allocator::releaseFreedMemory();
-    allocator::returnFreedMemoryPromptly();
     ASSERT_GE(VisionInputImagePreparer::photoWorkerCount(8), 2u) << "the row reads several photos at once";
     const test_support::ScratchFolder folder;
-    constexpr std::uint64_t gigabyte = std::uint64_t{1} << 30;
     for (const int thumbnailSide : {0, 320}) {
-        SCOPED_TRACE(thumbnailSide > 0 ? "with its own thumbnail" : "without a thumbnail of its own");
         const std::vector<Url> row = rowOf(folder.path(), std::to_string(thumbnailSide) + ".heic",
                                            test::heicOfOneColour(8064, 6048, 0x3C78B4, 10, thumbnailSide), 8);
-        // A run reads the main picture either way.
-        if (thumbnailSide == 0) {
-            std::size_t parts = 0;
-            EXPECT_LE(
-                peakAboveFloor([&] {
-                    parts =
-                        OpenAIExecutionCoordinator::imageContentParts(row, VisionRequestIntent::identifyItem).size();
-                }),
-                gigabyte);
-            EXPECT_EQ(parts, 8u);
+        const struct {
+            const char* name;
+            std::function<void()> read;
+        } roads[] = {
+            {"a run's preparation",
+             [&] { OpenAIExecutionCoordinator::imageContentParts(row, VisionRequestIntent::identifyItem); }},
+            {"the photo library's thumbnails",
+             [&] {
+                 parallel::mapInOrder(row, 2,
+                                      [](const Url& photo) { return images::thumbnail(*photo.filePath(), 240).width; });
+             }},
+        };
+        for (const auto& road : roads) {
+            // A photo's own thumbnail serves the library's small box: a run
+            // reads its main picture as it reads one without.
+            if (thumbnailSide > 0 && std::string(road.name) != "a run's preparation") continue;
+            SCOPED_TRACE(std::string(road.name) + (thumbnailSide > 0 ? ", the file with its own thumbnail" : ""));
+            const CancellationToken stop;
+            std::exception_ptr outcome;
+            bool firstHeld = false;
+            bool secondWaited = false;
+            bool secondAdmitted = false;
+            {
+                const AdmissionGate gate(stop);
+                const CancellationScope stopping(stop, CancellationScope::Reach::underWay);
+                try {
+                    road.read();
+                } catch (...) {
+                    outcome = std::current_exception();
+                }
+                firstHeld = gate.firstHeld();
+                secondWaited = gate.secondWaited();
+                secondAdmitted = gate.secondAdmittedBesideTheFirst();
+            }
+            ASSERT_TRUE(firstHeld) << "no read was given its share";
+            EXPECT_FALSE(secondAdmitted) << "two camera HEICs were admitted side by side";
+            EXPECT_TRUE(secondWaited) << "the next read never waited for the first's share";
+            ASSERT_TRUE(outcome) << "the row was read to its end";
+            EXPECT_THROW(std::rethrow_exception(outcome), CancellationError);
         }
-        std::vector<int> widths;
-        EXPECT_LE(peakAboveFloor([&] {
-                      widths = parallel::mapInOrder(
-                          row, 2, [](const Url& photo) { return images::thumbnail(*photo.filePath(), 240).width; });
-                  }),
-                  gigabyte);
-        EXPECT_EQ(widths, std::vector<int>(8, 240));
     }
 }
 

@@ -1085,6 +1085,99 @@ struct Steps {
     int second_;
 };
 
+// A constrained template is named by its function, never by its constraint:
+// listed at its size under its name, no count.
+template <class T>
+requires(sizeof(T) > 1) T listedConstrainedTemplate(T start)
+{
+    T total = start;
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+    return total;
+}
+
 // clang-format on
 
 } // namespace planted

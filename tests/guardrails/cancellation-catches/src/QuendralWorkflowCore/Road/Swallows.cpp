@@ -31,6 +31,26 @@ std::string swallowsAnEastConstStandardError(const Work& work)
     return {};
 }
 
+int swallowsAStandardErrorFromTheGlobalNamespace(const Work& work)
+{
+    try {
+        return work();
+    } catch (::std::exception&) {
+        return 0;
+    }
+}
+
+using Failure = std::runtime_error;
+
+int swallowsAStandardErrorByAnotherName(const Work& work)
+{
+    try {
+        return work();
+    } catch (const Failure&) {
+        return 0;
+    }
+}
+
 int rethrowsOnlySometimes(const Work& work)
 {
     try {
