@@ -15,6 +15,7 @@
 #include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadPackageSpecificsRules.h"
 #include "QuendralWorkflowCore/DraftFields/PackageMeasurementSystemRules.h"
+#include "QuendralWorkflowCore/ListingText/TradingCardConditionDescriptors.h"
 
 namespace quendral::DraftReadinessEvaluator {
 
@@ -222,7 +223,16 @@ void appendCategoryFieldIssues(DraftReadinessPass& pass, const std::string& cate
     const DraftCategoryEditMetadata& categoryMetadata = metadata ? *metadata : empty;
     pass.append(invalidAspectValueIssues(pass.snapshot, categoryMetadata, dependencies));
     pass.append(itemSpecificLimitIssues(pass.snapshot, categoryMetadata));
-    if (!categoryMetadata.conditionMetadata.empty() && dependencies.validateConditionSelection) {
+    // A trading-card category whose policy names no conditions is listed by
+    // the built-in grades and card conditions, so readiness judges it by them
+    // too and names first what the upload would refuse. Only once the store
+    // holds the category: until then the upload reads eBay's own policy,
+    // whose grades and requirements readiness cannot know.
+    const bool categoryKnown = metadata && *metadata != DraftCategoryEditMetadata{};
+    const bool judgesCondition = !categoryMetadata.conditionMetadata.empty() ||
+                                 (categoryKnown &&
+                                  TradingCardConditionDescriptorCatalog::isSupportedCategory(categoryID));
+    if (judgesCondition && dependencies.validateConditionSelection) {
         try {
             dependencies.validateConditionSelection(pass.snapshot, categoryMetadata);
         } catch (const std::exception& error) {

@@ -470,6 +470,89 @@ TEST_F(SavedDraftPublishEndToEndTest, AStoredGradeOrConditionGoesToEbayOnlyAsThe
     }
 }
 
+// A card category whose condition policy names no conditions is listed by
+// the built-in grades and card conditions, and readiness judges it by the
+// same lists once the category is cached: a grade or card condition the
+// publish refuses ("11", "Gem", "9.7") is named, where readiness took the
+// missing conditions for nothing to judge and said nothing; where the
+// publish lists the card, readiness says nothing. Before the category is
+// cached readiness holds its judgement, as the publish then reads eBay's own
+// policy, whose grades and requirements may differ.
+TEST_F(SavedDraftPublishEndToEndTest, ReadinessNamesEveryGradeThePublishRefusesByTheBuiltInList)
+{
+    const std::string cards = "261328";
+    taxonomy.setItemAspects("0", cards, R"({"aspects":[{"localizedAspectName":"Sport",
+        "aspectConstraint":{"aspectRequired":true,"aspectUsage":"REQUIRED","aspectMode":"FREE_TEXT"}}]})");
+    taxonomy.setConditionPolicy("EBAY_US", cards,
+                                R"({"categoryId":")" + cards + R"(","categoryTreeId":"0","itemConditions":[]})");
+    ASSERT_EQ(store().draftCategoryEditMetadata(cards), DraftCategoryEditMetadata{}) << "not cached yet";
+
+    const std::string psa = "Professional Sports Authenticator (PSA)";
+    const auto notValid = [](const std::string& name, const std::string& value, const std::string& allowed) {
+        return "Value '" + value + "' is not valid for '" + name + "'. Allowed: " + allowed;
+    };
+    const std::string listedGrades = "10, 9.5, 9, 8.5, 8, 7.5, 7, 6.5, 6, 5.5, 5, 4.5, ...";
+    const std::string cardConditions = "Near Mint or Better, Excellent, Very Good, Poor";
+    struct Row {
+        std::string condition;
+        std::map<std::string, std::string> fields;
+        /// The sentence readiness shows and the publish refuses with; empty when the card is listed.
+        std::string refusal;
+        std::vector<std::string> sentValues;
+    };
+    const std::vector<Row> rows = {
+        {"Graded", {{"Professional Grader", psa}, {"Grade", "11"}}, notValid("Grade", "11", listedGrades)},
+        {"Graded", {{"Professional Grader", psa}, {"Grade", "Gem"}}, notValid("Grade", "Gem", listedGrades)},
+        {"Graded", {{"Professional Grader", psa}, {"Grade", "9.7"}}, notValid("Grade", "9.7", listedGrades)},
+        {"Graded", {{"Professional Grader", psa}}, "Grade is required for graded trading cards."},
+        {"Graded", {{"Professional Grader", psa}, {"Grade", "9.5"}}, "", {"275010", "275021"}},
+        {"Graded", {{"Professional Grader", psa}, {"Grade", "1.0"}}, "", {"275010", "2750218"}},
+        {"Ungraded", {{"Card Condition", "Gem"}}, notValid("Card Condition", "Gem", cardConditions)},
+        {"Ungraded", {{"Card Condition", "Excellent"}}, "", {"400011"}},
+        {"Used", {{"Grade", "11"}}, "", {}},
+    };
+    int listed = 0;
+    for (const Row& row : rows) {
+        std::string label = row.condition;
+        for (const auto& [name, value] : row.fields) label += ", " + name + " '" + value + "'";
+        SCOPED_TRACE(label);
+        const bool cached = store().draftCategoryEditMetadata(cards) != DraftCategoryEditMetadata{};
+        SavedListingDraft card = makeDraft();
+        card.editorSnapshot.sku = "QM-BUILT-IN-GRADE-" + std::to_string(listed + 1);
+        card.editorSnapshot.categoryID = cards;
+        card.editorSnapshot.categoryPath =
+            "Sports Mem, Cards & Fan Shop > Sports Trading Cards > Sports Trading Card Singles";
+        card.editorSnapshot.recommendedFieldNames.clear();
+        card.editorSnapshot.condition = row.condition;
+        auto& fields = card.editorSnapshot.fieldValuesByName;
+        for (const char* name : {"Player/Athlete", "Professional Grader", "Grade", "Certification Number"})
+            fields.erase(name);
+        for (const auto& [name, value] : row.fields) fields[name] = value;
+        saveDraft(card);
+
+        const std::vector<std::string> expected = row.refusal.empty() ? std::vector<std::string>{}
+                                                                      : std::vector<std::string>{row.refusal};
+        EXPECT_EQ(draftReadinessIssues(), cached ? expected : std::vector<std::string>{});
+        const std::size_t sentBefore = trading.requests("AddFixedPriceItem").size();
+        if (!row.refusal.empty()) {
+            const std::string refusal = messageOf([&] { publish(); });
+            EXPECT_NE(refusal.find(row.refusal), std::string::npos) << refusal;
+            EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore) << "nothing went to eBay";
+        } else {
+            const std::string itemID = "11055445942" + std::to_string(++listed);
+            trading.setAnswer("AddFixedPriceItem", createdAnswer(itemID));
+            EXPECT_EQ(publish().listingID, itemID);
+            ASSERT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore + 1);
+            EXPECT_EQ(FakeEbayTrading::requestElementTexts(trading.requests("AddFixedPriceItem").back(),
+                                                           "ConditionDescriptor/Value"),
+                      row.sentValues);
+        }
+        // The category now cached, readiness names what the publish refused.
+        ASSERT_EQ(store().draftCategoryEditMetadata(cards).conditionMetadata.size(), 0U);
+        EXPECT_EQ(draftReadinessIssues(), expected);
+    }
+}
+
 // What eBay would refuse of a draft's item specifics is refused before any
 // request, with the sentence readiness shows, never cut to fit: a Features
 // of 84 characters, a California Prop 65 warning of 175, a player of 71, a
