@@ -85,8 +85,10 @@ std::unique_ptr<QObject> quitOnTerminationSignals();
 /// a window it stands in (not of one shown over another, as the About window
 /// is), or `endNowIfNothingIsHeld`, ends it at once with
 /// `status`, `lastStep` run just before (on whichever thread ends it) and no
-/// window torn down. Neither the UI thread's events nor a frame hold the
-/// signal, watched on a worker of its own; nor the close, which a frame the
+/// window torn down: its windows are only unmapped, so they leave the screen
+/// at once rather than when the kernel has ended the process's last thread.
+/// Neither the UI thread's events nor a frame hold the signal, watched on a
+/// worker of its own; nor the close, which a frame the
 /// render thread draws holds only while the UI thread waits for it (its
 /// first: draw little there). Tearing a window down waits for the frame it
 /// draws: seconds where the processor draws on a loaded machine. Call on the

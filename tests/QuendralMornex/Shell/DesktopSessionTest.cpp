@@ -29,13 +29,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -43,6 +46,7 @@
 #include <thread>
 #include <vector>
 
+#include <poll.h>
 #include <sched.h>
 #include <xcb/xcb.h>
 
@@ -241,6 +245,84 @@ private:
     QProcess windowManager_;
     QProcessEnvironment environment_;
     bool ready_ = false;
+};
+
+/// When one window left the screen, as the X server tells a client of the
+/// test's own that watches it: unmapped, or destroyed (as its client's
+/// connection closing destroys it). Told by the server's own notice, so a
+/// loaded machine's slow tools cannot move the figure.
+class WindowGoneWatch {
+public:
+    /// Watches the window `id`, shown as the watch begins; `watching` is false where it is not.
+    WindowGoneWatch(const VirtualDesktop& desktop, const QString& id) : window_(id.toUInt(nullptr, 0))
+    {
+        const QByteArray display = desktop.environment().value(QStringLiteral("DISPLAY")).toLatin1();
+        connection_ = xcb_connect(display.constData(), nullptr);
+        if (xcb_connection_has_error(connection_)) return;
+        const std::uint32_t structure = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        const xcb_void_cookie_t selected = xcb_change_window_attributes_checked(connection_, window_, XCB_CW_EVENT_MASK,
+                                                                                &structure);
+        if (xcb_generic_error_t* error = xcb_request_check(connection_, selected)) {
+            std::free(error);
+            return;
+        }
+        // Told from here on; shown as of here.
+        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, window_), nullptr);
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        if (!viewable) return;
+        watching_ = true;
+        thread_ = std::thread([this] { watch(); });
+    }
+    ~WindowGoneWatch()
+    {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        xcb_disconnect(connection_);
+    }
+    WindowGoneWatch(const WindowGoneWatch&) = delete;
+    WindowGoneWatch& operator=(const WindowGoneWatch&) = delete;
+
+    bool watching() const { return watching_; }
+    /// How long after `asked` the window left the screen; none when it had not within `timeout`.
+    std::optional<std::chrono::milliseconds> goneAfter(Clock::time_point asked, std::chrono::milliseconds timeout)
+    {
+        std::unique_lock lock(mutex_);
+        if (!goneChanged_.wait_for(lock, timeout, [&] { return goneAt_.has_value(); })) return std::nullopt;
+        return std::chrono::duration_cast<std::chrono::milliseconds>(*goneAt_ - asked);
+    }
+
+private:
+    void watch()
+    {
+        pollfd readable{.fd = xcb_get_file_descriptor(connection_), .events = POLLIN, .revents = 0};
+        while (!stop_ && !xcb_connection_has_error(connection_)) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                const std::uint8_t type = event->response_type & 0x7f;
+                const bool gone = (type == XCB_UNMAP_NOTIFY &&
+                                   reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window == window_) ||
+                                  (type == XCB_DESTROY_NOTIFY &&
+                                   reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == window_);
+                std::free(event);
+                if (!gone) continue;
+                const std::lock_guard guard(mutex_);
+                goneAt_ = Clock::now();
+                goneChanged_.notify_all();
+                return;
+            }
+            ::poll(&readable, 1, 20);
+        }
+    }
+
+    const xcb_window_t window_;
+    xcb_connection_t* connection_ = nullptr;
+    bool watching_ = false;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable goneChanged_;
+    std::optional<Clock::time_point> goneAt_;
+    std::thread thread_;
 };
 
 /// A program started on the desktop with a home of its own, so no seller's
@@ -932,33 +1014,6 @@ std::string told(const Ending& ending)
     return text + ")";
 }
 
-TEST(DesktopQuitDuringKeyringPromptTest, ASigtermEndsTheApplicationAtOnceWhileTheKeyringsPromptWaits)
-{
-    if (!keyringToolsInstalled()) GTEST_SKIP() << "scripts/setup installs the X tools and the keyring";
-    const VirtualDesktop desktop(1600, 1000, true);
-    ASSERT_TRUE(desktop.ready());
-    LockedKeyring keyring(desktop, QStringLiteral("stored"));
-    ASSERT_TRUE(keyring.ready()) << keyring.failure();
-
-    const ProcessorLoad load;
-    DesktopProgram application(desktop, applicationPath(), "logout", keyring.environment());
-    // The keyring's prompt shows, the application waiting on it.
-    ASSERT_TRUE(promptShows(keyring, application));
-    std::this_thread::sleep_for(500ms);
-
-    const auto asked = Clock::now();
-    ::kill(static_cast<pid_t>(application.pid()), SIGTERM);
-    const std::optional<Ending> ended = endsAfter(application, asked);
-    ASSERT_TRUE(ended) << "still waiting on the keyring's prompt 10 s after SIGTERM";
-    std::printf("the application ended %s after SIGTERM, the keyring's prompt still up\n", told(*ended).c_str());
-    EXPECT_LT(ended->took, endsWithin);
-    EXPECT_EQ(application.process().exitStatus(), QProcess::NormalExit) << "it quit, not the signal";
-    EXPECT_EQ(application.process().exitCode(), 0) << application.process().readAll().toStdString();
-}
-
-/// The application's item: one value, kept as it is by every launch below.
-const QString keptRecord = QStringLiteral(R"({"valuesByKey": {"kept.marker": "c3RvcmVk"}})");
-
 /// The application's one shown window while the keyring's prompt waits; empty when none maps within 20 s.
 QString windowShownDuringThePrompt(const VirtualDesktop& desktop, const LockedKeyring& keyring,
                                    DesktopProgram& application)
@@ -975,6 +1030,42 @@ QString windowShownDuringThePrompt(const VirtualDesktop& desktop, const LockedKe
     if (!pollUntil([&] { return !keyring.prompt().isEmpty(); }, 5s)) return {};
     return id;
 }
+
+TEST(DesktopQuitDuringKeyringPromptTest, ASigtermEndsTheApplicationAtOnceWhileTheKeyringsPromptWaits)
+{
+    if (!keyringToolsInstalled()) GTEST_SKIP() << "scripts/setup installs the X tools and the keyring";
+    const VirtualDesktop desktop(1600, 1000, true);
+    ASSERT_TRUE(desktop.ready());
+    LockedKeyring keyring(desktop, QStringLiteral("stored"));
+    ASSERT_TRUE(keyring.ready()) << keyring.failure();
+
+    const ProcessorLoad load;
+    DesktopProgram application(desktop, applicationPath(), "logout", keyring.environment());
+    // The keyring's prompt shows, the application waiting on it.
+    ASSERT_TRUE(promptShows(keyring, application));
+    const QString window = windowShownDuringThePrompt(desktop, keyring, application);
+    ASSERT_FALSE(window.isEmpty()) << "no main window mapped while the keyring's prompt waits: "
+                                   << application.process().readAll().toStdString();
+    WindowGoneWatch gone(desktop, window);
+    ASSERT_TRUE(gone.watching()) << "the window went before the SIGTERM";
+
+    const auto asked = Clock::now();
+    ::kill(static_cast<pid_t>(application.pid()), SIGTERM);
+    const std::optional<Ending> ended = endsAfter(application, asked);
+    ASSERT_TRUE(ended) << "still waiting on the keyring's prompt 10 s after SIGTERM";
+    const std::optional<std::chrono::milliseconds> windowGone = gone.goneAfter(asked, 10s);
+    ASSERT_TRUE(windowGone) << "the window was still on the screen 10 s after SIGTERM";
+    std::printf("the application's window gone %lld ms and the application ended %s after SIGTERM, the keyring's "
+                "prompt still up\n",
+                static_cast<long long>(windowGone->count()), told(*ended).c_str());
+    EXPECT_LT(ended->took, endsWithin);
+    EXPECT_LT(*windowGone, endsWithin) << "the window stayed on the screen after the program's own end";
+    EXPECT_EQ(application.process().exitStatus(), QProcess::NormalExit) << "it quit, not the signal";
+    EXPECT_EQ(application.process().exitCode(), 0) << application.process().readAll().toStdString();
+}
+
+/// The application's item: one value, kept as it is by every launch below.
+const QString keptRecord = QStringLiteral(R"({"valuesByKey": {"kept.marker": "c3RvcmVk"}})");
 
 /// The window's pixels as the X server holds them (what shows of it on the screen); none when they cannot be read.
 std::optional<QImage> windowPixels(const VirtualDesktop& desktop, const QString& id)
@@ -1066,6 +1157,8 @@ TEST(DesktopKeyringPromptTest, TheMainWindowIsUpAndAnswersWhileTheKeyringsPrompt
             EXPECT_TRUE(toolOutput(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_NAME")},
                                    desktop.environment())
                             .contains(QStringLiteral("\"Quendral Mornex\"")));
+            WindowGoneWatch gone(desktop, window);
+            ASSERT_TRUE(gone.watching()) << "the window went before its close";
             const auto sent = Clock::now();
             if (byClose) {
                 ASSERT_TRUE(desktop.sendClose(window));
@@ -1074,17 +1167,21 @@ TEST(DesktopKeyringPromptTest, TheMainWindowIsUpAndAnswersWhileTheKeyringsPrompt
             }
             const std::optional<Ending> ended = endsAfter(application, sent);
             ASSERT_TRUE(ended) << "still up 10 s later";
-            std::printf("%s during the keyring's prompt: ended after %s\n", byClose ? "a close" : "SIGTERM",
+            const std::optional<std::chrono::milliseconds> windowGone = gone.goneAfter(sent, 10s);
+            ASSERT_TRUE(windowGone) << "the window was still on the screen 10 s later";
+            std::printf("%s during the keyring's prompt: the window gone after %lld ms, ended after %s\n",
+                        byClose ? "a close" : "SIGTERM", static_cast<long long>(windowGone->count()),
                         told(*ended).c_str());
-            if (ended->took < endsWithin) ++actedOn;
+            if (ended->took < endsWithin && *windowGone < endsWithin) ++actedOn;
             EXPECT_LT(ended->took, endsWithin);
+            EXPECT_LT(*windowGone, endsWithin) << "the window stayed on the screen after the program's own end";
             EXPECT_EQ(application.process().exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(application.process().exitCode(), 0) << application.process().readAll().toStdString();
             EXPECT_FALSE(std::filesystem::exists(application.dataFolder())) << "the data folder was written";
         }
     }
-    std::printf("%d of %d launches ended within %lld ms of their close or SIGTERM\n", actedOn, launches,
-                static_cast<long long>(std::chrono::milliseconds(endsWithin).count()));
+    std::printf("%d of %d launches ended, their window gone, within %lld ms of their close or SIGTERM\n", actedOn,
+                launches, static_cast<long long>(std::chrono::milliseconds(endsWithin).count()));
 
     // Answered: the store starts from what the keyring held, in the window that waited.
     LockedKeyring keyring(desktop, keptRecord);
