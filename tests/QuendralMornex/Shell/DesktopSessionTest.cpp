@@ -1225,6 +1225,10 @@ TEST(DesktopKeyringPromptTest, TheMainWindowIsUpAndAnswersWhileTheKeyringsPrompt
 // A second copy started on the same data folder brings the first's window
 // forward, both while that window waits for the keyring and once the
 // application is in it, and ends, telling the seller in a window of its own.
+// Each time once with the first copy free to take in its window's going down
+// before the ask comes, and once held still from before its window goes down
+// until the copy has asked, as a busy machine may hold it: the window's going
+// down and the ask then reach it together.
 TEST(DesktopKeyringPromptTest, ASecondCopyBringsTheFirstsWindowForwardWhileItWaitsAndOnceItRuns)
 {
     if (!keyringToolsInstalled()) GTEST_SKIP() << "scripts/setup installs the X tools and the keyring";
@@ -1238,33 +1242,43 @@ TEST(DesktopKeyringPromptTest, ASecondCopyBringsTheFirstsWindowForwardWhileItWai
     ASSERT_FALSE(window.isEmpty()) << "no main window mapped while the keyring's prompt waits: "
                                    << first.process().readAll().toStdString();
     const auto mapped = [&] { return desktop.window(window).value_or(ShownWindow{}).mapped; };
+    const auto pid = static_cast<pid_t>(first.pid());
     for (const bool answered : {false, true}) {
         SCOPED_TRACE(answered ? "the application in the window" : "the window waiting for the keyring");
         if (answered) {
             ASSERT_TRUE(keyring.answerPrompt(true));
             ASSERT_TRUE(pollUntil([&] { return std::filesystem::exists(first.dataFolder() / "profile.json"); }, 30s));
         }
-        toolOutput(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), window}, desktop.environment());
-        ASSERT_TRUE(pollUntil([&] { return !mapped(); }, 10s)) << "the window did not go down";
-        QProcess second;
-        second.setProcessEnvironment(first.process().processEnvironment());
-        second.start(applicationPath(), {});
-        // The second copy asks the first to come forward before it shows its
-        // own window: once that window is up, the ask has gone, however slowly
-        // a loaded machine started the copy. Both waits are far time-outs.
-        QString told;
-        ASSERT_TRUE(pollUntil(
-            [&] {
-                told = desktop.shownWindowsOf(second.processId()).value(0);
-                return !told.isEmpty() || second.waitForFinished(0);
-            },
-            60s));
-        ASSERT_FALSE(told.isEmpty()) << second.readAll().toStdString();
-        EXPECT_TRUE(pollUntil(mapped, 60s)) << "the first copy's window stayed down";
-        ASSERT_TRUE(desktop.sendClose(told));
-        ASSERT_TRUE(second.waitForFinished(10'000));
-        EXPECT_EQ(second.exitCode(), 1) << "the second copy went on";
-        EXPECT_TRUE(first.running());
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(held ? "the first copy held still until the copy has asked" : "the first copy free");
+            if (held) ::kill(pid, SIGSTOP);
+            const auto release = qScopeGuard([&] {
+                if (held) ::kill(pid, SIGCONT);
+            });
+            toolOutput(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), window}, desktop.environment());
+            ASSERT_TRUE(pollUntil([&] { return !mapped(); }, 10s)) << "the window did not go down";
+            QProcess second;
+            second.setProcessEnvironment(first.process().processEnvironment());
+            second.start(applicationPath(), {});
+            // The second copy asks the first to come forward before it shows its
+            // own window: once that window is up, the ask has gone, however slowly
+            // a loaded machine started the copy (or the held first copy let its
+            // ask wait out its time). Both waits are far time-outs.
+            QString told;
+            ASSERT_TRUE(pollUntil(
+                [&] {
+                    told = desktop.shownWindowsOf(second.processId()).value(0);
+                    return !told.isEmpty() || second.waitForFinished(0);
+                },
+                60s));
+            ASSERT_FALSE(told.isEmpty()) << second.readAll().toStdString();
+            if (held) ::kill(pid, SIGCONT);
+            EXPECT_TRUE(pollUntil(mapped, 60s)) << "the first copy's window stayed down";
+            ASSERT_TRUE(desktop.sendClose(told));
+            ASSERT_TRUE(second.waitForFinished(10'000));
+            EXPECT_EQ(second.exitCode(), 1) << "the second copy went on";
+            EXPECT_TRUE(first.running());
+        }
     }
 }
 
