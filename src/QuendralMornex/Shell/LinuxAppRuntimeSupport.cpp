@@ -128,6 +128,13 @@ void configurePlatformTheme()
         qputenv("QT_QPA_PLATFORMTHEME", QByteArray::fromStdString(*theme));
 }
 
+void bringWindowForward(QWindow& window)
+{
+    window.show();
+    window.raise();
+    window.requestActivate();
+}
+
 namespace {
 
 /// The termination signals' self-pipe: a handler may only write a byte, and

@@ -12,6 +12,7 @@
 #include <string_view>
 
 class QQuickWindow;
+class QWindow;
 
 namespace quendral::LinuxAppRuntimeSupport {
 
@@ -61,6 +62,10 @@ std::optional<std::string> platformThemeForLaunch(const std::optional<std::strin
 /// Sets QT_QPA_PLATFORMTHEME for this process as platformThemeForLaunch
 /// says; call before the application object exists.
 void configurePlatformTheme();
+
+/// Brings `window` forward as a second copy asks: shown, restored where it is
+/// minimized, raised and given the keyboard where the desktop lets it.
+void bringWindowForward(QWindow& window);
 
 /// From now on SIGTERM, SIGINT and SIGHUP (a logout, a shutdown, `kill`,
 /// Ctrl+C in a terminal) no longer end the process at once: each is kept

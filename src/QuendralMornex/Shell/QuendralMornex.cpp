@@ -183,11 +183,8 @@ int QuendralMornexApp::exec(int argc, char** argv)
     // A second copy started on this data folder brings this window forward.
     const DataFolderWindowActivation activation(dataFolder, [&engine] {
         if (!engine || engine->rootObjects().isEmpty()) return;
-        if (auto* window = qobject_cast<QWindow*>(engine->rootObjects().constFirst())) {
-            window->show();
-            window->raise();
-            window->requestActivate();
-        }
+        if (auto* window = qobject_cast<QWindow*>(engine->rootObjects().constFirst()))
+            LinuxAppRuntimeSupport::bringWindowForward(*window);
     });
     std::unique_ptr<QuendralMornexApp> app;
     if (!makeAppOnceTheKeyringAnswers(liveStoreEnvironment(dataFolder), *engine, app)) {

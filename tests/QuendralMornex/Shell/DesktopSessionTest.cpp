@@ -1439,6 +1439,27 @@ int stackedAt(const VirtualDesktop& desktop, unsigned long id)
     return found == stacked.end() ? -1 : static_cast<int>(found - stacked.begin());
 }
 
+// A second copy's ask can reach the first copy in the very pass over the X
+// events that tells it its window was minimized (on a busy machine the two
+// come together): the window comes back all the same. The child asks at that
+// moment by construction; the window manager restores what it minimized.
+TEST(DesktopComeForwardTest, AWindowAskedForwardAsItIsMinimizedComesBack)
+{
+    if (!desktopToolsInstalled() || !installed("openbox")) GTEST_SKIP() << "scripts/setup installs the X tools";
+    const VirtualDesktop desktop(1600, 1000, true);
+    ASSERT_TRUE(desktop.ready());
+    DesktopChildTest copy(desktop, "LinuxAppRuntimeSupport.DesktopCopy", "QUENDRAL_COME_FORWARD_ON_A_DESKTOP");
+    ASSERT_TRUE(copy.started());
+    const std::optional<std::string> shown = copy.next("COME-FORWARD shown ");
+    ASSERT_TRUE(shown) << copy.howItEnded();
+    const QString window = QString::fromStdString(*shown);
+    const auto mapped = [&] { return desktop.window(window).value_or(ShownWindow{}).mapped; };
+    ASSERT_TRUE(restingWindow(desktop, window, true)) << "the window never came to rest";
+    toolOutput(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), window}, desktop.environment());
+    ASSERT_TRUE(copy.next("COME-FORWARD asked")) << copy.howItEnded();
+    EXPECT_TRUE(pollUntil(mapped, 30s)) << "the window stayed down: " << copy.transcript();
+}
+
 // The disk fills while a workspace switch waits for a save: under a window
 // manager the failure is the window the seller has before them, over the
 // profile sheet it answers (transient for it, above it, centred on it, with
