@@ -105,6 +105,64 @@ void keepCursorSteadyWhereTheProcessorDraws(QQuickWindow& window)
         Qt::QueuedConnection);
 }
 
+namespace {
+
+/// A window's frame on the render thread: none, one drawing, or one drawing
+/// with an ask for the next held back until it ends.
+enum class FrameDrawing : int { none, drawing, drawingWithAskHeld };
+
+class FrameAskHolder : public QObject {
+public:
+    FrameAskHolder(QQuickWindow& window, std::shared_ptr<std::atomic<FrameDrawing>> drawing)
+        : window_(window), drawing_(std::move(drawing))
+    {
+        window_.installEventFilter(this);
+    }
+    ~FrameAskHolder() override
+    {
+        window_.removeEventFilter(this);
+        if (drawing_->exchange(FrameDrawing::none) == FrameDrawing::drawingWithAskHeld) window_.requestUpdate();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &window_ || event->type() != QEvent::UpdateRequest) return false;
+        FrameDrawing expected = FrameDrawing::drawing;
+        return drawing_->compare_exchange_strong(expected, FrameDrawing::drawingWithAskHeld) ||
+               expected == FrameDrawing::drawingWithAskHeld;
+    }
+
+private:
+    QQuickWindow& window_;
+    std::shared_ptr<std::atomic<FrameDrawing>> drawing_;
+};
+
+} // namespace
+
+std::unique_ptr<QObject> askNoFrameWhileOneDraws(QQuickWindow& window)
+{
+    auto drawing = std::make_shared<std::atomic<FrameDrawing>>(FrameDrawing::none);
+    auto holder = std::make_unique<FrameAskHolder>(window, drawing);
+    // Both on the render thread, and only around a frame it draws: one its
+    // sync finds nothing to draw for emits neither.
+    QObject::connect(
+        &window, &QQuickWindow::beforeRendering, holder.get(),
+        [drawing] {
+            FrameDrawing idle = FrameDrawing::none;
+            drawing->compare_exchange_strong(idle, FrameDrawing::drawing);
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        &window, &QQuickWindow::afterRendering, holder.get(),
+        [drawing, target = &window] {
+            if (drawing->exchange(FrameDrawing::none) == FrameDrawing::drawingWithAskHeld)
+                QMetaObject::invokeMethod(target, &QWindow::requestUpdate, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
+    return holder;
+}
+
 std::optional<std::string> platformThemeForLaunch(const std::optional<std::string>& themeVariable,
                                                   const std::optional<std::string>& platformVariable)
 {

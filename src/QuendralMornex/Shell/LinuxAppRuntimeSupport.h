@@ -49,6 +49,12 @@ bool isSoftwareRasterizer(std::string_view glRenderer);
 /// processor, tens of milliseconds twice a second while a field has focus.
 void keepCursorSteadyWhereTheProcessorDraws(QQuickWindow& window);
 
+/// While the returned object lives, `window` asks for no frame while the
+/// render thread still draws one: the ask waits for that frame's end, where
+/// Qt would hold the UI thread (and a close with it) until then, a second or
+/// more where the processor draws a first frame on a busy machine.
+std::unique_ptr<QObject> askNoFrameWhileOneDraws(QQuickWindow& window);
+
 /// Qt's GTK platform theme, whose file dialog chooses several photos at once
 /// (the Qt Quick dialog Qt 6.4 draws without a platform theme chooses one).
 inline constexpr const char* fileDialogPlatformTheme = "gtk3";

@@ -247,6 +247,8 @@ bool QuendralMornexApp::waitForKeyringInMainWindow(QQmlApplicationEngine& engine
         return !keyring->failure();
     }
     LinuxAppRuntimeSupport::keepCursorSteadyWhereTheProcessorDraws(*window);
+    // A close is taken on the UI thread, which Qt holds while a frame ahead draws.
+    const std::unique_ptr<QObject> framesInTurn = LinuxAppRuntimeSupport::askNoFrameWhileOneDraws(*window);
     // Where the launch ends at once while nothing is held, a quit does not
     // wait for the window's teardown, nor that for the frame it draws.
     const auto quit = [&loop] {
