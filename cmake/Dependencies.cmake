@@ -23,6 +23,9 @@ find_package(Threads REQUIRED)
 
 if(QUENDRAL_BUILD_APP)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickControls2 WebEngineQuick)
+  # The X connection's own library, which Qt's X platform draws over: a launch
+  # that ends at once takes its windows down through it.
+  pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 endif()
 if(QUENDRAL_BUILD_TESTS)
   find_package(GTest REQUIRED)

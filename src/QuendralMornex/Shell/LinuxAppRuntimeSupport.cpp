@@ -4,12 +4,15 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPixmap>
+#include <QPlatformSurfaceEvent>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSocketNotifier>
 #include <QStyleHints>
+#include <QWindow>
 #include <QtGlobal>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <atomic>
 #include <cerrno>
@@ -19,11 +22,13 @@
 #include <mutex>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include "QuendralMornex/StoreShared/AsyncJobs.h"
 
@@ -100,6 +105,64 @@ void keepCursorSteadyWhereTheProcessorDraws(QQuickWindow& window)
         Qt::QueuedConnection);
 }
 
+namespace {
+
+/// A window's frame on the render thread: none, one drawing, or one drawing
+/// with an ask for the next held back until it ends.
+enum class FrameDrawing : int { none, drawing, drawingWithAskHeld };
+
+class FrameAskHolder : public QObject {
+public:
+    FrameAskHolder(QQuickWindow& window, std::shared_ptr<std::atomic<FrameDrawing>> drawing)
+        : window_(window), drawing_(std::move(drawing))
+    {
+        window_.installEventFilter(this);
+    }
+    ~FrameAskHolder() override
+    {
+        window_.removeEventFilter(this);
+        if (drawing_->exchange(FrameDrawing::none) == FrameDrawing::drawingWithAskHeld) window_.requestUpdate();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &window_ || event->type() != QEvent::UpdateRequest) return false;
+        FrameDrawing expected = FrameDrawing::drawing;
+        return drawing_->compare_exchange_strong(expected, FrameDrawing::drawingWithAskHeld) ||
+               expected == FrameDrawing::drawingWithAskHeld;
+    }
+
+private:
+    QQuickWindow& window_;
+    std::shared_ptr<std::atomic<FrameDrawing>> drawing_;
+};
+
+} // namespace
+
+std::unique_ptr<QObject> askNoFrameWhileOneDraws(QQuickWindow& window)
+{
+    auto drawing = std::make_shared<std::atomic<FrameDrawing>>(FrameDrawing::none);
+    auto holder = std::make_unique<FrameAskHolder>(window, drawing);
+    // Both on the render thread, and only around a frame it draws: one its
+    // sync finds nothing to draw for emits neither.
+    QObject::connect(
+        &window, &QQuickWindow::beforeRendering, holder.get(),
+        [drawing] {
+            FrameDrawing idle = FrameDrawing::none;
+            drawing->compare_exchange_strong(idle, FrameDrawing::drawing);
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        &window, &QQuickWindow::afterRendering, holder.get(),
+        [drawing, target = &window] {
+            if (drawing->exchange(FrameDrawing::none) == FrameDrawing::drawingWithAskHeld)
+                QMetaObject::invokeMethod(target, &QWindow::requestUpdate, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
+    return holder;
+}
+
 std::optional<std::string> platformThemeForLaunch(const std::optional<std::string>& themeVariable,
                                                   const std::optional<std::string>& platformVariable)
 {
@@ -121,6 +184,13 @@ void configurePlatformTheme()
     // chooses as it would have without one.
     if (const auto theme = platformThemeForLaunch(variable("QT_QPA_PLATFORMTHEME"), variable("QT_QPA_PLATFORM")))
         qputenv("QT_QPA_PLATFORMTHEME", QByteArray::fromStdString(*theme));
+}
+
+void bringWindowForward(QWindow& window)
+{
+    window.show();
+    window.raise();
+    window.requestActivate();
 }
 
 namespace {
@@ -187,6 +257,13 @@ struct EndingAtOnce {
     int wake = -1;
     std::unique_ptr<AsyncJobs> watch;
     std::unique_ptr<QObject> closes;
+    /// The display and the windows made on it: the X server takes a window
+    /// down only once its connection closes, which the kernel does only
+    /// when it has ended every thread of the process, and the graphics
+    /// driver's shader cache writer, at the lowest priority, may wait
+    /// seconds for its turn on a busy machine. Each is taken down on its own.
+    xcb_connection_t* display = nullptr;
+    std::vector<xcb_window_t> windows;
 
     static EndingAtOnce& shared()
     {
@@ -209,10 +286,35 @@ protected:
         if (event->type() == QEvent::Close && watched->isWindowType()) {
             const auto& window = static_cast<const QWindow&>(*watched);
             if (!window.transientParent() && window.type() != Qt::Dialog) endNowIfNothingIsHeld();
+        } else if (event->type() == QEvent::PlatformSurface && watched->isWindowType()) {
+            const auto& window = static_cast<const QWindow&>(*watched);
+            const bool made = static_cast<const QPlatformSurfaceEvent&>(*event).surfaceEventType() ==
+                              QPlatformSurfaceEvent::SurfaceCreated;
+            if (window.isTopLevel()) keepWindow(static_cast<xcb_window_t>(window.winId()), made);
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    static void keepWindow(xcb_window_t window, bool made)
+    {
+        EndingAtOnce& ending = EndingAtOnce::shared();
+        const std::lock_guard guard(ending.mutex);
+        std::erase(ending.windows, window);
+        if (made) ending.windows.push_back(window);
+    }
 };
+
+/// Asks the X server to unmap the windows at once; it reads the request
+/// whatever becomes of the process after. The toolkit's connection stays
+/// open: closed under its threads, it would end the process itself, with a
+/// failure's status, through its own exit.
+void takeWindowsDown(const EndingAtOnce& ending)
+{
+    if (!ending.display || ending.windows.empty()) return;
+    for (const xcb_window_t window : ending.windows) xcb_unmap_window(ending.display, window);
+    xcb_flush(ending.display);
+}
 
 } // namespace
 
@@ -225,6 +327,13 @@ void endAtOnceWhileNothingIsHeld(int status, std::function<void()> lastStep)
         ending.active = true;
         ending.status = status;
         ending.lastStep = std::move(lastStep);
+    }
+    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+        const std::lock_guard guard(ending.mutex);
+        ending.display = x11->connection();
+        ending.windows.clear();
+        for (const QWindow* window : QGuiApplication::topLevelWindows())
+            if (window->handle()) ending.windows.push_back(static_cast<xcb_window_t>(window->winId()));
     }
     ending.closes = std::make_unique<CloseEndsAtOnce>();
     QCoreApplication::instance()->installEventFilter(ending.closes.get());
@@ -253,6 +362,7 @@ bool endNowIfNothingIsHeld()
     // Kept locked to the end. Nothing is flushed: the application prints only
     // to the unbuffered standard error, and a stream's lock may be held by a
     // thread that waits on a full pipe.
+    takeWindowsDown(ending);
     if (ending.lastStep) ending.lastStep();
     ::_exit(ending.status);
 }
@@ -265,6 +375,8 @@ void stopEndingAtOnce()
         if (!ending.active && !ending.watch && !ending.closes) return;
         ending.active = false;
         ending.lastStep = {};
+        ending.display = nullptr;
+        ending.windows.clear();
     }
     if (ending.wake >= 0) {
         const std::uint64_t one = 1;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 class QQuickWindow;
+class QWindow;
 
 namespace quendral::LinuxAppRuntimeSupport {
 
@@ -48,6 +49,12 @@ bool isSoftwareRasterizer(std::string_view glRenderer);
 /// processor, tens of milliseconds twice a second while a field has focus.
 void keepCursorSteadyWhereTheProcessorDraws(QQuickWindow& window);
 
+/// While the returned object lives, `window` asks for no frame while the
+/// render thread still draws one: the ask waits for that frame's end, where
+/// Qt would hold the UI thread (and a close with it) until then, a second or
+/// more where the processor draws a first frame on a busy machine.
+std::unique_ptr<QObject> askNoFrameWhileOneDraws(QQuickWindow& window);
+
 /// Qt's GTK platform theme, whose file dialog chooses several photos at once
 /// (the Qt Quick dialog Qt 6.4 draws without a platform theme chooses one).
 inline constexpr const char* fileDialogPlatformTheme = "gtk3";
@@ -61,6 +68,10 @@ std::optional<std::string> platformThemeForLaunch(const std::optional<std::strin
 /// Sets QT_QPA_PLATFORMTHEME for this process as platformThemeForLaunch
 /// says; call before the application object exists.
 void configurePlatformTheme();
+
+/// Brings `window` forward as a second copy asks: shown, restored where it is
+/// minimized, raised and given the keyboard where the desktop lets it.
+void bringWindowForward(QWindow& window);
 
 /// From now on SIGTERM, SIGINT and SIGHUP (a logout, a shutdown, `kill`,
 /// Ctrl+C in a terminal) no longer end the process at once: each is kept
@@ -85,8 +96,10 @@ std::unique_ptr<QObject> quitOnTerminationSignals();
 /// a window it stands in (not of one shown over another, as the About window
 /// is), or `endNowIfNothingIsHeld`, ends it at once with
 /// `status`, `lastStep` run just before (on whichever thread ends it) and no
-/// window torn down. Neither the UI thread's events nor a frame hold the
-/// signal, watched on a worker of its own; nor the close, which a frame the
+/// window torn down: its windows are only unmapped, so they leave the screen
+/// at once rather than when the kernel has ended the process's last thread.
+/// Neither the UI thread's events nor a frame hold the signal, watched on a
+/// worker of its own; nor the close, which a frame the
 /// render thread draws holds only while the UI thread waits for it (its
 /// first: draw little there). Tearing a window down waits for the frame it
 /// draws: seconds where the processor draws on a loaded machine. Call on the

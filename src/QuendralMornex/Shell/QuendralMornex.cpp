@@ -183,11 +183,8 @@ int QuendralMornexApp::exec(int argc, char** argv)
     // A second copy started on this data folder brings this window forward.
     const DataFolderWindowActivation activation(dataFolder, [&engine] {
         if (!engine || engine->rootObjects().isEmpty()) return;
-        if (auto* window = qobject_cast<QWindow*>(engine->rootObjects().constFirst())) {
-            window->show();
-            window->raise();
-            window->requestActivate();
-        }
+        if (auto* window = qobject_cast<QWindow*>(engine->rootObjects().constFirst()))
+            LinuxAppRuntimeSupport::bringWindowForward(*window);
     });
     std::unique_ptr<QuendralMornexApp> app;
     if (!makeAppOnceTheKeyringAnswers(liveStoreEnvironment(dataFolder), *engine, app)) {
@@ -250,6 +247,8 @@ bool QuendralMornexApp::waitForKeyringInMainWindow(QQmlApplicationEngine& engine
         return !keyring->failure();
     }
     LinuxAppRuntimeSupport::keepCursorSteadyWhereTheProcessorDraws(*window);
+    // A close is taken on the UI thread, which Qt holds while a frame ahead draws.
+    const std::unique_ptr<QObject> framesInTurn = LinuxAppRuntimeSupport::askNoFrameWhileOneDraws(*window);
     // Where the launch ends at once while nothing is held, a quit does not
     // wait for the window's teardown, nor that for the frame it draws.
     const auto quit = [&loop] {

@@ -29,13 +29,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -43,6 +46,7 @@
 #include <thread>
 #include <vector>
 
+#include <poll.h>
 #include <sched.h>
 #include <xcb/xcb.h>
 
@@ -241,6 +245,84 @@ private:
     QProcess windowManager_;
     QProcessEnvironment environment_;
     bool ready_ = false;
+};
+
+/// When one window left the screen, as the X server tells a client of the
+/// test's own that watches it: unmapped, or destroyed (as its client's
+/// connection closing destroys it). Told by the server's own notice, so a
+/// loaded machine's slow tools cannot move the figure.
+class WindowGoneWatch {
+public:
+    /// Watches the window `id`, shown as the watch begins; `watching` is false where it is not.
+    WindowGoneWatch(const VirtualDesktop& desktop, const QString& id) : window_(id.toUInt(nullptr, 0))
+    {
+        const QByteArray display = desktop.environment().value(QStringLiteral("DISPLAY")).toLatin1();
+        connection_ = xcb_connect(display.constData(), nullptr);
+        if (xcb_connection_has_error(connection_)) return;
+        const std::uint32_t structure = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        const xcb_void_cookie_t selected = xcb_change_window_attributes_checked(connection_, window_, XCB_CW_EVENT_MASK,
+                                                                                &structure);
+        if (xcb_generic_error_t* error = xcb_request_check(connection_, selected)) {
+            std::free(error);
+            return;
+        }
+        // Told from here on; shown as of here.
+        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, window_), nullptr);
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        if (!viewable) return;
+        watching_ = true;
+        thread_ = std::thread([this] { watch(); });
+    }
+    ~WindowGoneWatch()
+    {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        xcb_disconnect(connection_);
+    }
+    WindowGoneWatch(const WindowGoneWatch&) = delete;
+    WindowGoneWatch& operator=(const WindowGoneWatch&) = delete;
+
+    bool watching() const { return watching_; }
+    /// How long after `asked` the window left the screen; none when it had not within `timeout`.
+    std::optional<std::chrono::milliseconds> goneAfter(Clock::time_point asked, std::chrono::milliseconds timeout)
+    {
+        std::unique_lock lock(mutex_);
+        if (!goneChanged_.wait_for(lock, timeout, [&] { return goneAt_.has_value(); })) return std::nullopt;
+        return std::chrono::duration_cast<std::chrono::milliseconds>(*goneAt_ - asked);
+    }
+
+private:
+    void watch()
+    {
+        pollfd readable{.fd = xcb_get_file_descriptor(connection_), .events = POLLIN, .revents = 0};
+        while (!stop_ && !xcb_connection_has_error(connection_)) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                const std::uint8_t type = event->response_type & 0x7f;
+                const bool gone = (type == XCB_UNMAP_NOTIFY &&
+                                   reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window == window_) ||
+                                  (type == XCB_DESTROY_NOTIFY &&
+                                   reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == window_);
+                std::free(event);
+                if (!gone) continue;
+                const std::lock_guard guard(mutex_);
+                goneAt_ = Clock::now();
+                goneChanged_.notify_all();
+                return;
+            }
+            ::poll(&readable, 1, 20);
+        }
+    }
+
+    const xcb_window_t window_;
+    xcb_connection_t* connection_ = nullptr;
+    bool watching_ = false;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable goneChanged_;
+    std::optional<Clock::time_point> goneAt_;
+    std::thread thread_;
 };
 
 /// A program started on the desktop with a home of its own, so no seller's
@@ -954,33 +1036,6 @@ std::string told(const Ending& ending)
     return text + ")";
 }
 
-TEST(DesktopQuitDuringKeyringPromptTest, ASigtermEndsTheApplicationAtOnceWhileTheKeyringsPromptWaits)
-{
-    if (!keyringToolsInstalled()) GTEST_SKIP() << "scripts/setup installs the X tools and the keyring";
-    const VirtualDesktop desktop(1600, 1000, true);
-    ASSERT_TRUE(desktop.ready());
-    LockedKeyring keyring(desktop, QStringLiteral("stored"));
-    ASSERT_TRUE(keyring.ready()) << keyring.failure();
-
-    const ProcessorLoad load;
-    DesktopProgram application(desktop, applicationPath(), "logout", keyring.environment());
-    // The keyring's prompt shows, the application waiting on it.
-    ASSERT_TRUE(promptShows(keyring, application));
-    std::this_thread::sleep_for(500ms);
-
-    const auto asked = Clock::now();
-    ::kill(static_cast<pid_t>(application.pid()), SIGTERM);
-    const std::optional<Ending> ended = endsAfter(application, asked);
-    ASSERT_TRUE(ended) << "still waiting on the keyring's prompt 10 s after SIGTERM";
-    std::printf("the application ended %s after SIGTERM, the keyring's prompt still up\n", told(*ended).c_str());
-    EXPECT_LT(ended->took, endsWithin);
-    EXPECT_EQ(application.process().exitStatus(), QProcess::NormalExit) << "it quit, not the signal";
-    EXPECT_EQ(application.process().exitCode(), 0) << application.process().readAll().toStdString();
-}
-
-/// The application's item: one value, kept as it is by every launch below.
-const QString keptRecord = QStringLiteral(R"({"valuesByKey": {"kept.marker": "c3RvcmVk"}})");
-
 /// The application's one shown window while the keyring's prompt waits; empty when none maps within 20 s.
 QString windowShownDuringThePrompt(const VirtualDesktop& desktop, const LockedKeyring& keyring,
                                    DesktopProgram& application)
@@ -997,6 +1052,42 @@ QString windowShownDuringThePrompt(const VirtualDesktop& desktop, const LockedKe
     if (!pollUntil([&] { return !keyring.prompt().isEmpty(); }, 5s)) return {};
     return id;
 }
+
+TEST(DesktopQuitDuringKeyringPromptTest, ASigtermEndsTheApplicationAtOnceWhileTheKeyringsPromptWaits)
+{
+    if (!keyringToolsInstalled()) GTEST_SKIP() << "scripts/setup installs the X tools and the keyring";
+    const VirtualDesktop desktop(1600, 1000, true);
+    ASSERT_TRUE(desktop.ready());
+    LockedKeyring keyring(desktop, QStringLiteral("stored"));
+    ASSERT_TRUE(keyring.ready()) << keyring.failure();
+
+    const ProcessorLoad load;
+    DesktopProgram application(desktop, applicationPath(), "logout", keyring.environment());
+    // The keyring's prompt shows, the application waiting on it.
+    ASSERT_TRUE(promptShows(keyring, application));
+    const QString window = windowShownDuringThePrompt(desktop, keyring, application);
+    ASSERT_FALSE(window.isEmpty()) << "no main window mapped while the keyring's prompt waits: "
+                                   << application.process().readAll().toStdString();
+    WindowGoneWatch gone(desktop, window);
+    ASSERT_TRUE(gone.watching()) << "the window went before the SIGTERM";
+
+    const auto asked = Clock::now();
+    ::kill(static_cast<pid_t>(application.pid()), SIGTERM);
+    const std::optional<Ending> ended = endsAfter(application, asked);
+    ASSERT_TRUE(ended) << "still waiting on the keyring's prompt 10 s after SIGTERM";
+    const std::optional<std::chrono::milliseconds> windowGone = gone.goneAfter(asked, 10s);
+    ASSERT_TRUE(windowGone) << "the window was still on the screen 10 s after SIGTERM";
+    std::printf("the application's window gone %lld ms and the application ended %s after SIGTERM, the keyring's "
+                "prompt still up\n",
+                static_cast<long long>(windowGone->count()), told(*ended).c_str());
+    EXPECT_LT(ended->took, endsWithin);
+    EXPECT_LT(*windowGone, endsWithin) << "the window stayed on the screen after the program's own end";
+    EXPECT_EQ(application.process().exitStatus(), QProcess::NormalExit) << "it quit, not the signal";
+    EXPECT_EQ(application.process().exitCode(), 0) << application.process().readAll().toStdString();
+}
+
+/// The application's item: one value, kept as it is by every launch below.
+const QString keptRecord = QStringLiteral(R"({"valuesByKey": {"kept.marker": "c3RvcmVk"}})");
 
 /// The window's pixels as the X server holds them (what shows of it on the screen); none when they cannot be read.
 std::optional<QImage> windowPixels(const VirtualDesktop& desktop, const QString& id)
@@ -1088,6 +1179,8 @@ TEST(DesktopKeyringPromptTest, TheMainWindowIsUpAndAnswersWhileTheKeyringsPrompt
             EXPECT_TRUE(toolOutput(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_NAME")},
                                    desktop.environment())
                             .contains(QStringLiteral("\"Quendral Mornex\"")));
+            WindowGoneWatch gone(desktop, window);
+            ASSERT_TRUE(gone.watching()) << "the window went before its close";
             const auto sent = Clock::now();
             if (byClose) {
                 ASSERT_TRUE(desktop.sendClose(window));
@@ -1096,17 +1189,21 @@ TEST(DesktopKeyringPromptTest, TheMainWindowIsUpAndAnswersWhileTheKeyringsPrompt
             }
             const std::optional<Ending> ended = endsAfter(application, sent);
             ASSERT_TRUE(ended) << "still up 10 s later";
-            std::printf("%s during the keyring's prompt: ended after %s\n", byClose ? "a close" : "SIGTERM",
+            const std::optional<std::chrono::milliseconds> windowGone = gone.goneAfter(sent, 10s);
+            ASSERT_TRUE(windowGone) << "the window was still on the screen 10 s later";
+            std::printf("%s during the keyring's prompt: the window gone after %lld ms, ended after %s\n",
+                        byClose ? "a close" : "SIGTERM", static_cast<long long>(windowGone->count()),
                         told(*ended).c_str());
-            if (ended->took < endsWithin) ++actedOn;
+            if (ended->took < endsWithin && *windowGone < endsWithin) ++actedOn;
             EXPECT_LT(ended->took, endsWithin);
+            EXPECT_LT(*windowGone, endsWithin) << "the window stayed on the screen after the program's own end";
             EXPECT_EQ(application.process().exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(application.process().exitCode(), 0) << application.process().readAll().toStdString();
             EXPECT_FALSE(std::filesystem::exists(application.dataFolder())) << "the data folder was written";
         }
     }
-    std::printf("%d of %d launches ended within %lld ms of their close or SIGTERM\n", actedOn, launches,
-                static_cast<long long>(std::chrono::milliseconds(endsWithin).count()));
+    std::printf("%d of %d launches ended, their window gone, within %lld ms of their close or SIGTERM\n", actedOn,
+                launches, static_cast<long long>(std::chrono::milliseconds(endsWithin).count()));
 
     // Answered: the store starts from what the keyring held, in the window that waited.
     LockedKeyring keyring(desktop, keptRecord);
@@ -1150,6 +1247,10 @@ TEST(DesktopKeyringPromptTest, TheMainWindowIsUpAndAnswersWhileTheKeyringsPrompt
 // A second copy started on the same data folder brings the first's window
 // forward, both while that window waits for the keyring and once the
 // application is in it, and ends, telling the seller in a window of its own.
+// Each time once with the first copy free to take in its window's going down
+// before the ask comes, and once held still from before its window goes down
+// until the copy has asked, as a busy machine may hold it: the window's going
+// down and the ask then reach it together.
 TEST(DesktopKeyringPromptTest, ASecondCopyBringsTheFirstsWindowForwardWhileItWaitsAndOnceItRuns)
 {
     if (!keyringToolsInstalled()) GTEST_SKIP() << "scripts/setup installs the X tools and the keyring";
@@ -1163,33 +1264,43 @@ TEST(DesktopKeyringPromptTest, ASecondCopyBringsTheFirstsWindowForwardWhileItWai
     ASSERT_FALSE(window.isEmpty()) << "no main window mapped while the keyring's prompt waits: "
                                    << first.process().readAll().toStdString();
     const auto mapped = [&] { return desktop.window(window).value_or(ShownWindow{}).mapped; };
+    const auto pid = static_cast<pid_t>(first.pid());
     for (const bool answered : {false, true}) {
         SCOPED_TRACE(answered ? "the application in the window" : "the window waiting for the keyring");
         if (answered) {
             ASSERT_TRUE(keyring.answerPrompt(true));
             ASSERT_TRUE(pollUntil([&] { return std::filesystem::exists(first.dataFolder() / "profile.json"); }, 30s));
         }
-        toolOutput(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), window}, desktop.environment());
-        ASSERT_TRUE(pollUntil([&] { return !mapped(); }, 10s)) << "the window did not go down";
-        QProcess second;
-        second.setProcessEnvironment(first.process().processEnvironment());
-        second.start(applicationPath(), {});
-        // The second copy asks the first to come forward before it shows its
-        // own window: once that window is up, the ask has gone, however slowly
-        // a loaded machine started the copy. Both waits are far time-outs.
-        QString told;
-        ASSERT_TRUE(pollUntil(
-            [&] {
-                told = desktop.shownWindowsOf(second.processId()).value(0);
-                return !told.isEmpty() || second.waitForFinished(0);
-            },
-            60s));
-        ASSERT_FALSE(told.isEmpty()) << second.readAll().toStdString();
-        EXPECT_TRUE(pollUntil(mapped, 60s)) << "the first copy's window stayed down";
-        ASSERT_TRUE(desktop.sendClose(told));
-        ASSERT_TRUE(second.waitForFinished(10'000));
-        EXPECT_EQ(second.exitCode(), 1) << "the second copy went on";
-        EXPECT_TRUE(first.running());
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(held ? "the first copy held still until the copy has asked" : "the first copy free");
+            if (held) ::kill(pid, SIGSTOP);
+            const auto release = qScopeGuard([&] {
+                if (held) ::kill(pid, SIGCONT);
+            });
+            toolOutput(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), window}, desktop.environment());
+            ASSERT_TRUE(pollUntil([&] { return !mapped(); }, 10s)) << "the window did not go down";
+            QProcess second;
+            second.setProcessEnvironment(first.process().processEnvironment());
+            second.start(applicationPath(), {});
+            // The second copy asks the first to come forward before it shows its
+            // own window: once that window is up, the ask has gone, however slowly
+            // a loaded machine started the copy (or the held first copy let its
+            // ask wait out its time). Both waits are far time-outs.
+            QString told;
+            ASSERT_TRUE(pollUntil(
+                [&] {
+                    told = desktop.shownWindowsOf(second.processId()).value(0);
+                    return !told.isEmpty() || second.waitForFinished(0);
+                },
+                60s));
+            ASSERT_FALSE(told.isEmpty()) << second.readAll().toStdString();
+            if (held) ::kill(pid, SIGCONT);
+            EXPECT_TRUE(pollUntil(mapped, 60s)) << "the first copy's window stayed down";
+            ASSERT_TRUE(desktop.sendClose(told));
+            ASSERT_TRUE(second.waitForFinished(10'000));
+            EXPECT_EQ(second.exitCode(), 1) << "the second copy went on";
+            EXPECT_TRUE(first.running());
+        }
     }
 }
 
@@ -1348,6 +1459,27 @@ int stackedAt(const VirtualDesktop& desktop, unsigned long id)
     const std::vector<unsigned long> stacked = windowProperty(desktop, {}, "_NET_CLIENT_LIST_STACKING");
     const auto found = std::find(stacked.begin(), stacked.end(), id);
     return found == stacked.end() ? -1 : static_cast<int>(found - stacked.begin());
+}
+
+// A second copy's ask can reach the first copy in the very pass over the X
+// events that tells it its window was minimized (on a busy machine the two
+// come together): the window comes back all the same. The child asks at that
+// moment by construction; the window manager restores what it minimized.
+TEST(DesktopComeForwardTest, AWindowAskedForwardAsItIsMinimizedComesBack)
+{
+    if (!desktopToolsInstalled() || !installed("openbox")) GTEST_SKIP() << "scripts/setup installs the X tools";
+    const VirtualDesktop desktop(1600, 1000, true);
+    ASSERT_TRUE(desktop.ready());
+    DesktopChildTest copy(desktop, "LinuxAppRuntimeSupport.DesktopCopy", "QUENDRAL_COME_FORWARD_ON_A_DESKTOP");
+    ASSERT_TRUE(copy.started());
+    const std::optional<std::string> shown = copy.next("COME-FORWARD shown ");
+    ASSERT_TRUE(shown) << copy.howItEnded();
+    const QString window = QString::fromStdString(*shown);
+    const auto mapped = [&] { return desktop.window(window).value_or(ShownWindow{}).mapped; };
+    ASSERT_TRUE(restingWindow(desktop, window, true)) << "the window never came to rest";
+    toolOutput(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), window}, desktop.environment());
+    ASSERT_TRUE(copy.next("COME-FORWARD asked")) << copy.howItEnded();
+    EXPECT_TRUE(pollUntil(mapped, 30s)) << "the window stayed down: " << copy.transcript();
 }
 
 // The disk fills while a workspace switch waits for a save: under a window

@@ -1,15 +1,26 @@
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QQuickWindow>
+#include <QVariantMap>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
+#include <xcb/xcb.h>
+
 #include "QuendralCore/PlatformBridge.h"
+#include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/AppRuntimeSupport.h"
+#include "QuendralMornex/Shell/DataFolderWindowActivation.h"
+#include "support/ScratchFolder.h"
 
 namespace quendral {
 namespace {
@@ -90,6 +101,63 @@ TEST(AppRuntimeSupport, PreparesTheProcess)
     EXPECT_FALSE(PlatformWorkspace::open(*Url::parse("file:///usr/bin/env")));
     PlatformWorkspace::configure(nullptr);
     PlatformClipboard::configure(nullptr);
+}
+
+constexpr const char* comeForwardDesktopVariable = "QUENDRAL_COME_FORWARD_ON_A_DESKTOP";
+constexpr const char* comeForwardDesktopLine = "COME-FORWARD ";
+
+/// Asks `activation` to bring its window forward, as a second copy's call
+/// reaches it, from within the pass over the X events that tells of the
+/// window's unmapping: the ask then finds the window as that pass leaves it.
+class AskedAsTheWindowGoesDown : public QAbstractNativeEventFilter {
+public:
+    AskedAsTheWindowGoesDown(QWindow& window, DataFolderWindowActivation& activation)
+        : window_(window), activation_(activation)
+    {
+    }
+    bool asked = false;
+
+    bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override
+    {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_UNMAP_NOTIFY && !asked &&
+            reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window == window_.winId()) {
+            asked = QMetaObject::invokeMethod(&activation_, "Activate", Qt::QueuedConnection,
+                                              Q_ARG(QVariantMap, QVariantMap{}));
+        }
+        return false;
+    }
+
+private:
+    QWindow& window_;
+    DataFolderWindowActivation& activation_;
+};
+
+// The child of the desktop test below: a window shown on the display, brought
+// forward by the application's own activation when a second copy's ask comes
+// as the window manager minimizes it. Skipped unless that test starts it.
+TEST(LinuxAppRuntimeSupport, DesktopCopy)
+{
+    if (!std::getenv(comeForwardDesktopVariable)) GTEST_SKIP() << "runs only as the child of the desktop test";
+    QQuickWindow window;
+    window.setTitle(QStringLiteral("Quendral Mornex"));
+    window.resize(480, 320);
+    const test_support::ScratchFolder folder("come-forward");
+    DataFolderWindowActivation activation(folder.path(),
+                                          [&window] { LinuxAppRuntimeSupport::bringWindowForward(window); });
+    AskedAsTheWindowGoesDown ask(window, activation);
+    QCoreApplication::instance()->installNativeEventFilter(&ask);
+    window.show();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return window.isExposed(); }, std::chrono::seconds(30)));
+    std::printf("%sshown %llu\n", comeForwardDesktopLine, static_cast<unsigned long long>(window.winId()));
+    std::fflush(stdout);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return ask.asked; }, std::chrono::seconds(60)))
+        << "the window never went down";
+    std::printf("%sasked\n", comeForwardDesktopLine);
+    std::fflush(stdout);
+    // Kept running until the parent, which looks from outside, ends it.
+    testing_support::processEventsUntil([&] { return false; }, std::chrono::seconds(60));
+    QCoreApplication::instance()->removeNativeEventFilter(&ask);
 }
 
 } // namespace
