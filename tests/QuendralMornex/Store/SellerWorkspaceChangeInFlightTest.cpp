@@ -146,6 +146,8 @@ TEST(SellerWorkspaceChangeInFlightTest, AChangeWhileASaveCopiesItsPhotosLandsThe
             }
         };
         if (row.change == Change::firstSignIn || row.change == Change::secondSeller) {
+            // Begun where the sign-in is asked, as the pasted callback's exchange begins it.
+            store.beginSignInDraftSaveWait();
             store.jobs().start(
                 [&store, &change](const AsyncJobs::Context& context) {
                     store.onUiThreadOnceDraftSavesSettle(context, change);
@@ -165,9 +167,7 @@ TEST(SellerWorkspaceChangeInFlightTest, AChangeWhileASaveCopiesItsPhotosLandsThe
                                });
         };
         // A change asked on the UI thread shows its wait at once, before its worker starts.
-        if (row.change == Change::switchToT || row.change == Change::deleteS) {
-            EXPECT_TRUE(waitShown()) << "the wait shows with the click that asked for the change";
-        }
+        EXPECT_TRUE(waitShown()) << "the wait shows with the click that asked for the change";
         const bool busyShown = testing_support::processEventsUntil(waitShown);
         EXPECT_FALSE(changed.has_value()) << "the change waits for the copies";
         gate.open();
