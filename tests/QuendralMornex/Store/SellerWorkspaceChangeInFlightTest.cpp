@@ -236,6 +236,45 @@ std::optional<AppOperationLock> inFlightWaitLock(const AppStore& store)
     return found;
 }
 
+// A sign-in asked while a save copies, whose job ends before it comes to its
+// change (eBay refused it): the wait it began still ends, as what became of
+// the save, and the save's failure is told with the workspace's news, where
+// nothing else would tell it.
+TEST(SellerWorkspaceChangeInFlightTest, ASignInThatEndsBeforeItsChangeStillEndsTheWaitItBegan)
+{
+    test_support::AppStoreFixture folder;
+    AppStore& store = folder.store();
+    const ImageRow row = test_support::setRunRowReadyToSave(store, inFlightPhotoCount, "Brass lamp", folder.now);
+    InFlightCopyGate gate;
+    int copies = 0;
+    store.drafts()->setRowPhotoCopier(
+        [&](const fs::path& source, const fs::path& to, const CancellationToken&, std::string_view photoName) {
+            if (copies++ == inFlightHeldAtPhoto) gate.arriveAndWait();
+            return DraftStorageCoordinator::copyStoredImageFile(source, to, photoName);
+        });
+    store.jobs().start(
+        [&store, rowID = row.id](const AsyncJobs::Context& context) {
+            store.drafts()->saveRowsAsDrafts(context, {rowID}, {}, {});
+        },
+        [] {}, [](std::exception_ptr) {});
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return gate.reached(); }));
+
+    store.beginSignInDraftSaveWait();
+    ASSERT_TRUE(inFlightWaitLock(store) && inFlightWaitLock(store)->isActive());
+    store.endSignInDraftSaveWait();
+    fs::remove(store.backings().imageFolder / row.images[inFlightHeldAtPhoto + 1].storedFilename);
+    gate.open();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !inFlightWaitLock(store)->isActive(); }));
+    ASSERT_TRUE(test_support::waitForStoreJobs(store));
+    store.drafts()->setRowPhotoCopier({});
+
+    EXPECT_EQ(inFlightWaitLock(store)->status.kind, AppOperationStatus::Kind::failed);
+    EXPECT_EQ(store.sellerWorkspaceNotice(), "The save failed, so no draft was saved. The row stays in the Draft Queue "
+                                             "of the workspace used before signing in.\nGroup 1: Missing source image "
+                                             "photo-3.jpg.");
+    EXPECT_EQ(store.photoLibrary()->rows().size(), 1u);
+}
+
 // The seller presses the wait's Cancel at one moment of the save's copying,
 // while a sign-in, a second seller's sign-in or a switch waits for it. The
 // Cancel either stops the save (no copy, no draft, the row still queued) or
