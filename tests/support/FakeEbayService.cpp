@@ -53,6 +53,7 @@ struct FakeEbayService::State {
     std::map<std::string, std::string> refreshTokens;                 ///< refresh token -> scopes
     std::set<std::string> userAccessTokens;
     User user;
+    std::function<void()> beforeIdentity;
     std::vector<std::string> issued;
     int minted = 0;
 
@@ -70,7 +71,15 @@ FakeEbayService::FakeEbayService() : state_(std::make_shared<State>()), server_(
 {
     server_->setFallback([this](const RecordedRequest& request) { return answer(request); });
     const auto token = [this](const RecordedRequest& request) { return tokenEndpoint(request); };
-    const auto identity = [this](const RecordedRequest& request) { return identityUser(request); };
+    const auto identity = [this](const RecordedRequest& request) {
+        std::function<void()> hook;
+        {
+            std::lock_guard lock(state_->mutex);
+            hook = state_->beforeIdentity;
+        }
+        if (hook) hook();
+        return identityUser(request);
+    };
     addRoute("POST", std::string(tokenPath), token);
     addRoute("GET", std::string(identityUserPath), identity);
     addRoute("GET", "/commerce/identity/v1/user", identity);
@@ -84,6 +93,12 @@ void FakeEbayService::addRoute(std::string method, std::string path, Handler han
 {
     std::lock_guard lock(state_->mutex);
     state_->routes[{std::move(method), std::move(path)}] = std::move(handler);
+}
+
+void FakeEbayService::setBeforeIdentityAnswer(std::function<void()> hook)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->beforeIdentity = std::move(hook);
 }
 
 void FakeEbayService::enqueue(std::string method, std::string path, ScriptedResponse response)

@@ -95,6 +95,9 @@ public:
     void acceptUserAccessToken(std::string accessToken);
     /// Whether a bearer token (trimmed) is a user access token the service accepts.
     bool acceptsUserAccessToken(std::string_view accessToken) const;
+    /// Runs on the server's thread before each Identity answer, outside the
+    /// fake's lock: a test's gate that holds a caller at its identity request.
+    void setBeforeIdentityAnswer(std::function<void()> hook);
     /// Every token the service minted, for checks that none leaked.
     std::vector<std::string> issuedTokens() const;
 

@@ -471,9 +471,11 @@ void DraftFiles::whenSavedDraftsWritten(std::function<void(const std::optional<s
     }
     auto shared = std::make_shared<std::function<void(const std::optional<std::string>&)>>(std::move(ended));
     // Carried by the write after every change queued before it, it ends with the last of them.
-    saveSavedDraftsToDisk({.undo = {},
-                           .afterWrite = [shared] { (*shared)(std::nullopt); },
-                           .afterFailure = [shared](const std::string& error) { (*shared)(error); }});
+    saveSavedDraftsToDisk(
+        {.undo = {},
+         .afterWrite = [shared] { (*shared)(std::nullopt); },
+         .afterFailure = {},
+         .afterFailureWithReason = [shared](const std::string&, const std::string& reason) { (*shared)(reason); }});
 }
 
 DraftFiles::SavedDraftWriteHold::SavedDraftWriteHold(DraftFiles& files) : files_(files)

@@ -109,7 +109,8 @@ public:
     void saveSavedDraftsToDisk(SavedDraftsChange change);
     /// Calls `ended` on the UI thread once every change queued so far is on
     /// disk (with no failure) or was taken back by a failed write (with its
-    /// error); at once when none waits.
+    /// reason, not the file it names: "No space left on device"); at once
+    /// when none waits.
     void whenSavedDraftsWritten(std::function<void(const std::optional<std::string>& failure)> ended);
     /// How far a flush goes: the journal is enough for every change to be
     /// on disk (a flush for it appends what waits rather than write the file

@@ -458,7 +458,9 @@ void EbayConnection::exchangeEbayOAuthCode(EbayEnvironment environment, bool sho
             }
             self->applyExchangeResult(environment, result, reauthorized);
             // Signed in: the account data and the seller's categories are
-            // brought up to date before the exchange counts as finished.
+            // brought up to date before the exchange counts as finished. The
+            // sign-in's wait for draft saves begins here, where it was asked.
+            store->beginSignInDraftSaveWait();
             store->jobs().start(
                 [store, environment, reauthorized, previous, result](const AsyncJobs::Context& context) {
                     return OAuth::autoRefreshAccountDataAfterSuccessfulAuthorization(
@@ -476,11 +478,13 @@ void EbayConnection::exchangeEbayOAuthCode(EbayEnvironment environment, bool sho
                                  store->refreshSellerEbayCategoryCatalog(context, env, marketplaceID);
                              }});
                 },
-                [self, environment, reauthorized](const ProfileEbayOAuthOperationResult& refreshed) {
+                [self, store, environment, reauthorized](const ProfileEbayOAuthOperationResult& refreshed) {
+                    store->endSignInDraftSaveWait();
                     if (self) self->finishExchange(environment, refreshed, reauthorized);
                 },
-                [self, environment, reauthorized, result](std::exception_ptr) {
+                [self, store, environment, reauthorized, result](std::exception_ptr) {
                     // The store closed under the refresh: nothing more to show.
+                    store->endSignInDraftSaveWait();
                     if (self) self->finishExchange(environment, result, reauthorized);
                 });
         },

@@ -463,9 +463,10 @@ void PublishingStore::PublishedDraftArchiveRun::warnArchiveFailed()
     const std::string description = errorDescription(std::current_exception());
     finalization.writeLine("WARNING: Draft published on eBay, but local finalization failed: " +
                            EbayRequestRuntimeCoordinator::sanitizedDebugText(description));
+    // The seller reads the system's reason; the log keeps the file it names.
     root.setLastErrorMessage("Draft published on eBay, but the app could not archive/remove it locally. Do not "
                              "republish this draft until the local issue is resolved. Error: " +
-                             description);
+                             errorReason(std::current_exception()));
 }
 
 void PublishingStore::PublishedDraftArchiveRun::archiveIntoItsOwnWorkspace()

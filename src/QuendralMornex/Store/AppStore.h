@@ -313,6 +313,14 @@ public:
     using WorkspaceChangeFinished =
         std::function<void(std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& told)>;
     void changeSellerWorkspaceOnceDraftSavesSettle(std::function<void()> change, WorkspaceChangeFinished finished);
+    /// On the UI thread, where a sign-in is asked, before its job starts: the
+    /// wait for the saves copying now begins here and shows at once, so that
+    /// what becomes of each is told with the sign-in's news, however long the
+    /// job takes to reach its change. The job's first wait takes it over
+    /// (onUiThreadOnceDraftSavesSettle); `endSignInDraftSaveWait`, called as
+    /// the job ends, settles one that no wait took (a sign-in that failed first).
+    void beginSignInDraftSaveWait();
+    void endSignInDraftSaveWait();
     /// The stop of a wait's lock: the saves it waits for stop copying, remove
     /// their copies and save nothing; the change then goes on.
     void cancelAwaitedDraftSaves(const Uuid& waitLockID);
@@ -908,6 +916,11 @@ public:
     };
     /// The workspace changes waiting for one wait, in the order asked.
     std::vector<QueuedWorkspaceChange> queuedWorkspaceChanges_;
+    /// The wait a sign-in began where it was asked, until its job's first wait takes it.
+    std::shared_ptr<DraftSaveWait> signInDraftSaveWait_;
+    /// A sign-in's wait: ends with what the saves did told in the workspace's news.
+    void settleDraftSavesForSignIn(const AsyncJobs::Context& context, const std::function<void()>& work,
+                                   const std::shared_ptr<DraftSaveWait>& begun);
     /// Before the folder the workspace files are bound to moves or goes: every
     /// draft write queued or under way lands in it first, and then the files
     /// count as read nowhere, so that nothing more is written at the old place

@@ -47,12 +47,51 @@ struct AppStore::DraftSaveWait {
 
 void AppStore::onUiThreadOnceDraftSavesSettle(const AsyncJobs::Context& context, const std::function<void()>& work)
 {
+    // The wait its sign-in began where it was asked, so that no save ends unwatched before this hop.
+    const std::shared_ptr<DraftSaveWait> begun = context.onUiThread(
+        [this] { return std::exchange(signInDraftSaveWait_, nullptr); });
+    settleDraftSavesForSignIn(context, work, begun);
+}
+
+void AppStore::settleDraftSavesForSignIn(const AsyncJobs::Context& context, const std::function<void()>& work,
+                                         const std::shared_ptr<DraftSaveWait>& begun)
+{
     // A sign-in's wait: what the seller is told goes with the workspace's news.
-    settleDraftSavesThen(context, [&](const DraftSaveWaitTelling& tell) {
-        work();
-        if (const std::optional<DraftSaveWaitRules::Told> told = tell())
-            setSellerWorkspaceNotice(mergedWarning(sellerWorkspaceNotice_, told->sentence));
-    });
+    settleDraftSavesThen(
+        context,
+        [&](const DraftSaveWaitTelling& tell) {
+            work();
+            if (const std::optional<DraftSaveWaitRules::Told> told = tell())
+                setSellerWorkspaceNotice(mergedWarning(sellerWorkspaceNotice_, told->sentence));
+        },
+        begun);
+}
+
+void AppStore::beginSignInDraftSaveWait()
+{
+    sellerWorkspaceWrites_->finishCopied();
+    const std::optional<DraftSaveWaitRules::Copying> copying = sellerWorkspaceWrites_->copying();
+    if (!copying) return;
+    // A second sign-in asked before the first one's job waited shares its wait.
+    if (!signInDraftSaveWait_) signInDraftSaveWait_ = std::make_shared<DraftSaveWait>();
+    showDraftSaveWait(*signInDraftSaveWait_, *copying);
+}
+
+void AppStore::endSignInDraftSaveWait()
+{
+    std::shared_ptr<DraftSaveWait> wait = std::exchange(signInDraftSaveWait_, nullptr);
+    if (!wait || !wait->lockID) return;
+    // No change came, but the saves it watched tell their own end to no one:
+    // the wait still ends as what became of them, told as a sign-in's wait tells it.
+    jobs_->start(
+        [this, wait](const AsyncJobs::Context& context) {
+            settleDraftSavesForSignIn(
+                context, [] {}, wait);
+        },
+        [] {},
+        [](std::exception_ptr) {
+            // The store closed: its locks go with it.
+        });
 }
 
 void AppStore::settleDraftSavesThen(const AsyncJobs::Context& context,

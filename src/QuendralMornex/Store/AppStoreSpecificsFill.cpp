@@ -193,9 +193,10 @@ ListingBlankSpecificsFillResult AppStore::fillBlankListingSpecifics(const AsyncJ
     std::string failure;
     try {
         storeRunUsageReport(context, report);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         rethrowIfCancelled();
-        failure = error.what();
+        // The system's reason, not the path of the reports' file or journal.
+        failure = errorReason(std::current_exception());
     }
     // The fill itself succeeded: a report that cannot be kept is only logged.
     if (!failure.empty() && log) {

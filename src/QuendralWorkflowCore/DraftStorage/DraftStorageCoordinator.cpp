@@ -20,6 +20,7 @@
 #include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
 #include "QuendralFoundation/Allocator.h"
 #include "QuendralFoundation/Crypto.h"
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
@@ -324,15 +325,25 @@ void restoreDraftFileState(const PersistedFileState& state)
     files::writeAtomically(state.filePath, *state.data);
 }
 
-std::string draftStorageErrorText(const std::exception_ptr& error)
+/// Puts both records back as they were before an archive that failed, and
+/// throws what stopped it; DraftArchiveRollbackError when a record could not
+/// be put back. Each record by the seller's name for it, with the system's
+/// reason, not the path of a file the seller never opens.
+[[noreturn]] void undoFailedDraftArchive(const std::exception_ptr& finalizationError,
+                                         const PersistedFileState& publishedState, const PersistedFileState& savedState)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
+    std::vector<std::string> rollbackErrors;
+    const std::pair<const PersistedFileState*, const char*> records[] = {{&publishedState, "published listings"},
+                                                                         {&savedState, "saved drafts"}};
+    for (const auto& [state, record] : records) {
+        try {
+            restoreDraftFileState(*state);
+        } catch (...) {
+            rollbackErrors.push_back(std::string(record) + " (" + errorReason(std::current_exception()) + ")");
+        }
     }
+    if (rollbackErrors.empty()) std::rethrow_exception(finalizationError);
+    throw DraftArchiveRollbackError(errorReason(finalizationError), std::move(rollbackErrors));
 }
 
 /// The saved drafts' order on load: newest first, equal dates in file order under a stable sort.
@@ -790,14 +801,15 @@ std::string DraftStorageCoordinator::copyStoredImageFile(const fs::path& sourceF
         files::copyFileAtomically(sourceFilePath, *destination);
     } catch (const FileError& error) {
         // The photo by the seller's own name, and the side that failed: the
-        // file read, or the folder written into (full, read-only).
+        // file read, or the copy written (a full or read-only disk). Not the
+        // folder's path: a pending sign-in's folder moves with the sign-in,
+        // and the seller never opens it.
         const std::string photo = photoName.empty() ? sourceFilePath.filename().string() : std::string(photoName);
         const std::string& why = error.plainReason();
         throw DraftStorageError(DraftStorageError::Code::photoNotCopied,
                                 error.path() == sourceFilePath
                                     ? "The photo " + photo + " could not be read: " + why + "."
-                                    : "The photo " + photo + " could not be copied into " +
-                                          destinationDirectoryPath.string() + ": " + why + ".",
+                                    : "The photo " + photo + " could not be copied: " + why + ".",
                                 why);
     }
     return name;
@@ -1086,16 +1098,7 @@ DraftStorageCoordinator::ArchiveResult DraftStorageCoordinator::archivePublished
         for (const auto& image : copiedImages) copiedNames.push_back(image.storedFilename);
         deleteStoredImages(copiedNames, publishedDraftImagesFolder);
 
-        std::vector<std::string> rollbackErrors;
-        for (const PersistedFileState* state : {&publishedState, &savedState}) {
-            try {
-                restoreDraftFileState(*state);
-            } catch (...) {
-                rollbackErrors.push_back(draftStorageErrorText(std::current_exception()));
-            }
-        }
-        if (rollbackErrors.empty()) std::rethrow_exception(finalizationError);
-        throw DraftArchiveRollbackError(draftStorageErrorText(finalizationError), std::move(rollbackErrors));
+        undoFailedDraftArchive(finalizationError, publishedState, savedState);
     }
     return result;
 }

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "QuendralFoundation/CancellationFallback.h"
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/JournalRecords.h"
 #include "QuendralFoundation/Json.h"
@@ -329,9 +330,10 @@ void setAsideUnloadedUsageReportsFile(const UsageReportsFile& file, const std::v
         const StoredUsageReports stored = readStoredUsageReports(file.filePath);
         if (stored.reports.empty() && !stored.journal.damage) return;
         problem = "holds reports that were never loaded";
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         rethrowIfCancelled();
-        problem = "could not be read (" + std::string(error.what()) + ")";
+        // The reason alone: the notice names the files it kept itself.
+        problem = "could not be read (" + errorReason(std::current_exception()) + ")";
     }
     std::string kept;
     for (const fs::path& path : {file.filePath, journalPathBeside(file.filePath)}) {

@@ -5,10 +5,21 @@
 
 #include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/CountedWords.h"
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunSessionBootstrapCoordinator.h"
 
 namespace quendral::RunWorkflowFinalizationCoordinator {
+
+namespace {
+
+/// In a catch: the system's reason, not the path of a file the seller never opens.
+std::string maskedFinalizationReason(const Request& request)
+{
+    return request.sanitizeMessage(errorReason(std::current_exception()));
+}
+
+} // namespace
 
 Response finalize(const Request& request, const Dependencies& dependencies)
 {
@@ -22,11 +33,12 @@ Response finalize(const Request& request, const Dependencies& dependencies)
     try {
         dependencies.saveState();
         log("State Save: SUCCESS");
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         rethrowIfCancelled();
-        response.stateSaveErrorMessage = workflow.stateSaveFailureMessage + ": " + error.what();
+        response.stateSaveErrorMessage = workflow.stateSaveFailureMessage + ": " +
+                                         errorReason(std::current_exception());
         log("State Save: FAILED");
-        log("State Save Error: " + masked(error));
+        log("State Save Error: " + maskedFinalizationReason(request));
     }
 
     response.queuedCount = static_cast<int>(
@@ -54,10 +66,10 @@ Response finalize(const Request& request, const Dependencies& dependencies)
     try {
         dependencies.storeUsageReport(response.runEndedAt);
         log("AI Usage Report: SUCCESS");
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         rethrowIfCancelled();
         log("AI Usage Report: FAILED");
-        log("AI Usage Report Error: " + masked(error));
+        log("AI Usage Report Error: " + maskedFinalizationReason(request));
     }
 
     log("Identification Ended At: " + RunSessionBootstrapCoordinator::formatLogDate(response.runEndedAt));

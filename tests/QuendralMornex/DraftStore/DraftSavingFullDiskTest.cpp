@@ -111,8 +111,7 @@ TEST(DraftSavingFullDiskTest, AFullOrReadOnlyDraftPhotoFolderIsToldTrulyAndKeeps
 
         EXPECT_EQ(store.lastErrorMessage().value_or(""),
                   std::string("Failed to save drafts:\nGroup 2: The photo photo-") +
-                      (c.flags == MS_RDONLY ? "0" : "2") + ".jpg could not be copied into " + photos.string() + ": " +
-                      c.reason + ".");
+                      (c.flags == MS_RDONLY ? "0" : "2") + ".jpg could not be copied: " + c.reason + ".");
         EXPECT_EQ(fullDiskFolderFiles(photos), std::vector<std::string>{}) << "no copy, whole or part, stays";
         EXPECT_TRUE(store.drafts()->savedDrafts().empty());
         EXPECT_EQ(store.photoLibrary()->rows().size(), 2u) << "the row stays to save again";
@@ -121,7 +120,7 @@ TEST(DraftSavingFullDiskTest, AFullOrReadOnlyDraftPhotoFolderIsToldTrulyAndKeeps
 
 // The other road into the draft photo folder, the photos a seller adds to a
 // saved draft: each that does not fit is told by the seller's own file name,
-// with the folder and the true reason, and leaves nothing behind.
+// with the true reason, and leaves nothing behind.
 TEST(DraftSavingFullDiskTest, PhotosAddedToASavedDraftOnAFullDiskAreToldByTheirOwnNames)
 {
     test_support::AppStoreFixture folder;
@@ -143,8 +142,8 @@ TEST(DraftSavingFullDiskTest, PhotosAddedToASavedDraftOnAFullDiskAreToldByTheirO
     EXPECT_EQ(added[1].originalFilename, "IMG_0002.jpg");
     std::string told;
     for (const char* name : {"IMG_0003.jpg", "IMG_0004.jpg"}) {
-        told += std::string(told.empty() ? "" : "\n") + "The photo " + name + " could not be copied into " +
-                photos.string() + ": No space left on device.";
+        told += std::string(told.empty() ? "" : "\n") + "The photo " + name +
+                " could not be copied: No space left on device.";
     }
     EXPECT_EQ(store.lastErrorMessage().value_or(""), told);
     EXPECT_EQ(fullDiskFolderFiles(photos).size(), 2u) << "no part of a photo stays";
@@ -403,8 +402,7 @@ TEST(DraftSavingFullDiskTest, ASaveThatSavesOneRowAndFailsTheOtherWhileAChangeWa
         EXPECT_FALSE(*changed) << errorDescription(*changed);
         EXPECT_EQ(*saved, std::vector<Uuid>{rows[0].id});
 
-        const std::string why = "\nGroup 1: The photo photo-2.jpg could not be copied into " + photos.string() +
-                                ": No space left on device.";
+        const std::string why = "\nGroup 1: The photo photo-2.jpg could not be copied: No space left on device.";
         const std::string sentence =
             change == Change::deleteS
                 ? "The save finished first: 1 draft was saved in the seller workspace seller-s, and went with it "

@@ -443,8 +443,7 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, DesktopCopy)
     EXPECT_EQ(shownText(heading), QStringLiteral("Draft Save Failed"));
     const std::string told = shownText(itemInAnyWindow(QStringLiteral("keyTestResultMessage"))).toStdString();
     EXPECT_EQ(told, "The save failed, so no draft was saved. The row stays in the Draft Queue of vintage_finds_co.\n"
-                    "Group 1: The photo photo-2.jpg could not be copied into " +
-                        photos.string() + ": No space left on device.");
+                    "Group 1: The photo photo-2.jpg could not be copied: No space left on device.");
     QQuickItem* ok = itemInAnyWindow(QStringLiteral("keyTestResult_ok"));
     ASSERT_TRUE(ok);
     // Where OK is in its window once its row is laid out: the parent reads where the window is from the X server.

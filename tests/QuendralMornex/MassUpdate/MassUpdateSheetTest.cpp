@@ -13,6 +13,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MassUpdate/MassUpdateSheet.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
@@ -487,10 +488,13 @@ TEST_F(MassUpdateSheetTest, TheListSaysSavedOnlyOnceTheDiskHoldsTheUpdateAndAFai
     EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Updated and saved 2 drafts.");
     EXPECT_EQ(heldWrites.load(), 1) << "one write for the whole update";
 
-    // A write that fails: the failure is what the list says, the drafts are as
-    // they were, and the unsaved edit the update was made on is the seller's again.
-    store().drafts()->files().setDraftFileBeforeWrite(
-        [](const std::filesystem::path&) { throw std::runtime_error("disk full"); });
+    // A write that fails as a full disk refuses it, with the file and the
+    // system's words: the failure is what the list says, in those words and
+    // not the path of a file the seller never opens; the drafts are as they
+    // were, and the unsaved edit the update was made on is the seller's again.
+    store().drafts()->files().setDraftFileBeforeWrite([](const std::filesystem::path& file) {
+        throw FileError(file, "cannot write: No space left on device", "No space left on device");
+    });
     ListingEditorSnapshot edited = stored(lamp).editorSnapshot;
     edited.title = "Brass lamp";
     view->viewState().updateDraftsState(
@@ -500,7 +504,7 @@ TEST_F(MassUpdateSheetTest, TheListSaysSavedOnlyOnceTheDiskHoldsTheUpdateAndAFai
     write(Field::price, "30");
     sheet->save();
     applyAndWait();
-    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Failed to save draft changes: disk full");
+    EXPECT_EQ(drafts().savedDraftMassUpdateStatusMessage, "Failed to save draft changes: No space left on device");
     EXPECT_EQ(stored(lamp).editorSnapshot.listPrice, "24.5");
     ASSERT_TRUE(drafts().savedDraftSnapshotEditsByID.contains(lamp));
     EXPECT_EQ(drafts().savedDraftSnapshotEditsByID.at(lamp).title, "Brass lamp");

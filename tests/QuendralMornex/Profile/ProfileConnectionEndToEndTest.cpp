@@ -8,14 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "QuendralCore/PlatformBridge.h"
 #include "QuendralFoundation/Files.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/DraftWorkflows/DraftSaveOrchestration.h"
+#include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/Profile/AIProvidersSection.h"
 #include "QuendralMornex/Profile/EbayConnection.h"
 #include "QuendralMornex/Profile/ProfileSheet.h"
@@ -25,11 +31,15 @@
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
+#include "QuendralMornex/StoreShared/SellerWorkspaceWrites.h"
+#include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
 #include "support/FakeEbayTaxonomy.h"
 #include "support/FakeOpenAICompatibleProvider.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RunRowReadyToSave.h"
+#include "support/StoreJobsWaiting.h"
 
 namespace quendral {
 namespace {
@@ -199,6 +209,101 @@ TEST_F(ProfileConnectionEndToEndTest, ACallbackWithAnotherStateIsRefusedAndNothi
     ASSERT_TRUE(app->store()->lastErrorMessage());
     EXPECT_NE(app->store()->lastErrorMessage()->find("does not belong to the sign-in started here"), std::string::npos);
     EXPECT_FALSE(app->store()->profile().activeProductionSellerWorkspaceID);
+}
+
+/// Holds a worker until opened; opening twice is fine.
+class HeldGate {
+public:
+    void arriveAndWait()
+    {
+        std::unique_lock lock(mutex_);
+        reached_ = true;
+        changed_.wait(lock, [this] { return open_; });
+    }
+    void open()
+    {
+        const std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    bool reached()
+    {
+        const std::lock_guard lock(mutex_);
+        return reached_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool reached_ = false;
+    bool open_ = false;
+};
+
+// A row saves as a draft, its photos copying, when the pasted callback signs
+// the seller in; the sign-in's job is held at its identity request, before it
+// comes to its change, and the save fails meanwhile at a photo that has gone.
+// The wait began where the sign-in was asked: it shows while the job is held,
+// the save tells nothing on its own, and its failure is told with the
+// sign-in's news, the activity entry ending as that failure.
+TEST_F(ProfileConnectionEndToEndTest, ASaveFailingBeforeTheSignInComesToItsChangeIsToldWithTheSignIn)
+{
+    connect();
+    AppStore& appStore = *app->store();
+    const ImageRow row = test_support::setRunRowReadyToSave(appStore, 4, "Brass lamp", now);
+    HeldGate copy;
+    int copies = 0;
+    appStore.drafts()->setRowPhotoCopier(
+        [&](const fs::path& source, const fs::path& folder, const CancellationToken&, std::string_view photoName) {
+            if (copies++ == 1) copy.arriveAndWait();
+            return DraftStorageCoordinator::copyStoredImageFile(source, folder, photoName);
+        });
+    HeldGate identity;
+    ebay.setBeforeIdentityAnswer([&] { identity.arriveAndWait(); });
+    // However the test ends, nothing is left held or pointing at its gates.
+    const std::shared_ptr<void> letGo(nullptr, [&](void*) {
+        copy.open();
+        identity.open();
+        test_support::waitForStoreJobs(appStore);
+        ebay.setBeforeIdentityAnswer({});
+        appStore.drafts()->setRowPhotoCopier({});
+    });
+
+    app->contentView()->draftSaveOrchestration()->startDraftSave({row.id}, {});
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return copy.reached(); }));
+    connection().setAuthorizationCode(QString::fromStdString(callbackText(credentials().state)));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return identity.reached(); }, 20s));
+    const auto waitShown = [&] {
+        return std::any_of(appStore.operationLocks().begin(), appStore.operationLocks().end(),
+                           [](const AppOperationLock& lock) {
+                               return lock.kind == AppOperationKind::saveRowsAsDrafts && lock.isActive();
+                           });
+    };
+    EXPECT_TRUE(waitShown()) << "the wait shows from the moment the sign-in was asked";
+
+    // The third photo has gone by the time its copy comes; the save ends while the sign-in is held.
+    fs::remove(appStore.backings().imageFolder / row.images[2].storedFilename);
+    copy.open();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !appStore.sellerWorkspaceWrites().copying(); }));
+    const std::optional<std::string> toldAlone = appStore.lastErrorMessage();
+    identity.open();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sheet().state().oauthExchangeEnvironment; }, 20s));
+    ASSERT_TRUE(test_support::waitForStoreJobs(appStore));
+
+    EXPECT_EQ(toldAlone, std::nullopt) << "the save waited for tells nothing on its own";
+    ASSERT_TRUE(appStore.profile().activeProductionSellerWorkspaceID);
+    EXPECT_EQ(appStore.profile().activeProductionSellerWorkspaceID->userID, sellerID);
+    const std::string told = "The save failed, so no draft was saved. The row stays in the Draft Queue of "
+                             "vintage_finds_co.\nGroup 1: Missing source image photo-2.jpg.";
+    EXPECT_EQ(appStore.sellerWorkspaceNotice(), told);
+    std::optional<AppOperationLock> entry;
+    for (const AppOperationLock& lock : appStore.operationLocks()) {
+        if (lock.kind == AppOperationKind::saveRowsAsDrafts) entry = lock;
+    }
+    ASSERT_TRUE(entry) << "the wait has its activity entry";
+    EXPECT_EQ(entry->status.kind, AppOperationStatus::Kind::failed);
+    EXPECT_EQ(entry->detail, told);
+    EXPECT_EQ(appStore.photoLibrary()->rows().size(), 1u) << "the row stays in the queue";
+    EXPECT_TRUE(appStore.drafts()->savedDrafts().empty());
 }
 
 /// The same sheet over the desktop's keyring: the private Secret Service that

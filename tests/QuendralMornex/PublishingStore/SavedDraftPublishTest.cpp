@@ -247,6 +247,31 @@ TEST_F(SavedDraftPublishTest, AFailedArchiveStillAnswersWithTheListingAndWarnsAg
     EXPECT_EQ(lines.back(), "=== eBay Draft Upload Finished ===");
 }
 
+// The archive refused as a full disk refuses it, with the file and the
+// system's words: the seller reads the reason, not the path of a file they
+// never open; the upload log keeps the file for whoever reads it.
+TEST_F(SavedDraftPublishTest, AnArchiveOnAFullDiskTellsTheSellerTheReasonAndLogsTheFile)
+{
+    prepareSellerAndDraft();
+    std::filesystem::path refused;
+    store().drafts()->files().setDraftFileBeforeWrite([&refused](const std::filesystem::path& file) {
+        if (file.filename() != "published-drafts.json") return;
+        refused = file;
+        throw FileError(file, "cannot write: No space left on device", "No space left on device");
+    });
+    EXPECT_EQ(publish().listingID, listingID);
+    store().drafts()->files().setDraftFileBeforeWrite({});
+
+    EXPECT_EQ(store().lastErrorMessage(),
+              "Draft published on eBay, but the app could not archive/remove it locally. Do not republish this draft "
+              "until the local issue is resolved. Error: No space left on device");
+    EXPECT_TRUE(savedDraftStillThere());
+    ASSERT_FALSE(refused.empty());
+    EXPECT_TRUE(anyStartsWith(uploadLogLines(), "WARNING: Draft published on eBay, but local finalization failed: " +
+                                                    refused.string() + ": "))
+        << text::join(uploadLogLines(), "\n");
+}
+
 TEST_F(SavedDraftPublishTest, AListingCacheThatCannotBeWrittenIsAWarningOnly)
 {
     prepareSellerAndDraft();

@@ -348,8 +348,8 @@ TEST_F(AppStoreSpecificsFillTest, AReportThatCannotBeStoredIsLoggedAndTheFillSti
     const Lines log = fillLog("ebay-active-listing-fill-specifics-production-110554459381-20270115-030000.log");
     ASSERT_GE(log.size(), 5u);
     EXPECT_EQ(log[log.size() - 4], "[2027-01-15T08:00:00Z] AI Usage Report: FAILED");
-    EXPECT_TRUE(log[log.size() - 3].starts_with("[2027-01-15T08:00:00Z] AI Usage Report Error: "))
-        << log[log.size() - 3];
+    // What failed and the system's reason, not the path of the reports' file.
+    EXPECT_EQ(log[log.size() - 3], "[2027-01-15T08:00:00Z] AI Usage Report Error: Is a directory");
     EXPECT_EQ(log[log.size() - 2], "[2027-01-15T08:00:00Z] Result: SUCCESS");
 }
 

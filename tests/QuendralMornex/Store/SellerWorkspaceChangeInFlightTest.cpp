@@ -146,6 +146,8 @@ TEST(SellerWorkspaceChangeInFlightTest, AChangeWhileASaveCopiesItsPhotosLandsThe
             }
         };
         if (row.change == Change::firstSignIn || row.change == Change::secondSeller) {
+            // Begun where the sign-in is asked, as the pasted callback's exchange begins it.
+            store.beginSignInDraftSaveWait();
             store.jobs().start(
                 [&store, &change](const AsyncJobs::Context& context) {
                     store.onUiThreadOnceDraftSavesSettle(context, change);
@@ -165,9 +167,7 @@ TEST(SellerWorkspaceChangeInFlightTest, AChangeWhileASaveCopiesItsPhotosLandsThe
                                });
         };
         // A change asked on the UI thread shows its wait at once, before its worker starts.
-        if (row.change == Change::switchToT || row.change == Change::deleteS) {
-            EXPECT_TRUE(waitShown()) << "the wait shows with the click that asked for the change";
-        }
+        EXPECT_TRUE(waitShown()) << "the wait shows with the click that asked for the change";
         const bool busyShown = testing_support::processEventsUntil(waitShown);
         EXPECT_FALSE(changed.has_value()) << "the change waits for the copies";
         gate.open();
@@ -234,6 +234,45 @@ std::optional<AppOperationLock> inFlightWaitLock(const AppStore& store)
         if (lock.kind == AppOperationKind::saveRowsAsDrafts) found = lock;
     }
     return found;
+}
+
+// A sign-in asked while a save copies, whose job ends before it comes to its
+// change (eBay refused it): the wait it began still ends, as what became of
+// the save, and the save's failure is told with the workspace's news, where
+// nothing else would tell it.
+TEST(SellerWorkspaceChangeInFlightTest, ASignInThatEndsBeforeItsChangeStillEndsTheWaitItBegan)
+{
+    test_support::AppStoreFixture folder;
+    AppStore& store = folder.store();
+    const ImageRow row = test_support::setRunRowReadyToSave(store, inFlightPhotoCount, "Brass lamp", folder.now);
+    InFlightCopyGate gate;
+    int copies = 0;
+    store.drafts()->setRowPhotoCopier(
+        [&](const fs::path& source, const fs::path& to, const CancellationToken&, std::string_view photoName) {
+            if (copies++ == inFlightHeldAtPhoto) gate.arriveAndWait();
+            return DraftStorageCoordinator::copyStoredImageFile(source, to, photoName);
+        });
+    store.jobs().start(
+        [&store, rowID = row.id](const AsyncJobs::Context& context) {
+            store.drafts()->saveRowsAsDrafts(context, {rowID}, {}, {});
+        },
+        [] {}, [](std::exception_ptr) {});
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return gate.reached(); }));
+
+    store.beginSignInDraftSaveWait();
+    ASSERT_TRUE(inFlightWaitLock(store) && inFlightWaitLock(store)->isActive());
+    store.endSignInDraftSaveWait();
+    fs::remove(store.backings().imageFolder / row.images[inFlightHeldAtPhoto + 1].storedFilename);
+    gate.open();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !inFlightWaitLock(store)->isActive(); }));
+    ASSERT_TRUE(test_support::waitForStoreJobs(store));
+    store.drafts()->setRowPhotoCopier({});
+
+    EXPECT_EQ(inFlightWaitLock(store)->status.kind, AppOperationStatus::Kind::failed);
+    EXPECT_EQ(store.sellerWorkspaceNotice(), "The save failed, so no draft was saved. The row stays in the Draft Queue "
+                                             "of the workspace used before signing in.\nGroup 1: Missing source image "
+                                             "photo-3.jpg.");
+    EXPECT_EQ(store.photoLibrary()->rows().size(), 1u);
 }
 
 // The seller presses the wait's Cancel at one moment of the save's copying,

@@ -592,6 +592,12 @@ TEST(DraftStorageCoordinatorTest, ARollbackThatFailsTooNamesEveryError)
     EXPECT_EQ(std::string(error.what()),
               "Failed to finalize the local draft archive: write failed. Rollback also failed: " +
                   error.rollbackErrors()[0] + " | " + error.rollbackErrors()[1]);
+    // Each record by the seller's name for it and the system's reason, never the path of its file.
+    EXPECT_TRUE(error.rollbackErrors()[0].starts_with("published listings (")) << error.rollbackErrors()[0];
+    EXPECT_TRUE(error.rollbackErrors()[1].starts_with("saved drafts (")) << error.rollbackErrors()[1];
+    for (const std::string& rollback : error.rollbackErrors()) {
+        EXPECT_EQ(rollback.find(folder.storage.draftsFilePath.parent_path().string()), std::string::npos) << rollback;
+    }
 }
 
 // Restoring used to remove the file before writing its captured bytes, so a

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "QuendralFoundation/Files.h"
 
 namespace quendral {
 namespace {
@@ -144,6 +147,25 @@ TEST(RunWorkflowFinalizationCoordinatorTest, EachFailureIsLoggedMaskedAndTheRest
                      "AI Usage Report Error: masked(report write failed)",
                      "Identification Ended At: 2026-03-14 09:15:02 GMT-04:00"}));
     EXPECT_TRUE(response.lastRunSummaryMessage.ends_with("(Sneakers). Log: run-20260314-091502.log"));
+}
+
+// A state or a report that the disk refuses: the seller reads what failed and
+// the system's reason, not the path of a file they never open.
+TEST(RunWorkflowFinalizationCoordinatorTest, AFullDiskIsToldByItsReasonWithoutTheFilesPath)
+{
+    FinalizationFixture fixture;
+    const auto refused = [](const char* file) {
+        return [file] { throw FileError(file, "cannot write: No space left on device", "No space left on device"); };
+    };
+    fixture.saveOutcome = refused("/data/run-state.json");
+    fixture.reportOutcome = refused("/data/run-usage-reports.journal");
+    const Response response = finalize(fixture.request(), fixture.dependencies());
+    EXPECT_EQ(response.stateSaveErrorMessage, "Failed to save draft build results: No space left on device");
+    const auto logged = [&](const std::string& line) {
+        return std::find(fixture.log.begin(), fixture.log.end(), line) != fixture.log.end();
+    };
+    EXPECT_TRUE(logged("State Save Error: masked(No space left on device)"));
+    EXPECT_TRUE(logged("AI Usage Report Error: masked(No space left on device)"));
 }
 
 TEST(RunWorkflowFinalizationCoordinatorTest, MessageEndingsAndRunsWithoutALog)
