@@ -25,6 +25,17 @@
 //   changing (median, latest).
 //   Saved Drafts puts its list up in the frame that first shows its title:
 //   "frames_without_cards", at most none in any reading.
+//   A first show costs what its rows on screen cost, whatever the data: each
+//   launch is followed by one over the same seller's folder with fewer saved
+//   drafts (QUENDRAL_FIRST_SHOW_SMALL_DRAFTS, 500 unless given; 0 reads
+//   none), and each screen's reading by a plain Qt Quick page's first show
+//   (bench/PlainQtQuickWindow, a process of its own) listing as many rows as
+//   the screen's list, as tall and as many on screen ("rows", "rows_shown").
+//   Targets: the worst reading at most 1.2 times the worst over the smaller
+//   folder ("over_small") and at most 1.5 times the plain page's worst
+//   ("over_plain_page"); the whole show's UI-thread time beside each
+//   ("ui_over_small", "ui_over_plain_page"). QUENDRAL_REAL_WINDOW_ROOT keeps
+//   the folders between runs (the smaller one beside it, "<root>-small").
 // - Idle/<screen>: ten seconds with nothing changing on each main screen and
 //   with a sheet open. Target: no frame drawn (frames, syncs), and the UI and
 //   render threads' processor time together at most 1 % of one core
@@ -57,6 +68,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLoggingCategory>
@@ -119,13 +131,45 @@ int environmentNumber(const char* name, int fallback)
     return given && *given ? std::atoi(given) : fallback;
 }
 
+/// Where the large folder lies (QUENDRAL_REAL_WINDOW_ROOT, kept between runs); a folder of the process's own
+/// unless given.
+std::filesystem::path realWindowRoot()
+{
+    const char* given = std::getenv("QUENDRAL_REAL_WINDOW_ROOT");
+    return given && *given ? std::filesystem::path(given) : std::filesystem::path();
+}
+
+/// The large seller's folder with `drafts` saved drafts, laid out under `root` (or in a folder of its own).
+bench::LargeWorkspaceBenchmarkFolder::Options realWindowFolderOptions(int drafts, std::filesystem::path root)
+{
+    return {.usageReports = 10'000,
+            .runLogBytes = 0,
+            .categoryLeaves = 20'000,
+            .savedDrafts = drafts,
+            .root = std::move(root)};
+}
+
 bench::LargeWorkspaceBenchmarkFolder& realWindowFolder()
 {
     static bench::LargeWorkspaceBenchmarkFolder folder(
-        "quendral-real-window-benchmark", {.usageReports = 10'000,
-                                           .runLogBytes = 0,
-                                           .categoryLeaves = 20'000,
-                                           .savedDrafts = environmentNumber("QUENDRAL_REAL_WINDOW_DRAFTS", 5000)});
+        "quendral-real-window-benchmark",
+        realWindowFolderOptions(environmentNumber("QUENDRAL_REAL_WINDOW_DRAFTS", 5000), realWindowRoot()));
+    return folder;
+}
+
+/// How many saved drafts the folder the first shows are held to at a smaller scale holds
+/// (QUENDRAL_FIRST_SHOW_SMALL_DRAFTS, 500 unless given; 0 reads none).
+int firstShowSmallDrafts() { return std::max(0, environmentNumber("QUENDRAL_FIRST_SHOW_SMALL_DRAFTS", 500)); }
+
+/// The same seller's folder with fewer saved drafts, beside the large one: each first show at the large scale
+/// is held to its reading there, in the same run.
+bench::LargeWorkspaceBenchmarkFolder& smallRealWindowFolder()
+{
+    const std::filesystem::path root = realWindowRoot();
+    static bench::LargeWorkspaceBenchmarkFolder folder(
+        "quendral-real-window-benchmark-small",
+        realWindowFolderOptions(firstShowSmallDrafts(),
+                                root.empty() ? root : std::filesystem::path(root.string() + "-small")));
     return folder;
 }
 
@@ -266,6 +310,8 @@ struct FirstShowScreen {
     MainScreenMode mode;
     /// What shows once the screen is up.
     QString shownItem;
+    /// The list view of its rows: how many it lists and shows is what the plain page is given.
+    QString listView;
     /// With a list, the frames that show the screen's title or the screen without a card of its list are counted.
     std::optional<ListFrames::Names> list;
     /// What the screen fetches on its first show and changes with once it is in; nothing when it fetches nothing.
@@ -276,16 +322,19 @@ const std::vector<FirstShowScreen>& firstShowScreens()
 {
     static const std::vector<FirstShowScreen> screens{
         // Its list comes up in the frame its title does.
-        {MainScreenMode::drafts, QStringLiteral("savedDraftCard_1"),
+        {MainScreenMode::drafts, QStringLiteral("savedDraftCard_1"), QStringLiteral("savedDraftsCardList"),
          ListFrames::Names{.title = QStringLiteral("Saved Drafts"),
                            .slot = QStringLiteral("savedDraftsWorkspace"),
                            .list = QStringLiteral("savedDraftsCardList")}},
-        {MainScreenMode::publishedHistory, QStringLiteral("publishedCard_0"), std::nullopt},
-        {MainScreenMode::sellerActiveListings, QStringLiteral("sellerListingsTable"), std::nullopt},
+        {MainScreenMode::publishedHistory, QStringLiteral("publishedCard_0"), QStringLiteral("publishedCardList"),
+         std::nullopt},
+        {MainScreenMode::sellerActiveListings, QStringLiteral("sellerListingsTable"),
+         QStringLiteral("sellerListingsRows"), std::nullopt},
         // The table shows at once, empty; its rows, count and menus come once the reports read on the first
         // open are in, a while later (over a second on a loaded desktop), so the show ends at the stillness
         // after they landed, not at the empty table's.
-        {MainScreenMode::runUsage, QStringLiteral("aiUsageHistoryRow_0"), std::nullopt,
+        {MainScreenMode::runUsage, QStringLiteral("aiUsageHistoryRow_0"), QStringLiteral("aiUsageHistoryRows"),
+         std::nullopt,
          [](const RealWindowHarness& window) {
              const RunStore& runs = *window.store().runs();
              return runs.runUsageReportsLoaded() && !runs.runUsageReports().empty();
@@ -305,7 +354,27 @@ struct FirstShowReading {
     bench::Stretch shown;
     int framesShowingScreen = 0;
     int framesWithoutCards = 0;
+    /// What the screen's list held once shown: its rows, the rows on screen and the first one's height.
+    int rows = 0;
+    int rowsShown = 0;
+    int rowHeight = 0;
 };
+
+/// The rows `listName` holds, shows and how tall the first shown one is, once the screen is up.
+void readListRows(const QString& listName, FirstShowReading& reading)
+{
+    QQuickItem* list = RealWindowHarness::item(listName);
+    auto* content = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
+    if (!content) return;
+    reading.rows = list->property("count").toInt();
+    const qreal top = list->property("contentY").toReal();
+    const qreal bottom = top + list->height();
+    for (const QQuickItem* row : content->childItems()) {
+        if (!row->isVisible() || row->height() <= 0 || row->y() + row->height() <= top || row->y() >= bottom) continue;
+        ++reading.rowsShown;
+        if (reading.rowHeight == 0) reading.rowHeight = static_cast<int>(std::lround(row->height()));
+    }
+}
 
 /// How often each first show is read (QUENDRAL_FIRST_SHOW_READINGS, 20 unless given): a miss one time in six
 /// shows in most runs of twenty.
@@ -341,6 +410,7 @@ FirstShowReading readFirstShow(RealWindowHarness& window, const FirstShowScreen&
         reading.framesShowingScreen = frames->shown();
         reading.framesWithoutCards = frames->withoutCards();
     }
+    readListRows(screen.listView, reading);
     return reading;
 }
 
@@ -350,12 +420,12 @@ constexpr const char* firstShowLine = "FIRST-SHOW ";
 /// One launch's first shows, read in a process of its own: this program started again on the same
 /// folder, so that nothing the process made or cached for an earlier launch (types, glyphs, shaders,
 /// the allocator's pages) makes a later one look cheaper than a seller's. Empty when it failed.
-std::map<MainScreenMode, FirstShowReading> readFirstShowsInAFreshProcess()
+std::map<MainScreenMode, FirstShowReading> readFirstShowsInAFreshProcess(const std::filesystem::path& appDirectory)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(firstShowChildFolderVariable),
-                       QString::fromStdString(realWindowFolder().appDirectory.string()));
+                       QString::fromStdString(appDirectory.string()));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--benchmark_filter=^FirstShow/SavedDrafts/")});
@@ -370,11 +440,12 @@ std::map<MainScreenMode, FirstShowReading> readFirstShowsInAFreshProcess()
         int mode = 0;
         FirstShowReading reading;
         long swapped = 0;
-        if (std::sscanf(line.constData() + std::strlen(firstShowLine), "%d %lf %lf %lf %lf %lf %lf %lf %ld %d %d",
-                        &mode, &reading.maxUIStallMs, &reading.maxUIStallAtMs, &reading.fetchedAtMs,
-                        &reading.maxTurnWallMs, &reading.shown.cpu.uiMs, &reading.shown.cpu.renderMs,
-                        &reading.shown.toLastFrameMs, &swapped, &reading.framesShowingScreen,
-                        &reading.framesWithoutCards) != 11)
+        if (std::sscanf(line.constData() + std::strlen(firstShowLine),
+                        "%d %lf %lf %lf %lf %lf %lf %lf %ld %d %d %d %d %d", &mode, &reading.maxUIStallMs,
+                        &reading.maxUIStallAtMs, &reading.fetchedAtMs, &reading.maxTurnWallMs, &reading.shown.cpu.uiMs,
+                        &reading.shown.cpu.renderMs, &reading.shown.toLastFrameMs, &swapped,
+                        &reading.framesShowingScreen, &reading.framesWithoutCards, &reading.rows, &reading.rowsShown,
+                        &reading.rowHeight) != 14)
             continue;
         reading.shown.frames.swapped = swapped;
         read[static_cast<MainScreenMode>(mode)] = reading;
@@ -382,35 +453,134 @@ std::map<MainScreenMode, FirstShowReading> readFirstShowsInAFreshProcess()
     return read;
 }
 
-/// Every screen's first show, each reading in a process launched afresh. Read once, by the first FirstShow
-/// case. In a process started for one reading: that launch's, written out a line a screen.
-const std::map<MainScreenMode, std::vector<FirstShowReading>>& firstShowReadings()
+/// A plain Qt Quick page's first show that lists as many rows as `reading`'s list, as tall, as many on screen
+/// (bench/PlainQtQuickWindow, a process of its own): the UI thread's longest stretch; nothing when it failed.
+struct PlainPageReading {
+    double maxUIStallMs = 0;
+    /// All of the UI thread's processor time from the show until the page was still.
+    double uiMs = 0;
+};
+std::optional<PlainPageReading> plainPageFirstShow(const FirstShowReading& reading)
 {
-    static const std::map<MainScreenMode, std::vector<FirstShowReading>> readings = [] {
-        std::map<MainScreenMode, std::vector<FirstShowReading>> read;
+    if (reading.rows <= 0 || reading.rowsShown <= 0 || reading.rowHeight <= 0) return std::nullopt;
+    QProcess child;
+    child.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quendral-plain-qt-quick-window")),
+                {QStringLiteral("--first-show-page"), QString::number(reading.rows), QString::number(reading.rowHeight),
+                 QString::number(reading.rowsShown)});
+    if (!child.waitForFinished(90'000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        child.kill();
+        child.waitForFinished();
+        return std::nullopt;
+    }
+    const QByteArray output = child.readAllStandardOutput();
+    const qsizetype at = output.indexOf("plain_page_max_ui_stall_ms=");
+    PlainPageReading read;
+    if (at < 0 || std::sscanf(output.constData() + at, "plain_page_max_ui_stall_ms=%lf plain_page_ui_ms=%lf",
+                              &read.maxUIStallMs, &read.uiMs) != 2)
+        return std::nullopt;
+    return read;
+}
+
+/// Each screen's first-show readings: over the large folder, over the small one in the same run, and of the
+/// plain page that shows the same rows.
+struct FirstShowReadings {
+    std::map<MainScreenMode, std::vector<FirstShowReading>> large;
+    std::map<MainScreenMode, std::vector<FirstShowReading>> small;
+    std::map<MainScreenMode, std::vector<PlainPageReading>> plainPage;
+};
+
+/// Every screen's first show, each reading in a process launched afresh, over the large folder and the small
+/// one in turn, each followed by the plain page's. Read once, by the first FirstShow case. In a process started
+/// for one reading: that launch's, written out a line a screen.
+const FirstShowReadings& firstShowReadings()
+{
+    static const FirstShowReadings readings = [] {
+        FirstShowReadings all;
+        std::map<MainScreenMode, std::vector<FirstShowReading>>& read = all.large;
         if (std::getenv(firstShowChildFolderVariable)) {
             RealWindowHarness& window = realWindow();
             for (const FirstShowScreen& screen : firstShowScreens()) {
                 const FirstShowReading reading = readFirstShow(window, screen);
-                std::printf("%s%d %.3f %.3f %.3f %.3f %.3f %.3f %.3f %ld %d %d\n", firstShowLine,
+                std::printf("%s%d %.3f %.3f %.3f %.3f %.3f %.3f %.3f %ld %d %d %d %d %d\n", firstShowLine,
                             static_cast<int>(screen.mode), reading.maxUIStallMs, reading.maxUIStallAtMs,
                             reading.fetchedAtMs, reading.maxTurnWallMs, reading.shown.cpu.uiMs,
                             reading.shown.cpu.renderMs, reading.shown.toLastFrameMs, reading.shown.frames.swapped,
-                            reading.framesShowingScreen, reading.framesWithoutCards);
+                            reading.framesShowingScreen, reading.framesWithoutCards, reading.rows, reading.rowsShown,
+                            reading.rowHeight);
                 read[screen.mode].push_back(reading);
             }
             std::fflush(stdout);
-            return read;
+            return all;
         }
         const int count = firstShowReadingCount();
+        const bool readsSmall = firstShowSmallDrafts() > 0;
         for (int launch = 0; launch < count; ++launch) {
-            const std::map<MainScreenMode, FirstShowReading> one = readFirstShowsInAFreshProcess();
-            for (const FirstShowScreen& screen : firstShowScreens())
-                if (one.contains(screen.mode)) read[screen.mode].push_back(one.at(screen.mode));
+            const std::map<MainScreenMode, FirstShowReading> one = readFirstShowsInAFreshProcess(
+                realWindowFolder().appDirectory);
+            for (const FirstShowScreen& screen : firstShowScreens()) {
+                if (!one.contains(screen.mode)) continue;
+                read[screen.mode].push_back(one.at(screen.mode));
+                if (const std::optional<PlainPageReading> plain = plainPageFirstShow(one.at(screen.mode)))
+                    all.plainPage[screen.mode].push_back(*plain);
+            }
+            if (!readsSmall) continue;
+            const std::map<MainScreenMode, FirstShowReading> small = readFirstShowsInAFreshProcess(
+                smallRealWindowFolder().appDirectory);
+            for (const auto& [mode, reading] : small) all.small[mode].push_back(reading);
         }
-        return read;
+        return all;
     }();
     return readings;
+}
+
+/// A first show costs what its rows on screen cost, whatever the data: its worst reading held to the worst of
+/// the plain page showing the same rows (at most 1.5 times) and to its own worst over the small folder in the
+/// same run (at most 1.2 times).
+void checkFirstShowAnchors(benchmark::State& state, GoalChecks& goals, const FirstShowReadings& all,
+                           MainScreenMode mode, const std::vector<double>& stalls)
+{
+    const std::vector<FirstShowReading>& large = all.large.at(mode);
+    state.counters["rows"] = static_cast<double>(large.back().rows);
+    state.counters["rows_shown"] = static_cast<double>(large.back().rowsShown);
+    const auto uiOf = [](const std::vector<FirstShowReading>& readings) {
+        std::vector<double> ui;
+        for (const FirstShowReading& reading : readings) ui.push_back(reading.shown.cpu.uiMs);
+        return ui;
+    };
+    std::vector<double> plainStalls;
+    std::vector<double> plainUI;
+    if (all.plainPage.contains(mode)) {
+        for (const PlainPageReading& reading : all.plainPage.at(mode)) {
+            plainStalls.push_back(reading.maxUIStallMs);
+            plainUI.push_back(reading.uiMs);
+        }
+    }
+    goals.check("plain_page_readings_missing", static_cast<double>(large.size() - plainStalls.size()), 0);
+    if (!plainStalls.empty()) {
+        state.counters["plain_page_max_ui_stall_ms"] = bench::largest(plainStalls);
+        state.counters["plain_page_median_ui_stall_ms"] = bench::median(plainStalls);
+        state.counters["plain_page_max_ui_ms"] = bench::largest(plainUI);
+        // The whole show's work beside the plain page's, told beside the goal, which holds the longest stretch.
+        state.counters["ui_over_plain_page"] = bench::largest(uiOf(large)) / std::max(bench::largest(plainUI), 1.0);
+        const double over = bench::largest(stalls) / std::max(bench::largest(plainStalls), 1.0);
+        state.counters["over_plain_page"] = over;
+        goals.check("over_plain_page", over, 1.5);
+    }
+    if (firstShowSmallDrafts() <= 0) return;
+    const std::vector<FirstShowReading> none;
+    const std::vector<FirstShowReading>& small = all.small.contains(mode) ? all.small.at(mode) : none;
+    goals.check("small_readings_missing", static_cast<double>(large.size()) - static_cast<double>(small.size()), 0);
+    if (small.empty()) return;
+    std::vector<double> smallStalls;
+    for (const FirstShowReading& reading : small) smallStalls.push_back(reading.maxUIStallMs);
+    state.counters["small_drafts"] = static_cast<double>(firstShowSmallDrafts());
+    state.counters["small_max_ui_stall_ms"] = bench::largest(smallStalls);
+    state.counters["small_median_ui_stall_ms"] = bench::median(smallStalls);
+    state.counters["small_max_ui_ms"] = bench::largest(uiOf(small));
+    state.counters["ui_over_small"] = bench::largest(uiOf(large)) / std::max(bench::largest(uiOf(small)), 1.0);
+    const double over = bench::largest(stalls) / std::max(bench::largest(smallStalls), 1.0);
+    state.counters["over_small"] = over;
+    goals.check("over_small", over, 1.2);
 }
 
 /// Reports the readings of `mode`'s first show: the median and the largest of each figure, every reading's
@@ -422,9 +592,10 @@ void reportFirstShow(benchmark::State& state, MainScreenMode mode, const char* c
         return;
     }
     const std::vector<FirstShowReading>* readings = nullptr;
+    const FirstShowReadings* all = nullptr;
     for (auto _ : state) {
-        const auto& all = firstShowReadings();
-        if (all.contains(mode)) readings = &all.at(mode);
+        all = &firstShowReadings();
+        if (all->large.contains(mode)) readings = &all->large.at(mode);
     }
     if (!readings || readings->empty()) {
         state.SkipWithError("no launch read the screen's first show");
@@ -462,9 +633,11 @@ void reportFirstShow(benchmark::State& state, MainScreenMode mode, const char* c
     GoalChecks goals(state, caseName);
     goals.check("max_ui_stall_ms", bench::largest(stalls), 40);
     // A launch that failed would leave its reading out of the worst: it is a miss of its own.
-    if (!std::getenv(firstShowChildFolderVariable))
+    if (!std::getenv(firstShowChildFolderVariable)) {
         goals.check("readings_missing",
                     static_cast<double>(firstShowReadingCount()) - static_cast<double>(readings->size()), 0);
+        checkFirstShowAnchors(state, goals, *all, mode, stalls);
+    }
     const auto& screen = *std::ranges::find(firstShowScreens(), mode, &FirstShowScreen::mode);
     if (screen.list) {
         const std::vector<double> showing = figures(

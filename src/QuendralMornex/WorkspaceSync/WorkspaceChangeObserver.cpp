@@ -709,16 +709,32 @@ std::optional<std::vector<std::size_t>> WorkspaceChangeObserver::savedDraftListN
     return shown;
 }
 
+bool WorkspaceChangeObserver::savedDraftSearchTextsCurrent(const std::vector<SavedListingDraft>& drafts) const
+{
+    // Nothing in the store changed since every kept text was made current:
+    // a pass over the drafts would only find them so, at the cost of touching 5,000 drafts.
+    const std::uint64_t storeRevision = store_.drafts()->savedDraftsRevision();
+    return storeRevision != 0 && storeRevision == savedDraftSearchTextsRevision_ &&
+           savedDraftSearchTexts_.size() == drafts.size();
+}
+
 std::vector<std::string_view> WorkspaceChangeObserver::savedDraftSearchTexts(
+    const std::vector<SavedListingDraft>& drafts)
+{
+    if (savedDraftSearchTextsCurrent(drafts)) return keptTextViews(savedDraftSearchTexts_);
+    const StaleSavedDraftSearchTexts stale = staleSavedDraftSearchTexts(drafts);
+    makeSavedDraftSearchTexts(drafts, stale, 0, stale.places.size());
+    savedDraftSearchTextsRevision_ = store_.drafts()->savedDraftsRevision();
+    // Whatever the list's appearance left to later turns is made.
+    savedDraftSearchTextsToMake_.reset();
+    return keptTextViews(savedDraftSearchTexts_);
+}
+
+WorkspaceChangeObserver::StaleSavedDraftSearchTexts WorkspaceChangeObserver::staleSavedDraftSearchTexts(
     const std::vector<SavedListingDraft>& drafts)
 {
     const DraftStore& draftStore = *store_.drafts();
     std::vector<KeptSavedDraftSearchText>& kept = savedDraftSearchTexts_;
-    // Nothing in the store changed since every kept text was made current:
-    // the pass below would only find them so, at the cost of touching 5,000 drafts.
-    const std::uint64_t storeRevision = draftStore.savedDraftsRevision();
-    if (storeRevision != 0 && storeRevision == savedDraftSearchTextsRevision_ && kept.size() == drafts.size())
-        return keptTextViews(kept);
     // The fingerprint taken at the last change holds every draft's revision
     // in store order, unless a change of the list still waits to be taken.
     const bool fingerprintCurrent = savedDrafts_.size() == drafts.size() &&
@@ -732,56 +748,100 @@ std::vector<std::string_view> WorkspaceChangeObserver::savedDraftSearchTexts(
     const auto current = [](const KeptSavedDraftSearchText& kept, std::uint64_t revision) {
         return revision != 0 && kept.revision == revision;
     };
-    // The places whose text is made below, and the revisions they are made at:
-    // a place takes its revision with its text, so a text never made is never current.
-    std::vector<std::size_t> stale;
-    std::vector<std::uint64_t> staleRevisions;
+    // A place takes its revision with its text, so a text never made is never current.
+    StaleSavedDraftSearchTexts stale;
     const bool samePlaces = std::ranges::equal(kept, drafts, {}, &KeptSavedDraftSearchText::id, &SavedListingDraft::id);
     if (samePlaces) {
         for (std::size_t position = 0; position < drafts.size(); ++position) {
             const std::uint64_t revision = revisionAt(position);
             if (!current(kept[position], revision)) {
                 kept[position] = {drafts[position].id, 0, {}};
-                stale.push_back(position);
-                staleRevisions.push_back(revision);
+                stale.places.push_back(position);
+                stale.revisions.push_back(revision);
             }
         }
-    } else {
-        // Drafts came, went or moved: each keeps its text where it is current.
-        std::unordered_map<Uuid, std::size_t> keptPlaces;
-        keptPlaces.reserve(kept.size());
-        for (std::size_t place = 0; place < kept.size(); ++place) keptPlaces.try_emplace(kept[place].id, place);
-        std::vector<KeptSavedDraftSearchText> next;
-        next.reserve(drafts.size());
-        for (std::size_t position = 0; position < drafts.size(); ++position) {
-            const SavedListingDraft& draft = drafts[position];
-            const std::uint64_t revision = revisionAt(position);
-            const auto found = keptPlaces.find(draft.id);
-            if (found != keptPlaces.end() && current(kept[found->second], revision)) {
-                next.push_back(std::move(kept[found->second]));
-                // A twin id in the list makes its own text.
-                keptPlaces.erase(found);
-            } else {
-                stale.push_back(position);
-                staleRevisions.push_back(revision);
-                next.push_back({draft.id, 0, {}});
-            }
-        }
-        kept = std::move(next);
+        return stale;
     }
-    // Each text is the draft's own: thousands of them (the list's first show
-    // over 20,000 drafts, tens of milliseconds on one core) are made on every
-    // core, a few (a keystroke after an edit) here.
+    // Drafts came, went or moved: each keeps its text where it is current.
+    std::unordered_map<Uuid, std::size_t> keptPlaces;
+    keptPlaces.reserve(kept.size());
+    for (std::size_t place = 0; place < kept.size(); ++place) keptPlaces.try_emplace(kept[place].id, place);
+    std::vector<KeptSavedDraftSearchText> next;
+    next.reserve(drafts.size());
+    for (std::size_t position = 0; position < drafts.size(); ++position) {
+        const SavedListingDraft& draft = drafts[position];
+        const std::uint64_t revision = revisionAt(position);
+        const auto found = keptPlaces.find(draft.id);
+        if (found != keptPlaces.end() && current(kept[found->second], revision)) {
+            next.push_back(std::move(kept[found->second]));
+            // A twin id in the list makes its own text.
+            keptPlaces.erase(found);
+        } else {
+            stale.places.push_back(position);
+            stale.revisions.push_back(revision);
+            next.push_back({draft.id, 0, {}});
+        }
+    }
+    kept = std::move(next);
+    return stale;
+}
+
+void WorkspaceChangeObserver::makeSavedDraftSearchTexts(const std::vector<SavedListingDraft>& drafts,
+                                                        const StaleSavedDraftSearchTexts& stale, std::size_t begin,
+                                                        std::size_t end)
+{
+    // Each text is the draft's own: thousands of them (a keystroke that finds
+    // them unmade, tens of milliseconds on one core at 20,000 drafts) are made
+    // on every core, a few (a keystroke after an edit) here.
     constexpr std::size_t textsPerThreadAtLeast = 1'000;
-    parallel::forEachIndex(stale.size(),
-                           parallel::workerCount((stale.size() + textsPerThreadAtLeast - 1) / textsPerThreadAtLeast),
+    const std::size_t count = end - begin;
+    parallel::forEachIndex(count, parallel::workerCount((count + textsPerThreadAtLeast - 1) / textsPerThreadAtLeast),
                            [&](std::size_t index) {
-                               KeptSavedDraftSearchText& place = kept[stale[index]];
-                               place.text = savedDraftListSearchText(drafts[stale[index]]);
-                               place.revision = staleRevisions[index];
+                               const std::size_t position = stale.places[begin + index];
+                               KeptSavedDraftSearchText& place = savedDraftSearchTexts_[position];
+                               place.text = savedDraftListSearchText(drafts[position]);
+                               place.revision = stale.revisions[begin + index];
                            });
+}
+
+void WorkspaceChangeObserver::makeSavedDraftSearchTextsInTurns()
+{
+    savedDraftSearchTextsTurnQueued_ = false;
+    const auto goOnNextTurn = [this] {
+        savedDraftSearchTextsTurnQueued_ = true;
+        QTimer::singleShot(0, this, [this] { makeSavedDraftSearchTextsInTurns(); });
+    };
+    // A turn of its own, so it keeps to the rule that handlers never run inside one another.
+    if (draining_) {
+        goOnNextTurn();
+        return;
+    }
+    const DraftStore& draftStore = *store_.drafts();
+    const std::vector<SavedListingDraft>& drafts = draftStore.savedDrafts();
+    const std::uint64_t storeRevision = draftStore.savedDraftsRevision();
+    if (savedDraftSearchTextsCurrent(drafts)) {
+        savedDraftSearchTextsToMake_.reset();
+        return;
+    }
+    // A store that counts no changes proves no place still holds from one turn to the next.
+    if (storeRevision == 0) {
+        savedDraftSearchTexts(drafts);
+        return;
+    }
+    // The places were taken from the drafts as they stood; a change since moves them.
+    if (!savedDraftSearchTextsToMake_ || savedDraftSearchTextsToMake_->storeRevision != storeRevision)
+        savedDraftSearchTextsToMake_ = SavedDraftSearchTextsToMake{
+            .stale = staleSavedDraftSearchTexts(drafts), .next = 0, .storeRevision = storeRevision};
+    SavedDraftSearchTextsToMake& toMake = *savedDraftSearchTextsToMake_;
+    const std::size_t end = std::min(toMake.stale.places.size(), toMake.next + savedDraftSearchTextsPerTurn_);
+    makeSavedDraftSearchTexts(drafts, toMake.stale, toMake.next, end);
+    toMake.next = end;
+    if (end < toMake.stale.places.size()) {
+        goOnNextTurn();
+        return;
+    }
     savedDraftSearchTextsRevision_ = storeRevision;
-    return keptTextViews(kept);
+    savedDraftSearchTextsToMake_.reset();
 }
 
 void WorkspaceChangeObserver::savedDraftsListAppeared()
@@ -792,13 +852,15 @@ void WorkspaceChangeObserver::savedDraftsListAppeared()
     }
     drain();
     // Made for thousands of drafts, the search texts cost the first letter
-    // typed more than a keystroke may: they are made when the list appears,
-    // in a turn of their own after the one that shows it (tens of
-    // milliseconds at 20,000 drafts), and later keystrokes only remake those
+    // typed more than a keystroke may: they are made once the list appears,
+    // a share a turn after the one that shows it (in one turn they were tens
+    // of milliseconds of work at 20,000 drafts, as much of it on this thread
+    // as the busy cores left to it), and later keystrokes only remake those
     // of drafts that changed.
-    QTimer::singleShot(0, this, [this] {
-        if (!draining_) savedDraftSearchTexts(store_.drafts()->savedDrafts());
-    });
+    if (!savedDraftSearchTextsTurnQueued_) {
+        savedDraftSearchTextsTurnQueued_ = true;
+        QTimer::singleShot(0, this, [this] { makeSavedDraftSearchTextsInTurns(); });
+    }
 }
 
 void WorkspaceChangeObserver::savedDraftListControlsChanged() { notice({Watcher::savedDraftsControls}); }

@@ -26,6 +26,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -133,6 +134,13 @@ public:
     /// Runs on this thread, in a turn of its own, once a pass on workers has
     /// copied its last draft and before its answers are taken; for tests.
     void setSavedDraftPassCopiedHook(std::function<void()> hook) { savedDraftPassCopied_ = std::move(hook); }
+    /// How many saved drafts' search texts a turn makes once the list has appeared; for tests.
+    void setSavedDraftSearchTextsPerTurn(std::size_t texts)
+    {
+        savedDraftSearchTextsPerTurn_ = std::max<std::size_t>(texts, 1);
+    }
+    /// True while search texts the list's appearance asked for wait for a turn.
+    bool hasSavedDraftSearchTextsToMake() const { return savedDraftSearchTextsToMake_.has_value(); }
     /// True while changed saved drafts wait to be judged, here or on workers.
     bool hasUnjudgedSavedDrafts() const
     {
@@ -233,6 +241,20 @@ private:
     /// Each draft's search text, in store order; the views point into
     /// `savedDraftSearchTexts_` and hold until the next call.
     std::vector<std::string_view> savedDraftSearchTexts(const std::vector<SavedListingDraft>& drafts);
+    /// The places of `savedDraftSearchTexts_` whose text is to be made, each with the revision it is made at.
+    struct StaleSavedDraftSearchTexts {
+        std::vector<std::size_t> places;
+        std::vector<std::uint64_t> revisions;
+    };
+    /// Whether every kept text holds for `drafts` as the store now has them.
+    bool savedDraftSearchTextsCurrent(const std::vector<SavedListingDraft>& drafts) const;
+    /// Keeps each text where it still holds, in the drafts' order, and names the places left to make.
+    StaleSavedDraftSearchTexts staleSavedDraftSearchTexts(const std::vector<SavedListingDraft>& drafts);
+    /// Makes the texts of `stale`'s places from `begin` to `end`.
+    void makeSavedDraftSearchTexts(const std::vector<SavedListingDraft>& drafts,
+                                   const StaleSavedDraftSearchTexts& stale, std::size_t begin, std::size_t end);
+    /// One turn's share of the texts the list's appearance asked for; the next turn goes on.
+    void makeSavedDraftSearchTextsInTurns();
 
     bool canEndTransientPostRunSession() const;
     bool shouldShowPostRunListingWorkspace() const;
@@ -287,6 +309,16 @@ private:
     /// was last brought up to date: while it holds, a keystroke reads them
     /// without looking at a draft.
     std::uint64_t savedDraftSearchTextsRevision_ = 0;
+    /// The texts the list's appearance asked for and no turn has made yet, at the store's count of changes
+    /// they were placed at.
+    struct SavedDraftSearchTextsToMake {
+        StaleSavedDraftSearchTexts stale;
+        std::size_t next = 0;
+        std::uint64_t storeRevision = 0;
+    };
+    std::optional<SavedDraftSearchTextsToMake> savedDraftSearchTextsToMake_;
+    bool savedDraftSearchTextsTurnQueued_ = false;
+    std::size_t savedDraftSearchTextsPerTurn_ = 2'000;
     std::string publishedDraftsControlKey_;
     UserProfile profile_;
     std::map<EbayEnvironment, EbayAccountDataSnapshot> ebayAccountData_;

@@ -472,6 +472,37 @@ TEST_F(SavedDraftsSceneTest, SearchClickACardAndTickTwoCheckboxesInTheRealWindow
     adoptStore(nullptr);
 }
 
+// The screen's first show in the real window costs the cards it shows, not the
+// drafts it lists: of hundreds listed, only the cards on screen are made.
+TEST_F(SavedDraftsSceneTest, AFirstShowMakesOnlyTheCardsOnScreen)
+{
+    auto launched = launchApp();
+    QuendralMornexApp& app = *launched;
+    std::vector<SavedListingDraft> many;
+    for (int index = 0; index < 400; ++index) many.push_back(draft("Brass lamp no. " + std::to_string(index), index));
+    store().drafts()->setSavedDrafts(many);
+    auto scene = QuickScene::load(
+        QStringLiteral("Shell/Main.qml"),
+        {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(&app)}}, .windowSize = {1180, 820}});
+    scene->click(QStringLiteral("sidebarItem_drafts"));
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("savedDraftsWorkspace"))->isVisible(); }));
+    scene->settle(std::chrono::milliseconds(200));
+
+    QQuickItem* list = scene->item(QStringLiteral("savedDraftsCardList"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->property("count").toInt(), 400);
+    auto* content = list->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(content);
+    const std::size_t shown = cardsShownIn(content).size();
+    const auto made = static_cast<std::size_t>(std::ranges::count_if(content->childItems(), [](QQuickItem* card) {
+        return card->objectName().startsWith(QStringLiteral("savedDraftCard_"));
+    }));
+    EXPECT_GE(shown, 2u);
+    EXPECT_LE(shown, 10u) << "the list at the window's opening size shows a handful of cards";
+    EXPECT_LE(made, shown + 1) << "a card made for every card shown, and at most one beyond";
+    adoptStore(nullptr);
+}
+
 // A wide window: the editor's section cards reach as far right as its action
 // bar, one width for the pane as at the window's narrower sizes.
 TEST_F(SavedDraftsSceneTest, TheEditorsCardsTakeThePanesWholeWidthInAWideWindow)

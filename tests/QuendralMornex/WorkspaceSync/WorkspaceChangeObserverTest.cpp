@@ -16,6 +16,7 @@
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "support/AppStoreFixture.h"
 
@@ -634,6 +635,48 @@ TEST_F(WorkspaceChangeObserverTest, DraftsChangedInBulkAreJudgedOverTurnsAndTheN
     SavedListingDraft clearedFifth = untitled[4];
     clearedFifth.editorSnapshot.title.clear();
     EXPECT_NE(drafts.savedDraftReadinessByID->at(untitled[4].id), observer().liveSavedDraftReadiness(clearedFifth));
+}
+
+// The search texts of every draft are made once the list appears, a share a
+// turn, so that no turn grows with the drafts; a key typed meanwhile finds
+// every text made.
+TEST_F(WorkspaceChangeObserverTest, TheListsSearchTextsAreMadeAShareATurnOnceItAppears)
+{
+    std::vector<SavedListingDraft> many;
+    for (int index = 0; index < 40; ++index)
+        many.push_back(savedDraft(Uuid::random(), "Lamp " + std::to_string(index)));
+    many.push_back(savedDraft(Uuid::random(), "Walnut stool"));
+    store().drafts()->setSavedDrafts(many);
+    observer().viewAppeared();
+    observer().setSavedDraftSearchTextsPerTurn(8);
+    const auto turnsUntilMade = [&] {
+        int turns = 0;
+        while (observer().hasSavedDraftSearchTextsToMake() && turns < 50) {
+            QCoreApplication::processEvents();
+            ++turns;
+        }
+        return turns;
+    };
+
+    observer().savedDraftsListAppeared();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(observer().hasSavedDraftSearchTextsToMake()) << "the first turn makes only its share";
+    EXPECT_GE(turnsUntilMade(), 4);
+    EXPECT_FALSE(observer().hasSavedDraftSearchTextsToMake());
+    view().savedDrafts()->setSearchText(QStringLiteral("walnut"));
+    EXPECT_EQ(view().savedDrafts()->filteredSavedDraftIDs(), std::vector<Uuid>{many.back().id});
+
+    // Drafts changed while the shares are made: a key typed then finds them as they stand.
+    view().savedDrafts()->setSearchText(QString());
+    many.back().editorSnapshot.title = "Oak stool";
+    many.front().editorSnapshot.title = "Walnut box";
+    store().drafts()->setSavedDrafts(many);
+    observer().savedDraftsListAppeared();
+    QCoreApplication::processEvents();
+    view().savedDrafts()->setSearchText(QStringLiteral("walnut"));
+    EXPECT_EQ(view().savedDrafts()->filteredSavedDraftIDs(), std::vector<Uuid>{many.front().id});
+    EXPECT_FALSE(observer().hasSavedDraftSearchTextsToMake()) << "the key made every text left";
+    EXPECT_EQ(turnsUntilMade(), 0);
 }
 
 /// Twelve drafts, every third without a title.
