@@ -920,20 +920,34 @@ public:
             .split('\n', Qt::SkipEmptyParts)
             .value(0);
     }
-    /// Types into the prompt as the seller does: the password and Return, or Escape to dismiss it.
+    /// Types into the prompt as the seller does: the password and Return, or
+    /// Escape to dismiss it; true once the prompt took the answer and went.
     bool answerPrompt(bool unlock) const
     {
         const QString shown = prompt();
         if (shown.isEmpty()) return false;
-        // Shown is not yet ready for keys: typed at once, they may go nowhere.
-        std::this_thread::sleep_for(700ms);
         const auto run = [&](const QStringList& arguments) { return xdotool(desktop_, arguments); };
         const QStringList focus{QStringLiteral("windowactivate"), QStringLiteral("--sync"), shown};
-        // One run each: `type` takes every word after it as text to type.
-        if (!unlock) return run(focus + QStringList{QStringLiteral("key"), QStringLiteral("Escape")});
-        return run(focus + QStringList{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                                       QStringLiteral("the-password")}) &&
-               run({QStringLiteral("key"), QStringLiteral("Return")});
+        // A prompt just shown may not take keys yet, and on a busy machine no
+        // wait is long enough to be sure: what it took shows as its going, so
+        // an answer it missed is typed again (the password over what it holds).
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (attempt == 0) std::this_thread::sleep_for(700ms);
+            // One run each: `type` takes every word after it as text to type.
+            if (!unlock) {
+                run(focus + QStringList{QStringLiteral("key"), QStringLiteral("Escape")});
+            } else if (run(focus + QStringList{QStringLiteral("key"), QStringLiteral("ctrl+a")})) {
+                run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                     QStringLiteral("the-password")});
+                run({QStringLiteral("key"), QStringLiteral("Return")});
+            }
+            const auto until = Clock::now() + 10s;
+            while (Clock::now() < until) {
+                if (prompt() != shown) return true;
+                std::this_thread::sleep_for(200ms);
+            }
+        }
+        return false;
     }
 
     /// The item's secret as stored, the keyring unlocked for it first where it is locked.
