@@ -106,8 +106,11 @@ AppStore::AppStore(Environment environment, QObject* parent)
     startUpMessage_ = lastErrorMessage_;
 }
 
-AppStore::~AppStore()
+AppStore::~AppStore() { close(); }
+
+void AppStore::close()
 {
+    if (std::exchange(closed_, true)) return;
     // Edits the seller made are on disk before the store goes, and so is the
     // mark of a draft whose listing request closing is about to cut off: in
     // the journal, durable as the file is. Folding it into a file of a
@@ -120,6 +123,8 @@ AppStore::~AppStore()
     sellerWorkspaceWrites_->finishCopied();
     drafts_->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::quit);
     jobs_->close();
+    // Nothing of the folder is written from here on: another copy may take it.
+    dataFolderLock_.reset();
 }
 
 void AppStore::prepareStorage()
