@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "QuendralFoundation/Allocator.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/CountedWords.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Files.h"
@@ -718,12 +719,16 @@ void AppStore::countRunUsageReports(const std::shared_ptr<RunUsageReportsLoad>& 
     };
     auto counted = std::make_shared<Counted>();
     jobs_->start(
-        [this, counted, byTheirIDs](const AsyncJobs::Context&) {
+        [this, counted, byTheirIDs](const AsyncJobs::Context& context) {
             const std::filesystem::path& file = locations_.runUsageReportsFilePath;
+            // A quit soon after launch stops the count, seconds of it in a large file.
             try {
-                counted->reports = byTheirIDs ? RunUsageReportingCoordinator::countRunUsageReportsByTheirIDs(file)
-                                              : RunUsageReportingCoordinator::countRunUsageReports(file);
+                counted->reports = byTheirIDs
+                                       ? RunUsageReportingCoordinator::countRunUsageReportsByTheirIDs(file,
+                                                                                                      context.token())
+                                       : RunUsageReportingCoordinator::countRunUsageReports(file, context.token());
             } catch (...) {
+                rethrowIfCancelled();
                 counted->failed = true;
             }
             // This thread's arena would keep what the parts held.
