@@ -297,6 +297,24 @@ void RealWindowHarness::quit()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+void RealWindowHarness::closeAndEndAsTheApplicationDoes(const std::function<void()>& whenClosing,
+                                                        const std::function<void()>& lastStep)
+{
+    {
+        const std::lock_guard lock(counters_->mutex);
+        counters_->watched.clear();
+    }
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    QTimer::singleShot(0, window_, [this, whenClosing] {
+        if (whenClosing) whenClosing();
+        window_->close();
+    });
+    const int status = QCoreApplication::exec();
+    window_ = nullptr;
+    QuendralMornexApp::endAfterQuit(status, std::unique_ptr<QGuiApplication>(&application()), std::move(engine_),
+                                    std::move(app_), lastStep);
+}
+
 std::optional<double> RealWindowHarness::waitForFirstFrame(std::chrono::milliseconds timeout)
 {
     if (!waitUntil([&] { return counters_->lastSwap.load() >= launchedAt_.time_since_epoch().count(); }, timeout)) {

@@ -137,6 +137,13 @@ public:
     void launch();
     /// Closes the window, then the application object, as quitting does.
     void quit();
+    /// The seller's close and the rest of the process as the application
+    /// lives it: the main window closed (`whenClosing` runs just before), the
+    /// event loop run until it quits, and the process ended as main ends it
+    /// (QuendralMornexApp::endAfterQuit, `lastStep` run where it lets the
+    /// data folder go). Never returns.
+    [[noreturn]] void closeAndEndAsTheApplicationDoes(const std::function<void()>& whenClosing,
+                                                      const std::function<void()>& lastStep);
     /// Waits until the main window has shown its first frame; the wall time
     /// from the start of launch() to it, or nothing when it did not in time.
     std::optional<double> waitForFirstFrame(std::chrono::milliseconds timeout = std::chrono::seconds(60));

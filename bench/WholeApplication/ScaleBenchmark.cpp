@@ -80,10 +80,12 @@
 #include <QQuickWindow>
 #include <QStyleHints>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -776,5 +778,158 @@ void ScaleQuit(benchmark::State& state)
     goals.label(stored && journalBytes > 0 ? "" : "no edit was pending in the journal");
 }
 BENCHMARK(ScaleQuit)->Name("Scale/Quit")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// --- The quit to the process's end ------------------------------------------------------------------------
+
+/// Set in the child of Scale/EndOfProcess: what waits at its quit ("none",
+/// or "journal": an edit just stored into the journal), and the end it takes
+/// ("application": main's own; "teardown": the end main took before, every
+/// object torn down and exit() run, read beside it).
+constexpr const char* endChildPendingVariable = "QUENDRAL_END_CHILD_PENDING";
+constexpr const char* endChildRoadVariable = "QUENDRAL_END_CHILD_ROAD";
+constexpr const char* endChildLine = "END-CHILD ";
+
+/// A line for the parent: `what` and the monotonic clock's reading, which
+/// every process of the machine shares.
+void tellEndParent(const char* what)
+{
+    std::printf("%s%s %.3f\n", endChildLine, what, clockMilliseconds(CLOCK_MONOTONIC));
+    std::fflush(stdout);
+}
+
+/// The child: a launch over the scale's folder, come to rest, then the
+/// seller's close of the main window and the process's end, never returning.
+void ScaleEndOfProcessChild(benchmark::State& state)
+{
+    const char* pending = std::getenv(endChildPendingVariable);
+    const char* road = std::getenv(endChildRoadVariable);
+    if (!pending || !road) {
+        state.SkipWithError("runs only as the child of Scale/EndOfProcess");
+        return;
+    }
+    for (auto _ : state) {
+        auto* window = new RealWindowHarness(RealWindowHarness::Options{.appDirectory = scaleAppDirectory(), .now = [] {
+                                                                            return bench::largeWorkspaceBenchmarkBase +
+                                                                                   std::chrono::hours(24 * 30);
+                                                                        }});
+        if (!window->waitForFirstFrame()) {
+            state.SkipWithError("the main window never drew");
+            return;
+        }
+        AppStore& store = window->store();
+        const bool hasReports = scaleDrafts() > 0;
+        window->waitUntil([&] { return !hasReports || store.runs()->runUsageReportCount() > 0; }, 120s);
+        window->waitForIdle(1000ms, 30s);
+        if (std::string(pending) == "journal" && !store.drafts()->savedDrafts().empty()) {
+            const SavedListingDraft& first = store.drafts()->savedDrafts().front();
+            ListingEditorSnapshot edited = first.editorSnapshot;
+            edited.title += " (quit)";
+            bool stored = false;
+            store.drafts()->updateSavedDraft(
+                {.draftID = first.id, .snapshot = edited, .savedAt = store.now()},
+                [&stored](const SavedDraftUpdateResult& answer) { stored = answer.isStored(); });
+            window->waitUntil([&] { return stored && !store.drafts()->files().hasPendingSavedDraftWrites(); }, 60s);
+        }
+        if (std::string(road) == "application") {
+            window->closeAndEndAsTheApplicationDoes([] { tellEndParent("closing"); },
+                                                    [] { tellEndParent("store-closed"); });
+        }
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+        QTimer::singleShot(0, &window->window(), [window] {
+            tellEndParent("closing");
+            window->window().close();
+        });
+        QCoreApplication::exec();
+        delete window;
+        tellEndParent("store-closed");
+        RealWindowHarness::shutDownApplication();
+        std::exit(0);
+    }
+}
+BENCHMARK(ScaleEndOfProcessChild)
+    ->Name("Scale/EndOfProcessChild")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+/// One quit read from outside: from the close to the store's last write, and
+/// to the process's end (its reaping); none when the child did not get there.
+struct EndReading {
+    double toStoreClosedMs = 0;
+    double toEndMs = 0;
+};
+
+std::optional<EndReading> endOfProcessReading(const std::string& pending, const std::string& road)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(endChildPendingVariable), QString::fromStdString(pending));
+    environment.insert(QString::fromLatin1(endChildRoadVariable), QString::fromStdString(road));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--benchmark_filter=^Scale/EndOfProcessChild/")});
+    if (!child.waitForFinished(900'000)) {
+        child.kill();
+        child.waitForFinished();
+        return std::nullopt;
+    }
+    const double endedAt = clockMilliseconds(CLOCK_MONOTONIC);
+    const std::string output = child.readAllStandardOutput().toStdString();
+    const auto told = [&output](const std::string& what) -> std::optional<double> {
+        const std::string line = std::string(endChildLine) + what + " ";
+        const std::size_t at = output.find(line);
+        if (at == std::string::npos) return std::nullopt;
+        return std::atof(output.c_str() + at + line.size());
+    };
+    const std::optional<double> closing = told("closing");
+    const std::optional<double> storeClosed = told("store-closed");
+    if (!closing || !storeClosed || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return std::nullopt;
+    return EndReading{.toStoreClosedMs = *storeClosed - *closing, .toEndMs = endedAt - *closing};
+}
+
+/// The seller's close of the main window to the process's end, read from
+/// outside over fresh launches of this program at the scale's folder
+/// (QUENDRAL_END_READINGS each, 20 unless given), with nothing pending and
+/// with an edit just stored into the journal: at most 1 s, worst of them.
+/// QUENDRAL_END_BEFORE=1 reads the end main took before beside it, in turn.
+void ScaleEndOfProcess(benchmark::State& state)
+{
+    const char* asked = std::getenv("QUENDRAL_END_READINGS");
+    const int readings = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 20;
+    const bool before = std::getenv("QUENDRAL_END_BEFORE") != nullptr;
+    scaleAppDirectory();
+    GoalChecks goals(state, "Scale/EndOfProcess");
+    std::string missing;
+    for (auto _ : state) {
+        for (const std::string pending : {"none", "journal"}) {
+            std::map<std::string, std::vector<double>> toEnd;
+            std::map<std::string, std::vector<double>> toStoreClosed;
+            for (int reading = 0; reading < readings; ++reading) {
+                for (const std::string road : {"application", "teardown"}) {
+                    if (road == "teardown" && !before) continue;
+                    const std::optional<EndReading> read = endOfProcessReading(pending, road);
+                    if (!read) {
+                        missing += " " + pending + "/" + road;
+                        continue;
+                    }
+                    toEnd[road].push_back(read->toEndMs);
+                    toStoreClosed[road].push_back(read->toStoreClosedMs);
+                }
+            }
+            for (const auto& [road, values] : toEnd) {
+                const std::string name = pending + (road == "application" ? "" : "_before");
+                state.counters[name + "_end_max_ms"] = bench::largest(values);
+                state.counters[name + "_end_median_ms"] = bench::median(values);
+                state.counters[name + "_store_closed_max_ms"] = bench::largest(toStoreClosed[road]);
+                state.counters[name + "_store_closed_median_ms"] = bench::median(toStoreClosed[road]);
+                if (road == "application") goals.check(pending + "_end_max_ms", bench::largest(values), 1000);
+            }
+        }
+    }
+    goals.label(missing.empty() ? "" : "no reading:" + missing);
+}
+BENCHMARK(ScaleEndOfProcess)->Name("Scale/EndOfProcess")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

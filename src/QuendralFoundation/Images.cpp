@@ -238,18 +238,14 @@ Bytes thumbnailJpeg(const Bytes& data, int maxPixelSize, double quality)
 {
     imaging::checkMaxPixelSize(maxPixelSize);
     return imaging::readPhoto({.data = &data}, {.maxPixelSize = maxPixelSize, .onWhite = true},
-                              [quality](imaging::Image image, const std::vector<CancellationToken>& tokens) {
-                                  return imaging::saveJpeg(std::move(image), quality, tokens);
-                              });
+                              imaging::SavedAsJpeg{.quality = quality});
 }
 
 Bytes thumbnailJpeg(const std::filesystem::path& file, int maxPixelSize, double quality)
 {
     imaging::checkMaxPixelSize(maxPixelSize);
     return imaging::readPhoto({.file = file}, {.maxPixelSize = maxPixelSize, .onWhite = true},
-                              [quality](imaging::Image image, const std::vector<CancellationToken>& tokens) {
-                                  return imaging::saveJpeg(std::move(image), quality, tokens);
-                              });
+                              imaging::SavedAsJpeg{.quality = quality});
 }
 
 RgbaImage rotated(const RgbaImage& image, int degrees)

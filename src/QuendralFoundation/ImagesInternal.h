@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -274,11 +275,13 @@ std::unique_ptr<Source> stoppableSource(const PhotoInput& input, std::vector<Can
 /// Runs `work` on a thread of its own and waits for its end, or for the
 /// first of `tokens` to be cancelled: the wait then ends at once with
 /// CancellationError, while `work` runs to its end there and only then lets
-/// go of what it holds (a read's share of the memory among it). The
-/// process's exit waits for every such thread.
+/// go of what it holds (a read's share of the memory among it). `work` may
+/// so outlive its caller: it holds nothing of the caller's by reference.
+/// exit() waits for every such thread; the application never ends by it
+/// (its quit ends the process once the store holds nothing, whatever runs).
 void runOnItsOwnThread(std::function<void()> work, const std::vector<CancellationToken>& tokens);
 
-/// Makes the exit wait for the threads runOnItsOwnThread left running, before
+/// Makes exit() wait for the threads runOnItsOwnThread left running, before
 /// the teardown of any library loaded until now: called again once the HEIF
 /// reader is loaded, whose libraries a decode may still be inside.
 void waitForReadsLeftRunningAtExit();
@@ -340,14 +343,26 @@ OpenedPhoto openPhoto(const PhotoInput& input, const PhotoReading& reading, std:
 /// Whether the photo's library decodes it whole in one call (a WebP, a HEIC).
 bool decodedInOneCall(const PhotoInput& input);
 
+/// An evaluation a read may carry on after its caller has gone: a function,
+/// a lambda without captures, or a type that says it holds only values
+/// (`heldByValue`), never a reference or pointer to its caller's things.
+template <class Evaluate>
+concept HeldByValue = std::is_pointer_v<Evaluate> || std::is_empty_v<Evaluate> || requires
+{
+    requires Evaluate::heldByValue;
+};
+
 /// Reads the photo and hands `evaluate` its opened image, as
 /// OpenedPhoto::evaluated does. A photo its library decodes in one call,
 /// which nothing between the call and its return can end, is read on a
 /// thread of its own when a Stop may end it: the Stop then ends the read at
 /// once, whatever step it is at (its headers, its wait for memory, the
-/// call), while the read runs to its end there. Such a read of bytes reads
-/// its own copy of them, which outlives the caller's.
-template <class Evaluate>
+/// call), while the read runs to its end there, after this call has
+/// returned. So the read takes everything it works on by value: its own copy
+/// of the caller's bytes, the file's path, `reading`, and `evaluate`, which
+/// must hold nothing of its caller's (HeldByValue): a capture by reference
+/// would be read after the caller's frame is gone.
+template <HeldByValue Evaluate>
 auto readPhoto(const PhotoInput& input, const PhotoReading& reading, Evaluate evaluate)
 {
     ensureVips();
@@ -380,5 +395,16 @@ Image wrap(const RgbaImage& image);
 Bytes takeBuffer(void* buffer, size_t size);
 /// The image laid on white and encoded as JPEG, ended by `tokens` as EvaluationWatch ends it.
 Bytes saveJpeg(Image image, double quality, const std::vector<CancellationToken>& tokens);
+
+/// A read's evaluation into a JPEG of `quality` (saveJpeg), held by value.
+struct SavedAsJpeg {
+    static constexpr bool heldByValue = true;
+    double quality = 0;
+
+    Bytes operator()(Image image, const std::vector<CancellationToken>& tokens) const
+    {
+        return saveJpeg(std::move(image), quality, tokens);
+    }
+};
 
 } // namespace quendral::imaging

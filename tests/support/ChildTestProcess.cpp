@@ -79,6 +79,32 @@ std::optional<std::string> ChildTestProcess::nextLine(std::string_view prefix, c
     return std::nullopt;
 }
 
+std::optional<int> ChildTestProcess::waitFor(std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    // Its output is read meanwhile: a child blocked on a full pipe never ends.
+    bool drained = false;
+    for (;;) {
+        int status = 0;
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == pid) {
+            removeScratchFoldersOf(pid);
+            ::close(output);
+            output = -1;
+            if (WIFSIGNALED(status)) endingSignal = WTERMSIG(status);
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        if (ended < 0 || std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        pollfd readable{.fd = drained ? -1 : output, .events = POLLIN, .revents = 0};
+        if (::poll(&readable, 1, 10) > 0) {
+            char chunk[4096];
+            const ssize_t got = ::read(output, chunk, sizeof chunk);
+            if (got > 0) unread.append(chunk, static_cast<std::size_t>(got));
+            drained = got <= 0;
+        }
+    }
+}
+
 int ChildTestProcess::wait()
 {
     int status = 0;

@@ -32,6 +32,9 @@ struct ChildTestProcess {
     /// Waits for it to end and closes its output; its exit status, -1 when a
     /// signal ended it.
     int wait();
+    /// As `wait`, but for `timeout` at most: none (and nothing closed) when
+    /// it still runs then.
+    std::optional<int> waitFor(std::chrono::milliseconds timeout);
 };
 
 /// Starts this program again running only the test `gtestFilter` names,

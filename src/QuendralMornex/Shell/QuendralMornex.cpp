@@ -15,6 +15,9 @@
 #include <string>
 #include <utility>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include "QuendralCore/AppIdentity.h"
 #include "QuendralFoundation/Images.h"
 #include "QuendralMornex/Platform/SecureStorage.h"
@@ -37,12 +40,24 @@ QuendralMornexApp::QuendralMornexApp(AppStore::Environment storeEnvironment,
 
 QuendralMornexApp::~QuendralMornexApp()
 {
+    if (!contentView_) return;
     // Draft editing: edits younger than the autosave's delay, or left by a
     // failed autosave, are saved before anything goes; the store writes them
     // before it closes.
     contentView_->savedDraftAutosave()->savePendingSavedDraftEditsNow();
     // The main view's state leans on the store, so it goes first.
     delete contentView_;
+}
+
+void QuendralMornexApp::closeForQuit()
+{
+    if (!contentView_) return;
+    contentView_->savedDraftAutosave()->savePendingSavedDraftEditsNow();
+    // Its end finishes what it began (a Mass Update's remaining drafts), for the store's last write.
+    delete std::exchange(contentView_, nullptr);
+    store_->close();
+    // Its last check's time reaches its settings file as it goes.
+    delete std::exchange(updateController_, nullptr);
 }
 
 AppStore::Environment QuendralMornexApp::liveStoreEnvironment(std::filesystem::path dataFolder)
@@ -195,7 +210,8 @@ int QuendralMornexApp::exec(int argc, char** argv)
         AppRuntimeSupport::shutDown(std::move(application));
         return 0;
     }
-    return runMainWindow(std::move(application), engine, std::move(mainViewTypes), std::move(app));
+    runMainWindow(std::move(application), engine, std::move(mainViewTypes), std::move(app),
+                  [&folderLock] { folderLock.reset(); });
 }
 
 bool QuendralMornexApp::makeAppOnceTheKeyringAnswers(AppStore::Environment storeEnvironment,
@@ -280,19 +296,16 @@ bool QuendralMornexApp::waitForKeyringInMainWindow(QQmlApplicationEngine& engine
     return read;
 }
 
-int QuendralMornexApp::runMainWindow(std::unique_ptr<QGuiApplication> application,
-                                     std::unique_ptr<QQmlApplicationEngine>& engine,
-                                     std::unique_ptr<QQmlComponent> mainViewTypes,
-                                     std::unique_ptr<QuendralMornexApp> app)
+void QuendralMornexApp::runMainWindow(std::unique_ptr<QGuiApplication> application,
+                                      std::unique_ptr<QQmlApplicationEngine>& engine,
+                                      std::unique_ptr<QQmlComponent> mainViewTypes,
+                                      std::unique_ptr<QuendralMornexApp> app, const std::function<void()>& lastStep)
 {
     // A quit asked for while the store was made ends the program before the
     // application shows (and before the window is made, where none waited).
     if (LinuxAppRuntimeSupport::terminationSignalHeld()) {
         mainViewTypes.reset();
-        engine.reset();
-        app.reset();
-        AppRuntimeSupport::shutDown(std::move(application));
-        return 0;
+        endAfterQuit(0, std::move(application), std::move(engine), std::move(app), lastStep);
     }
     if (engine->rootObjects().isEmpty()) {
         engine->setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(app.get())}});
@@ -303,13 +316,43 @@ int QuendralMornexApp::runMainWindow(std::unique_ptr<QGuiApplication> applicatio
     }
     mainViewTypes.reset();
     int status = 1;
-    std::unique_ptr<QObject> quitOnSignal = LinuxAppRuntimeSupport::quitOnTerminationSignals();
+    // Left to the process's end: a signal while the quit goes on ends nothing.
+    const std::unique_ptr<QObject> quitOnSignal = LinuxAppRuntimeSupport::quitOnTerminationSignals();
     if (!engine->rootObjects().isEmpty()) status = application->exec();
+    endAfterQuit(status, std::move(application), std::move(engine), std::move(app), lastStep);
+}
+
+namespace {
+
+/// Whether the web engine was loaded, with the first web view shown.
+bool webEngineLoaded()
+{
+    void* loaded = ::dlopen("libQt6WebEngineCore.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (loaded) ::dlclose(loaded);
+    return loaded != nullptr;
+}
+
+} // namespace
+
+void QuendralMornexApp::endAfterQuit(int status, std::unique_ptr<QGuiApplication> application,
+                                     std::unique_ptr<QQmlApplicationEngine> engine,
+                                     std::unique_ptr<QuendralMornexApp> app, const std::function<void()>& lastStep)
+{
+    // The windows go while the application still delivers events; the main
+    // view's state and the store lean on nothing of them.
     engine.reset();
-    app.reset();
-    quitOnSignal.reset();
-    AppRuntimeSupport::shutDown(std::move(application));
-    return status;
+    if (app) app->closeForQuit();
+    // The web engine's threads stop and its helper processes are reaped only
+    // as the application object goes, which leaves nothing for the store.
+    if (webEngineLoaded()) {
+        app.reset();
+        AppRuntimeSupport::shutDown(std::move(application));
+    }
+    if (lastStep) lastStep();
+    // Nothing is torn down, nor flushed: the application prints only to the
+    // unbuffered standard error, and a stream's lock may be held by a thread
+    // that waits on a full pipe.
+    ::_exit(status);
 }
 
 } // namespace quendral

@@ -85,6 +85,21 @@ public:
     /// the event loop until the application quits.
     static int exec(int argc, char** argv);
 
+    /// The end of the program once its event loop has quit (the main window
+    /// closed, a termination signal): the windows go, then the main view's
+    /// state (finishing what it began), then the store makes every change
+    /// durable and stops its jobs; `lastStep` runs (the data folder's lock
+    /// let go) and the process ends there with `status`. What the store and
+    /// the libraries hold is left to the process's end: freeing a large
+    /// workspace's memory takes seconds on a busy machine, and a photo's
+    /// decode a Stop left running may still be inside its library. Where the
+    /// web engine was loaded, it and the application object are shut down
+    /// first, as its helper processes need.
+    [[noreturn]] static void endAfterQuit(int status, std::unique_ptr<QGuiApplication> application,
+                                          std::unique_ptr<QQmlApplicationEngine> engine,
+                                          std::unique_ptr<QuendralMornexApp> app,
+                                          const std::function<void()>& lastStep);
+
     /// How long the launch waits for the keyring's answer before it shows
     /// the main window waiting for it.
     static constexpr std::chrono::milliseconds keyringQuietWait{250};
@@ -107,9 +122,14 @@ private:
     /// Shows the application in the main window (made now, or the one that
     /// waited) and runs the event loop until it quits. The engine stays the
     /// caller's: the quit and a second copy's call reach it there.
-    static int runMainWindow(std::unique_ptr<QGuiApplication> application,
-                             std::unique_ptr<QQmlApplicationEngine>& engine,
-                             std::unique_ptr<QQmlComponent> mainViewTypes, std::unique_ptr<QuendralMornexApp> app);
+    [[noreturn]] static void runMainWindow(std::unique_ptr<QGuiApplication> application,
+                                           std::unique_ptr<QQmlApplicationEngine>& engine,
+                                           std::unique_ptr<QQmlComponent> mainViewTypes,
+                                           std::unique_ptr<QuendralMornexApp> app,
+                                           const std::function<void()>& lastStep);
+    /// Everything a quit saves, as this object's end would save it, leaving
+    /// the store made but closed: the windows must be gone.
+    void closeForQuit();
 
     UpdateControllerFactory updateControllerFactory_;
     AppStore* store_ = nullptr;

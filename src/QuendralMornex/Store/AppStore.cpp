@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "QuendralFoundation/Allocator.h"
+#include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/CountedWords.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Files.h"
@@ -106,8 +107,11 @@ AppStore::AppStore(Environment environment, QObject* parent)
     startUpMessage_ = lastErrorMessage_;
 }
 
-AppStore::~AppStore()
+AppStore::~AppStore() { close(); }
+
+void AppStore::close()
 {
+    if (std::exchange(closed_, true)) return;
     // Edits the seller made are on disk before the store goes, and so is the
     // mark of a draft whose listing request closing is about to cut off: in
     // the journal, durable as the file is. Folding it into a file of a
@@ -120,6 +124,8 @@ AppStore::~AppStore()
     sellerWorkspaceWrites_->finishCopied();
     drafts_->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::quit);
     jobs_->close();
+    // Nothing of the folder is written from here on: another copy may take it.
+    dataFolderLock_.reset();
 }
 
 void AppStore::prepareStorage()
@@ -713,12 +719,16 @@ void AppStore::countRunUsageReports(const std::shared_ptr<RunUsageReportsLoad>& 
     };
     auto counted = std::make_shared<Counted>();
     jobs_->start(
-        [this, counted, byTheirIDs](const AsyncJobs::Context&) {
+        [this, counted, byTheirIDs](const AsyncJobs::Context& context) {
             const std::filesystem::path& file = locations_.runUsageReportsFilePath;
+            // A quit soon after launch stops the count, seconds of it in a large file.
             try {
-                counted->reports = byTheirIDs ? RunUsageReportingCoordinator::countRunUsageReportsByTheirIDs(file)
-                                              : RunUsageReportingCoordinator::countRunUsageReports(file);
+                counted->reports = byTheirIDs
+                                       ? RunUsageReportingCoordinator::countRunUsageReportsByTheirIDs(file,
+                                                                                                      context.token())
+                                       : RunUsageReportingCoordinator::countRunUsageReports(file, context.token());
             } catch (...) {
+                rethrowIfCancelled();
                 counted->failed = true;
             }
             // This thread's arena would keep what the parts held.

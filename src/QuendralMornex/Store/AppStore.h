@@ -258,6 +258,13 @@ public:
     explicit AppStore(Environment environment, QObject* parent = nullptr);
     /// Closes the running jobs first, so none reaches a half-destroyed store.
     ~AppStore() override;
+    /// What the store's end does, for a quit that then ends the process
+    /// without freeing what the store holds: every change the seller made is
+    /// made durable (the journal appended to, a fold under way stopped, a
+    /// photo copy cut short), and every job is stopped and waited for. From
+    /// here on the store writes nothing and runs no job. Called once; the
+    /// destructor then does nothing more of it.
+    void close();
 
     // --- Shared state ---------------------------------------------------------
 
@@ -1121,6 +1128,7 @@ private:
     std::optional<std::string> unreadableProfileReason_;
     /// The profile came from a "profile.json" that read.
     bool profileCameFromFile_ = false;
+    bool closed_ = false;
     SellerFileReads sellerFileReads_;
     /// The innermost gathering's lines; null while none lives.
     std::vector<std::string>* gatheredFileProblems_ = nullptr;

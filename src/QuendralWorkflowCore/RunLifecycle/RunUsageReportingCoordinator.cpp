@@ -216,14 +216,17 @@ UsageReportsJournal readUsageReportsJournal(const fs::path& filePath)
 /// How many reports `filePath` and its journal hold together, with each of the
 /// file's reports known by `idOf` (a journal's report replaces the file's
 /// report of its id, or joins the list).
-std::size_t countReportsByID(const fs::path& filePath, const std::function<Uuid(std::string_view)>& idOf)
+std::size_t countReportsByID(const fs::path& filePath, const std::function<Uuid(std::string_view)>& idOf,
+                             const CancellationToken& stop)
 {
     std::size_t count = 0;
     std::unordered_set<Uuid> ids;
     forEachUsageReportTextInFile(filePath, [&](std::string_view text) {
+        stop.throwIfCancelled();
         ++count;
         ids.insert(idOf(text));
     });
+    stop.throwIfCancelled();
     for (const RunUsageReport& report : readUsageReportsJournal(filePath).reports) {
         if (ids.insert(report.id).second) ++count;
     }
@@ -519,14 +522,15 @@ SettledUsageReports settleRunUsageReports(const UsageReportsFile& file)
     return settled;
 }
 
-std::size_t countRunUsageReports(const std::filesystem::path& filePath)
+std::size_t countRunUsageReports(const std::filesystem::path& filePath, const CancellationToken& stop)
 {
-    return countReportsByID(filePath, [](std::string_view text) { return parseJson(text).get<RunUsageReport>().id; });
+    return countReportsByID(
+        filePath, [](std::string_view text) { return parseJson(text).get<RunUsageReport>().id; }, stop);
 }
 
-std::size_t countRunUsageReportsByTheirIDs(const std::filesystem::path& filePath)
+std::size_t countRunUsageReportsByTheirIDs(const std::filesystem::path& filePath, const CancellationToken& stop)
 {
-    return countReportsByID(filePath, reportID);
+    return countReportsByID(filePath, reportID, stop);
 }
 
 } // namespace quendral::RunUsageReportingCoordinator

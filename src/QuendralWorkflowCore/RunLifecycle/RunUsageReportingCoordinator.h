@@ -23,6 +23,7 @@
 #include "QuendralDomain/RunSessions/RunSessionDomain.h"
 #include "QuendralDomain/RunSessions/RunUsageItemDomain.h"
 #include "QuendralDomain/RunSessions/RunUsageReportingDomain.h"
+#include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Uuid.h"
 #include "QuendralWorkflowCore/RunLifecycle/LLMConfigurationResolver.h"
@@ -177,14 +178,15 @@ SettledUsageReports settleRunUsageReports(const UsageReportsFile& file);
 /// How many reports the file holds, each decoded as loadRunUsageReports
 /// decodes it and let go at once, so that the count costs no more memory
 /// than one report; 0 when there is no file. Throws what loadRunUsageReports
-/// throws.
-std::size_t countRunUsageReports(const std::filesystem::path& filePath);
+/// throws, and CancellationError at the next report once `stop` is
+/// cancelled (a quit does not wait for seconds of counting).
+std::size_t countRunUsageReports(const std::filesystem::path& filePath, const CancellationToken& stop = {});
 /// The same count read from the file's structure and each report's id alone,
 /// without decoding the rest: an eighth of the time. What it cannot tell is a
 /// report whose other fields do not decode, which countRunUsageReports and
 /// every read of the list refuse. Throws a JsonReadError where the structure
 /// or an id does not read, and what reading the file throws.
-std::size_t countRunUsageReportsByTheirIDs(const std::filesystem::path& filePath);
+std::size_t countRunUsageReportsByTheirIDs(const std::filesystem::path& filePath, const CancellationToken& stop = {});
 
 /// Writes the reports, in the given order, in the file's own form (pretty,
 /// sorted keys, dates as seconds since 2001), atomically, and removes the

@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,6 +23,9 @@
 #include <thread>
 #include <vector>
 
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
@@ -28,12 +33,19 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
 #include "QuendralFoundation/Json.h"
+#include "QuendralFoundation/PhotoReadProbe.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/RunStore/RunStore.h"
+#include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
+#include "QuendralMornex/Shell/QuendralMornex.h"
+#include "QuendralMornex/StoreShared/DataFolderLock.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
 #include "support/AppStoreFixture.h"
+#include "support/ChildTestProcess.h"
 #include "support/FakeAnthropicProvider.h"
 #include "support/FakeEbayBrowseCatalog.h"
 #include "support/FakeEbayMedia.h"
@@ -42,6 +54,7 @@
 #include "support/FakeGeminiProvider.h"
 #include "support/FakeOpenAICompatibleProvider.h"
 #include "support/HostilePhotos.h"
+#include "support/ImageFixtures.h"
 #include "support/ProviderTestHelpers.h"
 
 namespace quendral {
@@ -127,15 +140,23 @@ struct AppStoreRunEndToEndTest : ::testing::Test, test_support::AppStoreFixture 
     test::FakeGeminiProvider gemini;
     std::vector<std::string> lockHistory;
     std::unique_ptr<AppStore> runStore;
+    /// An application object's own store, answered by `store()` in place of `runStore` while set.
+    AppStore* applicationStore = nullptr;
 
-    /// The store with instant waits between eBay polls and AI attempts.
+    /// What the store stands on, with instant waits between eBay polls and AI attempts.
+    AppStore::Environment instantEnvironment()
+    {
+        AppStore::Environment instant = environment();
+        instant.llmRetrySleep = [](std::chrono::duration<double>) {};
+        instant.sleep = [](std::chrono::duration<double>, const CancellationToken&) {};
+        return instant;
+    }
+
     AppStore& store()
     {
+        if (applicationStore) return *applicationStore;
         if (!runStore) {
-            AppStore::Environment instant = environment();
-            instant.llmRetrySleep = [](std::chrono::duration<double>) {};
-            instant.sleep = [](std::chrono::duration<double>, const CancellationToken&) {};
-            runStore = std::make_unique<AppStore>(std::move(instant));
+            runStore = std::make_unique<AppStore>(instantEnvironment());
             runStore->finishLoadingRunUsageReports();
         }
         return *runStore;
@@ -540,6 +561,137 @@ TEST_P(AppStoreStopDuringADecodeEndToEndTest, AStopWhileARowsPhotoIsDecodedEndsT
 INSTANTIATE_TEST_SUITE_P(Providers, AppStoreStopDuringADecodeEndToEndTest,
                          ::testing::Values(LLMProvider::anthropic, LLMProvider::google, LLMProvider::openAI),
                          test::llmProviderTestName);
+
+// --- A quit after a Stop ------------------------------------------------------------------------------------
+
+constexpr const char* quittingCopyFolderVariable = "QUENDRAL_QUITTING_COPY_DATA_FOLDER";
+constexpr const char* quittingCopyPhotoVariable = "QUENDRAL_QUITTING_COPY_PHOTO";
+constexpr const char* quittingCopyRoadVariable = "QUENDRAL_QUITTING_COPY_ROAD";
+constexpr const char* quittingCopyDraftVariable = "QUENDRAL_QUITTING_COPY_DRAFT";
+constexpr const char* quittingCopyLine = "QUITTING-COPY ";
+constexpr const char* titleTypedBeforeTheQuit = "Brass desk lamp, typed just before the quit";
+
+using ApplicationQuitEndToEndTest = AppStoreRunEndToEndTest;
+
+// The child: the application as main() runs it, in its main window, over a
+// row of one camera's 48-megapixel HEIC. The run's read of it is held where
+// its library is to decode the pixels, for the rest of the process: the seller
+// presses Stop, the run ends, a title is typed into a saved draft, and the
+// application quits by the road the parent names, with the decodes still
+// held. Skipped unless the test below starts it.
+TEST_F(ApplicationQuitEndToEndTest, QuittingCopy)
+{
+    const char* folder = std::getenv(quittingCopyFolderVariable);
+    if (!folder) GTEST_SKIP() << "runs only as the child of the test below";
+    const auto tellParent = [](const std::string& what) { test_support::printChildLine(quittingCopyLine, what); };
+    const std::string road = std::getenv(quittingCopyRoadVariable);
+    LinuxAppRuntimeSupport::holdTerminationSignals();
+    appFolder = folder;
+    // The row's read of the main picture, told apart by its share of the
+    // memory from the thumbnails' reads, which take the file's own thumbnail.
+    std::atomic<int> held{0};
+    const photo_read_probe::Watch gate([&held](photo_read_probe::Event event, std::uint64_t amount) {
+        thread_local bool mainPicture = false;
+        if (event == photo_read_probe::Event::memoryTaken) mainPicture = amount >= (std::uint64_t{100} << 20);
+        if (event != photo_read_probe::Event::scaling || !mainPicture) return;
+        ++held;
+        test_support::waitToBeKilled();
+    });
+    LoopbackHttpServer updateSite;
+    updateSite.setFallback([](const RecordedRequest&) { return ScriptedResponse::status(404); });
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    QuendralMornexApp::prepareEngine(*engine);
+    auto app = std::make_unique<QuendralMornexApp>(
+        instantEnvironment(), testing_support::updateControllerCheckingAt(updateSite.url("/updates/latest.json")));
+    applicationStore = app->store();
+    QStringList warnings;
+    QQuickWindow* window = testing_support::loadMainWindow(*engine, *app, warnings);
+    ASSERT_TRUE(window);
+
+    openAI.setDefaultAnswer(
+        "chat", [this](const RecordedRequest&) { return openAI.completion(runE2EFastID, {.promptTokens = 900}); });
+    answerCategoryRecommendationsWithNone();
+    signInSeller(LLMProvider::openAI);
+    store().runs()->applyRunConfiguration(RunSessionConfiguration::fastItemIdentification());
+    addRows();
+    fs::copy_file(std::getenv(quittingCopyPhotoVariable), store().backings().imageFolder / "camera.heic");
+    std::vector<ImageRow> rows = store().photoLibrary()->rows();
+    rows.front().images = {ImportedImage(Uuid::random(), "IMG_camera.heic", "camera.heic", now)};
+    store().photoLibrary()->setRows(rows);
+    watchRunLock();
+    store().runs()->runAllRows();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return held > 0; }, std::chrono::seconds(120)))
+        << "no read came to its decode";
+    store().runs()->requestStopRun();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return runFinished(); }, std::chrono::seconds(60)));
+    ASSERT_EQ(runLock().progressLabel, "Stopped safely");
+
+    // Typed now, saved by the autosave only 1.2 seconds later.
+    const Uuid draftID = *Uuid::parse(std::getenv(quittingCopyDraftVariable));
+    const SavedListingDraft* stored = store().drafts()->savedDraftWithID(draftID);
+    ASSERT_TRUE(stored);
+    app->contentView()->draftWorkingCopies()->editSavedDraftWorkingSnapshot(
+        draftID, stored->editorSnapshot,
+        [](ListingEditorSnapshot& snapshot) { snapshot.title = titleTypedBeforeTheQuit; });
+    const std::unique_ptr<QObject> quitOnSignal = LinuxAppRuntimeSupport::quitOnTerminationSignals();
+    if (road == "close") QTimer::singleShot(0, window, [window] { window->close(); });
+    tellParent("stopped, " + std::to_string(held.load()) + " held");
+    const int status = QCoreApplication::exec();
+    applicationStore = nullptr;
+    QuendralMornexApp::endAfterQuit(status, nullptr, std::move(engine), std::move(app),
+                                    [&] { tellParent(held > 0 ? "closed, a decode still held" : "closed"); });
+}
+
+// A quit soon after a Stop, while the Stop left a photo's decode running in
+// its library (held there by the child for good): the window's close and a
+// SIGTERM each end the process once the store has written what waited (an
+// edit younger than the autosave), without waiting for the decode; the data
+// folder's lock is let go, and the next launch reads the edit.
+TEST_F(ApplicationQuitEndToEndTest, AQuitAfterAStopEndsTheProcessWhileTheStoppedDecodeStillRuns)
+{
+    const fs::path photo = appFolder.parent_path() / "camera.heic";
+    files::writeAtomically(photo, test::heicOfOneColour(8064, 6048, 0x3C78B4, 8, 320));
+    ListingEditorSnapshot typedBefore;
+    typedBefore.title = "Brass desk lamp";
+    const SavedListingDraft lamp(Uuid::random(), Uuid::random(), "Draft Builder", now, std::nullopt, "Lamp", "24.00",
+                                 typedBefore, {}, std::nullopt, {}, RowRunResult{});
+    for (const char* road : {"close", "SIGTERM"}) {
+        SCOPED_TRACE(road);
+        applicationStore = nullptr;
+        runStore.reset();
+        fs::remove_all(appFolder);
+        store().drafts()->setSavedDrafts({lamp});
+        store().drafts()->files().saveSavedDraftsToDisk({});
+        store().drafts()->files().flushSavedDraftWrites();
+        runStore.reset();
+
+        test_support::ChildTestProcess copy = test_support::startChildTest(
+            "ApplicationQuitEndToEndTest.QuittingCopy",
+            {std::string(quittingCopyFolderVariable) + "=" + appFolder.string(),
+             std::string(quittingCopyPhotoVariable) + "=" + photo.string(),
+             std::string(quittingCopyRoadVariable) + "=" + road,
+             std::string(quittingCopyDraftVariable) + "=" + lamp.id.uuidString()});
+        ASSERT_NE(copy.pid, 0);
+        // A child that failed before its quit waits for its held decode for good.
+        auto endIfLeft = qScopeGuard([&copy] {
+            if (copy.output < 0) return;
+            ::kill(copy.pid, SIGKILL);
+            copy.wait();
+        });
+        const std::optional<std::string> stopped = copy.nextLine(quittingCopyLine);
+        ASSERT_TRUE(stopped && stopped->starts_with("stopped")) << copy.unread;
+        if (std::string(road) == "SIGTERM") ::kill(copy.pid, SIGTERM);
+        EXPECT_EQ(copy.nextLine(quittingCopyLine), "closed, a decode still held");
+        const std::optional<int> status = copy.waitFor(std::chrono::seconds(30));
+        ASSERT_TRUE(status) << "still running 30 s after its quit, waiting for the decode the Stop left";
+        EXPECT_EQ(*status, 0) << copy.unread;
+
+        EXPECT_FALSE(fs::exists(DataFolderLock::lockFilePath(appFolder))) << "its lock was let go";
+        const SavedListingDraft* reread = store().drafts()->savedDraftWithID(lamp.id);
+        ASSERT_TRUE(reread);
+        EXPECT_EQ(reread->editorSnapshot.title, titleTypedBeforeTheQuit) << "the edit typed before it is saved";
+    }
+}
 
 } // namespace
 } // namespace quendral

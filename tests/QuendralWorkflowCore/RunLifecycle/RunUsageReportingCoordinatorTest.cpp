@@ -341,6 +341,19 @@ TEST(RunUsageReportingCoordinatorTest, CountingByTheReportsIDsCountsWhatTheirDec
     EXPECT_THROW(countRunUsageReports(file), JsonReadError);
 }
 
+// Start-up counts the reports on a worker, seconds of it in a large file: a
+// quit meanwhile stops either count at its next report, where it would have
+// held the quit to the count's end.
+TEST(RunUsageReportingCoordinatorTest, AStoppedCountEndsAtItsNextReport)
+{
+    UsageReportsJournalFolder stored;
+    const CancellationToken stop;
+    stop.cancel();
+    EXPECT_THROW(countRunUsageReportsByTheirIDs(stored.file, stop), CancellationError);
+    EXPECT_THROW(countRunUsageReports(stored.file, stop), CancellationError);
+    EXPECT_EQ(countRunUsageReports(stored.file, CancellationToken()), 4u);
+}
+
 // Once the journal reaches its fold length the whole list is written: the
 // same bytes as the list written whole at once, and no journal left.
 TEST(RunUsageReportingCoordinatorTest, AFoldWritesTheFileAsAWholeWriteWould)
