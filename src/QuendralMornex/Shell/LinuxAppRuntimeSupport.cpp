@@ -189,6 +189,17 @@ void configurePlatformTheme()
 void bringWindowForward(QWindow& window)
 {
     window.show();
+    // The toolkit maps a window again only once it has read that the desktop
+    // took it down; an ask that comes before those events are read (a busy
+    // machine hands both over in one pass) would find it shown and only ask
+    // for the focus, which a window manager may refuse while another window
+    // holds it. A map request is how a client leaves the iconic state, so it
+    // goes to the server whatever the toolkit last read; on a shown window it
+    // changes nothing.
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>(); x11 && window.handle()) {
+        xcb_map_window(x11->connection(), static_cast<xcb_window_t>(window.winId()));
+        xcb_flush(x11->connection());
+    }
     window.raise();
     window.requestActivate();
 }

@@ -921,11 +921,18 @@ public:
             .value(0);
     }
     /// Types into the prompt as the seller does: the password and Return, or
-    /// Escape to dismiss it; true once the prompt took the answer and went.
+    /// Escape to dismiss it; true once the prompt took the answer and went,
+    /// false when none showed within a few seconds.
     bool answerPrompt(bool unlock) const
     {
-        const QString shown = prompt();
-        if (shown.isEmpty()) return false;
+        // A prompt the search saw a moment ago may be missing from the next
+        // (a busy machine's search, the prompter's window made anew), so it
+        // is looked for a while before it counts as gone.
+        QString shown;
+        for (const auto until = Clock::now() + 5s; (shown = prompt()).isEmpty();) {
+            if (Clock::now() > until) return false;
+            std::this_thread::sleep_for(100ms);
+        }
         const auto run = [&](const QStringList& arguments) { return xdotool(desktop_, arguments); };
         const QStringList focus{QStringLiteral("windowactivate"), QStringLiteral("--sync"), shown};
         // A prompt just shown may not take keys yet, and on a busy machine no
@@ -1494,6 +1501,26 @@ TEST(DesktopComeForwardTest, AWindowAskedForwardAsItIsMinimizedComesBack)
     toolOutput(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), window}, desktop.environment());
     ASSERT_TRUE(copy.next("COME-FORWARD asked")) << copy.howItEnded();
     EXPECT_TRUE(pollUntil(mapped, 30s)) << "the window stayed down: " << copy.transcript();
+}
+
+// The same ask on a bare display, where nothing but the window's own map
+// request brings it back: the window is unmapped from outside, and the ask
+// comes before the toolkit has read that it went.
+TEST(DesktopComeForwardTest, AWindowAskedForwardBeforeItKnowsItWentDownComesBack)
+{
+    if (!desktopToolsInstalled()) GTEST_SKIP() << "scripts/setup installs the X tools";
+    const VirtualDesktop desktop(1600, 1000, false);
+    ASSERT_TRUE(desktop.ready());
+    DesktopChildTest copy(desktop, "LinuxAppRuntimeSupport.DesktopCopy", "QUENDRAL_COME_FORWARD_ON_A_DESKTOP");
+    ASSERT_TRUE(copy.started());
+    const std::optional<std::string> shown = copy.next("COME-FORWARD shown ");
+    ASSERT_TRUE(shown) << copy.howItEnded();
+    const QString window = QString::fromStdString(*shown);
+    const auto mapped = [&] { return desktop.window(window).value_or(ShownWindow{}).mapped; };
+    ASSERT_TRUE(pollUntil(mapped, 30s));
+    toolOutput(QStringLiteral("xdotool"), {QStringLiteral("windowunmap"), window}, desktop.environment());
+    ASSERT_TRUE(copy.next("COME-FORWARD asked")) << copy.howItEnded();
+    EXPECT_TRUE(pollUntil(mapped, 10s)) << "the window stayed down: " << copy.transcript();
 }
 
 // The disk fills while a workspace switch waits for a save: under a window

@@ -107,8 +107,10 @@ constexpr const char* comeForwardDesktopVariable = "QUENDRAL_COME_FORWARD_ON_A_D
 constexpr const char* comeForwardDesktopLine = "COME-FORWARD ";
 
 /// Asks `activation` to bring its window forward, as a second copy's call
-/// reaches it, from within the pass over the X events that tells of the
-/// window's unmapping: the ask then finds the window as that pass leaves it.
+/// reaches it, at the X event that tells of the window's unmapping and before
+/// the toolkit has read it (on a busy machine the ask and those events come
+/// in one pass, the ask first): the ask then finds the window as the toolkit
+/// last knew it, shown, while the server has it down.
 class AskedAsTheWindowGoesDown : public QAbstractNativeEventFilter {
 public:
     AskedAsTheWindowGoesDown(QWindow& window, DataFolderWindowActivation& activation)
@@ -122,7 +124,7 @@ public:
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         if ((event->response_type & 0x7f) == XCB_UNMAP_NOTIFY && !asked &&
             reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window == window_.winId()) {
-            asked = QMetaObject::invokeMethod(&activation_, "Activate", Qt::QueuedConnection,
+            asked = QMetaObject::invokeMethod(&activation_, "Activate", Qt::DirectConnection,
                                               Q_ARG(QVariantMap, QVariantMap{}));
         }
         return false;
