@@ -65,6 +65,8 @@ Flickable {
         clip: true
         spacing: 8
         boundsBehavior: Flickable.StopAtBounds
+        // No rows made beyond the shown ones: the first show makes what it shows.
+        cacheBuffer: 0
         // No rows while the table is hidden: a new report then redraws nothing.
         model: table.workspace && table.visible ? table.workspace.reports : null
         ScrollBar.vertical: rowsBar

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import QuendralMornex
 
 // The detail column of the published history: the action bar of the record
@@ -167,7 +168,9 @@ Item {
                         accent: AppPalette.mutedInk
                         TextEdit {
                             objectName: "publishedDescriptionText"
-                            width: FieldEditorRules.sectionContentWidth(recordColumn.sectionWidth)
+                            // The card's own layout sizes it: a plain width would give way to the text's
+                            // whole length on one line, past the card, laid out a second time at that.
+                            Layout.preferredWidth: FieldEditorRules.sectionContentWidth(recordColumn.sectionWidth)
                             readOnly: true
                             selectByMouse: true
                             wrapMode: TextEdit.Wrap

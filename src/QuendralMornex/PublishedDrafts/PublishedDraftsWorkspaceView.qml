@@ -57,6 +57,9 @@ SplitView {
                 topMargin: 4
                 bottomMargin: 4
                 reuseItems: true
+                // No cards made beyond the shown ones: the first show makes what it shows, and
+                // scrolling takes its cards from the pool.
+                cacheBuffer: 0
                 model: workspaceView.workspace ? workspaceView.workspace.listModel : null
                 ScrollBar.vertical: OverflowScrollBar {}
 

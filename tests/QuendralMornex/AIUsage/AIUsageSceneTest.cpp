@@ -177,6 +177,48 @@ TEST_F(AIUsageSceneTest, AHistoryOfMoreRowsThanItShowsKeepsItsBarBesideTheRows)
     scene->saveScreenshot(QStringLiteral("AIUsageHistoryScrolledToItsEnd"));
 }
 
+// The history's first show in the real window makes the rows it shows, not
+// the reports it lists: of sixty listed, a row for each on screen and at most
+// one beyond.
+TEST_F(AIUsageSceneTest, AFirstShowMakesOnlyTheRowsOnScreen)
+{
+    LoopbackHttpServer updateSite;
+    updateSite.setFallback([](const RecordedRequest&) {
+        return ScriptedResponse::json(R"({"schemaVersion": 1, "platforms": {"linux": {"available": false}}})");
+    });
+    QuendralMornexApp app(environment(),
+                          testing_support::updateControllerCheckingAt(updateSite.url("/updates/latest.json")));
+    adoptStore(app.store());
+    for (int day = 1; day <= 60; ++day) store().storeRunUsageReport(usageReport({.endedAt = daysAgo(day)}));
+    auto scene = QuickScene::load(
+        QStringLiteral("Shell/Main.qml"),
+        {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(&app)}}, .windowSize = {1180, 820}});
+    scene->click(QStringLiteral("sidebarItem_runUsage"));
+    ASSERT_TRUE(scene->waitUntil([&] {
+        auto* row = scene->find(QStringLiteral("aiUsageHistoryRow_0"));
+        return row && qobject_cast<QQuickItem*>(row)->isVisible();
+    }));
+    scene->settle(std::chrono::milliseconds(200));
+
+    QQuickItem* list = scene->item(QStringLiteral("aiUsageHistoryRows"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->property("count").toInt(), 60);
+    auto* content = list->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(content);
+    const qreal top = list->property("contentY").toReal();
+    std::size_t made = 0;
+    std::size_t shown = 0;
+    for (QQuickItem* row : content->childItems()) {
+        if (!row->objectName().startsWith(QStringLiteral("aiUsageHistoryRow_"))) continue;
+        ++made;
+        if (row->isVisible() && row->y() + row->height() > top && row->y() < top + list->height()) ++shown;
+    }
+    EXPECT_GE(shown, 3u);
+    EXPECT_LT(shown, 60u);
+    EXPECT_LE(made, shown + 1) << "a row made for every row shown, and at most one beyond";
+    adoptStore(nullptr);
+}
+
 TEST_F(AIUsageSceneTest, ReportDetails)
 {
     ContentView view(store());

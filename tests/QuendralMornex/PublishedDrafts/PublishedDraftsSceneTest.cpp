@@ -154,6 +154,89 @@ TEST_F(PublishedDraftsSceneTest, AnEmptyHistoryMakesNoRecordColumnUntilTheFirstR
     EXPECT_EQ(shownTitle(), QStringLiteral("Walnut stool"));
 }
 
+// A description of one long paragraph, as a seller writes one, wraps inside
+// its card on the history's first show in the real window: laid out at the
+// card's width, never at the width of all of it on one line.
+TEST_F(PublishedDraftsSceneTest, ALongParagraphOfDescriptionWrapsInsideItsCardOnTheFirstShow)
+{
+    LoopbackHttpServer updateSite;
+    updateSite.setFallback([](const RecordedRequest&) {
+        return ScriptedResponse::json(R"({"schemaVersion": 1, "platforms": {"linux": {"available": false}}})");
+    });
+    QuendralMornexApp app(environment(),
+                          testing_support::updateControllerCheckingAt(updateSite.url("/updates/latest.json")));
+    adoptStore(app.store());
+    PublishedDraftRecord lamp = record("Brass desk lamp", 1, EbayEnvironment::production);
+    lamp.editorSnapshot.description.clear();
+    for (int sentence = 0; sentence < 40; ++sentence)
+        lamp.editorSnapshot.description += "Solid brass, rewired with a new cord and switch. ";
+    store().drafts()->setPublishedDrafts({lamp});
+    auto scene = QuickScene::load(
+        QStringLiteral("Shell/Main.qml"),
+        {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(&app)}}, .windowSize = {1180, 820}});
+    scene->click(QStringLiteral("sidebarItem_publishedHistory"));
+    ASSERT_TRUE(scene->waitUntil([&] {
+        QQuickItem* text = scene->item(QStringLiteral("publishedDescriptionText"));
+        return text && text->isVisible() && !text->property("text").toString().isEmpty();
+    }));
+    scene->settle(std::chrono::milliseconds(200));
+
+    QQuickItem* card = scene->item(QStringLiteral("publishedDescriptionCard"));
+    QQuickItem* text = scene->item(QStringLiteral("publishedDescriptionText"));
+    ASSERT_TRUE(card && text);
+    const QRectF inCard = text->mapRectToItem(card, QRectF(0, 0, text->width(), text->height()));
+    EXPECT_GT(inCard.left(), 0);
+    EXPECT_LT(inCard.right(), card->width()) << "the description runs " << text->width() << " wide past its card";
+    EXPECT_GT(text->property("lineCount").toInt(), 5) << "the paragraph wraps";
+
+    adoptStore(nullptr);
+}
+
+// The history's first show in the real window makes the cards it shows, not
+// the records it lists: of sixty listed, a card for each on screen and at most
+// one beyond.
+TEST_F(PublishedDraftsSceneTest, AFirstShowMakesOnlyTheCardsOnScreen)
+{
+    LoopbackHttpServer updateSite;
+    updateSite.setFallback([](const RecordedRequest&) {
+        return ScriptedResponse::json(R"({"schemaVersion": 1, "platforms": {"linux": {"available": false}}})");
+    });
+    QuendralMornexApp app(environment(),
+                          testing_support::updateControllerCheckingAt(updateSite.url("/updates/latest.json")));
+    adoptStore(app.store());
+    std::vector<PublishedDraftRecord> records;
+    for (int hour = 1; hour <= 60; ++hour)
+        records.push_back(record("Brass lamp no. " + std::to_string(hour), hour, EbayEnvironment::production));
+    store().drafts()->setPublishedDrafts(records);
+    auto scene = QuickScene::load(
+        QStringLiteral("Shell/Main.qml"),
+        {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(&app)}}, .windowSize = {1180, 820}});
+    scene->click(QStringLiteral("sidebarItem_publishedHistory"));
+    ASSERT_TRUE(scene->waitUntil([&] {
+        auto* card = scene->find(QStringLiteral("publishedCard_0"));
+        return card && qobject_cast<QQuickItem*>(card)->isVisible();
+    }));
+    scene->settle(std::chrono::milliseconds(200));
+
+    QQuickItem* list = scene->item(QStringLiteral("publishedCardList"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->property("count").toInt(), 60);
+    auto* content = list->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(content);
+    const qreal top = list->property("contentY").toReal();
+    std::size_t made = 0;
+    std::size_t shown = 0;
+    for (QQuickItem* card : content->childItems()) {
+        if (!card->objectName().startsWith(QStringLiteral("publishedCard_"))) continue;
+        ++made;
+        if (card->isVisible() && card->y() + card->height() > top && card->y() < top + list->height()) ++shown;
+    }
+    EXPECT_GE(shown, 2u);
+    EXPECT_LT(shown, 60u);
+    EXPECT_LE(made, shown + 1) << "a card made for every card shown, and at most one beyond";
+    adoptStore(nullptr);
+}
+
 TEST_F(PublishedDraftsSceneTest, ARecordWithPhotosAndARecordWithoutEvents)
 {
     ContentView view(store());
