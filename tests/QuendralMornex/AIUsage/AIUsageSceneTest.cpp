@@ -14,6 +14,7 @@
 #include "QuendralMornex/AIUsage/AIUsageTestReports.h"
 #include "QuendralMornex/AIUsage/AIUsageWorkspace.h"
 #include "QuendralMornex/Components/AppPalette.h"
+#include "QuendralMornex/ListDelegatesMade.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/RunStore/RunStore.h"
@@ -203,16 +204,7 @@ TEST_F(AIUsageSceneTest, AFirstShowMakesOnlyTheRowsOnScreen)
     QQuickItem* list = scene->item(QStringLiteral("aiUsageHistoryRows"));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->property("count").toInt(), 60);
-    auto* content = list->property("contentItem").value<QQuickItem*>();
-    ASSERT_TRUE(content);
-    const qreal top = list->property("contentY").toReal();
-    std::size_t made = 0;
-    std::size_t shown = 0;
-    for (QQuickItem* row : content->childItems()) {
-        if (!row->objectName().startsWith(QStringLiteral("aiUsageHistoryRow_"))) continue;
-        ++made;
-        if (row->isVisible() && row->y() + row->height() > top && row->y() < top + list->height()) ++shown;
-    }
+    const auto [made, shown] = testing_support::listDelegatesMade(*list, QStringLiteral("aiUsageHistoryRow_"));
     EXPECT_GE(shown, 3u);
     EXPECT_LT(shown, 60u);
     EXPECT_LE(made, shown + 1) << "a row made for every row shown, and at most one beyond";

@@ -13,6 +13,7 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/ListDelegatesMade.h"
 #include "QuendralMornex/PhotoViewer/PhotoLightboxModel.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/Shell/ContentView.h"
@@ -221,16 +222,7 @@ TEST_F(PublishedDraftsSceneTest, AFirstShowMakesOnlyTheCardsOnScreen)
     QQuickItem* list = scene->item(QStringLiteral("publishedCardList"));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->property("count").toInt(), 60);
-    auto* content = list->property("contentItem").value<QQuickItem*>();
-    ASSERT_TRUE(content);
-    const qreal top = list->property("contentY").toReal();
-    std::size_t made = 0;
-    std::size_t shown = 0;
-    for (QQuickItem* card : content->childItems()) {
-        if (!card->objectName().startsWith(QStringLiteral("publishedCard_"))) continue;
-        ++made;
-        if (card->isVisible() && card->y() + card->height() > top && card->y() < top + list->height()) ++shown;
-    }
+    const auto [made, shown] = testing_support::listDelegatesMade(*list, QStringLiteral("publishedCard_"));
     EXPECT_GE(shown, 2u);
     EXPECT_LT(shown, 60u);
     EXPECT_LE(made, shown + 1) << "a card made for every card shown, and at most one beyond";
