@@ -111,52 +111,84 @@ namespace {
 /// with an ask for the next held back until it ends.
 enum class FrameDrawing : int { none, drawing, drawingWithAskHeld };
 
+/// Written on the render thread, read on the UI thread.
+struct WindowFrames {
+    std::atomic<FrameDrawing> drawing{FrameDrawing::none};
+    /// Whether a frame has ended since Qt was last told of an expose.
+    std::atomic<bool> drawnSinceExposed{false};
+};
+
 class FrameAskHolder : public QObject {
 public:
-    FrameAskHolder(QQuickWindow& window, std::shared_ptr<std::atomic<FrameDrawing>> drawing)
-        : window_(window), drawing_(std::move(drawing))
+    FrameAskHolder(QQuickWindow& window, std::shared_ptr<WindowFrames> frames)
+        : window_(window), frames_(std::move(frames)), exposed_(window.isExposed())
     {
         window_.installEventFilter(this);
     }
     ~FrameAskHolder() override
     {
         window_.removeEventFilter(this);
-        if (drawing_->exchange(FrameDrawing::none) == FrameDrawing::drawingWithAskHeld) window_.requestUpdate();
+        if (frames_->drawing.exchange(FrameDrawing::none) == FrameDrawing::drawingWithAskHeld) window_.requestUpdate();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != &window_ || event->type() != QEvent::UpdateRequest) return false;
+        if (watched != &window_) return false;
+        switch (event->type()) {
+        case QEvent::Expose: return exposedWithoutWaiting();
+        case QEvent::Hide: exposed_ = false; return false;
+        case QEvent::UpdateRequest: break;
+        default: return false;
+        }
         FrameDrawing expected = FrameDrawing::drawing;
-        return drawing_->compare_exchange_strong(expected, FrameDrawing::drawingWithAskHeld) ||
+        return frames_->drawing.compare_exchange_strong(expected, FrameDrawing::drawingWithAskHeld) ||
                expected == FrameDrawing::drawingWithAskHeld;
     }
 
 private:
+    /// Qt draws an exposed window's frame while the UI thread waits for all
+    /// of it. A window that stays exposed and has drawn since Qt last heard
+    /// of an expose needs only its pixels again: a frame asked for as any
+    /// other, which waits for none. A window newly exposed, or taken off the
+    /// screen, is Qt's to start or stop drawing.
+    bool exposedWithoutWaiting()
+    {
+        const bool stayedExposed = std::exchange(exposed_, window_.isExposed()) && exposed_;
+        if (stayedExposed && frames_->drawnSinceExposed.load()) {
+            window_.update();
+            return true;
+        }
+        frames_->drawnSinceExposed = false;
+        return false;
+    }
+
     QQuickWindow& window_;
-    std::shared_ptr<std::atomic<FrameDrawing>> drawing_;
+    std::shared_ptr<WindowFrames> frames_;
+    bool exposed_;
 };
 
 } // namespace
 
 std::unique_ptr<QObject> askNoFrameWhileOneDraws(QQuickWindow& window)
 {
-    auto drawing = std::make_shared<std::atomic<FrameDrawing>>(FrameDrawing::none);
-    auto holder = std::make_unique<FrameAskHolder>(window, drawing);
-    // Both on the render thread, and only around a frame it draws: one its
-    // sync finds nothing to draw for emits neither.
+    auto frames = std::make_shared<WindowFrames>();
+    auto holder = std::make_unique<FrameAskHolder>(window, frames);
+    // Both on the render thread: the first only for a frame it draws (one
+    // its sync finds nothing to draw for begins none), the second at every
+    // frame's end, after the swap.
     QObject::connect(
         &window, &QQuickWindow::beforeRendering, holder.get(),
-        [drawing] {
+        [frames] {
             FrameDrawing idle = FrameDrawing::none;
-            drawing->compare_exchange_strong(idle, FrameDrawing::drawing);
+            frames->drawing.compare_exchange_strong(idle, FrameDrawing::drawing);
         },
         Qt::DirectConnection);
     QObject::connect(
-        &window, &QQuickWindow::afterRendering, holder.get(),
-        [drawing, target = &window] {
-            if (drawing->exchange(FrameDrawing::none) == FrameDrawing::drawingWithAskHeld)
+        &window, &QQuickWindow::afterFrameEnd, holder.get(),
+        [frames, target = &window] {
+            frames->drawnSinceExposed = true;
+            if (frames->drawing.exchange(FrameDrawing::none) == FrameDrawing::drawingWithAskHeld)
                 QMetaObject::invokeMethod(target, &QWindow::requestUpdate, Qt::QueuedConnection);
         },
         Qt::DirectConnection);

@@ -50,9 +50,12 @@ bool isSoftwareRasterizer(std::string_view glRenderer);
 void keepCursorSteadyWhereTheProcessorDraws(QQuickWindow& window);
 
 /// While the returned object lives, `window` asks for no frame while the
-/// render thread still draws one: the ask waits for that frame's end, where
-/// Qt would hold the UI thread (and a close with it) until then, a second or
-/// more where the processor draws a first frame on a busy machine.
+/// render thread still draws one: the ask waits for that frame's end (its
+/// swap, where the processor draws most of it), where Qt would hold the UI
+/// thread (and a close with it) until then, a second or more where the
+/// processor draws on a busy machine. An expose of the window, once it has
+/// drawn, asks for a frame the same way, where Qt would hold the UI thread
+/// for the whole of it.
 std::unique_ptr<QObject> askNoFrameWhileOneDraws(QQuickWindow& window);
 
 /// Qt's GTK platform theme, whose file dialog chooses several photos at once

@@ -1523,6 +1523,74 @@ TEST(DesktopComeForwardTest, AWindowAskedForwardBeforeItKnowsItWentDownComesBack
     EXPECT_TRUE(pollUntil(mapped, 10s)) << "the window stayed down: " << copy.transcript();
 }
 
+/// Lays a window of the test's own over the middle of the window `id` and
+/// takes it away again, as a window passing over it does: the X server tells
+/// the window's client of the part uncovered, an expose. Whether it did.
+bool exposeFromAbove(const VirtualDesktop& desktop, const QString& id)
+{
+    const QByteArray display = desktop.environment().value(QStringLiteral("DISPLAY")).toLatin1();
+    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
+    const auto disconnect = qScopeGuard([&] { xcb_disconnect(connection); });
+    if (xcb_connection_has_error(connection)) return false;
+    const xcb_window_t window = id.toUInt(nullptr, 0);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window),
+                                                                nullptr);
+    if (!geometry) return false;
+    const auto width = static_cast<std::uint16_t>(geometry->width / 2);
+    const auto height = static_cast<std::uint16_t>(geometry->height / 2);
+    std::free(geometry);
+    xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, screen->root, 0, 0), nullptr);
+    if (!origin) return false;
+    const auto x = static_cast<std::int16_t>(origin->dst_x + width / 2);
+    const auto y = static_cast<std::int16_t>(origin->dst_y + height / 2);
+    std::free(origin);
+    // Over a part of it only: a window wholly covered counts as off the screen.
+    const xcb_window_t cover = xcb_generate_id(connection);
+    const std::uint32_t values[] = {screen->black_pixel, 1};
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, cover, screen->root, x, y, width, height, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT,
+                      values);
+    const auto roundTrip = [&] {
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    };
+    xcb_map_window(connection, cover);
+    roundTrip();
+    xcb_destroy_window(connection, cover);
+    roundTrip();
+    return !xcb_connection_has_error(connection);
+}
+
+// While the launch waits for the keyring its window's frames are asked for in
+// turn: a frame asked for while one draws, and an expose of the window once it
+// has drawn, wait for that frame's end away from the UI thread, so a close
+// that comes meanwhile is taken at once. The child holds a frame drawing by
+// construction; the desktop exposes its window and closes it, as a window
+// manager closes it.
+TEST(DesktopCloseWhileAFrameDrawsTest, ACloseIsTakenWhileAFrameDrawsWithAndWithoutAWindowManager)
+{
+    if (!desktopToolsInstalled() || !installed("openbox")) GTEST_SKIP() << "scripts/setup installs the X tools";
+    for (const bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "under openbox" : "bare Xvfb");
+        const VirtualDesktop desktop(1600, 1000, managed);
+        ASSERT_TRUE(desktop.ready());
+        DesktopChildTest copy(desktop, "LinuxAppRuntimeSupport.FrameAsksDesktopCopy",
+                              "QUENDRAL_FRAME_ASKS_ON_A_DESKTOP");
+        ASSERT_TRUE(copy.started());
+        for (const std::string meanwhile : {"ask", "expose"}) {
+            const std::optional<std::string> window = copy.next("FRAME-ASKS " + meanwhile + " ");
+            ASSERT_TRUE(window) << copy.howItEnded();
+            const QString id = QString::fromStdString(*window);
+            if (meanwhile == "expose") {
+                ASSERT_TRUE(exposeFromAbove(desktop, id));
+            }
+            ASSERT_TRUE(desktop.sendClose(id));
+        }
+        EXPECT_TRUE(copy.passed()) << copy.howItEnded();
+    }
+}
+
 // The disk fills while a workspace switch waits for a save: under a window
 // manager the failure is the window the seller has before them, over the
 // profile sheet it answers (transient for it, above it, centred on it, with

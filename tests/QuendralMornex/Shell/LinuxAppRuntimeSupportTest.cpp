@@ -8,10 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include <xcb/xcb.h>
@@ -160,6 +165,130 @@ TEST(LinuxAppRuntimeSupport, DesktopCopy)
     // Kept running until the parent, which looks from outside, ends it.
     testing_support::processEventsUntil([&] { return false; }, std::chrono::seconds(60));
     QCoreApplication::instance()->removeNativeEventFilter(&ask);
+}
+
+constexpr const char* frameAsksDesktopVariable = "QUENDRAL_FRAME_ASKS_ON_A_DESKTOP";
+constexpr const char* frameAsksDesktopLine = "FRAME-ASKS ";
+
+/// Once armed, holds the render thread inside the window's next frame, after
+/// its draw is recorded and before its swap (where the processor draws most
+/// of it on a busy machine), until it is let go or ten seconds pass.
+class FrameHeldOpen {
+public:
+    explicit FrameHeldOpen(QQuickWindow& window)
+    {
+        QObject::connect(
+            &window, &QQuickWindow::afterRendering, &window, [this] { holdIfArmed(); }, Qt::DirectConnection);
+    }
+    void arm()
+    {
+        const std::lock_guard guard(mutex_);
+        armed_ = true;
+    }
+    bool holding()
+    {
+        const std::lock_guard guard(mutex_);
+        return holding_;
+    }
+    void letGo()
+    {
+        const std::lock_guard guard(mutex_);
+        armed_ = false;
+        letGo_ = holding_;
+        changed_.notify_all();
+    }
+
+private:
+    void holdIfArmed()
+    {
+        std::unique_lock lock(mutex_);
+        if (!std::exchange(armed_, false)) return;
+        holding_ = true;
+        changed_.wait_for(lock, std::chrono::seconds(10), [this] { return letGo_; });
+        holding_ = false;
+        letGo_ = false;
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool armed_ = false;
+    bool holding_ = false;
+    bool letGo_ = false;
+};
+
+/// Sees the window's asks for a frame and its closes before anything else
+/// does; a close is told (whether the held frame was still drawing) and kept
+/// from the window, and lets the frame go.
+class CloseWhileAFrameDraws : public QObject {
+public:
+    CloseWhileAFrameDraws(QWindow& window, FrameHeldOpen& frame) : frame_(frame) { window.installEventFilter(this); }
+    int asks = 0;
+    std::optional<bool> closedWhileDrawing;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest) ++asks;
+        if (event->type() != QEvent::Close) return false;
+        closedWhileDrawing = frame_.holding();
+        frame_.letGo();
+        event->ignore();
+        return true;
+    }
+
+private:
+    FrameHeldOpen& frame_;
+};
+
+// The child of the desktop test below: a window whose frames are asked for in
+// turn, as the launch's window asks while it waits for the keyring. Its render
+// thread is held inside a frame by construction; meanwhile the window asks
+// for another frame, or the desktop exposes it, and the desktop's close comes:
+// the close is taken while that frame still draws. Skipped unless that test
+// starts it.
+TEST(LinuxAppRuntimeSupport, FrameAsksDesktopCopy)
+{
+    if (!std::getenv(frameAsksDesktopVariable)) GTEST_SKIP() << "runs only as the child of the desktop test";
+    QQuickWindow window;
+    window.setTitle(QStringLiteral("Quendral Mornex"));
+    window.resize(480, 320);
+    const std::unique_ptr<QObject> framesInTurn = LinuxAppRuntimeSupport::askNoFrameWhileOneDraws(window);
+    // After the holder's own signals and filter: this holds the render thread
+    // where the holder counts the frame drawing, and sees the asks it holds.
+    FrameHeldOpen frame(window);
+    CloseWhileAFrameDraws closes(window, frame);
+    std::atomic<int> swapped = 0;
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window, [&swapped] { ++swapped; }, Qt::DirectConnection);
+    window.show();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return swapped > 0; }, std::chrono::seconds(30)));
+    for (const std::string meanwhile : {"ask", "expose"}) {
+        SCOPED_TRACE(meanwhile);
+        closes.closedWhileDrawing.reset();
+        frame.arm();
+        window.update();
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return frame.holding(); }, std::chrono::seconds(30)));
+        // Every frame before the held one has swapped.
+        const int before = swapped;
+        if (meanwhile == "ask") {
+            const int asked = closes.asks;
+            window.update();
+            ASSERT_TRUE(
+                testing_support::processEventsUntil([&] { return closes.asks > asked; }, std::chrono::seconds(30)));
+        }
+        // The desktop exposes the window where asked, then closes it.
+        std::printf("%s%s %llu\n", frameAsksDesktopLine, meanwhile.c_str(),
+                    static_cast<unsigned long long>(window.winId()));
+        std::fflush(stdout);
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return closes.closedWhileDrawing.has_value(); },
+                                                        std::chrono::seconds(60)))
+            << "no close came";
+        EXPECT_TRUE(*closes.closedWhileDrawing) << "the close waited for the frame's end";
+        // The frame asked for meanwhile is drawn once the held one ends.
+        EXPECT_TRUE(
+            testing_support::processEventsUntil([&] { return swapped >= before + 2; }, std::chrono::seconds(30)))
+            << swapped - before << " frames swapped after the held one began";
+    }
 }
 
 } // namespace
