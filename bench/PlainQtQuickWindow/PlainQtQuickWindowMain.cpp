@@ -28,7 +28,9 @@
 //     drawings, of their size), with a ListView over as many rows as the
 //     screen's list at its place, whose delegate i draws shown row i of the
 //     census (rows past the census draw them again in turn). Every property is
-//     a literal but the one choice of a delegate's row; no Controls, no
+//     a literal but the one choice of a delegate's row (each delegate is a
+//     Loader of its row's component: the one item a row makes that draws
+//     nothing the screen's row does not); the page holds no Controls and no
 //     layouts. The window's document is compiled before the show, as the
 //     application's QML is compiled ahead. Once still it also writes what its
 //     own page drew, counted by the same census ("plain_page_census=…"), so
