@@ -28,14 +28,27 @@
 //   A first show costs what its rows on screen cost, whatever the data: each
 //   launch is followed by one over the same seller's folder with fewer saved
 //   drafts (QUENDRAL_FIRST_SHOW_SMALL_DRAFTS, 500 unless given; 0 reads
-//   none), and each screen's reading by a plain Qt Quick page's first show
-//   (bench/PlainQtQuickWindow, a process of its own) listing as many rows as
-//   the screen's list, as tall and as many on screen ("rows", "rows_shown").
+//   none), and each screen's reading by two plain Qt Quick pages' first shows
+//   (bench/PlainQtQuickWindow, each a process of its own). The goal's: once
+//   the reading is over, the launch takes a census of what the screen draws
+//   (FirstShowCensus.h says how, and what it leaves out: in short every
+//   visible text, image, rectangle and other drawing of the screen's own
+//   area, its list's shown rows apart), and the page draws the same the
+//   plain way: Text and Rectangle items at their places, a ListView over as
+//   many rows at the list's place whose delegates draw the census's rows
+//   ("census_page_*"; the census's rows and items by kind, "census_rows",
+//   "census_rows_<kind>", "census_rest_<kind>"); the page counts what it drew
+//   by the same census, and a page that drew otherwise than the screen is a
+//   miss ("census_page_unmatched"). Beside it, told only, the page of before:
+//   a list of as many rows as the screen's, as tall and as many on screen
+//   ("rows", "rows_shown"), each a card of three lines and a photo's place,
+//   nothing around it ("plain_page_*", "over_plain_page").
 //   Targets: the worst reading at most 1.2 times the worst over the smaller
-//   folder ("over_small") and at most 1.5 times the plain page's worst
-//   ("over_plain_page"); the whole show's UI-thread time beside each
-//   ("ui_over_small", "ui_over_plain_page"). QUENDRAL_REAL_WINDOW_ROOT keeps
-//   the folders between runs (the smaller one beside it, "<root>-small").
+//   folder ("over_small") and at most 1.5 times the census page's worst
+//   ("over_census_page"); the whole show's UI-thread time beside each
+//   ("ui_over_small", "ui_over_census_page", "ui_over_plain_page").
+//   QUENDRAL_REAL_WINDOW_ROOT keeps the folders between runs (the smaller one
+//   beside it, "<root>-small").
 // - Idle/<screen>: ten seconds with nothing changing on each main screen and
 //   with a sheet open. Target: no frame drawn (frames, syncs), and the UI and
 //   render threads' processor time together at most 1 % of one core
@@ -69,8 +82,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -80,6 +96,7 @@
 #include <QQuickWindow>
 #include <QString>
 #include <QStyleHints>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
@@ -102,6 +119,7 @@
 #include "../InstantDraftBuilderRun.h"
 #include "../Store/LargeWorkspaceBenchmarkData.h"
 #include "../UIThreadStallMeter.h"
+#include "FirstShowCensus.h"
 #include "GoalChecks.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
@@ -312,6 +330,8 @@ struct FirstShowScreen {
     QString shownItem;
     /// The list view of its rows: how many it lists and shows is what the plain page is given.
     QString listView;
+    /// The screen's own items, whose drawing the census of its first show takes (FirstShowCensus.h).
+    QStringList censusRoots;
     /// With a list, the frames that show the screen's title or the screen without a card of its list are counted.
     std::optional<ListFrames::Names> list;
     /// What the screen fetches on its first show and changes with once it is in; nothing when it fetches nothing.
@@ -322,18 +342,31 @@ const std::vector<FirstShowScreen>& firstShowScreens()
 {
     static const std::vector<FirstShowScreen> screens{
         // Its list comes up in the frame its title does.
-        {MainScreenMode::drafts, QStringLiteral("savedDraftCard_1"), QStringLiteral("savedDraftsCardList"),
+        {MainScreenMode::drafts,
+         QStringLiteral("savedDraftCard_1"),
+         QStringLiteral("savedDraftsCardList"),
+         {QStringLiteral("savedDraftsWorkspace")},
          ListFrames::Names{.title = QStringLiteral("Saved Drafts"),
                            .slot = QStringLiteral("savedDraftsWorkspace"),
                            .list = QStringLiteral("savedDraftsCardList")}},
-        {MainScreenMode::publishedHistory, QStringLiteral("publishedCard_0"), QStringLiteral("publishedCardList"),
+        {MainScreenMode::publishedHistory,
+         QStringLiteral("publishedCard_0"),
+         QStringLiteral("publishedCardList"),
+         {QStringLiteral("publishedDraftsWorkspace")},
          std::nullopt},
-        {MainScreenMode::sellerActiveListings, QStringLiteral("sellerListingsTable"),
-         QStringLiteral("sellerListingsRows"), std::nullopt},
+        // Its controls show in the hero bar with it.
+        {MainScreenMode::sellerActiveListings,
+         QStringLiteral("sellerListingsTable"),
+         QStringLiteral("sellerListingsRows"),
+         {QStringLiteral("sellerListingsWorkspace"), QStringLiteral("sellerListingsHeroControlsSlot")},
+         std::nullopt},
         // The table shows at once, empty; its rows, count and menus come once the reports read on the first
         // open are in, a while later (over a second on a loaded desktop), so the show ends at the stillness
         // after they landed, not at the empty table's.
-        {MainScreenMode::runUsage, QStringLiteral("aiUsageHistoryRow_0"), QStringLiteral("aiUsageHistoryRows"),
+        {MainScreenMode::runUsage,
+         QStringLiteral("aiUsageHistoryRow_0"),
+         QStringLiteral("aiUsageHistoryRows"),
+         {QStringLiteral("aiUsageWorkspace")},
          std::nullopt,
          [](const RealWindowHarness& window) {
              const RunStore& runs = *window.store().runs();
@@ -417,15 +450,41 @@ FirstShowReading readFirstShow(RealWindowHarness& window, const FirstShowScreen&
 /// How a process started to read one launch's first shows tells them: one line a screen.
 constexpr const char* firstShowLine = "FIRST-SHOW ";
 
+/// Set in a process started to read one launch's first shows: the folder it writes each screen's census to.
+constexpr const char* firstShowCensusFolderVariable = "QUENDRAL_FIRST_SHOW_CENSUS_FOLDER";
+
+QString firstShowCensusPath(const QString& folder, MainScreenMode mode)
+{
+    return QDir(folder).filePath(QStringLiteral("census-%1.json").arg(static_cast<int>(mode)));
+}
+
+/// What `screen` draws once shown, written to the census folder the parent gave, if it gave one.
+void writeFirstShowCensus(RealWindowHarness& window, const FirstShowScreen& screen)
+{
+    const char* folder = std::getenv(firstShowCensusFolderVariable);
+    if (!folder || !*folder) return;
+    QList<QQuickItem*> roots;
+    for (const QString& name : screen.censusRoots) {
+        if (QQuickItem* root = RealWindowHarness::item(name)) roots.push_back(root);
+    }
+    const QJsonObject census = bench::takeFirstShowCensus(window.window(), roots,
+                                                          RealWindowHarness::item(screen.listView));
+    QFile file(firstShowCensusPath(QString::fromLocal8Bit(folder), screen.mode));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(QJsonDocument(census).toJson());
+}
+
 /// One launch's first shows, read in a process of its own: this program started again on the same
 /// folder, so that nothing the process made or cached for an earlier launch (types, glyphs, shaders,
 /// the allocator's pages) makes a later one look cheaper than a seller's. Empty when it failed.
-std::map<MainScreenMode, FirstShowReading> readFirstShowsInAFreshProcess(const std::filesystem::path& appDirectory)
+/// With `censusFolder`, each screen's census is written there once its reading is taken.
+std::map<MainScreenMode, FirstShowReading> readFirstShowsInAFreshProcess(const std::filesystem::path& appDirectory,
+                                                                         const QString& censusFolder = {})
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(firstShowChildFolderVariable),
                        QString::fromStdString(appDirectory.string()));
+    if (!censusFolder.isEmpty()) environment.insert(QString::fromLatin1(firstShowCensusFolderVariable), censusFolder);
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--benchmark_filter=^FirstShow/SavedDrafts/")});
@@ -460,13 +519,12 @@ struct PlainPageReading {
     /// All of the UI thread's processor time from the show until the page was still.
     double uiMs = 0;
 };
-std::optional<PlainPageReading> plainPageFirstShow(const FirstShowReading& reading)
+/// The plain window's page shown with `arguments`: its reading, and what else it wrote.
+std::optional<std::pair<PlainPageReading, QByteArray>> plainWindowPage(const QStringList& arguments)
 {
-    if (reading.rows <= 0 || reading.rowsShown <= 0 || reading.rowHeight <= 0) return std::nullopt;
     QProcess child;
     child.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quendral-plain-qt-quick-window")),
-                {QStringLiteral("--first-show-page"), QString::number(reading.rows), QString::number(reading.rowHeight),
-                 QString::number(reading.rowsShown)});
+                arguments);
     if (!child.waitForFinished(90'000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
         child.kill();
         child.waitForFinished();
@@ -478,7 +536,43 @@ std::optional<PlainPageReading> plainPageFirstShow(const FirstShowReading& readi
     if (at < 0 || std::sscanf(output.constData() + at, "plain_page_max_ui_stall_ms=%lf plain_page_ui_ms=%lf",
                               &read.maxUIStallMs, &read.uiMs) != 2)
         return std::nullopt;
-    return read;
+    return std::pair{read, output};
+}
+
+std::optional<PlainPageReading> plainPageFirstShow(const FirstShowReading& reading)
+{
+    if (reading.rows <= 0 || reading.rowsShown <= 0 || reading.rowHeight <= 0) return std::nullopt;
+    const auto read = plainWindowPage({QStringLiteral("--first-show-page"), QString::number(reading.rows),
+                                       QString::number(reading.rowHeight), QString::number(reading.rowsShown)});
+    if (!read) return std::nullopt;
+    return read->first;
+}
+
+/// The plain page that draws what a screen's census holds: its reading, the census's counts and what the page
+/// drew, counted by the same census (FirstShowCensus.h).
+struct CensusPageReading {
+    PlainPageReading page;
+    bench::FirstShowCensusCounts census;
+    std::string drawn;
+};
+std::optional<CensusPageReading> censusPageFirstShow(const QString& censusPath)
+{
+    QFile file(censusPath);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    CensusPageReading reading;
+    reading.census = bench::countFirstShowCensus(QJsonDocument::fromJson(file.readAll()).object());
+    file.close();
+    const auto read = plainWindowPage({QStringLiteral("--first-show-census"), censusPath});
+    // A launch's census is its own: a later launch that failed to write one reads none.
+    QFile::remove(censusPath);
+    if (!read) return std::nullopt;
+    reading.page = read->first;
+    const qsizetype at = read->second.indexOf("plain_page_census=");
+    if (at >= 0) {
+        const QByteArray word = read->second.mid(at + qsizetype(std::strlen("plain_page_census=")));
+        reading.drawn = word.left(word.indexOf('\n')).trimmed().toStdString();
+    }
+    return reading;
 }
 
 /// Each screen's first-show readings: over the large folder, over the small one in the same run, and of the
@@ -487,6 +581,7 @@ struct FirstShowReadings {
     std::map<MainScreenMode, std::vector<FirstShowReading>> large;
     std::map<MainScreenMode, std::vector<FirstShowReading>> small;
     std::map<MainScreenMode, std::vector<PlainPageReading>> plainPage;
+    std::map<MainScreenMode, std::vector<CensusPageReading>> censusPage;
 };
 
 /// Every screen's first show, each reading in a process launched afresh, over the large folder and the small
@@ -501,6 +596,7 @@ const FirstShowReadings& firstShowReadings()
             RealWindowHarness& window = realWindow();
             for (const FirstShowScreen& screen : firstShowScreens()) {
                 const FirstShowReading reading = readFirstShow(window, screen);
+                writeFirstShowCensus(window, screen);
                 std::printf("%s%d %.3f %.3f %.3f %.3f %.3f %.3f %.3f %ld %d %d %d %d %d\n", firstShowLine,
                             static_cast<int>(screen.mode), reading.maxUIStallMs, reading.maxUIStallAtMs,
                             reading.fetchedAtMs, reading.maxTurnWallMs, reading.shown.cpu.uiMs,
@@ -514,14 +610,18 @@ const FirstShowReadings& firstShowReadings()
         }
         const int count = firstShowReadingCount();
         const bool readsSmall = firstShowSmallDrafts() > 0;
+        const QTemporaryDir censusFolder;
         for (int launch = 0; launch < count; ++launch) {
             const std::map<MainScreenMode, FirstShowReading> one = readFirstShowsInAFreshProcess(
-                realWindowFolder().appDirectory);
+                realWindowFolder().appDirectory, censusFolder.path());
             for (const FirstShowScreen& screen : firstShowScreens()) {
                 if (!one.contains(screen.mode)) continue;
                 read[screen.mode].push_back(one.at(screen.mode));
                 if (const std::optional<PlainPageReading> plain = plainPageFirstShow(one.at(screen.mode)))
                     all.plainPage[screen.mode].push_back(*plain);
+                if (const std::optional<CensusPageReading> census = censusPageFirstShow(
+                        firstShowCensusPath(censusFolder.path(), screen.mode)))
+                    all.censusPage[screen.mode].push_back(*census);
             }
             if (!readsSmall) continue;
             const std::map<MainScreenMode, FirstShowReading> small = readFirstShowsInAFreshProcess(
@@ -533,8 +633,70 @@ const FirstShowReadings& firstShowReadings()
     return readings;
 }
 
+/// A plain page's readings beside the screen's worst (`stall`, `ui`), under `prefix`: the page's worst and median
+/// stretch, its worst whole show, and the screen's over them; the worst stretch's ratio.
+double reportPageAnchor(benchmark::State& state, const std::string& prefix, const std::vector<PlainPageReading>& pages,
+                        double stall, double ui)
+{
+    std::vector<double> pageStalls;
+    std::vector<double> pageUI;
+    for (const PlainPageReading& reading : pages) {
+        pageStalls.push_back(reading.maxUIStallMs);
+        pageUI.push_back(reading.uiMs);
+    }
+    state.counters[prefix + "_max_ui_stall_ms"] = bench::largest(pageStalls);
+    state.counters[prefix + "_median_ui_stall_ms"] = bench::median(pageStalls);
+    state.counters[prefix + "_max_ui_ms"] = bench::largest(pageUI);
+    // The whole show's work beside the page's, told beside the goal, which holds the longest stretch.
+    state.counters["ui_over_" + prefix] = ui / std::max(bench::largest(pageUI), 1.0);
+    const double over = stall / std::max(bench::largest(pageStalls), 1.0);
+    state.counters["over_" + prefix] = over;
+    return over;
+}
+
+/// The census of the screen's last reading: its shown rows, and its drawn items by kind in them and around them.
+void reportCensusCounts(benchmark::State& state, const bench::FirstShowCensusCounts& counts)
+{
+    state.counters["census_rows"] = counts.rows;
+    for (const char* kind : {"text", "textEdit", "textInput", "image", "rectangle", "other"}) {
+        const auto count = [&](const std::map<std::string, int>& byKind) {
+            return byKind.contains(kind) ? static_cast<double>(byKind.at(kind)) : 0.0;
+        };
+        state.counters[std::string("census_rows_") + kind] = count(counts.inRows);
+        state.counters[std::string("census_rest_") + kind] = count(counts.inRest);
+    }
+}
+
+/// The screen's worst reading beside the page that draws what its census holds (at most 1.5 times its worst),
+/// and beside the page of three lines a row, told only; every census page drew what its census holds.
+void checkPlainPages(benchmark::State& state, GoalChecks& goals, const FirstShowReadings& all, MainScreenMode mode,
+                     double stall, double ui)
+{
+    const std::size_t launches = all.large.at(mode).size();
+    const std::vector<PlainPageReading> none;
+    const std::vector<PlainPageReading>& plain = all.plainPage.contains(mode) ? all.plainPage.at(mode) : none;
+    goals.check("plain_page_readings_missing", static_cast<double>(launches) - static_cast<double>(plain.size()), 0);
+    if (!plain.empty()) reportPageAnchor(state, "plain_page", plain, stall, ui);
+    const std::vector<CensusPageReading> noCensus;
+    const std::vector<CensusPageReading>& census = all.censusPage.contains(mode) ? all.censusPage.at(mode) : noCensus;
+    goals.check("census_page_readings_missing", static_cast<double>(launches) - static_cast<double>(census.size()), 0);
+    if (census.empty()) return;
+    std::vector<PlainPageReading> pages;
+    for (const CensusPageReading& reading : census) pages.push_back(reading.page);
+    goals.check("over_census_page", reportPageAnchor(state, "census_page", pages, stall, ui), 1.5);
+    // A page that drew more or less than the screen is no anchor: each reading's page counted as its census.
+    goals.check("census_page_unmatched",
+                static_cast<double>(std::ranges::count_if(census,
+                                                          [](const auto& reading) {
+                                                              return reading.drawn !=
+                                                                     bench::firstShowCensusDrawnText(reading.census);
+                                                          })),
+                0);
+    reportCensusCounts(state, census.back().census);
+}
+
 /// A first show costs what its rows on screen cost, whatever the data: its worst reading held to the worst of
-/// the plain page showing the same rows (at most 1.5 times) and to its own worst over the small folder in the
+/// the plain page drawing the same (at most 1.5 times) and to its own worst over the small folder in the
 /// same run (at most 1.2 times).
 void checkFirstShowAnchors(benchmark::State& state, GoalChecks& goals, const FirstShowReadings& all,
                            MainScreenMode mode, const std::vector<double>& stalls)
@@ -547,25 +709,7 @@ void checkFirstShowAnchors(benchmark::State& state, GoalChecks& goals, const Fir
         for (const FirstShowReading& reading : readings) ui.push_back(reading.shown.cpu.uiMs);
         return ui;
     };
-    std::vector<double> plainStalls;
-    std::vector<double> plainUI;
-    if (all.plainPage.contains(mode)) {
-        for (const PlainPageReading& reading : all.plainPage.at(mode)) {
-            plainStalls.push_back(reading.maxUIStallMs);
-            plainUI.push_back(reading.uiMs);
-        }
-    }
-    goals.check("plain_page_readings_missing", static_cast<double>(large.size() - plainStalls.size()), 0);
-    if (!plainStalls.empty()) {
-        state.counters["plain_page_max_ui_stall_ms"] = bench::largest(plainStalls);
-        state.counters["plain_page_median_ui_stall_ms"] = bench::median(plainStalls);
-        state.counters["plain_page_max_ui_ms"] = bench::largest(plainUI);
-        // The whole show's work beside the plain page's, told beside the goal, which holds the longest stretch.
-        state.counters["ui_over_plain_page"] = bench::largest(uiOf(large)) / std::max(bench::largest(plainUI), 1.0);
-        const double over = bench::largest(stalls) / std::max(bench::largest(plainStalls), 1.0);
-        state.counters["over_plain_page"] = over;
-        goals.check("over_plain_page", over, 1.5);
-    }
+    checkPlainPages(state, goals, all, mode, bench::largest(stalls), bench::largest(uiOf(large)));
     if (firstShowSmallDrafts() <= 0) return;
     const std::vector<FirstShowReading> none;
     const std::vector<FirstShowReading>& small = all.small.contains(mode) ? all.small.at(mode) : none;
