@@ -33,6 +33,9 @@ QHash<const QQuickWindow*, QPointer<BackdropWash>>& backdropsByWindow()
     return backdrops;
 }
 
+// How often the panels have looked again at where they lie, all windows'.
+quint64 panelRefreshes = 0;
+
 // How deep in the item tree a panel fill lies: one on another panel lies
 // deeper than that panel's.
 int depthOf(const QQuickItem* item)
@@ -419,9 +422,15 @@ void BackdropPanelFill::redrawBackdrop()
 
 void BackdropPanelFill::moved()
 {
-    refresh();
     redrawBackdrop();
+    // A layout settling moves a panel and what holds it many times in one
+    // turn (a column places its children one by one, a split view sizes each
+    // pane, a list makes its cards): the panel looks again once, where it
+    // came to rest, as the next frame is prepared and before it is drawn.
+    polish();
 }
+
+void BackdropPanelFill::updatePolish() { refresh(); }
 
 void BackdropPanelFill::watchParents()
 {
@@ -430,14 +439,15 @@ void BackdropPanelFill::watchParents()
     if (!active_) return;
     // The backdrop draws the middle where the panel lies now: any move of the
     // panel or of what holds it draws the backdrop again, and whatever hides,
-    // fades, scales or turns it hands the fill back to the panel.
+    // fades, scales or turns it hands the fill back to the panel (a screen
+    // put up tells each of its panels once for every item above it).
     for (QQuickItem* item = this; item; item = item->parentItem()) {
         for (const auto moved :
              {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged, &QQuickItem::heightChanged})
             watched_.append(connect(item, moved, this, &BackdropPanelFill::moved));
         for (const auto changed : {&QQuickItem::visibleChanged, &QQuickItem::opacityChanged, &QQuickItem::scaleChanged,
                                    &QQuickItem::rotationChanged})
-            watched_.append(connect(item, changed, this, &BackdropPanelFill::refresh));
+            watched_.append(connect(item, changed, this, &QQuickItem::polish));
         watched_.append(connect(item, &QQuickItem::parentChanged, this, [this] {
             watchParents();
             refresh();
@@ -445,8 +455,11 @@ void BackdropPanelFill::watchParents()
     }
 }
 
+quint64 BackdropPanelFill::refreshCount() { return panelRefreshes; }
+
 void BackdropPanelFill::refresh()
 {
+    ++panelRefreshes;
     BackdropWash* wash = active_ ? BackdropWash::inWindow(window()) : nullptr;
     const QPointer<BackdropWash> before = wash_;
     if (wash != wash_) {
@@ -500,7 +513,7 @@ void BackdropPanelFill::geometryChange(const QRectF& newGeometry, const QRectF& 
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size()) {
-        refresh();
+        polish();
         update();
     }
     redrawBackdrop();

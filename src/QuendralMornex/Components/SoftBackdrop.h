@@ -96,6 +96,9 @@ public:
     /// deferral on this thread, not a hop to another): dropped if the panel
     /// goes first.
     void refreshOnNextTurn();
+    /// How often any panel has looked again (`refresh`) since the process
+    /// began: what a layout's settling costs, which tests and benchmarks read.
+    static quint64 refreshCount();
 
 signals:
     void activeChanged();
@@ -109,6 +112,7 @@ protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void updatePolish() override;
 
 private:
     void watchParents();

@@ -27,6 +27,10 @@ void spreadAcross(QQuickWindow& window, BackdropWash& wash, const QColor& top = 
     wash.setBottomColor(bottom);
 }
 
+/// What a frame of `window` does before it draws: its layouts settle and
+/// each panel moved since the last looks again where it came to rest.
+void prepareFrame(QQuickWindow& window) { (void)window.grabWindow(); }
+
 TEST(SoftShapes, APanelDrawsItsBandOnlyWhileTheBackdropDrawsItsMiddle)
 {
     QQuickWindow window;
@@ -157,9 +161,11 @@ TEST(SoftShapes, APanelOnTheBackdropHasTheMiddleOfItsFillDrawnByTheBackdropWhile
     };
     for (std::size_t i = 0; i < handsBack.size(); ++i) {
         handsBack[i](true);
+        prepareFrame(window);
         EXPECT_FALSE(fill.drawnByBackdrop()) << i;
         EXPECT_TRUE(middleOf(wash.patches()).isEmpty()) << i;
         handsBack[i](false);
+        prepareFrame(window);
         EXPECT_TRUE(fill.drawnByBackdrop()) << i;
     }
 }
@@ -223,6 +229,7 @@ TEST(SoftShapes, ACardOnSuchAPanelHasItsMiddleDrawnOverThePanelsWhereItLiesWithi
     auto [edge, edgeFill] = filled(panel.get(), {5, 100, 100, 60}, QColor(0, 0, 255, 128), 10);
     EXPECT_FALSE(edgeFill->drawnByBackdrop());
     edge->setX(30);
+    prepareFrame(window);
     EXPECT_TRUE(edgeFill->drawnByBackdrop());
     panelFill->setInset(150);
     EXPECT_FALSE(panelFill->drawnByBackdrop());
@@ -231,6 +238,60 @@ TEST(SoftShapes, ACardOnSuchAPanelHasItsMiddleDrawnOverThePanelsWhereItLiesWithi
     panelFill->setInset(20);
     EXPECT_TRUE(edgeFill->drawnByBackdrop());
     EXPECT_TRUE(cardFill->drawnByBackdrop());
+}
+
+// A layout settling moves a panel and what holds it many times in one turn (a
+// column placing its children, a list making its cards): each panel looks
+// again once, where it came to rest, before the frame that shows it is drawn,
+// not once for each move of each item above it.
+TEST(SoftShapes, PanelsMovedManyTimesInOneTurnLookAgainOnceWhereTheyCameToRest)
+{
+    QQuickWindow window;
+    window.resize(400, 200);
+    BackdropWash wash;
+    spreadAcross(window, wash);
+    QQuickItem panel;
+    panel.setParentItem(window.contentItem());
+    panel.setSize({300, 200});
+    BackdropPanelFill panelFill;
+    panelFill.setParentItem(&panel);
+    panelFill.setSize({300, 200});
+    panelFill.setInset(20);
+    panelFill.setFillStart(QColor(0, 0, 0, 51));
+    panelFill.setFillEnd(QColor(0, 0, 0, 51));
+    panelFill.setActive(true);
+    QQuickItem column;
+    column.setParentItem(&panel);
+    std::vector<std::unique_ptr<BackdropPanelFill>> cards;
+    for (int i = 0; i < 6; ++i) {
+        auto card = std::make_unique<BackdropPanelFill>();
+        card->setParentItem(&column);
+        card->setPosition({0, i * 25.0});
+        card->setSize({100, 20});
+        card->setInset(5);
+        card->setFillStart(QColor(255, 0, 0, 128));
+        card->setFillEnd(QColor(255, 0, 0, 128));
+        card->setActive(true);
+        cards.push_back(std::move(card));
+    }
+    prepareFrame(window);
+    ASSERT_TRUE(panelFill.drawnByBackdrop());
+    const auto allDrawnByBackdrop = [&] {
+        return std::ranges::all_of(cards, [](const auto& card) { return card->drawnByBackdrop(); });
+    };
+
+    // Placed step by step, ending over the panel's band at its left edge.
+    const quint64 before = BackdropPanelFill::refreshCount();
+    for (int step = 1; step <= 40; ++step) column.setPosition({40.0 - step, 25.0 + step % 7});
+    column.setSize({120, 150});
+    prepareFrame(window);
+    EXPECT_LE(BackdropPanelFill::refreshCount() - before, cards.size()) << "one look a card, where it came to rest";
+    EXPECT_TRUE(std::ranges::none_of(cards, [](const auto& card) { return card->drawnByBackdrop(); }));
+
+    // And back within the panel's middle.
+    for (int step = 1; step <= 40; ++step) column.setPosition({static_cast<qreal>(step), 20.0 + step % 5});
+    prepareFrame(window);
+    EXPECT_TRUE(allDrawnByBackdrop());
 }
 
 } // namespace

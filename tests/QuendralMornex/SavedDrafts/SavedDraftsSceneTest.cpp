@@ -12,6 +12,7 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
+#include "QuendralMornex/Components/SoftBackdrop.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/QuickSceneTesting.h"
@@ -472,8 +473,18 @@ TEST_F(SavedDraftsSceneTest, SearchClickACardAndTickTwoCheckboxesInTheRealWindow
     adoptStore(nullptr);
 }
 
+/// The panel fills of `item` and of everything it holds.
+std::size_t panelFillsIn(const QQuickItem* item)
+{
+    std::size_t fills = qobject_cast<const BackdropPanelFill*>(item) ? 1 : 0;
+    for (const QQuickItem* child : item->childItems()) fills += panelFillsIn(child);
+    return fills;
+}
+
 // The screen's first show in the real window costs the cards it shows, not the
-// drafts it lists: of hundreds listed, only the cards on screen are made.
+// drafts it lists: of hundreds listed, only the cards on screen are made; and
+// its panels look at where they lie on the backdrop as its layout settles, not
+// at every move of every item above them while it does.
 TEST_F(SavedDraftsSceneTest, AFirstShowMakesOnlyTheCardsOnScreen)
 {
     auto launched = launchApp();
@@ -484,9 +495,16 @@ TEST_F(SavedDraftsSceneTest, AFirstShowMakesOnlyTheCardsOnScreen)
     auto scene = QuickScene::load(
         QStringLiteral("Shell/Main.qml"),
         {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(&app)}}, .windowSize = {1180, 820}});
+    scene->settle(std::chrono::milliseconds(200));
+    const std::size_t fillsBefore = panelFillsIn(scene->window()->contentItem());
+    const quint64 refreshesBefore = BackdropPanelFill::refreshCount();
     scene->click(QStringLiteral("sidebarItem_drafts"));
     ASSERT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("savedDraftsWorkspace"))->isVisible(); }));
     scene->settle(std::chrono::milliseconds(200));
+    const std::size_t fillsMade = panelFillsIn(scene->window()->contentItem()) - fillsBefore;
+    const quint64 refreshes = BackdropPanelFill::refreshCount() - refreshesBefore;
+    EXPECT_GT(fillsMade, 0u);
+    EXPECT_LE(refreshes, 12 * fillsMade) << fillsMade << " panels made";
 
     QQuickItem* list = scene->item(QStringLiteral("savedDraftsCardList"));
     ASSERT_TRUE(list);
