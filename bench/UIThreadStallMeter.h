@@ -32,10 +32,35 @@ public:
         longest_ = {};
         longestAt_ = 0;
         over50_ = over100_ = 0;
+        leftOutCPU_ = 0;
         startedWall_ = lastWall_ = wallMilliseconds();
         lastCPU_ = threadCpuMilliseconds();
         timer_.start();
     }
+    /// Runs `look` as though it took no time: what a benchmark does to see
+    /// whether the work it measures is done is its own, not that work's, and
+    /// may fall in the middle of one of its stretches.
+    template <typename Look>
+    auto leftOut(Look&& look)
+    {
+        const double wall = wallMilliseconds();
+        const double cpu = threadCpuMilliseconds();
+        struct Restore {
+            UIThreadStallMeter& meter;
+            double wall;
+            double cpu;
+            ~Restore()
+            {
+                const double usedCPU = threadCpuMilliseconds() - cpu;
+                meter.lastCPU_ += usedCPU;
+                meter.lastWall_ += wallMilliseconds() - wall;
+                meter.leftOutCPU_ += usedCPU;
+            }
+        } restore{*this, wall, cpu};
+        return look();
+    }
+    /// The processor time `leftOut` took out since the start.
+    double leftOutCPUMs() const { return leftOutCPU_; }
     /// Counts the stretch since the last turn, then stops.
     void stop()
     {
@@ -82,6 +107,7 @@ private:
     double startedWall_ = 0;
     double lastWall_ = 0;
     double lastCPU_ = 0;
+    double leftOutCPU_ = 0;
     UIThreadStall longest_;
     double longestAt_ = 0;
     int over50_ = 0;

@@ -425,17 +425,24 @@ FirstShowReading readFirstShow(RealWindowHarness& window, const FirstShowScreen&
     reading.shown = window.measure(
         [&] {
             showScreen(window, screen.mode);
-            // The cheap look first: the item's is a walk of every window's items, here on the UI thread.
+            // The looks are the benchmark's, not the screen's, and left out of both of its figures: the item's is
+            // a walk of every window's items, here on the UI thread, often between two steps of the screen's
+            // making that no turn of the event loop parts. The cheap look first.
             if (screen.fetched) {
-                if (!window.waitUntil([&] { return screen.fetched(window); }, 30s))
+                if (!window.waitUntil([&] { return meter.leftOut([&] { return screen.fetched(window); }); }, 30s))
                     throw std::runtime_error("what the screen fetches never came");
                 reading.fetchedAtMs = meter.millisecondsSinceStart();
             }
-            if (!window.waitForItem(screen.shownItem, 30s))
+            const auto shows = [&] {
+                const QQuickItem* item = RealWindowHarness::item(screen.shownItem);
+                return item && item->isVisible();
+            };
+            if (!window.waitUntil([&] { return meter.leftOut(shows); }, 30s))
                 throw std::runtime_error(screen.shownItem.toStdString() + " never showed");
         },
         500ms, 30s);
     meter.stop();
+    reading.shown.cpu.uiMs -= meter.leftOutCPUMs();
     reading.maxUIStallMs = meter.longestCPUMs();
     reading.maxUIStallAtMs = meter.longestAtMs();
     reading.maxTurnWallMs = meter.longestWallMs();
