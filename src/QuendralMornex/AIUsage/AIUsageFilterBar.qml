@@ -98,18 +98,29 @@ Column {
     }
 
     Row {
+        id: customRange
         objectName: "aiUsageCustomRange"
         visible: bar.workspace ? bar.workspace.showsCustomRange : false
         topPadding: 2
-        spacing: 12
 
-        AIUsageCustomDateField {
-            namePrefix: "aiUsageStartDate"
-            dateField: bar.workspace ? bar.workspace.customStart : null
-        }
-        AIUsageCustomDateField {
-            namePrefix: "aiUsageEndDate"
-            dateField: bar.workspace ? bar.workspace.customEnd : null
+        // The two dates, their calendars and shadows are made when Custom is
+        // first chosen, and kept: most first shows never have them.
+        Loader {
+            active: false
+            onVisibleChanged: if (visible) active = true
+            Component.onCompleted: if (visible) active = true
+            sourceComponent: Row {
+                spacing: 12
+
+                AIUsageCustomDateField {
+                    namePrefix: "aiUsageStartDate"
+                    dateField: bar.workspace ? bar.workspace.customStart : null
+                }
+                AIUsageCustomDateField {
+                    namePrefix: "aiUsageEndDate"
+                    dateField: bar.workspace ? bar.workspace.customEnd : null
+                }
+            }
         }
     }
 }

@@ -6,7 +6,9 @@ import QuendralMornex
 // secondary pill with the current value and a chevron. The menu lists an
 // optional "All" entry, a divider when there are options, and the options;
 // the chosen one carries a check mark before its title. Choosing runs
-// `chosen(index)`, -1 for the "All" entry.
+// `chosen(index)`, -1 for the "All" entry. The menu is made when it first
+// opens: four closed menus were most of what the screen's first show made
+// and never showed.
 Column {
     id: filter
 
@@ -27,7 +29,7 @@ Column {
     // follows the filter, not the click.
     function choose(index, item, checkedNow) {
         item.checked = Qt.binding(checkedNow);
-        menu.close();
+        menuLoader.item.close();
         Qt.callLater(() => filter.chosen(index));
     }
 
@@ -67,42 +69,56 @@ Column {
                 color: button.look.foreground
             }
         }
-        onClicked: menu.popup(button, 0, button.height + 4)
+        onClicked: {
+            menuLoader.active = true;
+            menuLoader.item.popup(button, 0, button.height + 4);
+        }
     }
 
-    AppMenu {
-        id: menu
-        objectName: filter.namePrefix + "Menu"
+    // Made at once when asked for, so that its items go in in the options' order; kept once made.
+    Loader {
+        id: menuLoader
+        active: false
+        sourceComponent: menuComponent
+    }
 
-        AppMenuItem {
-            objectName: filter.namePrefix + "OptionAll"
-            visible: filter.allTitle !== ""
-            height: visible ? implicitHeight : 0
-            text: filter.allTitle
-            checkable: true
-            checkMarkLeads: true
-            checked: filter.allChecked
-            // A check mark follows the filter, not the click.
-            onTriggered: filter.choose(-1, this, () => filter.allChecked)
-        }
-        AppMenuSeparator {
-            visible: filter.allTitle !== "" && filter.options.length > 0
-            height: visible ? implicitHeight : 0
-        }
-        ModelMenuItems {
-            targetMenu: menu
-            // After the "All" entry and its divider.
-            leadingItemCount: 2
-            model: filter.options
-            delegate: AppMenuItem {
-                required property var modelData
-                required property int index
-                objectName: filter.namePrefix + "Option_" + index
-                text: modelData.title
+    Component {
+        id: menuComponent
+
+        AppMenu {
+            id: menu
+            objectName: filter.namePrefix + "Menu"
+
+            AppMenuItem {
+                objectName: filter.namePrefix + "OptionAll"
+                visible: filter.allTitle !== ""
+                height: visible ? implicitHeight : 0
+                text: filter.allTitle
                 checkable: true
                 checkMarkLeads: true
-                checked: modelData.checked
-                onTriggered: filter.choose(index, this, () => modelData.checked)
+                checked: filter.allChecked
+                // A check mark follows the filter, not the click.
+                onTriggered: filter.choose(-1, this, () => filter.allChecked)
+            }
+            AppMenuSeparator {
+                visible: filter.allTitle !== "" && filter.options.length > 0
+                height: visible ? implicitHeight : 0
+            }
+            ModelMenuItems {
+                targetMenu: menu
+                // After the "All" entry and its divider.
+                leadingItemCount: 2
+                model: filter.options
+                delegate: AppMenuItem {
+                    required property var modelData
+                    required property int index
+                    objectName: filter.namePrefix + "Option_" + index
+                    text: modelData.title
+                    checkable: true
+                    checkMarkLeads: true
+                    checked: modelData.checked
+                    onTriggered: filter.choose(index, this, () => modelData.checked)
+                }
             }
         }
     }

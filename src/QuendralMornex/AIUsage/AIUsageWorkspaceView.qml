@@ -48,69 +48,87 @@ Item {
                 workspace: screen.workspace
             }
 
-            ModernEmptyState {
-                objectName: "aiUsageEmptyState"
+            // Made once there is nothing to list, and kept.
+            Loader {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 visible: screen.workspace ? screen.workspace.contentState !== AIUsageWorkspace.Table : true
-                title: screen.workspace ? screen.workspace.emptyTitle : ""
-                systemImage: screen.workspace ? screen.workspace.emptySymbol : ""
-                description: screen.workspace ? screen.workspace.emptyDescription : ""
-                density: screen.density
+                active: false
+                onVisibleChanged: if (visible) active = true
+                Component.onCompleted: if (visible) active = true
+                sourceComponent: ModernEmptyState {
+                    objectName: "aiUsageEmptyState"
+                    title: screen.workspace ? screen.workspace.emptyTitle : ""
+                    systemImage: screen.workspace ? screen.workspace.emptySymbol : ""
+                    description: screen.workspace ? screen.workspace.emptyDescription : ""
+                    density: screen.density
+                }
             }
         }
     }
 
     // --- Details ---
-    ColumnLayout {
-        objectName: "aiUsageDetails"
+    // Made when a report is first opened, and kept.
+    Loader {
         anchors.fill: parent
-        spacing: 12
         visible: screen.workspace ? screen.workspace.showsDetails : false
+        active: false
+        onVisibleChanged: if (visible) active = true
+        Component.onCompleted: if (visible) active = true
+        sourceComponent: details
+    }
 
-        Row {
-            spacing: 8
-            PillButton {
-                objectName: "aiUsageAllEntries"
-                anchors.verticalCenter: parent.verticalCenter
-                pillStyle: AppButtonStyle.secondary
-                text: "All Entries"
-                contentItem: Row {
-                    spacing: 6
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: AppSymbols.glyph("arrow.left")
-                        textFormat: Text.PlainText
-                        font: AppSymbols.font(13)
-                        color: AppPalette.ink
-                    }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "All Entries"
-                        textFormat: Text.PlainText
-                        font: AppFonts.font(AppFonts.demiBold, 12)
-                        color: AppPalette.ink
-                    }
-                }
-                onClicked: screen.workspace.showAllEntries()
-            }
-            Repeater {
-                model: screen.workspace ? screen.workspace.detail.toolbarBadges : []
-                delegate: AIUsageInfoBadge {
-                    required property string modelData
-                    required property int index
-                    objectName: "aiUsageToolbarBadge_" + index
+    Component {
+        id: details
+
+        ColumnLayout {
+            objectName: "aiUsageDetails"
+            spacing: 12
+
+            Row {
+                spacing: 8
+                PillButton {
+                    objectName: "aiUsageAllEntries"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: modelData
+                    pillStyle: AppButtonStyle.secondary
+                    text: "All Entries"
+                    contentItem: Row {
+                        spacing: 6
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: AppSymbols.glyph("arrow.left")
+                            textFormat: Text.PlainText
+                            font: AppSymbols.font(13)
+                            color: AppPalette.ink
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "All Entries"
+                            textFormat: Text.PlainText
+                            font: AppFonts.font(AppFonts.demiBold, 12)
+                            color: AppPalette.ink
+                        }
+                    }
+                    onClicked: screen.workspace.showAllEntries()
+                }
+                Repeater {
+                    model: screen.workspace ? screen.workspace.detail.toolbarBadges : []
+                    delegate: AIUsageInfoBadge {
+                        required property string modelData
+                        required property int index
+                        objectName: "aiUsageToolbarBadge_" + index
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: modelData
+                    }
                 }
             }
-        }
 
-        RunUsageDetailView {
-            objectName: "aiUsageDetailView"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            detail: screen.workspace ? screen.workspace.detail : null
+            RunUsageDetailView {
+                objectName: "aiUsageDetailView"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                detail: screen.workspace ? screen.workspace.detail : null
+            }
         }
     }
 }

@@ -617,7 +617,8 @@ void AppStore::loadPublishedDrafts()
 
 /// The read of the usage reports, and what it told. Whoever claims it first
 /// runs it: the worker that requestRunUsageReports starts, a run's end storing
-/// its report, or the UI thread when it needs the list at once.
+/// its report, or the UI thread when it needs the list at once. A read that a
+/// quit stopped is no read: the load is free again for the next to claim it.
 struct AppStore::RunUsageReportsLoad {
     Date now{};
     std::mutex mutex;
@@ -637,22 +638,37 @@ struct AppStore::RunUsageReportsLoad {
         claimed = true;
         return true;
     }
-    void run(const AppStore& store)
+    /// False when `stop` ended the read before it was done.
+    bool run(const AppStore& store, const CancellationToken& stop)
     {
-        store.readRunUsageReports(*this);
+        const bool read = store.readRunUsageReports(*this, stop);
         const std::lock_guard lock(mutex);
-        done = true;
+        done = read;
+        claimed = read;
         finished.notify_all();
+        return read;
     }
-    void waitUntilDone()
+    /// Waits until the claimed read is done (true) or was stopped (false).
+    bool waitUntilDone()
     {
         std::unique_lock lock(mutex);
-        finished.wait(lock, [this] { return done; });
+        finished.wait(lock, [this] { return done || !claimed; });
+        return done;
+    }
+    /// Runs the read or waits for the one running; a read stopped
+    /// meanwhile is run again here. False when `stop` ended this one's own.
+    bool await(const AppStore& store, const CancellationToken& stop)
+    {
+        while (!stop.isCancelled()) {
+            if (claim() ? run(store, stop) : waitUntilDone()) return true;
+        }
+        return false;
     }
 };
 
-void AppStore::readRunUsageReports(RunUsageReportsLoad& load) const
+bool AppStore::readRunUsageReports(RunUsageReportsLoad& load, const CancellationToken& stop) const
 {
+    if (beforeRunUsageReportsRead_) beforeRunUsageReportsRead_(stop);
     try {
         load.loaded = runUsageReportWrites_->replace([&] {
             const fs::path& file = locations_.runUsageReportsFilePath;
@@ -660,10 +676,12 @@ void AppStore::readRunUsageReports(RunUsageReportsLoad& load) const
             try {
                 RunUsageReportingCoordinator::SettledUsageReports settled =
                     RunUsageReportingCoordinator::settleRunUsageReports(
-                        {.filePath = file, .now = [&load] { return load.now; }});
+                        {.filePath = file, .now = [&load] { return load.now; }}, stop);
                 if (settled.notice) load.notices.push_back(std::move(*settled.notice));
                 reports = std::move(settled.reports);
             } catch (...) {
+                // Stopped, the file is as it was and nothing is told.
+                rethrowIfCancelled();
                 // The list starts empty; one that could not be moved aside is
                 // read again, or moved aside, by the first write. The journal
                 // beside it holds reports stored over it: it goes aside too.
@@ -679,16 +697,21 @@ void AppStore::readRunUsageReports(RunUsageReportsLoad& load) const
             }
             return backfilledRunUsageReportsIfNeeded(std::move(reports));
         });
+    } catch (const CancellationError&) {
+        // The writer kept the list it held.
+        if (stop.isCancelled()) return false;
+        load.failure = std::current_exception();
     } catch (...) {
         load.failure = std::current_exception();
     }
+    return true;
 }
 
 void AppStore::loadRunUsageReports()
 {
     RunUsageReportsLoad load;
     load.now = now();
-    readRunUsageReports(load);
+    readRunUsageReports(load, CancellationToken());
     for (const std::string& notice : load.notices) noteSellerFileProblem(notice);
     if (load.failure) std::rethrow_exception(load.failure);
     showRunUsageReports(load.loaded.reports, load.loaded.generation);
@@ -755,13 +778,11 @@ void AppStore::requestRunUsageReports()
     if (!load || load->shown || runUsageReportsRequested_) return;
     runUsageReportsRequested_ = true;
     jobs_->start(
-        [this, load](const AsyncJobs::Context&) {
-            // A run's end may have claimed the read first: then it is waited for here, off the UI thread.
-            if (load->claim()) {
-                load->run(*this);
-            } else {
-                load->waitUntilDone();
-            }
+        [this, load](const AsyncJobs::Context& context) {
+            // A run's end may have claimed the read first: then it is waited
+            // for here, off the UI thread. A quit stops the read at its next
+            // report, seconds of it in a large file.
+            if (!load->await(*this, context.token())) throw CancellationError();
         },
         [this, load] { showLoadedRunUsageReports(*load); }, [](const std::exception_ptr&) {});
 }
@@ -769,12 +790,8 @@ void AppStore::requestRunUsageReports()
 void AppStore::awaitStartUpRunUsageReports() const
 {
     const std::shared_ptr<RunUsageReportsLoad>& load = runUsageReportsLoad_;
-    if (!load) return;
-    if (load->claim()) {
-        load->run(*this);
-    } else {
-        load->waitUntilDone();
-    }
+    // Never stopped: a report waits for the list it is stored onto.
+    if (load) load->await(*this, CancellationToken());
 }
 
 void AppStore::finishLoadingRunUsageReports()

@@ -765,6 +765,12 @@ public:
     /// Reads the usage reports here unless a worker already is (then waits
     /// for it) and shows them at once. Nothing once they are shown. UI thread.
     void finishLoadingRunUsageReports();
+    /// For tests: runs on the reading thread as each full read of the usage
+    /// reports starts, with the read's token. Set it before the first request.
+    void setBeforeRunUsageReportsRead(std::function<void(const CancellationToken&)> hook)
+    {
+        beforeRunUsageReportsRead_ = std::move(hook);
+    }
 
     // --- Start-up steps, in the order start-up runs them (AppStore.cpp) -----------
 
@@ -1111,7 +1117,9 @@ private:
     void countRunUsageReports(const std::shared_ptr<RunUsageReportsLoad>& load, bool byTheirIDs);
     /// Reads and fills in the usage reports into `load`; any thread. What
     /// could not be read is set aside, and the notices for the seller kept.
-    void readRunUsageReports(RunUsageReportsLoad& load) const;
+    /// False, with nothing set aside, written or told, when `stop` ended it.
+    bool readRunUsageReports(RunUsageReportsLoad& load, const CancellationToken& stop) const;
+    std::function<void(const CancellationToken&)> beforeRunUsageReportsRead_;
     void showLoadedRunUsageReports(RunUsageReportsLoad& load);
     /// What start-up told the seller, while it is still what they see.
     std::optional<std::string> startUpMessage_;

@@ -113,14 +113,6 @@ bool forEachUsageReportTextInFile(const fs::path& filePath, const std::function<
     return true;
 }
 
-/// Each of the file's reports, parsed on its own: nor is the file whole in
-/// memory beside its reports.
-bool forEachUsageReportInFile(const fs::path& filePath, const std::function<void(RunUsageReport&&)>& take)
-{
-    return forEachUsageReportTextInFile(filePath,
-                                        [&](std::string_view text) { take(parseJson(text).get<RunUsageReport>()); });
-}
-
 /// Reads a report's text only as far as its own "id" and stops there. The
 /// file's keys are sorted, so the id comes before the report's items, which
 /// are most of its bytes.
@@ -179,11 +171,16 @@ Uuid reportID(std::string_view text)
     return reader.id->get<Uuid>();
 }
 
-/// The file's reports in its order; nothing when there is no file.
-std::optional<std::vector<RunUsageReport>> readUsageReportsFile(const fs::path& filePath)
+/// The file's reports in its order, each parsed on its own: nor is the file
+/// whole in memory beside its reports. Nothing when there is no file. Ends with
+/// CancellationError at the next report once `stop` is cancelled.
+std::optional<std::vector<RunUsageReport>> readUsageReportsFile(const fs::path& filePath, const CancellationToken& stop)
 {
     std::vector<RunUsageReport> reports;
-    if (!forEachUsageReportInFile(filePath, [&](RunUsageReport&& report) { reports.push_back(std::move(report)); })) {
+    if (!forEachUsageReportTextInFile(filePath, [&](std::string_view text) {
+            stop.throwIfCancelled();
+            reports.push_back(parseJson(text).get<RunUsageReport>());
+        })) {
         return std::nullopt;
     }
     return reports;
@@ -257,9 +254,12 @@ struct StoredUsageReports {
     journal_records::Reading journal;
 };
 
-StoredUsageReports readStoredUsageReports(const fs::path& filePath)
+StoredUsageReports readStoredUsageReports(const fs::path& filePath, const CancellationToken& stop = {})
 {
-    std::optional<std::vector<RunUsageReport>> inFile = readUsageReportsFile(filePath);
+    std::optional<std::vector<RunUsageReport>> inFile = readUsageReportsFile(filePath, stop);
+    // The journal's reader takes a failure inside a record for damage: the
+    // stop is looked at before it, never within.
+    stop.throwIfCancelled();
     UsageReportsJournal journal = readUsageReportsJournal(filePath);
     StoredUsageReports stored{.reports = withReportsAdded(inFile ? std::move(*inFile) : std::vector<RunUsageReport>{},
                                                           std::move(journal.reports)),
@@ -476,9 +476,9 @@ std::vector<RunUsageReport> loadRunUsageReports(const std::filesystem::path& fil
     return readStoredUsageReports(filePath).reports;
 }
 
-SettledUsageReports settleRunUsageReports(const UsageReportsFile& file)
+SettledUsageReports settleRunUsageReports(const UsageReportsFile& file, const CancellationToken& stop)
 {
-    StoredUsageReports stored = readStoredUsageReports(file.filePath);
+    StoredUsageReports stored = readStoredUsageReports(file.filePath, stop);
     SettledUsageReports settled{.reports = std::move(stored.reports), .notice = std::nullopt};
     const journal_records::Reading& journal = stored.journal;
     const fs::path journalPath = journalPathBeside(file.filePath);

@@ -168,12 +168,14 @@ std::vector<RunUsageReport> loadRunUsageReports(const std::filesystem::path& fil
 /// whole, on disk, and only then is renamed beside itself to
 /// "<name>.damaged-<yyyyMMdd-HHmmss>"; `notice` tells the seller, also when
 /// that write failed (the journal then stays in its place). Throws the file's
-/// read or decode error (its journal is then left as it is).
+/// read or decode error (its journal is then left as it is), and
+/// CancellationError at the next report once `stop` is cancelled, before
+/// anything is written or set aside (a quit does not wait for the whole read).
 struct SettledUsageReports {
     std::vector<RunUsageReport> reports;
     std::optional<std::string> notice;
 };
-SettledUsageReports settleRunUsageReports(const UsageReportsFile& file);
+SettledUsageReports settleRunUsageReports(const UsageReportsFile& file, const CancellationToken& stop = {});
 
 /// How many reports the file holds, each decoded as loadRunUsageReports
 /// decodes it and let go at once, so that the count costs no more memory

@@ -3,7 +3,6 @@
 // the real window: the sidebar's AI Usage entry, a custom date typed and
 // then picked in the calendar, and Reset.
 
-#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -111,10 +110,12 @@ TEST_F(AIUsageSceneTest, HistoryStates)
 }
 
 // The reports start-up only counted land when the screen first shows, in one
-// turn of the UI thread that also makes the table's rows: a menu whose
-// choices they do not change (date, area) keeps the items it made, and the
-// action and provider menus make theirs, once the reports are in.
-TEST_F(AIUsageSceneTest, TheReportsReadOnTheFirstOpenRemakeOnlyTheMenusTheyChange)
+// turn of the UI thread that also makes the table's rows. Neither that turn
+// nor the screen's first show makes what the seller does not see: a closed
+// filter menu, the custom dates, a report's details or the empty state. Each
+// is made when it is first needed, and a menu opened after the reports came
+// lists their choices.
+TEST_F(AIUsageSceneTest, TheFirstShowMakesNoMenuDatesDetailsOrEmptyStateItDoesNotShow)
 {
     const std::filesystem::path file = appFolder / "metadata" / "run-usage-reports.json";
     std::filesystem::create_directories(file.parent_path());
@@ -127,17 +128,13 @@ TEST_F(AIUsageSceneTest, TheReportsReadOnTheFirstOpenRemakeOnlyTheMenusTheyChang
     ASSERT_FALSE(counted.runs()->runUsageReportsLoaded());
     ContentView view(counted);
     auto scene = loadWorkspace(view);
-    // A closed menu's items, after its "All" entry and divider.
-    const auto option = [&](const char* menu, int index) -> QQuickItem* {
-        QQuickItem* found = nullptr;
-        QMetaObject::invokeMethod(scene->find(QString::fromLatin1(menu)), "itemAt", Q_RETURN_ARG(QQuickItem*, found),
-                                  Q_ARG(int, index + 2));
-        return found;
+    const QStringList unseen{
+        "aiUsageDateFilterMenu", "aiUsageAreaFilterMenu", "aiUsageActionFilterMenu", "aiUsageProviderFilterMenu",
+        "aiUsageStartDateInput", "aiUsageEndDateInput",   "aiUsageDetails",          "aiUsageEmptyState"};
+    const auto expectNoneMade = [&](const char* when) {
+        for (const QString& name : unseen) EXPECT_EQ(scene->find(name), nullptr) << name.toStdString() << when;
     };
-    const QPointer<QQuickItem> dateItem = option("aiUsageDateFilterMenu", 0);
-    const QPointer<QQuickItem> areaItem = option("aiUsageAreaFilterMenu", 5);
-    ASSERT_TRUE(dateItem && areaItem);
-    EXPECT_EQ(option("aiUsageProviderFilterMenu", 0), nullptr);
+    expectNoneMade(" made before the reports came");
 
     view.setMainScreenMode(MainScreenMode::runUsage);
     ASSERT_TRUE(test_support::waitForStoreJobs(counted));
@@ -145,12 +142,27 @@ TEST_F(AIUsageSceneTest, TheReportsReadOnTheFirstOpenRemakeOnlyTheMenusTheyChang
     EXPECT_EQ(scene->item(QStringLiteral("aiUsageEntryCount"))->property("text").toString(),
               QStringLiteral("2 entries"));
     EXPECT_TRUE(scene->item(QStringLiteral("aiUsageHistoryRow_1")));
-    EXPECT_TRUE(dateItem) << "the date menu made its items again";
-    EXPECT_TRUE(areaItem) << "the area menu made its items again";
-    QQuickItem* provider = option("aiUsageProviderFilterMenu", 1);
-    ASSERT_TRUE(provider);
-    EXPECT_EQ(provider->property("text").toString(), QStringLiteral("Moonshot"));
-    EXPECT_TRUE(option("aiUsageActionFilterMenu", 1));
+    expectNoneMade(" made when the reports came");
+
+    scene->click(QStringLiteral("aiUsageProviderFilterButton"));
+    ASSERT_TRUE(scene->waitUntil([&] {
+        auto* option = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("aiUsageProviderFilterOption_1")));
+        return option && option->isVisible();
+    }));
+    EXPECT_EQ(scene->item(QStringLiteral("aiUsageProviderFilterOption_1"))->property("text").toString(),
+              QStringLiteral("Moonshot"));
+    EXPECT_EQ(scene->find(QStringLiteral("aiUsageDateFilterMenu")), nullptr) << "a menu not opened is not made";
+
+    view.aiUsage()->chooseDateFilter(3); // Custom
+    ASSERT_TRUE(scene->waitUntil([&] {
+        auto* input = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("aiUsageStartDateInput")));
+        return input && input->isVisible();
+    }));
+    view.aiUsage()->openReport(0);
+    ASSERT_TRUE(scene->waitUntil([&] {
+        auto* details = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("aiUsageDetails")));
+        return details && details->isVisible();
+    }));
 }
 
 TEST_F(AIUsageSceneTest, AHistoryOfMoreRowsThanItShowsKeepsItsBarBesideTheRows)
@@ -217,7 +229,10 @@ TEST_F(AIUsageSceneTest, ReportDetails)
     storeReports();
     auto scene = loadWorkspace(view, {1700, 900});
     scene->click(QStringLiteral("aiUsageHistoryOpen_0"));
-    ASSERT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("aiUsageDetails"))->isVisible(); }));
+    ASSERT_TRUE(scene->waitUntil([&] {
+        auto* details = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("aiUsageDetails")));
+        return details && details->isVisible();
+    }));
     scene->settle(std::chrono::milliseconds(150));
     EXPECT_EQ(scene->item(QStringLiteral("aiUsageDetailTitle"))->property("text").toString(),
               QStringLiteral("Identify Items"));

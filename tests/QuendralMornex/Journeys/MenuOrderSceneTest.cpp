@@ -114,9 +114,21 @@ struct MenuOrderSceneTest : ::testing::Test, test_support::SeededWorkspace {
     QObject* expectOpenedMenu(const QString& opener, const QString& menuName, const QStringList& expected)
     {
         QQuickItem* button = waitForShown(opener);
-        QObject* menu = button ? testing_support::findMadeObject(button, menuName) : nullptr;
-        if (!menu) menu = objectInAnyWindow(menuName);
-        EXPECT_TRUE(open(button, menu)) << menuName.toStdString() << " opens from " << opener.toStdString();
+        const auto find = [&]() -> QObject* {
+            QObject* found = button ? testing_support::findMadeObject(button, menuName) : nullptr;
+            return found ? found : objectInAnyWindow(menuName);
+        };
+        QObject* menu = find();
+        if (!menu && button) {
+            // A menu made when it is first opened, by the click that opens it.
+            scrollIntoView(button);
+            click(button);
+            EXPECT_TRUE(waitUntil([&] { return (menu = find()) && menu->property("opened").toBool(); }))
+                << menuName.toStdString() << " opens from " << opener.toStdString();
+            pause(100ms);
+        } else {
+            EXPECT_TRUE(open(button, menu)) << menuName.toStdString() << " opens from " << opener.toStdString();
+        }
         if (menu) {
             EXPECT_EQ(shownTexts(menu).join(" | ").toStdString(), expected.join(" | ").toStdString())
                 << menuName.toStdString();

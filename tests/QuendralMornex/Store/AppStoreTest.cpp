@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <set>
 #include <string>
@@ -633,6 +634,61 @@ TEST_F(AppStoreTest, StartUpCountsTheUsageReportsAndReadsThemWhenFirstAskedFor)
     ASSERT_TRUE(test_support::waitForStoreJobs(later));
     ASSERT_EQ(later.runs()->runUsageReports().size(), 4u);
     EXPECT_EQ(later.runs()->runUsageReports().front().id, next.id);
+}
+
+// A quit while AI Usage's first show reads the usage reports whole stops the
+// read at its next report, where the store's close waited for all of it. A
+// stopped read is not a failed one: the journal whose damage the read would
+// have settled (written into the file and set aside) is left as it is,
+// nothing is told, and the next launch reads and tells it.
+TEST_F(AppStoreTest, AQuitStopsTheFullReadOfTheUsageReportsAtItsNextReport)
+{
+    std::vector<RunUsageReport> stored(3);
+    for (std::size_t index = 0; index < stored.size(); ++index) {
+        stored[index].id = Uuid::random();
+        stored[index].startedAt = now - std::chrono::hours(24 * static_cast<int>(index + 1));
+        stored[index].endedAt = stored[index].startedAt;
+    }
+    fs::create_directories(usageReportsFile().parent_path());
+    RunUsageReportingCoordinator::writeRunUsageReports({stored[2]}, usageReportsFile());
+    std::vector<RunUsageReport> list{stored[2]};
+    for (const std::size_t index : {std::size_t{1}, std::size_t{0}}) {
+        list = RunUsageReportingCoordinator::storeRunUsageReport(stored[index], list, {.filePath = usageReportsFile()});
+    }
+    const fs::path journalPath = RunUsageReportingCoordinator::journalPathBeside(usageReportsFile());
+    std::string journal = fileText(journalPath);
+    journal[journal.find("\"modelName\"") + 2] = 'M';
+    writeText(journalPath, journal);
+    const std::string file = fileText(usageReportsFile());
+
+    {
+        AppStore quitting(environment());
+        ASSERT_TRUE(test_support::waitForStoreJobs(quitting));
+        std::promise<void> reached;
+        // The read goes on only once the quit has stopped it.
+        quitting.setBeforeRunUsageReportsRead([&reached](const CancellationToken& stop) {
+            reached.set_value();
+            while (stop.waitFor(std::chrono::seconds(1))) {}
+        });
+        quitting.requestRunUsageReports();
+        reached.get_future().wait();
+        quitting.close();
+        EXPECT_FALSE(quitting.runs()->runUsageReportsLoaded());
+        EXPECT_FALSE(quitting.lastErrorMessage());
+    }
+    EXPECT_EQ(fileText(usageReportsFile()), file);
+    EXPECT_EQ(fileText(journalPath), journal);
+    for (const auto& entry : fs::directory_iterator(usageReportsFile().parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
+
+    AppStore later(environment());
+    ASSERT_TRUE(test_support::waitForStoreJobs(later));
+    later.requestRunUsageReports();
+    ASSERT_TRUE(test_support::waitForStoreJobs(later));
+    EXPECT_EQ(later.runs()->runUsageReports().size(), 2u);
+    ASSERT_TRUE(later.lastErrorMessage());
+    EXPECT_NE(later.lastErrorMessage()->find("Could not read run-usage-reports.journal"), std::string::npos)
+        << *later.lastErrorMessage();
 }
 
 // A usage reports file the count cannot decode is read whole at once, so it

@@ -354,6 +354,25 @@ TEST(RunUsageReportingCoordinatorTest, AStoppedCountEndsAtItsNextReport)
     EXPECT_EQ(countRunUsageReports(stored.file, CancellationToken()), 4u);
 }
 
+// The full read that AI Usage's first show starts stops the same way, before
+// it settles anything: a journal damaged in the middle, which the read would
+// have written into the file and set aside, is left as it is, and so is the
+// file, for the next launch to read and tell.
+TEST(RunUsageReportingCoordinatorTest, AStoppedFullReadEndsAtItsNextReportAndSettlesNothing)
+{
+    UsageReportsJournalFolder stored;
+    std::string journal = files::readTextFile(stored.journal);
+    journal[journal.find("\"modelName\"", stored.recordStart(journal, 2)) + 2] = 'M';
+    files::writeAtomically(stored.journal, journal);
+    const CancellationToken stop;
+    stop.cancel();
+    EXPECT_THROW(settleRunUsageReports({.filePath = stored.file}, stop), CancellationError);
+    EXPECT_EQ(files::readTextFile(stored.file), stored.fileText);
+    EXPECT_EQ(files::readTextFile(stored.journal), journal);
+    EXPECT_TRUE(stored.damagedCopies().empty());
+    EXPECT_TRUE(settleRunUsageReports({.filePath = stored.file}, CancellationToken()).notice);
+}
+
 // Once the journal reaches its fold length the whole list is written: the
 // same bytes as the list written whole at once, and no journal left.
 TEST(RunUsageReportingCoordinatorTest, AFoldWritesTheFileAsAWholeWriteWould)
