@@ -195,7 +195,7 @@ TEST_F(PublishedDraftsSceneTest, ALongParagraphOfDescriptionWrapsInsideItsCardOn
 
 // The history's first show in the real window makes the cards it shows, not
 // the records it lists: of sixty listed, a card for each on screen and at most
-// one beyond.
+// one beyond; and nothing it does not show, such as its empty states.
 TEST_F(PublishedDraftsSceneTest, AFirstShowMakesOnlyTheCardsOnScreen)
 {
     LoopbackHttpServer updateSite;
@@ -226,6 +226,9 @@ TEST_F(PublishedDraftsSceneTest, AFirstShowMakesOnlyTheCardsOnScreen)
     EXPECT_GE(shown, 2u);
     EXPECT_LT(shown, 60u);
     EXPECT_LE(made, shown + 1) << "a card made for every card shown, and at most one beyond";
+    // Nor the empty states of a history that opens on its cards and a record.
+    for (const char* hidden : {"publishedListEmptyState", "publishedDetailEmptyState"})
+        EXPECT_EQ(scene->find(QString::fromLatin1(hidden)), nullptr) << hidden << " is made with records to show";
     adoptStore(nullptr);
 }
 
