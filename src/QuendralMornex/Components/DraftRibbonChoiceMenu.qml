@@ -12,13 +12,22 @@ DraftRibbonMenuControl {
     property var options: []
     property string optionName
 
+    /// Whether the menu has been opened: its items are made then, not with
+    /// the ribbon, whose first show never opens it.
+    property bool itemsWanted: false
+
     signal chosen(int index)
 
     width: Math.max(118, implicitWidth)
 
+    Connections {
+        target: control.menu
+        function onAboutToShow() { control.itemsWanted = true }
+    }
+
     ModelMenuItems {
         targetMenu: control.menu
-        model: control.options
+        model: control.itemsWanted ? control.options : []
         delegate: AppMenuItem {
             required property var modelData
             required property int index

@@ -16,37 +16,45 @@ Item {
     readonly property bool hasRecord: detail ? detail.hasRecord : false
     /// Whether the record's column has been made: with the first record shown, then kept.
     property bool recordMade: false
+    /// Whether the empty state has been made: the first time there is no record to show, then kept.
+    property bool emptyMade: false
 
-    Column {
-        id: emptyColumn
+    // The empty state is made only when there is no record to show: a history
+    // that opens on a record never makes it.
+    Loader {
         anchors.fill: parent
-        spacing: 12
+        active: !pane.hasRecord || pane.emptyMade
         visible: !pane.hasRecord
+        sourceComponent: Column {
+            spacing: 12
 
-        DraftWorkspaceRibbonShell {
-            width: parent.width
-            DraftWorkspaceRibbonHeader {
+            DraftWorkspaceRibbonShell {
                 width: parent.width
-                title: "Published Listings"
-                accessories: [
-                    Component {
-                        PublishedDraftRibbonBadge {
-                            text: "No item selected"
-                            systemImage: "sidebar.right"
-                            tint: AppPalette.mutedInk
+                DraftWorkspaceRibbonHeader {
+                    width: parent.width
+                    title: "Published Listings"
+                    accessories: [
+                        Component {
+                            PublishedDraftRibbonBadge {
+                                text: "No item selected"
+                                systemImage: "sidebar.right"
+                                tint: AppPalette.mutedInk
+                            }
                         }
-                    }
-                ]
+                    ]
+                }
             }
-        }
-        ModernEmptyState {
-            objectName: "publishedDetailEmptyState"
-            width: parent.width
-            height: Math.max(0, parent.height - y)
-            title: pane.detail ? pane.detail.emptyTitle : ""
-            systemImage: "sidebar.right"
-            description: pane.detail ? pane.detail.emptyMessage : ""
-            density: pane.density
+            ModernEmptyState {
+                objectName: "publishedDetailEmptyState"
+                width: parent.width
+                height: Math.max(0, parent.height - y)
+                title: pane.detail ? pane.detail.emptyTitle : ""
+                systemImage: "sidebar.right"
+                description: pane.detail ? pane.detail.emptyMessage : ""
+                density: pane.density
+            }
+
+            Component.onCompleted: pane.emptyMade = true
         }
     }
 

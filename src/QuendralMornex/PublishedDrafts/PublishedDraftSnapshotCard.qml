@@ -19,6 +19,8 @@ ListingSectionShell {
                 required property string rowTitle
                 required property string rowValue
                 width: parent.width
+                // The card gives each row its width: its value is laid out once, at that width.
+                fitsValue: false
                 title: rowTitle
                 value: rowValue
             }

@@ -35,15 +35,19 @@ SplitView {
                 workspace: workspaceView.workspace
             }
 
-            ModernEmptyState {
-                objectName: "publishedListEmptyState"
-                visible: workspaceView.workspace ? workspaceView.workspace.contentState !== PublishedDraftsWorkspace.List : true
+            // Made only while the list has nothing to show: a history that opens on its cards never makes it.
+            Loader {
+                active: workspaceView.workspace ? workspaceView.workspace.contentState !== PublishedDraftsWorkspace.List : true
+                visible: active
                 width: parent.width
                 height: Math.max(0, parent.height - ribbon.height - parent.spacing)
-                title: workspaceView.workspace ? workspaceView.workspace.emptyTitle : ""
-                systemImage: workspaceView.workspace ? workspaceView.workspace.emptySymbol : "clock.arrow.trianglehead.counterclockwise.rotate.90"
-                description: workspaceView.workspace ? workspaceView.workspace.emptyDescription : ""
-                density: workspaceView.density
+                sourceComponent: ModernEmptyState {
+                    objectName: "publishedListEmptyState"
+                    title: workspaceView.workspace ? workspaceView.workspace.emptyTitle : ""
+                    systemImage: workspaceView.workspace ? workspaceView.workspace.emptySymbol : "clock.arrow.trianglehead.counterclockwise.rotate.90"
+                    description: workspaceView.workspace ? workspaceView.workspace.emptyDescription : ""
+                    density: workspaceView.density
+                }
             }
 
             AppListView {

@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -522,6 +523,66 @@ Item {
         << "content " << content->implicitHeight() << " high";
     EXPECT_TRUE(testing_support::partsPastTheirCards(window).isEmpty())
         << testing_support::partsPastTheirCards(window).join('\n').toStdString();
+}
+
+// A value row lays its value out once, at the width it shows at: a row given
+// its width (the published history's cards) never lays it out at no width
+// while its pane waits to be placed, nor on one line to measure it; a row a
+// layout sizes by its content is still as wide as its value on one line.
+TEST(FieldEditorsSceneTest, AValueRowLaysItsValueOutOnceAtTheWidthItShowsAt)
+{
+    auto scene = QuickScene::fromSource(R"qml(
+import QtQuick
+import QtQuick.Layouts
+import QuendralMornex
+Item {
+    property int valueLinesLaidOut: 0
+    property alias pane: pane
+    property alias given: given
+    property alias fitted: fitted
+    Column {
+        id: pane
+        // No width yet, as a pane before its split view has placed it.
+        width: 0
+        MetadataRow {
+            id: given
+            width: parent.width
+            fitsValue: false
+            title: "Category"
+            value: "Home & Garden > Lamps, Lighting & Ceiling Fans > Lamps > Table Lamps, brass and glass, rewired"
+        }
+        // Its value text, heard from before its first layout; an empty text's layout costs nothing.
+        Connections {
+            target: given.children[1]
+            function onLineLaidOut(line) { if (given.children[1].text !== "") ++valueLinesLaidOut }
+        }
+        ColumnLayout {
+            MetadataRow { id: fitted; title: "Photos"; value: "4 photos, 2 groups" }
+        }
+    }
+}
+)qml",
+                                        {.windowSize = QSize(700, 300)});
+    scene->settle(50ms);
+    scene->root()->property("pane").value<QQuickItem*>()->setWidth(600);
+    scene->settle(50ms);
+
+    auto* given = scene->root()->property("given").value<QQuickItem*>();
+    auto* fitted = scene->root()->property("fitted").value<QQuickItem*>();
+    ASSERT_TRUE(given && fitted);
+    auto* value = qobject_cast<QQuickItem*>(findObject(given, QStringLiteral("metadataValue")));
+    auto* fittedValue = qobject_cast<QQuickItem*>(findObject(fitted, QStringLiteral("metadataValue")));
+    ASSERT_TRUE(value && fittedValue);
+    const int lines = value->property("lineCount").toInt();
+    EXPECT_GE(lines, 2) << "the value wraps beside its title";
+    EXPECT_EQ(scene->root()->property("valueLinesLaidOut").toInt(), lines) << "its value is laid out once";
+    // Where the value stands: beside the title's column, to the row's end.
+    EXPECT_EQ(value->x(), 186);
+    EXPECT_EQ(value->width(), 414);
+    EXPECT_EQ(given->height(), value->height());
+    // The row sized by its layout is as wide as its value on one line.
+    EXPECT_EQ(fittedValue->property("lineCount").toInt(), 1);
+    EXPECT_EQ(fitted->width(), 186 + std::ceil(fittedValue->implicitWidth()));
 }
 
 } // namespace

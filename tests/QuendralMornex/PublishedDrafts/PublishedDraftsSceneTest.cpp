@@ -195,7 +195,8 @@ TEST_F(PublishedDraftsSceneTest, ALongParagraphOfDescriptionWrapsInsideItsCardOn
 
 // The history's first show in the real window makes the cards it shows, not
 // the records it lists: of sixty listed, a card for each on screen and at most
-// one beyond.
+// one beyond; and nothing it does not show, such as its empty states and the
+// items of its menus, which a menu makes when it first opens.
 TEST_F(PublishedDraftsSceneTest, AFirstShowMakesOnlyTheCardsOnScreen)
 {
     LoopbackHttpServer updateSite;
@@ -226,6 +227,26 @@ TEST_F(PublishedDraftsSceneTest, AFirstShowMakesOnlyTheCardsOnScreen)
     EXPECT_GE(shown, 2u);
     EXPECT_LT(shown, 60u);
     EXPECT_LE(made, shown + 1) << "a card made for every card shown, and at most one beyond";
+    // Nor the empty states of a history that opens on its cards and a record, nor the items of menus not opened.
+    for (const char* hidden : {"publishedListEmptyState", "publishedDetailEmptyState", "publishedEnvironmentOption_0",
+                               "publishedDateOption_0", "publishedSortOption_0"})
+        EXPECT_EQ(scene->find(QString::fromLatin1(hidden)), nullptr) << hidden << " is made on the first show";
+
+    // A menu opened makes its items, in the order of its options.
+    const QStringList dateOptions = app.contentView()->publishedDrafts()->dateOptions();
+    ASSERT_GE(dateOptions.size(), 2);
+    scene->click(QStringLiteral("publishedDateMenu"));
+    const auto option = [&](qsizetype index) {
+        return qobject_cast<QQuickItem*>(scene->find(QStringLiteral("publishedDateOption_%1").arg(index)));
+    };
+    ASSERT_TRUE(scene->waitUntil([&] { return option(dateOptions.size() - 1) && option(0)->isVisible(); }));
+    for (qsizetype index = 0; index < dateOptions.size(); ++index) {
+        ASSERT_TRUE(option(index)) << index;
+        EXPECT_EQ(option(index)->property("text").toString(), dateOptions[index]);
+        if (index > 0) {
+            EXPECT_GT(option(index)->mapToScene({0, 0}).y(), option(index - 1)->mapToScene({0, 0}).y());
+        }
+    }
     adoptStore(nullptr);
 }
 
