@@ -84,6 +84,17 @@ struct AppStoreTest : ::testing::Test, test_support::AppStoreFixture {
                 .publishedDraftImagesFolder = paths.publishedDraftImagesFolder};
     }
     fs::path usageReportsFile() const { return appFolder / "metadata" / "run-usage-reports.json"; }
+    /// `count` usage reports, newest first, one a day before the clock's now.
+    std::vector<RunUsageReport> reportsOfTheLastDays(std::size_t count) const
+    {
+        std::vector<RunUsageReport> reports(count);
+        for (std::size_t index = 0; index < count; ++index) {
+            reports[index].id = Uuid::random();
+            reports[index].startedAt = now - std::chrono::hours(24 * static_cast<int>(index + 1));
+            reports[index].endedAt = reports[index].startedAt;
+        }
+        return reports;
+    }
 };
 
 TEST_F(AppStoreTest, StandsOnTheFolderSecretsClockAndAddressesItIsGiven)
@@ -581,12 +592,7 @@ TEST_F(AppStoreTest, AUsageReportAFullDiskRefusesLeavesNoJournalBehind)
 // before that joins them, in the list and in the file.
 TEST_F(AppStoreTest, StartUpCountsTheUsageReportsAndReadsThemWhenFirstAskedFor)
 {
-    std::vector<RunUsageReport> stored(3);
-    for (std::size_t index = 0; index < stored.size(); ++index) {
-        stored[index].id = Uuid::random();
-        stored[index].startedAt = now - std::chrono::hours(24 * static_cast<int>(index + 1));
-        stored[index].endedAt = stored[index].startedAt;
-    }
+    const std::vector<RunUsageReport> stored = reportsOfTheLastDays(3);
     fs::create_directories(usageReportsFile().parent_path());
     RunUsageReportingCoordinator::writeRunUsageReports(stored, usageReportsFile());
 
@@ -643,12 +649,7 @@ TEST_F(AppStoreTest, StartUpCountsTheUsageReportsAndReadsThemWhenFirstAskedFor)
 // nothing is told, and the next launch reads and tells it.
 TEST_F(AppStoreTest, AQuitStopsTheFullReadOfTheUsageReportsAtItsNextReport)
 {
-    std::vector<RunUsageReport> stored(3);
-    for (std::size_t index = 0; index < stored.size(); ++index) {
-        stored[index].id = Uuid::random();
-        stored[index].startedAt = now - std::chrono::hours(24 * static_cast<int>(index + 1));
-        stored[index].endedAt = stored[index].startedAt;
-    }
+    const std::vector<RunUsageReport> stored = reportsOfTheLastDays(3);
     fs::create_directories(usageReportsFile().parent_path());
     RunUsageReportingCoordinator::writeRunUsageReports({stored[2]}, usageReportsFile());
     std::vector<RunUsageReport> list{stored[2]};
