@@ -227,7 +227,7 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
             QQuickItem* save = inSheet(QStringLiteral("customSpecificSave"));
             ASSERT_TRUE(save);
             // A sheet still settling where it opens moves its buttons under the pointer.
-            testing_support::waitUntilStill(save);
+            ASSERT_TRUE(testing_support::waitUntilStill(save)) << "the sheet settles where it opened";
             ASSERT_NO_FATAL_FAILURE(click(save));
 
             if (step.refusal.isEmpty()) {
