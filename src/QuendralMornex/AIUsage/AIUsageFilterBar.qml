@@ -105,10 +105,7 @@ Column {
 
         // The two dates, their calendars and shadows are made when Custom is
         // first chosen, and kept: most first shows never have them.
-        Loader {
-            active: false
-            onVisibleChanged: if (visible) active = true
-            Component.onCompleted: if (visible) active = true
+        MadeWhenShownLoader {
             sourceComponent: Row {
                 spacing: 12
 

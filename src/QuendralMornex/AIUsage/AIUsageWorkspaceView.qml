@@ -49,13 +49,10 @@ Item {
             }
 
             // Made once there is nothing to list, and kept.
-            Loader {
+            MadeWhenShownLoader {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 visible: screen.workspace ? screen.workspace.contentState !== AIUsageWorkspace.Table : true
-                active: false
-                onVisibleChanged: if (visible) active = true
-                Component.onCompleted: if (visible) active = true
                 sourceComponent: ModernEmptyState {
                     objectName: "aiUsageEmptyState"
                     title: screen.workspace ? screen.workspace.emptyTitle : ""
@@ -69,12 +66,9 @@ Item {
 
     // --- Details ---
     // Made when a report is first opened, and kept.
-    Loader {
+    MadeWhenShownLoader {
         anchors.fill: parent
         visible: screen.workspace ? screen.workspace.showsDetails : false
-        active: false
-        onVisibleChanged: if (visible) active = true
-        Component.onCompleted: if (visible) active = true
         sourceComponent: details
     }
 

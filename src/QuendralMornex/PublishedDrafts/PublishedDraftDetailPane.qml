@@ -16,14 +16,11 @@ Item {
     readonly property bool hasRecord: detail ? detail.hasRecord : false
     /// Whether the record's column has been made: with the first record shown, then kept.
     property bool recordMade: false
-    /// Whether the empty state has been made: the first time there is no record to show, then kept.
-    property bool emptyMade: false
 
     // The empty state is made only when there is no record to show: a history
     // that opens on a record never makes it.
-    Loader {
+    MadeWhenShownLoader {
         anchors.fill: parent
-        active: !pane.hasRecord || pane.emptyMade
         visible: !pane.hasRecord
         sourceComponent: Column {
             spacing: 12
@@ -53,8 +50,6 @@ Item {
                 description: pane.detail ? pane.detail.emptyMessage : ""
                 density: pane.density
             }
-
-            Component.onCompleted: pane.emptyMade = true
         }
     }
 
