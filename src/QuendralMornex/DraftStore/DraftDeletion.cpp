@@ -40,12 +40,12 @@ void DraftStore::deleteSavedDrafts(const std::vector<Uuid>& draftIDs)
     files_.saveSavedDraftsToDisk({
         .undo = [this, removed] { insertSavedDrafts(*removed); },
         .afterWrite =
-            [this, removed] {
+            [this, removed, toldBefore = root_.lastErrorMessageMark()] {
                 auto uploadLogs = latestDraftUploadLogPathByDraftID();
                 bool uploadLogsChanged = false;
                 for (const auto& [index, draft] : *removed) uploadLogsChanged |= uploadLogs.erase(draft.id) > 0;
                 if (uploadLogsChanged) setLatestDraftUploadLogPathByDraftID(std::move(uploadLogs));
-                root_.setLastErrorMessage(std::nullopt);
+                root_.clearLastErrorMessageToldBefore(toldBefore);
             },
         .afterFailure = {},
         .afterFailureWithReason =
@@ -160,9 +160,9 @@ std::vector<Uuid> DraftStore::duplicatePublishedDraftsToSavedDrafts(const std::v
                 orderSavedDrafts(previousOrder);
             },
         .afterWrite =
-            [this, createdCount, failureLines] {
+            [this, createdCount, failureLines, toldBefore = root_.lastErrorMessageMark()] {
                 if (failureLines.empty()) {
-                    root_.setLastErrorMessage(std::nullopt);
+                    root_.clearLastErrorMessageToldBefore(toldBefore);
                 } else {
                     root_.setLastErrorMessage("Duplicated " +
                                               text::counted(createdCount, "published listing", "published listings") +

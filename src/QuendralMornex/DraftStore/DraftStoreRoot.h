@@ -5,6 +5,7 @@
 // the two areas a save of run rows reads and changes. The store implements it
 // and hands itself over, so the drafts never include the store's root.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,13 @@ struct UserProfile;
 class DraftStoreRoot : public virtual SellerMarketplaceRoot {
 public:
     virtual void setLastErrorMessage(std::optional<std::string> message) = 0;
+    /// Moves on with every message set or cleared. A change stored at once
+    /// clears the message standing when it is made; its write lands later,
+    /// and clears it then only if nothing was told meanwhile
+    /// (`clearLastErrorMessageToldBefore`), never a later step's refusal.
+    virtual std::uint64_t lastErrorMessageMark() const = 0;
+    /// Clears the message when it is still the one that stood at `mark`.
+    virtual void clearLastErrorMessageToldBefore(std::uint64_t mark) = 0;
     virtual const UserProfile& profile() const = 0;
     virtual Date now() const = 0;
     /// Where the current seller workspaces' files are.

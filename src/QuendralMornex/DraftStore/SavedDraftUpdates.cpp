@@ -3,6 +3,7 @@
 // happens once the write ends is settled in its callbacks.
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -63,6 +64,7 @@ void replaceSavedDraftContent(DraftStoreRoot& root, DraftStore& drafts, std::siz
     }
     SavedDraftPhotoDeletions::shared().noteChange(root.backings().draftImagesDirectoryPath, named, unreferenced);
     auto shared = std::make_shared<DraftStore::SavedDraftUpdateCompletion>(std::move(completion));
+    const std::uint64_t toldBefore = root.lastErrorMessageMark();
     drafts.files().saveSavedDraftsToDisk({
         .undo =
             [&drafts, previous] {
@@ -71,8 +73,8 @@ void replaceSavedDraftContent(DraftStoreRoot& root, DraftStore& drafts, std::siz
                     drafts.replaceSavedDraft(at->second, std::move(*previous));
             },
         .afterWrite =
-            [&root, shared] {
-                root.setLastErrorMessage(std::nullopt);
+            [&root, shared, toldBefore] {
+                root.clearLastErrorMessageToldBefore(toldBefore);
                 if (*shared) (*shared)(SavedDraftUpdateResult::saved());
             },
         .afterFailure = {},

@@ -220,9 +220,16 @@ std::optional<std::string> AppStore::setAsideUnreadableSellerFile(const fs::path
 
 void AppStore::setLastErrorMessage(std::optional<std::string> message)
 {
+    // A message told again is told anew: what was under way before it clears it no more.
+    ++lastErrorMessageMark_;
     if (message == lastErrorMessage_) return;
     lastErrorMessage_ = std::move(message);
     emit lastErrorMessageChanged();
+}
+
+void AppStore::clearLastErrorMessageToldBefore(std::uint64_t mark)
+{
+    if (mark == lastErrorMessageMark_) setLastErrorMessage(std::nullopt);
 }
 
 void AppStore::setSellerWorkspaceNotice(std::optional<std::string> notice)

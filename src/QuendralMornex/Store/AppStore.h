@@ -270,6 +270,8 @@ public:
 
     const std::optional<std::string>& lastErrorMessage() const { return lastErrorMessage_; }
     void setLastErrorMessage(std::optional<std::string> message) override;
+    std::uint64_t lastErrorMessageMark() const override { return lastErrorMessageMark_; }
+    void clearLastErrorMessageToldBefore(std::uint64_t mark) override;
     QString lastErrorMessageText() const;
     /// What a sign-in told the seller of the drafts it moved (merged, sent
     /// back to their seller, kept apart): news, not a failure, and no run's:
@@ -1153,6 +1155,7 @@ private:
     std::unique_ptr<SellerWorkspaceStorageCoordinator> sellerWorkspaceStorageCoordinator_;
 
     std::optional<std::string> lastErrorMessage_;
+    std::uint64_t lastErrorMessageMark_ = 0;
     std::optional<std::string> sellerWorkspaceNotice_;
     UserProfile profile_;
     std::vector<AppOperationLock> operationLocks_;

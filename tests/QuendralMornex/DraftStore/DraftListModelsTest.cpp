@@ -33,6 +33,8 @@ SavedListingDraft listModelDraft(const std::string& title)
 struct UnreachedDraftStoreRoot final : DraftStoreRoot {
     [[noreturn]] static void reached() { throw std::logic_error("the drafts' lists reached the store"); }
     void setLastErrorMessage(std::optional<std::string>) override { reached(); }
+    std::uint64_t lastErrorMessageMark() const override { reached(); }
+    void clearLastErrorMessageToldBefore(std::uint64_t) override { reached(); }
     const UserProfile& profile() const override { reached(); }
     Date now() const override { reached(); }
     const SellerWorkspaceBackings& backings() const override { reached(); }

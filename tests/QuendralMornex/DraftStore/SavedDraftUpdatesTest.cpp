@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <optional>
 #include <thread>
@@ -344,6 +345,53 @@ TEST_F(SavedDraftUpdatesTest, AFailedWriteTakesBackEveryChangeTheFileDoesNotHold
     EXPECT_EQ(update(one.id, snapshot("One, edited")), Result::saved());
     store().drafts()->files().flushSavedDraftWrites();
     EXPECT_FALSE(store().lastErrorMessage()) << "a success clears the message";
+}
+
+TEST_F(SavedDraftUpdatesTest, AWriteThatLandsLateClearsOnlyTheMessageThatStoodWhenItsChangeWasMade)
+{
+    // An edit's autosave under way while the seller's next step is refused
+    // (a custom specific's name): the write landing clears the message that
+    // stood before the edit, never the refusal told after it.
+    const struct Road {
+        const char* what;
+        std::function<void(SavedDraftUpdatesTest&, const SavedListingDraft&)> change;
+    } roads[] = {
+        {"an edit", [](SavedDraftUpdatesTest& t, const SavedListingDraft& d) { t.update(d.id, snapshot("Edited")); }},
+        {"a version restored",
+         [](SavedDraftUpdatesTest& t, const SavedListingDraft& d) {
+             t.store().drafts()->restoreSavedDraftVersion(d.id, d.versionHistory.front().id);
+         }},
+        {"a deletion",
+         [](SavedDraftUpdatesTest& t, const SavedListingDraft& d) { t.store().drafts()->deleteSavedDrafts({d.id}); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        SavedListingDraft d = draft("Current");
+        d.versionHistory = {{Uuid::random(), now - hour, snapshot("Earlier"), {}, std::nullopt}};
+        seed({d});
+        for (const bool toldAfter : {false, true}) {
+            SCOPED_TRACE(toldAfter ? "a refusal told after the change" : "nothing told after the change");
+            const std::string before = "Failed to save draft changes: disk full";
+            const std::string refusal = "Enter a valid custom item specific name.";
+            store().setLastErrorMessage(before);
+            {
+                const DraftFiles::SavedDraftWriteHold hold(store().drafts()->files());
+                road.change(*this, d);
+                if (toldAfter) store().setLastErrorMessage(refusal);
+            }
+            store().drafts()->files().flushSavedDraftWrites();
+            ASSERT_TRUE(testing_support::processEventsUntil(
+                [&] { return !store().drafts()->files().hasPendingSavedDraftWrites(); }));
+            if (toldAfter) {
+                EXPECT_EQ(store().lastErrorMessage(), refusal) << "the refusal stays for the seller to read";
+            } else {
+                EXPECT_FALSE(store().lastErrorMessage()) << "the write clears what stood before its change";
+            }
+            EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
+            store().setLastErrorMessage(std::nullopt);
+            seed({d});
+        }
+    }
 }
 
 TEST_F(SavedDraftUpdatesTest, WritesRunOnAWorkerOneAtATimeAndTheNewestListWins)

@@ -49,6 +49,9 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
         std::function<ListingEditorSnapshot()> workingCopy;
         /// Its snapshot as the saved drafts file holds it; none for the other editors.
         std::function<std::optional<ListingEditorSnapshot>()> onDisk;
+        /// Its snapshot as the store holds it once the autosave has made its change, its write perhaps still to
+        /// come; none for the other editors.
+        std::function<std::optional<ListingEditorSnapshot>()> stored;
     };
 
     static Specifics touched(const ListingEditorSnapshot& snapshot)
@@ -207,6 +210,16 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
                                      : inCard(editor, QStringLiteral("customRow_") + step.pencilOf,
                                               QStringLiteral("customItemSpecificEdit"));
             ASSERT_TRUE(opener) << "the editor shows its opener";
+            // The last edit's autosave made its change before the refusal,
+            // and its write lands only after the refusal shows: held, it
+            // can be let go once the seller has read it.
+            std::optional<DraftFiles::SavedDraftWriteHold> autosaveWrite;
+            if (!step.refusal.isEmpty() && editor.stored) {
+                autosaveWrite.emplace(store().drafts()->files());
+                ASSERT_TRUE(waitUntil(
+                    [&] { return touched(editor.stored().value_or(ListingEditorSnapshot{})) == step.after; }, 10s))
+                    << "the last edit's autosave made its change";
+            }
             ASSERT_NO_FATAL_FAILURE(click(opener));
             ASSERT_TRUE(waitUntil(sheetIsUp)) << "the sheet opens";
             EXPECT_TRUE(waitUntil([] {
@@ -242,6 +255,17 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
                 EXPECT_EQ(textOf(message).toStdString(), *store().lastErrorMessage());
                 EXPECT_TRUE(sheetIsUp()) << "a refused save leaves the sheet open";
                 if (step.what == std::string("refused name")) screenshot(QStringLiteral("refusal"), message);
+                if (autosaveWrite) {
+                    bool landed = false;
+                    autosaveWrite.reset();
+                    store().drafts()->files().whenSavedDraftsWritten(
+                        [&landed](const std::optional<std::string>&) { landed = true; });
+                    ASSERT_TRUE(waitUntil([&] { return landed; }, 10s)) << "the last edit's write lands";
+                    EXPECT_EQ(textOf(inSheet(QStringLiteral("errorAlertMessage"))).toStdString(),
+                              step.refusal.toStdString())
+                        << "the refusal stays over the sheet once the earlier edit's write lands";
+                    EXPECT_EQ(store().lastErrorMessage().value_or(""), step.refusal.toStdString());
+                }
                 ASSERT_NO_FATAL_FAILURE(click(inSheet(QStringLiteral("errorAlertButton0"))));
                 EXPECT_TRUE(waitUntil([] { return !inSheet(QStringLiteral("errorAlertMessage")); }));
                 EXPECT_FALSE(store().lastErrorMessage().has_value()) << "its OK clears the main window's alert too";
@@ -298,7 +322,11 @@ TEST_F(CustomItemSpecificSheetSceneTest, TheSheetWorksFromEveryEditorThatOpensIt
         runTheTable({.name = QStringLiteral("saved draft"),
                      .card = QStringLiteral("savedDraftItemSpecificsCard"),
                      .workingCopy = [&] { return view().draftWorkingCopies()->savedDraftSnapshot(savedID, {}); },
-                     .onDisk = [&] { return savedDraftOnDisk(savedID); }}));
+                     .onDisk = [&] { return savedDraftOnDisk(savedID); },
+                     .stored = [&]() -> std::optional<ListingEditorSnapshot> {
+                         const SavedListingDraft* stored = store().drafts()->savedDraftWithID(savedID);
+                         return stored ? std::optional(stored->editorSnapshot) : std::nullopt;
+                     }}));
 
     // A draft of the queue a finished Draft Builder run left.
     click(QStringLiteral("sidebarItem_draftBuilder"));
