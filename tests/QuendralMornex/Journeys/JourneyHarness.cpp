@@ -258,7 +258,8 @@ void JourneyHarness::click(QQuickItem* item)
     // A click brings its window to the front, so that its field takes the keys that follow.
     if (QGuiApplication::focusWindow() != item->window()) {
         item->window()->requestActivate();
-        waitUntil([&] { return QGuiApplication::focusWindow() == item->window(); });
+        ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == item->window(); }))
+            << "the window of " << item->objectName().toStdString() << " takes the focus before the click";
     }
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
