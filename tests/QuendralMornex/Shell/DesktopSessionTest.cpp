@@ -1236,9 +1236,17 @@ TEST(DesktopKeyringPromptTest, TheMainWindowIsUpAndAnswersWhileTheKeyringsPrompt
                                    << application.process().readAll().toStdString();
     // The wait as the seller sees it, the prompt moved to the screen's corner so the window shows whole about its
     // middle.
-    const QString prompt = keyring.prompt();
-    const std::optional<ShownWindow> promptAt = desktop.window(prompt);
-    ASSERT_TRUE(promptAt);
+    // A search on a busy machine may miss the prompt a moment, or find the window the prompter is making anew.
+    QString prompt;
+    std::optional<ShownWindow> promptAt;
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            prompt = keyring.prompt();
+            promptAt = prompt.isEmpty() ? std::nullopt : desktop.window(prompt);
+            return promptAt.has_value();
+        },
+        10s))
+        << "the keyring's prompt shows where the desktop can tell its place";
     ASSERT_TRUE(xdotool(desktop, {QStringLiteral("windowmove"), prompt, QString::number(1600 - promptAt->width - 30),
                                   QString::number(1000 - promptAt->height - 50)}));
     WaitLook look;
