@@ -18,30 +18,44 @@ SplitView {
     Component.onCompleted: if (visible && workspace) workspace.appeared()
 
     PanelCard {
+        id: listPane
         objectName: "savedDraftsListPane"
         liesOnBackdrop: true
         SplitView.minimumWidth: 300
         SplitView.preferredWidth: 340
         SplitView.maximumWidth: 470
         SplitView.fillHeight: true
+        // The split view places its panes only in the first frame's layout,
+        // after the screen is made: until then the pane takes the size it
+        // will have, so that the list makes the cards it shows while the
+        // screen is made, in the steps between frames, rather than all at
+        // once in that layout. The split view's own sizes replace these.
+        width: SplitView.preferredWidth
+        height: workspaceView.height
 
-        Column {
-            anchors.fill: parent
-            anchors.margins: workspaceView.density.sectionPadding
-            spacing: 12
-
-            SavedDraftsListRibbon {
-                id: ribbon
-                objectName: "savedDraftsListRibbon"
-                width: parent.width
-                workspace: workspaceView.workspace
-            }
+        // Placed by bindings, not anchors, which apply only as each item
+        // completes, after what it holds. The list and the empty state come
+        // before the ribbon they lie under, and are drawn over it as they
+        // were: an item made later completes earlier, and the list fills
+        // itself as it completes, with its own size and the ribbon's height
+        // as far as it is made already known.
+        Item {
+            id: listColumn
+            readonly property real padding: workspaceView.density.sectionPadding
+            x: padding
+            y: padding
+            width: Math.max(0, listPane.width - 2 * padding)
+            height: Math.max(0, listPane.height - 2 * padding)
+            readonly property real spacing: 12
+            readonly property real listTop: ribbon.height + spacing
 
             ModernEmptyState {
                 objectName: "savedDraftsEmptyState"
+                z: 1
                 visible: workspaceView.workspace ? workspaceView.workspace.contentState !== SavedDraftsWorkspace.List : true
+                y: listColumn.listTop
                 width: parent.width
-                height: Math.max(0, parent.height - ribbon.height - parent.spacing)
+                height: Math.max(0, parent.height - listColumn.listTop)
                 title: workspaceView.workspace ? workspaceView.workspace.emptyTitle : ""
                 systemImage: workspaceView.workspace ? workspaceView.workspace.emptySymbol : "doc.badge.plus"
                 description: workspaceView.workspace ? workspaceView.workspace.emptyDescription : ""
@@ -51,9 +65,11 @@ SplitView {
             AppListView {
                 id: cards
                 objectName: "savedDraftsCardList"
+                z: 1
                 visible: workspaceView.workspace ? workspaceView.workspace.contentState === SavedDraftsWorkspace.List : false
+                y: listColumn.listTop
                 width: parent.width
-                height: Math.max(0, parent.height - ribbon.height - parent.spacing)
+                height: Math.max(0, parent.height - listColumn.listTop)
                 clip: true
                 spacing: 10
                 topMargin: 4
@@ -140,6 +156,13 @@ SplitView {
                         }
                     }
                 }
+            }
+
+            SavedDraftsListRibbon {
+                id: ribbon
+                objectName: "savedDraftsListRibbon"
+                width: parent.width
+                workspace: workspaceView.workspace
             }
         }
     }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
@@ -518,6 +519,43 @@ TEST_F(SavedDraftsSceneTest, AFirstShowMakesOnlyTheCardsOnScreen)
     EXPECT_GE(shown, 2u);
     EXPECT_LE(shown, 10u) << "the list at the window's opening size shows a handful of cards";
     EXPECT_LE(made, shown + 1) << "a card made for every card shown, and at most one beyond";
+    adoptStore(nullptr);
+}
+
+// The cards of the first show are made with the screen, in the steps that
+// make it between frames: the screen puts itself up with the cards it shows
+// already made, where the frame that first showed it made them all in one
+// layout, the longest stretch of the show.
+TEST_F(SavedDraftsSceneTest, AFirstShowPutsTheScreenUpWithItsCardsAlreadyMade)
+{
+    auto launched = launchApp();
+    QuendralMornexApp& app = *launched;
+    std::vector<SavedListingDraft> many;
+    for (int index = 0; index < 400; ++index) many.push_back(draft("Brass lamp no. " + std::to_string(index), index));
+    store().drafts()->setSavedDrafts(many);
+    auto scene = QuickScene::load(
+        QStringLiteral("Shell/Main.qml"),
+        {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(&app)}}, .windowSize = {1180, 820}});
+    scene->settle(std::chrono::milliseconds(200));
+    QQuickItem* slot = scene->item(QStringLiteral("savedDraftsWorkspace"));
+    ASSERT_TRUE(slot);
+    ASSERT_FALSE(slot->isVisible());
+    // Read as the screen goes up, before any frame lays it out.
+    std::optional<std::size_t> madeAsItWentUp;
+    QObject::connect(slot, &QQuickItem::visibleChanged, slot, [&] {
+        if (!slot->isVisible() || madeAsItWentUp) return;
+        auto* list = qobject_cast<QQuickItem*>(
+            testing_support::findObject(slot, QStringLiteral("savedDraftsCardList")));
+        auto* content = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
+        madeAsItWentUp = content ? cardsShownIn(content).size() : 0;
+    });
+    scene->click(QStringLiteral("sidebarItem_drafts"));
+    ASSERT_TRUE(scene->waitUntil([&] { return madeAsItWentUp.has_value(); }));
+    scene->settle(std::chrono::milliseconds(200));
+    auto* content = scene->item(QStringLiteral("savedDraftsCardList"))->property("contentItem").value<QQuickItem*>();
+    const std::size_t shown = cardsShownIn(content).size();
+    EXPECT_GE(shown, 2u);
+    EXPECT_GE(*madeAsItWentUp, shown) << "the cards it shows were made in the frame that first showed it";
     adoptStore(nullptr);
 }
 
