@@ -5,7 +5,9 @@ import QuendralMornex
 // The AI usage history: a header band and one row per report that passes the
 // filters, newest first, each with an "Open" button. The table keeps its
 // full width (at least 1490) and scrolls sideways inside its card, by Shift
-// and the wheel too; rows are made as they scroll into view.
+// and the wheel too; rows are made as they scroll into view, and each row's
+// "Open" button as its column does: out of view, it is made in the turns
+// after the row's, so that the turn the reports land in makes what shows.
 Flickable {
     id: table
 
@@ -52,8 +54,23 @@ Flickable {
             AIUsageCell { header: true; cellWidth: 120; trailing: true; text: "Cached" }
             AIUsageCell { header: true; cellWidth: 120; trailing: true; text: "Output" }
             AIUsageCell { header: true; cellWidth: 130; text: "Estimated Cost" }
-            AIUsageCell { header: true; cellWidth: 78; text: "" }
+            AIUsageCell { id: openHeader; header: true; cellWidth: 78; text: "" }
         }
+    }
+
+    // Whether the "Open" column lies in view: header and rows share their columns' places.
+    readonly property bool openColumnShows: {
+        const left = headerRow.x + openHeader.x
+        return left < contentX + width && left + openHeader.width > contentX
+    }
+
+    // The height of a row's "Open" button before the row has made its own, so
+    // that a row is as tall from its first frame as once its button is in.
+    PillButton {
+        id: openSizer
+        visible: false
+        pillStyle: AppButtonStyle.ghost
+        text: "Open"
     }
 
     AppListView {
@@ -108,13 +125,17 @@ Flickable {
                 AIUsageCell { objectName: "aiUsageHistoryCost_" + row.index; cellWidth: 130; text: row.cost }
                 Item {
                     width: 78
-                    height: openButton.implicitHeight
-                    PillButton {
-                        id: openButton
-                        objectName: "aiUsageHistoryOpen_" + row.index
-                        pillStyle: AppButtonStyle.ghost
-                        text: "Open"
-                        onClicked: table.workspace.openReport(row.index)
+                    height: openSizer.implicitHeight
+                    // Made at once where its column shows, else in the turns that
+                    // follow; scrolled or sized into view, it is finished there and then.
+                    Loader {
+                        asynchronous: !table.openColumnShows
+                        sourceComponent: PillButton {
+                            objectName: "aiUsageHistoryOpen_" + row.index
+                            pillStyle: AppButtonStyle.ghost
+                            text: "Open"
+                            onClicked: table.workspace.openReport(row.index)
+                        }
                     }
                 }
             }
