@@ -45,17 +45,21 @@ Flickable {
             x: 12
             anchors.verticalCenter: parent.verticalCenter
             spacing: 12
-            AIUsageCell { header: true; cellWidth: 180; text: "Ended" }
-            AIUsageCell { header: true; cellWidth: 150; text: "Area" }
-            AIUsageCell { header: true; cellWidth: 190; text: "Action" }
-            AIUsageCell { header: true; cellWidth: 300; text: "Provider / Model" }
-            AIUsageCell { header: true; cellWidth: 72; trailing: true; text: "Items" }
-            AIUsageCell { header: true; cellWidth: 120; trailing: true; text: "Input" }
-            AIUsageCell { header: true; cellWidth: 120; trailing: true; text: "Cached" }
-            AIUsageCell { header: true; cellWidth: 120; trailing: true; text: "Output" }
-            AIUsageCell { header: true; cellWidth: 130; text: "Estimated Cost" }
-            AIUsageCell { id: openHeader; header: true; cellWidth: 78; text: "" }
+            AIUsageCell { fonts: cellFonts; header: true; cellWidth: 180; text: "Ended" }
+            AIUsageCell { fonts: cellFonts; header: true; cellWidth: 150; text: "Area" }
+            AIUsageCell { fonts: cellFonts; header: true; cellWidth: 190; text: "Action" }
+            AIUsageCell { fonts: cellFonts; header: true; cellWidth: 300; text: "Provider / Model" }
+            AIUsageCell { fonts: cellFonts; header: true; cellWidth: 72; trailing: true; text: "Items" }
+            AIUsageCell { fonts: cellFonts; header: true; cellWidth: 120; trailing: true; text: "Input" }
+            AIUsageCell { fonts: cellFonts; header: true; cellWidth: 120; trailing: true; text: "Cached" }
+            AIUsageCell { fonts: cellFonts; header: true; cellWidth: 120; trailing: true; text: "Output" }
+            AIUsageCell { fonts: cellFonts; header: true; cellWidth: 130; text: "Estimated Cost" }
+            AIUsageCell { id: openHeader; fonts: cellFonts; header: true; cellWidth: 78; text: "" }
         }
+    }
+
+    AIUsageCellFonts {
+        id: cellFonts
     }
 
     // Whether the "Open" column lies in view: header and rows share their columns' places.
@@ -114,15 +118,15 @@ Flickable {
                 x: 12
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 12
-                AIUsageCell { cellWidth: 180; text: row.ended }
-                AIUsageCell { cellWidth: 150; text: row.area }
-                AIUsageCell { cellWidth: 190; text: row.action }
-                AIUsageCell { objectName: "aiUsageHistoryProviderModel_" + row.index; cellWidth: 300; text: row.providerModel }
-                AIUsageCell { cellWidth: 72; trailing: true; monospaced: true; text: row.items }
-                AIUsageCell { objectName: "aiUsageHistoryInput_" + row.index; cellWidth: 120; trailing: true; monospaced: true; text: row.input }
-                AIUsageCell { cellWidth: 120; trailing: true; monospaced: true; text: row.cached }
-                AIUsageCell { cellWidth: 120; trailing: true; monospaced: true; text: row.output }
-                AIUsageCell { objectName: "aiUsageHistoryCost_" + row.index; cellWidth: 130; text: row.cost }
+                AIUsageCell { fonts: cellFonts; cellWidth: 180; text: row.ended }
+                AIUsageCell { fonts: cellFonts; cellWidth: 150; text: row.area }
+                AIUsageCell { fonts: cellFonts; cellWidth: 190; text: row.action }
+                AIUsageCell { fonts: cellFonts; objectName: "aiUsageHistoryProviderModel_" + row.index; cellWidth: 300; text: row.providerModel }
+                AIUsageCell { fonts: cellFonts; cellWidth: 72; trailing: true; monospaced: true; text: row.items }
+                AIUsageCell { fonts: cellFonts; objectName: "aiUsageHistoryInput_" + row.index; cellWidth: 120; trailing: true; monospaced: true; text: row.input }
+                AIUsageCell { fonts: cellFonts; cellWidth: 120; trailing: true; monospaced: true; text: row.cached }
+                AIUsageCell { fonts: cellFonts; cellWidth: 120; trailing: true; monospaced: true; text: row.output }
+                AIUsageCell { fonts: cellFonts; objectName: "aiUsageHistoryCost_" + row.index; cellWidth: 130; text: row.cost }
                 Item {
                     width: 78
                     height: openSizer.implicitHeight

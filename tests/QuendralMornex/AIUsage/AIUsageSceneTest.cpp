@@ -3,6 +3,7 @@
 // the real window: the sidebar's AI Usage entry, a custom date typed and
 // then picked in the calendar, and Reset.
 
+#include <QFont>
 #include <QQmlEngine>
 #include <QQmlIncubationController>
 #include <QQuickItem>
@@ -19,6 +20,7 @@
 #include "QuendralMornex/AIUsage/AIUsageTestReports.h"
 #include "QuendralMornex/AIUsage/AIUsageWorkspace.h"
 #include "QuendralMornex/Components/AppPalette.h"
+#include "QuendralMornex/Components/AppTypography.h"
 #include "QuendralMornex/ListDelegatesMade.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/QuickSceneTesting.h"
@@ -99,6 +101,13 @@ TEST_F(AIUsageSceneTest, HistoryStates)
               QStringLiteral("2,000"));
     EXPECT_EQ(scene->item(QStringLiteral("aiUsageHistoryCost_0"))->property("text").toString(),
               QStringLiteral("$0.0125"));
+    // Each cell in its column's face: the table's medium face, token counts in the fixed-width one.
+    EXPECT_EQ(scene->item(QStringLiteral("aiUsageHistoryCost_0"))->property("font").value<QFont>(),
+              AppFonts::fontFor(AppFonts::Medium, 12));
+    const QFont tokens = scene->item(QStringLiteral("aiUsageHistoryInput_2"))->property("font").value<QFont>();
+    EXPECT_EQ(tokens.family(), QStringLiteral("monospace"));
+    EXPECT_EQ(tokens.weight(), QFont::DemiBold);
+    EXPECT_EQ(tokens.pixelSize(), 12);
     scene->saveScreenshot(QStringLiteral("AIUsageHistory"));
 
     // Narrower than the table: it scrolls sideways inside its card.
@@ -313,6 +322,7 @@ TEST_F(AIUsageSceneTest, ReportDetails)
     EXPECT_EQ(failed->property("tint").value<QColor>(), AppPalette::danger());
     auto* longName = scene->item(QStringLiteral("aiUsageItemName_1"));
     EXPECT_TRUE(longName->property("truncated").toBool());
+    EXPECT_EQ(longName->property("font").value<QFont>(), AppFonts::fontFor(AppFonts::Medium, 13));
     scene->saveScreenshot(QStringLiteral("AIUsageDetails"));
 
     scene->click(QStringLiteral("aiUsageAllEntries"));
