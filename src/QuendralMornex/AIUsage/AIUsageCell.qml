@@ -2,8 +2,8 @@ import QtQuick
 import QuendralMornex
 
 // One cell of the AI usage tables: one line in a fixed width, leading or
-// trailing, in the table's face or the system's fixed-width face (token
-// counts), semibold. Texts from reports are shown as plain text.
+// trailing, in one of its table's faces (AIUsageCellFonts). Texts from
+// reports are shown as plain text.
 Text {
     id: cell
 
@@ -11,7 +11,7 @@ Text {
     property bool trailing: false
     property bool monospaced: false
     property bool header: false
-    property real size: 12
+    required property AIUsageCellFonts fonts
 
     width: cellWidth
     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
@@ -20,8 +20,5 @@ Text {
     maximumLineCount: 1
     elide: Text.ElideRight
     color: header ? AppPalette.mutedInk : AppPalette.ink
-    // "monospace" is the system's fixed-width face through fontconfig.
-    font: header ? AppFonts.font(AppFonts.demiBold, 11)
-                 : monospaced ? Qt.font({family: "monospace", weight: Font.DemiBold, pixelSize: size})
-                              : AppFonts.font(AppFonts.medium, size)
+    font: header ? fonts.header : monospaced ? fonts.monospaced : fonts.value
 }

@@ -5,7 +5,9 @@ import QuendralMornex
 // The AI usage history: a header band and one row per report that passes the
 // filters, newest first, each with an "Open" button. The table keeps its
 // full width (at least 1490) and scrolls sideways inside its card, by Shift
-// and the wheel too; rows are made as they scroll into view.
+// and the wheel too; rows are made as they scroll into view, and each row's
+// "Open" button as its column does: out of view, it is made in the turns
+// after the row's, so that the turn the reports land in makes what shows.
 Flickable {
     id: table
 
@@ -43,17 +45,36 @@ Flickable {
             x: 12
             anchors.verticalCenter: parent.verticalCenter
             spacing: 12
-            AIUsageCell { header: true; cellWidth: 180; text: "Ended" }
-            AIUsageCell { header: true; cellWidth: 150; text: "Area" }
-            AIUsageCell { header: true; cellWidth: 190; text: "Action" }
-            AIUsageCell { header: true; cellWidth: 300; text: "Provider / Model" }
-            AIUsageCell { header: true; cellWidth: 72; trailing: true; text: "Items" }
-            AIUsageCell { header: true; cellWidth: 120; trailing: true; text: "Input" }
-            AIUsageCell { header: true; cellWidth: 120; trailing: true; text: "Cached" }
-            AIUsageCell { header: true; cellWidth: 120; trailing: true; text: "Output" }
-            AIUsageCell { header: true; cellWidth: 130; text: "Estimated Cost" }
-            AIUsageCell { header: true; cellWidth: 78; text: "" }
+            AIUsageCell { fonts: cellFonts; header: true; cellWidth: 180; text: "Ended" }
+            AIUsageCell { fonts: cellFonts; header: true; cellWidth: 150; text: "Area" }
+            AIUsageCell { fonts: cellFonts; header: true; cellWidth: 190; text: "Action" }
+            AIUsageCell { fonts: cellFonts; header: true; cellWidth: 300; text: "Provider / Model" }
+            AIUsageCell { fonts: cellFonts; header: true; cellWidth: 72; trailing: true; text: "Items" }
+            AIUsageCell { fonts: cellFonts; header: true; cellWidth: 120; trailing: true; text: "Input" }
+            AIUsageCell { fonts: cellFonts; header: true; cellWidth: 120; trailing: true; text: "Cached" }
+            AIUsageCell { fonts: cellFonts; header: true; cellWidth: 120; trailing: true; text: "Output" }
+            AIUsageCell { fonts: cellFonts; header: true; cellWidth: 130; text: "Estimated Cost" }
+            AIUsageCell { id: openHeader; fonts: cellFonts; header: true; cellWidth: 78; text: "" }
         }
+    }
+
+    AIUsageCellFonts {
+        id: cellFonts
+    }
+
+    // Whether the "Open" column lies in view: header and rows share their columns' places.
+    readonly property bool openColumnShows: {
+        const left = headerRow.x + openHeader.x
+        return left < contentX + width && left + openHeader.width > contentX
+    }
+
+    // The height of a row's "Open" button before the row has made its own, so
+    // that a row is as tall from its first frame as once its button is in.
+    PillButton {
+        id: openSizer
+        visible: false
+        pillStyle: AppButtonStyle.ghost
+        text: "Open"
     }
 
     AppListView {
@@ -97,24 +118,28 @@ Flickable {
                 x: 12
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 12
-                AIUsageCell { cellWidth: 180; text: row.ended }
-                AIUsageCell { cellWidth: 150; text: row.area }
-                AIUsageCell { cellWidth: 190; text: row.action }
-                AIUsageCell { objectName: "aiUsageHistoryProviderModel_" + row.index; cellWidth: 300; text: row.providerModel }
-                AIUsageCell { cellWidth: 72; trailing: true; monospaced: true; text: row.items }
-                AIUsageCell { objectName: "aiUsageHistoryInput_" + row.index; cellWidth: 120; trailing: true; monospaced: true; text: row.input }
-                AIUsageCell { cellWidth: 120; trailing: true; monospaced: true; text: row.cached }
-                AIUsageCell { cellWidth: 120; trailing: true; monospaced: true; text: row.output }
-                AIUsageCell { objectName: "aiUsageHistoryCost_" + row.index; cellWidth: 130; text: row.cost }
+                AIUsageCell { fonts: cellFonts; cellWidth: 180; text: row.ended }
+                AIUsageCell { fonts: cellFonts; cellWidth: 150; text: row.area }
+                AIUsageCell { fonts: cellFonts; cellWidth: 190; text: row.action }
+                AIUsageCell { fonts: cellFonts; objectName: "aiUsageHistoryProviderModel_" + row.index; cellWidth: 300; text: row.providerModel }
+                AIUsageCell { fonts: cellFonts; cellWidth: 72; trailing: true; monospaced: true; text: row.items }
+                AIUsageCell { fonts: cellFonts; objectName: "aiUsageHistoryInput_" + row.index; cellWidth: 120; trailing: true; monospaced: true; text: row.input }
+                AIUsageCell { fonts: cellFonts; cellWidth: 120; trailing: true; monospaced: true; text: row.cached }
+                AIUsageCell { fonts: cellFonts; cellWidth: 120; trailing: true; monospaced: true; text: row.output }
+                AIUsageCell { fonts: cellFonts; objectName: "aiUsageHistoryCost_" + row.index; cellWidth: 130; text: row.cost }
                 Item {
                     width: 78
-                    height: openButton.implicitHeight
-                    PillButton {
-                        id: openButton
-                        objectName: "aiUsageHistoryOpen_" + row.index
-                        pillStyle: AppButtonStyle.ghost
-                        text: "Open"
-                        onClicked: table.workspace.openReport(row.index)
+                    height: openSizer.implicitHeight
+                    // Made at once where its column shows, else in the turns that
+                    // follow; scrolled or sized into view, it is finished there and then.
+                    Loader {
+                        asynchronous: !table.openColumnShows
+                        sourceComponent: PillButton {
+                            objectName: "aiUsageHistoryOpen_" + row.index
+                            pillStyle: AppButtonStyle.ghost
+                            text: "Open"
+                            onClicked: table.workspace.openReport(row.index)
+                        }
                     }
                 }
             }

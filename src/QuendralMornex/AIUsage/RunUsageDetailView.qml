@@ -186,6 +186,12 @@ Flickable {
                 // Room below the rows for the sideways bar.
                 height: itemColumn.implicitHeight + 12
                 readonly property real tableWidth: Math.max(1110, itemHeader.implicitWidth)
+
+                // The item rows' values a size up from the history's.
+                AIUsageCellFonts {
+                    id: itemFonts
+                    size: 13
+                }
                 clip: true
                 contentWidth: tableWidth
                 contentHeight: height
@@ -211,14 +217,14 @@ Flickable {
                             x: 10
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 12
-                            AIUsageCell { header: true; cellWidth: 50; trailing: true; text: "#" }
-                            AIUsageCell { header: true; cellWidth: 360; text: "Item" }
-                            AIUsageCell { header: true; cellWidth: 90; trailing: true; text: "Photos" }
-                            AIUsageCell { header: true; cellWidth: 120; text: "Status" }
-                            AIUsageCell { header: true; cellWidth: 130; trailing: true; text: "Input" }
-                            AIUsageCell { header: true; cellWidth: 120; trailing: true; text: "Cached" }
-                            AIUsageCell { header: true; cellWidth: 130; trailing: true; text: "Output" }
-                            AIUsageCell { header: true; cellWidth: 150; text: "Estimated Cost" }
+                            AIUsageCell { fonts: itemFonts; header: true; cellWidth: 50; trailing: true; text: "#" }
+                            AIUsageCell { fonts: itemFonts; header: true; cellWidth: 360; text: "Item" }
+                            AIUsageCell { fonts: itemFonts; header: true; cellWidth: 90; trailing: true; text: "Photos" }
+                            AIUsageCell { fonts: itemFonts; header: true; cellWidth: 120; text: "Status" }
+                            AIUsageCell { fonts: itemFonts; header: true; cellWidth: 130; trailing: true; text: "Input" }
+                            AIUsageCell { fonts: itemFonts; header: true; cellWidth: 120; trailing: true; text: "Cached" }
+                            AIUsageCell { fonts: itemFonts; header: true; cellWidth: 130; trailing: true; text: "Output" }
+                            AIUsageCell { fonts: itemFonts; header: true; cellWidth: 150; text: "Estimated Cost" }
                         }
                     }
 
@@ -251,9 +257,9 @@ Flickable {
                                 x: 10
                                 anchors.verticalCenter: parent.verticalCenter
                                 spacing: 12
-                                AIUsageCell { objectName: "aiUsageItemNumber_" + itemRow.index; cellWidth: 50; trailing: true; size: 13; text: itemRow.number }
-                                AIUsageCell { objectName: "aiUsageItemName_" + itemRow.index; cellWidth: 360; size: 13; text: itemRow.name }
-                                AIUsageCell { cellWidth: 90; trailing: true; size: 13; text: itemRow.photos }
+                                AIUsageCell { fonts: itemFonts; objectName: "aiUsageItemNumber_" + itemRow.index; cellWidth: 50; trailing: true; text: itemRow.number }
+                                AIUsageCell { fonts: itemFonts; objectName: "aiUsageItemName_" + itemRow.index; cellWidth: 360; text: itemRow.name }
+                                AIUsageCell { fonts: itemFonts; cellWidth: 90; trailing: true; text: itemRow.photos }
                                 Item {
                                     width: 120
                                     height: statusBadge.height
@@ -278,10 +284,10 @@ Flickable {
                                         }
                                     }
                                 }
-                                AIUsageCell { cellWidth: 130; trailing: true; monospaced: true; size: 13; text: itemRow.input }
-                                AIUsageCell { cellWidth: 120; trailing: true; monospaced: true; size: 13; text: itemRow.cached }
-                                AIUsageCell { cellWidth: 130; trailing: true; monospaced: true; size: 13; text: itemRow.output }
-                                AIUsageCell { objectName: "aiUsageItemCost_" + itemRow.index; cellWidth: 150; size: 13; text: itemRow.cost }
+                                AIUsageCell { fonts: itemFonts; cellWidth: 130; trailing: true; monospaced: true; text: itemRow.input }
+                                AIUsageCell { fonts: itemFonts; cellWidth: 120; trailing: true; monospaced: true; text: itemRow.cached }
+                                AIUsageCell { fonts: itemFonts; cellWidth: 130; trailing: true; monospaced: true; text: itemRow.output }
+                                AIUsageCell { fonts: itemFonts; objectName: "aiUsageItemCost_" + itemRow.index; cellWidth: 150; text: itemRow.cost }
                             }
                         }
                     }

@@ -42,14 +42,18 @@ Button {
 
         // Primary and danger buttons cast a soft shadow while enabled (their
         // fills are opaque, so the shadow's copy of the fill does not show).
-        SoftShadow {
+        // Only their styles make one: most pills on a screen cast none.
+        Loader {
             anchors.fill: fill
-            cornerRadius: fill.radius
-            visible: control.look.hasShadow && control.enabled
-            radius: control.look.shadowRadius
-            horizontalOffset: 0
-            verticalOffset: control.look.shadowOffsetY
-            color: control.look.shadowColor
+            active: control.look.hasShadow
+            sourceComponent: SoftShadow {
+                cornerRadius: fill.radius
+                visible: control.enabled
+                radius: control.look.shadowRadius
+                horizontalOffset: 0
+                verticalOffset: control.look.shadowOffsetY
+                color: control.look.shadowColor
+            }
         }
 
         // The fill runs from the leading to the trailing end; it is drawn

@@ -3,16 +3,24 @@
 // the real window: the sidebar's AI Usage entry, a custom date typed and
 // then picked in the calendar, and Reset.
 
+#include <QFont>
+#include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "QuendralMornex/AIUsage/AIUsageTestReports.h"
 #include "QuendralMornex/AIUsage/AIUsageWorkspace.h"
 #include "QuendralMornex/Components/AppPalette.h"
+#include "QuendralMornex/Components/AppTypography.h"
 #include "QuendralMornex/ListDelegatesMade.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/QuickSceneTesting.h"
@@ -93,6 +101,13 @@ TEST_F(AIUsageSceneTest, HistoryStates)
               QStringLiteral("2,000"));
     EXPECT_EQ(scene->item(QStringLiteral("aiUsageHistoryCost_0"))->property("text").toString(),
               QStringLiteral("$0.0125"));
+    // Each cell in its column's face: the table's medium face, token counts in the fixed-width one.
+    EXPECT_EQ(scene->item(QStringLiteral("aiUsageHistoryCost_0"))->property("font").value<QFont>(),
+              AppFonts::fontFor(AppFonts::Medium, 12));
+    const QFont tokens = scene->item(QStringLiteral("aiUsageHistoryInput_2"))->property("font").value<QFont>();
+    EXPECT_EQ(tokens.family(), QStringLiteral("monospace"));
+    EXPECT_EQ(tokens.weight(), QFont::DemiBold);
+    EXPECT_EQ(tokens.pixelSize(), 12);
     scene->saveScreenshot(QStringLiteral("AIUsageHistory"));
 
     // Narrower than the table: it scrolls sideways inside its card.
@@ -164,6 +179,64 @@ TEST_F(AIUsageSceneTest, TheFirstShowMakesNoMenuDatesDetailsOrEmptyStateItDoesNo
         return details && details->isVisible();
     }));
 }
+
+// The table is wider than its card: the turn the reports land in makes no
+// row's "Open" button while its column lies out of view. Scrolled or sized
+// into view, the button is there at once (the making the engine does between
+// turns held back by the test), as tall as the row kept room for, and opens
+// its report.
+struct OpenIntoView {
+    const char* name;
+    std::function<void(QuickScene&)> bring;
+    friend void PrintTo(const OpenIntoView& way, std::ostream* out) { *out << way.name; }
+};
+
+struct AIUsageOpenOutOfViewSceneTest : AIUsageSceneTest, ::testing::WithParamInterface<OpenIntoView> {};
+
+TEST_P(AIUsageOpenOutOfViewSceneTest, TheTurnTheReportsLandInMakesNoOpenButtonOutOfView)
+{
+    ContentView view(store());
+    QQmlIncubationController held;
+    auto scene = loadWorkspace(view);
+    scene->engine().setIncubationController(&held);
+    storeReports();
+    scene->settle(std::chrono::milliseconds(100));
+    QQuickItem* row = scene->item(QStringLiteral("aiUsageHistoryRow_0"));
+    ASSERT_TRUE(row && row->isVisible());
+    // Looked for among what is made: a find would wait for the making held back.
+    EXPECT_EQ(testing_support::findMadeObject(scene->root(), QStringLiteral("aiUsageHistoryOpen_0")), nullptr)
+        << "made out of view";
+    const qreal rowHeight = row->height();
+
+    GetParam().bring(*scene);
+    scene->settle(std::chrono::milliseconds(100));
+    QQuickItem* open = scene->item(QStringLiteral("aiUsageHistoryOpen_0"));
+    ASSERT_TRUE(open && open->isVisible()) << "made once in view";
+    EXPECT_EQ(row->height(), rowHeight) << "the row kept the button's room";
+    // The rest the engine makes between turns (the filter menus' choices among it), let go.
+    while (held.incubatingObjectCount() > 0) held.incubateFor(1000);
+    scene->click(QStringLiteral("aiUsageHistoryOpen_0"));
+    ASSERT_TRUE(scene->waitUntil([&] {
+        auto* details = qobject_cast<QQuickItem*>(scene->find(QStringLiteral("aiUsageDetails")));
+        return details && details->isVisible();
+    }));
+    EXPECT_TRUE(view.viewState().shellState().selectedRunUsageReport.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScrolledOrWidened, AIUsageOpenOutOfViewSceneTest,
+    ::testing::Values(OpenIntoView{"Scrolled",
+                                   [](QuickScene& scene) {
+                                       QQuickItem* table = scene.item(QStringLiteral("aiUsageHistoryTable"));
+                                       table->setProperty("contentX",
+                                                          table->property("contentWidth").toReal() - table->width());
+                                   }},
+                      OpenIntoView{"Widened",
+                                   [](QuickScene& scene) {
+                                       scene.window()->resize(1900, 820);
+                                       qobject_cast<QQuickItem*>(scene.root())->setWidth(1900);
+                                   }}),
+    [](const ::testing::TestParamInfo<OpenIntoView>& info) { return std::string(info.param.name); });
 
 TEST_F(AIUsageSceneTest, AHistoryOfMoreRowsThanItShowsKeepsItsBarBesideTheRows)
 {
@@ -249,6 +322,7 @@ TEST_F(AIUsageSceneTest, ReportDetails)
     EXPECT_EQ(failed->property("tint").value<QColor>(), AppPalette::danger());
     auto* longName = scene->item(QStringLiteral("aiUsageItemName_1"));
     EXPECT_TRUE(longName->property("truncated").toBool());
+    EXPECT_EQ(longName->property("font").value<QFont>(), AppFonts::fontFor(AppFonts::Medium, 13));
     scene->saveScreenshot(QStringLiteral("AIUsageDetails"));
 
     scene->click(QStringLiteral("aiUsageAllEntries"));

@@ -1,6 +1,7 @@
 #include "QuendralMornex/Components/AppPalette.h"
 
 #include <QFontInfo>
+#include <QQuickItem>
 #include <QRawFont>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include "QuendralMornex/Components/AppButtonStyle.h"
 #include "QuendralMornex/Components/AppTypography.h"
+#include "QuendralMornex/Components/SoftShapeItems.h"
 #include "QuendralMornex/QtTestSupport.h"
 
 namespace quendral {
@@ -177,8 +179,19 @@ TEST(PillButton, DrawsEveryStyleEnabledAndDisabled)
                                               {QStringLiteral("enabled"), enabled}});
             ASSERT_TRUE(view.root());
             EXPECT_TRUE(view.problems().isEmpty()) << view.problems().join('\n').toStdString();
-            EXPECT_DOUBLE_EQ(view.root()->property("opacity").toDouble(),
-                             AppButtonStyle::lookFor(static_cast<Style>(style), enabled, false).opacity);
+            const AppButtonStyle::Look look = AppButtonStyle::lookFor(static_cast<Style>(style), enabled, false);
+            EXPECT_DOUBLE_EQ(view.root()->property("opacity").toDouble(), look.opacity);
+            // A shadow only where the style casts one: a screen's many other pills make none.
+            std::vector<const SoftShadow*> shadows;
+            const std::function<void(const QQuickItem*)> collect = [&](const QQuickItem* item) {
+                if (const auto* shadow = qobject_cast<const SoftShadow*>(item)) shadows.push_back(shadow);
+                for (const QQuickItem* child : item->childItems()) collect(child);
+            };
+            collect(qobject_cast<QQuickItem*>(view.root()));
+            ASSERT_EQ(shadows.size(), look.hasShadow ? 1u : 0u) << style << " " << enabled;
+            if (look.hasShadow) {
+                EXPECT_EQ(shadows.front()->isVisible(), enabled) << style;
+            }
         }
     }
 }
