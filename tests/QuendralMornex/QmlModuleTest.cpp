@@ -111,6 +111,7 @@ TEST(QmlModuleTest, EveryViewLoadsOnItsOwnWithoutWarnings)
          {{QStringLiteral("choice"), object(contentView.draftFillPhotoChoice())}}},
         {QStringLiteral("WorkspaceDialogs/WorkspaceConfirmationDialog.qml"),
          {{QStringLiteral("dialogs"), object(contentView.dialogs())}, {QStringLiteral("entry"), QVariant()}}},
+        {QStringLiteral("AIUsage/AIUsageCell.qml"), {{QStringLiteral("fonts"), object(nullptr)}}},
         {QStringLiteral("FieldControls/CustomItemSpecificEditorSheet.qml"),
          {{QStringLiteral("sheetTitle"), QStringLiteral("Add Custom Item Specific")},
           {QStringLiteral("initialFieldName"), QString()},

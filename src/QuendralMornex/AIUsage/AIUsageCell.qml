@@ -20,5 +20,6 @@ Text {
     maximumLineCount: 1
     elide: Text.ElideRight
     color: header ? AppPalette.mutedInk : AppPalette.ink
-    font: header ? fonts.header : monospaced ? fonts.monospaced : fonts.value
+    // A cell looked at on its own, with no table's faces, keeps the application's.
+    font: fonts ? (header ? fonts.header : monospaced ? fonts.monospaced : fonts.value) : Qt.application.font
 }
