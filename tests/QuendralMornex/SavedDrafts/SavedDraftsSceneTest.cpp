@@ -96,6 +96,19 @@ struct SavedDraftsSceneTest : ::testing::Test, test_support::AppStoreFixture {
         return app;
     }
     std::unique_ptr<LoopbackHttpServer> updateSite;
+    /// The real window at a laptop's size over 400 saved drafts, on the screen it opens on: Saved Drafts not yet shown.
+    std::unique_ptr<QuickScene> mainWindowOverManyDrafts(QuendralMornexApp& app)
+    {
+        std::vector<SavedListingDraft> many;
+        for (int index = 0; index < 400; ++index)
+            many.push_back(draft("Brass lamp no. " + std::to_string(index), index));
+        store().drafts()->setSavedDrafts(many);
+        auto scene = QuickScene::load(
+            QStringLiteral("Shell/Main.qml"),
+            {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(&app)}}, .windowSize = {1180, 820}});
+        scene->settle(std::chrono::milliseconds(200));
+        return scene;
+    }
 
     static QQuickItem* child(QQuickItem* parent, const QString& name)
     {
@@ -489,14 +502,7 @@ std::size_t panelFillsIn(const QQuickItem* item)
 TEST_F(SavedDraftsSceneTest, AFirstShowMakesOnlyTheCardsOnScreen)
 {
     auto launched = launchApp();
-    QuendralMornexApp& app = *launched;
-    std::vector<SavedListingDraft> many;
-    for (int index = 0; index < 400; ++index) many.push_back(draft("Brass lamp no. " + std::to_string(index), index));
-    store().drafts()->setSavedDrafts(many);
-    auto scene = QuickScene::load(
-        QStringLiteral("Shell/Main.qml"),
-        {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(&app)}}, .windowSize = {1180, 820}});
-    scene->settle(std::chrono::milliseconds(200));
+    auto scene = mainWindowOverManyDrafts(*launched);
     const std::size_t fillsBefore = panelFillsIn(scene->window()->contentItem());
     const quint64 refreshesBefore = BackdropPanelFill::refreshCount();
     scene->click(QStringLiteral("sidebarItem_drafts"));
@@ -529,14 +535,7 @@ TEST_F(SavedDraftsSceneTest, AFirstShowMakesOnlyTheCardsOnScreen)
 TEST_F(SavedDraftsSceneTest, AFirstShowPutsTheScreenUpWithItsCardsAlreadyMade)
 {
     auto launched = launchApp();
-    QuendralMornexApp& app = *launched;
-    std::vector<SavedListingDraft> many;
-    for (int index = 0; index < 400; ++index) many.push_back(draft("Brass lamp no. " + std::to_string(index), index));
-    store().drafts()->setSavedDrafts(many);
-    auto scene = QuickScene::load(
-        QStringLiteral("Shell/Main.qml"),
-        {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(&app)}}, .windowSize = {1180, 820}});
-    scene->settle(std::chrono::milliseconds(200));
+    auto scene = mainWindowOverManyDrafts(*launched);
     QQuickItem* slot = scene->item(QStringLiteral("savedDraftsWorkspace"));
     ASSERT_TRUE(slot);
     ASSERT_FALSE(slot->isVisible());
