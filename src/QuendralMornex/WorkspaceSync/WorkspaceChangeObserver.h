@@ -318,7 +318,11 @@ private:
     };
     std::optional<SavedDraftSearchTextsToMake> savedDraftSearchTextsToMake_;
     bool savedDraftSearchTextsTurnQueued_ = false;
-    std::size_t savedDraftSearchTextsPerTurn_ = 2'000;
+    /// A share is made on this thread alone, in a fraction of a millisecond:
+    /// shares of thousands, meant for every core, were made mostly here on a
+    /// busy machine, and a turn of them that fell beside the first show's
+    /// work made its longest stretch grow with the drafts.
+    std::size_t savedDraftSearchTextsPerTurn_ = 250;
     std::string publishedDraftsControlKey_;
     UserProfile profile_;
     std::map<EbayEnvironment, EbayAccountDataSnapshot> ebayAccountData_;

@@ -679,6 +679,27 @@ TEST_F(WorkspaceChangeObserverTest, TheListsSearchTextsAreMadeAShareATurnOnceItA
     EXPECT_EQ(turnsUntilMade(), 0);
 }
 
+// A turn makes a few hundred texts whatever the drafts: a share of thousands,
+// on a busy machine made mostly on this thread, fell beside the first show's
+// work and made its longest stretch grow with the drafts.
+TEST_F(WorkspaceChangeObserverTest, ATurnOfTheListsSearchTextsMakesNoMoreThanASmallListsWhole)
+{
+    std::vector<SavedListingDraft> many;
+    for (int index = 0; index < 1'200; ++index)
+        many.push_back(savedDraft(Uuid::random(), "Lamp " + std::to_string(index)));
+    store().drafts()->setSavedDrafts(many);
+    observer().viewAppeared();
+
+    observer().savedDraftsListAppeared();
+    int turns = 0;
+    while (observer().hasSavedDraftSearchTextsToMake() || turns == 0) {
+        QCoreApplication::processEvents();
+        ASSERT_LT(++turns, 50);
+    }
+    // No turn made more than the 500 texts of the small list a first show is held to.
+    EXPECT_GE(turns, (1'200 + 499) / 500);
+}
+
 /// Twelve drafts, every third without a title.
 std::vector<SavedListingDraft> twelveSavedDrafts()
 {
