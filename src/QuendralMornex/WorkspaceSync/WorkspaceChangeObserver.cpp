@@ -733,17 +733,8 @@ std::vector<std::string_view> WorkspaceChangeObserver::savedDraftSearchTexts(
 WorkspaceChangeObserver::StaleSavedDraftSearchTexts WorkspaceChangeObserver::staleSavedDraftSearchTexts(
     const std::vector<SavedListingDraft>& drafts)
 {
-    const DraftStore& draftStore = *store_.drafts();
     std::vector<KeptSavedDraftSearchText>& kept = savedDraftSearchTexts_;
-    // The fingerprint taken at the last change holds every draft's revision
-    // in store order, unless a change of the list still waits to be taken.
-    const bool fingerprintCurrent = savedDrafts_.size() == drafts.size() &&
-                                    std::ranges::find(pending_, Watcher::savedDrafts) == pending_.end();
-    const auto revisionAt = [&](std::size_t position) {
-        const Uuid& id = drafts[position].id;
-        return fingerprintCurrent && savedDrafts_[position].first == id ? savedDrafts_[position].second
-                                                                        : draftStore.savedDraftRevision(id);
-    };
+    const auto revisionAt = [&](std::size_t position) { return savedDraftRevisionAt(drafts, position); };
     // Revision 0: the store keeps no count for the draft, so nothing proves a kept text current.
     const auto current = [](const KeptSavedDraftSearchText& kept, std::uint64_t revision) {
         return revision != 0 && kept.revision == revision;
@@ -784,6 +775,18 @@ WorkspaceChangeObserver::StaleSavedDraftSearchTexts WorkspaceChangeObserver::sta
     }
     kept = std::move(next);
     return stale;
+}
+
+std::uint64_t WorkspaceChangeObserver::savedDraftRevisionAt(const std::vector<SavedListingDraft>& drafts,
+                                                            std::size_t position) const
+{
+    // The fingerprint taken at the last change holds every draft's revision
+    // in store order, unless a change of the list still waits to be taken.
+    const bool fingerprintCurrent = savedDrafts_.size() == drafts.size() &&
+                                    std::ranges::find(pending_, Watcher::savedDrafts) == pending_.end();
+    const Uuid& id = drafts[position].id;
+    return fingerprintCurrent && savedDrafts_[position].first == id ? savedDrafts_[position].second
+                                                                    : store_.drafts()->savedDraftRevision(id);
 }
 
 void WorkspaceChangeObserver::makeSavedDraftSearchTexts(const std::vector<SavedListingDraft>& drafts,
@@ -829,10 +832,30 @@ void WorkspaceChangeObserver::makeSavedDraftSearchTextsInTurns()
         return;
     }
     // The places were taken from the drafts as they stood; a change since moves them.
-    if (!savedDraftSearchTextsToMake_ || savedDraftSearchTextsToMake_->storeRevision != storeRevision)
-        savedDraftSearchTextsToMake_ = SavedDraftSearchTextsToMake{
-            .stale = staleSavedDraftSearchTexts(drafts), .next = 0, .storeRevision = storeRevision};
+    if (!savedDraftSearchTextsToMake_ || savedDraftSearchTextsToMake_->storeRevision != storeRevision) {
+        savedDraftSearchTextsToMake_ = savedDraftSearchTexts_.empty()
+                                           ? SavedDraftSearchTextsToMake{.storeRevision = storeRevision,
+                                                                         .appending = true}
+                                           : SavedDraftSearchTextsToMake{.stale = staleSavedDraftSearchTexts(drafts),
+                                                                         .next = 0,
+                                                                         .storeRevision = storeRevision};
+    }
     SavedDraftSearchTextsToMake& toMake = *savedDraftSearchTextsToMake_;
+    if (toMake.appending) {
+        // A key typed meanwhile finds these places in store order and keeps their texts.
+        std::vector<KeptSavedDraftSearchText>& kept = savedDraftSearchTexts_;
+        const std::size_t end = std::min(drafts.size(), kept.size() + savedDraftSearchTextsPerTurn_);
+        for (std::size_t position = kept.size(); position < end; ++position)
+            kept.push_back({drafts[position].id, savedDraftRevisionAt(drafts, position),
+                            savedDraftListSearchText(drafts[position])});
+        if (end < drafts.size()) {
+            goOnNextTurn();
+            return;
+        }
+        savedDraftSearchTextsRevision_ = storeRevision;
+        savedDraftSearchTextsToMake_.reset();
+        return;
+    }
     const std::size_t end = std::min(toMake.stale.places.size(), toMake.next + savedDraftSearchTextsPerTurn_);
     makeSavedDraftSearchTexts(drafts, toMake.stale, toMake.next, end);
     toMake.next = end;

@@ -134,6 +134,8 @@ public:
     /// Runs on this thread, in a turn of its own, once a pass on workers has
     /// copied its last draft and before its answers are taken; for tests.
     void setSavedDraftPassCopiedHook(std::function<void()> hook) { savedDraftPassCopied_ = std::move(hook); }
+    /// How many drafts have a place among the kept search texts, made or not; for tests.
+    std::size_t savedDraftSearchTextPlaces() const { return savedDraftSearchTexts_.size(); }
     /// How many saved drafts' search texts a turn makes once the list has appeared; for tests.
     void setSavedDraftSearchTextsPerTurn(std::size_t texts)
     {
@@ -250,6 +252,8 @@ private:
     bool savedDraftSearchTextsCurrent(const std::vector<SavedListingDraft>& drafts) const;
     /// Keeps each text where it still holds, in the drafts' order, and names the places left to make.
     StaleSavedDraftSearchTexts staleSavedDraftSearchTexts(const std::vector<SavedListingDraft>& drafts);
+    /// The store's count of changes to the draft at `position` of `drafts`, from the fingerprint where it holds.
+    std::uint64_t savedDraftRevisionAt(const std::vector<SavedListingDraft>& drafts, std::size_t position) const;
     /// Makes the texts of `stale`'s places from `begin` to `end`.
     void makeSavedDraftSearchTexts(const std::vector<SavedListingDraft>& drafts,
                                    const StaleSavedDraftSearchTexts& stale, std::size_t begin, std::size_t end);
@@ -315,6 +319,10 @@ private:
         StaleSavedDraftSearchTexts stale;
         std::size_t next = 0;
         std::uint64_t storeRevision = 0;
+        /// Nothing was kept when the list appeared: each turn adds its share
+        /// of places and texts after the last, in store order, in place of
+        /// `stale`, whose making is a pass over every draft.
+        bool appending = false;
     };
     std::optional<SavedDraftSearchTextsToMake> savedDraftSearchTextsToMake_;
     bool savedDraftSearchTextsTurnQueued_ = false;

@@ -691,13 +691,64 @@ TEST_F(WorkspaceChangeObserverTest, ATurnOfTheListsSearchTextsMakesNoMoreThanASm
     observer().viewAppeared();
 
     observer().savedDraftsListAppeared();
-    int turns = 0;
-    while (observer().hasSavedDraftSearchTextsToMake() || turns == 0) {
+    QCoreApplication::processEvents();
+    // Nor does the first turn pass over every draft to give each its place.
+    EXPECT_LE(observer().savedDraftSearchTextPlaces(), 500u);
+    int turns = 1;
+    while (observer().hasSavedDraftSearchTextsToMake()) {
         QCoreApplication::processEvents();
         ASSERT_LT(++turns, 50);
     }
     // No turn made more than the 500 texts of the small list a first show is held to.
     EXPECT_GE(turns, (1'200 + 499) / 500);
+    EXPECT_EQ(observer().savedDraftSearchTextPlaces(), many.size());
+}
+
+// Drafts that change, come or go while the first texts are still being made
+// are found by a key as they then stand, whether typed before the turns end
+// or after.
+TEST_F(WorkspaceChangeObserverTest, DraftsChangedWhileTheFirstSearchTextsAreMadeAreFoundAsTheyStand)
+{
+    std::vector<SavedListingDraft> many;
+    for (int index = 0; index < 40; ++index)
+        many.push_back(savedDraft(Uuid::random(), "Lamp " + std::to_string(index)));
+    store().drafts()->setSavedDrafts(many);
+    observer().viewAppeared();
+    observer().setSavedDraftSearchTextsPerTurn(8);
+    const auto found = [&](const QString& search) {
+        view().savedDrafts()->setSearchText(search);
+        std::vector<Uuid> ids = view().savedDrafts()->filteredSavedDraftIDs();
+        std::ranges::sort(ids);
+        return ids;
+    };
+    const auto sorted = [](std::vector<Uuid> ids) {
+        std::ranges::sort(ids);
+        return ids;
+    };
+
+    observer().savedDraftsListAppeared();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(observer().hasSavedDraftSearchTextsToMake());
+    // One made before the change, one not yet, one gone, one come.
+    many[2].editorSnapshot.title = "Walnut box";
+    many[30].editorSnapshot.title = "Walnut chair";
+    many.erase(many.begin() + 5);
+    many.push_back(savedDraft(Uuid::random(), "Walnut stool"));
+    store().drafts()->setSavedDrafts(many);
+    const std::vector<Uuid> walnuts = sorted({many[2].id, many[29].id, many.back().id});
+    for (int turns = 0; observer().hasSavedDraftSearchTextsToMake(); ++turns) {
+        ASSERT_LT(turns, 50);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(found(QStringLiteral("walnut")), walnuts);
+    EXPECT_EQ(found(QStringLiteral("lamp")).size(), 37u) << "forty, less two retitled and one gone";
+
+    // Typed while the turns still go on.
+    view().savedDrafts()->setSearchText(QString());
+    many.front().editorSnapshot.title = "Walnut tray";
+    store().drafts()->setSavedDrafts(many);
+    observer().savedDraftsListAppeared();
+    EXPECT_EQ(found(QStringLiteral("walnut")), sorted({many[0].id, many[2].id, many[29].id, many.back().id}));
 }
 
 /// Twelve drafts, every third without a title.
