@@ -705,8 +705,8 @@ TEST_F(WorkspaceChangeObserverTest, ATurnOfTheListsSearchTextsMakesNoMoreThanASm
 }
 
 // Drafts that change, come or go while the first texts are still being made
-// are found by a key as they then stand, whether typed before the turns end
-// or after.
+// are found by a key as they then stand; a key typed before the turns end
+// finds every draft.
 TEST_F(WorkspaceChangeObserverTest, DraftsChangedWhileTheFirstSearchTextsAreMadeAreFoundAsTheyStand)
 {
     std::vector<SavedListingDraft> many;
@@ -735,20 +735,32 @@ TEST_F(WorkspaceChangeObserverTest, DraftsChangedWhileTheFirstSearchTextsAreMade
     many.erase(many.begin() + 5);
     many.push_back(savedDraft(Uuid::random(), "Walnut stool"));
     store().drafts()->setSavedDrafts(many);
-    const std::vector<Uuid> walnuts = sorted({many[2].id, many[29].id, many.back().id});
     for (int turns = 0; observer().hasSavedDraftSearchTextsToMake(); ++turns) {
         ASSERT_LT(turns, 50);
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(found(QStringLiteral("walnut")), walnuts);
+    EXPECT_EQ(found(QStringLiteral("walnut")), sorted({many[2].id, many[29].id, many.back().id}));
     EXPECT_EQ(found(QStringLiteral("lamp")).size(), 37u) << "forty, less two retitled and one gone";
+}
 
-    // Typed while the turns still go on.
-    view().savedDrafts()->setSearchText(QString());
-    many.front().editorSnapshot.title = "Walnut tray";
+TEST_F(WorkspaceChangeObserverTest, AKeyTypedWhileTheFirstSearchTextsAreMadeFindsEveryDraft)
+{
+    std::vector<SavedListingDraft> many;
+    for (int index = 0; index < 40; ++index)
+        many.push_back(savedDraft(Uuid::random(), "Lamp " + std::to_string(index)));
+    many.push_back(savedDraft(Uuid::random(), "Walnut stool"));
     store().drafts()->setSavedDrafts(many);
+    observer().viewAppeared();
+    observer().setSavedDraftSearchTextsPerTurn(8);
+
     observer().savedDraftsListAppeared();
-    EXPECT_EQ(found(QStringLiteral("walnut")), sorted({many[0].id, many[2].id, many[29].id, many.back().id}));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(observer().hasSavedDraftSearchTextsToMake());
+    view().savedDrafts()->setSearchText(QStringLiteral("walnut"));
+    EXPECT_EQ(view().savedDrafts()->filteredSavedDraftIDs(), std::vector<Uuid>{many.back().id});
+    EXPECT_FALSE(observer().hasSavedDraftSearchTextsToMake()) << "the key made every text left";
+    view().savedDrafts()->setSearchText(QStringLiteral("lamp"));
+    EXPECT_EQ(view().savedDrafts()->filteredSavedDraftIDs().size(), 40u);
 }
 
 /// Twelve drafts, every third without a title.
