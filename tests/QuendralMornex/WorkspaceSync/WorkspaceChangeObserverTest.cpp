@@ -90,6 +90,20 @@ struct WorkspaceChangeObserverTest : ::testing::Test, test_support::AppStoreFixt
         observer().clearHandledWatchers();
     }
 
+    /// Forty lamps in the store, and a walnut stool after them if asked, with
+    /// the view up and the list's search texts made eight a turn.
+    std::vector<SavedListingDraft> fortyLampsListed(bool andAStool)
+    {
+        std::vector<SavedListingDraft> many;
+        for (int index = 0; index < 40; ++index)
+            many.push_back(savedDraft(Uuid::random(), "Lamp " + std::to_string(index)));
+        if (andAStool) many.push_back(savedDraft(Uuid::random(), "Walnut stool"));
+        store().drafts()->setSavedDrafts(many);
+        observer().viewAppeared();
+        observer().setSavedDraftSearchTextsPerTurn(8);
+        return many;
+    }
+
     int listingEntryRefreshes = 0;
     int draftPoolHydrations = 0;
     int workspaceResets = 0;
@@ -642,13 +656,7 @@ TEST_F(WorkspaceChangeObserverTest, DraftsChangedInBulkAreJudgedOverTurnsAndTheN
 // every text made.
 TEST_F(WorkspaceChangeObserverTest, TheListsSearchTextsAreMadeAShareATurnOnceItAppears)
 {
-    std::vector<SavedListingDraft> many;
-    for (int index = 0; index < 40; ++index)
-        many.push_back(savedDraft(Uuid::random(), "Lamp " + std::to_string(index)));
-    many.push_back(savedDraft(Uuid::random(), "Walnut stool"));
-    store().drafts()->setSavedDrafts(many);
-    observer().viewAppeared();
-    observer().setSavedDraftSearchTextsPerTurn(8);
+    std::vector<SavedListingDraft> many = fortyLampsListed(true);
     const auto turnsUntilMade = [&] {
         int turns = 0;
         while (observer().hasSavedDraftSearchTextsToMake() && turns < 50) {
@@ -709,12 +717,7 @@ TEST_F(WorkspaceChangeObserverTest, ATurnOfTheListsSearchTextsMakesNoMoreThanASm
 // finds every draft.
 TEST_F(WorkspaceChangeObserverTest, DraftsChangedWhileTheFirstSearchTextsAreMadeAreFoundAsTheyStand)
 {
-    std::vector<SavedListingDraft> many;
-    for (int index = 0; index < 40; ++index)
-        many.push_back(savedDraft(Uuid::random(), "Lamp " + std::to_string(index)));
-    store().drafts()->setSavedDrafts(many);
-    observer().viewAppeared();
-    observer().setSavedDraftSearchTextsPerTurn(8);
+    std::vector<SavedListingDraft> many = fortyLampsListed(false);
     const auto found = [&](const QString& search) {
         view().savedDrafts()->setSearchText(search);
         std::vector<Uuid> ids = view().savedDrafts()->filteredSavedDraftIDs();
@@ -745,13 +748,7 @@ TEST_F(WorkspaceChangeObserverTest, DraftsChangedWhileTheFirstSearchTextsAreMade
 
 TEST_F(WorkspaceChangeObserverTest, AKeyTypedWhileTheFirstSearchTextsAreMadeFindsEveryDraft)
 {
-    std::vector<SavedListingDraft> many;
-    for (int index = 0; index < 40; ++index)
-        many.push_back(savedDraft(Uuid::random(), "Lamp " + std::to_string(index)));
-    many.push_back(savedDraft(Uuid::random(), "Walnut stool"));
-    store().drafts()->setSavedDrafts(many);
-    observer().viewAppeared();
-    observer().setSavedDraftSearchTextsPerTurn(8);
+    std::vector<SavedListingDraft> many = fortyLampsListed(true);
 
     observer().savedDraftsListAppeared();
     QCoreApplication::processEvents();
