@@ -493,7 +493,7 @@ void EbayConnection::exchangeEbayOAuthCode(EbayEnvironment environment, bool sho
             ProfileEbayOAuthOperationResult failed;
             failed.clearTrackedCode = true;
             failed.storeErrorMessage = "Failed to exchange eBay authorization code for " +
-                                       std::string(displayName(environment)) + ": " + errorDescription(error);
+                                       std::string(displayName(environment)) + ": " + errorReason(error);
             self->finishExchange(environment, failed, reauthorized);
         });
 }

@@ -352,7 +352,7 @@ void PublishingStore::refreshEbayAccountDataForLiveBusinessPolicyPublishIfNeeded
     } catch (...) {
         throw OpenAIItemIdentifierError::requestFailed(
             -1, "eBay account data must refresh successfully before publishing a live business-policy listing. " +
-                    errorDescription(std::current_exception()));
+                    errorReason(std::current_exception()));
     }
     run.log("Live business-policy publish account refresh succeeded.");
 }

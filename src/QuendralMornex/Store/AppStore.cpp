@@ -172,7 +172,7 @@ void AppStore::prepareStorage()
         startImageLibraryIfTheFolderHoldsPhotos();
     } catch (...) {
         // The files not read by now stay as they are: no save writes over them.
-        noteSellerFileProblem("Failed to initialize app storage: " + errorDescription(std::current_exception()));
+        noteSellerFileProblem("Failed to initialize app storage: " + errorReason(std::current_exception()));
     }
 }
 
@@ -373,7 +373,7 @@ void AppStore::resetWorkspace(std::optional<RunPresetID> preserving)
         resetTransientSessionState(preserving);
         setLastErrorMessage(std::nullopt);
     } catch (...) {
-        setLastErrorMessage("Failed to reset workspace: " + errorDescription(std::current_exception()));
+        setLastErrorMessage("Failed to reset workspace: " + errorReason(std::current_exception()));
     }
 }
 
@@ -815,7 +815,7 @@ void AppStore::showLoadedRunUsageReports(RunUsageReportsLoad& load)
     std::vector<std::string> problems = load.notices;
     // A failed write of the filled-in counts ends start-up's last step, as
     // it would have ended the step on this thread.
-    if (load.failure) problems.push_back("Failed to initialize app storage: " + errorDescription(load.failure));
+    if (load.failure) problems.push_back("Failed to initialize app storage: " + errorReason(load.failure));
     if (!problems.empty()) {
         // Told in the one message of start-up while the seller still sees it.
         std::string message = text::join(problems, "\n");
@@ -920,7 +920,7 @@ void AppStore::reconcileProfileEbayDraftDefaultsForCachedData(const std::vector<
             storage.saveLocalState(state, workspacePaths(environment));
             changed = true;
         } catch (...) {
-            setLastErrorMessage("Failed to save eBay draft defaults: " + errorDescription(std::current_exception()));
+            setLastErrorMessage("Failed to save eBay draft defaults: " + errorReason(std::current_exception()));
         }
     }
     if (changed) refreshProfileWorkspaceMirrors();

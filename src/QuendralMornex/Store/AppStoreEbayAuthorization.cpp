@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayCredentialTestingCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayOAuthSessionStore.h"
@@ -102,8 +103,8 @@ void AppStore::persistEbayCredentials(const EbayOAuthEnvironmentCredentials& cre
         setProfile(std::move(updated));
         saveProfileToDisk();
         refreshProfileWorkspaceMirrors();
-    } catch (const std::exception& error) {
-        setLastErrorMessage("Failed to save updated eBay OAuth credentials: " + std::string(error.what()));
+    } catch (const std::exception&) {
+        setLastErrorMessage("Failed to save updated eBay OAuth credentials: " + errorReason(std::current_exception()));
     }
 }
 

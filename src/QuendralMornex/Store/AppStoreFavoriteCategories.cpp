@@ -3,6 +3,7 @@
 
 #include "QuendralMornex/Store/AppStore.h"
 
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategoryFavoritesCoordinator.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayLeafCategoryFile.h"
@@ -47,8 +48,8 @@ void AppStore::reconcileFavoriteDraftCategoriesIfNeeded()
     state.favoriteDraftCategories = std::move(reconciled);
     try {
         sellerWorkspaceStorageCoordinator_->saveLocalState(state, paths);
-    } catch (const std::exception& error) {
-        setLastErrorMessage("Failed to save favorite categories: " + std::string(error.what()));
+    } catch (const std::exception&) {
+        setLastErrorMessage("Failed to save favorite categories: " + errorReason(std::current_exception()));
         return;
     }
     refreshProfileWorkspaceMirrors();
@@ -69,8 +70,8 @@ FavoriteDraftCategoryToggleResult AppStore::toggleFavoriteDraftCategory(const Eb
     state.favoriteDraftCategories = std::move(resolution.updatedFavorites);
     try {
         sellerWorkspaceStorageCoordinator_->saveLocalState(state, paths);
-    } catch (const std::exception& error) {
-        setLastErrorMessage("Failed to save favorite categories: " + std::string(error.what()));
+    } catch (const std::exception&) {
+        setLastErrorMessage("Failed to save favorite categories: " + errorReason(std::current_exception()));
         return FavoriteDraftCategoryToggleResult::unchanged();
     }
     refreshProfileWorkspaceMirrors();

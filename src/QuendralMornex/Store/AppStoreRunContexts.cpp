@@ -43,7 +43,7 @@ void AppStore::refreshRunContexts()
         RunSessionConfiguration configuration = runs_->activeRunConfiguration();
         configuration.runContextID.clear();
         runs_->setActiveRunConfiguration(std::move(configuration));
-        setLastErrorMessage("Failed to load Draft Builder setups: " + errorDescription(std::current_exception()));
+        setLastErrorMessage("Failed to load Draft Builder setups: " + errorReason(std::current_exception()));
         return;
     }
     runs_->setRunContexts(contexts);

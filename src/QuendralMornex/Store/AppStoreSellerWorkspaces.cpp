@@ -533,9 +533,9 @@ void AppStore::finishInterruptedSellerWorkspaceActivations()
                 merged = storage.attachPendingWorkspace(environment, note->workspace.workspaceID).mergedDrafts;
             } catch (...) {
                 // The note stays: the next start-up tries again.
-                noteSellerFileProblem("The sign-in that was cut short could not be finished: " +
-                                      errorDescription(std::current_exception()) +
-                                      " Signing in again moves the rest of the work saved before signing in.");
+                noteSellerFileProblem(
+                    "The sign-in that was cut short could not be finished: " + errorReason(std::current_exception()) +
+                    " Signing in again moves the rest of the work saved before signing in.");
                 continue;
             }
         }
@@ -663,7 +663,7 @@ void AppStore::saveEbayOAuthEditingCredentials(const EbayOAuthEnvironmentCredent
         setProfile(std::move(profile));
         saveProfileToDisk();
     } catch (...) {
-        setLastErrorMessage("Failed to save eBay authorization state: " + errorDescription(std::current_exception()));
+        setLastErrorMessage("Failed to save eBay authorization state: " + errorReason(std::current_exception()));
         return;
     }
     refreshProfileWorkspaceMirrors();

@@ -71,7 +71,7 @@ SellerActiveListingEditLoadResult loadSession(const LoadRequest& request, const 
         return SellerActiveListingEditLoadResult::stale();
     } catch (...) {
         return SellerActiveListingEditLoadResult::failed("Failed to load the live listing editor: " +
-                                                         errorDescription(std::current_exception()));
+                                                         errorReason(std::current_exception()));
     }
 
     if (!text::equalsCaseInsensitive(request.requestedSheetContextID, listingID)) {

@@ -87,7 +87,7 @@ SellerActiveListingsClearCacheResult clearCache(EbayEnvironment environment, con
     } catch (...) {
         return {.shouldDiscardSession = false,
                 .errorMessage = "Failed to clear cached eBay active listings: " +
-                                errorDescription(std::current_exception())};
+                                errorReason(std::current_exception())};
     }
     return {.shouldDiscardSession = true};
 }

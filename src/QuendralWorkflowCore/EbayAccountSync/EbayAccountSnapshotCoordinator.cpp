@@ -1,4 +1,5 @@
 #include "QuendralWorkflowCore/EbayAccountSync/EbayAccountSnapshotCoordinator.h"
+#include "QuendralFoundation/ErrorDescription.h"
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Text.h"
@@ -98,9 +99,10 @@ EbayAccountDataSnapshot fetchAccountDataSnapshot(const FetchRequest& request, co
     } catch (const OpenAIItemIdentifierError& error) {
         storeCategoriesFailed = true;
         storeCategoriesStatus = storeCategoryStatusMessage(error);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         storeCategoriesFailed = true;
-        storeCategoriesStatus = std::string("Unable to load store categories. ") + error.what();
+        storeCategoriesStatus = std::string("Unable to load store categories. ") +
+                                errorReason(std::current_exception());
     }
 
     auto locations = resolvedInventoryLocationFetchResult(step, dependencies);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
@@ -177,8 +178,8 @@ InventoryLocationFetchResult resolvedInventoryLocationFetchResult(const StepRequ
         return result;
     } catch (const OpenAIItemIdentifierError& error) {
         return {{}, inventoryLocationStatusMessage(error), true};
-    } catch (const std::exception& error) {
-        return {{}, std::string("Unable to load inventory locations. ") + error.what(), true};
+    } catch (const std::exception&) {
+        return {{}, std::string("Unable to load inventory locations. ") + errorReason(std::current_exception()), true};
     }
 }
 

@@ -1,4 +1,5 @@
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
+#include "QuendralFoundation/ErrorDescription.h"
 
 #include <algorithm>
 #include <chrono>
@@ -175,7 +176,8 @@ EbayOAuthEnvironmentCredentials ensureAuthorizationReadyForRun(const ReadinessRe
     } catch (const std::exception& error) {
         rethrowIfCancelled();
         if (isScopeUpgradeRequiredError(error)) throw authorizationFailure(std::string(permissionUpgradeMessage));
-        throw authorizationFailure(std::string("eBay refresh token request failed: ") + error.what());
+        throw authorizationFailure(std::string("eBay refresh token request failed: ") +
+                                   errorReason(std::current_exception()));
     }
     auto refreshed = updatedCredentials(normalized, result, dependencies.now());
     refreshed.authorizationCode.clear();

@@ -1,4 +1,5 @@
 #include "QuendralWorkflowCore/ListingPublish/EbayImageUploadCoordinator.h"
+#include "QuendralFoundation/ErrorDescription.h"
 
 #include <filesystem>
 #include <system_error>
@@ -43,10 +44,10 @@ std::string uploadImage(const std::filesystem::path& file, const UploadRequest& 
     Bytes data;
     try {
         data = files::readFile(readable.value_or(file));
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         rethrowIfCancelled();
         throw OpenAIItemIdentifierError::requestFailed(-1, "Failed to read image for eBay upload (" + fileName +
-                                                               "): " + error.what());
+                                                               "): " + errorReason(std::current_exception()));
     }
     if (request.requestLogger) request.requestLogger("Uploading image: " + fileName + ".");
 

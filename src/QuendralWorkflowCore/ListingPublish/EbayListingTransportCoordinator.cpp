@@ -506,7 +506,7 @@ void reviseListingOfEarlierCreate(const PublishDraftListingRequest& request,
         refusePublish("eBay already holds listing " + earlier.listingID +
                       ", made by an earlier publish of this draft, but revising it to the draft's current content "
                       "failed: " +
-                      errorDescription(std::current_exception()) +
+                      errorReason(std::current_exception()) +
                       " The draft is kept; publishing it again retries the revision.");
     }
     logPublishLine(request.requestLogger, "Trading revise succeeded. listing_id=" + earlier.listingID + ".");

@@ -1,4 +1,5 @@
 #include "QuendralWorkflowCore/MarketComparables/EbayBrowseTransportCoordinator.h"
+#include "QuendralFoundation/ErrorDescription.h"
 
 #include <chrono>
 #include <exception>
@@ -66,10 +67,11 @@ HttpResponse sendBrowseTransportRequest(const HttpRequest& request, std::string_
         if (error.kind() == HttpErrorKind::cancelled) throw CancellationError();
         throw OpenAIItemIdentifierError::requestFailed(
             -1, std::string(failurePrefix) + EbayRequestRuntimeCoordinator::sanitizedDebugText(error.what(), secrets));
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         rethrowIfCancelled();
         throw OpenAIItemIdentifierError::requestFailed(
-            -1, std::string(failurePrefix) + EbayRequestRuntimeCoordinator::sanitizedDebugText(error.what(), secrets));
+            -1, std::string(failurePrefix) +
+                    EbayRequestRuntimeCoordinator::sanitizedDebugText(errorReason(std::current_exception()), secrets));
     }
     if (response.statusCode < 100) throw OpenAIItemIdentifierError::requestFailed(-1, "No HTTP response");
     if (response.statusCode < 200 || response.statusCode > 299) {

@@ -1,4 +1,5 @@
 #include "QuendralWorkflowCore/Profile/ProfileEbayOAuthEditingCoordinator.h"
+#include "QuendralFoundation/ErrorDescription.h"
 
 #include <utility>
 
@@ -160,15 +161,16 @@ ProfileEbayOAuthOperationResult autoRefreshAccountDataAfterSuccessfulAuthorizati
             restored.codeVerifier = result.updatedCredentials->codeVerifier;
             result.updatedCredentials = std::move(restored);
         }
-        fail("Signed in to eBay, but failed to refresh account data for " + label + ": " + error.what());
+        fail("Signed in to eBay, but failed to refresh account data for " + label + ": " +
+             errorReason(std::current_exception()));
         return result;
     }
     try {
         request.refreshSellerTaxonomy(request.environment, marketplaceID);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         rethrowIfCancelled();
         fail("Signed in to eBay and refreshed account data, but failed to refresh seller marketplace taxonomy for " +
-             label + ": " + error.what());
+             label + ": " + errorReason(std::current_exception()));
     }
     return result;
 }

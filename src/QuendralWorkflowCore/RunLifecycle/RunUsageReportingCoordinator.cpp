@@ -502,13 +502,11 @@ SettledUsageReports settleRunUsageReports(const UsageReportsFile& file, const Ca
     // journal in its place, and the next settle does both again.
     try {
         writeUsageReportsFile(file.filePath, settled.reports);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         rethrowIfCancelled();
-        const auto* fileError = dynamic_cast<const FileError*>(&error);
         settled.notice = "Could not read " + journalPath.filename().string() + " (" + *journal.damage +
                          "). The reports that did read could not be written into " + file.filePath.filename().string() +
-                         " (" + (fileError ? fileError->reason() : std::string(error.what())) +
-                         "), so it was left in place.";
+                         " (" + errorReason(std::current_exception()) + "), so it was left in place.";
         return settled;
     }
     std::optional<fs::path> keptAs;

@@ -49,7 +49,7 @@ std::string successMessage(int updatedFieldCount, std::string_view displayName, 
 
 std::string failureStatusMessage(const std::exception_ptr& error)
 {
-    return "Fill blank specifics failed: " + errorDescription(error);
+    return "Fill blank specifics failed: " + errorReason(error);
 }
 
 FailureSubject failureSubject(const ListingEditorSnapshot& filledSnapshot, bool providerHasKey)

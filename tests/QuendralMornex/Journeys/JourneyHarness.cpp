@@ -1,6 +1,7 @@
 #include "QuendralMornex/Journeys/JourneyHarness.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
@@ -362,14 +363,36 @@ bool JourneyHarness::waitUntilWorkspaceUnblocked(std::chrono::milliseconds timeo
 
 void JourneyHarness::pause(std::chrono::milliseconds duration) { scene_->settle(duration); }
 
+bool JourneyHarness::isSheetWindow(const QWindow* window) { return window && window->transientParent(); }
+
+QImage JourneyHarness::picture(QQuickWindow* window)
+{
+    QImage image = window->grabWindow();
+    if (!isSheetWindow(window)) return image;
+    // An alert over a sheet is a window of its own: the seller sees it over
+    // the sheet, so the sheet's picture holds it where it stands.
+    for (QWindow* shown : QGuiApplication::topLevelWindows()) {
+        auto* over = qobject_cast<QQuickWindow*>(shown);
+        if (!over || over == window || !over->isVisible() || over->transientParent() != window) continue;
+        QPainter painter(&image);
+        painter.drawImage(over->geometry().topLeft() - window->geometry().topLeft(), picture(over));
+    }
+    return image;
+}
+
 void JourneyHarness::screenshot(const QString& step, QQuickItem* item)
 {
     QQuickWindow* window = item ? item->window() : scene_->window();
     ASSERT_TRUE(window);
-    fs::create_directories(testing_support::screenshotFolder());
     const QString name = QStringLiteral("%1-%2.png").arg(screenshotPrefix_, step);
+    if (step.contains(QStringLiteral("sheet"), Qt::CaseInsensitive) && !isSheetWindow(window)) {
+        ADD_FAILURE() << name.toStdString() << " is named for a sheet but would show the main window: "
+                      << "give the screenshot an item of the sheet";
+        return;
+    }
+    fs::create_directories(testing_support::screenshotFolder());
     const fs::path file = testing_support::screenshotFolder() / name.toStdString();
-    EXPECT_TRUE(window->grabWindow().save(QString::fromStdString(file.string()))) << file;
+    EXPECT_TRUE(picture(window).save(QString::fromStdString(file.string()))) << file;
 }
 
 void JourneyHarness::expectDataFolderClean(const std::vector<std::string>& moreSecrets)

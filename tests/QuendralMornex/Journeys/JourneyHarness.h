@@ -7,6 +7,7 @@
 // each step, and can quit and launch the application again on the same
 // folder and keyring.
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -24,6 +25,8 @@
 #include "QuendralMornex/RecordingDesktop.h"
 
 class QQuickItem;
+class QQuickWindow;
+class QWindow;
 
 namespace quendral {
 class ContentView;
@@ -116,8 +119,15 @@ public:
     /// when the dialog never opens.
     void answerFileDialog(const QString& dialogName, const std::vector<std::filesystem::path>& files);
 
-    /// Saves the window that shows `item` (the main window without one) as "Journey<N>-<step>.png".
+    /// Saves the window that shows `item` (the main window without one) as "Journey<N>-<step>.png"; a
+    /// sheet's picture holds the windows shown over it (an alert, a nested sheet) where they stand. A step
+    /// named for a sheet ("...-sheet...") is a picture of a sheet's window: one of the main window fails
+    /// the test, and nothing is saved under the name.
     void screenshot(const QString& step, QQuickItem* item = nullptr);
+    /// Whether `window` is a sheet: a window of its own over the main window or over another sheet.
+    static bool isSheetWindow(const QWindow* window);
+    /// What the seller sees of `window`: its picture, and for a sheet every window shown over it.
+    static QImage picture(QQuickWindow* window);
 
     /// After every journey: no key, token or client secret in any file under
     /// the data folder or in any line the application logged while the

@@ -1,7 +1,12 @@
 // The journeys' closing check must see what the application logs, or a
 // secret in a log line would pass unnoticed; a file dialog answered by the
-// harness hands its owner the file chosen.
+// harness hands its owner the file chosen; a picture named for a sheet shows
+// the sheet, with what is told over it.
 
+#include <QColor>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QUrl>
 #include <QtGlobal>
 
@@ -14,6 +19,8 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/Journeys/JourneyHarness.h"
 #include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/Sheets/SheetRouter.h"
+#include "QuendralMornex/Shell/ContentView.h"
 
 namespace quendral {
 namespace {
@@ -55,6 +62,38 @@ Item {
     ASSERT_NO_FATAL_FAILURE(answerFileDialog(QStringLiteral("savePanel"), {chosen}));
     EXPECT_EQ(panelScene->root()->property("outcome").toString(), QStringLiteral("exported"));
     EXPECT_EQ(files::readTextFile(chosen), "the run's log");
+}
+
+TEST_F(JourneyHarnessTest, APictureNamedForASheetShowsTheSheetAndWhatIsToldOverIt)
+{
+    launch();
+    view().sheets()->present(SheetRouter::ProfileSheet);
+    QQuickItem* sheet = waitForItem(QStringLiteral("profileSheetView"));
+    ASSERT_TRUE(sheet);
+    QQuickWindow* sheetWindow = sheet->window();
+    ASSERT_TRUE(isSheetWindow(sheetWindow));
+    const std::filesystem::path file = testing_support::screenshotFolder() / "Journey0-told-over-the-sheet.png";
+    std::filesystem::remove(file);
+
+    // Without an item the picture would be the main window's.
+    EXPECT_NONFATAL_FAILURE(screenshot(QStringLiteral("told-over-the-sheet")),
+                            "is named for a sheet but would show the main window");
+    EXPECT_FALSE(std::filesystem::exists(file)) << "no picture of the main window under the sheet's name";
+
+    // An alert over the sheet is a window of its own, as the seller sees it.
+    QQuickWindow alert;
+    alert.setColor(Qt::red);
+    alert.setTransientParent(sheetWindow);
+    alert.setGeometry(sheetWindow->x() + 20, sheetWindow->y() + 30, 60, 40);
+    alert.show();
+    ASSERT_TRUE(waitUntil([&] { return alert.isExposed(); }));
+    screenshot(QStringLiteral("told-over-the-sheet"), sheet);
+    const QImage saved(QString::fromStdString(file.string()));
+    ASSERT_FALSE(saved.isNull());
+    const qreal scale = sheetWindow->devicePixelRatio();
+    EXPECT_EQ(saved.size(), sheetWindow->size() * scale) << "the sheet's window, not the main window";
+    EXPECT_EQ(saved.pixelColor(QPoint(50, 50) * scale), QColor(Qt::red)) << "the alert where it stands";
+    EXPECT_NE(saved.pixelColor(QPoint(5, 5) * scale), QColor(Qt::red)) << "the sheet around it";
 }
 
 } // namespace

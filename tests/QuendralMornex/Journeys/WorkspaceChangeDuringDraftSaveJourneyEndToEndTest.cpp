@@ -278,7 +278,7 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     EXPECT_LE((resultWindow->geometry().center() - sheetWindow->geometry().center()).manhattanLength(), 4)
         << "result at " << resultWindow->x() << "," << resultWindow->y() << ", sheet at " << sheetWindow->x() << ","
         << sheetWindow->y();
-    screenshot(QStringLiteral("2-cancel-told-over-the-sheet"));
+    screenshot(QStringLiteral("2-cancel-told-over-the-sheet"), itemInAnyWindow(QStringLiteral("profileSheetView")));
     click(QStringLiteral("keyTestResult_ok"));
     EXPECT_TRUE(waitUntil([&] { return !view().overlayCard()->isShown(); }));
     // The sheet where the seller left it, across the switch and its alert.
@@ -287,7 +287,7 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     EXPECT_TRUE(view().profileSheet()->isEbayDraftDefaultsExpanded());
     EXPECT_EQ(ebayCardTop(), ebayCardAtSwitch) << "scrolled " << sectionsScrolled() << ", was " << scrolledAtSwitch;
     EXPECT_TRUE(itemInAnyWindow(QStringLiteral("saveProfileButton"))->isEnabled());
-    screenshot(QStringLiteral("2-switched"));
+    screenshot(QStringLiteral("2-switched"), itemInAnyWindow(QStringLiteral("profileSheetView")));
 
     // Back with S, the row is there to save again.
     store().switchSellerWorkspace(sellerS);
@@ -332,7 +332,7 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultMessage"))).toStdString(), told);
     ASSERT_TRUE(heading);
     EXPECT_EQ(heading->window()->transientParent(), itemInAnyWindow(QStringLiteral("profileSheetView"))->window());
-    screenshot(QStringLiteral("3-failure-told-over-the-sheet"));
+    screenshot(QStringLiteral("3-failure-told-over-the-sheet"), itemInAnyWindow(QStringLiteral("profileSheetView")));
     click(QStringLiteral("keyTestResult_ok"));
 
     // The activity entry ends as the seller was told, and opens where the row is.
@@ -393,7 +393,8 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
                              "row has left the Draft Queue. One group failed, so its row stays in the Draft Queue of "
                              "vintage_finds_co.\nGroup 1: No space left on device";
     EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultMessage"))).toStdString(), told);
-    screenshot(QStringLiteral("3-partly-failed-told-over-the-sheet"));
+    screenshot(QStringLiteral("3-partly-failed-told-over-the-sheet"),
+               itemInAnyWindow(QStringLiteral("profileSheetView")));
     click(QStringLiteral("keyTestResult_ok"));
     ASSERT_TRUE(failedSaveEntry(told));
 

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 #include "support/AppStoreFixture.h"
 #include "support/FakeEbayBrowseCatalog.h"
 #include "support/FakeEbayService.h"
+#include "support/SmallDisk.h"
 
 namespace quendral {
 namespace {
@@ -242,6 +245,33 @@ TEST_F(AppStoreEbayAuthorizationTest, ARefusedSaveIsReportedAndTheRefreshedToken
     EXPECT_EQ(store().profile().ebaySandboxCredentials.clientID, "app-id");
     EXPECT_EQ(store().profile().ebayProductionCredentials, before.ebayProductionCredentials)
         << "sandbox credentials never change production's";
+}
+
+// A refreshed token kept on a disk that has filled: the seller is told the
+// true cause, without the profile's path, and the token still serves the run.
+TEST_F(AppStoreEbayAuthorizationTest, ARefreshedTokenOnAFullDiskIsToldAsAFullDisk)
+{
+    store();
+    const test_support::SmallDisk disk(appFolder, "size=64k");
+    if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
+    store().saveProfileToDisk();
+    const std::string before = files::readTextFile(appFolder / "profile.json");
+    {
+        // Every byte the disk has left.
+        std::ofstream filler(appFolder / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())).flush()) {}
+    }
+
+    const EbayOAuthEnvironmentCredentials ready = runJob([this](const AsyncJobs::Context& context) {
+        return store().ensureEbayAuthorizationReadyForRun(context, EbayEnvironment::sandbox,
+                                                          credentials("", "v^1.1#r^1#refresh"));
+    });
+
+    EXPECT_EQ(ready.accessToken, ebay.issuedTokens().back());
+    EXPECT_EQ(store().lastErrorMessage().value_or(""),
+              "Failed to save updated eBay OAuth credentials: No space left on device");
+    EXPECT_EQ(files::readTextFile(appFolder / "profile.json"), before) << "the profile on disk stays";
 }
 
 TEST_F(AppStoreEbayAuthorizationTest, RefreshedCredentialsComeBackFromTheRealSecretServiceAtTheNextLaunch)

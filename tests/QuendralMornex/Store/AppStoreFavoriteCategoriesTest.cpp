@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategoryFavoritesCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "support/AppStoreFixture.h"
+#include "support/SmallDisk.h"
 
 namespace quendral {
 namespace {
@@ -80,6 +82,52 @@ TEST_F(AppStoreFavoriteCategoriesTest, TogglingAddsRemovesAndStopsAtTwentyFive)
     const std::string before = files::readTextFile(pending().localStateFilePath);
     EXPECT_EQ(appStore.toggleFavoriteDraftCategory({"26", "Category \\ 26"}), Result::limitReached(25));
     EXPECT_EQ(files::readTextFile(pending().localStateFilePath), before);
+}
+
+/// Fills the disk the folder is on to its last byte.
+void fillTheDisk(const fs::path& folder)
+{
+    std::ofstream filler(folder / "filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())).flush()) {}
+}
+
+// Both writes of the favourites, on a disk that has filled: the seller is
+// told the true cause, without the file's path, and the list on disk stays.
+TEST_F(AppStoreFavoriteCategoriesTest, AFullDiskIsToldAsAFullDiskByEveryWriteOfTheFavourites)
+{
+    writeLeafFile("9355\tCell Phones \\ Smartphones\n20081\tAntiques \\ Maps\n");
+    struct Road {
+        const char* name;
+        std::function<void(AppStore&)> write;
+    };
+    const std::vector<Road> roads = {
+        {"a toggle",
+         [](AppStore& appStore) {
+             EXPECT_EQ(appStore.toggleFavoriteDraftCategory({"20081", "Antiques \\ Maps"}),
+                       FavoriteDraftCategoryToggleResult::unchanged());
+         }},
+        {"the reconcile with the category list",
+         [](AppStore& appStore) { appStore.reconcileFavoriteDraftCategoriesIfNeeded(); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        const fs::path folder = pending().localStateFilePath.parent_path();
+        fs::create_directories(folder);
+        const test_support::SmallDisk disk(folder, "size=64k");
+        if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
+        // A stale name, so that the reconcile has something to write.
+        storeFavorites({{"9355", "Phones (old path)"}});
+        const std::string before = files::readTextFile(pending().localStateFilePath);
+        fillTheDisk(folder);
+        store().setLastErrorMessage(std::nullopt);
+
+        road.write(store());
+
+        EXPECT_EQ(store().lastErrorMessage().value_or(""),
+                  "Failed to save favorite categories: No space left on device");
+        EXPECT_EQ(files::readTextFile(pending().localStateFilePath), before) << "the list on disk stays";
+    }
 }
 
 } // namespace

@@ -98,10 +98,9 @@ TEST(EbayImageUploadCoordinatorTest, FailuresNameTheFileOrTheMissingAddress)
                       scratch.path() / "gone.jpg",
                       {.environment = EbayEnvironment::production, .accessToken = "t", .requestLogger = {}},
                       runner.dependencies());
-              })
-                  .message()
-                  .rfind("Failed to read image for eBay upload (gone.jpg): ", 0),
-              0U);
+              }).message(),
+              "Failed to read image for eBay upload (gone.jpg): No such file or directory")
+        << "the photo's own name and the true cause, without its path";
     EXPECT_TRUE(runner.requests.empty());
 
     // A photo folder holds its photos: a link to a file elsewhere, or a folder

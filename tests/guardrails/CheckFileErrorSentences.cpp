@@ -1,0 +1,322 @@
+// The file error sentence guardrail, run by CTest (tests/CMakeLists.txt):
+//
+//   QuendralFileErrorSentences <source tree> <allowed list>
+//
+// A seller is told why a write failed by the one reason, `errorReason`
+// (QuendralFoundation/ErrorDescription.h): a file error's plain cause ("No
+// space left on device"), never its `what()`, which starts with the file's
+// path ("<path>/local-state.json: cannot create a temporary file: …"). This
+// finds, in the .cpp and .h files of the layers that word what a seller is
+// told (the workflow layer and the application), every statement that builds
+// text (a "+", "+=", "<<", ".arg(", "format(" or ".append(") out of
+//   - the `what()` of an error caught as a type a file error can be
+//     (std::exception, std::runtime_error, std::system_error,
+//     std::filesystem::filesystem_error, FileError; const on either side,
+//     qualified from the global namespace or not), or
+//   - `errorDescription(…)`, which is that `what()` for any error.
+// The `what()` of a file error caught as its own type (FileError,
+// filesystem_error) counts wherever it is used, built into a sentence or not.
+// An error caught as any other type counts nowhere: the error types of the
+// design give their user-facing text as `what()`, without a path.
+//
+// The files that may keep such sentences are listed, with how many and why,
+// as "<path below src/> <count>" in the allowed list; an entry whose count is
+// no longer true fails too, so the list stays short and true.
+//
+// It reads C++ tokens, not lines: comments, preprocessor lines, string and
+// character literals (raw ones too) are never mistaken for code.
+
+#include <cctype>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The layers whose sentences reach the seller.
+const std::vector<std::string> sentenceLayers = {"QuendralWorkflowCore", "QuendralMornex"};
+
+enum class TokenKind { identifier, literal, punctuation };
+
+struct Token {
+    TokenKind kind;
+    std::string text;
+    int line;
+};
+
+bool isIdentifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+/// The tokens of one file, without comments and preprocessor lines.
+std::vector<Token> tokensOf(const std::string& source)
+{
+    std::vector<Token> tokens;
+    std::size_t at = 0;
+    int line = 1;
+    bool lineStart = true;
+    const auto advanceTo = [&](std::size_t end) {
+        for (; at < end && at < source.size(); ++at)
+            if (source[at] == '\n') ++line;
+    };
+    const auto next = [&](std::size_t offset) { return at + offset < source.size() ? source[at + offset] : '\0'; };
+    while (at < source.size()) {
+        const char c = source[at];
+        if (c == '\n') {
+            advanceTo(at + 1);
+            lineStart = true;
+            continue;
+        }
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++at;
+            continue;
+        }
+        if (c == '#' && lineStart) {
+            std::size_t end = at;
+            while (end < source.size() && source[end] != '\n') {
+                if (source[end] == '\\' && end + 1 < source.size() && source[end + 1] == '\n') ++end;
+                ++end;
+            }
+            advanceTo(end);
+            continue;
+        }
+        lineStart = false;
+        if (c == '/' && next(1) == '/') {
+            const std::size_t end = source.find('\n', at);
+            advanceTo(end == std::string::npos ? source.size() : end);
+        } else if (c == '/' && next(1) == '*') {
+            const std::size_t end = source.find("*/", at + 2);
+            advanceTo(end == std::string::npos ? source.size() : end + 2);
+        } else if (isIdentifierStart(c)) {
+            std::size_t end = at;
+            while (end < source.size() && isIdentifierChar(source[end])) ++end;
+            const std::string word = source.substr(at, end - at);
+            if (end < source.size() && source[end] == '"' && !word.empty() && word.back() == 'R') {
+                // R"delimiter( ... )delimiter"
+                const int opened = line;
+                const std::size_t open = source.find('(', end);
+                const std::string delimiter = source.substr(end + 1, open - end - 1);
+                const std::size_t close = source.find(")" + delimiter + "\"", open);
+                advanceTo(close == std::string::npos ? source.size() : close + delimiter.size() + 2);
+                tokens.push_back({TokenKind::literal, "\"\"", opened});
+            } else {
+                tokens.push_back({TokenKind::identifier, word, line});
+                at = end;
+            }
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            // A number whole, its digit separators too ("1'000").
+            std::size_t end = at;
+            while (end < source.size() && (isIdentifierChar(source[end]) || source[end] == '.' || source[end] == '\''))
+                ++end;
+            tokens.push_back({TokenKind::literal, source.substr(at, end - at), line});
+            at = end;
+        } else if (c == '"' || c == '\'') {
+            const int opened = line;
+            std::size_t end = at + 1;
+            while (end < source.size() && source[end] != c) end += source[end] == '\\' ? 2 : 1;
+            advanceTo(end + 1);
+            tokens.push_back({TokenKind::literal, std::string(1, c), opened});
+        } else {
+            std::size_t length = 1;
+            for (const std::string_view two : {"::", "->", "++", "+=", "<<"}) {
+                if (source.compare(at, 2, two) == 0) length = 2;
+            }
+            tokens.push_back({TokenKind::punctuation, source.substr(at, length), line});
+            at += length;
+        }
+    }
+    return tokens;
+}
+
+/// What a catch clause's type says of the error it takes.
+enum class Caught { other, maybeFileError, fileError };
+
+/// `types` are the clause's tokens before its name, const and references left out.
+Caught caughtAs(std::vector<std::string> types)
+{
+    std::string type;
+    for (const std::string& word : types) {
+        if (word != "const" && word != "&" && word != "&&") type += word;
+    }
+    if (type.starts_with("::")) type.erase(0, 2);
+    static const std::set<std::string> fileErrors = {
+        "FileError",        "files::FileError",     "quendral::FileError",
+        "filesystem_error", "fs::filesystem_error", "std::filesystem::filesystem_error"};
+    static const std::set<std::string> bases = {"std::exception", "std::runtime_error", "std::system_error"};
+    if (fileErrors.contains(type)) return Caught::fileError;
+    if (bases.contains(type)) return Caught::maybeFileError;
+    return Caught::other;
+}
+
+struct OpenCatch {
+    std::string name;
+    Caught caught;
+    int depth; ///< The brace depth inside its block.
+};
+
+/// The lines of a file's statements that tell a file error's `what()`.
+std::vector<int> sentenceLines(const std::vector<Token>& tokens)
+{
+    std::vector<int> found;
+    std::vector<OpenCatch> catches;
+    std::optional<OpenCatch> pending; ///< A catch clause read, its block not open yet.
+    int depth = 0;
+    // The statement under way: whether it builds text, and what it is built of.
+    bool builds = false;
+    std::vector<std::pair<int, Caught>> uses;
+    const auto endStatement = [&] {
+        for (const auto& [line, caught] : uses) {
+            if (caught == Caught::fileError || builds) found.push_back(line);
+        }
+        builds = false;
+        uses.clear();
+    };
+    const auto is = [&](std::size_t index, std::string_view text) {
+        return index < tokens.size() && tokens[index].kind != TokenKind::literal && tokens[index].text == text;
+    };
+    for (std::size_t index = 0; index < tokens.size(); ++index) {
+        const Token& token = tokens[index];
+        if (token.kind == TokenKind::literal) continue;
+        if (token.text == "{" || token.text == "}" || token.text == ";") {
+            endStatement();
+            if (token.text == "{") {
+                ++depth;
+                if (pending) {
+                    pending->depth = depth;
+                    catches.push_back(*pending);
+                    pending.reset();
+                }
+            } else if (token.text == "}") {
+                while (!catches.empty() && catches.back().depth == depth) catches.pop_back();
+                --depth;
+            }
+            continue;
+        }
+        if (token.text == "catch" && is(index + 1, "(")) {
+            std::vector<std::string> words;
+            std::size_t close = index + 2;
+            for (int parens = 1; close < tokens.size(); ++close) {
+                if (is(close, "(")) ++parens;
+                if (is(close, ")") && --parens == 0) break;
+                words.push_back(tokens[close].text);
+            }
+            std::string name;
+            if (!words.empty() && isIdentifierStart(words.back().front()) && words.size() > 1) {
+                name = words.back();
+                words.pop_back();
+            }
+            pending = OpenCatch{name, caughtAs(words), 0};
+            index = close;
+            continue;
+        }
+        if (token.text == "+" || token.text == "+=" || token.text == "<<") builds = true;
+        if ((token.text == "arg" || token.text == "append") && index > 0 &&
+            (is(index - 1, ".") || is(index - 1, "->")) && is(index + 1, "("))
+            builds = true;
+        if (token.text == "format" && is(index + 1, "(")) builds = true;
+        const bool member = index > 0 && (is(index - 1, ".") || is(index - 1, "->"));
+        if (token.text == "errorDescription" && !member && is(index + 1, "(")) {
+            uses.emplace_back(token.line, Caught::maybeFileError);
+        }
+        if (token.kind == TokenKind::identifier && is(index + 1, ".") && is(index + 2, "what") && is(index + 3, "(")) {
+            for (auto open = catches.rbegin(); open != catches.rend(); ++open) {
+                if (open->name != token.text) continue;
+                if (open->caught != Caught::other) uses.emplace_back(token.line, open->caught);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+using Counts = std::map<std::string, int>;
+
+Counts allowedCounts(const fs::path& list, bool& readable)
+{
+    Counts allowed;
+    std::ifstream in(list);
+    readable = static_cast<bool>(in);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string path;
+        int count = 0;
+        if (words >> path >> count) allowed[path] = count;
+    }
+    return allowed;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::cerr << "usage: " << argv[0] << " <source tree> <allowed list>\n";
+        return 2;
+    }
+    const fs::path source = fs::path(argv[1]) / "src";
+    int files = 0;
+    int sentences = 0;
+    Counts found;
+    std::map<std::string, std::vector<int>> linesByFile;
+    for (const std::string& layer : sentenceLayers) {
+        if (!fs::is_directory(source / layer)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(source / layer)) {
+            const std::string extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+            ++files;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string shown = fs::relative(entry.path(), source).generic_string();
+            for (const int line : sentenceLines(tokensOf(text.str()))) {
+                found[shown] += 1;
+                linesByFile[shown].push_back(line);
+                ++sentences;
+            }
+        }
+    }
+    bool readable = false;
+    const Counts allowed = allowedCounts(argv[2], readable);
+    int notAllowed = 0;
+    int notTrue = 0;
+    for (const auto& [file, count] : found) {
+        const auto entry = allowed.find(file);
+        const int allowedCount = entry == allowed.end() ? 0 : entry->second;
+        if (count <= allowedCount) continue;
+        notAllowed += count - allowedCount;
+        for (const int line : linesByFile[file]) {
+            std::cout << "src/" << file << ":" << line << ": a sentence told from a caught error's what(); "
+                      << "tell it by errorReason\n";
+        }
+    }
+    for (const auto& [file, count] : allowed) {
+        const auto seen = found.find(file);
+        if (seen == found.end() || seen->second != count) {
+            std::cout << "src/" << file << ": allowed " << count << ", found "
+                      << (seen == found.end() ? 0 : seen->second) << "\n";
+            ++notTrue;
+        }
+    }
+    std::cout << "file error sentences: " << files << " files, sentences from what() " << sentences << ", not allowed "
+              << notAllowed << ", allowed entries not true " << notTrue << "\n";
+    if (!readable) {
+        std::cout << "the allowed list " << argv[2] << " cannot be read\n";
+        return 1;
+    }
+    if (files == 0) {
+        std::cout << "no source files below " << source.generic_string() << "\n";
+        return 1;
+    }
+    return notAllowed + notTrue == 0 ? 0 : 1;
+}
