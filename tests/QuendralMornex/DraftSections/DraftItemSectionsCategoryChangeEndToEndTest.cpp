@@ -29,6 +29,7 @@
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/SellerWithModelTestFixture.h"
 
@@ -243,6 +244,19 @@ struct DraftItemSectionsCategoryChangeEndToEndTest : test_support::SellerWithMod
         return issues;
     }
 
+    /// What the editor's readiness card lists of the card descriptors.
+    std::vector<std::string> shownCardIssues(bool postRun)
+    {
+        SavedDraftReadinessStatus& status = postRun ? *contentView->postRunDraftDetail()->readinessStatus()
+                                                    : *contentView->savedDraftReadinessStatus();
+        std::vector<std::string> issues;
+        for (const QString& issue : status.listedIssues()) {
+            if (issue.contains(QStringLiteral("Grade")) || issue.contains(QStringLiteral("Card Condition")))
+                issues.push_back(issue.toStdString());
+        }
+        return issues;
+    }
+
     /// A graded card in the card category, in the editor drawn: the
     /// grader, grade and certification number rows the built-in lists ask
     /// for, the stored grade the lists refuse marked; the seller picks PSA
@@ -291,16 +305,19 @@ struct DraftItemSectionsCategoryChangeEndToEndTest : test_support::SellerWithMod
         pick("professionalgrader", QStringLiteral("PSA"), true);
         ASSERT_TRUE(scene.waitUntil(
             [&] { return working().fieldValue("Professional Grader") == "Professional Sports Authenticator (PSA)"; }));
-        if (!storedGrade.empty()) {
-            EXPECT_EQ(cardIssues(draftID),
-                      std::vector<std::string>{"Value '" + storedGrade +
-                                               "' is not valid for 'Grade'. Allowed: 10, 9.5, 9, 8.5, 8, 7.5, 7, "
-                                               "6.5, 6, 5.5, 5, 4.5, ..."});
-        }
+        const std::vector<std::string> gradeLeft =
+            storedGrade.empty() ? std::vector<std::string>{"Grade is required for graded trading cards."}
+                                : std::vector<std::string>{"Value '" + storedGrade +
+                                                           "' is not valid for 'Grade'. Allowed: 10, 9.5, 9, 8.5, 8, "
+                                                           "7.5, 7, 6.5, 6, 5.5, 5, 4.5, ..."};
+        EXPECT_EQ(cardIssues(draftID), gradeLeft);
+        EXPECT_TRUE(scene.waitUntil([&] { return shownCardIssues(postRun) == gradeLeft; }))
+            << "the editor's readiness card names the grade";
         pick("grade", QStringLiteral("9.5"), false);
         ASSERT_TRUE(scene.waitUntil([&] { return working().fieldValue("Grade") == "9.5"; }));
         EXPECT_TRUE(scene.waitUntil([&] { return !marked(row("grade")); }));
         EXPECT_EQ(cardIssues(draftID), std::vector<std::string>{}) << "PSA and 9.5 clear readiness";
+        EXPECT_TRUE(scene.waitUntil([&] { return shownCardIssues(postRun).empty(); })) << "and its card shows it";
     }
 
     /// Every editor and road, driven the same way: the lamp's rows, the
