@@ -297,7 +297,7 @@ struct DraftItemSectionsCategoryChangeEndToEndTest : test_support::SellerWithMod
                 scene.pressKey(Qt::Key_Return);
                 return;
             }
-            ASSERT_TRUE(scene.waitUntil([&] { return scene.item(QStringLiteral("dropdownOption0")) != nullptr; }));
+            ASSERT_TRUE(scene.waitUntil([&] { return scene.find(QStringLiteral("dropdownOption0")) != nullptr; }));
             scene.click(scene.item(QStringLiteral("dropdownOption0")));
         };
         const auto working = [&] { return contentView->draftWorkingCopies()->savedDraftSnapshot(draftID, {}); };
@@ -524,8 +524,9 @@ TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, ARowMovedToACardCategoryWith
 
     // The seller types the card's state into the Condition Type box.
     const QString rootKey = QString::fromStdString(sections.conditionRows()->field(0).key);
-    ASSERT_TRUE(scene->waitUntil([&] { return child(scene->item("conditionRow_" + rootKey), "draftFieldRowText"); }));
-    QQuickItem* box = child(child(scene->item("conditionRow_" + rootKey), "draftFieldRowText"), "fieldText");
+    const auto rootRow = [&] { return qobject_cast<QQuickItem*>(scene->find("conditionRow_" + rootKey)); };
+    ASSERT_TRUE(scene->waitUntil([&] { return child(rootRow(), "draftFieldRowText"); }));
+    QQuickItem* box = child(child(rootRow(), "draftFieldRowText"), "fieldText");
     ASSERT_TRUE(box);
     scene->click(box);
     scene->pressKey(Qt::Key_A, Qt::ControlModifier);
