@@ -25,6 +25,7 @@
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 #include "QuendralWorkflowCore/DraftReadiness/StoreCategoryCoordinator.h"
 #include "QuendralWorkflowCore/LegacyShippingEditing/DraftEditorSmallControlRules.h"
+#include "QuendralWorkflowCore/ListingText/TradingCardConditionDescriptors.h"
 
 namespace quendral {
 
@@ -43,13 +44,32 @@ bool itemSectionsMetadataIsEmpty(const DraftCategoryEditMetadata& metadata)
            metadata.allowedConditionValues.empty() && metadata.conditionMetadata.empty();
 }
 
+/// Whether the row offers the built-in list of a card's grader, grade or
+/// card condition: the upload then resolves its value by that list, where
+/// the category's own conditions bring no descriptors for the card.
+bool itemSectionsRowOffersBuiltInCardList(const Rules::FieldRow& field, const ListingEditorSnapshot& snapshot,
+                                          const ConditionDrivenFieldRules& rules)
+{
+    if (field.binding != Rules::FieldRowBinding::descriptor) return false;
+    const auto offered = rules.fieldMetadataByNormalizedName.find(field.key);
+    if (offered == rules.fieldMetadataByNormalizedName.end()) return false;
+    const auto builtIn = TradingCardConditionDescriptorCatalog::fieldMetadata(field.key, snapshot.categoryID);
+    return builtIn && *builtIn == offered->second;
+}
+
 /// Whether readiness names the value the row holds as one its list refuses.
 bool itemSectionsRowRefusesValue(const Rules::FieldRow& field, const std::string& value,
+                                 const ListingEditorSnapshot& snapshot, const ConditionDrivenFieldRules& rules,
                                  const DraftCategoryEditMetadata& metadata, std::map<std::string, bool>& refusals)
 {
     if (field.binding != Rules::FieldRowBinding::aspect && field.binding != Rules::FieldRowBinding::descriptor)
         return false;
     if (text::isBlank(value)) return false;
+    // A grade such as "PSA 9.5 Gem Mint" is no entry of the list, yet the
+    // upload reads it, and "95" is refused though it spells "9.5" another way:
+    // the row is judged by the resolution the upload and readiness use.
+    if (itemSectionsRowOffersBuiltInCardList(field, snapshot, rules))
+        return !TradingCardConditionDescriptorCatalog::resolveFieldValueID(field.key, value, snapshot.categoryID);
     const std::string& valueName = field.valueName.empty() ? field.title : field.valueName;
     // The rule by which readiness names a value its list refuses; its defaults are the store's rules.
     static const DraftReadinessEvaluator::Dependencies readiness;
@@ -67,6 +87,7 @@ bool itemSectionsRowRefusesValue(const Rules::FieldRow& field, const std::string
 
 std::vector<DraftFieldRowsModel::Row> itemSectionsModelRows(std::vector<Rules::FieldRow> fields,
                                                             const ListingEditorSnapshot& snapshot,
+                                                            const ConditionDrivenFieldRules& rules,
                                                             const DraftCategoryEditMetadata& metadata,
                                                             std::map<std::string, bool>& refusals)
 {
@@ -74,7 +95,7 @@ std::vector<DraftFieldRowsModel::Row> itemSectionsModelRows(std::vector<Rules::F
     rows.reserve(fields.size());
     for (Rules::FieldRow& field : fields) {
         std::string value = Rules::fieldRowValue(snapshot, field, metadata);
-        std::string refusal = itemSectionsRowRefusesValue(field, value, metadata, refusals)
+        std::string refusal = itemSectionsRowRefusesValue(field, value, snapshot, rules, metadata, refusals)
                                   ? std::string(Rules::refusedValueNote)
                                   : std::string();
         rows.push_back({.field = std::move(field), .value = std::move(value), .refusal = std::move(refusal)});
@@ -512,9 +533,11 @@ void DraftItemSections::rebuildRows(bool freshInputs)
     showsConditionDescription_ = condition.showsDescription;
     const DraftCategoryEditMetadata& metadata = inputs.categoryEditMetadata;
     std::map<std::string, bool>& refusals = *next->refusals;
-    conditionRows_.update(itemSectionsModelRows(std::move(condition.rows), snapshot, metadata, refusals));
-    specificRows_.update(itemSectionsModelRows(std::move(specifics.suggestedRows), snapshot, metadata, refusals));
-    customRows_.update(itemSectionsModelRows(std::move(specifics.customRows), snapshot, metadata, refusals));
+    const ConditionDrivenFieldRules& rules = next->rules;
+    conditionRows_.update(itemSectionsModelRows(std::move(condition.rows), snapshot, rules, metadata, refusals));
+    specificRows_.update(
+        itemSectionsModelRows(std::move(specifics.suggestedRows), snapshot, rules, metadata, refusals));
+    customRows_.update(itemSectionsModelRows(std::move(specifics.customRows), snapshot, rules, metadata, refusals));
 }
 
 void DraftItemSections::writeRow(const Rules::FieldRow& row, const std::string& text)

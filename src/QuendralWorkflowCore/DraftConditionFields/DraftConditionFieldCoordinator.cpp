@@ -4,6 +4,7 @@
 
 #include "QuendralDomain/Drafts/SellerSpelledValue.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/ListingText/TradingCardConditionDescriptors.h"
 
 namespace quendral::DraftConditionFieldCoordinator {
 namespace {
@@ -107,12 +108,18 @@ std::optional<ConditionDrivenFieldRules> heuristicConditionFieldRules(const List
                                                                       const DraftCategoryEditMetadata& metadata,
                                                                       const Dependencies& dependencies)
 {
-    const auto keys = normalizedSnapshotFieldKeys(snapshot, dependencies);
-    const auto has = [&keys](const char* key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); };
-    if (!has("cardcondition") || !has("grade") || !has("professionalgrader")) return std::nullopt;
+    const std::string categoryID = text::trimmed(snapshot.categoryID);
+    // Wherever the built-in card lists judge the draft (readiness and the
+    // upload ask their grader, grade or card condition), the editor offers
+    // their rows, whatever the draft's own field lists name; elsewhere the
+    // rows follow the fields the draft was given.
+    if (!TradingCardConditionDescriptorCatalog::judgesDraftCardDescriptors(categoryID, metadata)) {
+        const auto keys = normalizedSnapshotFieldKeys(snapshot, dependencies);
+        const auto has = [&keys](const char* key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); };
+        if (!has("cardcondition") || !has("grade") || !has("professionalgrader")) return std::nullopt;
+    }
     const std::string editorKey = dependencies.normalizeFieldKey(
         resolvedEditorConditionValue(snapshot, metadata, dependencies));
-    const std::string categoryID = text::trimmed(snapshot.categoryID);
     if (editorKey == "graded") {
         return ConditionDrivenFieldRules{
             .orderedVisibleConditionFieldNames = {"grade", "professionalgrader", "certificationnumber"},

@@ -225,13 +225,11 @@ void appendCategoryFieldIssues(DraftReadinessPass& pass, const std::string& cate
     pass.append(itemSpecificLimitIssues(pass.snapshot, categoryMetadata));
     // A trading-card category whose policy names no conditions is listed by
     // the built-in grades and card conditions, so readiness judges it by them
-    // too and names first what the upload would refuse. Only once the store
-    // holds the category: until then the upload reads eBay's own policy,
-    // whose grades and requirements readiness cannot know.
-    const bool categoryKnown = metadata && *metadata != DraftCategoryEditMetadata{};
+    // too and names first what the upload would refuse, by the rule that
+    // makes every editor offer their rows.
     const bool judgesCondition = !categoryMetadata.conditionMetadata.empty() ||
-                                 (categoryKnown &&
-                                  TradingCardConditionDescriptorCatalog::isSupportedCategory(categoryID));
+                                 TradingCardConditionDescriptorCatalog::judgesDraftCardDescriptors(categoryID,
+                                                                                                   categoryMetadata);
     if (judgesCondition && dependencies.validateConditionSelection) {
         try {
             dependencies.validateConditionSelection(pass.snapshot, categoryMetadata);

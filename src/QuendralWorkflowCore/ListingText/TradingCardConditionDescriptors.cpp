@@ -5,7 +5,6 @@
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralDomain/Drafts/SellerSpelledValue.h"
 #include "QuendralFoundation/Decimal.h"
-#include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::TradingCardConditionDescriptorCatalog {
@@ -17,21 +16,33 @@ using Option = TradingCardConditionDescriptorOption;
 /// Lower-cased letters, marks and digits only: "PSA 10" gives "psa10".
 std::string descriptorKey(std::string_view text) { return normalizedListingFieldKey(text); }
 
-std::vector<std::string> candidateKeys(const Option& option)
+/// The texts that name an option: its name, the name without the
+/// abbreviation it carries in brackets ("Professional Sports Authenticator"
+/// is "Professional Sports Authenticator (PSA)"), and its aliases.
+std::vector<std::string> optionEntryTexts(const Option& option)
 {
-    std::vector<std::string> keys = {descriptorKey(option.displayName)};
-    for (const std::string& alias : option.matchAliases) keys.push_back(descriptorKey(alias));
-    return keys;
+    std::vector<std::string> texts = {option.displayName};
+    const std::string name = text::trimmed(option.displayName);
+    if (const std::size_t open = name.rfind(" ("); open != std::string::npos && name.back() == ')')
+        texts.push_back(text::trimmed(name.substr(0, open)));
+    for (const std::string& alias : option.matchAliases) texts.push_back(alias);
+    return texts;
 }
 
-bool optionMatches(const Option& option, std::string_view raw)
+/// The value ID of the option the seller's text names, as the one matcher
+/// of a seller's text reads it against every option's entries in table
+/// order: "psa" is PSA, while "Beckett" (three graders), "Grading", "PSA 10"
+/// or "Mint" name none.
+std::optional<std::string> namedOptionValueID(std::string_view raw, const std::vector<Option>& options)
 {
-    const std::string k = descriptorKey(raw);
-    if (k.empty()) return false;
-    for (const std::string& n : candidateKeys(option)) {
-        if (!n.empty() && (n == k || n.find(k) != std::string::npos || k.find(n) != std::string::npos)) return true;
+    std::vector<std::pair<const Option*, std::string>> entries;
+    for (const Option& option : options) {
+        for (std::string& entry : optionEntryTexts(option)) entries.emplace_back(&option, std::move(entry));
     }
-    return false;
+    const auto index = sellerSpelledEntryIndex(
+        raw, {.count = entries.size(), .text = [&](std::size_t i) -> std::string_view { return entries[i].second; }});
+    if (!index) return std::nullopt;
+    return entries[*index].first->valueID;
 }
 
 std::vector<Option> filteredOptions(const std::vector<Option>& options, std::string_view categoryID)
@@ -44,26 +55,110 @@ std::vector<Option> filteredOptions(const std::vector<Option>& options, std::str
     return out;
 }
 
-std::optional<std::string> resolveValueID(std::string_view raw, const std::vector<Option>& options)
+/// A number as a grade is written: ASCII digits with at most one point
+/// between digits ("9.5", "08", "10.0"), by its value. A sign, a comma, an
+/// exponent, a fraction sign or letters make it none ("-9", "9,5", "1e1",
+/// "8½", ".5", "PSA10").
+std::optional<Decimal> writtenGradeNumber(std::string_view token)
 {
-    const std::string k = descriptorKey(raw);
-    if (k.empty()) return std::nullopt;
-    for (const Option& option : options) {
-        const std::vector<std::string> keys = candidateKeys(option);
-        if (std::find(keys.begin(), keys.end(), k) != keys.end()) return option.valueID;
+    constexpr std::size_t exactDigits = 38;
+    std::size_t digits = 0;
+    bool point = false;
+    char previous = '\0';
+    for (const char c : token) {
+        if (c == '.') {
+            if (point || !(previous >= '0' && previous <= '9')) return std::nullopt;
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            ++digits;
+        } else {
+            return std::nullopt;
+        }
+        previous = c;
     }
-    for (const Option& option : options) {
-        if (optionMatches(option, raw)) return option.valueID;
-    }
-    return std::nullopt;
+    if (digits == 0 || digits > exactDigits || previous == '.') return std::nullopt;
+    return Decimal::parse(token);
 }
 
-/// A stated number by its value: "9,5" and "9.50" are 9.5, "10.0" is 10.
-std::optional<Decimal> statedNumberValue(std::string_view number)
+/// The words of a text, lower-cased: its runs of letters and marks.
+std::vector<std::string> letterWords(std::string_view text)
 {
-    std::string value(number);
-    std::replace(value.begin(), value.end(), ',', '.');
-    return Decimal::parse(value);
+    std::vector<std::string> words;
+    std::u32string word;
+    for (const char32_t c : text::codePoints(text::lowercased(text))) {
+        if (text::isLetter(c) || text::isMark(c)) {
+            word.push_back(c);
+        } else if (!word.empty()) {
+            words.push_back(text::fromCodePoints(word));
+            word.clear();
+        }
+    }
+    if (!word.empty()) words.push_back(text::fromCodePoints(word));
+    return words;
+}
+
+/// What a phrase in a grade field states: each number it holds by value,
+/// and its words. None when one of its words holds a number not written
+/// as a grade is ("PSA 8½", "Grade .5"): what it says cannot be read,
+/// and a digit inside it is never taken for a grade.
+struct GradePhrase {
+    std::vector<Decimal> numbers;
+    std::vector<std::string> words;
+};
+
+std::optional<GradePhrase> gradePhrase(std::string_view raw)
+{
+    GradePhrase phrase;
+    std::u32string token;
+    const auto takeToken = [&]() -> bool {
+        // Brackets around a word and the comma after it set it off in a
+        // sentence ("PSA 10 (cert 81234567)", "PSA 9, Gem Mint").
+        std::size_t first = 0;
+        std::size_t last = token.size();
+        while (first < last && std::u32string_view(U"([{\"'").find(token[first]) != std::u32string_view::npos) ++first;
+        while (last > first && std::u32string_view(U")]}\"',;:").find(token[last - 1]) != std::u32string_view::npos)
+            --last;
+        const std::string word = text::fromCodePoints(std::u32string_view(token).substr(first, last - first));
+        token.clear();
+        const std::u32string characters = text::codePoints(word);
+        if (std::none_of(characters.begin(), characters.end(), [](char32_t c) { return text::isNumber(c); }))
+            return true;
+        const std::optional<Decimal> number = writtenGradeNumber(word);
+        if (!number) return false;
+        phrase.numbers.push_back(*number);
+        return true;
+    };
+    for (const char32_t c : text::codePoints(raw)) {
+        if (!text::isWhitespace(c)) {
+            token.push_back(c);
+        } else if (!token.empty() && !takeToken()) {
+            return std::nullopt;
+        }
+    }
+    if (!token.empty() && !takeToken()) return std::nullopt;
+    phrase.words = letterWords(raw);
+    return phrase;
+}
+
+/// Where a worded grade's words stand, whole and in order, in a phrase.
+struct WordedGradeMatch {
+    const Option* option;
+    std::size_t start;
+    std::size_t length;
+};
+
+std::vector<WordedGradeMatch> wordedGradeMatches(const std::vector<std::string>& words, const Option& option)
+{
+    std::vector<WordedGradeMatch> matches;
+    for (const std::string& entry : optionEntryTexts(option)) {
+        const std::vector<std::string> entryWords = letterWords(entry);
+        if (entryWords.empty() || entryWords.size() > words.size()) continue;
+        for (std::size_t start = 0; start + entryWords.size() <= words.size(); ++start) {
+            if (std::equal(entryWords.begin(), entryWords.end(), words.begin() + static_cast<std::ptrdiff_t>(start)))
+                matches.push_back({&option, start, entryWords.size()});
+        }
+    }
+    return matches;
 }
 
 std::optional<EbayCategoryAspectMetadata> selectionMetadata(std::string fieldName, const std::vector<Option>& options)
@@ -99,6 +194,11 @@ const std::set<std::string>& supportedCategoryIDs()
 bool isSupportedCategory(std::string_view categoryID)
 {
     return supportedCategoryIDs().contains(text::trimmed(categoryID));
+}
+
+bool judgesDraftCardDescriptors(std::string_view categoryID, const DraftCategoryEditMetadata& categoryMetadata)
+{
+    return isSupportedCategory(categoryID) && categoryMetadata != DraftCategoryEditMetadata{};
 }
 
 const std::vector<Option>& allProfessionalGraderOptions()
@@ -199,61 +299,41 @@ std::vector<Option> cardConditionOptions(std::string_view categoryID)
 
 std::optional<std::string> resolveProfessionalGraderValueID(std::string_view raw, std::string_view categoryID)
 {
-    return resolveValueID(raw, professionalGraderOptions(categoryID));
+    return namedOptionValueID(raw, professionalGraderOptions(categoryID));
 }
 
 std::optional<std::string> resolveGradeValueID(std::string_view raw)
 {
-    const std::string k = descriptorKey(raw);
-    if (k.empty()) return std::nullopt;
+    const std::vector<Option>& options = allGradeOptions();
     // The grade the text is, as the one matcher of a seller's text reads it:
     // "1.0" is the grade 1, and "95", "9 5" or "15" are no grade at all.
-    const std::vector<Option>& options = allGradeOptions();
-    std::vector<std::pair<const Option*, std::string_view>> candidates;
-    for (const Option& option : options) {
-        candidates.emplace_back(&option, option.displayName);
-        for (const std::string& alias : option.matchAliases) candidates.emplace_back(&option, alias);
-    }
-    if (const auto index = sellerSpelledEntryIndex(
-            raw, {.count = candidates.size(),
-                  .text = [&](std::size_t i) -> std::string_view { return candidates[i].second; }}))
-        return candidates[*index].first->valueID;
+    if (auto named = namedOptionValueID(raw, options)) return named;
     // A text without a word in it is a bare value, and names no grade it is not.
     const std::u32string characters = text::codePoints(raw);
     if (std::none_of(characters.begin(), characters.end(), [](char32_t c) { return text::isLetter(c); }))
         return std::nullopt;
 
-    // The numbers a phrase states ("PSA 9.5 Gem Mint"), each by its value; a
-    // numeric grade matches one of them whole, never a digit inside another
-    // number, so a certificate number or "1.5" cannot pass for a grade.
-    static const Regex statedNumber(R"re(\d+(?:[.,]\d+)?)re");
-    std::vector<Decimal> statedNumbers;
-    for (const RegexMatch& number : statedNumber.allMatches(raw)) {
-        if (auto value = statedNumberValue(number.text)) statedNumbers.push_back(*value);
-    }
-
-    struct WordedMatch {
-        const Option* option;
-        std::string key;
-    };
-    std::set<const Option*> numericMatches;
-    std::vector<WordedMatch> wordedMatches;
+    // A phrase ("PSA 9.5 Gem Mint") states a numeric grade as one of its
+    // words, by value, never a digit inside another number, so a certificate
+    // number, "1.5" or "8½" cannot pass for a grade; a worded grade
+    // stands there as whole words, the longest such winning where they
+    // overlap ("Authentic Coloured" over "Authentic").
+    const std::optional<GradePhrase> phrase = gradePhrase(raw);
+    if (!phrase) return std::nullopt;
+    std::set<const Option*> matched;
+    std::vector<WordedGradeMatch> worded;
     for (const Option& option : options) {
         if (const auto grade = Decimal::parse(option.displayName)) {
-            if (std::find(statedNumbers.begin(), statedNumbers.end(), *grade) != statedNumbers.end())
-                numericMatches.insert(&option);
+            if (std::find(phrase->numbers.begin(), phrase->numbers.end(), *grade) != phrase->numbers.end())
+                matched.insert(&option);
             continue;
         }
-        for (const std::string& n : candidateKeys(option)) {
-            if (!n.empty() && k.find(n) != std::string::npos) wordedMatches.push_back({&option, n});
-        }
+        for (const WordedGradeMatch& match : wordedGradeMatches(phrase->words, option)) worded.push_back(match);
     }
-    // Of worded grades that overlap ("authentic" inside "authenticcoloured"),
-    // the longest wins.
-    std::set<const Option*> matched = numericMatches;
-    for (const WordedMatch& match : wordedMatches) {
-        const bool covered = std::any_of(wordedMatches.begin(), wordedMatches.end(), [&](const WordedMatch& other) {
-            return other.key.size() > match.key.size() && other.key.find(match.key) != std::string::npos;
+    for (const WordedGradeMatch& match : worded) {
+        const bool covered = std::any_of(worded.begin(), worded.end(), [&](const WordedGradeMatch& other) {
+            return other.length > match.length && other.start <= match.start &&
+                   match.start + match.length <= other.start + other.length;
         });
         if (!covered) matched.insert(match.option);
     }
@@ -263,7 +343,17 @@ std::optional<std::string> resolveGradeValueID(std::string_view raw)
 
 std::optional<std::string> resolveCardConditionValueID(std::string_view raw, std::string_view categoryID)
 {
-    return resolveValueID(raw, cardConditionOptions(categoryID));
+    return namedOptionValueID(raw, cardConditionOptions(categoryID));
+}
+
+std::optional<std::string> resolveFieldValueID(std::string_view fieldName, std::string_view raw,
+                                               std::string_view categoryID)
+{
+    const std::string key = descriptorKey(fieldName);
+    if (key == "professionalgrader") return resolveProfessionalGraderValueID(raw, categoryID);
+    if (key == "grade") return resolveGradeValueID(raw);
+    if (key == "cardcondition") return resolveCardConditionValueID(raw, categoryID);
+    return std::nullopt;
 }
 
 std::optional<EbayCategoryAspectMetadata> fieldMetadata(std::string_view normalizedFieldName,

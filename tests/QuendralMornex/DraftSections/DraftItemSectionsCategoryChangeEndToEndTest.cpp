@@ -7,7 +7,9 @@
 // the lamps' fields and lists until the draft was opened again, and a pick
 // from the lamps' list was saved for readiness to refuse. A version restored
 // from another category and a row built again in one do the same, and a mass
-// update of the draft open in the editor shows in its rows.
+// update of the draft open in the editor shows in its rows. A graded card in
+// a card category whose policy names no conditions, stored there or moved
+// there, is offered the rows of the built-in card lists readiness asks for.
 
 #include <QQuickItem>
 
@@ -27,6 +29,7 @@
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/QuickSceneTesting.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/SellerWithModelTestFixture.h"
 
@@ -71,6 +74,8 @@ Rectangle {
 
 const std::string lamps = "112581";
 const std::string mixers = "133701";
+const std::string cards = "261328";
+const std::string cardsPath = "Sports Mem, Cards & Fan Shop > Sports Trading Cards > Sports Trading Card Singles";
 
 struct DraftItemSectionsCategoryChangeEndToEndTest : test_support::SellerWithModelTestFixture {
     std::unique_ptr<ContentView> contentView;
@@ -177,10 +182,10 @@ struct DraftItemSectionsCategoryChangeEndToEndTest : test_support::SellerWithMod
         return postRun ? *contentView->postRunDraftDetail()->itemSections() : *contentView->draftItemSections();
     }
 
-    void changeCategory(const Uuid& draftID)
+    void changeCategory(const Uuid& draftID, const std::string& categoryID = mixers,
+                        const std::string& categoryPath = "Home & Garden > Kitchen > Mixers")
     {
-        contentView->draftCategoryChange()->applyDraftCategorySelection(draftID,
-                                                                        {mixers, "Home & Garden > Kitchen > Mixers"});
+        contentView->draftCategoryChange()->applyDraftCategorySelection(draftID, {categoryID, categoryPath});
         const DraftOperationsViewState& operations = contentView->viewState().operationsState();
         ASSERT_TRUE(testing_support::processEventsUntil([&] {
             return operations.changingSavedDraftCategoryIDs.empty() &&
@@ -189,7 +194,7 @@ struct DraftItemSectionsCategoryChangeEndToEndTest : test_support::SellerWithMod
         const auto& statuses = operations.draftUploadStatusByDraftID.contains(draftID)
                                    ? operations.draftUploadStatusByDraftID
                                    : operations.postRunDraftUploadStatusByRowID;
-        ASSERT_EQ(statuses.at(draftID).rfind("Category updated to Home & Garden > Kitchen > Mixers.", 0), 0u)
+        ASSERT_EQ(statuses.at(draftID).rfind("Category updated to " + categoryPath + ".", 0), 0u)
             << statuses.at(draftID);
     }
 
@@ -210,6 +215,109 @@ struct DraftItemSectionsCategoryChangeEndToEndTest : test_support::SellerWithMod
     {
         QQuickItem* note = child(row, "draftFieldRowRefusal");
         return note && note->isVisible();
+    }
+
+    /// eBay's sports card singles, whose condition policy names no
+    /// conditions: a card there is listed by the built-in card lists.
+    void offerCardsWithoutConditions()
+    {
+        taxonomy.setItemAspects("0", cards, R"({"aspects":[
+  {"localizedAspectName":"Sport","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}}]})");
+        taxonomy.setConditionPolicy("EBAY_US", cards,
+                                    R"({"categoryTreeId":"0","categoryId":")" + cards + R"(","itemConditions":[]})");
+    }
+
+    /// What readiness names of the draft's card descriptors, as the screens judge it.
+    std::vector<std::string> cardIssues(const Uuid& draftID)
+    {
+        const std::optional<TradingShippingDetailsSnapshot> noDetails;
+        const ListingEditorSnapshot snapshot = contentView->draftWorkingCopies()->savedDraftSnapshot(draftID, {});
+        std::vector<std::string> issues;
+        for (std::string& issue : store()
+                                      .sellerMarketplaceListingReadiness(
+                                          {.snapshot = snapshot, .images = {}, .legacyShippingDetails = noDetails},
+                                          store().draftReadinessEvaluatorDependencies())
+                                      .issues) {
+            if (issue.find("Grade") != std::string::npos || issue.find("Card Condition") != std::string::npos)
+                issues.push_back(std::move(issue));
+        }
+        return issues;
+    }
+
+    /// What the editor's readiness card lists of the card descriptors.
+    std::vector<std::string> shownCardIssues(bool postRun)
+    {
+        SavedDraftReadinessStatus& status = postRun ? *contentView->postRunDraftDetail()->readinessStatus()
+                                                    : *contentView->savedDraftReadinessStatus();
+        std::vector<std::string> issues;
+        for (const QString& issue : status.listedIssues()) {
+            if (issue.contains(QStringLiteral("Grade")) || issue.contains(QStringLiteral("Card Condition")))
+                issues.push_back(issue.toStdString());
+        }
+        return issues;
+    }
+
+    /// A graded card in the card category, in the editor drawn: the
+    /// grader, grade and certification number rows the built-in lists ask
+    /// for, the stored grade the lists refuse marked; the seller picks PSA
+    /// and 9.5 from their lists and readiness has nothing more to say of them.
+    void expectTheCardListsRowsUntilReady(QuickScene& scene, const Uuid& draftID, bool postRun,
+                                          const std::string& storedGrade)
+    {
+        const auto row = [&](const char* key) {
+            return qobject_cast<QQuickItem*>(scene.find(QStringLiteral("conditionRow_") + key));
+        };
+        DraftItemSections& sections = sectionsOf(postRun);
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sections.isLoadingCategoryMetadata(); }));
+        ASSERT_NE(store().draftCategoryEditMetadata(cards), DraftCategoryEditMetadata{}) << "the category is held";
+        ASSERT_TRUE(store().draftCategoryEditMetadata(cards).conditionMetadata.empty());
+        ASSERT_TRUE(scene.waitUntil([&] { return row("grade") && row("professionalgrader"); }))
+            << "the rows readiness asks for";
+        EXPECT_TRUE(row("certificationnumber"));
+        EXPECT_EQ(listed(row("professionalgrader")).size(), 19);
+        EXPECT_EQ(listed(row("professionalgrader")).front(), QStringLiteral("Professional Sports Authenticator (PSA)"));
+        EXPECT_EQ(listed(row("grade")).size(), 23);
+        EXPECT_EQ(marked(row("grade")), !storedGrade.empty()) << "a stored grade the list refuses is marked";
+        EXPECT_FALSE(marked(row("professionalgrader")));
+        EXPECT_EQ(cardIssues(draftID),
+                  std::vector<std::string>{"Professional Grader is required for graded trading cards."});
+        EXPECT_FALSE(scene
+                         .saveScreenshot(postRun ? "DraftItemSectionsBuiltInCardRowsPostRun"
+                                                 : "DraftItemSectionsBuiltInCardRowsSaved")
+                         .empty());
+
+        const auto pick = [&](const char* key, const QString& typed, bool fromList) {
+            scene.click(child(row(key), "dropdownBox"));
+            QQuickItem* search = child(row(key), "dropdownSearchField");
+            ASSERT_TRUE(search);
+            ASSERT_TRUE(scene.waitUntil([&] { return search->hasActiveFocus(); }));
+            scene.pressKey(Qt::Key_A, Qt::ControlModifier);
+            scene.typeText(typed);
+            if (!fromList) {
+                scene.pressKey(Qt::Key_Return);
+                return;
+            }
+            ASSERT_TRUE(scene.waitUntil([&] { return scene.find(QStringLiteral("dropdownOption0")) != nullptr; }));
+            scene.click(scene.item(QStringLiteral("dropdownOption0")));
+        };
+        const auto working = [&] { return contentView->draftWorkingCopies()->savedDraftSnapshot(draftID, {}); };
+        // "PSA" filters the list down to its grader; Return takes only a name the text spells.
+        pick("professionalgrader", QStringLiteral("PSA"), true);
+        ASSERT_TRUE(scene.waitUntil(
+            [&] { return working().fieldValue("Professional Grader") == "Professional Sports Authenticator (PSA)"; }));
+        const std::vector<std::string> gradeLeft =
+            storedGrade.empty() ? std::vector<std::string>{"Grade is required for graded trading cards."}
+                                : std::vector<std::string>{"Value '" + storedGrade +
+                                                           "' is not valid for 'Grade'. Allowed: 10, 9.5, 9, 8.5, 8, "
+                                                           "7.5, 7, 6.5, 6, 5.5, 5, 4.5, ..."};
+        EXPECT_EQ(cardIssues(draftID), gradeLeft);
+        EXPECT_TRUE(scene.waitUntil([&] { return shownCardIssues(postRun) == gradeLeft; }))
+            << "the editor's readiness card names the grade";
+        pick("grade", QStringLiteral("9.5"), false);
+        ASSERT_TRUE(scene.waitUntil([&] { return working().fieldValue("Grade") == "9.5"; }));
+        EXPECT_TRUE(scene.waitUntil([&] { return !marked(row("grade")); }));
+        EXPECT_EQ(cardIssues(draftID), std::vector<std::string>{}) << "PSA and 9.5 clear readiness";
+        EXPECT_TRUE(scene.waitUntil([&] { return shownCardIssues(postRun).empty(); })) << "and its card shows it";
     }
 
     /// Every editor and road, driven the same way: the lamp's rows, the
@@ -375,6 +483,56 @@ TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, ARowBuiltAgainInAnotherCateg
     EXPECT_TRUE(scene->waitUntil([&] {
         return listed(row("Color")) == QStringList{"White", "Red"};
     })) << listed(row("Color")).join(", ").toStdString();
+}
+
+// A graded card in a card category whose condition policy names no
+// conditions is judged by the built-in card lists, and every editor offers
+// their rows: a saved draft stored there with a grade the lists refuse, and
+// a draft of the last run moved there through the category picker. Before,
+// readiness asked for the Professional Grader while the Condition section
+// offered no row for it, and the refused grade had no mark.
+TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, AGradedCardJudgedByTheBuiltInListsIsOfferedTheirRows)
+{
+    offerCardsWithoutConditions();
+    SavedListingDraft card = draft("1989 Upper Deck Ken Griffey Jr. #1 Rookie");
+    card.editorSnapshot.categoryID = cards;
+    card.editorSnapshot.categoryPath = cardsPath;
+    card.editorSnapshot.condition = "Graded";
+    card.editorSnapshot.requiredFieldNames = {"Sport"};
+    card.editorSnapshot.fieldValuesByName = {{"Sport", "Baseball"}, {"Grade", "95"}};
+    seed({card});
+    contentView = std::make_unique<ContentView>(store());
+    auto scene = drawSavedEditor(card.id);
+    ASSERT_TRUE(scene->problems().isEmpty()) << scene->problems().join("\n").toStdString();
+    expectTheCardListsRowsUntilReady(*scene, card.id, false, "95");
+    store().drafts()->files().flushSavedDraftWrites();
+}
+
+TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, ARowMovedToACardCategoryWithoutConditionsIsOfferedTheCardRows)
+{
+    offerCardsWithoutConditions();
+    const Uuid rowID = Uuid::random();
+    showRunRow(rowID, lampResult(rowID));
+    DraftWorkingCopies& copies = *contentView->draftWorkingCopies();
+    copies.editSavedDraftWorkingSnapshot(
+        rowID, copies.originalPostRunDraftSnapshot(rowID).value_or(ListingEditorSnapshot{}), describeLamp);
+    auto scene = drawPostRunEditor(rowID);
+    ASSERT_TRUE(scene->problems().isEmpty()) << scene->problems().join("\n").toStdString();
+    changeCategory(rowID, cards, cardsPath);
+    DraftItemSections& sections = sectionsOf(true);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sections.isLoadingCategoryMetadata(); }));
+
+    // The seller types the card's state into the Condition Type box.
+    const QString rootKey = QString::fromStdString(sections.conditionRows()->field(0).key);
+    const auto rootRow = [&] { return qobject_cast<QQuickItem*>(scene->find("conditionRow_" + rootKey)); };
+    ASSERT_TRUE(scene->waitUntil([&] { return child(rootRow(), "draftFieldRowText"); }));
+    QQuickItem* box = child(child(rootRow(), "draftFieldRowText"), "fieldText");
+    ASSERT_TRUE(box);
+    scene->click(box);
+    scene->pressKey(Qt::Key_A, Qt::ControlModifier);
+    scene->typeText(QStringLiteral("Graded"));
+    ASSERT_TRUE(scene->waitUntil([&] { return copies.savedDraftSnapshot(rowID, {}).condition == "Graded"; }));
+    expectTheCardListsRowsUntilReady(*scene, rowID, true, "");
 }
 
 } // namespace

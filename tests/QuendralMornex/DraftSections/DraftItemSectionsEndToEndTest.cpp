@@ -99,7 +99,10 @@ TEST_F(DraftItemSectionsEndToEndTest, AGradedCardEditedThroughTheSectionsIsAutos
     EXPECT_EQ(specifics.data(specifics.index(specifics.indexOfKey("sport")), DraftFieldRowsModel::AllowedValuesRole)
                   .toStringList(),
               (QStringList{"Baseball", "Basketball"}));
-    ASSERT_EQ(condition.count(), 1);
+    // eBay's Ungraded brings no descriptors: the card condition the upload
+    // asks of an ungraded card comes from the built-in list.
+    ASSERT_EQ(condition.count(), 2);
+    EXPECT_EQ(condition.field(1).title, "Card Condition");
 
     sections.setTitle("1989 Upper Deck Ken Griffey Jr. #1 Rookie, PSA 10 Gem Mint");
     condition.setValue(0, "Graded");

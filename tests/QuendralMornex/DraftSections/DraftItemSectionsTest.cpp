@@ -126,9 +126,11 @@ TEST_F(DraftItemSectionsTest, AnEditAnnouncesOnlyTheValuesItMoved)
          [](DraftItemSections& s) { s.setConditionDescription("Sharp corners."); },
          {"conditionDescription"}},
         {"a specific", [](DraftItemSections& s) { s.specificRows()->setValue(0, "Football"); }, {}},
-        {"graded, which drops the description",
+        // The ungraded card's Card Condition row gives way to the grader and
+        // grade in place: no section's look changes.
+        {"graded, which swaps the descriptor rows",
          [](DraftItemSections& s) { s.conditionRows()->setValue(0, "Graded"); },
-         {"fieldRows"}},
+         {}},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -187,13 +189,19 @@ TEST_F(DraftItemSectionsTest, ACategoryFetchThatBringsNothingNewLeavesTheOpenedD
     for (const auto& connection : connections) QObject::disconnect(connection);
 }
 
-TEST_F(DraftItemSectionsTest, ChoosingGradedBringsTheDescriptorsInPlaceOfTheDescription)
+// The category's Ungraded brings no descriptors, so the upload asks the
+// built-in card condition of an ungraded card: its row shows in place of the
+// description, and Graded brings the category's grader and grade instead.
+TEST_F(DraftItemSectionsTest, ChoosingGradedBringsTheDescriptorsInPlaceOfTheCardCondition)
 {
     const auto draft = saveCard();
     openCard(draft);
     DraftFieldRowsModel& rows = *sections->conditionRows();
-    ASSERT_EQ(rows.count(), 1);
-    EXPECT_TRUE(sections->showsConditionDescription());
+    ASSERT_EQ(rows.count(), 2);
+    EXPECT_EQ(rows.field(1).title, "Card Condition");
+    EXPECT_EQ(rows.data(rows.index(1), DraftFieldRowsModel::AllowedValuesRole).toStringList(),
+              (QStringList{"Lightly Played (Excellent)", "Moderately Played (Very Good)", "Heavily Played (Poor)"}));
+    EXPECT_FALSE(sections->showsConditionDescription());
     EXPECT_EQ(rows.value(0), "Ungraded");
     EXPECT_EQ(rows.data(rows.index(0), DraftFieldRowsModel::AllowedValuesRole).toStringList(),
               (QStringList{"Graded", "Ungraded"}));
@@ -218,8 +226,8 @@ TEST_F(DraftItemSectionsTest, ChoosingGradedBringsTheDescriptorsInPlaceOfTheDesc
 
     rows.setValue(0, "Ungraded");
     EXPECT_EQ(workingCopy(draft.id).fieldValuesByName.at("Graded"), "No");
-    EXPECT_EQ(rows.count(), 1);
-    EXPECT_TRUE(sections->showsConditionDescription());
+    ASSERT_EQ(rows.count(), 2);
+    EXPECT_EQ(rows.field(1).title, "Card Condition");
 }
 
 TEST_F(DraftItemSectionsTest, TheStoreCategoryIsMatchedOntoTheSyncedLeaves)

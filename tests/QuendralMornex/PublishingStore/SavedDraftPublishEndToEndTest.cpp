@@ -478,6 +478,13 @@ TEST_F(SavedDraftPublishEndToEndTest, AStoredGradeOrConditionGoesToEbayOnlyAsThe
 // publish lists the card, readiness says nothing. Before the category is
 // cached readiness holds its judgement, as the publish then reads eBay's own
 // policy, whose grades and requirements may differ.
+//
+// A stored grader, grade or card condition names a listed one only as the
+// one matcher of a seller's text reads it, and a grade in a phrase is one of
+// its words by value: "Beckett", "Grading" and "G" went to eBay as BCCG
+// (275011), "PSA 10" as PSA, "Good" as Very Good (400012), "Mint" as Near
+// Mint or Better (400010), and "PSA 8\u00bd", "Grade 9\u00bd", "Grade .5" and
+// "1e1" as the grades 8, 9, 5 and 1, with readiness silent on all of them.
 TEST_F(SavedDraftPublishEndToEndTest, ReadinessNamesEveryGradeThePublishRefusesByTheBuiltInList)
 {
     const std::string cards = "261328";
@@ -493,6 +500,11 @@ TEST_F(SavedDraftPublishEndToEndTest, ReadinessNamesEveryGradeThePublishRefusesB
     };
     const std::string listedGrades = "10, 9.5, 9, 8.5, 8, 7.5, 7, 6.5, 6, 5.5, 5, 4.5, ...";
     const std::string cardConditions = "Near Mint or Better, Excellent, Very Good, Poor";
+    const std::string listedGraders =
+        "Professional Sports Authenticator (PSA), Beckett Collectors Club Grading (BCCG), Beckett Vintage Grading "
+        "(BVG), Beckett Grading Services (BGS), Certified Sports Guaranty (CSG), Certified Guaranty Company (CGC), "
+        "Sportscard Guaranty Corporation (SGC), K Sportscard Authentication (KSA), Gem Mint Authentication (GMA), "
+        "Hybrid Grading Approach (HGA), International Sports Authentication (ISA), Gold Standard Grading (GSG), ...";
     struct Row {
         std::string condition;
         std::map<std::string, std::string> fields;
@@ -510,6 +522,35 @@ TEST_F(SavedDraftPublishEndToEndTest, ReadinessNamesEveryGradeThePublishRefusesB
         {"Ungraded", {{"Card Condition", "Gem"}}, notValid("Card Condition", "Gem", cardConditions)},
         {"Ungraded", {{"Card Condition", "Excellent"}}, "", {"400011"}},
         {"Used", {{"Grade", "11"}}, "", {}},
+        {"Graded",
+         {{"Professional Grader", "Beckett"}, {"Grade", "9.5"}},
+         notValid("Professional Grader", "Beckett", listedGraders)},
+        {"Graded",
+         {{"Professional Grader", "Grading"}, {"Grade", "9.5"}},
+         notValid("Professional Grader", "Grading", listedGraders)},
+        {"Graded",
+         {{"Professional Grader", "G"}, {"Grade", "9.5"}},
+         notValid("Professional Grader", "G", listedGraders)},
+        {"Graded",
+         {{"Professional Grader", "PSA 10"}, {"Grade", "10"}},
+         notValid("Professional Grader", "PSA 10", listedGraders)},
+        {"Ungraded", {{"Card Condition", "Good"}}, notValid("Card Condition", "Good", cardConditions)},
+        {"Ungraded", {{"Card Condition", "Mint"}}, notValid("Card Condition", "Mint", cardConditions)},
+        {"Graded",
+         {{"Professional Grader", psa}, {"Grade", "PSA 8\u00bd"}},
+         notValid("Grade", "PSA 8\u00bd", listedGrades)},
+        {"Graded",
+         {{"Professional Grader", psa}, {"Grade", "Grade 9\u00bd"}},
+         notValid("Grade", "Grade 9\u00bd", listedGrades)},
+        {"Graded", {{"Professional Grader", psa}, {"Grade", "Grade .5"}}, notValid("Grade", "Grade .5", listedGrades)},
+        {"Graded", {{"Professional Grader", psa}, {"Grade", "1e1"}}, notValid("Grade", "1e1", listedGrades)},
+        // What the lists name, in the seller's own spelling, goes as typed.
+        {"Graded", {{"Professional Grader", "psa"}, {"Grade", "PSA 9.5 Gem Mint"}}, "", {"275010", "275021"}},
+        {"Graded",
+         {{"Professional Grader", "Beckett Grading Services"}, {"Grade", "Gem Mint 10"}},
+         "",
+         {"275013", "275020"}},
+        {"Ungraded", {{"Card Condition", "very good"}}, "", {"400012"}},
     };
     int listed = 0;
     for (const Row& row : rows) {

@@ -23,6 +23,8 @@
 #include "QuendralMornex/SellerListings/ActiveListingEditBody.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
+#include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogStorageCoordinator.h"
+#include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryHierarchyStorageCoordinator.h"
 #include "support/ScratchFolder.h"
 
 namespace quendral {
@@ -310,6 +312,79 @@ TEST_F(ActiveListingEditBodySceneTest, TheSellerChangesTheTitleAndPicksAStoreCat
     ASSERT_TRUE(scene->waitUntil([&] { return contentView->viewState().shellState().photoViewerContext.has_value(); }));
     EXPECT_EQ(contentView->viewState().shellState().photoViewerContext->initialIndex, 2);
     EXPECT_TRUE(body().gallery()->isLightboxOpen());
+}
+
+// A live card in a card category the store holds without conditions of its
+// own is judged by the built-in card lists, so its editor offers their rows
+// as the drafts' editors do: the grader and grade it lacks are picked from
+// their lists, the stored grade those refuse is marked until then, and the
+// issue card names nothing of the card after. Before, the rows never showed.
+TEST_F(ActiveListingEditBodySceneTest, AGradedCardInACardCategoryWithoutConditionsIsOfferedTheCardRows)
+{
+    const std::string cards = "261328";
+    const auto files = store().ebayCategoryStorageURLs("EBAY_US");
+    EbayCategoryHierarchyStorageCoordinator::saveMetadata(
+        {.marketplaceID = "EBAY_US", .categoryTreeID = "0", .categoryTreeVersion = "130", .syncedAt = now},
+        files.hierarchyMetadata);
+    EbayCategoryFieldCatalogEntry entry{.categoryID = cards, .categoryTreeID = "0", .syncedAt = now};
+    entry.requiredFieldNames = {"Sport"};
+    entry.fieldMetadata = {EbayCategoryAspectMetadata{
+        .fieldName = "Sport", .aspectUsage = "REQUIRED", .aspectRequired = true, .aspectMode = "FREE_TEXT"}};
+    EbayCategoryFieldCatalogSnapshot catalog{.marketplaceID = "EBAY_US", .categoryTreeID = "0", .syncedAt = now};
+    catalog.categoriesByCategoryID[cards] = entry;
+    EbayCategoryFieldCatalogStorageCoordinator::saveCatalog(catalog, files.fieldCatalog, files.fieldCatalogMetadata);
+    ASSERT_NE(store().draftCategoryEditMetadata(cards), DraftCategoryEditMetadata{});
+
+    auto listing = session(EbayDraftPublishStructureMode::businessPolicies);
+    ListingEditorSnapshot& card = listing.detail.snapshot;
+    card.title = "1989 Upper Deck Ken Griffey Jr. #1 Rookie";
+    card.categoryID = cards;
+    card.categoryPath = "Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Sports Trading Card Singles";
+    card.condition = "Graded";
+    card.requiredFieldNames = {"Sport"};
+    card.fieldValuesByName = {{"Sport", "Baseball"}, {"Grade", "95"}};
+    open(listing);
+    load({1180, 2400});
+    const auto row = [&](const char* key) {
+        return qobject_cast<QQuickItem*>(scene->find(QStringLiteral("conditionRow_") + QString::fromLatin1(key)));
+    };
+    const auto marked = [&](const char* key) {
+        auto* note = qobject_cast<QQuickItem*>(
+            testing_support::findObject(row(key), QStringLiteral("draftFieldRowRefusal")));
+        return note && note->isVisible();
+    };
+    const auto cardIssues = [&] {
+        QStringList issues;
+        for (const QString& issue : body().issueRows()) {
+            if (issue.contains(QStringLiteral("Grade"))) issues.push_back(issue);
+        }
+        return issues;
+    };
+    ASSERT_TRUE(scene->waitUntil([&] { return row("professionalgrader") && row("grade"); }));
+    EXPECT_TRUE(row("certificationnumber"));
+    EXPECT_TRUE(marked("grade")) << "95 is none of the grades";
+    EXPECT_EQ(cardIssues(), QStringList{QStringLiteral("Professional Grader is required for graded trading cards.")});
+
+    const auto pick = [&](const char* key, const QString& typed) {
+        scene->click(qobject_cast<QQuickItem*>(testing_support::findObject(row(key), QStringLiteral("dropdownBox"))));
+        auto* search = qobject_cast<QQuickItem*>(
+            testing_support::findObject(row(key), QStringLiteral("dropdownSearchField")));
+        ASSERT_TRUE(search);
+        ASSERT_TRUE(scene->waitUntil([&] { return search->hasActiveFocus(); }));
+        scene->pressKey(Qt::Key_A, Qt::ControlModifier);
+        scene->typeText(typed);
+        ASSERT_TRUE(scene->waitUntil([&] { return scene->find(QStringLiteral("dropdownOption0")) != nullptr; }));
+        scene->click(scene->item(QStringLiteral("dropdownOption0")));
+    };
+    pick("professionalgrader", QStringLiteral("PSA"));
+    ASSERT_TRUE(scene->waitUntil([&] {
+        return working(listing.draftID, card).fieldValue("Professional Grader") ==
+               "Professional Sports Authenticator (PSA)";
+    }));
+    pick("grade", QStringLiteral("9.5"));
+    ASSERT_TRUE(scene->waitUntil([&] { return working(listing.draftID, card).fieldValue("Grade") == "9.5"; }));
+    EXPECT_TRUE(scene->waitUntil([&] { return !marked("grade"); }));
+    EXPECT_TRUE(scene->waitUntil([&] { return cardIssues().isEmpty(); })) << cardIssues().join("\n").toStdString();
 }
 
 } // namespace

@@ -112,6 +112,34 @@ TEST(DraftConditionFieldCoordinatorTest, RulesComeFromDescriptorsElseTheTradingC
     EXPECT_EQ(Condition::conditionDrivenFieldRules(snapshot, allowing({"New"}), d), ConditionDrivenFieldRules{});
 }
 
+// Where readiness and the upload judge a card by the built-in lists (a card
+// category the store holds, whose conditions bring no descriptors), the
+// editor offers their rows whatever the draft's own field lists name; a
+// category the store does not hold yet, or one outside the lists, offers none.
+TEST(DraftConditionFieldCoordinatorTest, ACardJudgedByTheBuiltInListsIsOfferedTheirRows)
+{
+    const auto d = test::conditionFieldDependencies();
+    DraftCategoryEditMetadata held;
+    held.requiredFieldNames = {"Sport"};
+    held.fieldMetadataByNormalizedName["sport"] = {.fieldName = "Sport", .aspectMode = "FREE_TEXT"};
+    ListingEditorSnapshot snapshot{.categoryID = " 261328 ", .condition = "Graded", .requiredFieldNames = {"Sport"}};
+
+    const auto graded = Condition::conditionDrivenFieldRules(snapshot, held, d);
+    EXPECT_EQ(graded.orderedVisibleConditionFieldNames, (Names{"grade", "professionalgrader", "certificationnumber"}));
+    EXPECT_EQ(graded.requiredConditionFieldNames, (std::set<std::string>{"grade", "professionalgrader"}));
+    ASSERT_TRUE(graded.fieldMetadataByNormalizedName.contains("professionalgrader"));
+    EXPECT_EQ(graded.fieldMetadataByNormalizedName.at("professionalgrader"),
+              *TradingCardConditionDescriptorCatalog::fieldMetadata("professionalgrader", "261328"));
+    snapshot.condition = "ungraded";
+    EXPECT_EQ(Condition::conditionDrivenFieldRules(snapshot, held, d).orderedVisibleConditionFieldNames,
+              (Names{"cardcondition"}));
+    snapshot.condition = "Graded";
+    EXPECT_EQ(Condition::conditionDrivenFieldRules(snapshot, {}, d), ConditionDrivenFieldRules{})
+        << "not held yet: the upload reads eBay's own policy";
+    snapshot.categoryID = "9355";
+    EXPECT_EQ(Condition::conditionDrivenFieldRules(snapshot, held, d), ConditionDrivenFieldRules{});
+}
+
 TEST(DraftConditionFieldCoordinatorTest, WritingAConditionTouchesOnlyTheFirstRootAndGradedField)
 {
     const auto d = test::conditionFieldDependencies();

@@ -41,22 +41,59 @@ TEST(TradingCardConditionDescriptorsTest, CategoriesAndTheirOptions)
     EXPECT_EQ(Catalog::professionalGraderOptions("183454").back().valueID, "2750123");
 }
 
-TEST(TradingCardConditionDescriptorsTest, GraderAndCardConditionFromText)
+// A grader or card condition is named only as the one matcher of a seller's
+// text reads its name, that name without its bracketed abbreviation, or an
+// alias: a part of a name ("Beckett" is three graders, "Good" is in "Very
+// Good", "Mint" in "Near Mint or Better") or a text holding one ("PSA 10")
+// names none, where each went as the first option sharing its letters.
+TEST(TradingCardConditionDescriptorsTest, GraderAndCardConditionAreNamedWholeByTheOneMatcher)
 {
-    for (const char* text : {"psa", "PSA 10", "Professional Sports Authenticator"}) {
-        EXPECT_EQ(Catalog::resolveProfessionalGraderValueID(text, "183050"), "275010") << text;
+    struct Case {
+        const char* field;
+        const char* text;
+        const char* category;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"Professional Grader", "psa", "183050", "275010"},
+        {"Professional Grader", " PSA ", "183050", "275010"},
+        {"Professional Grader", "Professional Sports Authenticator", "183050", "275010"},
+        {"Professional Grader", "professional sports authenticator (psa)", "183050", "275010"},
+        {"Professional Grader", "Beckett Grading Services", "183050", "275013"},
+        {"Professional Grader", "BGS", "183050", "275013"},
+        {"Professional Grader", "Other", "183050", "2750123"},
+        {"Professional Grader", "CSG", "183050", std::nullopt},
+        {"Professional Grader", "CSG", "261328", "275014"},
+        {"Professional Grader", "Beckett", "261328", std::nullopt},
+        {"Professional Grader", "Grading", "261328", std::nullopt},
+        {"Professional Grader", "G", "261328", std::nullopt},
+        {"Professional Grader", "PSA 10", "261328", std::nullopt},
+        {"Professional Grader", "Professional Sports", "261328", std::nullopt},
+        {"Card Condition", "Excellent", "183454", "400015"},
+        {"Card Condition", "Lightly Played", "183454", "400015"},
+        {"Card Condition", "Excellent", "183050", "400011"},
+        {"Card Condition", "near mint or better", "261328", "400010"},
+        {"Card Condition", "Very-Good", "261328", "400012"},
+        {"Card Condition", "Good", "261328", std::nullopt},
+        {"Card Condition", "Mint", "261328", std::nullopt},
+        {"Card Condition", "near mint", "261328", std::nullopt},
+        {"Card Condition", "Played", "183454", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " '" + c.text + "' in " + c.category);
+        const std::optional<std::string> resolved = std::string_view(c.field) == "Card Condition"
+                                                        ? Catalog::resolveCardConditionValueID(c.text, c.category)
+                                                        : Catalog::resolveProfessionalGraderValueID(c.text, c.category);
+        EXPECT_EQ(resolved, c.expected);
+        EXPECT_EQ(Catalog::resolveFieldValueID(c.field, c.text, c.category), c.expected) << "by the field's name";
     }
-    EXPECT_EQ(Catalog::resolveProfessionalGraderValueID("Beckett", "183050"), "275011");
-    EXPECT_EQ(Catalog::resolveProfessionalGraderValueID("CSG", "183050"), std::nullopt);
-    EXPECT_EQ(Catalog::resolveProfessionalGraderValueID("CSG", "261328"), "275014");
-    EXPECT_EQ(Catalog::resolveCardConditionValueID("Excellent", "183454"), "400015");
-    EXPECT_EQ(Catalog::resolveCardConditionValueID("Excellent", "183050"), "400011");
-    EXPECT_EQ(Catalog::resolveCardConditionValueID("near mint", "261328"), "400010");
     for (const char* blank : {"", " - ", "!!"}) {
         EXPECT_EQ(Catalog::resolveProfessionalGraderValueID(blank, "183050"), std::nullopt);
         EXPECT_EQ(Catalog::resolveGradeValueID(blank), std::nullopt);
         EXPECT_EQ(Catalog::resolveCardConditionValueID(blank, "183050"), std::nullopt);
     }
+    EXPECT_EQ(Catalog::resolveFieldValueID("Grade", "9.5", "261328"), "275021");
+    EXPECT_EQ(Catalog::resolveFieldValueID("Certification Number", "PSA", "261328"), std::nullopt);
 }
 
 TEST(TradingCardConditionDescriptorsTest, GradeIsTheOneWholeNumberOrWordedGradeTheTextStates)
@@ -100,6 +137,23 @@ TEST(TradingCardConditionDescriptorsTest, GradeIsTheOneWholeNumberOrWordedGradeT
         {"PSA 9 or 10", std::nullopt},
         {"Authentic 8", std::nullopt},
         {"Near Mint", std::nullopt},
+        // A phrase's grade is one of its words, a number written as grades
+        // are: a number written otherwise is no grade, and never the digits
+        // inside it (these went as 8, 9, 5 and 1).
+        {"PSA 9.5 Gem Mint", "275021"},
+        {"(PSA 9), Gem Mint", "275022"},
+        {"PSA 8\u00bd", std::nullopt},
+        {"Grade 9\u00bd", std::nullopt},
+        {"8\u00bd", std::nullopt},
+        {"Grade .5", std::nullopt},
+        {"1e1", std::nullopt},
+        {"PSA10", std::nullopt},
+        {"PSA 9,5", std::nullopt},
+        {"PSA -9", std::nullopt},
+        {"PSA 9.", std::nullopt},
+        // A worded grade stands as whole words, never inside another.
+        {"Inauthentic", std::nullopt},
+        {"Authentic-Trimmed", "2750221"},
     };
     for (const Case& c : cases) EXPECT_EQ(Catalog::resolveGradeValueID(c.text), c.expected) << c.text;
 }
