@@ -11,74 +11,12 @@ namespace {
 
 bool isGenericConditionKey(const std::string& key) { return key == "condition" || key == "itemcondition"; }
 
-bool isAffirmativeConditionFlag(const std::string& text, const Dependencies& dependencies)
-{
-    const std::string key = dependencies.normalizeFieldKey(text);
-    return key == "yes" || key == "y" || key == "true" || key == "graded";
-}
-
-bool isNegativeConditionFlag(const std::string& text, const Dependencies& dependencies)
-{
-    const std::string key = dependencies.normalizeFieldKey(text);
-    return key == "no" || key == "n" || key == "false" || key == "ungraded";
-}
-
-std::optional<std::string> derivedSpecializedConditionDisplayValue(const ListingEditorSnapshot& snapshot,
-                                                                   const DraftCategoryEditMetadata& metadata,
-                                                                   const Dependencies& dependencies)
-{
-    const auto offered = editorConditionDisplayValues(metadata, dependencies);
-    if (offered.empty() || offered == metadata.allowedConditionValues) return std::nullopt;
-    if (auto match = resolvedMatchingConditionDisplayValue(snapshot.condition, offered, dependencies)) return match;
-    // A condition the seller chose that names none of the category's is shown
-    // as it stands, as readiness names it and the upload refuses it: the
-    // grade left beside "Ungraded card" does not make the card Graded.
-    if (!text::isBlank(snapshot.condition) &&
-        !resolvedMatchingConditionDisplayValue(snapshot.condition, metadata.allowedConditionValues, dependencies))
-        return std::nullopt;
-    // The field map is ordered by name, which makes the choice among several
-    // support fields stable.
-    for (const auto& [name, value] : snapshot.fieldValuesByName) {
-        if (!isConditionSupportFieldName(name, dependencies)) continue;
-        if (auto match = resolvedMatchingConditionDisplayValue(value, offered, dependencies)) return match;
-    }
-    std::string gradedFlag;
-    bool hasGrade = false;
-    bool foundGradedFlag = false;
-    for (const auto& [name, value] : snapshot.fieldValuesByName) {
-        const std::string key = dependencies.normalizeFieldKey(name);
-        if (key == "graded" && !foundGradedFlag) {
-            gradedFlag = value;
-            foundGradedFlag = true;
-        }
-        if ((key == "grade" || key == "professionalgrader") && !text::isBlank(value)) hasGrade = true;
-    }
-    const auto graded = resolvedMatchingConditionDisplayValue("Graded", offered, dependencies);
-    const auto ungraded = resolvedMatchingConditionDisplayValue("Ungraded", offered, dependencies);
-    if (graded && isAffirmativeConditionFlag(gradedFlag, dependencies)) return graded;
-    if (ungraded && isNegativeConditionFlag(gradedFlag, dependencies)) return ungraded;
-    if (graded && hasGrade) return graded;
-    const std::string conditionKey = dependencies.normalizeFieldKey(snapshot.condition);
-    if (ungraded && (conditionKey == "used" || conditionKey == "preowned")) return ungraded;
-    return std::nullopt;
-}
-
+/// The condition whose descriptors the editor offers: the one the upload
+/// sends, so that its rows are the descriptors readiness and the publish ask.
 std::optional<EbayCategoryConditionMetadata> resolvedSelectedConditionMetadata(
     const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& metadata, const Dependencies& dependencies)
 {
-    if (metadata.conditionMetadata.empty()) return std::nullopt;
-    for (const std::string& candidate :
-         {snapshot.condition, resolvedEditorConditionValue(snapshot, metadata, dependencies)}) {
-        const std::string key = dependencies.normalizeFieldKey(candidate);
-        if (key.empty()) continue;
-        for (const auto& condition : metadata.conditionMetadata) {
-            if (dependencies.normalizeFieldKey(text::trimmed(condition.conditionDescription)) == key) return condition;
-        }
-        for (const auto& condition : metadata.conditionMetadata) {
-            if (dependencies.normalizeFieldKey(text::trimmed(condition.conditionID)) == key) return condition;
-        }
-    }
-    return std::nullopt;
+    return dependencies.sentCondition(snapshot, metadata);
 }
 
 std::map<std::string, EbayCategoryAspectMetadata> tradingCardConditionFieldMetadataMap(
@@ -180,23 +118,11 @@ bool isConditionSupportFieldName(const std::string& name, const Dependencies& de
 std::vector<std::string> editorConditionDisplayValues(const DraftCategoryEditMetadata& categoryEditMetadata,
                                                       const Dependencies& dependencies)
 {
-    const std::vector<std::string>& values = categoryEditMetadata.allowedConditionValues;
-    if (values.empty()) return values;
-    const std::vector<std::string> enums = dependencies.defaultConditionEnumValues();
-    bool everyValueResolves = true;
-    for (const std::string& value : values) {
-        if (dependencies.normalizeFieldKey(value).empty()) continue;
-        if (!dependencies.resolveConditionEnumValue(value, enums)) {
-            everyValueResolves = false;
-            break;
-        }
-    }
-    if (everyValueResolves) return values;
-    std::vector<std::string> withoutUsed;
-    for (const std::string& value : values) {
-        if (dependencies.normalizeFieldKey(value) != "used") withoutUsed.push_back(value);
-    }
-    return withoutUsed.empty() ? values : withoutUsed;
+    // The upload's own list of the values a Graded/Ungraded category offers,
+    // so that the editor offers what it reads.
+    std::vector<std::string> specialized = dependencies.specializedConditionValues(
+        categoryEditMetadata.conditionMetadata);
+    return specialized.empty() ? categoryEditMetadata.allowedConditionValues : specialized;
 }
 
 std::optional<std::string> resolvedMatchingConditionDisplayValue(const std::string& text,
@@ -210,13 +136,7 @@ std::string resolvedEditorConditionValue(const ListingEditorSnapshot& snapshot,
                                          const DraftCategoryEditMetadata& categoryEditMetadata,
                                          const Dependencies& dependencies)
 {
-    const std::string condition = text::trimmed(snapshot.condition);
-    const auto offered = editorConditionDisplayValues(categoryEditMetadata, dependencies);
-    if (auto match = resolvedMatchingConditionDisplayValue(condition, offered, dependencies)) return *match;
-    if (auto derived = derivedSpecializedConditionDisplayValue(snapshot, categoryEditMetadata, dependencies)) {
-        return *derived;
-    }
-    return condition;
+    return dependencies.shownCondition(snapshot, categoryEditMetadata);
 }
 
 std::string rootConditionFieldTitle(const ListingEditorSnapshot& snapshot,

@@ -27,12 +27,18 @@ struct Dependencies {
     std::function<std::string(const std::string& text)> normalizeFieldKey;
     /// Cleans a list of field names, order kept.
     std::function<std::vector<std::string>(const std::vector<std::string>& names)> normalizeDraftFieldNames;
-    /// The condition enumeration value a text names among the allowed ones.
-    std::function<std::optional<std::string>(const std::string& condition,
-                                             const std::vector<std::string>& allowedEnums)>
-        resolveConditionEnumValue;
-    /// `defaultConditionEnumValueList` in the application.
-    std::function<std::vector<std::string>()> defaultConditionEnumValues;
+    /// The upload's condition rules, so that the editor offers and shows what
+    /// the publish reads and sends: the category's specialised values
+    /// (specializedConditionDisplayValues), the allowed condition the upload
+    /// sends for a draft (resolvedDraftUploadConditionMetadata) and the value
+    /// shown for it (draftUploadConditionShownValue).
+    std::function<std::vector<std::string>(const std::vector<EbayCategoryConditionMetadata>& conditions)>
+        specializedConditionValues;
+    std::function<std::optional<EbayCategoryConditionMetadata>(const ListingEditorSnapshot& snapshot,
+                                                               const DraftCategoryEditMetadata& metadata)>
+        sentCondition;
+    std::function<std::string(const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& metadata)>
+        shownCondition;
     std::function<bool(const std::string& categoryID)> isTradingCardCategory;
     std::function<std::optional<EbayCategoryAspectMetadata>(const std::string& normalizedFieldName,
                                                             const std::string& categoryID)>
@@ -53,8 +59,9 @@ bool isGenericConditionFieldName(const std::string& name, const Dependencies& de
 /// Graded, Professional Grader); never the root field itself.
 bool isConditionSupportFieldName(const std::string& name, const Dependencies& dependencies);
 
-/// The category's allowed values; when any of them names no condition
-/// enumeration value, without "Used" (unless that leaves nothing).
+/// The category's allowed values; where some condition lies outside the
+/// new/used ladder (Graded, Ungraded), the upload's list of specialised
+/// values (specializedConditionDisplayValues), without "Used".
 std::vector<std::string> editorConditionDisplayValues(const DraftCategoryEditMetadata& categoryEditMetadata,
                                                       const Dependencies& dependencies);
 
@@ -64,8 +71,9 @@ std::optional<std::string> resolvedMatchingConditionDisplayValue(const std::stri
                                                                  const std::vector<std::string>& allowedValues,
                                                                  const Dependencies& dependencies);
 
-/// The offered value the draft's condition names, else the derived
-/// specialised value, else the trimmed condition.
+/// The condition the upload sends for the draft, by its display value, else
+/// the trimmed condition (draftUploadConditionShownValue): the editor shows
+/// what the publish sends.
 std::string resolvedEditorConditionValue(const ListingEditorSnapshot& snapshot,
                                          const DraftCategoryEditMetadata& categoryEditMetadata,
                                          const Dependencies& dependencies);

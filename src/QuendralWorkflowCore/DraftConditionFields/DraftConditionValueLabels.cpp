@@ -3,9 +3,7 @@
 #include <map>
 #include <set>
 
-#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralFoundation/Text.h"
-#include "QuendralWorkflowCore/DraftConditionFields/DraftConditionFieldCoordinator.h"
 
 namespace quendral::DraftConditionValueLabels {
 
@@ -37,45 +35,6 @@ std::string draftFieldNameComparisonKey(std::string_view trimmedName)
     key = text::replacingAll(key, "(", "");
     key = text::replacingAll(key, ")", "");
     return text::trimmed(key);
-}
-
-std::optional<std::string> allowedValueIgnoringCase(const std::vector<std::string>& allowed, std::string_view value)
-{
-    for (const std::string& candidate : allowed) {
-        if (text::equalsCaseInsensitive(candidate, value)) return candidate;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> resolvedConditionValueIn(const std::string& trimmedText,
-                                                    const std::vector<std::string>& allowed, int depth)
-{
-    if (trimmedText.empty()) return std::nullopt;
-    if (auto equal = allowedValueIgnoringCase(allowed, trimmedText)) return equal;
-    const std::string key = normalizedListingFieldKey(trimmedText);
-    for (const std::string& value : DraftConditionFieldCoordinator::defaultConditionEnumValueList()) {
-        if (normalizedListingFieldKey(value) != key) continue;
-        if (auto allowedValue = allowedValueIgnoringCase(allowed, value)) return allowedValue;
-        break;
-    }
-    for (const std::string& value : allowed) {
-        if (normalizedListingFieldKey(conditionEnumDisplayLabel(value)) == key) return value;
-    }
-    const std::size_t open = trimmedText.rfind('[');
-    const std::size_t close = trimmedText.rfind(']');
-    // One level of brackets is all a stored label carries; deeper nesting is
-    // not followed, so hostile text cannot recurse without bound.
-    if (depth == 0 && open != std::string::npos && close != std::string::npos && close > open) {
-        const std::string inner = text::trimmed(std::string_view(trimmedText).substr(open + 1, close - open - 1));
-        if (auto inBrackets = resolvedConditionValueIn(inner, allowed, depth + 1)) return inBrackets;
-    }
-    if (key.empty()) return std::nullopt;
-    for (const std::string& value : allowed) {
-        const std::string labelKey = normalizedListingFieldKey(conditionEnumDisplayLabel(value));
-        if (labelKey.empty()) continue;
-        if (text::contains(labelKey, key) || text::contains(key, labelKey)) return value;
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -128,15 +87,6 @@ std::string humanReadableDraftOptionLabel(std::string_view value)
         }
     }
     return text::join(words, " ");
-}
-
-std::optional<std::string> resolvedConditionEnumValue(std::string_view conditionText,
-                                                      const std::vector<std::string>& allowedEnumValues)
-{
-    const std::vector<std::string>& allowed = allowedEnumValues.empty()
-                                                  ? DraftConditionFieldCoordinator::defaultConditionEnumValueList()
-                                                  : allowedEnumValues;
-    return resolvedConditionValueIn(text::trimmed(conditionText), allowed, 0);
 }
 
 } // namespace quendral::DraftConditionValueLabels

@@ -1,9 +1,7 @@
 #pragma once
 // The small field and condition rules the draft editor, the run setup and the
-// store share: cleaning a list of item-specific names, the readable label of a
-// condition or option value, and mapping a condition text (a value, a label,
-// or a label with the value in brackets) to one of the allowed eBay condition
-// values. Pure functions.
+// store share: cleaning a list of item-specific names and the readable label
+// of a condition or option value. Pure functions.
 
 #include <optional>
 #include <string>
@@ -25,11 +23,5 @@ std::string conditionEnumDisplayLabel(std::string_view value);
 /// "_" and "-" become blanks, short all-capital words stay ("XL", "10"),
 /// other words are capitalised ("eco-friendly" gives "Eco Friendly").
 std::string humanReadableDraftOptionLabel(std::string_view value);
-
-/// One of `allowedEnumValues` (the thirteen default values when empty), in the
-/// allowed list's own spelling: by equality, by key, by label, through a value
-/// in brackets, then by label containment; nothing for a blank text or no match.
-std::optional<std::string> resolvedConditionEnumValue(std::string_view conditionText,
-                                                      const std::vector<std::string>& allowedEnumValues);
 
 } // namespace quendral::DraftConditionValueLabels

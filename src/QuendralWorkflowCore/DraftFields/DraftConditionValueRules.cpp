@@ -12,6 +12,23 @@
 
 namespace quendral::DraftCategoryFieldValueRules {
 
+namespace {
+
+/// The enum a guessed condition text states: one of the thirteen written
+/// another way ("Used - Very Good", "like_new"), else the one a phrase of the
+/// inference table reads ("Brand new in box"); nothing for any other text.
+std::optional<std::string> guessedConditionEnum(std::string_view candidate)
+{
+    const std::string token = normalizedConditionEnumToken(candidate);
+    if (token.empty()) return std::nullopt;
+    for (const DraftConditionEnumOption& option : ebayConditionEnumOptions()) {
+        if (normalizedConditionEnumToken(option.value) == token) return option.value;
+    }
+    return statedDraftConditionEnum(candidate);
+}
+
+} // namespace
+
 bool isConditionSupportFieldName(std::string_view name)
 {
     const std::string key = normalizedEbayFieldKey(name);
@@ -119,57 +136,22 @@ std::optional<std::string> derivedCategorySpecificConditionValue(
 std::optional<std::string> resolvedConditionValueMatchingAllowedSet(
     std::string_view candidate, const std::vector<EbayCategoryConditionMetadata>& conditionMetadata)
 {
-    const std::string key = normalizedEbayFieldKey(candidate);
-    if (key.empty() || conditionMetadata.empty()) return std::nullopt;
-    struct AllowedCondition {
-        std::string displayValue;
-        std::string normalizedDisplay;
-        std::string normalizedID;
-    };
-    std::vector<AllowedCondition> allowed;
-    for (const EbayCategoryConditionMetadata& condition : conditionMetadata) {
-        std::string displayValue = text::trimmed(condition.conditionDescription);
-        if (displayValue.empty()) displayValue = text::trimmed(condition.conditionID);
-        if (displayValue.empty()) continue;
-        std::string normalizedDisplay = normalizedEbayFieldKey(displayValue);
-        allowed.push_back(
-            {std::move(displayValue), std::move(normalizedDisplay), normalizedEbayFieldKey(condition.conditionID)});
-    }
-    for (const AllowedCondition& condition : allowed) {
-        if (condition.normalizedDisplay == key || condition.normalizedID == key) return condition.displayValue;
-    }
-    struct KeywordGroup {
-        std::vector<std::string_view> keywords;
-        std::vector<std::string_view> hints;
-    };
-    // Most specific first: "like new, open box" is open box, "new" alone is new.
-    static const std::vector<KeywordGroup> keywordGroups = {
-        {{"for parts", "not working", "parts only"}, {"forparts", "notworking", "partsonly"}},
-        {{"open box", "open-box"}, {"openbox"}},
-        {{"refurbished", "renewed"}, {"refurbished", "renewed"}},
-        {{"new"}, {"new"}},
-        {{"used", "pre-owned", "pre owned"}, {"used", "preowned"}},
-    };
-    const std::string lowered = text::lowercased(candidate);
-    for (const KeywordGroup& group : keywordGroups) {
-        const bool named = std::any_of(
-            group.keywords.begin(), group.keywords.end(),
-            [&lowered](std::string_view keyword) { return text::contains(lowered, keyword); });
-        if (!named) continue;
-        for (const AllowedCondition& condition : allowed) {
-            const bool hinted = std::any_of(
-                group.hints.begin(), group.hints.end(),
-                [&condition](std::string_view hint) { return text::contains(condition.normalizedDisplay, hint); });
-            if (hinted) return condition.displayValue;
+    // A guess is put into the draft only as the condition the upload reads
+    // from it: the one it names, else the one the enum it states stands for
+    // by eBay's condition ids. A listed description the text merely holds is
+    // no guess ("Like New" and "Not new" are no "New"), and a text stating no
+    // enum ("Excellent condition") is left for the next candidate.
+    std::optional<EbayCategoryConditionMetadata> matched = resolvedDraftUploadConditionMetadata(candidate,
+                                                                                                conditionMetadata);
+    if (!matched) {
+        if (const auto stated = guessedConditionEnum(candidate)) {
+            matched = resolvedDraftUploadConditionMetadataForEnum(*stated, conditionMetadata);
         }
     }
-    for (const AllowedCondition& condition : allowed) {
-        if (condition.normalizedDisplay.empty()) continue;
-        if (text::contains(condition.normalizedDisplay, key) || text::contains(key, condition.normalizedDisplay)) {
-            return condition.displayValue;
-        }
-    }
-    return std::nullopt;
+    if (!matched) return std::nullopt;
+    std::string shown = draftUploadConditionDisplayValue(*matched);
+    if (shown.empty()) return std::nullopt;
+    return shown;
 }
 
 std::string resolvedConditionFieldGuess(std::string_view currentValue, std::string_view dominantCondition,

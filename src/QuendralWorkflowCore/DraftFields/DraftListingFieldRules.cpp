@@ -2,8 +2,10 @@
 
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftConditionFields/DraftConditionValueLabels.h"
+#include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftOptionLabels.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
 #include "QuendralWorkflowCore/ItemSpecifics/ConditionDescriptorResolver.h"
 #include "QuendralWorkflowCore/ListingText/IdentifierFieldResolutionCoordinator.h"
@@ -35,11 +37,12 @@ const DraftConditionFieldCoordinator::Dependencies& draftConditionFieldDependenc
     static const DraftConditionFieldCoordinator::Dependencies dependencies{
         .normalizeFieldKey = [](const std::string& text) { return normalizedListingFieldKey(text); },
         .normalizeDraftFieldNames = DraftConditionValueLabels::normalizedDraftFieldNames,
-        .resolveConditionEnumValue =
-            [](const std::string& condition, const std::vector<std::string>& allowed) {
-                return DraftConditionValueLabels::resolvedConditionEnumValue(condition, allowed);
+        .specializedConditionValues = DraftCategoryFieldValueRules::specializedConditionDisplayValues,
+        .sentCondition =
+            [](const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& metadata) {
+                return DraftCategoryFieldValueRules::resolvedDraftUploadConditionMetadata(snapshot, metadata);
             },
-        .defaultConditionEnumValues = [] { return DraftConditionFieldCoordinator::defaultConditionEnumValueList(); },
+        .shownCondition = DraftCategoryFieldValueRules::draftUploadConditionShownValue,
         .isTradingCardCategory =
             [](const std::string& id) { return TradingCardConditionDescriptorCatalog::isSupportedCategory(id); },
         .tradingCardFieldMetadata =

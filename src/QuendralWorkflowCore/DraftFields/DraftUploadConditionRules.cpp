@@ -216,26 +216,17 @@ void draftUploadConditionRefuseWithoutCompanions(const std::vector<DraftUploadCo
     }
 }
 
-/// How loosely a condition text may name an allowed condition.
-enum class DraftUploadConditionTextMatch {
-    /// By id or description as the seller spelled it, also through the text
-    /// in its last brackets.
-    named,
-    /// Also by a description the text contains.
-    namedOrContained,
-};
-
-std::optional<EbayCategoryConditionMetadata> draftUploadConditionMetadataMatching(
-    std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions,
-    DraftUploadConditionTextMatch match)
+/// The allowed condition a text names as the one matcher of a seller's text
+/// reads it: another case or spacing of its id or description, never its
+/// letters with other marks gone ("Un.graded" is not Ungraded), never a
+/// description it only holds ("Like New" holds "New" and is no new item),
+/// also through the text in its last brackets.
+std::optional<EbayCategoryConditionMetadata> draftUploadConditionMetadataNamed(
+    std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions)
 {
     const std::string trimmedValue = text::trimmed(value);
     if (trimmedValue.empty()) return std::nullopt;
-    // The seller's condition (or a stored enum, "USED_VERY_GOOD") names a
-    // condition as the one matcher of a seller's text reads it: another case
-    // or spacing of its id or description, never its letters with other
-    // marks gone ("Un.graded" is not Ungraded). Each condition is read as
-    // two entries, its id and then its description.
+    // Each condition is read as two entries, its id and then its description.
     const auto index = sellerSpelledEntryIndex(
         trimmedValue, {.count = 2 * conditions.size(), .text = [&](std::size_t i) -> std::string_view {
                            const EbayCategoryConditionMetadata& condition = conditions[i / 2];
@@ -243,16 +234,8 @@ std::optional<EbayCategoryConditionMetadata> draftUploadConditionMetadataMatchin
                                              : std::string_view(condition.conditionDescription);
                        }});
     if (index) return conditions[*index / 2];
-    if (const auto inner = lastBracketedText(trimmedValue)) {
-        if (auto bracketed = draftUploadConditionMetadataMatching(*inner, conditions, match)) return bracketed;
-    }
-    if (match == DraftUploadConditionTextMatch::named) return std::nullopt;
-    for (const EbayCategoryConditionMetadata& condition : conditions) {
-        const std::string description = text::trimmed(condition.conditionDescription);
-        if (!description.empty() && text::localizedCaseInsensitiveContains(trimmedValue, description)) {
-            return condition;
-        }
-    }
+    if (const auto inner = lastBracketedText(trimmedValue))
+        return draftUploadConditionMetadataNamed(*inner, conditions);
     return std::nullopt;
 }
 
@@ -328,10 +311,10 @@ std::optional<std::string> resolvedInventoryConditionEnum(const EbayCategoryCond
     return std::nullopt;
 }
 
-std::string inferredDraftConditionEnum(std::string_view value)
+std::optional<std::string> statedDraftConditionEnum(std::string_view value)
 {
     const std::string lowered = text::lowercased(text::trimmed(value));
-    if (lowered.empty()) return {};
+    if (lowered.empty()) return std::nullopt;
     struct InferenceRule {
         std::vector<std::string_view> phrases;
         std::string_view exactly;
@@ -358,7 +341,13 @@ std::string inferredDraftConditionEnum(std::string_view value)
             return std::string(rule.conditionEnum);
         }
     }
-    return std::string(EbayDraftPublishFieldKey::defaultConditionEnum);
+    return std::nullopt;
+}
+
+std::string inferredDraftConditionEnum(std::string_view value)
+{
+    if (text::isBlank(value)) return {};
+    return statedDraftConditionEnum(value).value_or(std::string(EbayDraftPublishFieldKey::defaultConditionEnum));
 }
 
 std::optional<std::string> resolvedDraftConditionEnumValue(std::string_view value)
@@ -372,12 +361,15 @@ std::optional<std::string> resolvedDraftConditionEnumValue(std::string_view valu
     if (const auto inner = lastBracketedText(trimmedValue)) {
         if (auto bracketed = resolvedDraftConditionEnumValue(*inner)) return bracketed;
     }
-    for (const std::string& candidate : mappedConditionEnums(trimmedValue, trimmedValue)) {
+    // A stored eBay condition id ("3000") is read by eBay's table of ids, any
+    // other text as a condition text is: by the phrase it states, never by a
+    // keyword it holds ("Not new" is no NEW).
+    for (const std::string& candidate : draftUploadConditionNumericIDEnums(trimmedValue)) {
         for (const DraftConditionEnumOption& option : ebayConditionEnumOptions()) {
             if (text::equalsCaseInsensitive(option.value, candidate)) return option.value;
         }
     }
-    return std::nullopt;
+    return statedDraftConditionEnum(trimmedValue);
 }
 
 std::string resolvedDraftConditionEnum(const ListingEditorSnapshot& snapshot)
@@ -390,16 +382,16 @@ std::string resolvedDraftConditionEnum(const ListingEditorSnapshot& snapshot)
     return text::replacingAll(text::uppercased(storedValue), " ", "_");
 }
 
-std::optional<EbayCategoryConditionMetadata> namedDraftUploadConditionMetadata(
-    std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions)
-{
-    return draftUploadConditionMetadataMatching(value, conditions, DraftUploadConditionTextMatch::named);
-}
-
 std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadata(
     std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions)
 {
-    return draftUploadConditionMetadataMatching(value, conditions, DraftUploadConditionTextMatch::namedOrContained);
+    return draftUploadConditionMetadataNamed(value, conditions);
+}
+
+std::string draftUploadConditionDisplayValue(const EbayCategoryConditionMetadata& condition)
+{
+    std::string description = text::trimmed(condition.conditionDescription);
+    return description.empty() ? text::trimmed(condition.conditionID) : description;
 }
 
 std::optional<std::string> unlistedSpecializedConditionText(
@@ -407,7 +399,7 @@ std::optional<std::string> unlistedSpecializedConditionText(
 {
     std::string trimmedCondition = text::trimmed(condition);
     if (trimmedCondition.empty() || specializedConditionDisplayValues(conditions).empty()) return std::nullopt;
-    if (namedDraftUploadConditionMetadata(trimmedCondition, conditions)) return std::nullopt;
+    if (resolvedDraftUploadConditionMetadata(trimmedCondition, conditions)) return std::nullopt;
     return trimmedCondition;
 }
 
@@ -535,7 +527,7 @@ std::optional<DraftUploadConditionSelection> resolvedTradingCardFallbackConditio
     // the fields (a grade, a card condition) say whether it is graded. A
     // text that names none of the category's conditions is no state at all:
     // the grade left beside "Ungraded card" does not make the card Graded.
-    const std::optional<EbayCategoryConditionMetadata> named = namedDraftUploadConditionMetadata(
+    const std::optional<EbayCategoryConditionMetadata> named = resolvedDraftUploadConditionMetadata(
         condition, categoryMetadata.conditionMetadata);
     if (!named && unlistedSpecializedConditionText(condition, categoryMetadata.conditionMetadata)) {
         return std::nullopt;

@@ -3,7 +3,7 @@
 // into what eBay's upload takes: the thirteen inventory condition enums and the
 // token every condition text is compared by, which enums a category condition
 // (id and description) stands for, the enum of a draft, the allowed condition
-// a stored text or an enum names, the condition descriptor payloads of the
+// a stored text (by the one matcher of a seller's text) or an enum names, the condition descriptor payloads of the
 // chosen condition, the clean-up of a category's condition policy before it is
 // kept, and the trading-card selection built from the descriptor catalog when
 // the category's own policy carries no descriptors. Pure; the descriptor and
@@ -90,12 +90,18 @@ std::vector<std::string> resolvedAllowedConditionEnums(const std::vector<EbayCat
 /// The enum to upload for one allowed condition: its first candidate.
 std::optional<std::string> resolvedInventoryConditionEnum(const EbayCategoryConditionMetadata& condition);
 
-/// The enum a free condition text suggests ("Brand new in box" is NEW); the
-/// default enum for any other non-blank text, empty for a blank one.
+/// The enum a phrase of a free condition text states ("Brand new in box" is
+/// NEW, "Used - Like New" LIKE_NEW); nothing for a blank text or one no
+/// phrase of the table reads ("Not new", "Mint").
+std::optional<std::string> statedDraftConditionEnum(std::string_view text);
+
+/// The enum a free condition text states; the default enum for any other
+/// non-blank text, empty for a blank one.
 std::string inferredDraftConditionEnum(std::string_view text);
 
-/// The enum an enum, a label, a label with the enum in brackets, a condition
-/// id or a description names; nothing otherwise.
+/// The enum an enum, a label, a label with the enum in brackets or an eBay
+/// condition id names, else the one a phrase of the text states
+/// (statedDraftConditionEnum); nothing otherwise.
 std::optional<std::string> resolvedDraftConditionEnumValue(std::string_view value);
 
 /// The draft's enum: its stored enum field as recognised, else inferred from
@@ -103,15 +109,17 @@ std::optional<std::string> resolvedDraftConditionEnumValue(std::string_view valu
 /// with "_" for blanks, so that an unknown value is passed on, not dropped.
 std::string resolvedDraftConditionEnum(const ListingEditorSnapshot& snapshot);
 
-/// The allowed condition a stored text names: by id or description, by token,
-/// through the text in its last brackets, or by a description it contains.
+/// The allowed condition a text names, as the one matcher of a seller's text
+/// reads its id or description (sellerSpelledEntryIndex), also through the
+/// text in its last brackets ("Used [3000]"). Never one whose description the
+/// text merely holds: "Like New", "Not new" and "New other (see details)" name
+/// no "New".
 std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadata(
     std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions);
 
-/// The same without the last guess: only a condition the text names by id,
-/// description or token (also in its last brackets).
-std::optional<EbayCategoryConditionMetadata> namedDraftUploadConditionMetadata(
-    std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions);
+/// What the editor shows for an allowed condition: its trimmed description,
+/// else its trimmed id.
+std::string draftUploadConditionDisplayValue(const EbayCategoryConditionMetadata& condition);
 
 /// In a category whose conditions stand outside the new/used ladder (a
 /// trading card's Graded and Ungraded), the seller's condition text, trimmed,

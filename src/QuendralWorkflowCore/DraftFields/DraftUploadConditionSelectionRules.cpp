@@ -51,14 +51,15 @@ std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadat
     const std::string conditionText = text::trimmed(snapshot.condition);
 
     // What the seller stored as the eBay condition speaks louder than the
-    // free text beside it; the enum inferred from the text comes last.
+    // free text beside it: the condition it names, else the one its enum
+    // stands for by eBay's condition ids (LIKE_NEW is a used item).
     if (auto matched = resolvedDraftUploadConditionMetadata(storedEnum, conditions)) return matched;
     if (const auto storedValue = resolvedDraftConditionEnumValue(storedEnum)) {
         if (auto matched = resolvedDraftUploadConditionMetadataForEnum(*storedValue, conditions)) return matched;
     }
     // The condition the seller chose decides which descriptors apply: a
     // grade left over from an earlier choice does not make a card Graded.
-    if (auto named = namedDraftUploadConditionMetadata(conditionText, conditions)) return named;
+    if (auto named = resolvedDraftUploadConditionMetadata(conditionText, conditions)) return named;
     // Nor, where the conditions are Graded and Ungraded, does a text naming
     // neither: "Ungraded card" holds "Graded", and a grade may be left.
     if (unlistedSpecializedConditionText(conditionText, conditions)) return std::nullopt;
@@ -66,7 +67,11 @@ std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadat
                                                                    conditions)) {
         if (auto matched = resolvedDraftUploadConditionMetadata(*derived, conditions)) return matched;
     }
-    if (auto matched = resolvedDraftUploadConditionMetadata(conditionText, conditions)) return matched;
+    // A text that names no listed condition goes by the enum it states, and
+    // that enum by eBay's condition ids, never by a listed description the
+    // text holds: "Like New" and "Used - Like New" are LIKE_NEW, a used item,
+    // where "New" is listed; "New other" is NEW_OTHER; "Not new" states none
+    // and takes the default enum.
     return resolvedDraftUploadConditionMetadataForEnum(resolvedDraftConditionEnum(snapshot), conditions);
 }
 
@@ -119,6 +124,16 @@ DraftUploadConditionSelection resolvedDraftUploadConditionSelection(const Listin
     }
     throw OpenAIItemIdentifierError::checkRefused(
         draftUploadConditionNotAllowedMessage(draftEnum, categoryMetadata.conditionMetadata));
+}
+
+std::string draftUploadConditionShownValue(const ListingEditorSnapshot& snapshot,
+                                           const DraftCategoryEditMetadata& categoryMetadata)
+{
+    if (const auto matched = resolvedDraftUploadConditionMetadata(snapshot, categoryMetadata)) {
+        std::string shown = draftUploadConditionDisplayValue(*matched);
+        if (!shown.empty()) return shown;
+    }
+    return text::trimmed(snapshot.condition);
 }
 
 void validateDraftUploadConditionSelection(const ListingEditorSnapshot& snapshot,

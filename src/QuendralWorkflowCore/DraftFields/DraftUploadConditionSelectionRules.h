@@ -17,13 +17,15 @@
 
 namespace quendral::DraftCategoryFieldValueRules {
 
-/// The allowed condition the draft names, trying in turn its stored enum as
-/// text, the same as an enum, a condition its condition text names, the
-/// category-specific value its fields point to, its condition text loosely,
-/// and its resolved enum; nothing when the category lists no conditions or
-/// none matches, and nothing when the category's conditions stand outside
-/// the new/used ladder (Graded, Ungraded) and the condition text names none
-/// of them, whatever the fields beside it hold.
+/// The allowed condition the draft names, trying in turn the condition its
+/// stored enum names, the one that enum stands for, the condition its
+/// condition text names, the category-specific value its fields point to,
+/// and the condition its resolved enum stands for (the enum its text states,
+/// else the default); nothing when the category lists no conditions or none
+/// matches, and nothing when the category's conditions stand outside the
+/// new/used ladder (Graded, Ungraded) and the condition text names none of
+/// them, whatever the fields beside it hold. A text is never read as a
+/// listed description it only holds.
 std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadata(
     const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryMetadata);
 
@@ -42,6 +44,12 @@ std::string resolvedDraftUploadConditionID(const ListingEditorSnapshot& snapshot
 /// descriptor and trading-card refusals.
 DraftUploadConditionSelection resolvedDraftUploadConditionSelection(const ListingEditorSnapshot& snapshot,
                                                                     const DraftCategoryEditMetadata& categoryMetadata);
+
+/// The condition the editor shows, so that it shows what the upload sends:
+/// the display value of the allowed condition the draft names (above), else
+/// the draft's condition text trimmed.
+std::string draftUploadConditionShownValue(const ListingEditorSnapshot& snapshot,
+                                           const DraftCategoryEditMetadata& categoryMetadata);
 
 /// The selection resolved for its refusal only, as readiness checks it.
 void validateDraftUploadConditionSelection(const ListingEditorSnapshot& snapshot,

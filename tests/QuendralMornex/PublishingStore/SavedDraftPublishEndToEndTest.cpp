@@ -51,6 +51,60 @@ struct SavedDraftPublishEndToEndTest : ::testing::Test, test_support::DraftPubli
                 store().draftReadinessEvaluatorDependencies())
             .issues;
     }
+    /// What became of `listed`, saved and published as the screens do.
+    struct ConditionOutcome {
+        /// The ConditionID eBay received; empty when nothing went to eBay.
+        std::string sentConditionID;
+        /// What the publish refused with; empty when it listed the item.
+        std::string refusal;
+        /// What readiness names for the draft as the screens show it.
+        std::vector<std::string> readinessIssues;
+    };
+    ConditionOutcome publishedCondition(SavedListingDraft listed, const std::string& itemID)
+    {
+        saveDraft(std::move(listed));
+        trading.setAnswer("AddFixedPriceItem", createdAnswer(itemID));
+        const std::size_t sentBefore = trading.requests("AddFixedPriceItem").size();
+        ConditionOutcome outcome;
+        outcome.refusal = messageOf([&] { EXPECT_EQ(publish().listingID, itemID); });
+        if (outcome.refusal == "<no error>") outcome.refusal.clear();
+        outcome.readinessIssues = draftReadinessIssues();
+        const auto& requests = trading.requests("AddFixedPriceItem");
+        EXPECT_EQ(requests.size(), sentBefore + (outcome.refusal.empty() ? 1 : 0)) << "a refused item goes nowhere";
+        if (requests.size() == sentBefore + 1) {
+            outcome.sentConditionID = text::join(
+                FakeEbayTrading::requestElementTexts(requests.back(), "Item/ConditionID"), ", ");
+        }
+        return outcome;
+    }
+    /// The fixture's draft in `categoryID` with this condition and these
+    /// condition fields in place of its card's own.
+    SavedListingDraft draftWithCondition(const std::string& categoryID, const std::string& condition,
+                                         const std::map<std::string, std::string>& fields = {})
+    {
+        SavedListingDraft made = makeDraft();
+        made.editorSnapshot.sku = "QM-CONDITION-" + made.id.uuidString().substr(0, 8);
+        made.editorSnapshot.categoryID = categoryID;
+        made.editorSnapshot.condition = condition;
+        made.editorSnapshot.recommendedFieldNames.clear();
+        auto& values = made.editorSnapshot.fieldValuesByName;
+        for (const char* name : {"Player/Athlete", "Professional Grader", "Grade", "Certification Number"})
+            values.erase(name);
+        for (const auto& [name, value] : fields) values[name] = value;
+        return made;
+    }
+    /// A category eBay lists with these conditions (id, description) and a required Sport.
+    void offerCategory(const std::string& categoryID, const std::vector<std::pair<std::string, std::string>>& listed)
+    {
+        taxonomy.setItemAspects("0", categoryID, R"({"aspects":[{"localizedAspectName":"Sport",
+            "aspectConstraint":{"aspectRequired":true,"aspectUsage":"REQUIRED","aspectMode":"FREE_TEXT"}}]})");
+        nlohmann::json conditions = nlohmann::json::array();
+        for (const auto& [id, description] : listed)
+            conditions.push_back({{"conditionId", id}, {"conditionDescription", description}});
+        taxonomy.setConditionPolicy(
+            "EBAY_US", categoryID,
+            nlohmann::json{{"categoryId", categoryID}, {"categoryTreeId", "0"}, {"itemConditions", conditions}}.dump());
+    }
 };
 
 TEST_F(SavedDraftPublishEndToEndTest, ASavedDraftBecomesALiveListingAndMovesToThePublishedHistory)
@@ -467,6 +521,118 @@ TEST_F(SavedDraftPublishEndToEndTest, AStoredGradeOrConditionGoesToEbayOnlyAsThe
         ListingEditorSnapshot snapshot = draft.editorSnapshot;
         snapshot.condition = stored;
         EXPECT_EQ(DraftListingFieldRules::conditionValue(snapshot, metadata), shown) << stored;
+    }
+}
+
+// A condition text goes to eBay as the listed condition it names, else as
+// the one the enum it states stands for by eBay's condition ids, and a text
+// stating none as the default; never as a listed condition whose description
+// it merely holds. Where New (1000) and Used (3000) are listed, "Like New",
+// "Used - Like New", "Not new", "New other (see details)" and the stored code
+// LIKE_NEW went as New, and "New other" went as New where New other (1500)
+// is listed too: eBay's search tells new from used by that id.
+TEST_F(SavedDraftPublishEndToEndTest, AConditionTextGoesToEbayAsTheConditionItNamesNeverOneItHolds)
+{
+    const std::string newUsed = "9355";
+    const std::string newOtherUsed = "9356";
+    offerCategory(newUsed, {{"1000", "New"}, {"3000", "Used"}});
+    offerCategory(newOtherUsed, {{"1000", "New"}, {"1500", "New other (see details)"}, {"3000", "Used"}});
+    const std::string newOtherRefused =
+        "Condition 'NEW_OTHER' is not valid for this category. Allowed: New [1000], Used [3000]";
+    struct Row {
+        std::string category;
+        std::string condition;
+        /// The eBay condition code stored beside the text; empty for none.
+        std::string storedCode;
+        std::string sentConditionID;
+        std::string refusal;
+    };
+    const std::vector<Row> rows = {
+        {newUsed, "Like New", "", "3000"},
+        {newUsed, "Used - Like New", "", "3000"},
+        {newUsed, "Not new", "", "3000"},
+        {newUsed, "Mint, never played", "", "3000"},
+        {newUsed, "", "LIKE_NEW", "3000"},
+        {newUsed, "New", "LIKE_NEW", "3000"},
+        {newUsed, "", "Not new", "",
+         "Condition 'NOT_NEW' is not valid for this category. Allowed: New [1000], Used [3000]"},
+        {newUsed, "New other (see details)", "", "", newOtherRefused},
+        {newUsed, "New other", "", "", newOtherRefused},
+        {newUsed, "Brand new", "", "1000"},
+        {newUsed, " new ", "", "1000"},
+        {newOtherUsed, "New other", "", "1500"},
+        {newOtherUsed, "new other (see details)", "", "1500"},
+        {newOtherUsed, "Like New", "", "3000"},
+        {newOtherUsed, "New", "", "1000"},
+    };
+    int listed = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.category + " '" + row.condition + "' stored '" + row.storedCode + "'");
+        SavedListingDraft item = draftWithCondition(row.category, row.condition);
+        ++listed;
+        if (!row.storedCode.empty())
+            item.editorSnapshot.fieldValuesByName[std::string(EbayDraftPublishFieldKey::conditionEnum)] =
+                row.storedCode;
+        const ConditionOutcome outcome = publishedCondition(item, "11055445950" + std::to_string(listed));
+        EXPECT_EQ(outcome.sentConditionID, row.sentConditionID);
+        if (row.refusal.empty()) {
+            EXPECT_EQ(outcome.refusal, "");
+            EXPECT_TRUE(outcome.readinessIssues.empty()) << text::join(outcome.readinessIssues, "\n");
+        } else {
+            EXPECT_NE(outcome.refusal.find(row.refusal), std::string::npos) << outcome.refusal;
+            EXPECT_EQ(outcome.readinessIssues, std::vector<std::string>{row.refusal})
+                << "readiness names what the publish refuses";
+        }
+    }
+}
+
+// In a card category that lists Used beside Graded and Ungraded, the editor
+// shows the condition each draft goes to eBay with: a draft naming Used goes
+// and is shown as Used whatever grade is left beside it, and one without a
+// condition as the Graded or Ungraded its fields make it. The editor read a
+// second copy of the rule and showed Ungraded for the first and nothing for
+// the second, which went as 3000 and 4000.
+TEST_F(SavedDraftPublishEndToEndTest, TheEditorShowsTheConditionEachCardGoesToEbayWith)
+{
+    const std::string cardsWithUsed = "183051";
+    taxonomy.setItemAspects("0", cardsWithUsed, R"({"aspects":[{"localizedAspectName":"Sport",
+        "aspectConstraint":{"aspectRequired":true,"aspectUsage":"REQUIRED","aspectMode":"FREE_TEXT"}}]})");
+    nlohmann::json withUsed = nlohmann::json::parse(FakeEbayTaxonomy::tradingCardConditionPolicy(cardsWithUsed));
+    withUsed["itemConditions"].push_back({{"conditionId", "3000"}, {"conditionDescription", "Used"}});
+    taxonomy.setConditionPolicy("EBAY_US", cardsWithUsed, withUsed.dump());
+    const std::string psa = "Professional Sports Authenticator (PSA)";
+    struct Row {
+        std::string condition;
+        std::map<std::string, std::string> fields;
+        std::string sentConditionID;
+        std::string shown;
+    };
+    const std::vector<Row> rows = {
+        {"Used", {}, "3000", "Used"},
+        {"Used", {{"Professional Grader", psa}, {"Grade", "10"}}, "3000", "Used"},
+        {"", {{"Card Condition", "Excellent"}}, "4000", "Ungraded"},
+        {"", {{"Professional Grader", psa}, {"Grade", "9"}}, "2750", "Graded"},
+        {"Graded", {{"Professional Grader", psa}, {"Grade", "9"}}, "2750", "Graded"},
+    };
+    int listed = 0;
+    for (const Row& row : rows) {
+        std::string label = "'" + row.condition + "'";
+        for (const auto& [name, value] : row.fields) label += ", " + name + " '" + value + "'";
+        SCOPED_TRACE(label);
+        const ConditionOutcome outcome = publishedCondition(
+            draftWithCondition(cardsWithUsed, row.condition, row.fields), "11055445960" + std::to_string(++listed));
+        EXPECT_EQ(outcome.refusal, "");
+        EXPECT_TRUE(outcome.readinessIssues.empty()) << text::join(outcome.readinessIssues, "\n");
+        EXPECT_EQ(outcome.sentConditionID, row.sentConditionID);
+        const DraftCategoryEditMetadata metadata = store().draftCategoryEditMetadata(cardsWithUsed);
+        const std::string shown = DraftListingFieldRules::conditionValue(draft.editorSnapshot, metadata);
+        EXPECT_EQ(shown, row.shown);
+        const auto sentCondition = std::find_if(metadata.conditionMetadata.begin(), metadata.conditionMetadata.end(),
+                                                [&](const EbayCategoryConditionMetadata& condition) {
+                                                    return condition.conditionID == outcome.sentConditionID;
+                                                });
+        ASSERT_NE(sentCondition, metadata.conditionMetadata.end());
+        EXPECT_EQ(shown, sentCondition->conditionDescription) << "the editor shows what eBay received";
     }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "DraftConditionFieldTestSupport.h"
+#include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
 
 namespace quendral {
 namespace {
@@ -11,9 +13,12 @@ namespace Condition = DraftConditionFieldCoordinator;
 using Names = std::vector<std::string>;
 using Fields = std::map<std::string, std::string>;
 
-DraftCategoryEditMetadata allowing(Names values)
+/// A category whose conditions have these descriptions, as the store builds its metadata.
+DraftCategoryEditMetadata allowing(const Names& descriptions)
 {
-    return DraftCategoryEditMetadata{.allowedConditionValues = std::move(values)};
+    std::vector<EbayCategoryConditionMetadata> conditions;
+    for (const std::string& description : descriptions) conditions.push_back({.conditionDescription = description});
+    return DraftCategoryFieldValueRules::makeDraftCategoryEditMetadata({}, {}, {}, {}, conditions);
 }
 
 TEST(DraftConditionFieldCoordinatorTest, RootAndSupportFields)
@@ -42,26 +47,55 @@ TEST(DraftConditionFieldCoordinatorTest, OfferedValuesDropUsedOnlyWhenSomeValueI
     EXPECT_EQ(Condition::resolvedMatchingConditionDisplayValue("  ", {"Used"}, d), std::nullopt);
 }
 
-TEST(DraftConditionFieldCoordinatorTest, UsedCardShowsTheSpecialisedValueItsFieldsSupport)
+// The editor shows the condition the publish sends, by one rule: in a card
+// category that also lists Used, a draft naming Used is shown Used, as it
+// goes to eBay, whatever grade is left beside it; a blank condition is shown
+// as the Graded or Ungraded its fields send; a text naming none of them, as
+// typed, as readiness names it.
+TEST(DraftConditionFieldCoordinatorTest, TheEditorShowsTheConditionThePublishSends)
 {
     const auto d = test::conditionFieldDependencies();
-    const auto metadata = allowing({"Graded", "Ungraded", "Used"});
+    const DraftCategoryEditMetadata cards = DraftCategoryFieldValueRules::makeDraftCategoryEditMetadata(
+        {}, {}, {}, {},
+        {{.conditionID = "3000", .conditionDescription = "Used"},
+         {.conditionID = "2750", .conditionDescription = "Graded"},
+         {.conditionID = "4000", .conditionDescription = "Ungraded"}});
+    const DraftCategoryEditMetadata newUsed = DraftCategoryFieldValueRules::makeDraftCategoryEditMetadata(
+        {}, {}, {}, {},
+        {{.conditionID = "1000", .conditionDescription = "New"},
+         {.conditionID = "3000", .conditionDescription = "Used"}});
     struct Case {
+        const DraftCategoryEditMetadata* category;
+        std::string condition;
         Fields fields;
         std::string shown;
     };
-    for (const Case& c : std::vector<Case>{{{{"Graded", "yes"}}, "Graded"},
-                                           {{{"Graded", "No"}}, "Ungraded"},
-                                           {{{"Professional Grader", "PSA"}}, "Graded"},
-                                           {{}, "Ungraded"}}) {
-        const ListingEditorSnapshot snapshot{.condition = "Used", .fieldValuesByName = c.fields};
-        EXPECT_EQ(Condition::resolvedEditorConditionValue(snapshot, metadata, d), c.shown);
+    const std::vector<Case> cases = {
+        {&cards, "Used", {}, "Used"},
+        {&cards, "Used", {{"Graded", "yes"}}, "Used"},
+        {&cards, "Used", {{"Professional Grader", "PSA"}, {"Grade", "10"}}, "Used"},
+        {&cards, "", {{"Card Condition", "Near Mint or Better"}}, "Ungraded"},
+        {&cards, "", {{"Graded", "No"}}, "Ungraded"},
+        {&cards, "", {{"Professional Grader", "PSA"}}, "Graded"},
+        {&cards, " un graded ", {{"Grade", "10"}}, "Ungraded"},
+        {&cards, "Ungraded card", {{"Grade", "10"}}, "Ungraded card"},
+        {&newUsed, " like new ", {}, "Used"},
+        {&newUsed, "Not new", {}, "Used"},
+        {&newUsed, "Brand new", {}, "New"},
+        {&newUsed, "New other (see details)", {}, "New other (see details)"},
+        {&newUsed, " ", {}, ""},
+    };
+    for (const Case& c : cases) {
+        const ListingEditorSnapshot snapshot{.condition = c.condition, .fieldValuesByName = c.fields};
+        const std::string shown = Condition::resolvedEditorConditionValue(snapshot, *c.category, d);
+        EXPECT_EQ(shown, c.shown) << "'" << c.condition << "'";
+        const auto sent = DraftCategoryFieldValueRules::resolvedDraftUploadConditionMetadata(snapshot, *c.category);
+        EXPECT_EQ(shown, sent ? sent->conditionDescription : text::trimmed(c.condition)) << "'" << c.condition << "'";
     }
     const ListingEditorSnapshot plain{.condition = " like new "};
     EXPECT_EQ(Condition::resolvedEditorConditionValue(plain, allowing({"New", "Like New"}), d), "Like New");
-    const ListingEditorSnapshot unknown{.condition = " Used "};
-    EXPECT_EQ(Condition::resolvedEditorConditionValue(unknown, allowing({"New", "Used"}), d), "Used")
-        << "nothing specialised to derive: the trimmed condition itself";
+    EXPECT_EQ(Condition::resolvedEditorConditionValue(plain, {}, d), "like new")
+        << "no conditions to name: the trimmed condition itself";
 }
 
 TEST(DraftConditionFieldCoordinatorTest, RootFieldTitle)

@@ -1,7 +1,7 @@
 #pragma once
 // The editor's condition-field dependencies over the real key, descriptor and
-// trading-card rules, with a small field-name cleaner and condition-enum
-// matcher in place of the application's.
+// trading-card rules and the upload's condition rules, with a small
+// field-name cleaner in place of the application's.
 
 #include <set>
 #include <string>
@@ -9,6 +9,8 @@
 
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftConditionFields/DraftConditionFieldCoordinator.h"
+#include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
 #include "QuendralWorkflowCore/ItemSpecifics/ConditionDescriptorResolver.h"
 #include "QuendralWorkflowCore/ListingText/TradingCardConditionDescriptors.h"
 
@@ -33,15 +35,12 @@ inline DraftConditionFieldCoordinator::Dependencies conditionFieldDependencies()
     return DraftConditionFieldCoordinator::Dependencies{
         .normalizeFieldKey = [](const std::string& text) { return normalizedListingFieldKey(text); },
         .normalizeDraftFieldNames = cleanedDraftFieldNames,
-        .resolveConditionEnumValue = [](const std::string& condition,
-                                        const std::vector<std::string>& allowed) -> std::optional<std::string> {
-            const std::string wanted = text::uppercased(text::replacingAll(text::trimmed(condition), " ", "_"));
-            for (const std::string& value : allowed) {
-                if (value == wanted) return value;
-            }
-            return std::nullopt;
-        },
-        .defaultConditionEnumValues = [] { return DraftConditionFieldCoordinator::defaultConditionEnumValueList(); },
+        .specializedConditionValues = DraftCategoryFieldValueRules::specializedConditionDisplayValues,
+        .sentCondition =
+            [](const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& metadata) {
+                return DraftCategoryFieldValueRules::resolvedDraftUploadConditionMetadata(snapshot, metadata);
+            },
+        .shownCondition = DraftCategoryFieldValueRules::draftUploadConditionShownValue,
         .isTradingCardCategory =
             [](const std::string& id) { return TradingCardConditionDescriptorCatalog::isSupportedCategory(id); },
         .tradingCardFieldMetadata =

@@ -29,28 +29,5 @@ TEST(DraftConditionValueLabelsTest, LabelsOfConditionsAndOptions)
     EXPECT_EQ(humanReadableDraftOptionLabel(" ___ "), "___");
 }
 
-TEST(DraftConditionValueLabelsTest, ConditionTextResolvesToAnAllowedValue)
-{
-    const struct {
-        std::string text;
-        Names allowed;
-        std::optional<std::string> expected;
-    } cases[] = {
-        {"Used (Good)", {}, "USED_GOOD"},
-        {"like new", {}, "LIKE_NEW"},
-        {"Gently used [USED_GOOD]", {}, "USED_GOOD"},
-        {"good", {}, "USED_VERY_GOOD"},
-        {"brand new", {"NEW_OTHER", "NEW"}, "NEW"},
-        {"new", {"NEW_OTHER", "NEW"}, "NEW"},
-        {"Excellent", {"USED_GOOD"}, std::nullopt},
-        {"  ", {}, std::nullopt},
-        {"used_good", {"Used_Good"}, "Used_Good"},
-        {"[[[[NEW]]]]", {}, "NEW"},
-    };
-    for (const auto& item : cases) {
-        EXPECT_EQ(resolvedConditionEnumValue(item.text, item.allowed), item.expected) << item.text;
-    }
-}
-
 } // namespace
 } // namespace quendral

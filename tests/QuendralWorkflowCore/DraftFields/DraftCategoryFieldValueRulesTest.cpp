@@ -543,7 +543,15 @@ TEST(DraftCategoryFieldValueRulesTest, ConditionCandidatesMatchByKindOfCondition
     const std::vector<Case> cases = {
         {"Used - Very Good", &conditions, "Used"},
         {"Brand New", &conditions, "New"},
-        {"Brand New", &withNewOther, "New other (see details)"},
+        // The enum a text states goes by eBay's condition ids, never by a
+        // listed description that holds one of its words.
+        {"Brand New", &withNewOther, "New"},
+        {"New other", &withNewOther, "New other (see details)"},
+        {"New other", &conditions, std::nullopt},
+        {"Like New", &conditions, "Used"},
+        {"Used - Like New", &conditions, "Used"},
+        {"Not new", &conditions, std::nullopt},
+        {"Like New", &withNewOther, std::nullopt},
         {"new", &withNewOther, "New"},
         {"Sold as is, not working", &withNewOther, "For parts or not working"},
         {"3000", &conditions, "Used"},

@@ -164,6 +164,11 @@ TEST(DraftUploadConditionRulesTest, DraftEnumFromStoredValueOrConditionText)
         {"3000", "USED_EXCELLENT"},
         {"Graded", std::nullopt},
         {"   ", std::nullopt},
+        // A stored text is read by the phrase it states, never by a keyword
+        // inside it: "Not new" is no NEW.
+        {"Used - Like New", "LIKE_NEW"},
+        {"Not new", std::nullopt},
+        {"New other (see details)", "NEW_OTHER"},
     };
     for (const auto& item : values) {
         EXPECT_EQ(Rules::resolvedDraftConditionEnumValue(item.text), item.expected) << item.text;
@@ -188,8 +193,15 @@ TEST(DraftUploadConditionRulesTest, StoredTextsAndEnumsFindTheAllowedCondition)
         {"USED", "3000"},
         {" 1000 ", "1000"},
         {"Used [3000]", "3000"},
-        {"Pre-owned item, used", "3000"},
         {"Graded", std::nullopt},
+        // A text names a condition, never holds one: each of these would
+        // otherwise go to eBay as New or Used by a word inside it.
+        {"Pre-owned item, used", std::nullopt},
+        {"Like New", std::nullopt},
+        {"Used - Like New", std::nullopt},
+        {"Not new", std::nullopt},
+        {"New other (see details)", std::nullopt},
+        {"LIKE_NEW", std::nullopt},
         {"  ", std::nullopt},
         {"[New]", "1000"},
     };

@@ -62,9 +62,15 @@ TEST(DraftUploadConditionSelectionRulesTest, MatchOrder)
         {"stored enum as text wins over the free text", draftWith("Brand new", {{enumKey, " 3000 "}}), "3000"},
         {"stored enum as an enum", draftWith("Brand new", {{enumKey, "FOR_PARTS_OR_NOT_WORKING"}}), "7000"},
         {"condition text in brackets", draftWith("Gently used [3000]"), "3000"},
-        {"description inside the condition text", draftWith("Brand new in box"), "1000"},
-        {"the enum inferred from the text", draftWith("Pre-owned"), "3000"},
+        {"the enum the text states", draftWith("Brand new in box"), "1000"},
+        {"the default enum of a text stating none", draftWith("Pre-owned"), "3000"},
         {"nothing to go by", draftWith(""), ""},
+        // A used item is never New by a word of its text, nor by its stored code.
+        {"Like New is a used item", draftWith("Like New"), "3000"},
+        {"Used - Like New", draftWith("Used - Like New"), "3000"},
+        {"Not new", draftWith("Not new"), "3000"},
+        {"the stored code LIKE_NEW", draftWith("", {{enumKey, "LIKE_NEW"}}), "3000"},
+        {"New other where it is not listed", draftWith("New other (see details)"), ""},
     };
     for (const Case& item : cases) {
         EXPECT_EQ(Rules::resolvedDraftUploadConditionID(item.draft, newUsed), item.expectedID) << item.label;
@@ -115,7 +121,8 @@ TEST(DraftUploadConditionSelectionRulesTest, SelectionWithoutAMatch)
                   Rules::validateDraftUploadConditionSelection(draftWith("", {{enumKey, "Refurbished gadget"}}),
                                                                categoryWith(newUsed));
               }),
-              "Condition 'CERTIFIED_REFURBISHED' is not valid for this category. Allowed: New [1000], Used [3000]");
+              "Condition 'SELLER_REFURBISHED' is not valid for this category. Allowed: New [1000], Used [3000]")
+        << "a stored text read as a condition text is: by the phrase it states";
 
     // A category that lists no conditions takes the draft's enum as it is.
     EXPECT_EQ(Rules::resolvedDraftUploadConditionSelection(draftWith("Like new"), categoryWith({})),
