@@ -21,7 +21,7 @@
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralFoundation/Text.h"
-#include "QuendralWorkflowCore/ItemSpecifics/ConditionDescriptorResolver.h"
+#include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 #include "QuendralWorkflowCore/ListingText/TradingCardConditionDescriptors.h"
 
 namespace {
@@ -163,24 +163,6 @@ DraftCategoryEditMetadata tradingCardMetadata()
     return metadata;
 }
 
-DraftConditionFieldCoordinator::Dependencies editorConditionRules()
-{
-    return {
-        .normalizeFieldKey = [](const std::string& text) { return normalizedListingFieldKey(text); },
-        .normalizeDraftFieldNames = [](const std::vector<std::string>& names) { return text::trimmedNonEmpty(names); },
-        .resolveConditionEnumValue = [](const std::string&, const std::vector<std::string>&)
-            -> std::optional<std::string> { return std::nullopt; },
-        .defaultConditionEnumValues = [] { return DraftConditionFieldCoordinator::defaultConditionEnumValueList(); },
-        .isTradingCardCategory =
-            [](const std::string& id) { return TradingCardConditionDescriptorCatalog::isSupportedCategory(id); },
-        .tradingCardFieldMetadata =
-            [](const std::string& key, const std::string& id) {
-                return TradingCardConditionDescriptorCatalog::fieldMetadata(key, id);
-            },
-        .resolveDescriptorFields = ConditionDescriptorResolver::resolveFields,
-    };
-}
-
 /// Goal: at most 20 ms a call. Argument 0: the drafts differ only in title,
 /// description and the like, which the condition rules do not read; 1: each
 /// draft has item specifics of its own, so no two drafts share a signature.
@@ -197,7 +179,7 @@ void BM_MassUpdateConditionAvailability(benchmark::State& state)
         if (distinctSpecifics) snapshot.fieldValuesByName["Player/Athlete"] = "Player " + std::to_string(i);
         contexts.push_back({.draftID = Uuid::random(), .snapshot = snapshot, .categoryEditMetadata = metadata});
     }
-    const auto dependencies = MassUpdateConditionCoordinator::editorDependencies(editorConditionRules());
+    const auto dependencies = MassUpdateConditionCoordinator::editorDependencies(DraftListingFieldRules::draftConditionFieldDependencies());
     bool editable = false;
     for (auto _ : state) {
         const auto availability = MassUpdateConditionCoordinator::availability(contexts, dependencies);
