@@ -17,7 +17,9 @@
 // - a letters-and-digits key compared against an entry's key: "==" or "!="
 //   between a text and the key of an entry, the key made by
 //   keepingAlphanumerics, alphanumericRuns, normalizedListingFieldKey,
-//   normalizedEbayFieldKey or a function whose body only returns one of these.
+//   normalizedEbayFieldKey or a function whose body only returns one of these;
+//   or a map filled under the keys of a list's entries and searched, in the
+//   same function, with the key of a text.
 //
 // Field names are not entries: a loop over a list whose expression names
 // "name" or "field" (fieldValuesByName, fieldNames) is not read, and neither is
@@ -420,7 +422,9 @@ bool picksEntry(const std::vector<Token>& t, const EntryScope& scope, std::size_
         }
         if (close + 1 < end && t[close + 1].text == "continue") {
             for (std::size_t later = end; later < scope.end; ++later) {
-                if (t[later].text != "return" && !is(t[later], "=")) continue;
+                if (t[later].text != "return" && !is(t[later], "=") && t[later].text != "push_back" &&
+                    t[later].text != "emplace_back")
+                    continue;
                 std::size_t stop = later;
                 while (stop < scope.end && !is(t[stop], ";")) ++stop;
                 if (mentions(t, later, stop, entries)) return true;
@@ -537,6 +541,72 @@ void read(const std::vector<Token>& t, const EntryScope& scope, const std::set<s
     }
 }
 
+/// Whether the tokens hold a call of a key function (not a member's).
+bool callsKey(const std::vector<Token>& t, std::size_t begin, std::size_t end, const std::set<std::string>& keys)
+{
+    for (std::size_t at = begin; at + 1 < end; ++at) {
+        const bool member = at > begin && (is(t[at - 1], ".") || is(t[at - 1], "->"));
+        if (!member && t[at].kind == Kind::identifier && keys.contains(t[at].text) && is(t[at + 1], "(")) return true;
+    }
+    return false;
+}
+
+/// The third form, an index by key: a map filled, in a loop over a list,
+/// under the letters-and-digits key of each entry ("byKey[key(entry)] =",
+/// "byKey.emplace(key(entry), ...)"), and read in the same function with the
+/// key of a text ("byKey.find(key(text))", or a local made by a key function).
+void readKeyIndexes(const std::vector<Token>& t, const Function& function, const std::vector<EntryScope>& scopes,
+                    const std::set<std::string>& keys, const std::string& where, Findings& findings)
+{
+    static const std::set<std::string> fills = {"emplace", "insert", "try_emplace", "insert_or_assign"};
+    static const std::set<std::string> lookups = {"find", "contains", "count", "at"};
+    std::set<std::string> indexes;
+    for (const EntryScope& scope : scopes) {
+        for (std::size_t at = scope.begin; at + 2 < scope.end; ++at) {
+            if (t[at].kind != Kind::identifier) continue;
+            std::size_t open = at + 1;
+            if ((is(t[at + 1], ".") || is(t[at + 1], "->")) && fills.contains(t[at + 2].text) && at + 3 < scope.end &&
+                is(t[at + 3], "("))
+                open = at + 3;
+            else if (!is(t[at + 1], "["))
+                continue;
+            std::size_t argumentEnd = open + 1;
+            for (int depth = 0; argumentEnd < scope.end; ++argumentEnd) {
+                if (is(t[argumentEnd], "(") || is(t[argumentEnd], "[") || is(t[argumentEnd], "{")) ++depth;
+                if (is(t[argumentEnd], ")") || is(t[argumentEnd], "]") || is(t[argumentEnd], "}")) {
+                    if (depth == 0) break;
+                    --depth;
+                }
+                if (depth == 0 && is(t[argumentEnd], ",")) break;
+            }
+            if (callsKey(t, open + 1, argumentEnd, keys) && mentions(t, open + 1, argumentEnd, scope.entries))
+                indexes.insert(t[at].text);
+        }
+    }
+    if (indexes.empty()) return;
+    std::set<std::string> textKeys;
+    for (std::size_t at = function.bodyBegin; at + 2 < function.bodyEnd; ++at) {
+        if (t[at].kind != Kind::identifier || !is(t[at + 1], "=") || at == 0 || t[at - 1].kind != Kind::identifier)
+            continue;
+        std::size_t end = at + 2;
+        while (end < function.bodyEnd && !is(t[end], ";")) ++end;
+        if (callsKey(t, at + 2, end, keys)) textKeys.insert(t[at].text);
+    }
+    for (std::size_t at = function.bodyBegin; at + 3 < function.bodyEnd; ++at) {
+        if (!indexes.contains(t[at].text) || !(is(t[at + 1], ".") || is(t[at + 1], "->")) ||
+            !lookups.contains(t[at + 2].text) || !is(t[at + 3], "("))
+            continue;
+        const std::size_t close = pastGroup(t, at + 3) - 1;
+        bool textKey = callsKey(t, at + 4, close, keys);
+        for (std::size_t inner = at + 4; inner < close; ++inner)
+            if (textKeys.contains(t[inner].text)) textKey = true;
+        if (!textKey) continue;
+        ++findings.keyComparisons;
+        findings.lines.push_back(where + " line " + std::to_string(t[at].line) +
+                                 ": a text's letters-and-digits key looked up among the keys of a list's entries");
+    }
+}
+
 /// (file below src/, function) -> what it holds.
 using Found = std::map<std::pair<std::string, std::string>, Findings>;
 
@@ -553,15 +623,16 @@ Found scanned(const fs::path& root, int& fileCount)
     }
     fileCount = static_cast<int>(files.size());
     const std::set<std::string> keys = keyFunctions(files);
-    for (const auto& k : keys) std::cout << "key " << k << "\n";
     Found found;
     for (const auto& [path, t] : files) {
         const std::string shown = path.lexically_relative(src).generic_string();
         for (const Function& function : functions(t)) {
             Findings findings;
             std::set<std::size_t> counted;
-            for (const EntryScope& scope : entryScopes(t, function))
-                read(t, scope, keys, "src/" + shown + ": " + function.name, findings, counted);
+            const std::vector<EntryScope> scopes = entryScopes(t, function);
+            const std::string where = "src/" + shown + ": " + function.name;
+            for (const EntryScope& scope : scopes) read(t, scope, keys, where, findings, counted);
+            readKeyIndexes(t, function, scopes, keys, where, findings);
             if (findings.containments + findings.keyComparisons > 0) {
                 Findings& kept = found[{shown, function.name}];
                 kept.containments += findings.containments;

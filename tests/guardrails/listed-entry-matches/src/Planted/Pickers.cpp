@@ -63,6 +63,15 @@ std::optional<std::string> unitByKey(std::string_view text, const std::vector<st
     return found;
 }
 
+// Counted: an index by the entries' keys, searched with a text's key.
+std::optional<std::string> pieceByKey(std::string_view piece, const std::vector<std::string>& allowedValues)
+{
+    std::map<std::string, std::string> allowedByKey;
+    for (const std::string& allowed : allowedValues) allowedByKey[plantedKey(allowed)] = allowed;
+    const auto found = allowedByKey.find(plantedKey(piece));
+    return found == allowedByKey.end() ? std::nullopt : std::optional(found->second);
+}
+
 // Counted, and allowed: a looser rule of its own.
 std::optional<std::string> colourInPhrase(std::string_view phrase, const std::vector<std::string>& colours)
 {
