@@ -148,8 +148,10 @@ std::string publishedDraftMappingReferenceID(std::string_view listingID, EbayEnv
 // Location, package and description
 
 /// The first synced location with GetItem's postal code (and country, when
-/// GetItem names one); else the first whose name and address, as one field
-/// key, contains the key of GetItem's location text or lies in it.
+/// GetItem names one); else the one location whose name, city, or city with
+/// its state (and postal code or country) GetItem's location text names by
+/// the seller's rule (sellerSpelledEntryIndex); none when two locations share
+/// the text, or when it is only a part of one's name or address.
 std::optional<EbayInventoryLocationSummary> resolvedActiveListingInventoryLocation(
     const EbayTradingActiveListingDetailSeed& detailSeed, const std::vector<EbayInventoryLocationSummary>& locations);
 

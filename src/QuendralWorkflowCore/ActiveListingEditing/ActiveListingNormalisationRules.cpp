@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
-#include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralDomain/Drafts/SellerSpelledValue.h"
 #include "QuendralDomain/Drafts/SellerTypedAmount.h"
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingFieldSanitizerDomain.h"
@@ -44,10 +44,25 @@ std::string normalizedActiveListingPackageAmountText(const std::optional<Decimal
     return amount->rounded(4).toString();
 }
 
-std::string activeListingLocationKeyForm(const EbayInventoryLocationSummary& location)
+/// The ways a location's own fields write it as GetItem's location text:
+/// its name, its city, and its city with its state ("Springfield, IL",
+/// "Springfield IL"), with its postal code or its country after them.
+std::vector<std::string> activeListingLocationSpellings(const EbayInventoryLocationSummary& location)
 {
-    return normalizedListingFieldKey(location.name + location.addressLine1 + location.addressLine2 + location.city +
-                                     location.stateOrProvince + location.postalCode + location.country);
+    const std::string name = text::trimmed(location.name);
+    const std::string city = text::trimmed(location.city);
+    const std::string state = text::trimmed(location.stateOrProvince);
+    const std::string postalCode = text::trimmed(location.postalCode);
+    const std::string country = text::trimmed(location.country);
+    std::vector<std::string> spellings = {name, city};
+    if (!city.empty() && !state.empty()) {
+        for (const std::string& cityAndState : {city + ", " + state, city + " " + state}) {
+            spellings.push_back(cityAndState);
+            if (!postalCode.empty()) spellings.push_back(cityAndState + " " + postalCode);
+            if (!country.empty()) spellings.push_back(cityAndState + ", " + country);
+        }
+    }
+    return spellings;
 }
 
 } // namespace
@@ -64,14 +79,26 @@ std::optional<EbayInventoryLocationSummary> resolvedActiveListingInventoryLocati
             return location;
         }
     }
-    const std::string locationKey = normalizedListingFieldKey(detailSeed.location);
-    if (locationKey.empty()) return std::nullopt;
-    for (const EbayInventoryLocationSummary& location : locations) {
-        const std::string combinedKey = activeListingLocationKeyForm(location);
-        if (combinedKey.empty()) continue;
-        if (text::contains(combinedKey, locationKey) || text::contains(locationKey, combinedKey)) return location;
+    // The location text names a location as the seller spells it; a text
+    // that two locations share (one city) names neither, and a part of a
+    // location's name or address ("York" of New York) names none.
+    std::vector<std::string> spellings;
+    std::vector<std::size_t> owners;
+    for (std::size_t index = 0; index < locations.size(); ++index) {
+        for (std::string& spelling : activeListingLocationSpellings(locations[index])) {
+            spellings.push_back(std::move(spelling));
+            owners.push_back(index);
+        }
     }
-    return std::nullopt;
+    const auto namedIn = [&](const std::optional<std::size_t>& skipped) {
+        return sellerSpelledEntryIndex(detailSeed.location,
+                                       {.count = spellings.size(), .text = [&](std::size_t i) -> std::string_view {
+                                            return skipped && owners[i] == *skipped ? std::string_view() : spellings[i];
+                                        }});
+    };
+    const auto named = namedIn(std::nullopt);
+    if (!named || namedIn(owners[*named])) return std::nullopt;
+    return locations[owners[*named]];
 }
 
 FieldValues activeListingLocationFieldValues(const EbayTradingActiveListingDetailSeed& detailSeed,

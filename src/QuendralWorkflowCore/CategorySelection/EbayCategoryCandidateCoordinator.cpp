@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <utility>
 
 #include "QuendralFoundation/Text.h"
 
@@ -131,6 +132,34 @@ std::optional<EbayCategoryOption> categoryOption(std::string_view path, const st
     return std::nullopt;
 }
 
+namespace {
+
+/// Whether the path's last levels ("A \\ B \\ C": C, or B and C), in
+/// comparable form, are `comparable`; the whole path is not one of them.
+bool categoryPathEndsInLevels(std::string_view path, std::string_view comparable)
+{
+    std::vector<std::string> levels;
+    std::string level;
+    for (const char c : path) {
+        if (c == '\\' || c == '>') {
+            levels.push_back(std::exchange(level, {}));
+        } else {
+            level.push_back(c);
+        }
+    }
+    levels.push_back(std::move(level));
+    std::string ending;
+    for (std::size_t count = 1; count < levels.size(); ++count) {
+        const std::string form = normalizedComparableString(levels[levels.size() - count]);
+        if (form.empty()) continue;
+        ending = ending.empty() ? form : form + " " + ending;
+        if (ending == comparable) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<std::string> resolvedCategoryPath(std::string_view answer, const std::vector<std::string>& candidatePaths,
                                                 const std::vector<std::string>& allCategoryPaths)
 {
@@ -150,12 +179,17 @@ std::optional<std::string> resolvedCategoryPath(std::string_view answer, const s
     for (const std::string& path : allCategoryPaths) {
         if (normalizedComparableString(path) == comparable) return path;
     }
+    // The model may name a candidate by its last levels alone ("Trading Card
+    // Singles"): that names the one candidate whose path ends in those whole
+    // levels, and none when two do. A part of a level ("Games" of "Board &
+    // Traditional Games") or a longer path holding a candidate names none.
+    std::optional<std::string> named;
     for (const std::string& candidate : candidatePaths) {
-        const std::string form = normalizedComparableString(candidate);
-        if (form.empty()) continue; // an empty form is in every text and names nothing
-        if (form.find(comparable) != std::string::npos || comparable.find(form) != std::string::npos) return candidate;
+        if (!categoryPathEndsInLevels(candidate, comparable)) continue;
+        if (named && *named != candidate) return std::nullopt;
+        named = candidate;
     }
-    return std::nullopt;
+    return named;
 }
 
 } // namespace quendral::EbayCategoryCandidateCoordinator

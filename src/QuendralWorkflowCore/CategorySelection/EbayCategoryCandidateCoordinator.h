@@ -140,8 +140,9 @@ std::optional<EbayCategoryOption> categoryOption(std::string_view path, const st
 
 /// Maps a model's or person's path text to a known path: a candidate by exact,
 /// case-insensitive or comparable match, else any known path by comparable
-/// match, else a candidate whose comparable form contains the answer's or is
-/// contained in it. None when nothing matches.
+/// match, else the one candidate whose last whole levels the answer names
+/// ("Trading Card Singles"). None when nothing matches, when two candidates
+/// end in those levels, and for a part of a level or a longer path.
 std::optional<std::string> resolvedCategoryPath(std::string_view answer, const std::vector<std::string>& candidatePaths,
                                                 const std::vector<std::string>& allCategoryPaths);
 

@@ -1,5 +1,6 @@
 #include "QuendralWorkflowCore/DraftFields/DraftOptionLabels.h"
 
+#include "QuendralDomain/Drafts/SellerSpelledValue.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
 
@@ -29,16 +30,20 @@ std::optional<EbayPolicySummary> resolvedEbayPolicy(std::string_view reference,
 {
     const std::string trimmedReference = text::trimmed(reference);
     if (trimmedReference.empty() || policies.empty()) return std::nullopt;
-    for (const auto& policy : policies) {
-        if (text::equalsCaseInsensitive(policy.policyID, trimmedReference)) return policy;
+    const SellerSpelledEntries ids{.count = policies.size(),
+                                   .text = [&](std::size_t i) -> std::string_view { return policies[i].policyID; }};
+    if (const auto byID = sellerSpelledEntryIndex(trimmedReference, ids)) return policies[*byID];
+    std::vector<std::string> labels;
+    labels.reserve(policies.size());
+    for (const auto& policy : policies) labels.push_back(policyDisplayLabel(policy));
+    if (const auto byLabel = sellerSpelledEntryIndex(
+            trimmedReference,
+            {.count = labels.size(), .text = [&](std::size_t i) -> std::string_view { return labels[i]; }})) {
+        return policies[*byLabel];
     }
-    for (const auto& policy : policies) {
-        if (text::equalsCaseInsensitive(policyDisplayLabel(policy), trimmedReference)) return policy;
-    }
-    for (const auto& policy : policies) {
-        const std::string id = text::trimmed(policy.policyID);
-        if (!id.empty() && text::localizedCaseInsensitiveContains(trimmedReference, id)) return policy;
-    }
+    // A stored label quotes its policy's id inside other words ("Shipping
+    // 601"); the id is read only as a whole token, never a shorter id inside it.
+    if (const auto quoted = sellerQuotedIdentifierIndex(trimmedReference, ids)) return policies[*quoted];
     return std::nullopt;
 }
 

@@ -15,8 +15,10 @@ namespace quendral::DraftOptionLabels {
 /// The trimmed name, else "Unnamed policy".
 std::string policyDisplayLabel(const EbayPolicySummary& policy);
 
-/// By id, then by label (both ignoring case), then the first policy whose id
-/// the reference contains; nothing for a blank reference or no policies.
+/// The policy whose id, else whose label, the reference names as the seller
+/// spells it, else the one whose id the reference quotes as a whole token
+/// ("Shipping 601" is 601, never 60; sellerQuotedIdentifierIndex); nothing
+/// for a blank reference, no policies, or two ids of one length quoted.
 std::optional<EbayPolicySummary> resolvedEbayPolicy(std::string_view reference,
                                                     const std::vector<EbayPolicySummary>& policies);
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralDomain/Drafts/SellerSpelledValue.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
 
@@ -19,11 +20,10 @@ EbayShippingServiceDisplayLookup::EbayShippingServiceDisplayLookup(
         std::string label = service.displayLabel();
         const auto count = labelCounts.find(normalizedListingFieldKey(label));
         if (count != labelCounts.end() && count->second >= 2) label += " [" + code + "]";
-        const std::string labelKey = normalizedListingFieldKey(label);
         labels_.push_back(label);
         labelByCodeKey_[codeKey] = label;
-        codeByCodeKey_[codeKey] = code;
-        if (codeByLabelKey_.emplace(labelKey, code).second) labelKeyEntries_.emplace_back(labelKey, code);
+        codes_.push_back(code);
+        names_.push_back(service.displayName());
     }
 }
 
@@ -35,24 +35,20 @@ std::string EbayShippingServiceDisplayLookup::displayLabel(std::string_view code
     return found == labelByCodeKey_.end() ? trimmedCode : found->second;
 }
 
-std::optional<std::string> EbayShippingServiceDisplayLookup::resolvedCodeByKey(const std::string& key) const
-{
-    if (const auto byCode = codeByCodeKey_.find(key); byCode != codeByCodeKey_.end()) return byCode->second;
-    if (const auto byLabel = codeByLabelKey_.find(key); byLabel != codeByLabelKey_.end()) return byLabel->second;
-    return std::nullopt;
-}
-
 std::optional<std::string> EbayShippingServiceDisplayLookup::resolvedCode(std::string_view text) const
 {
     const std::string trimmedText = text::trimmed(text);
     if (trimmedText.empty()) return std::nullopt;
-    const std::string key = normalizedListingFieldKey(trimmedText);
-    if (auto code = resolvedCodeByKey(key)) return code;
+    // A code, its label, or the service's own name without its carrier
+    // ("Next Day" for "UPS Next Day"), each as the seller spells it.
+    for (const std::vector<std::string>* listed : {&codes_, &labels_, &names_}) {
+        const auto index = sellerSpelledEntryIndex(
+            trimmedText,
+            {.count = listed->size(), .text = [listed](std::size_t i) -> std::string_view { return (*listed)[i]; }});
+        if (index) return codes_[*index];
+    }
     if (const auto inner = DraftCategoryFieldValueRules::lastBracketedText(trimmedText)) {
         if (auto code = resolvedCode(*inner)) return code;
-    }
-    for (const auto& [labelKey, code] : labelKeyEntries_) {
-        if (text::contains(labelKey, key) || text::contains(key, labelKey)) return code;
     }
     return std::nullopt;
 }

@@ -31,18 +31,18 @@ public:
     const std::vector<std::string>& labels() const { return labels_; }
     /// "" for a blank code; the code's label, else the trimmed code.
     std::string displayLabel(std::string_view code) const;
-    /// The code a label, a code (any case or punctuation), a text with a code
-    /// in brackets, or a label part names; nothing otherwise.
+    /// The code that a code, a label or a service's own name without its
+    /// carrier names as the seller spells it (sellerSpelledEntryIndex), else
+    /// the one a text with a code in brackets names; nothing otherwise, never
+    /// a service whose label only holds the text or lies inside it.
     std::optional<std::string> resolvedCode(std::string_view text) const;
 
 private:
-    std::optional<std::string> resolvedCodeByKey(const std::string& key) const;
-
     std::vector<std::string> labels_;
     std::unordered_map<std::string, std::string> labelByCodeKey_;
-    std::unordered_map<std::string, std::string> codeByCodeKey_;
-    std::unordered_map<std::string, std::string> codeByLabelKey_;
-    std::vector<std::pair<std::string, std::string>> labelKeyEntries_;
+    /// In step with labels_: each service's code and own name.
+    std::vector<std::string> codes_;
+    std::vector<std::string> names_;
 };
 
 namespace LegacyShippingServiceOptions {

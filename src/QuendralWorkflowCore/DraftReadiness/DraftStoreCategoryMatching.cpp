@@ -1,10 +1,12 @@
 // Turning the store category text a draft holds (an id, a name, a path label,
 // a label with the id in square brackets, or a sentence naming a category)
-// into the id of one of the seller's synced store categories.
+// into the id of one of the seller's synced store categories. A name or a
+// path label is read by the one matcher of a text to a listed entry.
 
 #include <set>
 #include <string>
 
+#include "QuendralDomain/Drafts/SellerSpelledValue.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 
@@ -31,23 +33,25 @@ std::string resolvedStoreCategoryIDIn(std::string_view text, const std::vector<E
     const std::string wanted = text::trimmed(text);
     if (wanted.empty()) return {};
     if (const auto found = index.find(text::lowercased(wanted)); found != index.end()) return found->second->categoryID;
-    for (const auto& category : categories) {
-        if (text::equalsCaseInsensitive(text::trimmed(category.name), wanted)) return category.categoryID;
-    }
-    for (const auto& category : categories) {
-        const auto label = storeCategoryPathLabel(text::trimmed(category.categoryID), index);
-        if (label && text::equalsCaseInsensitive(*label, wanted)) return category.categoryID;
-    }
+    // A name, else a full path label, as the seller spells it.
+    const SellerSpelledEntries names{.count = categories.size(),
+                                     .text = [&](std::size_t i) -> std::string_view { return categories[i].name; }};
+    if (const auto named = sellerSpelledEntryIndex(wanted, names)) return categories[*named].categoryID;
+    std::vector<std::string> labels;
+    labels.reserve(categories.size());
+    for (const auto& category : categories)
+        labels.push_back(storeCategoryPathLabel(text::trimmed(category.categoryID), index).value_or(""));
+    if (const auto labelled = sellerSpelledEntryIndex(
+            wanted, {.count = labels.size(), .text = [&](std::size_t i) -> std::string_view { return labels[i]; }}))
+        return categories[*labelled].categoryID;
     const std::size_t open = wanted.rfind('[');
     const std::size_t close = wanted.rfind(']');
     if (open != std::string::npos && close != std::string::npos && close > open) {
         std::string inner = resolvedStoreCategoryIDIn(wanted.substr(open + 1, close - open - 1), categories, index);
         if (!inner.empty()) return inner;
     }
-    for (const auto& category : categories) {
-        const std::string name = text::trimmed(category.name);
-        if (!name.empty() && text::localizedCaseInsensitiveContains(wanted, name)) return category.categoryID;
-    }
+    // A longer text that holds a category's name names another category, or
+    // none the seller has: it is refused by name, never taken for the shorter.
     return {};
 }
 

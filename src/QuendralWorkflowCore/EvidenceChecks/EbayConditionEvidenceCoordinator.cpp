@@ -174,14 +174,19 @@ std::vector<std::string> allowedConditionValues(const std::vector<EbayCategoryCo
     return values;
 }
 
+/// The listed condition a rule's own phrase names: the one equal to it, else
+/// the first whose words begin with it.
 std::optional<std::string> matchingAllowedCondition(std::string_view phrase, const std::vector<std::string>& allowed)
 {
     const std::string wanted = comparableText(phrase);
     for (const std::string& value : allowed) {
         if (comparableText(value) == wanted) return value;
     }
+    // A family's phrase names the first listed grade of that family ("pre
+    // owned" is "Pre-owned - Excellent"), never a condition it only stands
+    // inside: "good" is not "Very Good", nor "circulated" "Uncirculated".
     for (const std::string& value : allowed) {
-        if (comparableText(value).find(wanted) != std::string::npos) return value;
+        if (text::startsWith(comparableText(value), wanted + " ")) return value;
     }
     return std::nullopt;
 }

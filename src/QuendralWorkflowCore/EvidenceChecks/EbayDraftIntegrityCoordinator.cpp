@@ -9,6 +9,7 @@
 
 #include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralDomain/Drafts/SellerSpelledValue.h"
 #include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
@@ -288,14 +289,11 @@ bool containsStructurallyInvalidValue(std::string_view value, const std::string&
     return false;
 }
 
+/// The listed value a text names, as the seller's rule reads it: "10.50" is
+/// 10.5, and "95" is not 9.5 nor "1.0" 10.
 std::optional<std::string> allowedValue(std::string_view value, const std::vector<std::string>& allowed)
 {
-    const std::string key = normalizedKey(value);
-    if (key.empty()) return std::nullopt;
-    for (const std::string& candidate : allowed) {
-        if (normalizedKey(candidate) == key) return candidate;
-    }
-    return std::nullopt;
+    return sellerSpelledAllowedValue(value, allowed);
 }
 
 std::optional<std::string> normalizedApparelSize(std::string_view value, const EbayCategoryAspectMetadata* sizeMetadata,
@@ -525,18 +523,16 @@ bool isImplausibleIntegrityFieldValue(const std::string& key, const std::string&
 }
 
 /// A closed list's value stored with every piece as the list spells it, or
-/// removed when a piece is not on the list.
+/// removed when a piece names no listed value.
 void storeClosedListFieldValue(IntegrityFieldSanitization& run, const std::string& name, const std::string& value,
                                const EbayCategoryAspectMetadata& metadata)
 {
-    std::map<std::string, std::string> allowedByKey;
-    for (const std::string& allowed : metadata.allowedValues) allowedByKey[normalizedKey(allowed)] = allowed;
     const std::vector<std::string> pieces = EbayItemSpecificConstraintPolicy::separatedRawValues(value, metadata);
     std::vector<std::string> replacements;
     for (const std::string& piece : pieces) {
-        const auto found = allowedByKey.find(normalizedKey(piece));
-        if (found == allowedByKey.end()) break;
-        replacements.push_back(found->second);
+        auto found = allowedValue(piece, metadata.allowedValues);
+        if (!found) break;
+        replacements.push_back(std::move(*found));
     }
     if (pieces.empty() || replacements.size() != pieces.size()) {
         run.remove(name);

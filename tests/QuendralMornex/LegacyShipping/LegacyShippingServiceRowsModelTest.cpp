@@ -120,6 +120,19 @@ TEST_F(LegacyShippingServiceRowsModelTest, ADomesticEditMirrorsTheFirstServiceIn
     EXPECT_EQ(copy.field(EbayDraftPublishFieldKey::legacyShippingCost), "0");
 }
 
+TEST_F(LegacyShippingServiceRowsModelTest, ATypedServiceIsTheOneItNamesAndNeverAServiceInsideIt)
+{
+    auto rows = model(Scope::domestic);
+    rows->setService(0, QStringLiteral("ups-next-day"));
+    EXPECT_EQ(copy.field(EbayDraftPublishFieldKey::legacyShippingServiceCode), "UPSNextDay");
+    // Another carrier's service, longer than an offered one, is none of them.
+    rows->setService(0, QStringLiteral("UPS Next Day Air"));
+    EXPECT_EQ(copy.field(EbayDraftPublishFieldKey::legacyShippingServiceCode), "");
+    EXPECT_EQ(role(*rows, 0, "serviceLabel").toString(), QString());
+    rows->setService(0, QStringLiteral("Ground"));
+    EXPECT_EQ(copy.field(EbayDraftPublishFieldKey::legacyShippingServiceCode), "");
+}
+
 TEST_F(LegacyShippingServiceRowsModelTest, AddMoveAndRemoveAnnounceTheRowsThatChanged)
 {
     auto rows = model(Scope::domestic);

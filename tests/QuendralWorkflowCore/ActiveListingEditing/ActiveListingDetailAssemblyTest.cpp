@@ -302,6 +302,55 @@ TEST(ActiveListingNormalisationTest, InventoryLocationMatch)
     EXPECT_FALSE(Assembly::resolvedActiveListingInventoryLocation(seed, locations));
 }
 
+TEST(ActiveListingNormalisationTest, ALocationTextNamesOneLocationOrNone)
+{
+    const std::vector<EbayInventoryLocationSummary> locations = {
+        {.merchantLocationKey = "NY1",
+         .name = "Main Store",
+         .city = "New York",
+         .stateOrProvince = "NY",
+         .postalCode = "10001",
+         .country = "US"},
+        {.merchantLocationKey = "IL1",
+         .name = "Shop",
+         .city = "Springfield",
+         .stateOrProvince = "IL",
+         .postalCode = "62704",
+         .country = "US"},
+        {.merchantLocationKey = "MO1",
+         .name = "Depot",
+         .city = "Springfield",
+         .stateOrProvince = "MO",
+         .postalCode = "65801",
+         .country = "US"},
+    };
+    const struct {
+        const char* location;
+        const char* key; // "" for none
+    } cases[] = {
+        {"springfield, il", "IL1"},
+        {"Springfield MO", "MO1"},
+        {"Springfield, IL 62704", "IL1"},
+        {"New York, NY, US", "NY1"},
+        {"main-store", "NY1"},
+        {"Springfield", ""}, // two locations share the city
+        {"York", ""},        // a part of a city is no city
+        {"NY", ""},          // nor is a state alone
+        {"Springfield, IL, Shop", ""},
+    };
+    for (const auto& item : cases) {
+        EbayTradingActiveListingDetailSeed seed;
+        seed.location = item.location;
+        const auto found = Assembly::resolvedActiveListingInventoryLocation(seed, locations);
+        EXPECT_EQ(found ? found->merchantLocationKey : "", item.key) << item.location;
+        // What the editor of the live listing keeps as its inventory location.
+        const FieldValues business = Assembly::activeListingLocationFieldValues(
+            seed, EbayDraftPublishStructureMode::businessPolicies, locations);
+        const auto kept = business.find(std::string(Key::merchantLocationKey));
+        EXPECT_EQ(kept == business.end() ? "" : kept->second, item.key) << item.location;
+    }
+}
+
 TEST(ActiveListingNormalisationTest, LocationFieldsAndDisplay)
 {
     const std::vector<EbayInventoryLocationSummary> locations = {

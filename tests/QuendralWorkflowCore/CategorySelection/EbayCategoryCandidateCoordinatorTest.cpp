@@ -71,6 +71,26 @@ TEST(EbayCategoryCandidateCoordinatorTest, PathLookupAndResolution)
     EXPECT_EQ(C::resolvedCategoryPath("   ", candidates, all), std::nullopt);
     EXPECT_EQ(C::resolvedCategoryPath("Kitchen", candidates, all), std::nullopt);
     EXPECT_EQ(C::resolvedCategoryPath("Kitchen", {"--"}, {}), std::nullopt);
+
+    // The last levels name a candidate only as whole levels, and only one.
+    const std::vector<std::string> singles = {
+        "Sports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles",
+        "Collectibles \\ Non-Sport Trading Cards \\ Trading Card Singles",
+        "Toys & Hobbies \\ Games \\ Board & Traditional Games"};
+    const struct {
+        const char* answer;
+        std::optional<std::string> path;
+    } cases[] = {
+        {"Trading Card Singles", std::nullopt}, // two candidates end so
+        {"Non-Sport Trading Cards > Trading Card Singles", singles[1]},
+        {"board & traditional games", singles[2]},
+        {"Games > Board & Traditional Games", singles[2]},
+        {"Traditional Games", std::nullopt}, // a part of a level
+        {"Cards", std::nullopt},
+        {"Toys & Hobbies \\ Games \\ Board & Traditional Games \\ Chess", std::nullopt},
+    };
+    for (const auto& item : cases)
+        EXPECT_EQ(C::resolvedCategoryPath(item.answer, singles, {}), item.path) << item.answer;
 }
 
 // ---------------------------------------------------------------------------

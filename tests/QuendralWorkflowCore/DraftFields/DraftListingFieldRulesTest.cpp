@@ -133,6 +133,21 @@ TEST(DraftListingFieldRulesTest, PoliciesAreShownByLabelAndStoredById)
     EXPECT_EQ(snapshot.fieldValuesByName[std::string(key)], "111");
     Rules::setPolicy(snapshot, key, "Other", policies, true);
     EXPECT_FALSE(snapshot.fieldValuesByName.contains(std::string(key)));
+    // A stored label that quotes an id shows and stores that policy, never one
+    // whose id is a part of it.
+    EbayPolicySummary sixty;
+    sixty.policyID = "60";
+    sixty.name = "Sixty";
+    EbayPolicySummary sixOhOne;
+    sixOhOne.policyID = "601";
+    sixOhOne.name = "Six Oh One";
+    const std::vector<EbayPolicySummary> numbered = {sixty, sixOhOne};
+    snapshot.fieldValuesByName[std::string(key)] = "Shipping 601";
+    EXPECT_EQ(Rules::policyLabel(snapshot, key, "", numbered), "Six Oh One");
+    Rules::setPolicy(snapshot, key, "Shipping 601", numbered, true);
+    EXPECT_EQ(snapshot.fieldValuesByName[std::string(key)], "601");
+    Rules::setPolicy(snapshot, key, "Shipping 6012", numbered, true);
+    EXPECT_FALSE(snapshot.fieldValuesByName.contains(std::string(key)));
     // No policies loaded: what was typed is kept even when only known policies count.
     Rules::setPolicy(snapshot, key, "Other", {}, true);
     EXPECT_EQ(snapshot.fieldValuesByName[std::string(key)], "Other");

@@ -15,10 +15,11 @@ EbayPolicySummary policy(std::string id, std::string name)
     return summary;
 }
 
-TEST(DraftOptionLabelsTest, PoliciesResolveByIdThenLabelThenContainedId)
+TEST(DraftOptionLabelsTest, PoliciesResolveByIdThenLabelThenAnIdQuotedWhole)
 {
     const std::vector<EbayPolicySummary> policies = {policy("111", "Standard Shipping"), policy("222", "  "),
-                                                     policy("333", "Express")};
+                                                     policy("333", "Express"),           policy("60", "Sixty"),
+                                                     policy("601", "Six Oh One"),        policy("AB-7", "Lettered")};
     const struct {
         std::string reference;
         std::optional<std::string> expectedID;
@@ -27,6 +28,13 @@ TEST(DraftOptionLabelsTest, PoliciesResolveByIdThenLabelThenContainedId)
         {"standard SHIPPING", "111"},
         {"Unnamed policy", "222"},
         {"Express shipping [333]", "333"},
+        {"standard-shipping", "111"},
+        {"Shipping 601", "601"}, // the whole id, never the shorter 60 inside it
+        {"Shipping 60", "60"},
+        {"Shipping 6012", std::nullopt},
+        {"Policy1111", std::nullopt}, // an id inside a word is no id
+        {"60 or 601", "601"},         // the longest id that stands whole
+        {"from ab-7 (cheap)", "AB-7"},
         {"Nothing", std::nullopt},
         {"  ", std::nullopt},
     };

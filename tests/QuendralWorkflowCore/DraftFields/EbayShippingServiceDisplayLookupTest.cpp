@@ -48,11 +48,11 @@ TEST(EbayShippingServiceDisplayLookupTest, LabelsAndCodesOfAServiceList)
             {{"uspsground", "USPSGround"}, {"First", "usps_ground"}},
         },
         {
-            "two final labels with one key keep the first service's code",
+            "two codes of one spelling: each names itself, and a label its own service",
             {lookupService("X-1", "Ground"), lookupService("X1", "ground")},
             {"Ground [X-1]", "ground [X1]"},
             {{"x1", "ground [X1]"}},
-            {{"ground [X1]", "X-1"}, {"x-1", "X1"}},
+            {{"ground [X1]", "X1"}, {"x-1", "X-1"}, {"Ground [X-1]", "X-1"}},
         },
         {
             "codes are trimmed; a code the list does not hold is shown as itself",

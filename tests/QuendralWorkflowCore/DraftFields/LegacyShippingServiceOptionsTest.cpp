@@ -42,7 +42,8 @@ TEST(LegacyShippingServiceOptionsTest, SharedLabelsCarryTheirCodesAndTextsResolv
         {"USPS Ground [USPSGroundAlt]", "USPSGroundAlt"},
         {"ups-next-day", "UPSNextDay"},
         {"Something [USPSGround]", "USPSGround"},
-        {"Next Day", "UPSNextDay"},
+        {"Next Day", std::nullopt},         // a part of a label is no label
+        {"UPS Next Day Air", std::nullopt}, // nor is a longer name holding one
         {"FedEx", std::nullopt},
         {"  ", std::nullopt},
     };

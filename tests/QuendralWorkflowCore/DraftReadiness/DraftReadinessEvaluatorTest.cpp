@@ -241,6 +241,9 @@ TEST(DraftReadinessEvaluatorTest, StoreCategoryMustMatchASyncedOneWhenAnyAreSync
     Store store;
     EXPECT_EQ(issuesOf(store, with(businessPolicyDraft(), Field::storeCategoryID, "Clothing > Shirts")), Strings{});
     EXPECT_EQ(issuesOf(store, with(businessPolicyDraft(), Field::storeCategoryID, "Toys")), Strings{storeIssue});
+    // A text that holds a synced category's name names another category.
+    EXPECT_EQ(issuesOf(store, with(businessPolicyDraft(), Field::storeCategoryID, "Vintage Shirts")),
+              Strings{storeIssue});
 
     auto account = sellerAccount();
     account.storeCategories.clear();

@@ -26,7 +26,7 @@ const Categories store = {category("10", "Clothing"), category("11", "Shirts", "
 // ---------------------------------------------------------------------------
 // Matching a draft's store category text
 
-TEST(DraftStoreCategoryMatchingTest, FromExactToLoose)
+TEST(DraftStoreCategoryMatchingTest, AnIdANameAPathOrABracketedIdNamesACategory)
 {
     const struct {
         const char* text;
@@ -39,7 +39,10 @@ TEST(DraftStoreCategoryMatchingTest, FromExactToLoose)
         {"Anything at all [12]", "12"}, // the id in brackets
         {"Shirts [13]", "13"},          // a bracketed id over a name inside the text
         {"Stock ] [12", ""},            // "[" after the last "]" is not split
-        {"My best Clothing", "10"},     // a name inside a longer text
+        {"clothing>shirts", "11"},      // a path label spelled another way
+        {"Shirts-Clothing", ""},        // no category's name, though it holds two
+        {"My best Clothing", ""},       // a name inside a longer text names nothing
+        {"Lamp", ""},                   // nor a part of one
         {"Toys", ""},
         {"", ""},
         {"Toys [", ""},

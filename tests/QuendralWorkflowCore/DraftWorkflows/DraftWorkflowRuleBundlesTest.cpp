@@ -31,6 +31,10 @@ TEST(DraftWorkflowRuleBundlesTest, TheMassUpdateCutsAndMatchesAsTheEditorDoes)
     const std::vector<EbayPolicySummary> policies{{.policyID = "P1", .name = "Free shipping"}};
     EXPECT_EQ(rules.resolvePolicyID("free shipping", policies), "P1");
     EXPECT_EQ(rules.resolvePolicyID("Pickup", policies), "");
+    const std::vector<EbayPolicySummary> numbered{{.policyID = "60", .name = "Sixty"},
+                                                  {.policyID = "601", .name = "Six Oh One"}};
+    EXPECT_EQ(rules.resolvePolicyID("Shipping 601", numbered), "601");
+    EXPECT_EQ(rules.resolvePolicyID("Shipping 6015", numbered), "");
 
     const std::vector<EbayInventoryLocationSummary> locations{{.merchantLocationKey = "WH1", .name = "Warehouse"}};
     EXPECT_EQ(rules.resolveInventoryLocationKey("warehouse", {"WH1"}, locations), "WH1");

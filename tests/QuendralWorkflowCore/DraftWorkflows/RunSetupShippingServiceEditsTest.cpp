@@ -50,6 +50,8 @@ TEST(RunSetupShippingServiceEditsTest, ServiceSelectionAndFreeShipping)
         {"a label names its code", "Next Day", options, "UPSNextDay"},
         {"a code in another spelling", " usps-ground ", options, "USPSGround"},
         {"a text no offered service matches clears the code", "FedEx Home", options, ""},
+        {"a longer name is not the offered service inside it", "Next Day Air", options, ""},
+        {"nor is a part of one", "Ground Saver", options, ""},
         {"without options the typed text is kept, trimmed", "  FedExHome ", {}, "FedExHome"},
     };
     for (const auto& item : cases) {

@@ -201,6 +201,9 @@ TEST_F(ResolverTest, ASellerWithoutBusinessPoliciesIsResolvedInLegacyMode)
     EXPECT_EQ(payload.fulfillmentPolicyID, "");
     EXPECT_EQ(payload.shippingServiceCode, "USPSPriority");
     EXPECT_EQ(payload.storeCategoryID, "555");
+    // A longer text than the category's name goes as no store category.
+    snapshot.fieldValuesByName["__ebay_store_category_id"] = "Kitchen Clearance";
+    EXPECT_EQ(resolve().storeCategoryID, "");
 }
 
 TEST_F(ResolverTest, ABusinessPolicyDraftTakesTheFirstSyncedPoliciesAndLocation)

@@ -112,6 +112,25 @@ TEST_P(CategorySelectionTest, APathOutsideTheCandidatesIsReaskedOnce)
     EXPECT_EQ(bodies[2], reask);
 }
 
+TEST_P(CategorySelectionTest, ALeafTwoCandidatesEndInIsReaskedNotTakenForTheFirst)
+{
+    auto& fake = fixture.fake;
+    fake.enqueue("chat",
+                 fake.completion(selectionAnswer("Trading Card Singles"), {.promptTokens = 1, .completionTokens = 2}));
+    fake.enqueue("chat", fake.completion(selectionAnswer("Non-Sport Trading Cards > Trading Card Singles"),
+                                         {.promptTokens = 3, .completionTokens = 4}));
+
+    const auto result = V::selectEbayCategory(request());
+
+    EXPECT_EQ(result.value.categoryID, "183454");
+    const auto bodies = fake.chatRequestBodies();
+    ASSERT_EQ(bodies.size(), 2u);
+    json reask = expectedFirstBody();
+    reask["messages"].push_back(
+        test::reaskMessage("category_path must exactly match one of the candidate category paths."));
+    EXPECT_EQ(bodies[1]["messages"].back(), reask["messages"].back());
+}
+
 TEST_P(CategorySelectionTest, NothingToChooseFromFailsBeforeAnyRequestAfterTheKeyCheck)
 {
     auto empty = request();
