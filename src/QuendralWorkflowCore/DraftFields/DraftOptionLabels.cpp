@@ -2,6 +2,7 @@
 
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
+#include "QuendralWorkflowCore/Profile/ProfilePersistenceCoordinator.h"
 
 namespace quendral::DraftOptionLabels {
 
@@ -27,19 +28,10 @@ std::string policyDisplayLabel(const EbayPolicySummary& policy)
 std::optional<EbayPolicySummary> resolvedEbayPolicy(std::string_view reference,
                                                     const std::vector<EbayPolicySummary>& policies)
 {
-    const std::string trimmedReference = text::trimmed(reference);
-    if (trimmedReference.empty() || policies.empty()) return std::nullopt;
-    for (const auto& policy : policies) {
-        if (text::equalsCaseInsensitive(policy.policyID, trimmedReference)) return policy;
-    }
-    for (const auto& policy : policies) {
-        if (text::equalsCaseInsensitive(policyDisplayLabel(policy), trimmedReference)) return policy;
-    }
-    for (const auto& policy : policies) {
-        const std::string id = text::trimmed(policy.policyID);
-        if (!id.empty() && text::localizedCaseInsensitiveContains(trimmedReference, id)) return policy;
-    }
-    return std::nullopt;
+    // The one rule that picks a policy from a text, as readiness and the upload read it.
+    const auto index = ProfilePersistenceCoordinator::resolvedDraftPolicyIndex(reference, policies);
+    if (!index) return std::nullopt;
+    return policies[*index];
 }
 
 std::string policyFallbackDisplayLabel(std::string_view reference)

@@ -15,8 +15,9 @@ namespace quendral::DraftOptionLabels {
 /// The trimmed name, else "Unnamed policy".
 std::string policyDisplayLabel(const EbayPolicySummary& policy);
 
-/// By id, then by label (both ignoring case), then the first policy whose id
-/// the reference contains; nothing for a blank reference or no policies.
+/// The policy the reference names, by the profile's one policy rule
+/// (resolvedDraftPolicyIndex): by id, then by label, then the one id it holds
+/// as whole tokens; nothing for a blank reference, no match or two ids.
 std::optional<EbayPolicySummary> resolvedEbayPolicy(std::string_view reference,
                                                     const std::vector<EbayPolicySummary>& policies);
 
