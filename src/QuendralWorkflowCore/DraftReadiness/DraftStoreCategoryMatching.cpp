@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "QuendralDomain/Drafts/ListedEntryInText.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 
@@ -44,11 +45,12 @@ std::string resolvedStoreCategoryIDIn(std::string_view text, const std::vector<E
         std::string inner = resolvedStoreCategoryIDIn(wanted.substr(open + 1, close - open - 1), categories, index);
         if (!inner.empty()) return inner;
     }
-    for (const auto& category : categories) {
-        const std::string name = text::trimmed(category.name);
-        if (!name.empty() && text::localizedCaseInsensitiveContains(wanted, name)) return category.categoryID;
-    }
-    return {};
+    // A name among other words counts only whole, the longest standing there:
+    // "vintage baseball cards" is "Baseball Cards", never "Cards".
+    const auto named = entryWrittenInTextIndex(
+        wanted, {.count = categories.size(),
+                 .text = [&categories](std::size_t i) -> std::string_view { return categories[i].name; }});
+    return named ? categories[*named].categoryID : std::string();
 }
 
 } // namespace

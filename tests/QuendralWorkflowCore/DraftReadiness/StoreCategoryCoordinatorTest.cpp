@@ -40,6 +40,10 @@ TEST(DraftStoreCategoryMatchingTest, FromExactToLoose)
         {"Shirts [13]", "13"},          // a bracketed id over a name inside the text
         {"Stock ] [12", ""},            // "[" after the last "]" is not split
         {"My best Clothing", "10"},     // a name inside a longer text
+        // Only whole, and only one: before, the first name the text held.
+        {"Clothingwear", ""},
+        {"Clothing and Lamps", ""},
+        {"Two Shirts", ""},
         {"Toys", ""},
         {"", ""},
         {"Toys [", ""},
