@@ -133,7 +133,7 @@ std::optional<Decimal> unsignedWrittenValue(std::u32string_view body)
 bool sameToken(const std::string& a, const std::string& b, bool numbersByValue)
 {
     if (a == b) return true;
-    if (!numbersByValue) return false;
+    if (!numbersByValue || !holdsDigit(a) || !holdsDigit(b)) return false;
     const auto first = writtenNumber(a);
     return first && first == writtenNumber(b);
 }
