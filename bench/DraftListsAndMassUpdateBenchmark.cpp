@@ -179,7 +179,8 @@ void BM_MassUpdateConditionAvailability(benchmark::State& state)
         if (distinctSpecifics) snapshot.fieldValuesByName["Player/Athlete"] = "Player " + std::to_string(i);
         contexts.push_back({.draftID = Uuid::random(), .snapshot = snapshot, .categoryEditMetadata = metadata});
     }
-    const auto dependencies = MassUpdateConditionCoordinator::editorDependencies(DraftListingFieldRules::draftConditionFieldDependencies());
+    const auto dependencies = MassUpdateConditionCoordinator::editorDependencies(
+        DraftListingFieldRules::draftConditionFieldDependencies());
     bool editable = false;
     for (auto _ : state) {
         const auto availability = MassUpdateConditionCoordinator::availability(contexts, dependencies);

@@ -119,46 +119,6 @@ std::optional<std::size_t> sellerSpelledEntryIndex(std::string_view typed, const
     return std::nullopt;
 }
 
-std::optional<std::size_t> sellerQuotedIdentifierIndex(std::string_view text, const SellerSpelledEntries& ids)
-{
-    const std::string haystack = text::lowercased(text);
-    const auto standsAlone = [&](std::size_t at, std::size_t length) {
-        const auto alphanumericAround = [&](std::size_t index, bool before) {
-            std::size_t start = index;
-            if (before) {
-                // Back to the first byte of the UTF-8 sequence that ends at `index`.
-                if (start == 0) return false;
-                --start;
-                while (start > 0 && (static_cast<unsigned char>(haystack[start]) & 0xC0) == 0x80) --start;
-            } else if (start >= haystack.size()) {
-                return false;
-            }
-            const std::u32string next = text::codePoints(haystack.substr(start, 4));
-            return !next.empty() && text::isAlphanumeric(next.front());
-        };
-        return !alphanumericAround(at, true) && !alphanumericAround(at + length, false);
-    };
-    std::optional<std::size_t> found;
-    std::size_t foundLength = 0;
-    bool tied = false;
-    for (std::size_t i = 0; i < ids.count; ++i) {
-        const std::string id = text::lowercased(text::trimmed(ids.text(i)));
-        if (id.empty() || id.size() < foundLength) continue;
-        bool stands = false;
-        for (std::size_t at = haystack.find(id); at != std::string::npos && !stands; at = haystack.find(id, at + 1))
-            stands = standsAlone(at, id.size());
-        if (!stands) continue;
-        if (id.size() == foundLength) {
-            tied = tied || text::lowercased(text::trimmed(ids.text(*found))) != id;
-            continue;
-        }
-        found = i;
-        foundLength = id.size();
-        tied = false;
-    }
-    return tied ? std::nullopt : found;
-}
-
 std::optional<std::string> sellerSpelledAllowedValue(std::string_view typed,
                                                      const std::vector<std::string>& allowedValues)
 {

@@ -47,16 +47,6 @@ struct SellerSpelledEntries {
 /// it, its digits without their point or bar, "1 0" for 10).
 std::optional<std::size_t> sellerSpelledEntryIndex(std::string_view typed, const SellerSpelledEntries& entries);
 
-/// An id or key that a longer text carries ("Shipping 601", "Ships from
-/// [WH-2]"): the position of the listed id that stands in the text as a whole
-/// token, ignoring case, with no letter or digit beside it; of several, the
-/// longest, and none when two listed ids of that length stand there. An id is
-/// never read inside a longer one: with 60 and 601 listed, "Shipping 601" is
-/// 601 and "Shipping 6012" is neither. Looser than sellerSpelledEntryIndex on
-/// purpose, and only for ids, which a seller or a stored label quotes inside
-/// other words; a blank id never matches.
-std::optional<std::size_t> sellerQuotedIdentifierIndex(std::string_view text, const SellerSpelledEntries& ids);
-
 /// The listed value, exactly as the list holds it, that the seller's text names.
 std::optional<std::string> sellerSpelledAllowedValue(std::string_view typed,
                                                      const std::vector<std::string>& allowedValues);

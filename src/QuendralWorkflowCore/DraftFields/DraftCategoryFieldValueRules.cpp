@@ -5,6 +5,7 @@
 
 #include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralDomain/Drafts/ListedEntryInText.h"
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralDomain/Drafts/SellerSpelledValue.h"
 #include "QuendralFoundation/Text.h"
@@ -77,27 +78,36 @@ bool draftAspectAllowsCustomValue(const EbayCategoryAspectMetadata* metadata)
     return !metadata || text::trimmedNonEmpty(metadata->allowedValues).empty();
 }
 
+namespace {
+
+SellerSpelledEntries draftAspectAllowedEntries(const std::vector<std::string>& allowedValues)
+{
+    return {.count = allowedValues.size(),
+            .text = [&allowedValues](std::size_t i) -> std::string_view { return allowedValues[i]; }};
+}
+
+/// A model's answer as a whole names the allowed value the one matcher reads
+/// in it, else the number of the same value and sign, else one spelled with
+/// other punctuation where no digit is written: never one that only shares
+/// its letters and digits ("1.0" is not 10, "95" is not 9.5).
+std::optional<std::size_t> modelAnswerWholeAllowedIndex(std::string_view answer, const SellerSpelledEntries& allowed)
+{
+    if (auto index = sellerSpelledEntryIndex(answer, allowed)) return index;
+    if (auto index = modelAnswerNumberEntryIndex(answer, allowed)) return index;
+    return modelAnswerSameLettersEntryIndex(answer, allowed);
+}
+
+} // namespace
+
 std::optional<std::string> resolvedSingleDraftAspectAllowedValue(std::string_view textValue,
                                                                  const std::vector<std::string>& allowedValues)
 {
     const std::string trimmedText = text::trimmed(textValue);
     if (trimmedText.empty()) return std::nullopt;
-    for (const std::string& allowed : allowedValues) {
-        if (text::equalsCaseInsensitive(allowed, trimmedText)) return allowed;
-    }
-    const std::string key = normalizedEbayFieldKey(trimmedText);
-    if (!key.empty()) {
-        for (const std::string& allowed : allowedValues) {
-            if (normalizedEbayFieldKey(allowed) == key) return allowed;
-        }
-    }
+    const SellerSpelledEntries allowed = draftAspectAllowedEntries(allowedValues);
+    if (const auto index = modelAnswerWholeAllowedIndex(trimmedText, allowed)) return allowedValues[*index];
     for (const std::string& candidate : draftAspectAliasCandidates(trimmedText)) {
-        const std::string candidateKey = normalizedEbayFieldKey(candidate);
-        for (const std::string& allowed : allowedValues) {
-            if (text::equalsCaseInsensitive(allowed, candidate) || normalizedEbayFieldKey(allowed) == candidateKey) {
-                return allowed;
-            }
-        }
+        if (const auto index = modelAnswerWholeAllowedIndex(candidate, allowed)) return allowedValues[*index];
     }
     return std::nullopt;
 }
@@ -105,17 +115,9 @@ std::optional<std::string> resolvedSingleDraftAspectAllowedValue(std::string_vie
 std::optional<std::string> resolvedPartialDraftAspectAllowedValue(std::string_view textValue,
                                                                   const std::vector<std::string>& allowedValues)
 {
-    const std::string key = normalizedEbayFieldKey(textValue);
-    if (key.empty()) return std::nullopt;
-    std::optional<std::string> found;
-    for (const std::string& allowed : allowedValues) {
-        const std::string allowedKey = normalizedEbayFieldKey(allowed);
-        if (allowedKey.empty()) continue;
-        if (allowedKey.find(key) == std::string::npos && key.find(allowedKey) == std::string::npos) continue;
-        if (found) return std::nullopt;
-        found = allowed;
-    }
-    return found;
+    const auto index = wholeWordPartialEntryIndex(textValue, draftAspectAllowedEntries(allowedValues));
+    if (!index) return std::nullopt;
+    return allowedValues[*index];
 }
 
 std::optional<std::string> normalizedDraftAspectValue(std::string_view textValue,
@@ -299,10 +301,11 @@ FieldValueStage::AppliedFieldValuesResult applyInferredCategoryFieldValues(
                                                             application.categoryFieldMetadataByNormalizedName.end()
                                                         ? metadataEntry->second
                                                         : EbayCategoryAspectMetadata{};
-        std::optional<std::string> stored = resolvedModelAnswerDraftAspectSubmissionValue(answer, &metadata);
-        if (!stored) stored = autoFilledDraftAspectValue(metadata);
-        if (!stored) continue;
-        result.fieldValuesByName[target] = *stored;
+        // An answer naming no listed value is kept as the model wrote it, for
+        // readiness to name, never dropped and never swapped for a value it
+        // did not name.
+        result.fieldValuesByName[target] =
+            resolvedModelAnswerDraftAspectSubmissionValue(answer, &metadata).value_or(answer);
         ++result.appliedCount;
     }
     return result;
@@ -374,17 +377,12 @@ FieldValues normalizedAutoGeneratedDraftAspectValues(const FieldValues& values,
             handledKeys.insert(entry.key);
             return;
         }
-        std::optional<std::string> value = resolvedModelAnswerDraftAspectSubmissionValue(entry.value, metadata);
-        if (!value && metadata) value = autoFilledDraftAspectValue(*metadata);
-        if (value) {
-            std::string trimmedValue = text::trimmed(*value);
-            if (trimmedValue.empty()) return;
-            result[outputName(entry.key, entry.name)] = std::move(trimmedValue);
-        } else if (!metadata) {
-            result[outputName(entry.key, entry.name)] = text::trimmed(entry.value);
-        } else {
-            return;
-        }
+        // A value naming no listed value is kept as it stands, for readiness
+        // to name, never dropped and never swapped for one it did not name.
+        std::string value = text::trimmed(
+            resolvedModelAnswerDraftAspectSubmissionValue(entry.value, metadata).value_or(entry.value));
+        if (value.empty()) return;
+        result[outputName(entry.key, entry.name)] = std::move(value);
         handledKeys.insert(entry.key);
     };
 

@@ -64,9 +64,11 @@ DraftCategoryEditMetadata makeDraftCategoryEditMetadata(
 /// allows one exactly when the aspect lists no allowed values.
 bool draftAspectAllowsCustomValue(const EbayCategoryAspectMetadata* metadata);
 
-/// The first allowed value equal to the text ignoring case, else the first
-/// whose field key equals the text's, else the first that names one of the
-/// text's country aliases.
+/// The allowed value a model's answer names as a whole: the one matcher's
+/// (sellerSpelledEntryIndex), else the written number of the same value and
+/// sign ("10 1/2" and "10½" are 10.5, "1.0" is 1), else one spelled with other
+/// punctuation where no digit is written; the same for each of the text's
+/// country aliases. Never one that only shares its letters and digits.
 std::optional<std::string> resolvedSingleDraftAspectAllowedValue(std::string_view text,
                                                                  const std::vector<std::string>& allowedValues);
 
@@ -75,7 +77,8 @@ std::optional<std::string> resolvedSingleDraftAspectAllowedValue(std::string_vie
 /// "GB", "UAE" and their long forms; no two with the same field key.
 std::vector<std::string> draftAspectAliasCandidates(std::string_view value);
 
-/// The one allowed value whose key contains the text's key or lies in it.
+/// The one allowed value a model's answer partly names, by whole words and
+/// with no other number beside them (wholeWordPartialEntryIndex).
 std::optional<std::string> resolvedPartialDraftAspectAllowedValue(std::string_view text,
                                                                   const std::vector<std::string>& allowedValues);
 
@@ -144,7 +147,8 @@ std::optional<std::vector<std::string>> sellerTextDraftAspectSubmissionParts(
 /// aspect that takes no custom value; nothing otherwise.
 std::optional<std::string> autoFilledDraftAspectValue(const EbayCategoryAspectMetadata& metadata);
 
-/// Fills blank fields only, never one whose key is a locked catalog field.
+/// Fills blank fields only, never one whose key is a locked catalog field; an
+/// answer naming no listed value is kept as the model wrote it, for readiness.
 DraftBuilderFieldValueResolutionCoordinator::AppliedFieldValuesResult applyInferredCategoryFieldValues(
     const DraftBuilderFieldValueResolutionCoordinator::InferredFieldValuesApplication& application);
 

@@ -1,8 +1,8 @@
 #include "QuendralWorkflowCore/DraftFields/DraftOptionLabels.h"
 
-#include "QuendralDomain/Drafts/SellerSpelledValue.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
+#include "QuendralWorkflowCore/Profile/ProfilePersistenceCoordinator.h"
 
 namespace quendral::DraftOptionLabels {
 
@@ -28,23 +28,10 @@ std::string policyDisplayLabel(const EbayPolicySummary& policy)
 std::optional<EbayPolicySummary> resolvedEbayPolicy(std::string_view reference,
                                                     const std::vector<EbayPolicySummary>& policies)
 {
-    const std::string trimmedReference = text::trimmed(reference);
-    if (trimmedReference.empty() || policies.empty()) return std::nullopt;
-    const SellerSpelledEntries ids{.count = policies.size(),
-                                   .text = [&](std::size_t i) -> std::string_view { return policies[i].policyID; }};
-    if (const auto byID = sellerSpelledEntryIndex(trimmedReference, ids)) return policies[*byID];
-    std::vector<std::string> labels;
-    labels.reserve(policies.size());
-    for (const auto& policy : policies) labels.push_back(policyDisplayLabel(policy));
-    if (const auto byLabel = sellerSpelledEntryIndex(
-            trimmedReference,
-            {.count = labels.size(), .text = [&](std::size_t i) -> std::string_view { return labels[i]; }})) {
-        return policies[*byLabel];
-    }
-    // A stored label quotes its policy's id inside other words ("Shipping
-    // 601"); the id is read only as a whole token, never a shorter id inside it.
-    if (const auto quoted = sellerQuotedIdentifierIndex(trimmedReference, ids)) return policies[*quoted];
-    return std::nullopt;
+    // The one rule that picks a policy from a text, as readiness and the upload read it.
+    const auto index = ProfilePersistenceCoordinator::resolvedDraftPolicyIndex(reference, policies);
+    if (!index) return std::nullopt;
+    return policies[*index];
 }
 
 std::string policyFallbackDisplayLabel(std::string_view reference)

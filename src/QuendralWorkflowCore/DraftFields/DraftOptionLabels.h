@@ -15,10 +15,9 @@ namespace quendral::DraftOptionLabels {
 /// The trimmed name, else "Unnamed policy".
 std::string policyDisplayLabel(const EbayPolicySummary& policy);
 
-/// The policy whose id, else whose label, the reference names as the seller
-/// spells it, else the one whose id the reference quotes as a whole token
-/// ("Shipping 601" is 601, never 60; sellerQuotedIdentifierIndex); nothing
-/// for a blank reference, no policies, or two ids of one length quoted.
+/// The policy the reference names, by the profile's one policy rule
+/// (resolvedDraftPolicyIndex): by id, then by label, then the one id it holds
+/// as whole tokens; nothing for a blank reference, no match or two ids.
 std::optional<EbayPolicySummary> resolvedEbayPolicy(std::string_view reference,
                                                     const std::vector<EbayPolicySummary>& policies);
 

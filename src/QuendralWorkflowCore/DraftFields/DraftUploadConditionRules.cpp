@@ -8,6 +8,7 @@
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/Drafts/SellerSpelledValue.h"
 #include "QuendralFoundation/Locale.h"
+#include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftConditionFields/DraftConditionFieldCoordinator.h"
 #include "QuendralWorkflowCore/DraftConditionFields/DraftConditionValueLabels.h"
@@ -311,35 +312,56 @@ std::optional<std::string> resolvedInventoryConditionEnum(const EbayCategoryCond
     return std::nullopt;
 }
 
+namespace {
+
+/// A phrase that counts only where it stands as whole words and the word
+/// before it does not deny it: "not brand new" and "brand newer" state no
+/// NEW, "used goods" no USED_GOOD.
+Regex conditionPhrasePattern(std::string_view phrase)
+{
+    // Its words may be joined by spaces or hyphens ("brand-new").
+    std::vector<std::string> words;
+    for (const std::string& word : text::split(phrase, " ")) words.push_back(Regex::escapedPattern(word));
+    return Regex(R"((?<![\p{L}\p{N}])(?<!\bnot )(?<!\bnever )(?<!\bno longer ))" + text::join(words, R"([\s\-]+)") +
+                 R"((?![\p{L}\p{N}]))");
+}
+
+} // namespace
+
 std::optional<std::string> statedDraftConditionEnum(std::string_view value)
 {
     const std::string lowered = text::lowercased(text::trimmed(value));
     if (lowered.empty()) return std::nullopt;
     struct InferenceRule {
-        std::vector<std::string_view> phrases;
+        std::vector<Regex> phrases;
         std::string_view exactly;
         std::string_view conditionEnum;
     };
+    const auto phrases = [](std::initializer_list<std::string_view> texts) {
+        std::vector<Regex> patterns;
+        for (std::string_view text : texts) patterns.push_back(conditionPhrasePattern(text));
+        return patterns;
+    };
     // Specific phrases before the words they contain: "new with defects" is no NEW.
     static const std::vector<InferenceRule> rules = {
-        {{"new with defect"}, {}, "NEW_WITH_DEFECTS"},
-        {{"new other"}, {}, "NEW_OTHER"},
-        {{"brand new"}, "new", "NEW"},
-        {{"for parts", "not working"}, {}, "FOR_PARTS_OR_NOT_WORKING"},
-        {{"open box"}, {}, "OPEN_BOX"},
-        {{"manufacturer refurbished"}, {}, "MANUFACTURER_REFURBISHED"},
-        {{"seller refurbished"}, {}, "SELLER_REFURBISHED"},
-        {{"refurbished"}, {}, "SELLER_REFURBISHED"},
-        {{"like new"}, {}, "LIKE_NEW"},
-        {{"used excellent"}, {}, "USED_EXCELLENT"},
-        {{"used very good"}, {}, "USED_VERY_GOOD"},
-        {{"used acceptable"}, {}, "USED_ACCEPTABLE"},
-        {{"used good"}, "used", "USED_GOOD"},
+        {phrases({"new with defect", "new with defects"}), {}, "NEW_WITH_DEFECTS"},
+        {phrases({"new other"}), {}, "NEW_OTHER"},
+        {phrases({"brand new"}), "new", "NEW"},
+        {phrases({"for parts", "not working"}), {}, "FOR_PARTS_OR_NOT_WORKING"},
+        {phrases({"open box"}), {}, "OPEN_BOX"},
+        {phrases({"manufacturer refurbished"}), {}, "MANUFACTURER_REFURBISHED"},
+        {phrases({"seller refurbished"}), {}, "SELLER_REFURBISHED"},
+        {phrases({"refurbished"}), {}, "SELLER_REFURBISHED"},
+        {phrases({"like new"}), {}, "LIKE_NEW"},
+        {phrases({"used excellent"}), {}, "USED_EXCELLENT"},
+        {phrases({"used very good"}), {}, "USED_VERY_GOOD"},
+        {phrases({"used acceptable"}), {}, "USED_ACCEPTABLE"},
+        {phrases({"used good"}), "used", "USED_GOOD"},
     };
     for (const InferenceRule& rule : rules) {
-        if (text::containsAny(lowered, rule.phrases) || (!rule.exactly.empty() && lowered == rule.exactly)) {
-            return std::string(rule.conditionEnum);
-        }
+        const bool stated = std::any_of(rule.phrases.begin(), rule.phrases.end(),
+                                        [&lowered](const Regex& phrase) { return phrase.matches(lowered); });
+        if (stated || (!rule.exactly.empty() && lowered == rule.exactly)) return std::string(rule.conditionEnum);
     }
     return std::nullopt;
 }

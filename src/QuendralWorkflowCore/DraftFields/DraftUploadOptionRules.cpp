@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralDomain/Drafts/ListedEntryInText.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftConditionFields/DraftConditionValueLabels.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
@@ -93,33 +94,23 @@ std::optional<std::string> resolvedMappedDraftPublishOption(std::optional<std::s
     if (!value) return std::nullopt;
     const std::string trimmedValue = text::trimmed(*value);
     if (trimmedValue.empty()) return std::nullopt;
-    for (const std::string& code : allowedValues) {
-        if (text::equalsCaseInsensitive(code, trimmedValue)) return code;
-    }
-    const std::string token = normalizedConditionEnumToken(trimmedValue);
-    for (const std::string& code : allowedValues) {
-        if (!token.empty() && normalizedConditionEnumToken(code) == token) return code;
-    }
-    std::vector<std::string> labelTokens;
-    for (const std::string& code : allowedValues) {
-        labelTokens.push_back(normalizedConditionEnumToken(labelForValue(code)));
-    }
-    for (std::size_t index = 0; index < allowedValues.size(); ++index) {
-        if (!token.empty() && labelTokens[index] == token) return allowedValues[index];
-    }
+    std::vector<std::string> labels;
+    for (const std::string& code : allowedValues) labels.push_back(labelForValue(code));
+    const SellerSpelledEntries codeEntries{
+        .count = allowedValues.size(),
+        .text = [&allowedValues](std::size_t i) -> std::string_view { return allowedValues[i]; }};
+    const SellerSpelledEntries labelEntries{.count = labels.size(),
+                                            .text = [&labels](std::size_t i) -> std::string_view { return labels[i]; }};
+    if (const auto index = sellerSpelledEntryIndex(trimmedValue, codeEntries)) return allowedValues[*index];
+    if (const auto index = sellerSpelledEntryIndex(trimmedValue, labelEntries)) return allowedValues[*index];
     if (const auto inner = lastBracketedText(trimmedValue)) {
         if (auto code = resolvedMappedDraftPublishOption(*inner, allowedValues, labelForValue)) return code;
     }
-    // Loose spellings last: "30" is thirty days. A value of no letters or
-    // digits names nothing. Units never come here: they are read only from
-    // their own spellings.
-    if (token.empty()) return std::nullopt;
-    for (std::size_t index = 0; index < allowedValues.size(); ++index) {
-        const std::string& labelToken = labelTokens[index];
-        if (!labelToken.empty() && (text::contains(labelToken, token) || text::contains(token, labelToken))) {
-            return allowedValues[index];
-        }
-    }
+    // Loose spellings last, by whole words with no other number beside them:
+    // "30" is thirty days and "1" no duration, "the second letter" names
+    // "Second Letter", "10 1/2" never "10". A value two labels fit names none.
+    // Units never come here: they are read only from their own spellings.
+    if (const auto index = wholeWordPartialEntryIndex(trimmedValue, labelEntries)) return allowedValues[*index];
     return std::nullopt;
 }
 
@@ -211,13 +202,14 @@ std::string resolvedDraftInventoryLocationKey(std::string_view value,
         std::string key = resolvedDraftInventoryLocationKey(*inner, locations);
         if (!key.empty()) return key;
     }
-    for (const EbayInventoryLocationSummary& location : locations) {
-        const std::string key = text::trimmed(location.merchantLocationKey);
-        if (!key.empty() && text::localizedCaseInsensitiveContains(trimmedValue, key)) {
-            return location.merchantLocationKey;
-        }
-    }
-    return {};
+    // A key among other words counts only whole, the longest one standing
+    // there: "ship from WH-12" is WH-12, never WH-1 or 12.
+    const auto index = entryWrittenInTextIndex(
+        trimmedValue, {.count = locations.size(), .text = [&locations](std::size_t i) -> std::string_view {
+                           return locations[i].merchantLocationKey;
+                       }});
+    if (!index) return {};
+    return locations[*index].merchantLocationKey;
 }
 
 } // namespace quendral::DraftCategoryFieldValueRules

@@ -21,11 +21,12 @@ namespace quendral::DraftCategoryFieldValueRules {
 
 using DraftUploadOptionLabel = std::function<std::string(std::string_view code)>;
 
-/// One of `allowedValues`, exactly as listed, that the value names: equal
-/// ignoring case, then by token (letters and digits, lower case), then by its
-/// label's token, then through the text in its last brackets, then the first
-/// label whose token contains the value's or lies in it. Nothing for a blank
-/// value or no match.
+/// One of `allowedValues`, exactly as listed, that the value names: the code
+/// the one matcher reads in it (sellerSpelledEntryIndex: "days 7" is DAYS_7),
+/// then the code of the label it reads so, then through the text in its last
+/// brackets, then the one label it partly names by whole words with no other
+/// number beside (wholeWordPartialEntryIndex: "30" for "30 Days", never "1"
+/// for "10 Days"). Nothing for a blank value, no match or a value two labels fit.
 std::optional<std::string> resolvedMappedDraftPublishOption(std::optional<std::string_view> value,
                                                             const std::vector<std::string>& allowedValues,
                                                             const DraftUploadOptionLabel& labelForValue);
@@ -68,8 +69,9 @@ std::string resolvedDraftCurrencyCode(std::string_view value,
 
 /// The key, exactly as stored, of the location the value names: by key, by
 /// display label or by name (ignoring case), through the text in its last
-/// brackets, then the first location whose key the value contains. "" when
-/// none matches. Unlike the profile's defaults rule (which looks for a
+/// brackets, then the one key the value holds as whole tokens, the longest
+/// standing there ("ship from WH-12" is WH-12, never WH-1). "" when none or
+/// two match. Unlike the profile's defaults rule (which looks for a
 /// location's name inside a longer text), an upload looks for the key.
 std::string resolvedDraftInventoryLocationKey(std::string_view value,
                                               const std::vector<EbayInventoryLocationSummary>& locations);

@@ -18,6 +18,7 @@
 #include "QuendralWorkflowCore/ItemSpecifics/ConditionDescriptorResolver.h"
 #include "QuendralWorkflowCore/ListingText/TradingCardConditionDescriptors.h"
 #include "QuendralWorkflowCore/MassUpdate/MassUpdateConditionCoordinator.h"
+#include "QuendralWorkflowCore/MassUpdate/MassUpdateConditionSectionRules.h"
 #include "QuendralWorkflowCore/RunSetup/RunSetupCategoryWorkflowCoordinator.h"
 
 namespace quendral::DraftWorkflowRuleBundles {
@@ -92,8 +93,7 @@ SavedDraftMassUpdateApplicationCoordinator::Dependencies savedDraftMassUpdateApp
                 MassUpdateConditionCoordinator::editorDependencies(editorConditionRules()));
         };
     dependencies.resolveAllowedValue = [](const std::string& text, const std::vector<std::string>& allowedValues) {
-        return DraftCategoryFieldValueRules::resolvedMappedDraftPublishOption(
-            text, allowedValues, [](std::string_view value) { return std::string(value); });
+        return MassUpdateConditionSectionRules::namedAllowedValue(text, allowedValues);
     };
     dependencies.clampListingFieldInput = [](const std::string& value, const std::string& fieldName) {
         return DraftFieldInputRules::clampedListingFieldInput(value, fieldName);

@@ -522,20 +522,29 @@ bool isImplausibleIntegrityFieldValue(const std::string& key, const std::string&
            (key == "gender" && text::graphemeCount(value) > longestPlausibleGender);
 }
 
-/// A closed list's value stored with every piece as the list spells it, or
-/// removed when a piece names no listed value.
+/// A closed list's value stored with every piece as the list spells it. A
+/// value with a piece the list does not hold is kept as it stands, for
+/// readiness to name, never dropped and never read by its letters and digits
+/// alone ("1.0" is not 10, "+1.50" is not 1.50).
 void storeClosedListFieldValue(IntegrityFieldSanitization& run, const std::string& name, const std::string& value,
                                const EbayCategoryAspectMetadata& metadata)
 {
+    const std::vector<std::string>& allowed = metadata.allowedValues;
+    const SellerSpelledEntries entries{.count = allowed.size(),
+                                       .text = [&allowed](std::size_t i) -> std::string_view { return allowed[i]; }};
     const std::vector<std::string> pieces = EbayItemSpecificConstraintPolicy::separatedRawValues(value, metadata);
     std::vector<std::string> replacements;
     for (const std::string& piece : pieces) {
-        auto found = allowedValue(piece, metadata.allowedValues);
+        const auto found = sellerSpelledEntryIndex(piece, entries);
         if (!found) break;
-        replacements.push_back(std::move(*found));
+        replacements.push_back(allowed[*found]);
     }
-    if (pieces.empty() || replacements.size() != pieces.size()) {
+    if (pieces.empty()) {
         run.remove(name);
+        return;
+    }
+    if (replacements.size() != pieces.size()) {
+        run.store(name, value);
         return;
     }
     std::string joined = text::join(replacements, "; ");

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralDomain/Drafts/SellerSpelledValue.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
 
 namespace quendral::MassUpdateConditionSectionRules {
@@ -96,6 +98,15 @@ std::string fieldValue(const SavedDraftMassUpdateConditionState& condition,
     return value == condition.fieldValuesByNormalizedName.end() ? std::string() : value->second;
 }
 
+std::optional<std::string> namedAllowedValue(std::string_view text, const std::vector<std::string>& allowedValues)
+{
+    if (auto named = sellerSpelledAllowedValue(text, allowedValues)) return named;
+    if (const auto inner = DraftCategoryFieldValueRules::lastBracketedText(text)) {
+        return sellerSpelledAllowedValue(*inner, allowedValues);
+    }
+    return std::nullopt;
+}
+
 void writeFieldValue(SavedDraftMassUpdateConditionState& condition,
                      const MassUpdateConditionFieldDefinition& definition, std::string_view text,
                      const MassUpdateConditionAvailability& availability,
@@ -103,11 +114,7 @@ void writeFieldValue(SavedDraftMassUpdateConditionState& condition,
 {
     std::string value = text::trimmed(text);
     if (!definition.allowedValues.empty()) {
-        // Each allowed value is its own label.
-        if (auto allowed = DraftCategoryFieldValueRules::resolvedMappedDraftPublishOption(
-                value, definition.allowedValues, [](std::string_view option) { return std::string(option); })) {
-            value = *std::move(allowed);
-        }
+        if (auto allowed = namedAllowedValue(value, definition.allowedValues)) value = *std::move(allowed);
     } else if (definition.maxLength && *definition.maxLength >= 1 &&
                text::graphemeCount(value) > static_cast<std::size_t>(*definition.maxLength)) {
         value = text::graphemePrefix(value, static_cast<std::size_t>(*definition.maxLength));

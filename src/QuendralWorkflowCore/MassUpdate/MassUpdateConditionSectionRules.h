@@ -47,6 +47,12 @@ void writeCondition(SavedDraftMassUpdateConditionState& condition, std::string_v
 std::string fieldValue(const SavedDraftMassUpdateConditionState& condition,
                        const MassUpdateConditionFieldDefinition& definition);
 
+/// The allowed value, exactly as listed, that a typed text names by the one
+/// matcher (sellerSpelledAllowedValue), else that the text in its last
+/// brackets names ("Grader [BGS]"); never one a longer text holds ("PSA Gem"
+/// is no PSA).
+std::optional<std::string> namedAllowedValue(std::string_view text, const std::vector<std::string>& allowedValues);
+
 /// A field row writes: trimmed; a listed field keeps the allowed value the
 /// text names, else the text as typed (never cut); a free field is cut to its
 /// maximum length. A blank result removes the value. The values are then cut

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralDomain/Drafts/ListedEntryInText.h"
+#include "QuendralDomain/Drafts/SellerSpelledValue.h"
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyShippingDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingFieldSanitizerDomain.h"
@@ -139,20 +141,30 @@ LegacyDraftDefaultSeedResult seededLegacyDraftDefaults(
     return {std::move(seeded), completed};
 }
 
-std::string resolvedDraftPolicyID(std::string_view value, const std::vector<EbayPolicySummary>& policies)
+std::optional<std::size_t> resolvedDraftPolicyIndex(std::string_view value,
+                                                    const std::vector<EbayPolicySummary>& policies)
 {
     const std::string trimmedValue = text::trimmed(value);
-    if (trimmedValue.empty() || policies.empty()) return trimmedValue;
-    for (const auto& policy : policies) {
-        if (text::equalsCaseInsensitive(policy.policyID, trimmedValue)) return policy.policyID;
-    }
-    for (const auto& policy : policies) {
-        if (text::equalsCaseInsensitive(policyMatchName(policy), trimmedValue)) return policy.policyID;
-    }
-    for (const auto& policy : policies) {
-        if (text::localizedCaseInsensitiveContains(trimmedValue, policy.policyID)) return policy.policyID;
-    }
-    return trimmedValue;
+    if (trimmedValue.empty()) return std::nullopt;
+    const SellerSpelledEntries ids{.count = policies.size(), .text = [&policies](std::size_t i) -> std::string_view {
+                                       return policies[i].policyID;
+                                   }};
+    if (const auto byID = sellerSpelledEntryIndex(trimmedValue, ids)) return byID;
+    std::vector<std::string> names;
+    names.reserve(policies.size());
+    for (const EbayPolicySummary& policy : policies) names.push_back(policyMatchName(policy));
+    if (const auto byName = sellerSpelledEntryIndex(
+            trimmedValue,
+            {.count = names.size(), .text = [&names](std::size_t i) -> std::string_view { return names[i]; }}))
+        return byName;
+    // An id among other words counts only whole: "Shipping 601" is policy 601, never 60.
+    return entryWrittenInTextIndex(trimmedValue, ids);
+}
+
+std::string resolvedDraftPolicyID(std::string_view value, const std::vector<EbayPolicySummary>& policies)
+{
+    if (const auto index = resolvedDraftPolicyIndex(value, policies)) return policies[*index].policyID;
+    return text::trimmed(value);
 }
 
 std::string validatedDefaultPolicyID(std::string_view value, const std::vector<EbayPolicySummary>& policies)
@@ -215,13 +227,13 @@ std::string resolvedDraftInventoryLocationKey(std::string_view value,
             if (text::equalsCaseInsensitive(text::trimmed(location.name), level)) return location.merchantLocationKey;
         }
     }
+    // A name among other words counts only whole, the longest one standing
+    // there: "Shop 2 downtown" is "Shop 2", never "Shop".
+    const SellerSpelledEntries names{
+        .count = locations.size(),
+        .text = [&locations](std::size_t i) -> std::string_view { return locations[i].name; }};
     for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
-        for (const auto& location : locations) {
-            const std::string name = text::trimmed(location.name);
-            if (!name.empty() && text::localizedCaseInsensitiveContains(*level, name)) {
-                return location.merchantLocationKey;
-            }
-        }
+        if (const auto index = entryWrittenInTextIndex(*level, names)) return locations[*index].merchantLocationKey;
     }
     return {};
 }

@@ -6,6 +6,7 @@
 // location values resolved to ids, and the favourite categories kept clean.
 // Every operation is pure.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,15 +65,22 @@ LegacyDraftDefaultSeedResult seededLegacyDraftDefaults(
     const EbayDraftDefaults& defaults, const std::optional<EbayAccountDataSnapshot>& snapshot,
     const std::optional<EbayShippingServiceCatalogSnapshot>& shippingCatalog);
 
-/// An id, a name or a text holding an id, resolved to a policy's id; the
-/// trimmed value when nothing matches or there are no policies.
+/// The policy a value names: its id or its name (ignoring case; a blank name
+/// reads "Unnamed policy"), else the one id the text holds as whole tokens
+/// (entryWrittenInTextIndex: "Free shipping (601)" is 601, "Shipping 601"
+/// never 60). None for a blank value, no match or two ids.
+std::optional<std::size_t> resolvedDraftPolicyIndex(std::string_view value,
+                                                    const std::vector<EbayPolicySummary>& policies);
+/// The id of the policy the value names; the trimmed value when none does or
+/// there are no policies.
 std::string resolvedDraftPolicyID(std::string_view value, const std::vector<EbayPolicySummary>& policies);
 /// The resolved id when it names a policy, else the first policy's id;
 /// empty without policies.
 std::string validatedDefaultPolicyID(std::string_view value, const std::vector<EbayPolicySummary>& policies);
 
 /// A key, a display label, a name or a text ending in "[key]", resolved to a
-/// location key; empty when nothing matches.
+/// location key, else the one name a level of the text holds as whole tokens;
+/// empty when nothing matches.
 std::string resolvedDraftInventoryLocationKey(std::string_view value,
                                               const std::vector<EbayInventoryLocationSummary>& locations);
 /// The resolved key when it names a location, else the first location's

@@ -94,31 +94,5 @@ TEST(SellerSpelledValueTest, ACaseMatchAnywhereWinsOverAnEarlierSpellingAndBlank
     EXPECT_EQ(sellerSpelledAllowedValue("?", {"  ", "Red"}), std::nullopt);
 }
 
-TEST(SellerSpelledValueTest, AnIdQuotedInALongerTextIsReadOnlyWhole)
-{
-    const std::vector<std::string> ids = {"60", "601", "WH-2", "wh-2", "  ", "Über"};
-    const SellerSpelledEntries entries{.count = ids.size(),
-                                       .text = [&](std::size_t i) -> std::string_view { return ids[i]; }};
-    for (const auto& c : std::vector<std::pair<std::string, std::optional<std::size_t>>>{
-             {"Shipping 601", 1},
-             {"Shipping 60", 0},
-             {"601 or 60", 1},                // the longest id standing whole
-             {"Shipping 6012", std::nullopt}, // never an id inside a longer number
-             {"Policy601", std::nullopt},     // nor inside a word
-             {"é601", std::nullopt},          // a letter beside it, in any script
-             {"601é", std::nullopt},
-             {"«601»", 1},
-             {"Ships from [wh-2]", 2}, // one id in two cases is one id, the first
-             {"über-depot", 5},
-             {"  ", std::nullopt},
-             {"", std::nullopt}})
-        EXPECT_EQ(sellerQuotedIdentifierIndex(c.first, entries), c.second) << "'" << c.first << "'";
-    // Two different ids of one length standing whole are ambiguous.
-    const std::vector<std::string> two = {"AB", "CD"};
-    EXPECT_EQ(sellerQuotedIdentifierIndex(
-                  "AB or CD", {.count = two.size(), .text = [&](std::size_t i) -> std::string_view { return two[i]; }}),
-              std::nullopt);
-}
-
 } // namespace
 } // namespace quendral

@@ -551,6 +551,7 @@ TEST_F(SavedDraftPublishEndToEndTest, AConditionTextGoesToEbayAsTheConditionItNa
         {newUsed, "Like New", "", "3000"},
         {newUsed, "Used - Like New", "", "3000"},
         {newUsed, "Not new", "", "3000"},
+        {newUsed, "Not brand new, lightly used", "", "3000"},
         {newUsed, "Mint, never played", "", "3000"},
         {newUsed, "", "LIKE_NEW", "3000"},
         {newUsed, "New", "LIKE_NEW", "3000"},
@@ -1071,6 +1072,79 @@ TEST_F(SavedDraftPublishEndToEndTest, ItemSpecificsAreJudgedAsTheRequestWouldHol
                                                                 "ItemSpecifics/NameValueList/Name");
         EXPECT_EQ(names.size(), 45U) << "what was judged is what was sent";
         EXPECT_TRUE(has(names, "Product Identifier"));
+    }
+}
+
+// A stored policy or location names one only as whole tokens of its text, the
+// longest standing there: with the policies 60 and 601, "Shipping 601" goes to
+// eBay as 601, and with the locations WH-1 and WH-12, "ship from WH-12" ships
+// from WH-12. Before, each went as the first id or key its text held (60 and
+// WH-1). A text that could name two names none, and readiness and the publish
+// refuse it by name before anything goes to eBay.
+TEST_F(SavedDraftPublishEndToEndTest, AStoredPolicyOrLocationGoesToEbayOnlyAsTheOneItsTextNamesWhole)
+{
+    namespace Key = EbayDraftPublishFieldKey;
+    EbayAccountDataSnapshot account = store().ebayAccount()->ebayAccountDataByEnvironment().at(
+        EbayEnvironment::production);
+    account.policies.fulfillmentPolicies = {{.policyID = "60", .name = "Ground"},
+                                            {.policyID = "601", .name = "Express"}};
+    EbayInventoryLocationSummary north = account.inventoryLocations.front();
+    north.merchantLocationKey = "WH-1";
+    north.name = "North shop";
+    EbayInventoryLocationSummary south = north;
+    south.merchantLocationKey = "WH-12";
+    south.name = "South shop";
+    south.postalCode = "97212";
+    account.inventoryLocations = {north, south};
+    store().ebayAccount()->setEbayAccountDataByEnvironment({{EbayEnvironment::production, account}});
+
+    struct Row {
+        std::string policy;
+        std::string location;
+        std::string sentPolicy{};
+        std::string sentPostalCode{};
+        std::string issue{};
+    };
+    const std::vector<Row> rows = {
+        {.policy = "Shipping 601", .location = "ship from WH-12", .sentPolicy = "601", .sentPostalCode = "97212"},
+        {.policy = "Free shipping (60)", .location = "WH-1", .sentPolicy = "60", .sentPostalCode = "97201"},
+        {.policy = "Shipping 60 or 601",
+         .location = "WH-1",
+         .issue = "Shipping policy is required and must match a synced eBay policy."},
+        {.policy = "601", .location = "WH-1 or WH-12", .issue = "Item location or postal code is required."},
+    };
+    std::string listing = "110554459400";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.policy + " / " + row.location);
+        SavedListingDraft card = makeDraft();
+        card.editorSnapshot.fieldValuesByName[std::string(Key::fulfillmentPolicyID)] = row.policy;
+        card.editorSnapshot.fieldValuesByName[std::string(Key::merchantLocationKey)] = row.location;
+        saveDraft(card);
+        const std::size_t sentBefore = trading.requests("AddFixedPriceItem").size();
+        const std::optional<TradingShippingDetailsSnapshot> noDetails;
+        const std::vector<std::string> issues =
+            store()
+                .sellerMarketplaceListingReadiness(
+                    {.snapshot = draft.editorSnapshot, .images = draft.images, .legacyShippingDetails = noDetails},
+                    store().draftReadinessEvaluatorDependencies())
+                .issues;
+        if (!row.issue.empty()) {
+            EXPECT_EQ(issues, std::vector<std::string>{row.issue});
+            const std::string refusal = messageOf([&] { publish(); });
+            EXPECT_NE(refusal.find(row.issue), std::string::npos) << refusal;
+            EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore) << "nothing went to eBay";
+            continue;
+        }
+        EXPECT_TRUE(issues.empty()) << text::join(issues, "\n");
+        listing = std::to_string(std::stoll(listing) + 1);
+        trading.setAnswer("AddFixedPriceItem", createdAnswer(listing));
+        EXPECT_EQ(publish().listingID, listing);
+        ASSERT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore + 1);
+        const auto request = trading.requests("AddFixedPriceItem").back();
+        EXPECT_EQ(FakeEbayTrading::requestElementTexts(request, "SellerShippingProfile/ShippingProfileID"),
+                  std::vector<std::string>{row.sentPolicy});
+        EXPECT_EQ(FakeEbayTrading::requestElementTexts(request, "Item/PostalCode"),
+                  std::vector<std::string>{row.sentPostalCode});
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -34,6 +35,7 @@
 #include "QuendralFoundation/Images.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/PhotoReadProbe.h"
+#include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
@@ -42,6 +44,8 @@
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "QuendralMornex/StoreShared/DataFolderLock.h"
+#include "QuendralWorkflowCore/DraftEditing/ListingEditorDraft.h"
+#include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunUsageReportingCoordinator.h"
 #include "support/AppStoreFixture.h"
@@ -371,6 +375,73 @@ TEST_P(AppStoreDraftBuilderRunEndToEndTest, TwoRowsBecomeDraftsThroughTheSelecte
 INSTANTIATE_TEST_SUITE_P(Providers, AppStoreDraftBuilderRunEndToEndTest,
                          ::testing::Values(LLMProvider::anthropic, LLMProvider::google, LLMProvider::openAI),
                          test::llmProviderTestName);
+
+// The model's answers for item specifics that take only listed values, through
+// the real run: a number names the listed number of its value and sign, and
+// an answer that names none is kept as the model wrote it, for readiness to
+// name. Before, "10 1/2" went into the draft as 10, "1.0" as 10 and "+1.5" as
+// 1.50: listed values nobody typed, picked or was told about.
+TEST_F(AppStoreRunEndToEndTest, AModelsAnswerIsStoredOnlyAsTheListedValueItNames)
+{
+    answerEveryDraftBuildStep();
+    taxonomy->setItemAspects("0", "19006", R"({"aspects":[
+      {"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
+      {"localizedAspectName":"LEGO Set Number","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},
+      {"localizedAspectName":"US Shoe Size","aspectConstraint":{"aspectUsage":"OPTIONAL","aspectMode":"SELECTION_ONLY"},
+       "aspectValues":[{"localizedValue":"10"},{"localizedValue":"10.5"},{"localizedValue":"11"}]},
+      {"localizedAspectName":"Insole Size","aspectConstraint":{"aspectUsage":"OPTIONAL","aspectMode":"SELECTION_ONLY"},
+       "aspectValues":[{"localizedValue":"10"},{"localizedValue":"10.5"},{"localizedValue":"11"}]},
+      {"localizedAspectName":"Lens Power","aspectConstraint":{"aspectUsage":"OPTIONAL","aspectMode":"SELECTION_ONLY"},
+       "aspectValues":[{"localizedValue":"+1.00"},{"localizedValue":"+1.50"},{"localizedValue":"1.50"}]}]})");
+    static const char* const fieldFill = R"({"field_values": {
+      "Brand": "LEGO", "LEGO Set Number": "10696", "Condition": "used",
+      "US Shoe Size": "10 1/2", "Insole Size": "1.0", "Lens Power": "+1.5",
+      "Description": "LEGO Classic 10696 Medium Creative Brick Box, 484 pieces.",
+      "__Quendral Condition Confidence": "High", "__Quendral Condition Evidence": "Opened box in photo 2."
+    }})";
+    openAI.setDefaultAnswer("chat", [this](const RecordedRequest& request) {
+        const std::string& body = request.body;
+        const char* answer = body.find("ebay_listing_description") != std::string::npos ? runE2ERefinement
+                             : body.find("field_values") != std::string::npos           ? fieldFill
+                             : body.find("category_path") != std::string::npos          ? runE2ECategory
+                                                                                        : runE2EIdentification;
+        return openAI.completion(answer, {.promptTokens = 1500, .completionTokens = 140});
+    });
+    signInSeller(LLMProvider::openAI);
+    store().runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    addRows();
+    store().runs()->runAllRows();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return runFinished(); }, std::chrono::seconds(60)));
+    ASSERT_EQ(runLock().status, AppOperationStatus::succeeded()) << runLock().status.message;
+
+    for (const ImageRow& row : store().photoLibrary()->rows()) {
+        const RowRunResult& result = store().photoLibrary()->rowRunResultsByRowID().at(row.id);
+        ASSERT_EQ(result.status, RowRunStatus::success) << result.rawResponse;
+        const nlohmann::json values = nlohmann::json::parse(result.ebayCategoryFieldValuesJSON);
+        EXPECT_EQ(values.value("US Shoe Size", ""), "10.5") << result.ebayCategoryFieldValuesJSON;
+        EXPECT_EQ(values.value("Insole Size", ""), "1.0") << result.ebayCategoryFieldValuesJSON;
+        EXPECT_EQ(values.value("Lens Power", ""), "+1.50") << result.ebayCategoryFieldValuesJSON;
+
+        // The draft the queue shows names the answer no listed value fits.
+        const ListingEditorSnapshot snapshot = ListingEditorDraft(result).snapshot();
+        const std::optional<TradingShippingDetailsSnapshot> noDetails;
+        const std::vector<SavedDraftImage> noPhotos;
+        const std::vector<std::string> issues =
+            store()
+                .sellerMarketplaceListingReadiness(
+                    {.snapshot = snapshot, .images = noPhotos, .legacyShippingDetails = noDetails},
+                    store().draftReadinessEvaluatorDependencies())
+                .issues;
+        const auto names = [&issues](const std::string& part) {
+            return std::any_of(issues.begin(), issues.end(),
+                               [&part](const std::string& issue) { return issue.find(part) != std::string::npos; });
+        };
+        EXPECT_TRUE(names("Field 'Insole Size' uses '1.0', but this category only allows: 10, 10.5, 11."))
+            << text::join(issues, "\n");
+        EXPECT_FALSE(names("US Shoe Size")) << text::join(issues, "\n");
+        EXPECT_FALSE(names("Lens Power")) << text::join(issues, "\n");
+    }
+}
 
 TEST_F(AppStoreRunEndToEndTest, AnEconomyFastIDRunStoppedAfterItsFirstRowLeavesTheSecondQueued)
 {

@@ -33,7 +33,7 @@ TEST(DraftOptionLabelsTest, PoliciesResolveByIdThenLabelThenAnIdQuotedWhole)
         {"Shipping 60", "60"},
         {"Shipping 6012", std::nullopt},
         {"Policy1111", std::nullopt}, // an id inside a word is no id
-        {"60 or 601", "601"},         // the longest id that stands whole
+        {"60 or 601", std::nullopt},  // two ids standing whole name neither
         {"from ab-7 (cheap)", "AB-7"},
         {"Nothing", std::nullopt},
         {"  ", std::nullopt},

@@ -147,6 +147,12 @@ TEST(DraftUploadConditionRulesTest, FreeTextInferenceFollowsItsRuleOrder)
         {"used", "USED_GOOD"},
         {"Excellent used", "USED_GOOD"}, // the default: no rule reads this word order
         {"newish", "USED_GOOD"},
+        // A phrase counts only as whole words the word before does not deny.
+        {"Not brand new, lightly used", "USED_GOOD"},
+        {"never like new", "USED_GOOD"},
+        {"brand newer model", "USED_GOOD"},
+        {"used-very good", "USED_VERY_GOOD"},
+        {"Brand-new", "NEW"},
     };
     for (const auto& item : cases) EXPECT_EQ(Rules::inferredDraftConditionEnum(item.text), item.expected) << item.text;
 }

@@ -24,8 +24,13 @@ TEST(DraftUploadOptionRulesTest, ListingDurationsMatchCodesLabelsAndLooseSpellin
         {"Seven Days [DAYS_7]", "DAYS_7"},
         {"30", "DAYS_30"},
         {"3", "DAYS_3"},
-        // The loose step takes the first label in table order that holds "1".
-        {"1", "DAYS_10"},
+        {"10", "DAYS_10"},
+        {"good til canceled", "GTC"},
+        // A number inside another names no duration: before, "1" went as ten
+        // days, the first label whose digits held it.
+        {"1", "1"},
+        {"0", "0"},
+        {"Days", "Days"},
         {"seven days", "seven days"},
         {"  ", "GTC"},
         {"", "GTC"},
@@ -102,6 +107,14 @@ TEST(DraftUploadOptionRulesTest, MatcherAnswersOnlyListedCodes)
     EXPECT_EQ(Rules::resolvedMappedDraftPublishOption(" beta ", codes, label), "BETA");
     EXPECT_EQ(Rules::resolvedMappedDraftPublishOption("alpha-one", codes, label), "ALPHA_ONE");
     EXPECT_EQ(Rules::resolvedMappedDraftPublishOption("the second letter", codes, label), "BETA");
+    // Its letters and digits alone name nothing: before, "alpha.one" was taken.
+    EXPECT_EQ(Rules::resolvedMappedDraftPublishOption("alpha.one", codes, label), std::nullopt);
+    // Listed numbers as their own labels: a number inside another names none.
+    const std::vector<std::string> sizes = {"10", "10.5", "11"};
+    const auto same = [](std::string_view value) { return std::string(value); };
+    EXPECT_EQ(Rules::resolvedMappedDraftPublishOption("1.0", sizes, same), std::nullopt);
+    EXPECT_EQ(Rules::resolvedMappedDraftPublishOption("10 1/2", sizes, same), std::nullopt);
+    EXPECT_EQ(Rules::resolvedMappedDraftPublishOption("Size 10.5", sizes, same), "10.5");
     // An empty label matches nothing loosely, and punctuation alone names nothing.
     EXPECT_EQ(Rules::resolvedMappedDraftPublishOption("alpha", codes, label), std::nullopt);
     EXPECT_EQ(Rules::resolvedMappedDraftPublishOption("--", codes, label), std::nullopt);
@@ -137,6 +150,8 @@ TEST(DraftUploadOptionRulesTest, LocationsResolveToTheStoredKey)
     const std::vector<EbayInventoryLocationSummary> locations = {
         {.merchantLocationKey = "Wh-01", .name = "Main Warehouse", .city = "Austin", .stateOrProvince = "TX"},
         {.merchantLocationKey = "SHOP", .name = "", .city = "Leeds", .postalCode = "LS1", .country = "GB"},
+        {.merchantLocationKey = "WH-1", .name = "North"},
+        {.merchantLocationKey = "Wh-012", .name = "South"},
     };
     const std::vector<OptionCase> cases = {
         {"wh-01", "Wh-01"},
@@ -145,6 +160,12 @@ TEST(DraftUploadOptionRulesTest, LocationsResolveToTheStoredKey)
         {"Leeds LS1 GB [SHOP]", "SHOP"},
         {"somewhere [shop]", "SHOP"},
         {"ship from wh-01 please", "Wh-01"},
+        // A key counts only whole, the longest standing there: before, the
+        // first key the text held was taken, "Wh-01" for "Wh-012" or "WH-1".
+        {"ship from Wh-012", "Wh-012"},
+        {"ship from WH-1", "WH-1"},
+        {"ship from Wh-0", ""},
+        {"Wh-01 or SHOP", ""},
         // A location is found by its key inside a longer text, not by its name.
         {"ship from the main warehouse", ""},
         {"Elsewhere", ""},

@@ -88,11 +88,13 @@ TEST(MassUpdateConditionSectionRulesTest, AFieldValueIsMappedOntoItsAllowedValue
         {"psa", "PSA"},
         {"P S A", "PSA"},
         {"Grader [BGS]", "BGS"},
-        {"PSA 10 Gem", "PSA"},
+        // A text that holds a grader among other words names none: it is kept as typed.
+        {"PSA Gem", "PSA Gem"},
+        {"PSA 10 Gem", "PSA 10 Gem"},
         {" CGC ", "CGC"},
         // The text in the last brackets wins over containment; brackets the wrong way round are none.
         {"psa [x] [bgs]", "BGS"},
-        {"psa] [bgs", "PSA"},
+        {"psa] [bgs", "psa] [bgs"},
         {"Certified Grading", "Certified Grading"}, // listed values are never cut
     };
     for (const Case& c : cases) {

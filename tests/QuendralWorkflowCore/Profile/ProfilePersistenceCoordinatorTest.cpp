@@ -139,6 +139,25 @@ TEST(ProfilePersistenceCoordinatorTest, TypedPolicyValuesResolveToIDs)
     EXPECT_EQ(validatedDefaultPolicyID("xyz", policies), "XYZ");
 }
 
+// An id among other words counts only whole, and never a shorter one inside
+// a longer: before, "Shipping 601" gave policy 60, the first id it held.
+TEST(ProfilePersistenceCoordinatorTest, AnIdInsideALongerTextNamesItsPolicyOnlyWhole)
+{
+    const std::vector<EbayPolicySummary> policies{policy("60", "A"), policy("601", "B")};
+    const struct {
+        const char* value;
+        const char* expected;
+    } cases[] = {
+        {"Shipping 601", "601"},    {"Free shipping (601)", "601"},
+        {"Shipping 60", "60"},      {"Shipping 6010", "Shipping 6010"},
+        {"60 or 601", "60 or 601"}, {"b", "601"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(resolvedDraftPolicyID(c.value, policies), c.expected) << c.value;
+    EXPECT_EQ(resolvedDraftPolicyIndex("Shipping 601", policies), 1U);
+    EXPECT_EQ(resolvedDraftPolicyIndex("Shipping 6010", policies), std::nullopt);
+    EXPECT_EQ(validatedDefaultPolicyID("Shipping 6010", policies), "60");
+}
+
 TEST(ProfilePersistenceCoordinatorTest, LocationsResolveByKeyLabelNameOrBracketedKey)
 {
     const std::vector<EbayInventoryLocationSummary> locations{
@@ -155,6 +174,13 @@ TEST(ProfilePersistenceCoordinatorTest, LocationsResolveByKeyLabelNameOrBrackete
     EXPECT_EQ(resolvedDraftInventoryLocationKey(" warehouse ", locations), "WH1");
     EXPECT_EQ(resolvedDraftInventoryLocationKey("Old label [shop-2]", locations), "Shop-2");
     EXPECT_EQ(resolvedDraftInventoryLocationKey("the big warehouse downtown", locations), "WH1");
+    // A name counts only whole, the longest standing there: before, the first
+    // location whose name the text held.
+    EXPECT_EQ(resolvedDraftInventoryLocationKey("the warehouses", locations), "");
+    const std::vector<EbayInventoryLocationSummary> shops{location("S1", "Shop", "Leeds", "", "GB"),
+                                                          location("S2", "Shop 2", "Leeds", "", "GB")};
+    EXPECT_EQ(resolvedDraftInventoryLocationKey("from shop 2 downtown", shops), "S2");
+    EXPECT_EQ(resolvedDraftInventoryLocationKey("from the shop", shops), "S1");
     EXPECT_EQ(resolvedDraftInventoryLocationKey("nowhere", locations), "");
     EXPECT_EQ(resolvedDraftInventoryLocationKey("WH1", {}), "");
     EXPECT_EQ(validatedDefaultInventoryLocationKey("nowhere", locations), "WH1");
