@@ -395,7 +395,19 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultMessage"))).toStdString(), told);
     screenshot(QStringLiteral("3-partly-failed-told-over-the-sheet"));
     click(QStringLiteral("keyTestResult_ok"));
-    ASSERT_TRUE(failedSaveEntry(told));
+    const std::optional<AppOperationLock> entry = failedSaveEntry(told);
+    ASSERT_TRUE(entry);
+
+    // In the activity centre the entry reads what became of the save, above what the seller was told.
+    view().sheets()->dismiss(SheetRouter::ProfileSheet);
+    click(QStringLiteral("activityButton"));
+    const QString progress = QStringLiteral("operationProgress_") + QString::fromStdString(entry->id.uuidString());
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* shown = itemInAnyWindow(progress);
+        return shown && shown->isVisible();
+    }));
+    EXPECT_EQ(shownText(itemInAnyWindow(progress)), QStringLiteral("Saved in part"));
+    screenshot(QStringLiteral("4-saved-in-part-in-the-activity-centre"));
 
     // In S: the stool's draft, and the lamp's row alone in the queue.
     store().switchSellerWorkspace(sellerS);
