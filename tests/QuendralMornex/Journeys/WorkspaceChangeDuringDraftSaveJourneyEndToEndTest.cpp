@@ -399,14 +399,18 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     ASSERT_TRUE(entry);
 
     // In the activity centre the entry reads what became of the save, above what the seller was told.
-    view().sheets()->dismiss(SheetRouter::ProfileSheet);
+    click(QStringLiteral("profileCloseButton"));
+    ASSERT_TRUE(waitUntil([&] { return !itemInAnyWindow(QStringLiteral("profileSheetView")); }));
     click(QStringLiteral("activityButton"));
-    const QString progress = QStringLiteral("operationProgress_") + QString::fromStdString(entry->id.uuidString());
+    const QString id = QString::fromStdString(entry->id.uuidString());
     ASSERT_TRUE(waitUntil([&] {
-        QQuickItem* shown = itemInAnyWindow(progress);
-        return shown && shown->isVisible();
+        QQuickItem* row = itemInAnyWindow(QStringLiteral("operationRow_") + id);
+        return row && row->isVisible();
     }));
-    EXPECT_EQ(shownText(itemInAnyWindow(progress)), QStringLiteral("Saved in part"));
+    QQuickItem* progress = itemInAnyWindow(QStringLiteral("operationProgress_") + id);
+    ASSERT_TRUE(progress);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(shownText(progress).toStdString(), "Saved in part");
     screenshot(QStringLiteral("4-saved-in-part-in-the-activity-centre"));
 
     // In S: the stool's draft, and the lamp's row alone in the queue.
