@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <future>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,51 +39,51 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// A row that could not be saved, and why.
-struct DraftSavingFailure {
-    Uuid rowID;
-    /// Its number in the Groups card when the save began.
-    int groupNumber = 0;
-    std::string reason;
-};
-
-/// "Group 3: <reason>", a line a row in the order given: each row by the
-/// number the Groups card gives it once the rows in `leaving` have gone (the
-/// rows saved with it), or by its number when the save began should it be
-/// gone itself.
-std::string draftSavingFailureLines(const std::vector<ImageRow>& rows, const std::vector<DraftSavingFailure>& failed,
-                                    const std::set<Uuid>& leaving)
-{
-    std::map<Uuid, int> numbers;
-    int number = 0;
-    for (const ImageRow& row : rows) {
-        if (!leaving.contains(row.id)) numbers[row.id] = ++number;
-    }
-    std::string joined;
-    for (const DraftSavingFailure& failure : failed) {
-        const auto shown = numbers.find(failure.rowID);
-        if (!joined.empty()) joined += "\n";
-        joined += PhotoIntakeRules::groupNumberTag(shown != numbers.end() ? shown->second : failure.groupNumber) +
-                  ": " + failure.reason;
-    }
-    return joined;
-}
-
 /// Every row of a save whose record could not be written, in the order of
 /// `rows` (no reason given): a row whose photos failed as it failed, each
 /// other one with the record's reason, as its draft did not land.
-std::vector<DraftSavingFailure> draftRecordFailures(std::vector<DraftSavingFailure> rows,
-                                                    const std::vector<DraftSavingFailure>& photoFailures,
+std::vector<DraftSaveFailedRow> draftRecordFailures(std::vector<DraftSaveFailedRow> rows,
+                                                    const std::vector<DraftSaveFailedRow>& photoFailures,
                                                     const std::string& reason)
 {
-    for (DraftSavingFailure& row : rows) {
+    for (DraftSaveFailedRow& row : rows) {
         const auto failed = std::find_if(photoFailures.begin(), photoFailures.end(),
-                                         [&](const DraftSavingFailure& failure) { return failure.rowID == row.rowID; });
+                                         [&](const DraftSaveFailedRow& failure) { return failure.rowID == row.rowID; });
         row.reason = failed != photoFailures.end()
                          ? failed->reason
                          : "The draft could not be written: " + reason + (reason.ends_with('.') ? "" : ".");
     }
     return rows;
+}
+
+bool holdsRow(const std::vector<ImageRow>& rows, const Uuid& rowID)
+{
+    return std::any_of(rows.begin(), rows.end(), [&](const ImageRow& row) { return row.id == rowID; });
+}
+
+/// The queue that holds the row now, and where it stands among the queues
+/// (the one shown first): the shown one, else one put aside (another preset's
+/// of this seller workspace, or another seller workspace's, which a switch
+/// took the seller away from). None once it is gone with its workspace.
+std::optional<std::pair<int, const std::vector<ImageRow>*>> queueHolding(const PhotoLibraryStore& library,
+                                                                         const RunPresetID& shownPreset,
+                                                                         const Uuid& rowID)
+{
+    if (holdsRow(library.rows(), rowID)) return std::pair(0, &library.rows());
+    int place = 0;
+    // The shown preset's entry, and the shown owner's, are copies from before it was shown.
+    for (const auto& [preset, state] : library.workflowWorkspaceStateByPresetID()) {
+        ++place;
+        if (preset != shownPreset && holdsRow(state.rows, rowID)) return std::pair(place, &state.rows);
+    }
+    for (const auto& [owner, states] : library.workflowWorkspaceStatesByOwnerKey()) {
+        if (owner == library.currentWorkflowWorkspaceOwnerKey()) continue;
+        for (const auto& entry : states) {
+            ++place;
+            if (holdsRow(entry.second.rows, rowID)) return std::pair(place, &entry.second.rows);
+        }
+    }
+    return std::nullopt;
 }
 
 /// The stored names of a row's photo copies.
@@ -291,7 +292,7 @@ struct DraftStore::RowsAsDraftsSaveRun {
     std::shared_ptr<SellerWorkspaceWrites::Write> write{};
     std::vector<BuiltRow> built{};
     /// Each row whose photos could not be copied, in order.
-    std::vector<DraftSavingFailure> failures{};
+    std::vector<DraftSaveFailedRow> failures{};
     /// Whether the job's own hop ran the last step, rather than a workspace change before it.
     bool finishedByThisJob = false;
     std::optional<SavedList> saved{};
@@ -475,11 +476,11 @@ void DraftStore::RowsAsDraftsSaveRun::addDraftsOnceCopied()
 void DraftStore::RowsAsDraftsSaveRun::addDrafts()
 {
     if (built.empty()) {
-        const std::string lines = draftSavingFailureLines(root.photoLibrary()->rows(), failures, {});
-        write->landed(0, lines);
+        write->landed({}, failures);
         // A workspace change that waited for the save tells its failure where
         // the seller started the change, with where its rows are now.
-        if (!failures.empty() && !write->watched()) root.setLastErrorMessage("Failed to save drafts:\n" + lines);
+        if (!failures.empty() && !write->watched())
+            root.setLastErrorMessage("Failed to save drafts:\n" + drafts.draftSaveFailureLines(failures, {}));
         return;
     }
     write->recordQueued();
@@ -521,7 +522,7 @@ void DraftStore::RowsAsDraftsSaveRun::putDraftsInFront(SavedList& list)
 /// the change was asked.
 void DraftStore::RowsAsDraftsSaveRun::queueWrite(SavedList& list)
 {
-    std::vector<DraftSavingFailure> rowsInOrder;
+    std::vector<DraftSaveFailedRow> rowsInOrder;
     for (const Row& row : rows) rowsInOrder.push_back({.rowID = row.rowID, .groupNumber = row.groupNumber});
     const auto outcome = std::make_shared<std::promise<std::optional<std::string>>>();
     list.written = outcome->get_future();
@@ -539,11 +540,12 @@ void DraftStore::RowsAsDraftsSaveRun::queueWrite(SavedList& list)
                  store.setSavedDrafts(std::move(restored));
              },
          .afterWrite =
-             [&root = root, outcome, rowsLeave = list.rowsLeave, write = write, photoFailures = failures,
-              saved = std::set<Uuid>(list.savedRowIDs.begin(), list.savedRowIDs.end()),
+             [&store = drafts, &root = root, outcome, rowsLeave = list.rowsLeave, write = write,
+              photoFailures = failures, saved = std::set<Uuid>(list.savedRowIDs.begin(), list.savedRowIDs.end()),
               setsAside = list.setsAsideUnreadableFile] {
-                 const std::string lines = draftSavingFailureLines(root.photoLibrary()->rows(), photoFailures, saved);
-                 write->landed(static_cast<int>(saved.size()), lines);
+                 write->landed(saved, photoFailures);
+                 // Numbered before the rows go: they are counted as gone already.
+                 const std::string lines = store.draftSaveFailureLines(photoFailures, saved);
                  // Taking the rows away clears the store's message: the save's report comes after.
                  rowsLeave->writeLanded();
                  if (!photoFailures.empty()) {
@@ -566,10 +568,10 @@ void DraftStore::RowsAsDraftsSaveRun::queueWrite(SavedList& list)
               photoFailures = failures](const std::string& error, const std::string& reason) {
                  std::erase(store.savedRowsAwaitingLeave_, rowsLeave);
                  DraftStorageCoordinator::deleteStoredImages(copied, folder);
-                 const std::string lines = draftSavingFailureLines(
-                     root.photoLibrary()->rows(), draftRecordFailures(rowsInOrder, photoFailures, reason), {});
-                 write->landed(0, lines);
-                 if (!write->watched()) root.setLastErrorMessage("Failed to save drafts:\n" + lines);
+                 std::vector<DraftSaveFailedRow> failed = draftRecordFailures(rowsInOrder, photoFailures, reason);
+                 if (!write->watched())
+                     root.setLastErrorMessage("Failed to save drafts:\n" + store.draftSaveFailureLines(failed, {}));
+                 write->landed({}, std::move(failed));
                  outcome->set_value(error);
              }});
 }
@@ -636,6 +638,58 @@ void DraftStore::letSavedRowsLeaveBeforeWorkspaceChange()
 {
     for (const std::shared_ptr<SavedRowsLeave>& leave : std::exchange(savedRowsAwaitingLeave_, {}))
         leave->workspaceChanges();
+}
+
+std::set<Uuid> DraftStore::savedRowsStillToLeave() const
+{
+    std::set<Uuid> rowIDs;
+    for (const std::shared_ptr<SavedRowsLeave>& leave : savedRowsAwaitingLeave_) {
+        for (const auto& [rowID, draftID] : leave->draftIDByRowID) {
+            if (savedDraftWithID(draftID)) rowIDs.insert(rowID);
+        }
+    }
+    return rowIDs;
+}
+
+std::vector<DraftSaveFailedRow> DraftStore::numberedDraftSaveFailures(std::vector<DraftSaveFailedRow> failed,
+                                                                      const std::set<Uuid>& leaving) const
+{
+    std::set<Uuid> gone = savedRowsStillToLeave();
+    gone.insert(leaving.begin(), leaving.end());
+    const PhotoLibraryStore& library = *root_.photoLibrary();
+    const RunPresetID shownPreset = root_.runs()->activeRunConfiguration().presetID;
+    // By queue, then by number there; rows no queue holds last, by the number they were last given.
+    std::vector<std::pair<int, DraftSaveFailedRow>> placed;
+    for (DraftSaveFailedRow& row : failed) {
+        const auto queue = queueHolding(library, shownPreset, row.rowID);
+        if (queue) {
+            int number = 0;
+            for (const ImageRow& queued : *queue->second) {
+                if (!gone.contains(queued.id)) ++number;
+                if (queued.id == row.rowID) break;
+            }
+            row.groupNumber = number;
+        }
+        placed.emplace_back(queue ? queue->first : std::numeric_limits<int>::max(), std::move(row));
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.first, a.second.groupNumber) < std::pair(b.first, b.second.groupNumber);
+    });
+    std::vector<DraftSaveFailedRow> numbered;
+    numbered.reserve(placed.size());
+    for (auto& entry : placed) numbered.push_back(std::move(entry.second));
+    return numbered;
+}
+
+std::string DraftStore::draftSaveFailureLines(const std::vector<DraftSaveFailedRow>& failed,
+                                              const std::set<Uuid>& leaving) const
+{
+    std::string joined;
+    for (const DraftSaveFailedRow& row : numberedDraftSaveFailures(failed, leaving)) {
+        if (!joined.empty()) joined += "\n";
+        joined += PhotoIntakeRules::groupNumberTag(row.groupNumber) + ": " + row.reason;
+    }
+    return joined;
 }
 
 } // namespace quendral

@@ -49,6 +49,7 @@
 namespace quendral {
 
 class DraftStoreRoot;
+struct DraftSaveFailedRow;
 namespace DraftSnapshotRules {
 struct RunDraftDefaults;
 } // namespace DraftSnapshotRules
@@ -283,6 +284,18 @@ public:
     /// change waits for), so that no row stays queued beside its draft. A row
     /// whose draft has gone since (a save whose caller keeps the row) stays.
     void letSavedRowsLeaveBeforeWorkspaceChange();
+    /// Rows saves could not save, told as the seller finds them: "Group 2:
+    /// <reason>", a line a row, in the order of the queue that holds them,
+    /// each by the number that queue gives it now, once the rows saved
+    /// (`leaving`, and the rows of every save still to leave) have gone.
+    /// Made when told, whatever other saves have done to the queue since:
+    /// a row no queue holds any more (its workspace deleted) by the number
+    /// it was last given.
+    std::string draftSaveFailureLines(const std::vector<DraftSaveFailedRow>& failed,
+                                      const std::set<Uuid>& leaving) const;
+    /// The same rows in that order, each given the number its queue gives it now.
+    std::vector<DraftSaveFailedRow> numberedDraftSaveFailures(std::vector<DraftSaveFailedRow> failed,
+                                                              const std::set<Uuid>& leaving) const;
     /// Copies one photo of a saved row into the draft photo folder and answers
     /// the copy's name, on the worker; `cancellation` is the save's own, and
     /// `photoName` the seller's own name for the photo, which a failure names.
@@ -348,6 +361,8 @@ private:
     /// its caller takes the rows away once the save has returned, and a
     /// workspace change may come first, after the save's own job has ended.
     std::vector<std::shared_ptr<SavedRowsLeave>> savedRowsAwaitingLeave_;
+    /// The rows of those saves whose drafts are in the list: they leave their queue next.
+    std::set<Uuid> savedRowsStillToLeave() const;
 
     DraftStoreRoot& root_;
     DraftFiles files_;

@@ -108,6 +108,7 @@ class PublishingStore;
 class EbayOAuthSessionStore;
 struct EbayCategoryFieldCatalogSnapshot;
 struct DraftCategoryFieldResolution;
+struct DraftSaveFailedRow;
 struct EbaySellerActiveListingDetail;
 class EbaySnapshotStore;
 struct EbayCredentialTestResult;
@@ -911,7 +912,13 @@ public:
     /// (none for the one used before signing in), as it stood before the change.
     struct EndedDraftSaveWait {
         Uuid lockID;
+        /// Its `failure` is made when told, from `failures` and the queue as it then stands.
         DraftSaveWaitRules::Ended ended;
+        /// The rows that failed, with why, each numbered as its queue stood
+        /// once the wait ended (told so only should no queue hold it by then).
+        std::vector<DraftSaveFailedRow> failures;
+        /// The rows the saves saved, which leave their queue.
+        std::set<Uuid> savedRowIDs;
         std::optional<SellerWorkspaceID> madeIn;
         std::string madeInName;
     };

@@ -243,8 +243,7 @@ std::optional<AppStore::EndedDraftSaveWait> AppStore::endDraftSaveWait(DraftSave
                                         .savedDrafts = thrown ? 0 : ended.savedDrafts,
                                         .failed = thrown ? 0 : ended.failed,
                                         .failedRows = thrown ? 0 : ended.failedRows,
-                                        .partlyFailedRows = thrown ? 0 : ended.partlyFailedRows,
-                                        .failure = thrown ? std::string() : ended.failure};
+                                        .partlyFailedRows = thrown ? 0 : ended.partlyFailedRows};
     DraftSaveWaitRules::Ending ending = DraftSaveWaitRules::ending(sum);
     Locks::finishOperation(locks,
                            {.operationID = *wait.lockID,
@@ -255,8 +254,12 @@ std::optional<AppStore::EndedDraftSaveWait> AppStore::endDraftSaveWait(DraftSave
     const Uuid lockID = *std::exchange(wait.lockID, std::nullopt);
     if (thrown) return std::nullopt;
     // The saves were made in the workspace still bound: the change comes after.
+    // Numbered as the queue stands now, for rows the change takes with their
+    // workspace; every other row is numbered when told, as its queue stands then.
     EndedDraftSaveWait result{.lockID = lockID,
                               .ended = sum,
+                              .failures = drafts_->numberedDraftSaveFailures(ended.failures, ended.savedRowIDs),
+                              .savedRowIDs = ended.savedRowIDs,
                               .madeIn = activeSellerWorkspaceID(profile_.effectiveEbayEnvironment()),
                               .madeInName = {}};
     if (result.madeIn) result.madeInName = sellerWorkspaceDisplayName(*result.madeIn);
@@ -266,7 +269,12 @@ std::optional<AppStore::EndedDraftSaveWait> AppStore::endDraftSaveWait(DraftSave
 std::optional<DraftSaveWaitRules::Told> AppStore::tellEndedDraftSaveWait(const EndedDraftSaveWait& ended)
 {
     const DraftSaveWaitRules::Whereabouts where = draftSaveWhereabouts(ended);
-    std::optional<DraftSaveWaitRules::Told> told = DraftSaveWaitRules::told(ended.ended, where);
+    // The failed rows by the numbers their queue shows now, in its order,
+    // however many saves ended and in whatever order: each save's end has
+    // taken its own rows out of the queue the others' rows are counted in.
+    DraftSaveWaitRules::Ended sum = ended.ended;
+    sum.failure = drafts_->draftSaveFailureLines(ended.failures, ended.savedRowIDs);
+    std::optional<DraftSaveWaitRules::Told> told = DraftSaveWaitRules::told(sum, where);
     if (!told) return told;
     // The entry in the activity centre ends as the seller was told, not on what it said while it copied.
     std::vector<AppOperationLock> locks = operationLocks_;

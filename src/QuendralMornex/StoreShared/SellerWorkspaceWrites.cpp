@@ -60,12 +60,13 @@ void SellerWorkspaceWrites::Write::recordQueued()
     shared_->changed.notify_all();
 }
 
-void SellerWorkspaceWrites::Write::landed(int drafts, std::string failure)
+void SellerWorkspaceWrites::Write::landed(std::set<Uuid> savedRowIDs, std::vector<DraftSaveFailedRow> failures)
 {
     const std::lock_guard lock(shared_->mutex);
     outcome_->state = Outcome::State::landed;
-    outcome_->drafts = drafts;
-    outcome_->failure = std::move(failure);
+    outcome_->drafts = static_cast<int>(savedRowIDs.size());
+    outcome_->savedRowIDs = std::move(savedRowIDs);
+    outcome_->failures = std::move(failures);
     outcome_->recording = false;
     shared_->changed.notify_all();
 }
@@ -116,13 +117,15 @@ SellerWorkspaceWrites::Ended SellerWorkspaceWrites::ended(
         case Outcome::State::landed:
             if (outcome->drafts > 0) {
                 sum.savedDrafts += outcome->drafts;
-                if (!outcome->failure.empty()) sum.partlyFailedRows += outcome->rows - outcome->drafts;
+                if (!outcome->failures.empty()) sum.partlyFailedRows += outcome->rows - outcome->drafts;
             } else {
                 ++sum.failed;
                 sum.failedRows += outcome->rows;
             }
-            if (!sum.failure.empty() && !outcome->failure.empty()) sum.failure += "\n";
-            sum.failure += outcome->failure;
+            // The rows, not lines numbered as the job ended: a job that ends
+            // after it takes its own rows out of the queue those numbers counted.
+            sum.savedRowIDs.insert(outcome->savedRowIDs.begin(), outcome->savedRowIDs.end());
+            sum.failures.insert(sum.failures.end(), outcome->failures.begin(), outcome->failures.end());
             break;
         }
     }

@@ -18,13 +18,27 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralFoundation/Uuid.h"
 #include "QuendralWorkflowCore/OperationLocks/DraftSaveWaitRules.h"
 
 namespace quendral {
+
+/// A row a save of rows as drafts could not save, and why. It is numbered
+/// only when it is told, as the queue that holds it then numbers it: another
+/// save that ends meanwhile takes its rows out of that queue.
+struct DraftSaveFailedRow {
+    Uuid rowID;
+    /// Its number in the Groups card when its save began; told only should no queue hold it any more.
+    int groupNumber = 0;
+    std::string reason;
+
+    friend bool operator==(const DraftSaveFailedRow&, const DraftSaveFailedRow&) = default;
+};
 
 class SellerWorkspaceWrites {
 public:
@@ -39,9 +53,11 @@ public:
         /// The rows the job set out to save.
         int rows = 0;
         int drafts = 0;
-        /// Why the rows that failed failed, a line a row: every row when no
+        /// The rows saved, which leave their queue.
+        std::set<Uuid> savedRowIDs;
+        /// The rows that failed, in the save's order: every row when no
         /// draft was saved, else those that failed beside the drafts.
-        std::string failure;
+        std::vector<DraftSaveFailedRow> failures;
         /// Whether a workspace change's wait saw the job copying: that wait
         /// then tells what became of it, a failure too.
         bool watched = false;
@@ -74,11 +90,10 @@ public:
         /// On the UI thread, from the last step: the drafts are in the list
         /// and their record is queued; the job writes until it `landed`.
         void recordQueued();
-        /// On the UI thread, once the drafts' record is written: how many
-        /// drafts the job saved, and why its other rows failed (`failure`, a
-        /// line a row); or none, when every row failed or the record could
-        /// not be written, for `failure`.
-        void landed(int drafts, std::string failure = {});
+        /// On the UI thread, once the drafts' record is written: the rows the
+        /// job saved, and its other rows with why they failed; or none saved,
+        /// when every row failed or the record could not be written.
+        void landed(std::set<Uuid> savedRowIDs, std::vector<DraftSaveFailedRow> failures = {});
         /// Whether a workspace change's wait saw the job copying, and so tells its end.
         bool watched() const;
         /// Ends the writing whatever state it is in (a job that ends early).
@@ -115,8 +130,11 @@ public:
         int failedRows = 0;
         /// The rows that failed in jobs that saved their other rows.
         int partlyFailedRows = 0;
-        /// Why each row failed, a line a row, in the order of the jobs.
-        std::string failure;
+        /// Every row the jobs saved.
+        std::set<Uuid> savedRowIDs;
+        /// Every row that failed, with why, in the order of the jobs: told
+        /// by the number its queue gives it once told (DraftStore).
+        std::vector<DraftSaveFailedRow> failures;
     };
 
     /// On the UI thread, when a job takes the workspace's folders to write

@@ -74,11 +74,20 @@ std::string symbolName(AppOperationKind kind)
     return "play.circle.fill";
 }
 
+namespace {
+
+/// Whether the operation's last label is the word its own ending chose,
+/// whatever that ending was: a wait for draft saves ends "Saved in part",
+/// "Save failed" and so on, for the seller to read beside its detail.
+bool endsOnItsOwnLabel(AppOperationKind kind) { return kind == AppOperationKind::saveRowsAsDrafts; }
+
+} // namespace
+
 std::optional<std::string> progressLine(const AppOperationLock& lock)
 {
-    // A failure keeps the label of the last phase it reached ("Starting..."):
-    // in the failure's colour it would read as what went wrong.
-    if (lock.status.kind == AppOperationStatus::Kind::failed) {
+    // Any other failure keeps the label of the last phase it reached
+    // ("Starting..."): in the failure's colour it would read as what went wrong.
+    if (lock.status.kind == AppOperationStatus::Kind::failed && !endsOnItsOwnLabel(lock.kind)) {
         if (text::isBlank(lock.status.message)) return std::nullopt;
         return lock.status.message;
     }

@@ -25,7 +25,9 @@ std::optional<std::string> revealTitle(const AppOperationLock& lock);
 std::string symbolName(AppOperationKind kind);
 
 /// The progress label as stored, while it holds more than spaces and line
-/// breaks; for a failed operation, its failure's message instead.
+/// breaks; for a failed operation whose label is only the last phase it
+/// reached, its failure's message instead (a wait for draft saves ends on a
+/// label of its own, "Saved in part", which it keeps).
 std::optional<std::string> progressLine(const AppOperationLock& lock);
 
 /// A log path that holds more than spaces and line breaks.

@@ -3,6 +3,7 @@
 // sync and a finished publish opens the activity centre (grabbed for review),
 // dismisses the failure and closes the panel, and presses the bars' buttons.
 
+#include <QColor>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -13,11 +14,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "QuendralMornex/Components/AppPalette.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
+#include "QuendralWorkflowCore/OperationLocks/DraftSaveWaitRules.h"
 #include "support/AppStoreFixture.h"
 
 namespace quendral {
@@ -225,6 +228,65 @@ Row {
     }
     EXPECT_LE(largest, 24) << "the screen beneath shows through the panel";
     scene->saveScreenshot(QStringLiteral("activity-center-panel-over-dark-and-light"));
+}
+
+// The waits of two seller workspace changes for draft saves, ended as the
+// store ends them: one whose save saved a draft and failed a row, one whose
+// every row failed. In the panel each reads "Failed" and the word its ending
+// chose, "Saved in part" or "Save failed", in the failure's colour above
+// what the seller was told; a failed sync still reads its failure, not the
+// phase it had reached.
+TEST_F(ActivityCenterSceneTest, AWaitForDraftSavesReadsTheWordItsEndingChose)
+{
+    ContentView view(store());
+    const auto endedWait = [&](const DraftSaveWaitRules::Ended& ended, const std::string& told) {
+        auto locks = store().operationLocks();
+        const Uuid id = AppOperationLockCoordinator::beginOperation(
+            locks, DraftSaveWaitRules::waitLock({.drafts = 2, .photos = 9, .copiedPhotos = 4}), now);
+        DraftSaveWaitRules::Ending ending = DraftSaveWaitRules::ending(ended);
+        AppOperationLockCoordinator::finishOperation(
+            locks, {.operationID = id, .status = ending.status, .detail = told, .progressLabel = ending.progressLabel},
+            now);
+        store().setOperationLocks(std::move(locks));
+        return id;
+    };
+    const std::string partlyTold = "The save finished first: 1 draft is in the Saved Drafts of seller-s, and its row "
+                                   "has left the Draft Queue. One group failed, so its row stays in the Draft Queue of "
+                                   "seller-s.\nGroup 1: Missing source image LotB-5.jpg.";
+    const Uuid partly = endedWait({.savedDrafts = 1, .partlyFailedRows = 1}, partlyTold);
+    const Uuid failed = endedWait({.failed = 1, .failedRows = 1},
+                                  "The save failed, so no draft was saved. The row stays in the Draft Queue of "
+                                  "seller-s.\nGroup 1: Missing source image LotD-1.jpg.");
+    auto locks = store().operationLocks();
+    const Uuid sync = AppOperationLockCoordinator::beginOperation(locks,
+                                                                  {.kind = AppOperationKind::syncEbayAccountData,
+                                                                   .scope = AppOperationScope::accountSheet(),
+                                                                   .title = "Refreshing eBay account data",
+                                                                   .detail = "Working",
+                                                                   .progressLabel = "Starting refresh..."},
+                                                                  now);
+    store().setOperationLocks(std::move(locks));
+    finish(sync, AppOperationStatus::failed("The eBay account could not be read."));
+
+    auto scene = QuickScene::fromSource(hostSource, {.initialProperties = {{"contentView", QVariant::fromValue(&view)}},
+                                                     .windowSize = QSize(1000, 900)});
+    view.activityCenter()->toggle();
+    scene->settle();
+    const auto shown = [&](const char* prefix, const Uuid& id) {
+        QQuickItem* item = scene->item(name(prefix, id));
+        return item && item->isVisible() ? item->property("text").toString().toStdString() : std::string();
+    };
+    EXPECT_EQ(shown("operationStatus_", partly), "Failed");
+    EXPECT_EQ(shown("operationProgress_", partly), "Saved in part");
+    EXPECT_EQ(shown("operationStatus_", failed), "Failed");
+    EXPECT_EQ(shown("operationProgress_", failed), "Save failed");
+    EXPECT_EQ(shown("operationProgress_", sync), "The eBay account could not be read.");
+    QQuickItem* progress = scene->item(name("operationProgress_", partly));
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->property("color").value<QColor>().name(), AppPalette::danger().name())
+        << "in the failure's colour";
+    EXPECT_EQ(view.activityCenter()->attentionOperations()->count(), 3);
+    EXPECT_FALSE(scene->saveScreenshot(QStringLiteral("activity-center-draft-save-saved-in-part")).empty());
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -447,6 +448,103 @@ TEST(DraftSavingFullDiskTest, ASaveThatSavesOneRowAndFailsTheOtherWhileAChangeWa
         EXPECT_EQ(fullDiskFolderFiles(pathsOfS.draftImagesDirectoryPath).size(), 1u) << "the failed row's copies go";
         folder.closeStore();
     }
+}
+
+// Two saves behind one switch on the small disk: Group 2 saved alone first,
+// Group 1 then saved alone. Group 2's third photo finds the disk full and its
+// save fails, its copies gone; Group 1's save, held until then, lands in the
+// room they left. The seller is told the failed row by the number S's queue
+// gives it once Group 1 has left it, Group 1, not the Group 2 it was when its
+// own save ended, and finds it so.
+TEST(DraftSavingFullDiskTest, ARowThatFailedBeforeAnotherSaveLandedIsToldByItsNumberOnceThatRowLeft)
+{
+    const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
+    test_support::AppStoreFixture folder;
+    const fs::path workspaces = folder.appFolder / "seller-workspaces";
+    fs::create_directories(workspaces);
+    const test_support::SmallDisk disk(workspaces, "size=4m");
+    if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
+    AppStore& store = folder.store();
+    for (const SellerWorkspaceID& seller : {sellerT, fullDiskSeller}) {
+        store.activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
+                                      EbayEnvironment::production);
+    }
+    const std::vector<ImageRow> rows = fullDiskTwoRows(store, folder.now);
+    const fs::path draftsFolder = store.backings().draftsFolder;
+
+    // Group 2's first copy waits until the switch waits, and the disk is full
+    // after its second; Group 1's one copy waits until Group 2's save has ended.
+    std::atomic<bool> changeWaits{false};
+    std::atomic<bool> firstMayCopy{false};
+    std::atomic<bool> firstReached{false};
+    std::atomic<int> secondCopies{0};
+    const std::string firstPhoto = rows[0].images[0].storedFilename;
+    store.drafts()->setRowPhotoCopier([&](const fs::path& source, const fs::path& to,
+                                          const CancellationToken& cancellation, std::string_view photoName) {
+        const bool first = source.filename() == firstPhoto;
+        const int copy = first ? 0 : ++secondCopies;
+        if (first) firstReached = true;
+        while ((first && !firstMayCopy) || (copy == 1 && !changeWaits))
+            if (!cancellation.waitFor(std::chrono::milliseconds(20))) throw CancellationError();
+        std::string stored = DraftStorageCoordinator::copyStoredImageFile(source, to, photoName);
+        if (copy == 2) fillTheDisk(draftsFolder);
+        return stored;
+    });
+    std::map<Uuid, std::optional<std::vector<Uuid>>> saved;
+    for (const ImageRow& row : {rows[1], rows[0]}) {
+        store.jobs().start(
+            [&store, rowID = row.id](const AsyncJobs::Context& context) {
+                return store.drafts()->saveRowsAsDrafts(context, {rowID}, {}, {});
+            },
+            [&, rowID = row.id](std::vector<Uuid> ids) {
+                // As the draft queue's save does with what it saved.
+                store.drafts()->removeRowsAfterDraftSave(ids);
+                saved[rowID] = std::move(ids);
+            },
+            [&, rowID = row.id](std::exception_ptr) { saved[rowID].emplace(); });
+    }
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return secondCopies >= 1 && firstReached; }));
+
+    std::optional<std::exception_ptr> changed;
+    std::optional<DraftSaveWaitRules::Told> told;
+    store.changeSellerWorkspaceOnceDraftSavesSettle(
+        [&] { store.switchSellerWorkspace(sellerT); },
+        [&](std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& wasTold) {
+            changed = error;
+            told = wasTold;
+        });
+    ASSERT_TRUE(testing_support::processEventsUntil([&] {
+        for (const AppOperationLock& lock : store.operationLocks()) {
+            if (lock.kind == AppOperationKind::saveRowsAsDrafts && lock.isActive()) return true;
+        }
+        return false;
+    }));
+    changeWaits = true;
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return saved[rows[1].id].has_value(); }));
+    EXPECT_TRUE(saved[rows[1].id]->empty()) << "Group 2's save fails";
+    firstMayCopy = true;
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return saved[rows[0].id].has_value() && changed; }));
+    ASSERT_TRUE(test_support::waitForStoreJobs(store));
+    store.drafts()->setRowPhotoCopier({});
+    EXPECT_FALSE(*changed) << errorDescription(*changed);
+    EXPECT_EQ(*saved[rows[0].id], std::vector<Uuid>{rows[0].id});
+
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->sentence,
+              "The save finished first: 1 draft is in the Saved Drafts of seller-s, and its row has left the Draft "
+              "Queue. The other save failed, so its row stays in the Draft Queue of seller-s.\nGroup 1: The photo "
+              "photo-2.jpg could not be copied: No space left on device.");
+    EXPECT_EQ(folder.timesTold("Failed to"), 0u) << "told behind it as well: " << testing::PrintToString(folder.told);
+
+    // Where the sentence says: Group 1 of S's queue is the row that failed.
+    const auto pathsOfS = SellerWorkspaceStorageCoordinator(workspaces).workspacePaths(fullDiskSeller);
+    fs::remove(pathsOfS.draftsFolder / "filler");
+    store.switchSellerWorkspace(fullDiskSeller);
+    ASSERT_EQ(store.photoLibrary()->rows().size(), 1u);
+    EXPECT_EQ(store.photoLibrary()->rows()[0].id, rows[1].id);
+    ASSERT_EQ(store.drafts()->savedDrafts().size(), 1u);
+    EXPECT_EQ(store.drafts()->savedDrafts()[0].sourceRowID, rows[0].id);
+    folder.closeStore();
 }
 
 // A plain save, no change waiting, whose drafts' record finds the disk full

@@ -396,7 +396,23 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     screenshot(QStringLiteral("3-partly-failed-told-over-the-sheet"),
                itemInAnyWindow(QStringLiteral("profileSheetView")));
     click(QStringLiteral("keyTestResult_ok"));
-    ASSERT_TRUE(failedSaveEntry(told));
+    const std::optional<AppOperationLock> entry = failedSaveEntry(told);
+    ASSERT_TRUE(entry);
+
+    // In the activity centre the entry reads what became of the save, above what the seller was told.
+    click(QStringLiteral("profileCloseButton"));
+    ASSERT_TRUE(waitUntil([&] { return !itemInAnyWindow(QStringLiteral("profileSheetView")); }));
+    click(QStringLiteral("activityButton"));
+    const QString id = QString::fromStdString(entry->id.uuidString());
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* row = itemInAnyWindow(QStringLiteral("operationRow_") + id);
+        return row && row->isVisible();
+    }));
+    QQuickItem* progress = itemInAnyWindow(QStringLiteral("operationProgress_") + id);
+    ASSERT_TRUE(progress);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_EQ(shownText(progress).toStdString(), "Saved in part");
+    screenshot(QStringLiteral("4-saved-in-part-in-the-activity-centre"));
 
     // In S: the stool's draft, and the lamp's row alone in the queue.
     store().switchSellerWorkspace(sellerS);

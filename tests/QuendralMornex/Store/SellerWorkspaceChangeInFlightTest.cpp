@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -756,6 +757,175 @@ TEST(SellerWorkspaceChangeInFlightTest, ACancelAfterOneOfTwoSavesFinishedTellsOf
     EXPECT_EQ(store.drafts()->savedDrafts()[0].identifiedItem, "Brass lamp");
     ASSERT_EQ(store.photoLibrary()->rows().size(), 1u);
     EXPECT_EQ(store.photoLibrary()->rows()[0].id, clock.id);
+}
+
+/// A lot of the queue: `photoCount` photos "Lot<letter>-<n>.jpg" on the disk
+/// of the photo library, but for the `lost` ones, and a run that succeeded.
+struct InFlightLot {
+    ImageRow row;
+    RowRunResult result;
+};
+InFlightLot inFlightLot(AppStore& store, char letter, int photoCount, std::optional<int> lost, Date now)
+{
+    const std::string lot = std::string("Lot") + letter;
+    InFlightLot made{.row = {.id = Uuid::random(), .images = {}, .createdAt = now}, .result = {}};
+    for (int number = 1; number <= photoCount; ++number) {
+        ImportedImage photo(Uuid::random(), lot + "-" + std::to_string(number) + ".jpg",
+                            Uuid::random().uuidString() + ".jpg", now, 0);
+        if (number != lost)
+            files::writeAtomically(store.backings().imageFolder / photo.storedFilename, "photo of " + lot);
+        made.row.images.push_back(photo);
+    }
+    made.result.rowID = made.row.id;
+    made.result.status = RowRunStatus::success;
+    made.result.runTypeName = "General";
+    made.result.identifiedItem = made.result.ebayTitleSuggestion = "Lot " + std::string(1, letter);
+    return made;
+}
+
+// S's queue holds Lot A (8 photos), Lot B (8, its fifth lost), Lot C (2) and
+// Lot D (2, its first lost), saved by several saves while a change to T waits
+// for them all; each save is held at its first copy until the change waits,
+// and they land one after the other in the order of the table. Whatever the
+// saves and the order they land in, the seller is told the two rows that
+// failed by the numbers S's queue gives them when they come back to it (B
+// Group 1, D Group 2), in that order, and finds them so; no Group 3.
+TEST(SellerWorkspaceChangeInFlightTest, RowsFailedBySeveralSavesAreToldByTheNumbersTheirQueueShowsInItsOrder)
+{
+    const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
+    const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
+    struct Case {
+        const char* name;
+        /// Each save's lots, in the order the saves start.
+        std::vector<std::string> saves;
+        /// The saves in the order they land. With three saves, one whose
+        /// every row fails lands first: three saves each waiting for its
+        /// record beside the change's wait hold every worker of the store.
+        std::vector<int> landing;
+        bool signIn = false;
+    };
+    const std::vector<Case> cases = {
+        {"C and D saved first, and landing first", {"CD", "AB"}, {0, 1}},
+        {"C and D saved first, A and B landing first", {"CD", "AB"}, {1, 0}},
+        {"three saves, the last started landing first", {"CD", "A", "B"}, {2, 0, 1}},
+        {"three saves while a second seller signs in", {"B", "CD", "A"}, {0, 2, 1}, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        test_support::AppStoreFixture folder;
+        AppStore& store = folder.store();
+        for (const SellerWorkspaceID& seller : each.signIn ? std::vector{sellerS} : std::vector{sellerT, sellerS}) {
+            store.activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
+                                          EbayEnvironment::production);
+        }
+        std::map<char, InFlightLot> lots;
+        lots.emplace('A', inFlightLot(store, 'A', 8, std::nullopt, folder.now));
+        lots.emplace('B', inFlightLot(store, 'B', 8, 5, folder.now));
+        lots.emplace('C', inFlightLot(store, 'C', 2, std::nullopt, folder.now));
+        lots.emplace('D', inFlightLot(store, 'D', 2, 1, folder.now));
+        std::map<Uuid, RowRunResult> results;
+        std::vector<ImageRow> queue;
+        for (const auto& [letter, lot] : lots) {
+            queue.push_back(lot.row);
+            results.emplace(lot.row.id, lot.result);
+        }
+        store.photoLibrary()->setRows(queue);
+        store.photoLibrary()->setRowRunResultsByRowID(results);
+
+        // Each save waits at its first photo (every save's first row has its first photo).
+        GatesByPhoto gates;
+        std::vector<InFlightCopyGate*> saveGates;
+        for (const std::string& save : each.saves)
+            saveGates.push_back(&gates.gateFor(lots.at(save.front()).row.images.front().storedFilename));
+        store.drafts()->setRowPhotoCopier(
+            [&](const fs::path& source, const fs::path& to, const CancellationToken&, std::string_view photoName) {
+                return gates.copy(source, to, photoName);
+            });
+        int ended = 0;
+        for (const std::string& save : each.saves) {
+            std::vector<Uuid> rowIDs;
+            for (const char letter : save) rowIDs.push_back(lots.at(letter).row.id);
+            store.jobs().start(
+                [&store, rowIDs](const AsyncJobs::Context& context) {
+                    return store.drafts()->saveRowsAsDrafts(context, rowIDs, {}, {});
+                },
+                [&](std::vector<Uuid> saved) {
+                    // As the draft queue's save does with what it saved.
+                    store.drafts()->removeRowsAfterDraftSave(saved);
+                    ++ended;
+                },
+                [&](std::exception_ptr) { ++ended; });
+        }
+        ASSERT_TRUE(testing_support::processEventsUntil([&] {
+            return std::all_of(saveGates.begin(), saveGates.end(),
+                               [](InFlightCopyGate* gate) { return gate->reached(); });
+        }));
+
+        std::optional<std::exception_ptr> changed;
+        std::optional<DraftSaveWaitRules::Told> told;
+        if (each.signIn) {
+            store.jobs().start(
+                [&](const AsyncJobs::Context& context) {
+                    store.onUiThreadOnceDraftSavesSettle(context, [&] {
+                        store.activateSellerWorkspace(
+                            {.userId = sellerT.userID, .registrationMarketplaceId = "EBAY_US"},
+                            EbayEnvironment::production);
+                    });
+                },
+                [&] { changed = nullptr; }, [&](std::exception_ptr error) { changed = error; });
+        } else {
+            store.changeSellerWorkspaceOnceDraftSavesSettle(
+                [&] { store.switchSellerWorkspace(sellerT); },
+                [&](std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& wasTold) {
+                    changed = error;
+                    told = wasTold;
+                });
+        }
+        ASSERT_TRUE(testing_support::processEventsUntil([&] {
+            const auto lock = inFlightWaitLock(store);
+            return lock && lock->isActive();
+        }));
+        for (std::size_t index = 0; index < each.landing.size(); ++index) {
+            saveGates[static_cast<std::size_t>(each.landing[index])]->open();
+            // The next is let go only once this one has landed and ended.
+            ASSERT_TRUE(testing_support::processEventsUntil([&] { return ended == static_cast<int>(index) + 1; }))
+                << "landing " << index << ", ended " << ended;
+        }
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return changed.has_value(); }));
+        ASSERT_TRUE(test_support::waitForStoreJobs(store));
+        store.drafts()->files().flushSavedDraftWrites();
+        store.drafts()->setRowPhotoCopier({});
+        EXPECT_FALSE(*changed) << errorDescription(*changed);
+        EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerT);
+
+        const std::string why =
+            "\nGroup 1: Missing source image LotB-5.jpg.\nGroup 2: Missing source image LotD-1.jpg.";
+        const std::optional<AppOperationLock> lock = inFlightWaitLock(store);
+        ASSERT_TRUE(lock);
+        EXPECT_TRUE(lock->detail.ends_with(why)) << lock->detail;
+        EXPECT_EQ(lock->detail.find("Group 3"), std::string::npos) << lock->detail;
+        if (each.signIn) {
+            EXPECT_EQ(folder.timesTold(lock->detail), 1u) << testing::PrintToString(folder.told);
+        } else {
+            ASSERT_TRUE(told);
+            EXPECT_EQ(told->sentence, lock->detail);
+            if (each.saves.size() == 2) {
+                EXPECT_EQ(told->sentence,
+                          "The save finished first: 2 drafts are in the Saved Drafts of seller-s, and their rows have "
+                          "left the Draft Queue. 2 groups failed, so their rows stay in the Draft Queue of seller-s." +
+                              why);
+            }
+        }
+
+        // Where the sentence says: back in S, B is Group 1 and D Group 2, beside the drafts of A and C.
+        store.switchSellerWorkspace(sellerS);
+        std::vector<Uuid> rowsOfS;
+        for (const ImageRow& row : store.photoLibrary()->rows()) rowsOfS.push_back(row.id);
+        EXPECT_EQ(rowsOfS, (std::vector<Uuid>{lots.at('B').row.id, lots.at('D').row.id}));
+        std::set<std::string> savedItems;
+        for (const SavedListingDraft& draft : store.drafts()->savedDrafts()) savedItems.insert(draft.identifiedItem);
+        EXPECT_EQ(savedItems, (std::set<std::string>{"Lot A", "Lot C"}));
+    }
 }
 
 } // namespace

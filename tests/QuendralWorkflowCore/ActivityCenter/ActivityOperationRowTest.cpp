@@ -1,4 +1,5 @@
 #include "QuendralWorkflowCore/ActivityCenter/ActivityOperationRow.h"
+#include "QuendralWorkflowCore/OperationLocks/DraftSaveWaitRules.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,23 @@ TEST(ActivityOperationRowTest, AFailedOperationShowsItsFailureNotTheLastPhaseItR
               std::nullopt);
     EXPECT_EQ(progressLine({.status = AppOperationStatus::canceled(), .progressLabel = "Stopped safely"}),
               "Stopped safely");
+}
+
+// A wait for draft saves ends on a word of its own, whatever became of them:
+// that is what its row reads, in the failure's colour, not the failure's message.
+TEST(ActivityOperationRowTest, AWaitForDraftSavesReadsTheWordItsEndingChose)
+{
+    const auto ended = [](const DraftSaveWaitRules::Ended& what) {
+        const DraftSaveWaitRules::Ending ending = DraftSaveWaitRules::ending(what);
+        return progressLine({.kind = AppOperationKind::saveRowsAsDrafts,
+                             .status = ending.status,
+                             .progressLabel = ending.progressLabel});
+    };
+    EXPECT_EQ(ended({.savedDrafts = 2, .partlyFailedRows = 2}), "Saved in part");
+    EXPECT_EQ(ended({.savedDrafts = 1, .failed = 1, .failedRows = 1}), "Saved in part");
+    EXPECT_EQ(ended({.failed = 1, .failedRows = 2}), "Save failed");
+    EXPECT_EQ(ended({.savedDrafts = 1}), "Photos copied");
+    EXPECT_EQ(ended({.cancelAsked = true, .stopped = 1, .stoppedRows = 1}), "Save canceled");
 }
 
 } // namespace
