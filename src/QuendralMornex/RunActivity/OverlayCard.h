@@ -44,6 +44,10 @@ class OverlayCard : public QObject {
     Q_PROPERTY(double shadowOpacity READ shadowOpacity NOTIFY changed)
     /// Clicks on the dimmed window reach what lies beneath (an identification run).
     Q_PROPERTY(bool passesClicksThrough READ passesClicksThrough NOTIFY changed)
+    /// The overlay goes the moment its operation ends, without fading out
+    /// over the last words: a workspace change's wait for draft saves, whose
+    /// end is told at once beside it.
+    Q_PROPERTY(bool leavesAtOnce READ leavesAtOnce NOTIFY changed)
 
 public:
     enum Overlay {
@@ -93,6 +97,7 @@ public:
     double dimOpacity() const { return card_.dimOpacity; }
     double shadowOpacity() const { return card_.shadowOpacity; }
     bool passesClicksThrough() const { return card_.passesClicksThrough; }
+    bool leavesAtOnce() const { return leavesAtOnce_; }
     const OverlayCardRules::OverlayCard& card() const { return card_; }
 
     /// The stop button's click: once per click, only while it is enabled.
@@ -111,6 +116,8 @@ private:
     Overlay overlay_ = NoOverlay;
     std::optional<AppOperationLock> operation_;
     OverlayCardRules::OverlayCard card_;
+    /// Of the overlay shown last, kept with its words once none shows.
+    bool leavesAtOnce_ = false;
 };
 
 } // namespace quendral
