@@ -70,19 +70,11 @@ void OverlayCard::refresh()
         break;
     }
     // With no overlay the card keeps the words of the last one: the overlay
-    // fades out over them, never over an empty card. A wait for draft saves
-    // is told the moment it ends (the change's result, or its notice), and
-    // its last words still say the photos copy: it leaves at once instead.
-    bool leavesAtOnce = leavesAtOnce_;
-    if (overlay == NoOverlay) {
-        card = card_;
-    } else {
-        leavesAtOnce = operation_ && operation_->kind == AppOperationKind::saveRowsAsDrafts;
-    }
-    if (overlay == overlay_ && card == card_ && leavesAtOnce == leavesAtOnce_) return;
+    // fades out over them, never over an empty card.
+    if (overlay == NoOverlay) card = card_;
+    if (overlay == overlay_ && card == card_) return;
     overlay_ = overlay;
     card_ = std::move(card);
-    leavesAtOnce_ = leavesAtOnce;
     emit changed();
 }
 

@@ -44,9 +44,8 @@ class OverlayCard : public QObject {
     Q_PROPERTY(double shadowOpacity READ shadowOpacity NOTIFY changed)
     /// Clicks on the dimmed window reach what lies beneath (an identification run).
     Q_PROPERTY(bool passesClicksThrough READ passesClicksThrough NOTIFY changed)
-    /// The overlay goes the moment its operation ends, without fading out
-    /// over the last words: a workspace change's wait for draft saves, whose
-    /// end is told at once beside it.
+    /// The overlay goes the moment its operation ends, without fading out over
+    /// the words the card keeps (a wait for draft saves).
     Q_PROPERTY(bool leavesAtOnce READ leavesAtOnce NOTIFY changed)
 
 public:
@@ -97,7 +96,7 @@ public:
     double dimOpacity() const { return card_.dimOpacity; }
     double shadowOpacity() const { return card_.shadowOpacity; }
     bool passesClicksThrough() const { return card_.passesClicksThrough; }
-    bool leavesAtOnce() const { return leavesAtOnce_; }
+    bool leavesAtOnce() const { return card_.leavesAtOnce; }
     const OverlayCardRules::OverlayCard& card() const { return card_; }
 
     /// The stop button's click: once per click, only while it is enabled.
@@ -116,8 +115,6 @@ private:
     Overlay overlay_ = NoOverlay;
     std::optional<AppOperationLock> operation_;
     OverlayCardRules::OverlayCard card_;
-    /// Of the overlay shown last, kept with its words once none shows.
-    bool leavesAtOnce_ = false;
 };
 
 } // namespace quendral
