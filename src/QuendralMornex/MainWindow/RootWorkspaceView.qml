@@ -106,8 +106,9 @@ Item {
         card: root.contentView ? root.contentView.overlayCard : null
         readonly property bool shown: root.rootWorkspace !== null && root.rootWorkspace.overlayKind !== RootWorkspace.NoOverlay
         opacity: shown ? 1 : 0
-        visible: opacity > 0
-        // Once its operation has ended it fades out without taking the clicks meant for the window.
+        visible: opacity > 0 && (shown || !(card && card.leavesAtOnce))
+        // Once its operation has ended it fades out without taking the clicks meant for the window;
+        // a wait for draft saves goes at once, told as it ends.
         enabled: shown
         Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }
     }

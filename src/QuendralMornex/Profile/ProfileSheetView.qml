@@ -174,6 +174,7 @@ Item {
 
     // A seller workspace change waiting for a draft save still copying
     // photos: the sheet waits with the main window, and its Cancel stops the save.
+    // It goes the moment the save ends, never beside the result told over the sheet.
     WorkspaceBlockingOverlay {
         id: draftSaveOverlay
         objectName: "profileSheetDraftSaveOverlay"
@@ -181,7 +182,7 @@ Item {
         card: view.sheet ? view.sheet.draftSaveWaitCard : null
         readonly property bool shown: card !== null && card.isShown
         opacity: shown ? 1 : 0
-        visible: opacity > 0
+        visible: opacity > 0 && (shown || !(card && card.leavesAtOnce))
         enabled: shown
         Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }
     }

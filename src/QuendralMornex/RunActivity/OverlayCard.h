@@ -44,6 +44,9 @@ class OverlayCard : public QObject {
     Q_PROPERTY(double shadowOpacity READ shadowOpacity NOTIFY changed)
     /// Clicks on the dimmed window reach what lies beneath (an identification run).
     Q_PROPERTY(bool passesClicksThrough READ passesClicksThrough NOTIFY changed)
+    /// The overlay goes the moment its operation ends, without fading out over
+    /// the words the card keeps (a wait for draft saves).
+    Q_PROPERTY(bool leavesAtOnce READ leavesAtOnce NOTIFY changed)
 
 public:
     enum Overlay {
@@ -93,6 +96,7 @@ public:
     double dimOpacity() const { return card_.dimOpacity; }
     double shadowOpacity() const { return card_.shadowOpacity; }
     bool passesClicksThrough() const { return card_.passesClicksThrough; }
+    bool leavesAtOnce() const { return card_.leavesAtOnce; }
     const OverlayCardRules::OverlayCard& card() const { return card_; }
 
     /// The stop button's click: once per click, only while it is enabled.

@@ -69,7 +69,8 @@ OverlayCard blockingOperationCard(const AppOperationLock& operation)
     const bool stopping = operation.status.kind == AppOperationStatus::Kind::cancelRequested;
     OverlayCard card{.title = operation.title,
                      .maximumWidth = 500,
-                     .passesClicksThrough = operation.kind == AppOperationKind::identificationRun};
+                     .passesClicksThrough = operation.kind == AppOperationKind::identificationRun,
+                     .leavesAtOnce = operation.kind == AppOperationKind::saveRowsAsDrafts};
     // The label is shown as stored, spaces and all, unless there is nothing in it.
     if (operation.progressLabel && !text::isBlank(*operation.progressLabel)) {
         card.rows.push_back({*operation.progressLabel, RowStyle::accent});

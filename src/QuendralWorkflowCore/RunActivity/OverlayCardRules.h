@@ -52,6 +52,11 @@ struct OverlayCard {
     double shadowOpacity = 0.95;
     /// The dim layer lets clicks reach the window beneath (an identification run only).
     bool passesClicksThrough = false;
+    /// The overlay goes the moment its operation ends, without fading out over
+    /// these words: a workspace change's wait for draft saves, whose end is told
+    /// at once beside it (the change's result, or its notice), while its last
+    /// words still say the photos copy.
+    bool leavesAtOnce = false;
     friend bool operator==(const OverlayCard&, const OverlayCard&) = default;
 };
 

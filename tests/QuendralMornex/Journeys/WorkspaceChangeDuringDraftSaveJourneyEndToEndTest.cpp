@@ -202,6 +202,24 @@ struct WorkspaceChangeDuringDraftSaveJourneyEndToEndTest : ::testing::Test, test
         return entry;
     }
     static QString shownText(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
+    /// Once the save has ended and its result is up, no wait is left on
+    /// screen, over the sheet or the main window, its spinner and last words
+    /// saying the photos still copy, or stop.
+    static void expectNoWaitBesideTheResult()
+    {
+        for (const char* name : {"profileSheetDraftSaveOverlay", "workspaceOverlay"}) {
+            QQuickItem* overlay = itemInAnyWindow(QString::fromLatin1(name));
+            ASSERT_TRUE(overlay) << name;
+            EXPECT_FALSE(overlay->property("shown").toBool()) << name;
+            EXPECT_FALSE(overlay->isVisible())
+                << name << " drawn beside the result at opacity " << overlay->opacity() << ", saying "
+                << shownText(itemInside(QString::fromLatin1(name), QStringLiteral("blockingOverlayRow_0")))
+                       .toStdString();
+            QQuickItem* spinner = itemInside(QString::fromLatin1(name), QStringLiteral("blockingOverlayProgress"));
+            ASSERT_TRUE(spinner) << name;
+            EXPECT_FALSE(spinner->property("running").toBool()) << name;
+        }
+    }
 };
 
 TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
@@ -260,6 +278,7 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     // Told over the sheet, where the seller pressed Cancel, and not as a failure of the main window.
     EXPECT_EQ(store().lastErrorMessage(), std::nullopt);
     ASSERT_TRUE(waitUntil(resultShows));
+    expectNoWaitBesideTheResult();
     QQuickItem* heading = itemInAnyWindow(QStringLiteral("keyTestResultHeading"));
     EXPECT_EQ(shownText(heading), QStringLiteral("Draft Save Canceled"));
     EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultMessage"))),
@@ -324,6 +343,7 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
 
     // Over the sheet, as the failure it is, with where the row is and why.
     ASSERT_TRUE(waitUntil(resultShows));
+    expectNoWaitBesideTheResult();
     EXPECT_EQ(store().lastErrorMessage(), std::nullopt) << "told behind the sheet too";
     QQuickItem* heading = itemInAnyWindow(QStringLiteral("keyTestResultHeading"));
     EXPECT_EQ(shownText(heading), QStringLiteral("Draft Save Failed"));
@@ -386,6 +406,7 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     ASSERT_TRUE(waitUntil([&] { return isActive(sellerT); })) << "the switch goes on once the save has ended";
 
     ASSERT_TRUE(waitUntil(resultShows));
+    expectNoWaitBesideTheResult();
     EXPECT_EQ(store().lastErrorMessage(), std::nullopt) << "told behind the sheet too";
     EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultHeading"))),
               QStringLiteral("Draft Save Partly Failed"));
@@ -454,6 +475,7 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, DesktopCopy)
     EXPECT_EQ(filesIn(photos), std::vector<std::string>{}) << "no copy, whole or part, stays";
 
     ASSERT_TRUE(waitUntil(resultShows));
+    expectNoWaitBesideTheResult();
     EXPECT_EQ(store().lastErrorMessage(), std::nullopt) << "told behind the sheet too";
     QQuickItem* heading = itemInAnyWindow(QStringLiteral("keyTestResultHeading"));
     ASSERT_TRUE(heading);

@@ -79,6 +79,12 @@ TEST(OverlayCardRulesTest, ABlockingLockShowsItsRowsAndStopByKindAndStatus)
          std::nullopt,
          {detail, paused},
          StopButton{"Cancel", true}},
+        {AppOperationKind::saveRowsAsDrafts,
+         AppOperationStatus::running(),
+         true,
+         "Copying photo 3 of 24...",
+         {{"Copying photo 3 of 24...", RowStyle::accent}, detail, paused},
+         StopButton{"Cancel", true}},
         {AppOperationKind::changeSavedDraftCategory,
          AppOperationStatus::running(),
          false,
@@ -93,6 +99,8 @@ TEST(OverlayCardRulesTest, ABlockingLockShowsItsRowsAndStopByKindAndStatus)
         EXPECT_EQ(card.stopButton, c.button) << static_cast<int>(c.kind);
         EXPECT_EQ(card.maximumWidth, 500);
         EXPECT_EQ(card.passesClicksThrough, c.kind == AppOperationKind::identificationRun);
+        // A wait for draft saves is told as it ends: its card goes with it, the others fade out.
+        EXPECT_EQ(card.leavesAtOnce, c.kind == AppOperationKind::saveRowsAsDrafts) << static_cast<int>(c.kind);
     }
 }
 
@@ -116,6 +124,7 @@ TEST(OverlayCardRulesTest, APublishStopTurnsTheButtonMutedAndDisabledWithTheScop
                    "interrupted.",
                    RowStyle::accent}));
     EXPECT_EQ(draftPublishCard(single, true).title, "Publishing Draft");
+    EXPECT_FALSE(draftPublishCard(bulk, false).leavesAtOnce) << "a publish's overlay fades out";
 }
 
 TEST(OverlayCardRulesTest, TheCategoryChangeAndDraftPoolCardsHaveNoStop)
