@@ -325,9 +325,10 @@ public:
 
     // --- Deleting and duplicating drafts (DraftDeletion.cpp) ---------------------
 
-    /// Removes the drafts at once; their photos (versions' included) are
-    /// deleted once the file no longer names them. A failed write brings them
-    /// back and reports "Failed to delete draft: ...".
+    /// Removes the drafts once the disk holds their deletion (they stay listed
+    /// until then); their photos (versions' included) are deleted then too. A
+    /// failed write leaves them where they are, never moved, and reports
+    /// "Failed to delete draft: ...".
     void deleteSavedDrafts(const std::vector<Uuid>& draftIDs);
     /// Removes the records and writes "published-drafts.json" now; their
     /// photos go after the write. A failed write brings them back.
