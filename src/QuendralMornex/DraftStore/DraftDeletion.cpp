@@ -1,8 +1,8 @@
 // Deleting saved drafts and published records, and copying published records
-// back into saved drafts. A saved draft deleted leaves the list once the disk
-// holds its deletion, so one the disk refuses never moved; the other changes
-// change the list first and the file follows, and a failed write takes the
-// change back. Photo files go only once the file no longer names them and no
+// back into saved drafts. A deleted draft or record leaves its list once the
+// disk holds its deletion, so one the disk refuses never moved; a duplicate
+// joins the list first and the file follows, and a failed write takes it
+// back. Photo files go only once the file no longer names them and no
 // kept draft or record names them either.
 
 #include <memory>
@@ -104,16 +104,16 @@ void DraftStore::deletePublishedDrafts(const std::vector<Uuid>& recordIDs)
     if (kept.size() == publishedDrafts().size()) return;
     photoNames = DraftStorageCoordinator::unnamedStoredPhotoNames(photoNames, savedDrafts(), kept);
 
-    std::vector<PublishedDraftRecord> previous = publishedDrafts();
-    setPublishedDrafts(std::move(kept));
+    // Listed as they are until the file no longer holds them: a deletion the
+    // disk refuses moves no row of the published history.
     std::optional<std::string> notice;
     try {
-        notice = files_.savePublishedDraftsToDisk();
+        notice = files_.savePublishedDraftsToDisk(kept);
     } catch (...) {
-        setPublishedDrafts(std::move(previous));
         root_.setLastErrorMessage("Failed to delete published listing: " + errorReason(std::current_exception()));
         return;
     }
+    setPublishedDrafts(std::move(kept));
     DraftStorageCoordinator::deleteStoredImages(photoNames, root_.backings().publishedDraftImagesFolder);
     root_.setLastErrorMessage(notice);
 }

@@ -1016,12 +1016,12 @@ void DraftFiles::UnnamedDraftPhotosRemovalRun::removeWhatStaysUnnamed()
     if (!found.empty()) DraftStorageCoordinator::removeOldStoredPhotoFiles(found, before);
 }
 
-std::optional<std::string> DraftFiles::savePublishedDraftsToDisk()
+std::optional<std::string> DraftFiles::savePublishedDraftsToDisk(const std::vector<PublishedDraftRecord>& records)
 {
     const DraftStorageCoordinator storage = draftStorageCoordinator();
     SellerFileReads::requireRead(root_.sellerFileReads().publishedDrafts, storage.publishedDraftsFilePath);
     std::optional<DraftDamagedFile> setAside;
-    storage.savePublishedDrafts(drafts_.publishedDrafts(), [&] {
+    storage.savePublishedDrafts(records, [&] {
         if (const auto& reason = drafts_.unreadablePublishedDraftsReason()) {
             setAside = storage.setAsideUnreadablePublishedDrafts(root_.now(), *reason);
             drafts_.setUnreadablePublishedDraftsReason(std::nullopt);

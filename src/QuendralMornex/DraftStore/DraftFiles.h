@@ -153,12 +153,13 @@ public:
     private:
         DraftFiles& files_;
     };
-    /// Writes "published-drafts.json" now, an unreadable file left from loading
-    /// set aside first; then answers the notice that tells the seller where it
-    /// was kept, for the caller to show once its own message is settled.
-    /// Throws SellerFileNotReadError while the file has not been read, and the
-    /// set-aside, encoding or write error.
-    std::optional<std::string> savePublishedDraftsToDisk();
+    /// Writes `records` as "published-drafts.json" now, an unreadable file left
+    /// from loading set aside first; then answers the notice that tells the
+    /// seller where it was kept, for the caller to show once its own message is
+    /// settled. The caller lists them once written, so a write refused leaves
+    /// the list as it was. Throws SellerFileNotReadError while the file has not
+    /// been read, and the set-aside, encoding or write error.
+    std::optional<std::string> savePublishedDraftsToDisk(const std::vector<PublishedDraftRecord>& records);
     /// When the journal goes into "saved-drafts.json": at most this long after
     /// its first change since the file was last written whole, and as soon as
     /// it is this long. Tests shorten both.

@@ -121,6 +121,7 @@ TEST_F(DraftDeletionTest, AFailedDeleteLeavesTheDraftsWhereTheyWereWithTheirPhot
     EXPECT_EQ(store().lastErrorMessage(), "Failed to delete draft: read-only file system");
 }
 
+// A refused deletion leaves the history as it was, no row moving.
 TEST_F(DraftDeletionTest, DeletingPublishedRecordsTouchesOnlyThePublishedPhotos)
 {
     const PublishedDraftRecord gone = record("Gone", {photo(publishedPhotoFolder(), "same.jpg")});
@@ -129,8 +130,11 @@ TEST_F(DraftDeletionTest, DeletingPublishedRecordsTouchesOnlyThePublishedPhotos)
     seedPublished({gone, stays});
 
     breakDisk();
+    QSignalSpy removed(store().drafts()->publishedDraftModel(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(store().drafts()->publishedDraftModel(), &QAbstractItemModel::rowsInserted);
     store().drafts()->deletePublishedDrafts({gone.id});
     EXPECT_EQ(store().drafts()->publishedDrafts().size(), 2u);
+    EXPECT_EQ(removed.count() + inserted.count(), 0) << "a refused deletion moves no row";
     EXPECT_EQ(store().lastErrorMessage(), "Failed to delete published listing: disk full");
     EXPECT_TRUE(fs::exists(publishedPhotoFolder() / "same.jpg"));
 
