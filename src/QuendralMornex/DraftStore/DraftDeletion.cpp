@@ -1,11 +1,15 @@
 // Deleting saved drafts and published records, and copying published records
-// back into saved drafts. The list changes first and the file follows; photo
-// files go only once the file no longer names them and no kept draft or
-// record names them either, and a failed write takes the change back.
+// back into saved drafts. A deleted draft or record leaves its list once the
+// disk holds its deletion, so one the disk refuses never moved; a duplicate
+// joins the list first and the file follows, and a failed write takes it
+// back. Photo files go only once the file no longer names them and no
+// kept draft or record names them either.
 
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -21,29 +25,57 @@
 
 namespace quendral {
 
+namespace {
+
+/// Of the photo names, those no saved draft but the leaving ones, and no
+/// record, names, in the order given. The kept drafts are looked at in place,
+/// between the leaving ones: a deletion never copies a list of thousands.
+std::vector<std::string> photosOnlyLeavingDraftsName(const std::vector<std::string>& names,
+                                                     std::span<const SavedListingDraft> savedDrafts,
+                                                     const std::set<Uuid>& leaving,
+                                                     std::span<const PublishedDraftRecord> publishedDrafts)
+{
+    std::vector<std::string> ordered = DraftStorageCoordinator::unnamedStoredPhotoNames(names, {}, publishedDrafts);
+    std::unordered_set<std::string> unnamed(ordered.begin(), ordered.end());
+    std::size_t keptFrom = 0;
+    for (std::size_t index = 0; index <= savedDrafts.size() && !unnamed.empty(); ++index) {
+        if (index < savedDrafts.size() && !leaving.contains(savedDrafts[index].id)) continue;
+        DraftStorageCoordinator::forgetNamedStoredPhotos(unnamed, savedDrafts.subspan(keptFrom, index - keptFrom));
+        keptFrom = index + 1;
+    }
+    std::erase_if(ordered, [&unnamed](const std::string& name) { return !unnamed.contains(name); });
+    return ordered;
+}
+
+} // namespace
+
 void DraftStore::deleteSavedDrafts(const std::vector<Uuid>& draftIDs)
 {
     const std::set<Uuid> ids(draftIDs.begin(), draftIDs.end());
     if (ids.empty()) return;
-    auto removed = std::make_shared<std::vector<DraftStore::PlacedSavedDraft>>(removeSavedDrafts(ids));
-    if (removed->empty()) return;
-    // Their photos go once the disk holds the change, unless a kept draft
-    // (a copy of one whose own copies could not be made) names them too.
+    // The drafts stay listed until the disk holds their deletion: one the disk
+    // refuses never left, so the seller's editor stays on it and no row moves.
+    std::set<Uuid> leaving;
     std::vector<std::string> names;
-    for (const auto& [index, draft] : *removed) {
+    for (const SavedListingDraft& draft : savedDrafts()) {
+        if (!ids.contains(draft.id)) continue;
+        leaving.insert(draft.id);
         const std::set<std::string> referenced = DraftStorageCoordinator::referencedImageFilenames(draft);
         names.insert(names.end(), referenced.begin(), referenced.end());
     }
+    if (leaving.empty()) return;
+    // Their photos go once the disk holds the change, unless a kept draft
+    // (a copy of one whose own copies could not be made) names them too.
     SavedDraftPhotoDeletions::shared().noteChange(
         root_.backings().draftImagesDirectoryPath, {},
-        DraftStorageCoordinator::unnamedStoredPhotoNames(names, savedDrafts(), publishedDrafts()));
+        photosOnlyLeavingDraftsName(names, savedDrafts(), leaving, publishedDrafts()));
     files_.saveSavedDraftsToDisk({
-        .undo = [this, removed] { insertSavedDrafts(*removed); },
+        .undo = {},
         .afterWrite =
-            [this, removed, toldBefore = root_.lastErrorMessageMark()] {
+            [this, leaving, toldBefore = root_.lastErrorMessageMark()] {
                 auto uploadLogs = latestDraftUploadLogPathByDraftID();
                 bool uploadLogsChanged = false;
-                for (const auto& [index, draft] : *removed) uploadLogsChanged |= uploadLogs.erase(draft.id) > 0;
+                for (const Uuid& id : leaving) uploadLogsChanged |= uploadLogs.erase(id) > 0;
                 if (uploadLogsChanged) setLatestDraftUploadLogPathByDraftID(std::move(uploadLogs));
                 root_.clearLastErrorMessageToldBefore(toldBefore);
             },
@@ -52,6 +84,7 @@ void DraftStore::deleteSavedDrafts(const std::vector<Uuid>& draftIDs)
             [this](const std::string&, const std::string& reason) {
                 root_.setLastErrorMessage("Failed to delete draft: " + reason);
             },
+        .removesOnceWritten = leaving,
     });
 }
 
@@ -71,16 +104,16 @@ void DraftStore::deletePublishedDrafts(const std::vector<Uuid>& recordIDs)
     if (kept.size() == publishedDrafts().size()) return;
     photoNames = DraftStorageCoordinator::unnamedStoredPhotoNames(photoNames, savedDrafts(), kept);
 
-    std::vector<PublishedDraftRecord> previous = publishedDrafts();
-    setPublishedDrafts(std::move(kept));
+    // Listed as they are until the file no longer holds them: a deletion the
+    // disk refuses moves no row of the published history.
     std::optional<std::string> notice;
     try {
-        notice = files_.savePublishedDraftsToDisk();
+        notice = files_.savePublishedDraftsToDisk(kept);
     } catch (...) {
-        setPublishedDrafts(std::move(previous));
         root_.setLastErrorMessage("Failed to delete published listing: " + errorReason(std::current_exception()));
         return;
     }
+    setPublishedDrafts(std::move(kept));
     DraftStorageCoordinator::deleteStoredImages(photoNames, root_.backings().publishedDraftImagesFolder);
     root_.setLastErrorMessage(notice);
 }

@@ -304,12 +304,17 @@ struct DraftFiles::SavedDraftsWrite {
         const DraftFilesSource& drafts = files.drafts_;
         const std::vector<SavedListingDraft>& list = drafts.savedDrafts();
 
+        // The drafts the changes carried take out once written are still listed: the disk holds them no more.
+        std::unordered_set<Uuid> leaving;
+        for (const SavedDraftsChange& change : files.unwrittenSavedDraftsChanges_)
+            leaving.insert(change.removesOnceWritten.begin(), change.removesOnceWritten.end());
+        const auto stays = [&leaving](const SavedListingDraft& draft) { return !leaving.contains(draft.id); };
         std::vector<const SavedListingDraft*> changed;
         for (const auto& draft : list) {
-            if (!drafts.hasSavedDraftFileText(draft.id)) changed.push_back(&draft);
+            if (!drafts.hasSavedDraftFileText(draft.id) && stays(draft)) changed.push_back(&draft);
         }
         for (const Uuid& id : onDisk.ids) {
-            if (!drafts.savedDraftWithID(id)) removedIDs.push_back(id);
+            if (!drafts.savedDraftWithID(id) || leaving.contains(id)) removedIDs.push_back(id);
         }
         // The journal's changes always read over the file as the drafts the
         // disk holds; a whole file that carries changes the journal does not
@@ -330,7 +335,9 @@ struct DraftFiles::SavedDraftsWrite {
         if (kind == Kind::wholeFile) {
             removedIDs.clear();
             elements.reserve(list.size());
-            for (const auto& draft : list) elements.push_back(element(drafts, draft));
+            for (const auto& draft : list) {
+                if (stays(draft)) elements.push_back(element(drafts, draft));
+            }
         } else {
             elements.reserve(changed.size());
             for (const SavedListingDraft* draft : changed) elements.push_back(element(drafts, *draft));
@@ -413,6 +420,11 @@ void DraftFiles::copySharedPhotosAgain()
         const std::vector<SavedListingDraft>& list = drafts_.savedDrafts();
         const SavedListingDraft* draft = drafts_.savedDraftWithID(id);
         if (!draft) continue;
+        // A draft on its way out gets no copies; should its deletion fail, a later change tries again.
+        if (removesOnceWritten(id)) {
+            sharedPhotosToCopyAgain_[id].merge(names);
+            continue;
+        }
         const auto index = static_cast<std::size_t>(draft - list.data());
         const std::set<std::string> named = DraftStorageCoordinator::referencedImageFilenames(*draft);
         std::unordered_set<std::string> namedByNoOther;
@@ -504,6 +516,13 @@ DraftFiles::SavedDraftWriteHold::~SavedDraftWriteHold()
 bool DraftFiles::hasPendingSavedDraftWrites() const
 {
     return savedDraftsWriteInFlight_ || !unwrittenSavedDraftsChanges_.empty();
+}
+
+bool DraftFiles::removesOnceWritten(const Uuid& id) const
+{
+    const auto removes = [&id](const SavedDraftsChange& change) { return change.removesOnceWritten.contains(id); };
+    return std::ranges::any_of(unwrittenSavedDraftsChanges_, removes) ||
+           std::ranges::any_of(inFlightSavedDraftsChanges_, removes);
 }
 
 bool DraftFiles::savedDraftsJournalHoldsChanges() const
@@ -712,6 +731,7 @@ void DraftFiles::SavedDraftsWriteFinishRun::keepWrittenTexts()
 void DraftFiles::SavedDraftsWriteFinishRun::tellChangesWritten()
 {
     for (const auto& change : written) {
+        if (!change.removesOnceWritten.empty()) draftFiles.drafts_.removeSavedDrafts(change.removesOnceWritten);
         if (change.afterWrite) change.afterWrite();
     }
 }
@@ -996,12 +1016,12 @@ void DraftFiles::UnnamedDraftPhotosRemovalRun::removeWhatStaysUnnamed()
     if (!found.empty()) DraftStorageCoordinator::removeOldStoredPhotoFiles(found, before);
 }
 
-std::optional<std::string> DraftFiles::savePublishedDraftsToDisk()
+std::optional<std::string> DraftFiles::savePublishedDraftsToDisk(const std::vector<PublishedDraftRecord>& records)
 {
     const DraftStorageCoordinator storage = draftStorageCoordinator();
     SellerFileReads::requireRead(root_.sellerFileReads().publishedDrafts, storage.publishedDraftsFilePath);
     std::optional<DraftDamagedFile> setAside;
-    storage.savePublishedDrafts(drafts_.publishedDrafts(), [&] {
+    storage.savePublishedDrafts(records, [&] {
         if (const auto& reason = drafts_.unreadablePublishedDraftsReason()) {
             setAside = storage.setAsideUnreadablePublishedDrafts(root_.now(), *reason);
             drafts_.setUnreadablePublishedDraftsReason(std::nullopt);

@@ -4,7 +4,8 @@
 // "published-drafts.json"; and, at start-up, the draft an archive cut short
 // and the photo files nothing names.
 //
-// A change of the drafts changes the in-memory list first; the disk follows.
+// A change of the drafts changes the in-memory list first; the disk follows
+// (but for drafts taken out, which leave the list once the disk holds it).
 // The saved drafts are written on a worker: writes are coalesced (at most
 // one in flight, the latest list wins) and only drafts changed since the
 // last write are encoded again. A write appends the drafts changed since
@@ -101,6 +102,12 @@ public:
         /// words: the error's description, and its reason without the file it
         /// names ("No space left on device").
         std::function<void(const std::string& error, const std::string& reason)> afterFailureWithReason;
+        /// Drafts the change takes out of the list, once the disk holds it and
+        /// just before `afterWrite`: until then they stay listed as they are
+        /// (the seller's editor on them, no row of the list moving), the write
+        /// that carries the change leaves them out, and a failed write leaves
+        /// them where they are.
+        std::set<Uuid> removesOnceWritten;
     };
     /// Queues a write of the saved drafts that carries `change`; its callbacks
     /// run on the UI thread. An unreadable "saved-drafts.json" left from
@@ -130,6 +137,9 @@ public:
     /// list, in order) in that file.
     void noteSavedDraftsFileWrittenWhole(const FileIdentity& file, const std::vector<SavedDraftFilePlace>& places);
     bool hasPendingSavedDraftWrites() const;
+    /// Whether a change queued or in flight takes the draft out once written:
+    /// still listed, it takes no other change, which no write would carry.
+    bool removesOnceWritten(const Uuid& id) const;
     /// While a hold lives, changes wait for it: a run of updates (a mass update)
     /// writes the file once and the drafts announce their change once, when the
     /// last hold goes. `flushSavedDraftWrites()` still writes at once.
@@ -143,12 +153,13 @@ public:
     private:
         DraftFiles& files_;
     };
-    /// Writes "published-drafts.json" now, an unreadable file left from loading
-    /// set aside first; then answers the notice that tells the seller where it
-    /// was kept, for the caller to show once its own message is settled.
-    /// Throws SellerFileNotReadError while the file has not been read, and the
-    /// set-aside, encoding or write error.
-    std::optional<std::string> savePublishedDraftsToDisk();
+    /// Writes `records` as "published-drafts.json" now, an unreadable file left
+    /// from loading set aside first; then answers the notice that tells the
+    /// seller where it was kept, for the caller to show once its own message is
+    /// settled. The caller lists them once written, so a write refused leaves
+    /// the list as it was. Throws SellerFileNotReadError while the file has not
+    /// been read, and the set-aside, encoding or write error.
+    std::optional<std::string> savePublishedDraftsToDisk(const std::vector<PublishedDraftRecord>& records);
     /// When the journal goes into "saved-drafts.json": at most this long after
     /// its first change since the file was last written whole, and as soon as
     /// it is this long. Tests shorten both.

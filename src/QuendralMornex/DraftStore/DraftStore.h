@@ -338,12 +338,14 @@ public:
 
     // --- Deleting and duplicating drafts (DraftDeletion.cpp) ---------------------
 
-    /// Removes the drafts at once; their photos (versions' included) are
-    /// deleted once the file no longer names them. A failed write brings them
-    /// back and reports "Failed to delete draft: ...".
+    /// Removes the drafts once the disk holds their deletion (they stay listed
+    /// until then); their photos (versions' included) are deleted then too. A
+    /// failed write leaves them where they are, never moved, and reports
+    /// "Failed to delete draft: ...".
     void deleteSavedDrafts(const std::vector<Uuid>& draftIDs);
-    /// Removes the records and writes "published-drafts.json" now; their
-    /// photos go after the write. A failed write brings them back.
+    /// Writes "published-drafts.json" without the records now, and then takes
+    /// them out of the list; their photos go after the write. A failed write
+    /// leaves the list as it was, never moved.
     void deletePublishedDrafts(const std::vector<Uuid>& recordIDs);
     /// Copies each record (each id once, in order) into a new saved draft with
     /// its own photo copies and a title no saved draft has; returns the new

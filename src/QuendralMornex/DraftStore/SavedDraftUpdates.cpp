@@ -97,8 +97,10 @@ SavedDraftUpdateResult DraftStore::updateSavedDraft(const SavedDraftUpdateReques
         if (completion) completion(result);
         return result;
     };
+    // A draft whose deletion waits for the disk is gone already for an update.
     const auto found = savedDraftIndexByID().find(request.draftID);
-    if (found == savedDraftIndexByID().end()) return finish(SavedDraftUpdateResult::failed({}));
+    if (found == savedDraftIndexByID().end() || files_.removesOnceWritten(request.draftID))
+        return finish(SavedDraftUpdateResult::failed({}));
     const std::size_t index = found->second;
     const SavedListingDraft& previous = savedDrafts()[index];
 
@@ -134,7 +136,8 @@ SavedDraftUpdateResult DraftStore::restoreSavedDraftVersion(const Uuid& draftID,
         return result;
     };
     const auto found = savedDraftIndexByID().find(draftID);
-    if (found == savedDraftIndexByID().end()) return finish(SavedDraftUpdateResult::failed({}));
+    if (found == savedDraftIndexByID().end() || files_.removesOnceWritten(draftID))
+        return finish(SavedDraftUpdateResult::failed({}));
     const std::size_t index = found->second;
     const SavedListingDraft& previous = savedDrafts()[index];
     const auto version = std::find_if(previous.versionHistory.begin(), previous.versionHistory.end(),

@@ -49,6 +49,10 @@ KeyTestResult draftSaveWaitResult(const DraftSaveWaitRules::Told& told)
         return failed;
     }
     if (told.canceled) return KeyTestResults::canceled(DraftSaveWaitRules::canceledTitle, told.sentence);
+    // Saved, then gone with the workspace deleted: no success, and no failure.
+    if (told.wentWithWorkspace > 0)
+        return KeyTestResults::notice(DraftSaveWaitRules::wentWithWorkspaceTitle(told.wentWithWorkspace),
+                                      told.sentence);
     KeyTestResult result;
     result.isSuccess = true;
     result.message = told.sentence;
@@ -288,24 +292,31 @@ std::optional<SellerWorkspaceSummary> ProfileSheet::workspaceSummary(const Selle
     return std::nullopt;
 }
 
+namespace {
+
+/// What became of the save a change waited for is told over the sheet,
+/// where the seller pressed Cancel, Switch or Delete: a Cancel is no failure
+/// of the change, and a save that failed meanwhile is told here with where its row is.
+AppStore::WorkspaceChangeFinished toldOverTheSheet(QPointer<ProfileSheet> sheet)
+{
+    return [sheet](std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& told) {
+        if (!sheet) return;
+        if (error) {
+            sheet->presentKeyTestResult(KeyTestResult::failure(errorDescription(error)));
+            return;
+        }
+        sheet->loadFromStore();
+        if (told) sheet->presentKeyTestResult(draftSaveWaitResult(*told));
+    };
+}
+
+} // namespace
+
 void ProfileSheet::runWorkspaceChange(std::function<void()> change)
 {
     // A save still copying photos is waited for with the window running; the
     // sheet shows that wait over itself.
-    // What became of the save waited for is told over the sheet, where the
-    // seller pressed Cancel or Switch: a Cancel is no failure of the change,
-    // and a save that failed meanwhile is told here with where its row is.
-    store_.changeSellerWorkspaceOnceDraftSavesSettle(
-        std::move(change), [sheet = QPointer<ProfileSheet>(this)](std::exception_ptr error,
-                                                                  const std::optional<DraftSaveWaitRules::Told>& told) {
-            if (!sheet) return;
-            if (error) {
-                sheet->presentKeyTestResult(KeyTestResult::failure(errorDescription(error)));
-                return;
-            }
-            sheet->loadFromStore();
-            if (told) sheet->presentKeyTestResult(draftSaveWaitResult(*told));
-        });
+    store_.changeSellerWorkspaceOnceDraftSavesSettle(std::move(change), toldOverTheSheet(this));
 }
 
 void ProfileSheet::switchSellerWorkspace(SellerWorkspaceID workspaceID)
@@ -334,7 +345,7 @@ void ProfileSheet::cancelSellerWorkspaceDeletion()
 
 void ProfileSheet::deleteSellerWorkspace(const SellerWorkspaceSummary& workspace)
 {
-    runWorkspaceChange([this, id = workspace.workspaceID] { store_.deleteSellerWorkspace(id); });
+    store_.deleteSellerWorkspaceOnceDraftSavesSettle(workspace.workspaceID, toldOverTheSheet(this));
 }
 
 // --- Results and the nested sheet -------------------------------------------------------------
@@ -469,7 +480,12 @@ QString ProfileSheet::factoryResetAvailabilityNote() const
 QString ProfileSheet::workspaceDeletionMessage() const
 {
     if (!state_.pendingWorkspaceDeletion) return {};
-    return QString::fromStdString(ProfileSheetRules::workspaceDeletionMessage(*state_.pendingWorkspaceDeletion));
+    std::string message = ProfileSheetRules::workspaceDeletionMessage(*state_.pendingWorkspaceDeletion);
+    // A save still copying is waited for, and may go with the workspace: said before the seller confirms.
+    if (const std::optional<std::string> note = store_.sellerWorkspaceDeletionSaveNote(
+            state_.pendingWorkspaceDeletion->workspaceID))
+        message += " " + *note;
+    return QString::fromStdString(message);
 }
 
 QVariantMap ProfileSheet::keyTestResultMap() const

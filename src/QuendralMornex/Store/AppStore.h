@@ -323,6 +323,13 @@ public:
     using WorkspaceChangeFinished =
         std::function<void(std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& told)>;
     void changeSellerWorkspaceOnceDraftSavesSettle(std::function<void()> change, WorkspaceChangeFinished finished);
+    /// The deletion of a seller workspace, as the change above: its wait says
+    /// the workspace is deleted once the save has ended (and the drafts with
+    /// it, when they copy into it).
+    void deleteSellerWorkspaceOnceDraftSavesSettle(SellerWorkspaceID workspaceID, WorkspaceChangeFinished finished);
+    /// While a save copies photos: what the deletion's confirmation of the
+    /// workspace adds, that the save still runs and where its drafts go.
+    std::optional<std::string> sellerWorkspaceDeletionSaveNote(const SellerWorkspaceID& workspaceID) const;
     /// On the UI thread, where a sign-in is asked, before its job starts: the
     /// wait for the saves copying now begins here and shows at once, so that
     /// what becomes of each is told with the sign-in's news, however long the
@@ -896,6 +903,11 @@ public:
     void finishDraftSavesBeforeWorkspaceChange();
     /// One wait for draft saves: its lock and the saves it saw.
     struct DraftSaveWait;
+    /// The change of `changeSellerWorkspaceOnceDraftSavesSettle`, the wait telling what it holds back.
+    void changeOnceDraftSavesSettle(std::function<void()> change, WorkspaceChangeFinished finished,
+                                    const DraftSaveWaitRules::Held& held);
+    /// What the deletion of the workspace holds back while saves copy.
+    DraftSaveWaitRules::Held sellerWorkspaceDeletionHeld(const SellerWorkspaceID& workspaceID) const;
     /// What a wait tells, asked once the change it waited for has run.
     using DraftSaveWaitTelling = std::function<std::optional<DraftSaveWaitRules::Told>()>;
     /// Waits, then runs `work` in the hop that ends the wait, handing it what

@@ -41,6 +41,8 @@ bool stopAskedFor(const std::vector<AppOperationLock>& locks, const Uuid& lockID
 /// One wait's own: read and written on the UI thread only, inside its hops.
 struct AppStore::DraftSaveWait {
     std::optional<Uuid> lockID;
+    /// The change it holds back, as its lock tells it.
+    DraftSaveWaitRules::Held held;
     /// Every save seen copying while the wait went on, each once.
     std::vector<std::shared_ptr<const SellerWorkspaceWrites::Outcome>> saves;
 };
@@ -137,6 +139,35 @@ void AppStore::settleDraftSavesThen(const AsyncJobs::Context& context,
 
 void AppStore::changeSellerWorkspaceOnceDraftSavesSettle(std::function<void()> change, WorkspaceChangeFinished finished)
 {
+    changeOnceDraftSavesSettle(std::move(change), std::move(finished), {});
+}
+
+void AppStore::deleteSellerWorkspaceOnceDraftSavesSettle(SellerWorkspaceID workspaceID,
+                                                         WorkspaceChangeFinished finished)
+{
+    const DraftSaveWaitRules::Held held = sellerWorkspaceDeletionHeld(workspaceID);
+    changeOnceDraftSavesSettle([this, workspaceID] { deleteSellerWorkspace(workspaceID); }, std::move(finished), held);
+}
+
+DraftSaveWaitRules::Held AppStore::sellerWorkspaceDeletionHeld(const SellerWorkspaceID& workspaceID) const
+{
+    // The saves copy into the workspace in use.
+    return {.kind = DraftSaveWaitRules::Held::Kind::deletion,
+            .workspace = sellerWorkspaceDisplayName(workspaceID),
+            .savesGoWithIt = activeSellerWorkspaceID(profile_.effectiveEbayEnvironment()) == workspaceID};
+}
+
+std::optional<std::string> AppStore::sellerWorkspaceDeletionSaveNote(const SellerWorkspaceID& workspaceID) const
+{
+    const std::optional<DraftSaveWaitRules::Copying> copying = sellerWorkspaceWrites_->copying();
+    if (!copying) return std::nullopt;
+    return DraftSaveWaitRules::deletionConfirmationNote(*copying,
+                                                        sellerWorkspaceDeletionHeld(workspaceID).savesGoWithIt);
+}
+
+void AppStore::changeOnceDraftSavesSettle(std::function<void()> change, WorkspaceChangeFinished finished,
+                                          const DraftSaveWaitRules::Held& held)
+{
     // A save that copied everything takes its drafts in now: its record is waited for like a copy.
     if (queuedWorkspaceChanges_.empty()) sellerWorkspaceWrites_->finishCopied();
     if (queuedWorkspaceChanges_.empty() && !sellerWorkspaceWrites_->copying()) {
@@ -157,6 +188,7 @@ void AppStore::changeSellerWorkspaceOnceDraftSavesSettle(std::function<void()> c
     // its worker takes to start: from then on its saves are watched, and
     // what becomes of them is told here, where the change was asked.
     const auto wait = std::make_shared<DraftSaveWait>();
+    wait->held = held;
     if (const std::optional<DraftSaveWaitRules::Copying> copying = sellerWorkspaceWrites_->copying())
         showDraftSaveWait(*wait, *copying);
     const auto takeQueue = [this] { return std::exchange(queuedWorkspaceChanges_, {}); };
@@ -222,7 +254,7 @@ void AppStore::showDraftSaveWait(DraftSaveWait& wait, const DraftSaveWaitRules::
     if (!wait.lockID && wait.saves.empty()) return;
     std::vector<AppOperationLock> locks = operationLocks_;
     if (!wait.lockID) {
-        wait.lockID = Locks::beginOperation(locks, DraftSaveWaitRules::waitLock(copying), now());
+        wait.lockID = Locks::beginOperation(locks, DraftSaveWaitRules::waitLock(copying, wait.held), now());
     } else {
         // Once asked to stop, the lock says so until the wait ends.
         if (stopAskedFor(locks, *wait.lockID)) return;

@@ -1,6 +1,7 @@
 #include "QuendralWorkflowCore/OperationLocks/DraftSaveWaitRules.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "QuendralFoundation/CountedWords.h"
 
@@ -12,20 +13,49 @@ std::string draftsCounted(int count) { return text::counted(static_cast<std::siz
 
 } // namespace
 
-AppOperationLockCoordinator::BeginRequest waitLock(const Copying& copying)
+AppOperationLockCoordinator::BeginRequest waitLock(const Copying& copying, const Held& held)
 {
     const int drafts = copying.drafts;
+    const std::string copyingPhotos = "Copying the photos of " + draftsCounted(copying.drafts) +
+                                      " into this seller workspace. ";
+    std::string detail;
+    if (held.kind == Held::Kind::workspaceChange) {
+        detail = copyingPhotos + "The seller workspace changes once " +
+                 std::string(text::inNumber(drafts, "it is", "they are")) +
+                 " saved; Cancel removes the copies and leaves the " +
+                 std::string(text::inNumber(drafts, "row", "rows")) + " unsaved.";
+    } else if (held.savesGoWithIt) {
+        // The deletion waits for the save to end, and takes what it saved.
+        detail = copyingPhotos + "It is deleted once the save has ended, and " +
+                 std::string(text::inNumber(drafts, "the draft", "the drafts")) +
+                 " with it; Cancel removes the copies, and the " +
+                 std::string(text::inNumber(drafts, "row goes", "rows go")) + " with the workspace unsaved.";
+    } else {
+        detail = copyingPhotos + "The seller workspace " + held.workspace +
+                 " is deleted once the save has ended; Cancel removes the copies and leaves the " +
+                 std::string(text::inNumber(drafts, "row", "rows")) + " unsaved.";
+    }
     return {.kind = AppOperationKind::saveRowsAsDrafts,
             .scope = AppOperationScope::workspace(),
             .title = "Finishing Draft Save",
-            .detail = "Copying the photos of " + draftsCounted(copying.drafts) +
-                      " into this seller workspace. The seller workspace changes once " +
-                      std::string(text::inNumber(drafts, "it is", "they are")) +
-                      " saved; Cancel removes the copies and leaves the " +
-                      std::string(text::inNumber(drafts, "row", "rows")) + " unsaved.",
+            .detail = std::move(detail),
             .isBlocking = true,
             .isCancelable = true,
             .progressLabel = progressLabel(copying)};
+}
+
+std::string deletionConfirmationNote(const Copying& copying, bool savesGoWithIt)
+{
+    const int drafts = copying.drafts;
+    const std::string running = "A save is still copying the photos of " + draftsCounted(drafts);
+    if (!savesGoWithIt) return running + " into the seller workspace in use: the deletion waits for it to end.";
+    return running + " into this seller workspace: the deletion waits for it to end, and " +
+           std::string(text::inNumber(drafts, "the draft goes", "the drafts go")) + " with the workspace.";
+}
+
+std::string wentWithWorkspaceTitle(int drafts)
+{
+    return std::string(text::inNumber(drafts, "Saved Draft", "Saved Drafts")) + " Deleted With the Workspace";
 }
 
 std::string progressLabel(const Copying& copying)
@@ -133,9 +163,9 @@ std::optional<Told> told(const Ended& ended, const Whereabouts& where)
 {
     // Without a Cancel, a save that saved every row tells its own outcome
     // where the seller is; but not when the change deleted the workspace it
-    // saved in, the drafts with it: the wait had said the change came once
-    // they were saved; nor when rows failed beside them: one outcome tells
-    // both, where the change took the seller.
+    // saved in, the drafts with it: drafts saved and gone at once are news,
+    // neither a success nor a failure; nor when rows failed beside them: one
+    // outcome tells both, where the change took the seller.
     const bool failed = ended.failed > 0 || ended.partlyFailedRows > 0;
     const bool savedTold = ended.savedDrafts > 0 && (ended.cancelAsked || where.deleted || failed);
     const bool stoppedTold = ended.cancelAsked && ended.stopped > 0;
@@ -151,7 +181,8 @@ std::optional<Told> told(const Ended& ended, const Whereabouts& where)
     if (sentence.empty()) return std::nullopt;
     // The reasons last, a line a row, as a failed save gives them.
     if (failed && !ended.failure.empty()) sentence += "\n" + ended.failure;
-    return Told{std::move(sentence), stoppedTold, failed, failed && ended.savedDrafts > 0};
+    return Told{std::move(sentence), stoppedTold, failed, failed && ended.savedDrafts > 0,
+                savedTold && where.deleted ? ended.savedDrafts : 0};
 }
 
 } // namespace quendral::DraftSaveWaitRules

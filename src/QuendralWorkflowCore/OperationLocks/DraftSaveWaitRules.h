@@ -21,8 +21,25 @@ struct Copying {
     friend bool operator==(const Copying&, const Copying&) = default;
 };
 
+/// The change the wait holds back: one of the workspace in use (a sign-in,
+/// a switch), or the deletion of a seller workspace, which comes once the
+/// saves have ended, and takes their drafts with it when they copy into it.
+struct Held {
+    enum class Kind { workspaceChange, deletion };
+    Kind kind = Kind::workspaceChange;
+    /// The workspace the deletion deletes, by the name the seller knows it by.
+    std::string workspace;
+    /// Whether the saves copy into the workspace it deletes (the one in use).
+    bool savesGoWithIt = false;
+
+    friend bool operator==(const Held&, const Held&) = default;
+};
+
 /// The blocking, cancelable lock of the wait, for the whole window.
-AppOperationLockCoordinator::BeginRequest waitLock(const Copying& copying);
+AppOperationLockCoordinator::BeginRequest waitLock(const Copying& copying, const Held& held = {});
+/// What the deletion's confirmation adds while saves copy: that one still
+/// runs, that the deletion waits for it, and where its drafts go.
+std::string deletionConfirmationNote(const Copying& copying, bool savesGoWithIt);
 /// "Copying photo 13 of 24...": the photo being copied now.
 std::string progressLabel(const Copying& copying);
 
@@ -41,6 +58,9 @@ inline constexpr const char* canceledTitle = "Draft Save Canceled";
 inline constexpr const char* failedTitle = "Draft Save Failed";
 /// A save that failed for some rows and saved the others.
 inline constexpr const char* partlyFailedTitle = "Draft Save Partly Failed";
+/// Drafts saved, that then went with the workspace the change deleted: no
+/// success, since they are gone, and no failure, since nothing failed.
+std::string wentWithWorkspaceTitle(int drafts);
 
 /// What became of the saves the wait waited for.
 struct Ended {
@@ -89,12 +109,14 @@ struct Whereabouts {
 /// save that saved every row tells its own outcome).
 /// `canceled` when the Cancel stopped a save: that is told in its own look,
 /// never as a failure; `failed` when a row failed: told as the failure it is;
-/// `saved` when drafts were saved beside it.
+/// `saved` when drafts were saved beside it; `wentWithWorkspace`, the drafts
+/// saved that went with the workspace the change then deleted.
 struct Told {
     std::string sentence;
     bool canceled = false;
     bool failed = false;
     bool saved = false;
+    int wentWithWorkspace = 0;
     friend bool operator==(const Told&, const Told&) = default;
 };
 std::optional<Told> told(const Ended& ended, const Whereabouts& where);

@@ -31,6 +31,15 @@ KeyTestResult canceled(std::string title, std::string message)
     return result;
 }
 
+KeyTestResult notice(std::string title, std::string message)
+{
+    KeyTestResult result;
+    result.message = std::move(message);
+    result.failureTitle = std::move(title);
+    result.isNotice = true;
+    return result;
+}
+
 KeyTestResult permissionUpgradeRequired(EbayEnvironment environment,
                                         const std::optional<SellerWorkspaceID>& activeWorkspaceID,
                                         const std::vector<SellerWorkspaceSummary>& workspaces)
@@ -61,6 +70,12 @@ Presentation presentation(const KeyTestResult& result)
         shown.tint = ProfileStatusTint::success;
         shown.heading = "Success";
         if (!text::isBlank(result.message)) shown.message = result.message;
+        shown.minimumHeight = 230;
+    } else if (result.isNotice) {
+        shown.symbol = "info.circle";
+        shown.tint = ProfileStatusTint::mutedInk;
+        shown.heading = result.failureTitle;
+        shown.message = result.message;
         shown.minimumHeight = 230;
     } else if (result.isCanceledBySeller) {
         shown.symbol = "xmark.circle";

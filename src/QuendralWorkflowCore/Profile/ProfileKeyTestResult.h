@@ -30,6 +30,10 @@ struct KeyTestResult {
     /// What the seller's own Cancel ended, told under `failureTitle` in the
     /// muted look: a Cancel is no failure.
     bool isCanceledBySeller = false;
+    /// News that is neither a success nor a failure (drafts saved, then gone
+    /// with the workspace the seller deleted), told under `failureTitle` in
+    /// the muted look with the information mark.
+    bool isNotice = false;
 
     /// A failure titled "Test Failed".
     static KeyTestResult failure(std::string message)
@@ -54,6 +58,8 @@ KeyTestResult taxonomyRefreshSucceeded(std::string_view summary);
 KeyTestResult failure(std::string message);
 /// What a Cancel the seller pressed ended, under its own title.
 KeyTestResult canceled(std::string title, std::string message);
+/// News neither a success nor a failure, under its own title.
+KeyTestResult notice(std::string title, std::string message);
 
 /// The notice that the seller's grant lacks a permission the program needs,
 /// naming the environment's active workspace (its trimmed user name, else

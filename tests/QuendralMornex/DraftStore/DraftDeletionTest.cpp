@@ -62,13 +62,16 @@ TEST_F(DraftDeletionTest, DeletingADraftDeletesItsPhotosAndItsVersionsPhotosOnce
     QSignalSpy reset(store().drafts()->savedDraftModel(), &QAbstractItemModel::modelReset);
 
     store().drafts()->deleteSavedDrafts({doomed.id, doomed.id, Uuid::random()});
-    EXPECT_EQ(savedTitles(), (std::vector<std::string>{"Kept", "Last"})) << "the list changes at once";
-    ASSERT_EQ(removed.count(), 1);
-    EXPECT_EQ(removed.at(0).at(1).toInt(), 1) << "only the deleted row moves";
-    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(savedTitles(), (std::vector<std::string>{"Kept", "Doomed", "Last"}))
+        << "listed until the disk holds the deletion";
+    EXPECT_EQ(removed.count(), 0);
     EXPECT_TRUE(fs::exists(photoFolder() / "doomed.jpg")) << "photos wait for the write";
 
     store().drafts()->files().flushSavedDraftWrites();
+    EXPECT_EQ(savedTitles(), (std::vector<std::string>{"Kept", "Last"}));
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(1).toInt(), 1) << "only the deleted row moves";
+    EXPECT_EQ(reset.count(), 0);
     EXPECT_FALSE(fs::exists(photoFolder() / "doomed.jpg"));
     EXPECT_FALSE(fs::exists(photoFolder() / "doomed-v1.jpg"));
     EXPECT_TRUE(fs::exists(photoFolder() / "kept.jpg"));
@@ -77,6 +80,13 @@ TEST_F(DraftDeletionTest, DeletingADraftDeletesItsPhotosAndItsVersionsPhotosOnce
               (std::map<Uuid, std::string>{{kept.id, "/logs/b.log"}}));
     EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
 
+    // Carried by a write of the whole file, too.
+    store().drafts()->deleteSavedDrafts({last.id});
+    store().drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
+    EXPECT_EQ(savedTitles(), (std::vector<std::string>{"Kept"}));
+    EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
+    EXPECT_FALSE(fs::exists(storage().savedDraftsJournalPath())) << "the file holds it alone";
+
     countWrites();
     store().drafts()->deleteSavedDrafts({});
     store().drafts()->deleteSavedDrafts({Uuid::random()});
@@ -84,7 +94,9 @@ TEST_F(DraftDeletionTest, DeletingADraftDeletesItsPhotosAndItsVersionsPhotosOnce
     EXPECT_EQ(writes, 0) << "ids that name nothing write nothing";
 }
 
-TEST_F(DraftDeletionTest, AFailedDeleteBringsTheDraftBackWithItsPhotosAndLog)
+// The disk refuses: the drafts never left, so nothing of the list moved (an
+// editor on one stays on it), and their photos and log stay.
+TEST_F(DraftDeletionTest, AFailedDeleteLeavesTheDraftsWhereTheyWereWithTheirPhotosAndLog)
 {
     const SavedListingDraft first = draft("First", {photo("first.jpg")});
     const SavedListingDraft second = draft("Second", {photo("second.jpg")});
@@ -92,19 +104,24 @@ TEST_F(DraftDeletionTest, AFailedDeleteBringsTheDraftBackWithItsPhotosAndLog)
     seed({first, second, third});
     store().drafts()->setLatestDraftUploadLogPathByDraftID({{second.id, "/logs/a.log"}});
     breakDisk("read-only file system");
+    QSignalSpy removed(store().drafts()->savedDraftModel(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(store().drafts()->savedDraftModel(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(store().drafts()->savedDraftModel(), &QAbstractItemModel::modelReset);
 
+    // The second deletion waits for the write the first began, and fails with it.
     store().drafts()->deleteSavedDrafts({second.id, third.id});
     store().drafts()->deleteSavedDrafts({first.id});
-    EXPECT_TRUE(store().drafts()->savedDrafts().empty());
+    EXPECT_EQ(store().drafts()->savedDrafts().size(), 3u);
     store().drafts()->files().flushSavedDraftWrites();
 
-    EXPECT_EQ(savedTitles(), (std::vector<std::string>{"First", "Second", "Third"})) << "back in their places";
-    EXPECT_EQ(store().drafts()->savedDraftModel()->rowCount(), 3);
+    EXPECT_EQ(savedTitles(), (std::vector<std::string>{"First", "Second", "Third"}));
+    EXPECT_EQ(removed.count() + inserted.count() + reset.count(), 0) << "no row moved";
     EXPECT_TRUE(fs::exists(photoFolder() / "second.jpg"));
     EXPECT_EQ(store().drafts()->latestDraftUploadLogPathByDraftID().size(), 1u);
     EXPECT_EQ(store().lastErrorMessage(), "Failed to delete draft: read-only file system");
 }
 
+// A refused deletion leaves the history as it was, no row moving.
 TEST_F(DraftDeletionTest, DeletingPublishedRecordsTouchesOnlyThePublishedPhotos)
 {
     const PublishedDraftRecord gone = record("Gone", {photo(publishedPhotoFolder(), "same.jpg")});
@@ -113,8 +130,11 @@ TEST_F(DraftDeletionTest, DeletingPublishedRecordsTouchesOnlyThePublishedPhotos)
     seedPublished({gone, stays});
 
     breakDisk();
+    QSignalSpy removed(store().drafts()->publishedDraftModel(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(store().drafts()->publishedDraftModel(), &QAbstractItemModel::rowsInserted);
     store().drafts()->deletePublishedDrafts({gone.id});
     EXPECT_EQ(store().drafts()->publishedDrafts().size(), 2u);
+    EXPECT_EQ(removed.count() + inserted.count(), 0) << "a refused deletion moves no row";
     EXPECT_EQ(store().lastErrorMessage(), "Failed to delete published listing: disk full");
     EXPECT_TRUE(fs::exists(publishedPhotoFolder() / "same.jpg"));
 

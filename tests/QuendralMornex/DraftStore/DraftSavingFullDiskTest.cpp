@@ -414,7 +414,8 @@ TEST(DraftSavingFullDiskTest, ASaveThatSavesOneRowAndFailsTheOtherWhileAChangeWa
                   "Draft Queue. One group failed, so its row stays in the Draft Queue of seller-s." +
                       why;
         if (fromTheSheet) {
-            EXPECT_EQ(toldOverTheSheet, (DraftSaveWaitRules::Told{sentence, false, true, true}));
+            EXPECT_EQ(toldOverTheSheet,
+                      (DraftSaveWaitRules::Told{sentence, false, true, true, change == Change::deleteS ? 1 : 0}));
         } else {
             EXPECT_EQ(folder.timesTold(sentence), 1u) << testing::PrintToString(folder.told);
         }

@@ -288,6 +288,8 @@ TEST_F(DraftPublishingTest, ARowIsSavedAsANewDraftWithItsLegacyEditWhichGoesWith
         step.removeRowsAfterDraftSave({row});
         step.deletePreparedDraft(prepared->draftID);
     });
+    // The draft leaves the list once the disk holds its deletion.
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_FALSE(store().photoLibrary()->rowWithID(row));
     EXPECT_FALSE(state().draftsState().savedDraftLegacyShippingDetailsEditsByID.contains(row));
     EXPECT_FALSE(store().drafts()->savedDraftWithID(prepared->draftID));

@@ -259,6 +259,8 @@ TEST(DraftSaveOrchestrationTest, ReplacingDeletesTheOldDraftOnlyOnceItsRowIsSave
     ASSERT_EQ(pending->titleConflicts.size(), 2u);
 
     world.performAndWait(DraftSaveWorkflowCoordinator::resolveByReplacing(*pending));
+    // The replaced draft leaves the list once the disk holds its deletion.
+    world.store().drafts()->files().flushSavedDraftWrites();
 
     EXPECT_TRUE(world.hasSavedDraft(lamp.id)) << "the lamp's row was not saved, so its old draft stays";
     EXPECT_FALSE(world.hasSavedDraft(clock.id)) << "the clock's row was saved and replaced it";

@@ -8,7 +8,8 @@
 // sheet's Cancel stops the save, whose copies go, whose row stays unsaved,
 // and the seller is told; then the switch goes on. A quit during the wait, the
 // window closed or a SIGTERM to a real process, ends at once with nothing of
-// the save written and the switch not half made.
+// the save written and the switch not half made. A deletion of the workspace
+// while its save copies says so before, while and after it waits.
 
 #include <QColor>
 #include <QPoint>
@@ -441,6 +442,83 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     EXPECT_EQ(store().drafts()->savedDrafts()[0].sourceRowID, first.id);
     ASSERT_EQ(store().photoLibrary()->rows().size(), 1u);
     EXPECT_EQ(store().photoLibrary()->rows()[0].id, lamp.id);
+}
+
+// The seller deletes the workspace in use while its save still copies: the
+// confirmation says the save still runs and that its draft goes with the
+// workspace, the wait says the workspace is deleted once the save has ended,
+// and the draft that was saved, then deleted with the workspace, is told in
+// the muted look of news, not under a green check and "Success".
+TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
+       ADeletionThatTakesAFinishedSaveSaysSoBeforeWhileAndAfterAndIsNoSuccess)
+{
+    launch();
+    prepare();
+    ASSERT_NO_FATAL_FAILURE(startTheSave());
+    view().sheets()->present(SheetRouter::ProfileSheet);
+    ASSERT_TRUE(waitUntil([&] { return view().profileSheet()->hasLoadedProfile(); }));
+    if (!view().profileSheet()->isEbaySectionExpanded()) click(QStringLiteral("ebayConnectionSectionHeader"));
+    // S's card: the one in use, whose Switch cannot be pressed.
+    QQuickItem* deleteS = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (int card = 0; card < 2; ++card) {
+            QQuickItem* button = itemInAnyWindow(QStringLiteral("workspaceDeleteButton%1").arg(card));
+            QQuickItem* switchButton = itemInAnyWindow(QStringLiteral("workspaceSwitchButton%1").arg(card));
+            if (button && button->isVisible() && button->isEnabled() && switchButton && !switchButton->isEnabled())
+                deleteS = button;
+        }
+        return deleteS != nullptr;
+    }));
+    scrollIntoView(deleteS);
+    click(deleteS);
+
+    // Before: the confirmation tells of the save still running.
+    QQuickItem* message = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        message = itemInAnyWindow(QStringLiteral("workspaceDeletionConfirmationMessage"));
+        return message && message->isVisible();
+    }));
+    EXPECT_EQ(shownText(message).toStdString(),
+              "This removes local drafts, templates, caches, images, and OAuth tokens for vintage_finds_co in Live. "
+              "Global API keys and eBay developer credentials stay saved. A save is still copying the photos of 1 "
+              "draft into this seller workspace: the deletion waits for it to end, and the draft goes with the "
+              "workspace.");
+    screenshot(QStringLiteral("4-deletion-confirmation-while-a-save-copies"), message);
+    click(QStringLiteral("workspaceDeletionConfirmationButton0"));
+
+    // While: the wait says what it waits for.
+    ASSERT_TRUE(waitUntil([&] { return view().profileSheet()->draftSaveWaitCard()->isShown(); }));
+    const QString sheetOverlay = QStringLiteral("profileSheetDraftSaveOverlay");
+    QString detail;
+    ASSERT_TRUE(waitUntil([&] {
+        for (int row = 0; row < 4; ++row) {
+            const QString text = shownText(itemInside(sheetOverlay, QStringLiteral("blockingOverlayRow_%1").arg(row)));
+            if (text.startsWith(QStringLiteral("Copying the photos of"))) detail = text;
+        }
+        return !detail.isEmpty();
+    }));
+    EXPECT_EQ(detail.toStdString(),
+              "Copying the photos of 1 draft into this seller workspace. It is deleted once the save has ended, and "
+              "the draft with it; Cancel removes the copies, and the row goes with the workspace unsaved.");
+    EXPECT_TRUE(isActive(sellerS)) << "the deletion waits for the save";
+
+    // After: the save finished first, and its draft went with the workspace.
+    copiesHeld = false;
+    // The rest of the row's photos copy at the slow disk's pace.
+    ASSERT_TRUE(waitUntil([&] { return !isActive(sellerS); }, 60s)) << "the deletion goes on once the save has ended";
+    ASSERT_TRUE(waitUntil(resultShows));
+    EXPECT_EQ(store().lastErrorMessage(), std::nullopt);
+    QQuickItem* heading = itemInAnyWindow(QStringLiteral("keyTestResultHeading"));
+    EXPECT_EQ(shownText(heading), QStringLiteral("Saved Draft Deleted With the Workspace"));
+    EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultMessage"))),
+              QStringLiteral("The save finished first: 1 draft was saved in the seller workspace vintage_finds_co, "
+                             "and went with it when it was deleted."));
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->property("color").value<QColor>(), AppPalette::mutedInk()) << "no success, and no failure";
+    EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultSymbol"))), AppSymbols::glyphFor("info.circle"));
+    screenshot(QStringLiteral("4-deleted-with-the-workspace-told-over-the-sheet"), heading);
+    click(QStringLiteral("keyTestResult_ok"));
+    EXPECT_FALSE(fs::exists(workspaceOf(appFolder, sellerS).rootFolder));
 }
 
 constexpr const char* draftSaveDesktopVariable = "QUENDRAL_DRAFT_SAVE_WAIT_ON_A_DESKTOP";

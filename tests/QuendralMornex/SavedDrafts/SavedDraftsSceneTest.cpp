@@ -1,10 +1,12 @@
 // The saved drafts workspace drawn offscreen: screenshots with no drafts and
 // with a list holding a not-ready draft, and a seller's pass through the real
 // window: a search that moves the selection, a click on a card, and two
-// checkboxes ticked.
+// checkboxes ticked; and a deletion a full disk refuses, which leaves the
+// editor and the list where they were.
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -21,8 +23,11 @@
 #include "QuendralMornex/SavedDrafts/SavedDraftsWorkspace.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
+#include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "support/AppStoreFixture.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/SmallDisk.h"
+#include "support/WorkspaceDraftFiles.h"
 
 namespace quendral {
 namespace {
@@ -484,6 +489,82 @@ TEST_F(SavedDraftsSceneTest, SearchClickACardAndTickTwoCheckboxesInTheRealWindow
     EXPECT_EQ(scene->item(QStringLiteral("savedDraftsSelectVisible"))->property("text").toString(),
               QStringLiteral("Deselect Visible"));
     scene->saveScreenshot(QStringLiteral("SavedDraftsTwoMarked"));
+    adoptStore(nullptr);
+}
+
+// The seller opens a draft, marks it and deletes it on a full disk: the disk
+// refuses, and the draft never left: the editor stays on it and no row of the
+// list moves, as the refusal is told.
+TEST_F(SavedDraftsSceneTest, ADeletionTheFullDiskRefusesLeavesTheEditorAndTheListWhereTheyWere)
+{
+    // The drafts' folder a small disk, the drafts on it as a launch finds them, and not a byte left.
+    const auto paths = SellerWorkspaceStorageCoordinator(appFolder / "seller-workspaces")
+                           .pendingWorkspacePaths(EbayEnvironment::production);
+    std::filesystem::create_directories(paths.draftsFilePath.parent_path());
+    const test_support::SmallDisk disk(paths.draftsFilePath.parent_path(), "size=256k");
+    if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
+    test_support::workspaceDraftFiles(paths).saveSavedDrafts(
+        {draft("Walnut stool", 1), draft("Brass desk lamp", 2), draft("Glass vase", 3)});
+    disk.fill();
+    auto launched = launchApp();
+    QuendralMornexApp& app = *launched;
+    ASSERT_EQ(store().backings().draftsFilePath, paths.draftsFilePath);
+    ASSERT_EQ(store().drafts()->savedDrafts().size(), 3u);
+
+    auto scene = QuickScene::load(
+        QStringLiteral("Shell/Main.qml"),
+        {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(&app)}}, .windowSize = {1400, 1300}});
+    scene->click(QStringLiteral("sidebarItem_drafts"));
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("savedDraftsWorkspace"))->isVisible(); }));
+    SavedDraftsWorkspace& workspace = *app.contentView()->savedDrafts();
+    const DraftsViewState& drafts = app.contentView()->viewState().draftsState();
+    const auto titleOf = [&](const std::optional<Uuid>& id) {
+        const SavedListingDraft* found = id ? store().drafts()->savedDraftWithID(*id) : nullptr;
+        return found ? found->editorSnapshot.title : std::string();
+    };
+    const auto shownTitle = [&] {
+        QObject* title = scene->find(QStringLiteral("savedDraftDisplayTitle"));
+        return title ? title->property("text").toString().toStdString() : std::string();
+    };
+
+    // The lamp opened in the editor and marked.
+    scene->settle(std::chrono::milliseconds(100));
+    scene->click(QStringLiteral("savedDraftCard_1"));
+    ASSERT_TRUE(scene->waitUntil([&] { return titleOf(drafts.selectedSavedDraftID) == "Brass desk lamp"; }));
+    ASSERT_TRUE(scene->waitUntil([&] { return shownTitle() == "Brass desk lamp"; }));
+    const Uuid lampID = *drafts.selectedSavedDraftID;
+    scene->click(child(scene->item(QStringLiteral("savedDraftCard_1")), QStringLiteral("savedDraftCardCheckbox")));
+    ASSERT_TRUE(scene->waitUntil([&] { return drafts.selectedSavedDraftIDsForBulkEditing.size() == 1; }));
+    const std::vector<Uuid> listed = workspace.filteredSavedDraftIDs();
+
+    QSignalSpy storeRowsRemoved(store().drafts()->savedDraftModel(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy storeRowsInserted(store().drafts()->savedDraftModel(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy cardsRemoved(workspace.listModel(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy cardsInserted(workspace.listModel(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy cardsReset(workspace.listModel(), &QAbstractItemModel::modelReset);
+    const auto dialog = [&](const QString& name) { return testing_support::findObject(scene->window(), name); };
+    const auto isOpen = [&](const QString& name) {
+        QObject* found = dialog(name);
+        return found && found->property("opened").toBool();
+    };
+
+    scene->click(QStringLiteral("savedDraftsDelete"));
+    ASSERT_TRUE(scene->waitUntil([&] { return isOpen(QStringLiteral("draftDeleteConfirmation")); }));
+    scene->settle(std::chrono::milliseconds(300));
+    scene->click(qobject_cast<QQuickItem*>(dialog(QStringLiteral("draftDeleteConfirmationButton0"))));
+
+    // The refusal, told as the disk gave it.
+    ASSERT_TRUE(scene->waitUntil([&] { return isOpen(QStringLiteral("errorAlert")); }));
+    EXPECT_EQ(dialog(QStringLiteral("errorAlertMessage"))->property("text").toString(),
+              QStringLiteral("Failed to delete draft: No space left on device"));
+    scene->settle(std::chrono::milliseconds(100));
+    EXPECT_EQ(drafts.selectedSavedDraftID, lampID) << "the editor stays on the draft";
+    EXPECT_EQ(shownTitle(), "Brass desk lamp");
+    EXPECT_TRUE(scene->item(QStringLiteral("savedDraftCard_1"))->property("isSelected").toBool());
+    EXPECT_EQ(workspace.filteredSavedDraftIDs(), listed);
+    EXPECT_EQ(storeRowsRemoved.count() + storeRowsInserted.count(), 0) << "no row of the list moved";
+    EXPECT_EQ(cardsRemoved.count() + cardsInserted.count() + cardsReset.count(), 0) << "no card moved";
+    scene->saveScreenshot(QStringLiteral("SavedDraftsDeletionRefusedByAFullDisk"));
     adoptStore(nullptr);
 }
 

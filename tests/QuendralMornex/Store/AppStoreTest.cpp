@@ -765,7 +765,7 @@ TEST_F(AppStoreTest, AStartUpThatEndedEarlyWritesOverNoFileItDidNotRead)
     appStore.drafts()->files().flushSavedDraftWrites();
     EXPECT_EQ(draftFailure, "saved-drafts.json has not been read, so it was not written over.");
     try {
-        appStore.drafts()->files().savePublishedDraftsToDisk();
+        appStore.drafts()->files().savePublishedDraftsToDisk(appStore.drafts()->publishedDrafts());
         ADD_FAILURE() << "the published drafts were written";
     } catch (const SellerFileNotReadError& error) {
         EXPECT_STREQ(error.what(), "published-drafts.json has not been read, so it was not written over.");

@@ -146,6 +146,11 @@ TEST(SellerWorkspaceChangeInFlightTest, AChangeWhileASaveCopiesItsPhotosLandsThe
             case Change::deleteS: store.deleteSellerWorkspace(sellerS); break;
             }
         };
+        const auto changeFinished = [&](std::exception_ptr error,
+                                        const std::optional<DraftSaveWaitRules::Told>& wasTold) {
+            changed = error;
+            told = wasTold;
+        };
         if (row.change == Change::firstSignIn || row.change == Change::secondSeller) {
             // Begun where the sign-in is asked, as the pasted callback's exchange begins it.
             store.beginSignInDraftSaveWait();
@@ -154,12 +159,10 @@ TEST(SellerWorkspaceChangeInFlightTest, AChangeWhileASaveCopiesItsPhotosLandsThe
                     store.onUiThreadOnceDraftSavesSettle(context, change);
                 },
                 [&] { changed = nullptr; }, [&](std::exception_ptr error) { changed = error; });
+        } else if (row.change == Change::deleteS) {
+            store.deleteSellerWorkspaceOnceDraftSavesSettle(sellerS, changeFinished);
         } else {
-            store.changeSellerWorkspaceOnceDraftSavesSettle(
-                change, [&](std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& wasTold) {
-                    changed = error;
-                    told = wasTold;
-                });
+            store.changeSellerWorkspaceOnceDraftSavesSettle(change, changeFinished);
         }
         const auto waitShown = [&] {
             return std::any_of(store.operationLocks().begin(), store.operationLocks().end(),
@@ -180,12 +183,13 @@ TEST(SellerWorkspaceChangeInFlightTest, AChangeWhileASaveCopiesItsPhotosLandsThe
 
         EXPECT_EQ(thrown, "");
         EXPECT_EQ(folder.told, std::vector<std::string>{});
-        // The wait said the workspace changes once the draft is saved: a
-        // deletion then took the finished draft, and that is told over the sheet.
+        // The wait said the workspace is deleted once the save has ended: the
+        // deletion then took the finished draft, and that is told over the
+        // sheet, as news, not as a success.
         if (row.change == Change::deleteS) {
             EXPECT_EQ(told, (DraftSaveWaitRules::Told{"The save finished first: 1 draft was saved in the seller "
                                                       "workspace seller-s, and went with it when it was deleted.",
-                                                      false, false, false}));
+                                                      false, false, false, 1}));
         } else {
             EXPECT_EQ(told, std::nullopt) << "the saved draft tells its own outcome";
         }
@@ -641,9 +645,8 @@ TEST(SellerWorkspaceChangeInFlightTest, ACancelUnderADeletionTellsThatTheWorkWen
         ASSERT_TRUE(testing_support::processEventsUntil([&] { return gate.reached(); }));
         std::optional<std::exception_ptr> changed;
         std::optional<DraftSaveWaitRules::Told> told;
-        store.changeSellerWorkspaceOnceDraftSavesSettle(
-            [&] { store.deleteSellerWorkspace(sellerS); },
-            [&](std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& wasTold) {
+        store.deleteSellerWorkspaceOnceDraftSavesSettle(
+            sellerS, [&](std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& wasTold) {
                 changed = error;
                 told = wasTold;
             });
@@ -651,6 +654,9 @@ TEST(SellerWorkspaceChangeInFlightTest, ACancelUnderADeletionTellsThatTheWorkWen
             const auto lock = inFlightWaitLock(store);
             return lock && lock->isActive();
         }));
+        EXPECT_EQ(inFlightWaitLock(store)->detail,
+                  "Copying the photos of 1 draft into this seller workspace. It is deleted once the save has ended, "
+                  "and the draft with it; Cancel removes the copies, and the row goes with the workspace unsaved.");
         if (copiesFinished) {
             gate.open();
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -675,6 +681,7 @@ TEST(SellerWorkspaceChangeInFlightTest, ACancelUnderADeletionTellsThatTheWorkWen
                       : "The save was canceled, so no draft was saved. The row went with the seller workspace Sam "
                         "when it was deleted.");
         EXPECT_EQ(told->canceled, !copiesFinished);
+        EXPECT_EQ(told->wentWithWorkspace, copiesFinished ? 1 : 0) << "a draft gone with the workspace is no success";
         const SellerWorkspaceStorageCoordinator storage(folder.appFolder / "seller-workspaces");
         EXPECT_FALSE(fs::exists(storage.workspacePaths(sellerS).rootFolder));
         EXPECT_TRUE(store.drafts()->savedDrafts().empty());

@@ -317,6 +317,8 @@ TEST_F(WorkspaceDialogsTest, DeletingTickedDraftsEmptiesTheSelectionAndTheStatus
         state.selectedSavedDraftIDsForBulkEditing = {a.id, c.id};
     });
     press(Dialog::draftDelete, "Delete Drafts");
+    // The drafts leave the list once the disk holds their deletion.
+    store().drafts()->files().flushSavedDraftWrites();
     ASSERT_EQ(store().drafts()->savedDrafts().size(), 1u);
     EXPECT_EQ(store().drafts()->savedDrafts().front().id, b.id);
     EXPECT_TRUE(drafts().selectedSavedDraftIDsForBulkEditing.empty());

@@ -427,7 +427,9 @@ TEST_F(WorkspaceChangeObserverTest, DeletedSavedDraftsLeaveTheSelectionsAndBuffe
     });
 
     // One of two selected drafts goes: the other stays selected, the sheet stays open.
+    // A draft leaves the list once the disk holds its deletion.
     store().drafts()->deleteSavedDrafts({draftB});
+    store().drafts()->files().flushSavedDraftWrites();
     const DraftsViewState& drafts = view().viewState().draftsState();
     EXPECT_EQ(drafts.selectedSavedDraftIDsForBulkEditing, (std::set<Uuid>{draftA}));
     EXPECT_TRUE(drafts.showingSavedDraftMassUpdateSheet);
@@ -450,6 +452,7 @@ TEST_F(WorkspaceChangeObserverTest, DeletedSavedDraftsLeaveTheSelectionsAndBuffe
     view().viewState().updateDraftsState(
         [](DraftsViewState& state) { state.showingSavedDraftMassUpdateConfirmation = true; });
     store().drafts()->deleteSavedDrafts({draftA});
+    store().drafts()->files().flushSavedDraftWrites();
     EXPECT_TRUE(view().viewState().draftsState().selectedSavedDraftIDsForBulkEditing.empty());
     EXPECT_FALSE(view().viewState().draftsState().showingSavedDraftMassUpdateSheet);
     EXPECT_FALSE(view().viewState().draftsState().showingSavedDraftMassUpdateConfirmation);

@@ -50,7 +50,7 @@ TEST(DraftSaveWaitRulesTest, TheSentenceTellsEverySaveWhereTheChangeLeftIt)
          samDeleted,
          Rules::Told{"The save had already finished when Cancel was pressed: 2 drafts were saved in the seller "
                      "workspace Sam, and went with it when it was deleted.",
-                     false}},
+                     false, false, false, 2}},
         {"one finished, one canceled",
          {.cancelAsked = true, .stopped = 1, .stoppedRows = 1, .savedDrafts = 1},
          sam,
@@ -115,27 +115,27 @@ TEST(DraftSaveWaitRulesTest, TheSentenceTellsEverySaveWhereTheChangeLeftIt)
          Rules::Told{"The save finished first: 2 drafts were saved in the seller workspace Sam, and went with it "
                      "when it was deleted. 2 groups failed, so their rows went with the seller workspace Sam when it "
                      "was deleted.\nGroup 1: x\nGroup 2: y",
-                     false, true, true}},
+                     false, true, true, 2}},
         {"one saved, another save failed, no Cancel",
          {.savedDrafts = 1, .failed = 1, .failedRows = 1, .failure = "Group 3: x"},
          sam,
          Rules::Told{"The save finished first: 1 draft is in the Saved Drafts of Sam, and its row has left the Draft "
                      "Queue. The other save failed, so its row stays in the Draft Queue of Sam.\nGroup 3: x",
                      false, true, true}},
-        // The wait said the change came once the drafts were saved: a deletion then took them.
+        // The deletion came once the save had ended, and took the drafts: no success.
         {"finished, no Cancel, the workspace deleted",
          {.savedDrafts = 1},
          samDeleted,
          Rules::Told{"The save finished first: 1 draft was saved in the seller workspace Sam, and went with it when "
                      "it was deleted.",
-                     false}},
+                     false, false, false, 1}},
         {"two finished, one failed, no Cancel, the workspace deleted",
          {.savedDrafts = 2, .failed = 1, .failedRows = 1, .failure = "Group 3: x"},
          samDeleted,
          Rules::Told{"The save finished first: 2 drafts were saved in the seller workspace Sam, and went with it "
                      "when it was deleted. The other save failed, so its row went with the seller workspace Sam when "
                      "it was deleted.\nGroup 3: x",
-                     false, true, true}},
+                     false, true, true, 2}},
         {"no Cancel pressed", {.stopped = 1, .stoppedRows = 1}, sam, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -152,6 +152,35 @@ TEST(DraftSaveWaitRulesTest, TheWaitCountsTheDraftsItCopiesInTheirNumber)
     EXPECT_EQ(Rules::waitLock({.drafts = 2, .photos = 3}).detail,
               "Copying the photos of 2 drafts into this seller workspace. The seller workspace changes once they "
               "are saved; Cancel removes the copies and leaves the rows unsaved.");
+}
+
+// A deletion's wait says what it waits for and what goes with the workspace;
+// its confirmation, that a save still runs; its outcome is titled as what
+// became of the drafts, not as a success.
+TEST(DraftSaveWaitRulesTest, ADeletionSaysItWaitsForTheSaveAndWhatGoesWithTheWorkspace)
+{
+    const Rules::Held inUse{.kind = Rules::Held::Kind::deletion, .workspace = "Sam", .savesGoWithIt = true};
+    const Rules::Held other{.kind = Rules::Held::Kind::deletion, .workspace = "Kit", .savesGoWithIt = false};
+    EXPECT_EQ(Rules::waitLock({.drafts = 1, .photos = 3}, inUse).detail,
+              "Copying the photos of 1 draft into this seller workspace. It is deleted once the save has ended, and "
+              "the draft with it; Cancel removes the copies, and the row goes with the workspace unsaved.");
+    EXPECT_EQ(Rules::waitLock({.drafts = 2, .photos = 3}, inUse).detail,
+              "Copying the photos of 2 drafts into this seller workspace. It is deleted once the save has ended, and "
+              "the drafts with it; Cancel removes the copies, and the rows go with the workspace unsaved.");
+    EXPECT_EQ(Rules::waitLock({.drafts = 1, .photos = 3}, other).detail,
+              "Copying the photos of 1 draft into this seller workspace. The seller workspace Kit is deleted once "
+              "the save has ended; Cancel removes the copies and leaves the row unsaved.");
+    EXPECT_EQ(Rules::deletionConfirmationNote({.drafts = 1, .photos = 3}, true),
+              "A save is still copying the photos of 1 draft into this seller workspace: the deletion waits for it "
+              "to end, and the draft goes with the workspace.");
+    EXPECT_EQ(Rules::deletionConfirmationNote({.drafts = 3, .photos = 9}, true),
+              "A save is still copying the photos of 3 drafts into this seller workspace: the deletion waits for it "
+              "to end, and the drafts go with the workspace.");
+    EXPECT_EQ(Rules::deletionConfirmationNote({.drafts = 1, .photos = 3}, false),
+              "A save is still copying the photos of 1 draft into the seller workspace in use: the deletion waits "
+              "for it to end.");
+    EXPECT_EQ(Rules::wentWithWorkspaceTitle(1), "Saved Draft Deleted With the Workspace");
+    EXPECT_EQ(Rules::wentWithWorkspaceTitle(2), "Saved Drafts Deleted With the Workspace");
 }
 
 TEST(DraftSaveWaitRulesTest, TheLockEndsAsWhatBecameOfTheSaves)

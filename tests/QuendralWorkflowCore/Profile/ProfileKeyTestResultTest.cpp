@@ -35,6 +35,7 @@ TEST(ProfileKeyTestResultTest, LayoutByOutcome)
     KeyTestResult taxonomy = taxonomyRefreshSucceeded("SUCCESS for EBAY_US ...");
     KeyTestResult failed = failure("Invalid API key.");
     KeyTestResult upgrade = permissionUpgradeRequired(EbayEnvironment::production, std::nullopt, {});
+    KeyTestResult news = notice("Saved Draft Deleted With the Workspace", "The save finished first: ...");
     const Row rows[] = {
         {blankSuccess,
          {"checkmark.circle.fill", ProfileStatusTint::success, "Success", "", {ResultButton::ok}, 400, 230}},
@@ -62,6 +63,15 @@ TEST(ProfileKeyTestResultTest, LayoutByOutcome)
           {ResultButton::notNow, ResultButton::reauthorizeAccount},
           400,
           280}},
+        // Neither a success nor a failure: the muted look, with the information mark.
+        {news,
+         {"info.circle",
+          ProfileStatusTint::mutedInk,
+          "Saved Draft Deleted With the Workspace",
+          "The save finished first: ...",
+          {ResultButton::ok},
+          400,
+          230}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.result.message);
