@@ -197,9 +197,9 @@ std::optional<std::string> derivedCategorySpecificConditionValue(
     std::string_view currentValue, const FieldValues& fieldValuesByName,
     const std::vector<EbayCategoryConditionMetadata>& conditionMetadata);
 
-/// The category's condition that matches a candidate: by description or id,
-/// then by the kind of condition it names (for parts, open box, refurbished,
-/// new, used), then by a description that contains it or lies in it.
+/// The category's condition a candidate names: by the one matcher over ids
+/// and descriptions, else by the condition enum the text states, mapped to a
+/// listed condition by eBay's condition ids; never one a longer text holds.
 std::optional<std::string> resolvedConditionValueMatchingAllowedSet(
     std::string_view candidate, const std::vector<EbayCategoryConditionMetadata>& conditionMetadata);
 

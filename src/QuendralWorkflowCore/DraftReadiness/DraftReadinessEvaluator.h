@@ -162,9 +162,9 @@ std::vector<std::string> itemSpecificLimitIssues(const ListingEditorSnapshot& sn
 /// Store categories keyed by their trimmed, lower-cased id.
 using StoreCategoriesByID = std::map<std::string, const EbayStoreCategorySummary*>;
 
-/// The id of the synced store category a text names (id, name, path label, an
-/// id in square brackets, or a name inside the text), exactly as stored; empty
-/// when none matches.
+/// The id of the synced store category a text names (id, name, path label, or
+/// an id in square brackets), exactly as stored; empty when none matches, and
+/// for a longer text that only holds a category's name.
 std::string resolvedStoreCategoryID(std::string_view text, const std::vector<EbayStoreCategorySummary>& categories);
 /// The names from the root category down to this one, joined with " > "
 /// ("Untitled Store Category" for a blank name); nothing for an unknown id.
