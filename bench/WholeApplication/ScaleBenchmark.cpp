@@ -1259,12 +1259,15 @@ BENCHMARK(ScaleEndAfterShows)->Name("Scale/EndAfterShows")->Unit(benchmark::kMil
 
 /// The close while the journal's fold into the whole file goes on: an edit
 /// stored into the journal, the fold begun, and the close 0 to 3.6 s into it
-/// (400 ms further each reading, in ten steps), nothing else pending; read
-/// and watched as Scale/EndAfterShows reads its ends, at most 1 s in the worst.
+/// (QUENDRAL_END_FOLD_STEP_MS further each reading, 400 unless given, in ten
+/// steps), nothing else pending; read and watched as Scale/EndAfterShows
+/// reads its ends, at most 1 s in the worst.
 void ScaleEndDuringFold(benchmark::State& state)
 {
-    readWatchedEnds(state, "Scale/EndDuringFold", "end-during-fold", [](int reading) {
-        return std::map<std::string, std::string>{{endChildFoldVariable, std::to_string(400 * (reading % 10))}};
+    const char* given = std::getenv("QUENDRAL_END_FOLD_STEP_MS");
+    const int step = given && std::atoi(given) > 0 ? std::atoi(given) : 400;
+    readWatchedEnds(state, "Scale/EndDuringFold", "end-during-fold", [step](int reading) {
+        return std::map<std::string, std::string>{{endChildFoldVariable, std::to_string(step * (reading % 10))}};
     });
 }
 BENCHMARK(ScaleEndDuringFold)->Name("Scale/EndDuringFold")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
