@@ -67,6 +67,12 @@
 //   seller's close makes it: "quit_ms" from the close until the store has
 //   gone, at most 1 s ("file_written_at_quit" says whether the quit wrote
 //   "saved-drafts.json" whole).
+// - Scale/EndAfterShows: the seller's close to the process's end, read from
+//   outside over 50 fresh launches (QUENDRAL_END_READINGS), each after every
+//   main screen's first show and a search, or while the last screen's first
+//   show still goes on (sweepBeforeTheClose), nothing pending: at most 1 s in
+//   the worst, beside the median. An end still running a second after its
+//   close has every thread's stack written beside the figures (EndWatch.h).
 // Every goal is checked (GoalChecks.h): the label names a figure that
 // missed, and the program exits non-zero.
 
@@ -108,6 +114,7 @@
 #include "../InstantDraftBuilderRun.h"
 #include "../Store/LargeWorkspaceBenchmarkData.h"
 #include "../UIThreadStallMeter.h"
+#include "EndWatch.h"
 #include "GoalChecks.h"
 #include "PlainWindow.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
@@ -797,6 +804,124 @@ void tellEndParent(const char* what)
     std::fflush(stdout);
 }
 
+/// Set in a child of Scale/EndAfterShows: the reading's number, which says
+/// in what order the child shows the screens before its close.
+constexpr const char* endChildSweepVariable = "QUENDRAL_END_CHILD_SWEEP";
+
+/// Waits until `mode`'s screen is up with what its first show reads in (its
+/// first row, its table, the usage reports); the run workspaces are up at once.
+bool waitForScreenShown(RealWindowHarness& window, MainScreenMode mode)
+{
+    const auto shows = [&window](const char* name) {
+        return window.waitForItem(QString::fromLatin1(name), 60s) != nullptr;
+    };
+    // An empty folder's screens show their empty states, with no row to wait for.
+    if (scaleDrafts() == 0) {
+        window.waitForIdle(250ms, 10s);
+        return true;
+    }
+    switch (mode) {
+    case MainScreenMode::drafts: return shows("savedDraftCard_1");
+    case MainScreenMode::publishedHistory: return shows("publishedCard_0");
+    case MainScreenMode::sellerActiveListings: return shows("sellerListingsTable");
+    case MainScreenMode::runUsage:
+        return window.waitUntil([&] { return window.store().runs()->runUsageReportsLoaded(); }, 60s) &&
+               shows("aiUsageHistoryRow_0");
+    case MainScreenMode::draftBuilder:
+    case MainScreenMode::fastID: return true;
+    }
+    return true;
+}
+
+/// Types `typed` into the search field `fieldName` as the seller's keys do,
+/// and waits until the list `listName` has narrowed.
+bool searchList(RealWindowHarness& window, const QString& fieldName, const QString& listName, const QString& typed)
+{
+    QQuickItem* input = nullptr;
+    const bool found = window.waitUntil(
+        [&] {
+            QQuickItem* field = RealWindowHarness::item(fieldName);
+            input = field ? field->findChild<QQuickItem*>(QStringLiteral("ribbonSearchInput")) : nullptr;
+            return input && input->isVisible();
+        },
+        20s);
+    if (!found) return false;
+    const auto count = [&listName] {
+        QQuickItem* list = RealWindowHarness::item(listName);
+        return list ? list->property("count").toInt() : 0;
+    };
+    const int before = count();
+    window.click(input);
+    if (!input->hasActiveFocus()) window.focus(input);
+    window.type(typed);
+    return window.waitUntil([&] { return count() < before; }, 60s);
+}
+
+/// The sweep before a close, in three kinds by turns: every main screen's
+/// first show, each come to rest, then a search (Saved Drafts', or the live
+/// listings'); or every screen's but the last one's, which is clicked and
+/// closed on while its first show goes on (its rows read, its index made,
+/// its readiness judged on workers). The order of the screens turns every
+/// three readings, so that each is in turn the last one shown, and the close
+/// waits 0, 250 or 500 ms (every 18 readings), so that it falls at a
+/// different point of what the shows and the search left running. False when
+/// a step never came.
+bool sweepBeforeTheClose(RealWindowHarness& window, int reading)
+{
+    enum class Last { savedDraftsSearch, liveListingsSearch, screenStillShowing };
+    const auto last = static_cast<Last>(reading % 3);
+    std::vector<MainScreenMode> order(allMainScreenModes.begin(), allMainScreenModes.end());
+    std::rotate(order.begin(), order.begin() + (reading / 3) % static_cast<int>(order.size()), order.end());
+    for (std::size_t index = 0; index < order.size(); ++index) {
+        window.showScreen(order[index]);
+        if (last == Last::screenStillShowing && index + 1 == order.size()) break;
+        if (!waitForScreenShown(window, order[index])) return false;
+        // A look at the screen, as a seller's; a blinking cursor keeps it from ever being still: bounded.
+        window.waitForIdle(250ms, 3s);
+    }
+    if (scaleDrafts() > 0 && last != Last::screenStillShowing) {
+        const bool savedDrafts = last == Last::savedDraftsSearch;
+        const MainScreenMode mode = savedDrafts ? MainScreenMode::drafts : MainScreenMode::sellerActiveListings;
+        window.showScreen(mode);
+        if (!waitForScreenShown(window, mode)) return false;
+        const bool narrowed = savedDrafts
+                                  ? searchList(window, QStringLiteral("savedDraftsSearchField"),
+                                               QStringLiteral("savedDraftsCardList"), QStringLiteral("no. 4321"))
+                                  : searchList(window, QStringLiteral("sellerListingsSearchField"),
+                                               QStringLiteral("sellerListingsRows"), QStringLiteral("no. 4321"));
+        if (!narrowed) return false;
+    }
+    window.pause(std::chrono::milliseconds(250 * ((reading / 18) % 3)));
+    return true;
+}
+
+/// Set in a child of Scale/EndDuringFold: how long after the journal's fold
+/// began the close comes, in milliseconds.
+constexpr const char* endChildFoldVariable = "QUENDRAL_END_CHILD_FOLD";
+
+/// An edit stored into the journal, then the journal's fold into the whole
+/// file begun at once (as it begins a minute after a launch that found a
+/// journal, or after an edit), and `after` of it let run: the close falls in
+/// the fold. False when no fold began.
+bool startFoldBeforeTheClose(RealWindowHarness& window, std::chrono::milliseconds after)
+{
+    AppStore& store = window.store();
+    DraftFiles& files = store.drafts()->files();
+    if (store.drafts()->savedDrafts().empty()) return false;
+    const SavedListingDraft& first = store.drafts()->savedDrafts().front();
+    ListingEditorSnapshot edited = first.editorSnapshot;
+    edited.title += " (fold)";
+    bool stored = false;
+    store.drafts()->updateSavedDraft({.draftID = first.id, .snapshot = edited, .savedAt = store.now()},
+                                     [&stored](const SavedDraftUpdateResult& answer) { stored = answer.isStored(); });
+    if (!window.waitUntil([&] { return stored && !files.hasPendingSavedDraftWrites(); }, 60s)) return false;
+    // The journal's timer, running since the append, fires at once with its new delay.
+    files.setSavedDraftsJournalLimits({.wholeFileDelay = 1ms});
+    if (!window.waitUntil([&] { return files.hasPendingSavedDraftWrites(); }, 10s)) return false;
+    window.pause(after);
+    return true;
+}
+
 /// The child: a launch over the scale's folder, come to rest, then the
 /// seller's close of the main window and the process's end, never returning.
 void ScaleEndOfProcessChild(benchmark::State& state)
@@ -829,6 +954,16 @@ void ScaleEndOfProcessChild(benchmark::State& state)
                 {.draftID = first.id, .snapshot = edited, .savedAt = store.now()},
                 [&stored](const SavedDraftUpdateResult& answer) { stored = answer.isStored(); });
             window->waitUntil([&] { return stored && !store.drafts()->files().hasPendingSavedDraftWrites(); }, 60s);
+        }
+        if (const char* sweep = std::getenv(endChildSweepVariable);
+            sweep && !sweepBeforeTheClose(*window, std::atoi(sweep))) {
+            state.SkipWithError("a screen or the search never showed");
+            return;
+        }
+        if (const char* fold = std::getenv(endChildFoldVariable);
+            fold && !startFoldBeforeTheClose(*window, std::chrono::milliseconds(std::atoi(fold)))) {
+            state.SkipWithError("the journal's fold never started");
+            return;
         }
         if (std::string(road) == "application") {
             window->closeAndEndAsTheApplicationDoes([] { tellEndParent("closing"); },
@@ -931,5 +1066,210 @@ void ScaleEndOfProcess(benchmark::State& state)
     goals.label(missing.empty() ? "" : "no reading:" + missing);
 }
 BENCHMARK(ScaleEndOfProcess)->Name("Scale/EndOfProcess")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// --- The quit after every screen's first show and a search ----------------------------------------------------
+
+/// An end read under the watch: the reading, what the process had used by
+/// its close and in its end (processor time of every thread, from /proc, to
+/// the last look before it went), and whether the watch fired.
+struct WatchedEndReading {
+    EndReading end;
+    double userMsAtClose = 0;
+    double processorMsInEnd = 0;
+    /// Page faults in the end that read from the disk: what memory pressure had the kernel let go of.
+    long majorFaultsInEnd = 0;
+    bool watched = false;
+    /// How long the watch held the process stopped, taken out of the end.
+    double heldMs = 0;
+};
+
+/// How long an end may take before the watch writes every thread's stack
+/// (QUENDRAL_END_WATCH_AFTER_MS, the goal's second unless given).
+double endWatchAfterMs()
+{
+    const char* given = std::getenv("QUENDRAL_END_WATCH_AFTER_MS");
+    return given && std::atof(given) > 0 ? std::atof(given) : 1000;
+}
+
+/// One child of Scale/EndAfterShows: launched, swept (every screen, a search),
+/// closed; read from outside, looked at every 20 ms from its close on, and
+/// when it is still there a second after its close, every thread's stack
+/// written to "<folder>/watch-<reading>.txt".
+std::optional<WatchedEndReading> watchedEndReading(int reading, const fs::path& folder,
+                                                   const std::map<std::string, std::string>& before)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(endChildPendingVariable), QStringLiteral("none"));
+    environment.insert(QString::fromLatin1(endChildRoadVariable), QStringLiteral("application"));
+    for (const auto& [name, value] : before)
+        environment.insert(QString::fromStdString(name), QString::fromStdString(value));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--benchmark_filter=^Scale/EndOfProcessChild/")});
+    if (!child.waitForStarted(60'000)) return std::nullopt;
+    const auto pid = static_cast<pid_t>(child.processId());
+    const double startedAt = clockMilliseconds(CLOCK_MONOTONIC);
+    const std::string closingLine = std::string(endChildLine) + "closing ";
+    std::string output;
+    std::optional<double> closedAt;
+    std::vector<bench::ThreadSample> atClose;
+    WatchedEndReading read;
+    double processorMsAtClose = 0;
+    long majorFaultsAtClose = 0;
+    while (!child.waitForFinished(20)) {
+        if (child.state() == QProcess::NotRunning) break;
+        output += child.readAllStandardOutput().toStdString();
+        const double now = clockMilliseconds(CLOCK_MONOTONIC);
+        if (now - startedAt > 900'000) {
+            child.kill();
+            child.waitForFinished();
+            return std::nullopt;
+        }
+        if (!closedAt) {
+            const std::size_t at = output.find(closingLine);
+            if (at == std::string::npos || output.find('\n', at) == std::string::npos) continue;
+            closedAt = std::atof(output.c_str() + at + closingLine.size());
+            atClose = bench::sampleThreads(pid);
+            if (const std::optional<bench::ProcessTimes> times = bench::sampleProcessTimes(pid)) {
+                read.userMsAtClose = times->userMs;
+                processorMsAtClose = times->userMs + times->systemMs;
+                majorFaultsAtClose = times->majorFaults;
+            }
+            continue;
+        }
+        if (const std::optional<bench::ProcessTimes> times = bench::sampleProcessTimes(pid)) {
+            read.processorMsInEnd = times->userMs + times->systemMs - processorMsAtClose;
+            read.majorFaultsInEnd = times->majorFaults - majorFaultsAtClose;
+        }
+        if (!read.watched && now - *closedAt > endWatchAfterMs() && !bench::processHasEnded(pid)) {
+            read.watched = true;
+            char heading[160];
+            std::snprintf(heading, sizeof heading, "Reading %d: the end still ran %.0f ms after the close", reading,
+                          now - *closedAt);
+            read.heldMs = bench::writeEndWatch(folder / ("watch-" + std::to_string(reading) + ".txt"), pid, atClose,
+                                               heading)
+                              .heldMs;
+        }
+    }
+    const double endedAt = clockMilliseconds(CLOCK_MONOTONIC);
+    output += child.readAllStandardOutput().toStdString();
+    const std::string storeClosedLine = std::string(endChildLine) + "store-closed ";
+    const std::size_t storeClosed = output.find(storeClosedLine);
+    if (!closedAt || storeClosed == std::string::npos || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0)
+        return std::nullopt;
+    // A store closed after the watch was held as long too; one closed before it was not (never less than the watch).
+    const double toStoreClosedMs = std::atof(output.c_str() + storeClosed + storeClosedLine.size()) - *closedAt;
+    read.end = EndReading{.toStoreClosedMs = toStoreClosedMs > endWatchAfterMs() + read.heldMs
+                                                 ? toStoreClosedMs - read.heldMs
+                                                 : toStoreClosedMs,
+                          .toEndMs = endedAt - *closedAt - read.heldMs};
+    return read;
+}
+
+/// The machine's load over the last minute, as uptime tells it.
+double loadOverTheLastMinute()
+{
+    std::ifstream loadavg("/proc/loadavg");
+    double load = 0;
+    loadavg >> load;
+    return load;
+}
+
+/// The readings of Scale/EndAfterShows or Scale/EndDuringFold: each child
+/// given what `before` makes of its number, watched, its figures written
+/// into `folderName` (under QUENDRAL_END_WATCH_FOLDER when given).
+void readWatchedEnds(benchmark::State& state, const std::string& caseName, const std::string& folderName,
+                     const std::function<std::map<std::string, std::string>(int)>& before)
+{
+    const char* asked = std::getenv("QUENDRAL_END_READINGS");
+    const int readings = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 50;
+    const char* given = std::getenv("QUENDRAL_END_WATCH_FOLDER");
+    const fs::path folder = (given && *given ? fs::path(given) : fs::current_path()) / folderName;
+    fs::create_directories(folder);
+    scaleAppDirectory();
+    GoalChecks goals(state, caseName);
+    std::vector<double> toEnd;
+    std::vector<double> toStoreClosed;
+    std::vector<double> processorInEnd;
+    std::vector<double> majorFaultsInEnd;
+    std::vector<double> loads;
+    int missing = 0;
+    int watched = 0;
+    int worstReading = -1;
+    std::ofstream figures(folder / "readings.csv");
+    figures << "reading,end_ms,store_closed_ms,user_ms_at_close,processor_ms_in_end,major_faults_in_end,load,"
+               "watched,held_ms\n";
+    for (auto _ : state) {
+        for (int reading = 0; reading < readings; ++reading) {
+            const double load = loadOverTheLastMinute();
+            loads.push_back(load);
+            const std::optional<WatchedEndReading> read = watchedEndReading(reading, folder, before(reading));
+            if (!read) {
+                ++missing;
+                continue;
+            }
+            if (toEnd.empty() || read->end.toEndMs > bench::largest(toEnd)) worstReading = reading;
+            toEnd.push_back(read->end.toEndMs);
+            toStoreClosed.push_back(read->end.toStoreClosedMs);
+            processorInEnd.push_back(read->processorMsInEnd);
+            majorFaultsInEnd.push_back(static_cast<double>(read->majorFaultsInEnd));
+            watched += read->watched ? 1 : 0;
+            figures << reading << ',' << read->end.toEndMs << ',' << read->end.toStoreClosedMs << ','
+                    << read->userMsAtClose << ',' << read->processorMsInEnd << ',' << read->majorFaultsInEnd << ','
+                    << load << ',' << (read->watched ? 1 : 0) << ',' << read->heldMs << std::endl;
+        }
+    }
+    state.counters["readings"] = static_cast<double>(toEnd.size());
+    state.counters["end_max_ms"] = bench::largest(toEnd);
+    state.counters["end_median_ms"] = bench::median(toEnd);
+    state.counters["store_closed_max_ms"] = bench::largest(toStoreClosed);
+    state.counters["store_closed_median_ms"] = bench::median(toStoreClosed);
+    state.counters["processor_in_end_max_ms"] = bench::largest(processorInEnd);
+    state.counters["major_faults_in_end_max"] = bench::largest(majorFaultsInEnd);
+    state.counters["watched"] = watched;
+    state.counters["load_min"] = loads.empty() ? 0 : *std::min_element(loads.begin(), loads.end());
+    state.counters["load_max"] = bench::largest(loads);
+    goals.check("end_max_ms", bench::largest(toEnd), 1000);
+    std::string label = "worst: reading " + std::to_string(worstReading) + "; figures and watches in " +
+                        folder.string();
+    if (missing > 0) label += "; no reading from " + std::to_string(missing) + " launches";
+    goals.label(label);
+}
+
+/// The seller's close of the main window to the process's end, read from
+/// outside over fresh launches at the scale's folder, each after every main
+/// screen's first show and a search (sweepBeforeTheClose), with nothing
+/// pending: QUENDRAL_END_READINGS launches (50 unless given), at most 1 s
+/// in the worst. A watch looks at each end: one that still runs a second
+/// after its close has every thread's stack written beside the figures, in
+/// "end-after-shows" under QUENDRAL_END_WATCH_FOLDER (the working folder
+/// unless given), which also gets each reading's figures ("readings.csv": the end,
+/// the store's close, the processor time used by the close and in the end,
+/// the machine's load).
+void ScaleEndAfterShows(benchmark::State& state)
+{
+    readWatchedEnds(state, "Scale/EndAfterShows", "end-after-shows", [](int reading) {
+        return std::map<std::string, std::string>{{endChildSweepVariable, std::to_string(reading)}};
+    });
+}
+BENCHMARK(ScaleEndAfterShows)->Name("Scale/EndAfterShows")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+/// The close while the journal's fold into the whole file goes on: an edit
+/// stored into the journal, the fold begun, and the close 0 to 3.6 s into it
+/// (QUENDRAL_END_FOLD_STEP_MS further each reading, 400 unless given, in ten
+/// steps), nothing else pending; read and watched as Scale/EndAfterShows
+/// reads its ends, at most 1 s in the worst.
+void ScaleEndDuringFold(benchmark::State& state)
+{
+    const char* given = std::getenv("QUENDRAL_END_FOLD_STEP_MS");
+    const int step = given && std::atoi(given) > 0 ? std::atoi(given) : 400;
+    readWatchedEnds(state, "Scale/EndDuringFold", "end-during-fold", [step](int reading) {
+        return std::map<std::string, std::string>{{endChildFoldVariable, std::to_string(step * (reading % 10))}};
+    });
+}
+BENCHMARK(ScaleEndDuringFold)->Name("Scale/EndDuringFold")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

@@ -792,7 +792,7 @@ void DraftFiles::flushSavedDraftWrites(SavedDraftsFlush flush)
         // A write listed already goes as listed (but at a quit, a whole
         // write the journal can stand in for); one not yet listed appends
         // what it can.
-        if (write->prepared && flush == SavedDraftsFlush::quit) write->stopAsked = true;
+        if (flush == SavedDraftsFlush::quit) stopSavedDraftsFoldForQuit();
         if (!write->prepared) write->appendsWhenSound = flush != SavedDraftsFlush::wholeFile;
         SavedDraftsWrite::prepare(*this, write, true);
         if (write->claim()) {
@@ -807,6 +807,12 @@ void DraftFiles::flushSavedDraftWrites(SavedDraftsFlush flush)
     }
     // Tests and quitting expect the photos the writes dropped to be gone too.
     SavedDraftPhotoDeletions::shared().finishAll();
+}
+
+void DraftFiles::stopSavedDraftsFoldForQuit()
+{
+    // Only a listed write runs; one still copying ahead is listed by the quit's flush as an append.
+    if (savedDraftsWriteInFlight_ && savedDraftsWriteInFlight_->prepared) savedDraftsWriteInFlight_->stopAsked = true;
 }
 
 void DraftFiles::noteSavedDraftsFileWrittenWhole(const FileIdentity& file,

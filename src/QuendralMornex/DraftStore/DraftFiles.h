@@ -131,6 +131,12 @@ public:
     /// have run (and, for `wholeFile`, until "saved-drafts.json" holds what
     /// the journal held). Quitting, switching workspace and resetting call it first.
     void flushSavedDraftWrites(SavedDraftsFlush flush = SavedDraftsFlush::journal);
+    /// A quit has begun: a whole write under way that the journal can stand
+    /// in for stops at its next draft, without waiting for it to stop. The
+    /// quit asks before the windows and the main view's state go, whose
+    /// teardown it would otherwise hold every core and the allocator from;
+    /// the quit's flush then takes its end in.
+    void stopSavedDraftsFoldForQuit();
     /// After "saved-drafts.json" was written whole from the list by another
     /// writer (the archive of a publish): the journal, which it now holds,
     /// goes, and each draft's text lies at its place (one per draft of the

@@ -20,6 +20,7 @@
 
 #include "QuendralCore/AppIdentity.h"
 #include "QuendralFoundation/Images.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/Platform/SecureStorage.h"
 #include "QuendralMornex/Shell/AppRuntimeSupport.h"
 #include "QuendralMornex/Shell/DataFolderWindowActivation.h"
@@ -338,6 +339,11 @@ void QuendralMornexApp::endAfterQuit(int status, std::unique_ptr<QGuiApplication
                                      std::unique_ptr<QQmlApplicationEngine> engine,
                                      std::unique_ptr<QuendralMornexApp> app, const std::function<void()>& lastStep)
 {
+    // A fold of the journal under way stops first: on every core but one it
+    // would take the processor and the allocator from the teardown below,
+    // seconds of it in a large workspace. The journal stands in for it, and a
+    // later launch folds it.
+    if (app) app->store()->drafts()->files().stopSavedDraftsFoldForQuit();
     // The windows go while the application still delivers events; the main
     // view's state and the store lean on nothing of them.
     engine.reset();

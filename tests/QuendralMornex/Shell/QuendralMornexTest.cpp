@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -31,6 +32,7 @@
 #include <unistd.h>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+#include "QuendralFoundation/Files.h"
 #include "QuendralMornex/Components/AppPalette.h"
 #include "QuendralMornex/Components/AppTypography.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
@@ -38,6 +40,7 @@
 #include "QuendralMornex/Platform/SecureStorage.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Shell/LinuxAppRuntimeSupport.h"
+#include "QuendralMornex/StoreShared/AsyncJobs.h"
 #include "QuendralMornex/StoreShared/DataFolderLock.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayInventoryMappingCoordinator.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
@@ -583,6 +586,100 @@ TEST_F(ApplicationEndedBySignalTest, ATerminationSignalQuitsAsClosingTheWindowDo
 
         saveTheDraft();
     }
+}
+
+constexpr const char* foldingCopyFolderVariable = "QUENDRAL_FOLDING_COPY_DATA_FOLDER";
+constexpr const char* foldingCopyDraftVariable = "QUENDRAL_FOLDING_COPY_DRAFT";
+constexpr const char* foldingCopyLine = "FOLDING-COPY ";
+constexpr const char* titleSavedBeforeTheFold = "Brass desk lamp, in the journal when the fold began";
+
+using ApplicationQuitDuringAFoldTest = ApplicationStartTest;
+
+// The child: the application as main() runs it, an edit of a saved draft in
+// the journal, and the journal's fold into the file begun and held on its
+// worker just before it writes, until the main window has gone in the quit
+// that the seller's close starts. There the window's end waits for the
+// store's workers: a fold not yet asked to stop writes the whole file
+// meanwhile. Skipped unless the test below starts it.
+TEST_F(ApplicationQuitDuringAFoldTest, FoldingCopy)
+{
+    const char* folder = std::getenv(foldingCopyFolderVariable);
+    if (!folder) GTEST_SKIP() << "runs only as the child of the test below";
+    const auto tellParent = [](const std::string& what) { test_support::printChildLine(foldingCopyLine, what); };
+    appFolder = folder;
+    updateSite.setFallback([](const RecordedRequest&) { return ScriptedResponse::status(404); });
+    start();
+    AppStore* store = app->store();
+    DraftFiles& files = store->drafts()->files();
+    const std::filesystem::path file = store->backings().draftsFilePath;
+    std::atomic<bool> foldHeld{false};
+    std::atomic<bool> windowGone{false};
+    files.setDraftFileBeforeWrite([&, file](const std::filesystem::path& written) {
+        if (written != file) return;
+        foldHeld = true;
+        while (!windowGone) std::this_thread::sleep_for(1ms);
+    });
+    QObject::connect(window, &QObject::destroyed, [&windowGone, store] {
+        windowGone = true;
+        store->jobs().waitForWorkers();
+    });
+    // Due at once: as a minute after the edit, or after a launch that found the journal.
+    files.setSavedDraftsJournalLimits({.wholeFileDelay = 0ms});
+    const Uuid draftID = *Uuid::parse(std::getenv(foldingCopyDraftVariable));
+    ListingEditorSnapshot edited = store->drafts()->savedDraftWithID(draftID)->editorSnapshot;
+    edited.title = titleSavedBeforeTheFold;
+    bool saved = false;
+    store->drafts()->updateSavedDraft({.draftID = draftID, .snapshot = edited, .savedAt = now},
+                                      [&saved](const SavedDraftUpdateResult& answer) { saved = answer.isStored(); });
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return saved && foldHeld.load(); }))
+        << "the fold never began";
+    QTimer::singleShot(0, window, [this] { window->close(); });
+    const int status = QCoreApplication::exec();
+    QuendralMornexApp::endAfterQuit(status, nullptr, std::move(engine), std::move(app),
+                                    [&tellParent] { tellParent("closed"); });
+}
+
+// A quit while the journal's fold into the file goes on asks the fold to stop
+// before the windows and the main view go: it never takes the processor from
+// their teardown (seconds in a large workspace), the file stands as it was,
+// and the journal holds the edit for the next launch to fold.
+TEST_F(ApplicationQuitDuringAFoldTest, AQuitStopsTheFoldBeforeTheWindowsGo)
+{
+    ListingEditorSnapshot typedBefore;
+    typedBefore.title = "Brass desk lamp";
+    std::vector<SavedListingDraft> drafts;
+    for (int i = 0; i < 20; ++i) {
+        drafts.push_back(SavedListingDraft(Uuid::random(), Uuid::random(), "Draft Builder", now, std::nullopt,
+                                           "Lamp " + std::to_string(i), "24.00", typedBefore, {}, std::nullopt, {},
+                                           RowRunResult{}));
+    }
+    const DraftStorageCoordinator storage = [&] {
+        AppStore seeding(environment());
+        seeding.drafts()->setSavedDrafts(drafts);
+        seeding.drafts()->files().saveSavedDraftsToDisk({});
+        seeding.drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
+        return seeding.drafts()->files().draftStorageCoordinator();
+    }();
+    const std::string fileBefore = files::readTextFile(storage.draftsFilePath);
+
+    test_support::ChildTestProcess copy = test_support::startChildTest(
+        "ApplicationQuitDuringAFoldTest.FoldingCopy",
+        {std::string(foldingCopyFolderVariable) + "=" + appFolder.string(),
+         std::string(foldingCopyDraftVariable) + "=" + drafts[7].id.uuidString()});
+    ASSERT_NE(copy.pid, 0);
+    EXPECT_EQ(copy.nextLine(foldingCopyLine), "closed") << copy.unread;
+    EXPECT_EQ(copy.wait(), 0);
+
+    EXPECT_TRUE(files::readTextFile(storage.draftsFilePath) == fileBefore)
+        << "the fold went on through the windows' end and wrote the whole file";
+    std::error_code missing;
+    EXPECT_GT(std::filesystem::file_size(storage.savedDraftsJournalPath(), missing), 0u)
+        << "the journal is left for the next launch to fold";
+    const std::vector<SavedListingDraft> onDisk = storage.loadSavedDrafts();
+    ASSERT_EQ(onDisk.size(), drafts.size());
+    const auto edited = std::ranges::find(onDisk, drafts[7].id, &SavedListingDraft::id);
+    ASSERT_NE(edited, onDisk.end());
+    EXPECT_EQ(edited->editorSnapshot.title, titleSavedBeforeTheFold) << "the edit is on disk";
 }
 
 } // namespace
