@@ -9,9 +9,17 @@
 
 #include <string_view>
 
+#include "QuendralFoundation/EnumTable.h"
+
 namespace quendral {
 
 enum class ModelConfidence { high, medium, low, unknown };
+
+inline constexpr auto modelConfidenceTable = makeEnumTable<ModelConfidence>(
+    EnumCase<ModelConfidence>{ModelConfidence::high, "high"},
+    EnumCase<ModelConfidence>{ModelConfidence::medium, "medium"},
+    EnumCase<ModelConfidence>{ModelConfidence::low, "low"},
+    EnumCase<ModelConfidence>{ModelConfidence::unknown, "unknown"});
 
 /// The level the answer names, read by the one matcher of a text to a listed
 /// entry (SellerSpelledValue.h) over "high", "medium" and "low", each also
@@ -20,6 +28,6 @@ enum class ModelConfidence { high, medium, low, unknown };
 ModelConfidence modelConfidence(std::string_view answer);
 
 /// "high", "medium", "low" or "unknown".
-std::string_view modelConfidenceWord(ModelConfidence level);
+constexpr std::string_view modelConfidenceWord(ModelConfidence level) { return modelConfidenceTable.raw(level); }
 
 } // namespace quendral
