@@ -198,11 +198,21 @@ std::string cutMappingText(std::string_view text, std::size_t characters)
     return text::graphemePrefix(text::trimmed(text), characters);
 }
 
+// The code family a type names, alone or with the variant its length or form
+// gives ("UPC-A", "EAN-13", "ISBN13", "ISBN 10"). A type that names another
+// kind, or two ("UPC/EAN", "ISBN (EAN-13)"), names none: eBay would read the
+// code as a kind nobody gave, and the preview goes without it instead.
 std::optional<std::string> normalizedGTINType(std::string_view identifierType)
 {
     const std::string type = text::uppercased(text::trimmed(identifierType));
-    for (std::string_view known : {"UPC", "EAN", "ISBN"}) {
-        if (text::contains(type, known)) return std::string(known);
+    for (std::string_view family : {"UPC", "EAN", "ISBN"}) {
+        if (!text::startsWith(type, family)) continue;
+        std::string_view variant = std::string_view(type).substr(family.size());
+        if (!variant.empty() && (variant.front() == '-' || variant.front() == ' ')) variant.remove_prefix(1);
+        const bool formLetter = variant == "A" || variant == "E";
+        const bool length = !variant.empty() &&
+                            std::all_of(variant.begin(), variant.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (type.size() == family.size() || formLetter || length) return std::string(family);
     }
     return std::nullopt;
 }

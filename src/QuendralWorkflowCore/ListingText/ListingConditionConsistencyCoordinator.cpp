@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "QuendralDomain/Drafts/ModelConfidence.h"
 #include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
 
@@ -82,9 +83,14 @@ std::optional<std::string> matchingAllowedValue(MediaConditionTier tier, const s
 
 std::string normalizedConfidence(std::string_view input)
 {
-    const std::string word = text::lowercased(text::trimmed(input));
-    if (word == "high" || text::startsWith(word, "high ")) return "High";
-    if (word == "medium" || text::startsWith(word, "medium ")) return "Medium";
+    // The condition's confidence is never empty from here on: an answer that
+    // names no level weighs as low, where the item-ID lookup tells it apart.
+    switch (modelConfidence(input)) {
+    case ModelConfidence::high: return "High";
+    case ModelConfidence::medium: return "Medium";
+    case ModelConfidence::low:
+    case ModelConfidence::unknown: break;
+    }
     return "Low";
 }
 

@@ -13,7 +13,8 @@
 
 namespace quendral::ListingConditionConsistencyCoordinator {
 
-/// "High", "Medium" or "Low"; anything else, the empty text included, is "Low".
+/// "High", "Medium" or "Low": the level the answer names (modelConfidence);
+/// an answer that names none, the empty text included, is "Low".
 std::string normalizedConfidence(std::string_view text);
 
 /// The field values with every media grading field whose grade differs from

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "QuendralDomain/Drafts/ModelConfidence.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/CategorySelection/EbayCategoryCandidateCoordinator.h"
 #include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
@@ -30,15 +31,6 @@ std::optional<UsableMatchListing> usableMatchListing(const EbayBrowseItemSummary
     return UsableMatchListing{std::move(itemID), std::move(title), &summary};
 }
 
-std::string normalizedMatchConfidence(std::string_view confidence)
-{
-    const std::string lowered = text::lowercased(confidence);
-    for (std::string_view level : {"high", "medium", "low"}) {
-        if (text::contains(lowered, level)) return std::string(level);
-    }
-    return "unknown";
-}
-
 bool listingCarriesBarcode(const EbayBrowseItemSummary& summary, const std::string& targetBarcode)
 {
     for (const auto& gtin : summary.gtinValues) {
@@ -51,10 +43,12 @@ bool listingCarriesBarcode(const EbayBrowseItemSummary& summary, const std::stri
 EbayItemIDMatchResult titleRoadMatch(const std::vector<EbayBrowseItemSummary>& listings, const Target& target,
                                      const std::string& preferredTitle, const std::set<std::string>& targetTokens)
 {
-    const std::string confidence = normalizedMatchConfidence(target.modelConfidenceHint);
-    if (confidence != "high") {
-        return {"", confidence == "medium" ? "Medium" : "Low",
-                "Skipped item ID lookup: model confidence is " + confidence + "."};
+    // Only an answer that names high runs the lookup; unknown is told as
+    // unknown, not as low, so the note says the model gave no level.
+    const ModelConfidence confidence = modelConfidence(target.modelConfidenceHint);
+    if (confidence != ModelConfidence::high) {
+        return {"", confidence == ModelConfidence::medium ? "Medium" : "Low",
+                "Skipped item ID lookup: model confidence is " + std::string(modelConfidenceWord(confidence)) + "."};
     }
     if (targetTokens.empty()) return {"", "Low", "Skipped item ID lookup: insufficient target text."};
 

@@ -189,6 +189,38 @@ TEST_F(EbayInventoryMappingTest, TheProductObjectKeepsItsLimits)
     EXPECT_TRUE(sent().empty());
 }
 
+TEST_F(EbayInventoryMappingTest, TheProductCodeGoesUnderTheOneKindItsTypeNames)
+{
+    // A type names a kind alone or with its variant; one that holds another
+    // kind beside it, or names none, sends the preview without the code.
+    struct Case {
+        const char* type;
+        const char* sentType; // empty: no product code in the request
+    };
+    const Case cases[] = {
+        {"UPC", "UPC"},    {"upc-a", "UPC"},      {"UPC-E", "UPC"},   {"EAN", "EAN"},
+        {"EAN-13", "EAN"}, {"ean 8", "EAN"},      {"ISBN13", "ISBN"}, {"ISBN-10", "ISBN"},
+        {"UPC/EAN", ""},   {"ISBN (EAN-13)", ""}, {"not UPC", ""},    {"EAN or UPC", ""},
+        {"UPCOMING", ""},  {"GTIN", ""},          {"JAN", ""},        {"", ""},
+    };
+    scopes = mappingScope;
+    for (const Case& c : cases) {
+        forgetSent();
+        answers = {startAnswer(), taskAnswer("COMPLETED", Json::array({preview("9", {}, "Other", "r")}))};
+        item.identifierType = c.type;
+        item.identifierValue = "0012345678905";
+        fetch();
+        ASSERT_FALSE(sent().empty()) << c.type;
+        const std::string body = sent().at(0).body;
+        if (std::string_view(c.sentType).empty()) {
+            EXPECT_EQ(body.find("externalProductIdentifierInput"), std::string::npos) << c.type << ": " << body;
+        } else {
+            EXPECT_NE(body.find(std::string(R"("productType":")") + c.sentType + R"(")"), std::string::npos)
+                << c.type << ": " << body;
+        }
+    }
+}
+
 TEST_F(EbayInventoryMappingTest, APolledTaskGivesTheFirstPreviewsCategory)
 {
     scopes = "x " + mappingScope;

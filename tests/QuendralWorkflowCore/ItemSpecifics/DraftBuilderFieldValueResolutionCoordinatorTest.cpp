@@ -191,6 +191,38 @@ TEST(DraftBuilderFieldValueResolutionCoordinatorTest, RowWithCatalogDataLocksCat
     EXPECT_TRUE(hasPart(store.log, "eBay Photo Field Fill Applied: 2"));
 }
 
+TEST(DraftBuilderFieldValueResolutionCoordinatorTest, TheConditionConfidenceIsTheLevelTheAnswerNames)
+{
+    // The confidence weighs how much wear a "Good" book may show; an answer
+    // that names no level weighs as low, however much of a level it holds.
+    struct Case {
+        const char* answer;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"High", "High"},
+        {"high confidence", "High"},
+        {"MEDIUM", "Medium"},
+        {"high but unsure", "Low"},
+        {"High - two photos are blurry", "Low"},
+        {"medium-high", "Low"},
+        {"not high", "Low"},
+    };
+    for (const Case& c : cases) {
+        FakeStore store;
+        store.answers.push_back(answer({{"Brand", "Sony"},
+                                        {"Model", "WH-1000XM4"},
+                                        {"Type", "Over-Ear"},
+                                        {"__Quendral Condition Confidence", c.answer}}));
+        const auto response = Resolution::resolve(headphonesRow(), fakeLLM, ebayAccess(), fakeDependencies(store),
+                                                  fakeLogging(store));
+        EXPECT_EQ(response.conditionConfidence, c.expected) << c.answer;
+        EXPECT_TRUE(hasPart(response.ebayDecisionTraceParts,
+                            "condition_confidence=" + text::lowercased(std::string(c.expected))))
+            << c.answer;
+    }
+}
+
 TEST(DraftBuilderFieldValueResolutionCoordinatorTest, RowWithoutCatalogDataFallsBackToTheRepairAndReportsOpenFields)
 {
     FakeStore store;

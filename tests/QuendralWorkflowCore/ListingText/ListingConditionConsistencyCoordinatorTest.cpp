@@ -47,9 +47,12 @@ TEST(ListingConditionConsistencyCoordinatorTest, ConfidenceWords)
 {
     for (const char* high : {"HIGH", "high confidence", " high "})
         EXPECT_EQ(Consistency::normalizedConfidence(high), "High");
-    EXPECT_EQ(Consistency::normalizedConfidence("medium"), "Medium");
-    for (const char* low : {"moderate", "mediumish", "", "low"})
-        EXPECT_EQ(Consistency::normalizedConfidence(low), "Low");
+    for (const char* medium : {"medium", "Medium confidence"})
+        EXPECT_EQ(Consistency::normalizedConfidence(medium), "Medium");
+    // An answer that names no level weighs as low, never as a level it holds.
+    for (const char* low : {"moderate", "mediumish", "", "low", "not high", "highly uncertain", "high but unsure",
+                            "medium-high", "low-medium"})
+        EXPECT_EQ(Consistency::normalizedConfidence(low), "Low") << low;
 }
 
 } // namespace

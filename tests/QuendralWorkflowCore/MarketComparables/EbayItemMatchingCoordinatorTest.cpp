@@ -133,9 +133,8 @@ TEST(EbayItemMatchingCoordinatorTest, TheLookupsListingsAreSearchedForTheIdentif
 
 TEST(EbayItemMatchingCoordinatorTest, TitleRoadCases)
 {
-    const Matching::Target high{.targetTitleSuggestion = "Canon AE-1 Program",
-                                .targetItemName = "camera",
-                                .modelConfidenceHint = "HIGH (fairly low risk)"};
+    const Matching::Target high{
+        .targetTitleSuggestion = "Canon AE-1 Program", .targetItemName = "camera", .modelConfidenceHint = "HIGH"};
     Matching::Target threeTokens = high;
     threeTokens.targetTitleSuggestion = "Vintage brass lamp";
     threeTokens.targetItemName = "";
@@ -200,6 +199,35 @@ TEST(EbayItemMatchingCoordinatorTest, TitleRoadCases)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Matching::bestMatchedItemID(c.listings, {}, c.target), c.expected) << c.name;
+    }
+}
+
+TEST(EbayItemMatchingCoordinatorTest, OnlyAnAnswerNamingHighRunsTheTitleRoad)
+{
+    const std::vector<EbayBrowseItemSummary> listings = {listing("b", "Canon AE-1 Program camera body"),
+                                                         listing("a", "Canon lens")};
+    struct Case {
+        const char* confidence;
+        EbayItemIDMatchResult expected;
+    };
+    const EbayItemIDMatchResult matched{"b", "High", "High-confidence match."};
+    const EbayItemIDMatchResult unknown{"", "Low", "Skipped item ID lookup: model confidence is unknown."};
+    const Case cases[] = {
+        {"high", matched},
+        {"High confidence", matched},
+        {"medium", {"", "Medium", "Skipped item ID lookup: model confidence is medium."}},
+        {"LOW", {"", "Low", "Skipped item ID lookup: model confidence is low."}},
+        {"not high", unknown},
+        {"highly uncertain", unknown},
+        {"HIGH (fairly low risk)", unknown},
+        {"low-medium", unknown},
+        {"85%", unknown},
+    };
+    for (const Case& c : cases) {
+        const Matching::Target target{.targetTitleSuggestion = "Canon AE-1 Program",
+                                      .targetItemName = "camera",
+                                      .modelConfidenceHint = c.confidence};
+        EXPECT_EQ(Matching::bestMatchedItemID(listings, {}, target), c.expected) << c.confidence;
     }
 }
 
