@@ -398,11 +398,12 @@ void EbayConnection::startEbayOAuthAuthorization(EbayEnvironment environment,
         // Preparing the consent page is local work: no request leaves here.
         started = OAuth::startAuthorization(environment, credentials(environment),
                                             oauthDependencies(store_, CancellationToken()));
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
+        const std::string reason = errorReason(std::current_exception());
         sheet_.updateState([environment](ProfileSheetState& state) {
             state.oauthReauthorizationWorkspaceByEnvironment.erase(environment);
         });
-        present(KeyTestResults::failure(error.what()));
+        present(KeyTestResults::failure(reason));
         sheet_.updateState([](ProfileSheetState& state) { state.oauthAuthorizeEnvironment.reset(); });
         return;
     }
