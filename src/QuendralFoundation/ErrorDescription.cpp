@@ -30,4 +30,17 @@ std::string errorReason(const std::exception_ptr& error)
     return errorDescription(error);
 }
 
+bool isFileError(const std::exception_ptr& error)
+{
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const FileError&) {
+        return true;
+    } catch (const std::filesystem::filesystem_error&) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
 } // namespace quendral

@@ -15,4 +15,8 @@ std::string errorDescription(const std::exception_ptr& error);
 /// itself; `errorDescription` for any other failure.
 std::string errorReason(const std::exception_ptr& error);
 
+/// Whether the failure is a file error, whose `what()` starts with the file's
+/// path: a sentence tells it as what failed and `errorReason`.
+bool isFileError(const std::exception_ptr& error);
+
 } // namespace quendral

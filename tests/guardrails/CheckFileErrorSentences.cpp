@@ -14,6 +14,11 @@
 //     std::filesystem::filesystem_error, FileError; const on either side,
 //     qualified from the global namespace or not), or
 //   - `errorDescription(…)`, which is that `what()` for any error.
+// Such a `what()` or `errorDescription(…)` counts too where it is the
+// sentence as it is: returned, kept as a message, a description, a reason or
+// a status ("description = error.what()"), or handed to what the seller reads
+// (an alert, a result's failure, a setter of a message or an error), made a
+// string first or not. A log line's call is none of these.
 // The `what()` of a file error caught as its own type (FileError,
 // filesystem_error) counts wherever it is used, built into a sentence or not.
 // An error caught as any other type counts nowhere: the error types of the
@@ -157,6 +162,91 @@ Caught caughtAs(std::vector<std::string> types)
     return Caught::other;
 }
 
+/// Whether a call to `word` tells the seller its text: an alert, a result's
+/// failure, or a setter of a message, error or status the screens show
+/// (setLastErrorMessage, setRunWarningMessage, setStatusText…).
+bool tellsTheSeller(const std::string& word)
+{
+    static const std::set<std::string> calls = {"raiseAlert", "showAlert", "failure", "failed"};
+    if (calls.contains(word)) return true;
+    if (word.size() < 4 || !word.starts_with("set") || !std::isupper(static_cast<unsigned char>(word[3]))) return false;
+    for (const std::string_view told : {"Message", "Error", "Status", "Warning", "Alert", "Failure", "Reason"}) {
+        if (word.find(told) != std::string::npos) return true;
+    }
+    return false;
+}
+
+/// Whether a variable or field of this name holds what the seller is told
+/// (a message, a description, a reason, a status…).
+bool holdsWhatIsTold(const std::string& word)
+{
+    std::string lower;
+    for (const char c : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const std::string_view told :
+         {"message", "description", "reason", "status", "failure", "error", "alert", "warning"}) {
+        if (lower.find(told) != std::string::npos) return true;
+    }
+    return false;
+}
+
+/// The index of the ")" that closes the "(" at `open`, or the end.
+std::size_t closingParenthesis(const std::vector<Token>& tokens, std::size_t open)
+{
+    int parens = 0;
+    for (std::size_t index = open; index < tokens.size(); ++index) {
+        if (tokens[index].kind == TokenKind::literal) continue;
+        if (tokens[index].text == "(") ++parens;
+        if (tokens[index].text == ")" && --parens == 0) return index;
+    }
+    return tokens.size();
+}
+
+/// Whether the expression [begin, end) (an error's `what()` or
+/// `errorDescription(…)`) is the seller's sentence as it is: returned, kept
+/// as a message, a reason or a status ("description = error.what()"), or
+/// handed to what the seller reads (an alert, a result's failure, a setter of
+/// a message), perhaps only made a string first.
+bool toldWhole(const std::vector<Token>& tokens, std::size_t begin, std::size_t end)
+{
+    const auto is = [&](std::size_t index, std::string_view text) {
+        return index < tokens.size() && tokens[index].kind != TokenKind::literal && tokens[index].text == text;
+    };
+    static const std::set<std::string> makesAString = {"fromStdString", "fromUtf8", "fromLocal8Bit",
+                                                       "string",        "QString",  "trimmed"};
+    while (begin >= 2 && is(begin - 1, "(") && is(end, ")") && makesAString.contains(tokens[begin - 2].text)) {
+        begin -= 2;
+        while (begin >= 2 && is(begin - 1, "::") && tokens[begin - 2].kind == TokenKind::identifier) begin -= 2;
+        if (begin >= 1 && is(begin - 1, "::")) --begin;
+        ++end;
+    }
+    if (begin == 0) return false;
+    const bool endsThere = is(end, ";") || is(end, ",") || is(end, ")") || is(end, "}");
+    if (!endsThere) return false;
+    if (is(begin - 1, "return")) return is(end, ";");
+    if (is(begin - 1, "=")) {
+        return begin >= 2 && tokens[begin - 2].kind == TokenKind::identifier && holdsWhatIsTold(tokens[begin - 2].text);
+    }
+    if (!(is(begin - 1, "(") || is(begin - 1, ",")) || !(is(end, ")") || is(end, ","))) return false;
+    // The call it is an argument of.
+    int parens = 0;
+    for (std::size_t index = begin; index-- > 0;) {
+        if (tokens[index].kind == TokenKind::literal) continue;
+        if (tokens[index].text == ")") ++parens;
+        if (tokens[index].text == "(" && parens-- == 0) {
+            return index > 0 && tokens[index - 1].kind == TokenKind::identifier &&
+                   tellsTheSeller(tokens[index - 1].text);
+        }
+        if (tokens[index].text == ";" || tokens[index].text == "{" || tokens[index].text == "}") return false;
+    }
+    return false;
+}
+
+struct Use {
+    int line;
+    Caught caught;
+    bool toldWhole;
+};
+
 struct OpenCatch {
     std::string name;
     Caught caught;
@@ -170,12 +260,13 @@ std::vector<int> sentenceLines(const std::vector<Token>& tokens)
     std::vector<OpenCatch> catches;
     std::optional<OpenCatch> pending; ///< A catch clause read, its block not open yet.
     int depth = 0;
-    // The statement under way: whether it builds text, and what it is built of.
+    // The statement under way: whether it builds text, and what it is built
+    // of (each use with whether it is told whole).
     bool builds = false;
-    std::vector<std::pair<int, Caught>> uses;
+    std::vector<Use> uses;
     const auto endStatement = [&] {
-        for (const auto& [line, caught] : uses) {
-            if (caught == Caught::fileError || builds) found.push_back(line);
+        for (const Use& use : uses) {
+            if (use.caught == Caught::fileError || builds || use.toldWhole) found.push_back(use.line);
         }
         builds = false;
         uses.clear();
@@ -225,12 +316,14 @@ std::vector<int> sentenceLines(const std::vector<Token>& tokens)
         if (token.text == "format" && is(index + 1, "(")) builds = true;
         const bool member = index > 0 && (is(index - 1, ".") || is(index - 1, "->"));
         if (token.text == "errorDescription" && !member && is(index + 1, "(")) {
-            uses.emplace_back(token.line, Caught::maybeFileError);
+            const std::size_t end = closingParenthesis(tokens, index + 1) + 1;
+            uses.push_back({token.line, Caught::maybeFileError, toldWhole(tokens, index, end)});
         }
         if (token.kind == TokenKind::identifier && is(index + 1, ".") && is(index + 2, "what") && is(index + 3, "(")) {
             for (auto open = catches.rbegin(); open != catches.rend(); ++open) {
                 if (open->name != token.text) continue;
-                if (open->caught != Caught::other) uses.emplace_back(token.line, open->caught);
+                if (open->caught != Caught::other)
+                    uses.push_back({token.line, open->caught, toldWhole(tokens, index, index + 5)});
                 break;
             }
         }

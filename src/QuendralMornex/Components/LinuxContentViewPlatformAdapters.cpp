@@ -17,6 +17,7 @@
 
 #include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/CancellationScope.h"
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Images.h"
 
@@ -439,9 +440,12 @@ QString LinuxFileSavePanel::copy(const QUrl& source, const QUrl& destination) co
     try {
         exportCopy(source.toLocalFile().toStdString(), destination.toLocalFile().toStdString());
         return {};
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         rethrowIfCancelled();
-        return QString::fromStdString(error.what());
+        // The seller chose the place; the sentence says what failed there.
+        const std::exception_ptr error = std::current_exception();
+        return QString::fromStdString(isFileError(error) ? "The file could not be saved: " + errorReason(error)
+                                                         : errorReason(error));
     }
 }
 

@@ -47,6 +47,15 @@ std::vector<std::string> photosOnlyLeavingDraftsName(const std::vector<std::stri
     return ordered;
 }
 
+/// A duplicate whose photos could not be copied, as its line of the failure:
+/// a refused photo says which photo itself; a file error says what failed
+/// and why, never the published photos folder's path.
+std::string photoCopyFailureLine(const std::string& title, const std::exception_ptr& error)
+{
+    return title + ": " +
+           (isFileError(error) ? "Its photos could not be copied: " + errorReason(error) + "." : errorReason(error));
+}
+
 } // namespace
 
 void DraftStore::deleteSavedDrafts(const std::vector<Uuid>& draftIDs)
@@ -153,7 +162,7 @@ std::vector<Uuid> DraftStore::duplicatePublishedDraftsToSavedDrafts(const std::v
             images = DraftStorageCoordinator::copySavedDraftImages(
                 record->images, root_.backings().publishedDraftImagesFolder, root_.backings().draftImagesDirectoryPath);
         } catch (...) {
-            failureLines.push_back(baseTitle + ": " + errorDescription(std::current_exception()));
+            failureLines.push_back(photoCopyFailureLine(baseTitle, std::current_exception()));
             continue;
         }
         for (const auto& image : images) copiedNames.push_back(image.storedFilename);

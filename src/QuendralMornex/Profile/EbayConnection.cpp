@@ -318,7 +318,7 @@ void EbayConnection::refreshSellerTaxonomy()
             return store->refreshSellerEbayCategoryCatalog(context, live, std::nullopt);
         },
         [finish](std::string summary) { finish(KeyTestResults::taxonomyRefreshSucceeded(summary)); },
-        [finish](std::exception_ptr error) { finish(KeyTestResults::failure(errorDescription(error))); });
+        [finish](std::exception_ptr error) { finish(KeyTestResults::failure(errorReason(error))); });
 }
 
 void EbayConnection::testEbayKey()
@@ -356,7 +356,7 @@ void EbayConnection::testEbayKey()
         },
         finish,
         [finish](std::exception_ptr error) {
-            finish({ProfileKeyTestOutcome::failure(errorDescription(error)), std::nullopt});
+            finish({ProfileKeyTestOutcome::failure(errorReason(error)), std::nullopt});
         });
 }
 
@@ -398,11 +398,12 @@ void EbayConnection::startEbayOAuthAuthorization(EbayEnvironment environment,
         // Preparing the consent page is local work: no request leaves here.
         started = OAuth::startAuthorization(environment, credentials(environment),
                                             oauthDependencies(store_, CancellationToken()));
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
+        const std::string reason = errorReason(std::current_exception());
         sheet_.updateState([environment](ProfileSheetState& state) {
             state.oauthReauthorizationWorkspaceByEnvironment.erase(environment);
         });
-        present(KeyTestResults::failure(error.what()));
+        present(KeyTestResults::failure(reason));
         sheet_.updateState([](ProfileSheetState& state) { state.oauthAuthorizeEnvironment.reset(); });
         return;
     }
@@ -639,7 +640,7 @@ void EbayConnection::refreshEbayOAuthToken(EbayEnvironment environment)
         finish,
         [finish](std::exception_ptr error) {
             ProfileEbayOAuthOperationResult failed;
-            failed.outcome = ProfileKeyTestOutcome::failure(errorDescription(error));
+            failed.outcome = ProfileKeyTestOutcome::failure(errorReason(error));
             finish(failed);
         });
 }

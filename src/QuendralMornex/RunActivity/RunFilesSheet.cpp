@@ -8,6 +8,7 @@
 #include <exception>
 #include <optional>
 
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunLogAndResultFiles.h"
@@ -26,15 +27,28 @@ QString runFilesText(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString runFilesErrorText(const std::exception_ptr& error)
+/// A file error as what failed ("The log file could not be read") and its
+/// reason, never the file's path (the sheet names the file); any other
+/// failure as its own sentence.
+QString runFilesErrorText(const std::exception_ptr& error, RunFilesSheet::Kind kind, std::string_view done)
 {
+    if (isFileError(error)) {
+        return QString::fromStdString("The " + std::string(RunFilesSheetRules::texts(kind).fileNoun) +
+                                      " could not be " + std::string(done) + ": " + errorReason(error));
+    }
     try {
         std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        return QString::fromStdString(exception.what());
+    } catch (const std::exception&) {
+        return QString::fromStdString(errorReason(error));
     } catch (...) {
         return QStringLiteral("The file could not be read.");
     }
+}
+
+/// Why the shown file could not be opened.
+QString openFailure(const std::exception_ptr& error, RunFilesSheet::Kind kind)
+{
+    return runFilesErrorText(error, kind, "read");
 }
 
 /// The selected rows, ascending (listing order), read from the selection's
@@ -289,7 +303,7 @@ void RunFilesSheet::loadSelectedContent()
         [this](std::exception_ptr error) {
             isLoadingPreview_ = false;
             preview_.setLines({});
-            raiseAlert(runFilesText(RunFilesSheetRules::texts(kind_).openFailureTitle), runFilesErrorText(error));
+            raiseAlert(runFilesText(RunFilesSheetRules::texts(kind_).openFailureTitle), openFailure(error, kind_));
         });
 }
 
@@ -331,8 +345,9 @@ void RunFilesSheet::confirmDelete()
         raiseAlert(runFilesText(RunFilesSheetRules::deleteCompleteTitle),
                    QString::fromStdString(RunFilesSheetRules::deleteCompleteMessage(kind_, outcome)));
         refresh();
-    } catch (const std::exception& error) {
-        raiseAlert(runFilesText(RunFilesSheetRules::deleteFailedTitle), QString::fromStdString(error.what()));
+    } catch (const std::exception&) {
+        raiseAlert(runFilesText(RunFilesSheetRules::deleteFailedTitle),
+                   runFilesErrorText(std::current_exception(), kind_, "deleted"));
     }
 }
 

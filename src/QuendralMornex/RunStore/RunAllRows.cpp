@@ -17,6 +17,7 @@
 #include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/CancellationScope.h"
 #include "QuendralFoundation/CountedWords.h"
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/RunStore/RunCoordinators.h"
@@ -264,6 +265,20 @@ void applyRunResult(RunStoreRoot& root, RunStore& runs, const Uuid& operationID,
     }
 }
 
+/// The sentence of a run the job's own error ended: a file error as what
+/// failed and its reason (the seller never opens the file it names), any
+/// other error as its own words.
+std::string unexpectedRunEnd(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception&) {
+        return isFileError(error) ? "The run ended unexpectedly: " + errorReason(error) : errorReason(error);
+    } catch (...) {
+    }
+    return "The run ended unexpectedly.";
+}
+
 /// A run that ended in an error of its own: the error line and a failed lock.
 /// The run flags go back to rest, so a failure inside the rows cannot leave
 /// the store believing a run is still going.
@@ -381,13 +396,7 @@ void RunStore::runAllRows()
         },
         [this, shown, operationID](std::exception_ptr error) {
             if (!shown) return;
-            std::string description = "The run ended unexpectedly.";
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& thrown) {
-                description = thrown.what();
-            } catch (...) {
-            }
+            const std::string description = unexpectedRunEnd(error);
             failRun(root_, *this, operationID, description, description, description);
         });
 }

@@ -17,6 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// A file the system refuses, with the system's own words kept apart for a
+/// sentence that names the file itself.
+[[noreturn]] void failRunFile(const fs::path& file, const std::string& action, int error)
+{
+    const std::string reason = std::system_category().message(error);
+    throw FileError(file, action + ": " + reason, reason);
+}
+
 [[noreturn]] void refuseRunFile(std::string_view domain)
 {
     throw RunFileAccessError(std::string(domain), fileOutsideAllowedDirectoryCode,
@@ -112,7 +120,7 @@ std::string readConfinedRunFileBytes(const std::filesystem::path& file, const st
     if (::lstat(path.c_str(), &info) != 0) {
         if (errno == ENOENT)
             throw RunFileAccessError(std::string(domain), fileDoesNotExistCode, "File does not exist.");
-        throw FileError(file, "cannot read: " + std::system_category().message(errno));
+        failRunFile(file, "cannot read", errno);
     }
     if (!S_ISREG(info.st_mode)) refuseRunFile(domain);
 
@@ -124,7 +132,7 @@ std::string readConfinedRunFileBytes(const std::filesystem::path& file, const st
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) {
         if (errno == ELOOP) refuseRunFile(domain);
-        throw FileError(file, "cannot read: " + std::system_category().message(errno));
+        failRunFile(file, "cannot read", errno);
     }
     struct stat opened {};
     if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
@@ -139,7 +147,7 @@ std::string readConfinedRunFileBytes(const std::filesystem::path& file, const st
             if (errno == EINTR) continue;
             const int readError = errno;
             ::close(descriptor);
-            throw FileError(file, "cannot read: " + std::system_category().message(readError));
+            failRunFile(file, "cannot read", readError);
         }
         if (got == 0) break;
         text.append(buffer, static_cast<std::size_t>(got));
@@ -192,11 +200,11 @@ void deleteFiles(const std::vector<std::filesystem::path>& files, const std::fil
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0) {
             if (errno == ENOENT) continue;
-            throw FileError(file, "cannot delete: " + std::system_category().message(errno));
+            failRunFile(file, "cannot delete", errno);
         }
         if (!S_ISREG(info.st_mode)) refuseRunFile(domain);
         if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-            throw FileError(file, "cannot delete: " + std::system_category().message(errno));
+            failRunFile(file, "cannot delete", errno);
         }
     }
 }

@@ -21,6 +21,7 @@
 #include "QuendralWorkflowCore/ProviderClients/AnthropicImagePayloadPreparer.h"
 #include "support/HostilePhotos.h"
 #include "support/HostilePngs.h"
+#include "support/SmallDisk.h"
 
 namespace quendral {
 namespace {
@@ -576,11 +577,21 @@ TEST_F(SavePanelTest, AFailedCopyKeepsTheExistingFile)
     EXPECT_EQ(files::readTextFile(path("chosen.csv")), "old results");
     EXPECT_EQ(files::listFolder(folder.path().toStdString()).size(), 2u) << "no temporary file is left behind";
 
+    // The sentence says what failed and why, not the path of either file.
+    const auto url = [](const fs::path& file) { return QUrl::fromLocalFile(QString::fromStdString(file.string())); };
     LinuxFileSavePanel panel;
-    EXPECT_FALSE(panel
-                     .copy(QUrl::fromLocalFile(QString::fromStdString(path("missing.csv").string())),
-                           QUrl::fromLocalFile(QString::fromStdString(path("chosen.csv").string())))
-                     .isEmpty());
+    EXPECT_EQ(panel.copy(url(path("missing.csv")), url(path("chosen.csv"))),
+              QStringLiteral("The file could not be saved: No such file or directory"));
+
+    // A destination on a disk that is full.
+    files::writeAtomically(path("results.csv"), std::string(64 * 1024, 'r'));
+    fs::create_directory(path("small"));
+    const test_support::SmallDisk disk(path("small"), "size=256k");
+    if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
+    disk.fill();
+    EXPECT_EQ(panel.copy(url(path("results.csv")), url(path("small") / "chosen.csv")),
+              QStringLiteral("The file could not be saved: No space left on device"));
+    EXPECT_FALSE(fs::exists(path("small") / "chosen.csv"));
 }
 
 TEST_F(SavePanelTest, PanelOffersTheSourceNameAndReportsItsOutcome)

@@ -214,6 +214,15 @@ TEST_F(DraftDeletionTest, AFailedDuplicateTakesTheCopiesBackWithTheirPhotos)
     EXPECT_TRUE(store().drafts()->duplicatePublishedDraftsToSavedDrafts({lamp.id}).empty());
     EXPECT_EQ(store().lastErrorMessage(),
               "Failed to duplicate published listings:\nLamp: Missing source image IMG.jpg.");
+
+    // A photo the system refuses to look at is told by the system's reason,
+    // not by the path of the published photos folder.
+    const PublishedDraftRecord clock = record(
+        "Clock", {SavedDraftImage(Uuid::random(), "IMG_9.jpg", std::string(300, 'c') + ".jpg", 0)});
+    seedPublished({clock});
+    EXPECT_TRUE(store().drafts()->duplicatePublishedDraftsToSavedDrafts({clock.id}).empty());
+    EXPECT_EQ(store().lastErrorMessage(),
+              "Failed to duplicate published listings:\nClock: Its photos could not be copied: File name too long.");
 }
 
 } // namespace

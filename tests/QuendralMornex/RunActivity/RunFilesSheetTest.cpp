@@ -6,6 +6,7 @@
 #include "QuendralMornex/RunActivity/RunFilesSheet.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +26,7 @@
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 #include "support/AppStoreFixture.h"
+#include "support/SmallDisk.h"
 
 namespace quendral {
 namespace {
@@ -234,7 +236,9 @@ TEST_F(RunFilesSheetTest, AFileThatCannotBeShownRaisesTheOpenFailureAndStaysTheS
         QString message;
     };
     const std::vector<Case> cases{
-        {RunFilesSheet::Kind::logs, "caf\xe9 latin-1\n", false, QStringLiteral("Failed to Open Log"), {}},
+        // What failed and why, without the file's path: the sheet names the file.
+        {RunFilesSheet::Kind::logs, "caf\xe9 latin-1\n", false, QStringLiteral("Failed to Open Log"),
+         QStringLiteral("The log file could not be read: not UTF-8 text")},
         {RunFilesSheet::Kind::results, "a,b\n", true, QStringLiteral("Failed to Open Result File"),
          QStringLiteral("File does not exist.")},
     };
@@ -257,10 +261,7 @@ TEST_F(RunFilesSheetTest, AFileThatCannotBeShownRaisesTheOpenFailureAndStaysTheS
         }
         EXPECT_TRUE(sheet->showingAlert());
         EXPECT_EQ(sheet->alertTitle(), c.title);
-        if (!c.message.isEmpty()) {
-            EXPECT_EQ(sheet->alertMessage(), c.message);
-        }
-        EXPECT_FALSE(sheet->alertMessage().isEmpty());
+        EXPECT_EQ(sheet->alertMessage(), c.message);
         EXPECT_EQ(sheet->preview()->count(), 0);
         EXPECT_EQ(sheet->previewTitle(), QStringLiteral("run-y.csv"));
         EXPECT_TRUE(sheet->canDownload());
@@ -304,6 +305,23 @@ TEST_F(RunFilesSheetTest, DeleteAllTakesOnlyTheListedFilesAndKeepsLogsStillBeing
     EXPECT_TRUE(fs::exists(appeared));
     sheet->waitForWork();
     EXPECT_EQ(sheet->files()->count(), 3);
+}
+
+TEST_F(RunFilesSheetTest, ADeletionTheDiskRefusesIsToldByItsReasonAndKeepsTheList)
+{
+    const test_support::SmallDisk disk(logs(), "size=1m");
+    if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
+    const fs::path log = writeLog("run-20260101-080000.log", "done\n", 30);
+    auto sheet = openSheet();
+    ASSERT_EQ(sheet->files()->count(), 1);
+    ASSERT_EQ(::mount(nullptr, logs().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+    sheet->deleteAll();
+    sheet->confirmDelete();
+    EXPECT_EQ(sheet->alertTitle(), QStringLiteral("Delete Failed"));
+    EXPECT_EQ(sheet->alertMessage(), QStringLiteral("The log file could not be deleted: Read-only file system"));
+    EXPECT_TRUE(fs::exists(log));
+    EXPECT_EQ(sheet->files()->count(), 1);
 }
 
 TEST_F(RunFilesSheetTest, DeleteSelectedAsksAboutTheSelectionAndCancelDeletesNothing)

@@ -5,18 +5,21 @@
 #include <QMetaObject>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "QuendralFoundation/Files.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/RunStore/RunCoordinators.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 #include "support/AppStoreFixture.h"
+#include "support/SmallDisk.h"
 
 namespace quendral {
 namespace {
@@ -328,6 +331,32 @@ TEST_F(RunAllRowsTest, AUserFacingFailureWithAStateSaveErrorShowsBothAndFailsThe
     // The start clears the pre-run warning; the run's own warning is merged once.
     EXPECT_EQ(store().runs()->preRunWarningMessage(), "Category list is old.");
     EXPECT_EQ(store().runs()->lastRunSummaryMessage(), "Fast ID complete: 0 succeeded, 1 failed (General).");
+}
+
+TEST_F(RunAllRowsTest, ARunEndedByAWriteTheDiskRefusesIsToldByItsReasonWithoutThePath)
+{
+    const std::filesystem::path folder = store().locations().logsDirectoryPath.parent_path() / "small";
+    std::filesystem::create_directories(folder);
+    const test_support::SmallDisk disk(folder, "size=64k");
+    if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
+    disk.fill();
+    useFastIDRows(1);
+    RunCoordinators coordinators = fakeRowsCoordinators({});
+    // The rows' own write meets the full disk, and its error ends the run.
+    coordinators.runFastIdentification = [folder](const FastIdentificationWorkflowCoordinator::Request&,
+                                                  const FastIdentificationWorkflowCoordinator::Dependencies&,
+                                                  const FastIdentificationRunCoordinator::ProgressCallbacks&) {
+        files::writeAtomically(folder / "results.csv", std::string(16 * 1024, 'r'));
+        return RunWorkflowExecutionResult{};
+    };
+    store().runs()->setRunCoordinators(coordinators);
+
+    store().runs()->runAllRows();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return runLockFinished(); }));
+
+    EXPECT_EQ(store().lastErrorMessage(), "The run ended unexpectedly: No space left on device");
+    EXPECT_EQ(runLock().status, AppOperationStatus::failed("The run ended unexpectedly: No space left on device"));
+    EXPECT_FALSE(store().runs()->isRunningRows());
 }
 
 // What a sign-in told of the drafts it moved is no run's: a run's start,
