@@ -133,7 +133,6 @@ void WorkspaceChangeObserver::judgeSavedDraftsInStoredCategories()
         judgesAny = true;
     }
     if (judgesAny && judgeWaitingSavedDrafts(false)) syncSavedDraftListPresentation();
-    if (state.isPostRunCollapseMode) refreshPostRunListingEntries();
 }
 
 /// A pass over many saved drafts: a job on the store's workers copies the

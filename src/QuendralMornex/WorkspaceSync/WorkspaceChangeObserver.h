@@ -222,7 +222,7 @@ private:
     /// more, and a pass under way is stopped.
     void forgetSavedDraftReadiness();
     /// Judges again the drafts in the categories whose metadata the store
-    /// just took (and the queue's cards), each answer having been made without it.
+    /// just took, each answer having been made without it.
     void judgeSavedDraftsInStoredCategories();
     /// A pass over many drafts on workers: its copying, judging and delivery.
     struct SavedDraftJudgingWork;
