@@ -563,6 +563,35 @@ TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, AGradedCardJudgedByTheBuiltI
     store().drafts()->files().flushSavedDraftWrites();
 }
 
+// A graded card the last run placed in the card category, which the store
+// did not hold yet: the editor fetches it on opening, and the readiness card
+// judges by it at once. Before, the card kept the answer made without the
+// category, silent of the grader, until the first edit.
+TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, ARowOfTheLastRunInACardCategoryIsJudgedByItOnceFetched)
+{
+    offerCardsWithoutConditions();
+    const Uuid rowID = Uuid::random();
+    RowRunResult card = lampResult(rowID);
+    card.identifiedItem = "1989 Upper Deck Ken Griffey Jr. #1 Rookie";
+    card.ebayCategoryID = cards;
+    card.ebayCategoryPath = cardsPath;
+    card.ebayCategoryRequiredFields = "Sport";
+    card.ebayCategoryRecommendedFields = "";
+    card.ebayConditionGuess = "Graded";
+    showRunRow(rowID, card);
+    ASSERT_EQ(store().draftCategoryEditMetadata(cards), DraftCategoryEditMetadata{}) << "not held yet";
+    auto scene = drawPostRunEditor(rowID);
+    ASSERT_TRUE(scene->problems().isEmpty()) << scene->problems().join("\n").toStdString();
+    DraftItemSections& sections = sectionsOf(true);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sections.isLoadingCategoryMetadata(); }));
+    ASSERT_NE(store().draftCategoryEditMetadata(cards), DraftCategoryEditMetadata{});
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->find(QStringLiteral("conditionRow_professionalgrader")); }));
+    EXPECT_TRUE(scene->waitUntil([&] {
+        const auto shown = shownCardIssues(true);
+        return std::ranges::find(shown, "Professional Grader is required for graded trading cards.") != shown.end();
+    })) << "the readiness card judges by the category fetched on opening";
+}
+
 TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, ARowMovedToACardCategoryWithoutConditionsIsOfferedTheCardRows)
 {
     offerCardsWithoutConditions();
