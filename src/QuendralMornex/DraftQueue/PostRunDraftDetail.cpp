@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "QuendralFoundation/Text.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftWorkflowController.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
@@ -51,6 +53,13 @@ PostRunDraftDetail::PostRunDraftDetail(MainViewState& viewState, AppStore& store
     connect(&store_, &AppStore::profileChanged, this, judgeAgain);
     connect(store_.ebayAccount(), &EbayAccountStore::ebayAccountDataByEnvironmentChanged, this, judgeAgain);
     connect(store_.ebayAccount(), &EbayAccountStore::ebayShippingServiceCatalogByEnvironmentChanged, this, judgeAgain);
+    // The row's category came after it was judged (its editor fetched it).
+    connect(store_.drafts(), &DraftStore::draftCategoryMetadataStored, this, [this](const QString& categoryID) {
+        if (rowID_ && text::trimmed(workingSnapshot(*rowID_).categoryID) == categoryID.toStdString()) {
+            readinessMemo_.reset();
+            refresh();
+        }
+    });
     connect(&itemSections_, &DraftItemSections::categoryChangeRequested, this,
             &PostRunDraftDetail::requestCategoryChange);
     readinessStatus_.show(readiness_);

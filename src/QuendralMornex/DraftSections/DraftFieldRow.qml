@@ -47,18 +47,36 @@ Item {
 
     Component {
         id: textRow
-        ListingFieldEditor {
-            objectName: "draftFieldRowText"
-            title: fieldRow.fieldName
-            text: fieldRow.value
-            placeholder: fieldRow.placeholder
-            isLocked: fieldRow.isLocked
-            showLockBadge: true
-            showClearButton: fieldRow.showsClearButton
-            maxLength: fieldRow.maxLength > 0 ? fieldRow.maxLength : undefined
-            boxSize: fieldRow.boxSize
-            isRecentlyUpdated: fieldRow.isHighlighted
-            onValueEdited: value => fieldRow.store(value)
+        Column {
+            spacing: 4
+
+            ListingFieldEditor {
+                id: textEditor
+                objectName: "draftFieldRowText"
+                width: parent.width
+                title: fieldRow.fieldName
+                text: fieldRow.value
+                placeholder: fieldRow.placeholder
+                isLocked: fieldRow.isLocked
+                showLockBadge: true
+                showClearButton: fieldRow.showsClearButton
+                maxLength: fieldRow.maxLength > 0 ? fieldRow.maxLength : undefined
+                boxSize: fieldRow.boxSize
+                isRecentlyUpdated: fieldRow.isHighlighted
+                onValueEdited: value => fieldRow.store(value)
+            }
+            // A typed value the upload refuses (one longer than it takes) is told where it is typed.
+            Text {
+                objectName: "draftFieldRowRefusal"
+                visible: fieldRow.refusal.length > 0
+                x: textEditor.controlX
+                width: textEditor.controlWidth
+                text: fieldRow.refusal
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: AppFonts.font(AppFonts.medium, 10)
+                color: AppPalette.danger
+            }
         }
     }
 

@@ -95,7 +95,12 @@ std::vector<DraftFieldRowsModel::Row> itemSectionsModelRows(std::vector<Rules::F
     rows.reserve(fields.size());
     for (Rules::FieldRow& field : fields) {
         std::string value = Rules::fieldRowValue(snapshot, field, metadata);
-        std::string refusal = itemSectionsRowRefusesValue(field, value, snapshot, rules, metadata, refusals)
+        // A stored certification number longer than the upload takes is
+        // refused there, never cut: the row says so until it is shortened.
+        const bool tooLong = field.binding == Rules::FieldRowBinding::descriptor &&
+                             Rules::exceedsBuiltInCardDescriptorMaxLength(field.key, value, snapshot, rules);
+        std::string refusal = tooLong ? std::string(Rules::tooLongValueNote)
+                              : itemSectionsRowRefusesValue(field, value, snapshot, rules, metadata, refusals)
                                   ? std::string(Rules::refusedValueNote)
                                   : std::string();
         rows.push_back({.field = std::move(field), .value = std::move(value), .refusal = std::move(refusal)});

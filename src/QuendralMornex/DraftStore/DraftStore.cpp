@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftEditing/PostRunDraftSaveCoordinator.h"
 
 namespace quendral {
@@ -258,6 +259,12 @@ void DraftStore::setCachedDraftCategoryEditMetadataByCategoryID(std::map<std::st
 {
     cachedDraftCategoryEditMetadataByCategoryID_ = std::move(value);
     emit cachedDraftCategoryEditMetadataByCategoryIDChanged();
+}
+
+void DraftStore::announceStoredDraftCategoryMetadata(const std::string& categoryID)
+{
+    const std::string id = text::trimmed(categoryID);
+    if (!id.empty()) emit draftCategoryMetadataStored(QString::fromStdString(id));
 }
 
 const SavedListingDraft* DraftStore::savedDraftWithID(const Uuid& id) const

@@ -163,6 +163,9 @@ public:
         return cachedDraftCategoryEditMetadataByCategoryID_;
     }
     void setCachedDraftCategoryEditMetadataByCategoryID(std::map<std::string, DraftCategoryEditMetadata> value);
+    /// Tells that a category's fields and conditions were stored after the
+    /// drafts in it may have been judged without them (an editor fetched it).
+    void announceStoredDraftCategoryMetadata(const std::string& categoryID);
     const std::map<Uuid, std::size_t>& savedDraftIndexByID() const { return savedDraftIndexByID_; }
     const std::map<Uuid, std::size_t>& publishedDraftIndexByID() const { return publishedDraftIndexByID_; }
     /// The element with that id, through the id lookup; null when there is none.
@@ -181,6 +184,8 @@ signals:
     void latestDraftUploadLogPathByDraftIDChanged();
     void cachedDraftCategoryFieldCatalogChanged();
     void cachedDraftCategoryEditMetadataByCategoryIDChanged();
+    /// A category's metadata was stored: what judges a draft in it judges it again.
+    void draftCategoryMetadataStored(const QString& categoryID);
 
 private:
     /// A draft's revision, and its file text while encoded at that revision.

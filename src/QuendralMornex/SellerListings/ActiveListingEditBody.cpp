@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "QuendralFoundation/Text.h"
+#include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/LegacyShipping/LiveListingLegacyShippingSection.h"
@@ -61,6 +63,10 @@ ActiveListingEditBody::ActiveListingEditBody(MainViewState& viewState, AppStore&
         if (!session_ || session_->draftID != draftID) return;
         category_.noteWorkingSnapshotChanged(draftID);
         refresh();
+    });
+    // The listing's category came after it was judged (its editor fetched it).
+    connect(store_.drafts(), &DraftStore::draftCategoryMetadataStored, this, [this](const QString& categoryID) {
+        if (session_ && text::trimmed(workingSnapshot().categoryID) == categoryID.toStdString()) refresh();
     });
     connect(store_.ebayAccount(), &EbayAccountStore::ebayAccountDataByEnvironmentChanged, this, [this] {
         const auto account = accountData();

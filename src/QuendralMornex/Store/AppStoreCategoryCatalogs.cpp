@@ -9,6 +9,9 @@
 #include "QuendralMornex/Store/AppStore.h"
 
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
@@ -84,8 +87,15 @@ AppStore::draftBuilderCategoryFieldRequirementsCoordinatorDependencies(const Asy
     };
     dependencies.applyConditionPolicy =
         DraftCategoryFieldValueRules::categoryFieldRequirementsByApplyingConditionPolicy;
-    dependencies.updateCategoryFieldCatalog = [this, context](EbayCategoryFieldCatalogSnapshot& catalog,
-                                                              const Requirements::CategoryFieldCatalogUpdate& update) {
+    // The categories the run's updates stored, told once their catalog is saved.
+    struct Updated {
+        std::mutex mutex;
+        std::set<std::string> categoryIDs;
+    };
+    auto updated = std::make_shared<Updated>();
+    dependencies.updateCategoryFieldCatalog = [this, context,
+                                               updated](EbayCategoryFieldCatalogSnapshot& catalog,
+                                                        const Requirements::CategoryFieldCatalogUpdate& update) {
         // A blank category id leaves the catalog as it is: no entry without a key.
         if (text::isBlank(update.categoryID)) return;
         Requirements::CategoryFieldCatalogUpdate resolved = update;
@@ -95,9 +105,19 @@ AppStore::draftBuilderCategoryFieldRequirementsCoordinatorDependencies(const Asy
         resolved.conditionMetadata = DraftCategoryFieldValueRules::normalizedStoredConditionMetadata(
             update.conditionMetadata);
         DraftCategoryFieldValueRules::updateCategoryFieldCatalog(catalog, resolved);
+        const std::lock_guard lock(updated->mutex);
+        updated->categoryIDs.insert(text::trimmed(update.categoryID));
     };
-    dependencies.saveCategoryFieldCatalog = [this, context](const EbayCategoryFieldCatalogSnapshot& catalog) {
+    dependencies.saveCategoryFieldCatalog = [this, context, updated](const EbayCategoryFieldCatalogSnapshot& catalog) {
         saveStoredEbayCategoryFieldCatalog(context, catalog);
+        std::set<std::string> stored;
+        {
+            const std::lock_guard lock(updated->mutex);
+            stored = std::exchange(updated->categoryIDs, {});
+        }
+        context.onUiThread([this, &stored] {
+            for (const std::string& id : stored) drafts_->announceStoredDraftCategoryMetadata(id);
+        });
     };
     dependencies.now = environment_.now;
     return dependencies;

@@ -254,6 +254,8 @@ DraftCategoryFieldResolution AppStore::resolvedDraftCategoryFieldResolution(cons
             [&](const EbayCategoryFieldCatalogSnapshot& catalog) {
                 saveStoredEbayCategoryFieldCatalog(context, catalog);
             });
+        // The drafts in the category were judged without what just came.
+        context.onUiThread([this, &id] { drafts_->announceStoredDraftCategoryMetadata(id); });
         return {.requirements = std::move(merged),
                 .itemConditionRequired = fetched->itemConditionRequired,
                 .conditionMetadata = std::move(fetched->conditions)};

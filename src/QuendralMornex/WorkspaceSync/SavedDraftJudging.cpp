@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "QuendralFoundation/ParallelWork.h"
+#include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/Store/AppStore.h"
@@ -112,6 +113,26 @@ void WorkspaceChangeObserver::forgetSavedDraftReadiness()
     if (!savedDraftJudgingPass_) return;
     savedDraftJudgingPass_->token.cancel();
     savedDraftJudgingPass_.reset();
+}
+
+void WorkspaceChangeObserver::judgeSavedDraftsInStoredCategories()
+{
+    // Only the drafts in those categories read what came: a draft is judged
+    // in the category of its working copy when it has one.
+    const DraftsViewState& state = viewState_.draftsState();
+    const auto categoryOf = [&state](const SavedListingDraft& draft) {
+        const auto edited = state.savedDraftSnapshotEditsByID.find(draft.id);
+        return text::trimmed(edited != state.savedDraftSnapshotEditsByID.end() ? edited->second.categoryID
+                                                                               : draft.editorSnapshot.categoryID);
+    };
+    bool judgesAny = false;
+    for (const SavedListingDraft& draft : store_.drafts()->savedDrafts()) {
+        if (!lastStoredCategoryIDs_.contains(categoryOf(draft))) continue;
+        savedDraftReadinessRevisions_.erase(draft.id);
+        unjudgedSavedDraftIDs_.insert(draft.id);
+        judgesAny = true;
+    }
+    if (judgesAny && judgeWaitingSavedDrafts(false)) syncSavedDraftListPresentation();
 }
 
 /// A pass over many saved drafts: a job on the store's workers copies the

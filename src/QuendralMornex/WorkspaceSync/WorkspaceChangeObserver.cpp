@@ -86,6 +86,10 @@ WorkspaceChangeObserver::WorkspaceChangeObserver(MainViewState& viewState, AppSt
     connect(&store_, &AppStore::profileChanged, this, [this] { notice({Watcher::profile}); });
     connect(store_.ebayAccount(), &EbayAccountStore::ebayAccountDataByEnvironmentChanged, this,
             [this] { notice({Watcher::ebayAccountData}); });
+    connect(store_.drafts(), &DraftStore::draftCategoryMetadataStored, this, [this](const QString& categoryID) {
+        storedCategoryIDs_.insert(categoryID.toStdString());
+        notice({Watcher::storedCategoryMetadata});
+    });
     connect(&viewState_, &MainViewState::operationsStateChanged, this, [this] {
         notice({Watcher::isSavingSelectedDrafts, Watcher::isPublishingSelectedDrafts, Watcher::uploadingPostRunRowCount,
                 Watcher::changingPostRunCategoryRowCount});
@@ -196,6 +200,9 @@ bool WorkspaceChangeObserver::takeChange(Watcher watcher)
         return take(publishedDraftsControlKey_, drafts.publishedDraftsPaneState.controlStateKey());
     case Watcher::profile: return take(profile_, store_.profile());
     case Watcher::ebayAccountData: return take(ebayAccountData_, store_.ebayAccount()->ebayAccountDataByEnvironment());
+    case Watcher::storedCategoryMetadata:
+        lastStoredCategoryIDs_ = std::exchange(storedCategoryIDs_, {});
+        return !lastStoredCategoryIDs_.empty();
     case Watcher::isSavingSelectedDrafts: return take(isSavingSelectedDrafts_, operations.isSavingSelectedDrafts);
     case Watcher::isPublishingSelectedDrafts:
         return take(isPublishingSelectedDrafts_, operations.isPublishingSelectedDrafts);
@@ -275,6 +282,7 @@ void WorkspaceChangeObserver::handle(Watcher watcher)
         if (inCollapseMode()) refreshPostRunListingEntries();
         syncSavedDraftListPresentation();
         return;
+    case Watcher::storedCategoryMetadata: judgeSavedDraftsInStoredCategories(); return;
     case Watcher::isSavingSelectedDrafts:
     case Watcher::isPublishingSelectedDrafts:
     case Watcher::uploadingPostRunRowCount:

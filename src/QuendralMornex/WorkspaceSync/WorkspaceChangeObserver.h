@@ -78,6 +78,7 @@ public:
         publishedDraftsControls,
         profile,
         ebayAccountData,
+        storedCategoryMetadata,
         isSavingSelectedDrafts,
         isPublishingSelectedDrafts,
         uploadingPostRunRowCount,
@@ -220,6 +221,9 @@ private:
     /// What readiness reads beside the drafts changed: no answer holds any
     /// more, and a pass under way is stopped.
     void forgetSavedDraftReadiness();
+    /// Judges again the drafts in the categories whose metadata the store
+    /// just took, each answer having been made without it.
+    void judgeSavedDraftsInStoredCategories();
     /// A pass over many drafts on workers: its copying, judging and delivery.
     struct SavedDraftJudgingWork;
     /// What a pass hands the UI thread: each answer, and the store's revision
@@ -370,6 +374,10 @@ private:
     /// only when a change added, removed or moved one.
     std::set<Uuid> validSavedDraftIDs_;
     std::set<Uuid> lastEditedDraftIDs_;
+    /// Categories whose metadata the store took since their watcher last
+    /// looked, and the ones it took then.
+    std::set<std::string> storedCategoryIDs_;
+    std::set<std::string> lastStoredCategoryIDs_;
 };
 
 } // namespace quendral

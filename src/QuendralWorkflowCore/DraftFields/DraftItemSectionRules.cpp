@@ -10,7 +10,9 @@
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftFieldEditorRules.h"
 #include "QuendralWorkflowCore/DraftFields/CustomItemSpecificRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
 #include "QuendralWorkflowCore/ListingText/IdentifierFieldResolutionCoordinator.h"
+#include "QuendralWorkflowCore/ListingText/TradingCardConditionDescriptors.h"
 
 namespace quendral::DraftItemSectionRules {
 
@@ -273,6 +275,28 @@ ConditionDrivenFieldRules conditionFieldRules(const ListingEditorSnapshot& snaps
         snapshot, categoryEditMetadata, DraftListingFieldRules::draftConditionFieldDependencies());
 }
 
+std::optional<int> builtInCardDescriptorMaxLength(std::string_view rowKey, const ListingEditorSnapshot& snapshot,
+                                                  const ConditionDrivenFieldRules& rules)
+{
+    if (rowKey != "certificationnumber" || rules.fieldMetadataByNormalizedName.contains(std::string(rowKey)))
+        return std::nullopt;
+    // The grade the rows offer is the built-in list's: the upload then sends
+    // the card by those lists, and refuses a longer certification number.
+    const auto grade = rules.fieldMetadataByNormalizedName.find("grade");
+    if (grade == rules.fieldMetadataByNormalizedName.end()) return std::nullopt;
+    const auto builtIn = TradingCardConditionDescriptorCatalog::fieldMetadata("grade", snapshot.categoryID);
+    if (!builtIn || !(*builtIn == grade->second)) return std::nullopt;
+    return DraftCategoryFieldValueRules::tradingCardCertificationNumberMaxLength;
+}
+
+bool exceedsBuiltInCardDescriptorMaxLength(std::string_view rowKey, std::string_view value,
+                                           const ListingEditorSnapshot& snapshot,
+                                           const ConditionDrivenFieldRules& rules)
+{
+    const std::optional<int> limit = builtInCardDescriptorMaxLength(rowKey, snapshot, rules);
+    return limit && text::graphemeCount(text::trimmed(value)) > static_cast<std::size_t>(*limit);
+}
+
 ConditionSection conditionSection(const ListingEditorSnapshot& snapshot, const SectionInputs& inputs,
                                   const ConditionDrivenFieldRules& rules)
 {
@@ -300,8 +324,11 @@ ConditionSection conditionSection(const ListingEditorSnapshot& snapshot, const S
     const std::vector<std::string> descriptors = orderedConditionSectionFieldNames(rules);
     section.showsDescription = descriptors.empty();
     for (const std::string& name : descriptors) {
-        section.rows.push_back(
-            itemSectionAspectRow(name, FieldRowGroup::condition, FieldRowBinding::descriptor, inputs, rules));
+        FieldRow row = itemSectionAspectRow(name, FieldRowGroup::condition, FieldRowBinding::descriptor, inputs, rules);
+        // The built-in lists bring no metadata for the certification number;
+        // the row takes the limit the upload refuses a longer one by.
+        if (const auto limit = builtInCardDescriptorMaxLength(row.key, snapshot, rules)) row.maxLength = limit;
+        section.rows.push_back(std::move(row));
     }
     return section;
 }
@@ -315,8 +342,12 @@ ItemSpecificsSection itemSpecificsSection(const ListingEditorSnapshot& snapshot,
     // the category asks for even while its metadata is missing (offline, or
     // before the editor's refresh lands); without that, every value under
     // Required and Recommended would show again as a custom row, whose trash
-    // would empty the category's field too.
+    // would empty the category's field too. The Condition section's rows come
+    // first: a grader, grade or certification number typed there is held by
+    // the draft's values like any specific, and would show again as Custom.
     std::set<std::string> shownKeys;
+    for (const std::string& name : orderedConditionSectionFieldNames(rules))
+        shownKeys.insert(normalizedListingFieldKey(name));
     const auto notShownYet = [&shownKeys](const std::vector<std::string>& names) {
         std::vector<std::string> kept;
         for (const std::string& name : names) {
@@ -357,9 +388,16 @@ void setFieldRowValue(ListingEditorSnapshot& snapshot, const FieldRow& row, std:
     switch (row.binding) {
     case FieldRowBinding::identifier: return DraftListingFieldRules::setIdentifierFieldValue(snapshot, row.title, text);
     case FieldRowBinding::aspect:
-    case FieldRowBinding::descriptor:
         return DraftListingFieldRules::setAspectFieldValue(snapshot, row.valueName.empty() ? row.title : row.valueName,
                                                            text);
+    case FieldRowBinding::descriptor: {
+        const bool tooLong = row.maxLength && *row.maxLength >= 1 &&
+                             text::graphemeCount(text) > static_cast<std::size_t>(*row.maxLength);
+        const std::string held = tooLong ? text::graphemePrefix(text, static_cast<std::size_t>(*row.maxLength))
+                                         : std::string(text);
+        return DraftListingFieldRules::setAspectFieldValue(snapshot, row.valueName.empty() ? row.title : row.valueName,
+                                                           held);
+    }
     case FieldRowBinding::condition: return DraftListingFieldRules::setConditionValue(snapshot, text);
     }
 }

@@ -41,6 +41,11 @@ inline constexpr int customItemSpecificValueMaxLength = 800;
 inline constexpr std::string_view refusedValueNote =
     "Not one of eBay's values for this field. Choose a listed value to keep this field valid.";
 
+/// Said under a field whose value is longer than the upload takes, where
+/// readiness names the field too.
+inline constexpr std::string_view tooLongValueNote =
+    "Longer than eBay takes for this field. Shorten it to keep this field valid.";
+
 /// The placeholders the saved-draft and draft-queue editors pass; the live listing editor passes none.
 inline constexpr std::string_view draftTextEntryPlaceholder = "Enter value";
 inline constexpr std::string_view draftChoicePlaceholder = "Select value";
@@ -166,6 +171,17 @@ struct ItemSpecificsSection {
 ConditionDrivenFieldRules conditionFieldRules(const ListingEditorSnapshot& snapshot,
                                               const DraftCategoryEditMetadata& categoryEditMetadata);
 
+/// The limit the upload holds a condition descriptor row to where the
+/// built-in card lists give the rules: the certification number's. None for
+/// other rows, nor where the category's own descriptors give the rows (their
+/// metadata brings eBay's limits).
+std::optional<int> builtInCardDescriptorMaxLength(std::string_view rowKey, const ListingEditorSnapshot& snapshot,
+                                                  const ConditionDrivenFieldRules& rules);
+/// Whether the upload refuses the value of such a row as longer than it takes.
+bool exceedsBuiltInCardDescriptorMaxLength(std::string_view rowKey, std::string_view value,
+                                           const ListingEditorSnapshot& snapshot,
+                                           const ConditionDrivenFieldRules& rules);
+
 /// Row allowed values point into `inputs` and `rules`: keep both alive while the rows are used.
 ConditionSection conditionSection(const ListingEditorSnapshot& snapshot, const SectionInputs& inputs,
                                   const ConditionDrivenFieldRules& rules);
@@ -182,7 +198,8 @@ std::string fieldRowValue(const ListingEditorSnapshot& snapshot, const FieldRow&
                           const DraftCategoryEditMetadata& categoryEditMetadata);
 /// Writes a row's value the way its binding does (the root condition keeps
 /// the draft's condition field and Graded in step; an identifier fills the
-/// identifier; an aspect is cut only where the field is a title or SKU).
+/// identifier; an aspect is cut only where the field is a title or SKU; a
+/// condition descriptor is held to its row's limit, counted in graphemes).
 void setFieldRowValue(ListingEditorSnapshot& snapshot, const FieldRow& row, std::string_view text);
 
 } // namespace quendral::DraftItemSectionRules

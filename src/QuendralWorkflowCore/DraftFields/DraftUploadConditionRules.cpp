@@ -594,8 +594,8 @@ std::optional<DraftUploadConditionSelection> resolvedTradingCardFallbackConditio
             .conditionDescriptors = {{"27501", {*graderID}, ""}, {"27502", {*gradeID}, ""}},
             .controlledAspectFieldNames = controlledKeys};
         if (!certification.empty()) {
-            // eBay takes at most 30 characters of a certification number.
-            draftUploadConditionRefuseLongerThan(certification, "Certification Number", 30);
+            draftUploadConditionRefuseLongerThan(certification, "Certification Number",
+                                                 tradingCardCertificationNumberMaxLength);
             selection.conditionDescriptors.push_back({"27503", {}, certification});
         }
         return selection;

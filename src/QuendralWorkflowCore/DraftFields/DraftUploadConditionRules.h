@@ -153,6 +153,10 @@ EbayDraftUploadConditionDescriptor draftUploadConditionDescriptor(const DraftUpl
 std::vector<EbayCategoryConditionMetadata> normalizedStoredConditionMetadata(
     const std::vector<EbayCategoryConditionMetadata>& conditions);
 
+/// The most characters (graphemes, trimmed) eBay takes of a graded card's
+/// certification number; a longer one is refused, never cut.
+inline constexpr int tradingCardCertificationNumberMaxLength = 30;
+
 /// For a trading-card category of the descriptor catalog: a graded card as
 /// LIKE_NEW with its grader, grade and certification number, an ungraded card
 /// as USED_VERY_GOOD with its card condition; nothing for other categories or

@@ -15,10 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftQueue/PostRunDraftDetail.h"
 #include "QuendralMornex/DraftSections/DraftItemSections.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
@@ -281,6 +283,10 @@ struct DraftItemSectionsCategoryChangeEndToEndTest : test_support::SellerWithMod
         EXPECT_FALSE(marked(row("professionalgrader")));
         EXPECT_EQ(cardIssues(draftID),
                   std::vector<std::string>{"Professional Grader is required for graded trading cards."});
+        EXPECT_TRUE(scene.waitUntil([&] {
+            return shownCardIssues(postRun) ==
+                   std::vector<std::string>{"Professional Grader is required for graded trading cards."};
+        })) << "the readiness card judges by the category fetched on opening, before any edit";
         EXPECT_FALSE(scene
                          .saveScreenshot(postRun ? "DraftItemSectionsBuiltInCardRowsPostRun"
                                                  : "DraftItemSectionsBuiltInCardRowsSaved")
@@ -318,6 +324,54 @@ struct DraftItemSectionsCategoryChangeEndToEndTest : test_support::SellerWithMod
         EXPECT_TRUE(scene.waitUntil([&] { return !marked(row("grade")); }));
         EXPECT_EQ(cardIssues(draftID), std::vector<std::string>{}) << "PSA and 9.5 clear readiness";
         EXPECT_TRUE(scene.waitUntil([&] { return shownCardIssues(postRun).empty(); })) << "and its card shows it";
+        expectTheCertificationNumberRow(scene, draftID, postRun);
+    }
+
+    /// The certification number the seller types into its row: held to the
+    /// 30 characters eBay takes, shown only there, never again as a custom
+    /// specific, and marked while a stored one is longer.
+    void expectTheCertificationNumberRow(QuickScene& scene, const Uuid& draftID, bool postRun)
+    {
+        const QString tooLong = QStringLiteral("PSA-2027-0001-0002-0003-0004-0005");
+        static const std::string tooLongNote =
+            "'Certification Number' can have at most 30 characters. Shorten it and save again.";
+        const auto certificationRow = [&] {
+            return qobject_cast<QQuickItem*>(scene.find(QStringLiteral("conditionRow_certificationnumber")));
+        };
+        const auto working = [&] { return contentView->draftWorkingCopies()->savedDraftSnapshot(draftID, {}); };
+        const auto namesTooLong = [&] {
+            const ListingEditorSnapshot snapshot = working();
+            const std::optional<TradingShippingDetailsSnapshot> noDetails;
+            const auto issues = store()
+                                    .sellerMarketplaceListingReadiness(
+                                        {.snapshot = snapshot, .images = {}, .legacyShippingDetails = noDetails},
+                                        store().draftReadinessEvaluatorDependencies())
+                                    .issues;
+            return std::ranges::find(issues, tooLongNote) != issues.end();
+        };
+        ASSERT_TRUE(certificationRow());
+        if (text::graphemeCount(working().fieldValue("Certification Number")) > 30) {
+            EXPECT_TRUE(namesTooLong());
+            EXPECT_TRUE(marked(certificationRow())) << "a stored number longer than eBay takes is marked";
+        }
+        QQuickItem* box = child(child(certificationRow(), "draftFieldRowText"), "fieldText");
+        ASSERT_TRUE(box);
+        scene.click(box);
+        scene.pressKey(Qt::Key_A, Qt::ControlModifier);
+        scene.typeText(tooLong);
+        ASSERT_TRUE(scene.waitUntil([&] { return !working().fieldValue("Certification Number").empty(); }));
+        scene.settle();
+        EXPECT_EQ(working().fieldValue("Certification Number"), tooLong.left(30).toStdString())
+            << "the row holds the number to what eBay takes";
+        EXPECT_FALSE(namesTooLong());
+        EXPECT_TRUE(scene.waitUntil([&] { return !marked(certificationRow()); }));
+        const DraftFieldRowsModel& custom = *sectionsOf(postRun).customRows();
+        for (int index = 0; index < custom.count(); ++index) {
+            EXPECT_NE(custom.field(index).key, "certificationnumber") << "shown once, in the Condition section";
+            EXPECT_NE(custom.field(index).key, "professionalgrader");
+            EXPECT_NE(custom.field(index).key, "grade");
+        }
+        EXPECT_FALSE(scene.find(QStringLiteral("customRow_Certification Number")));
     }
 
     /// Every editor and road, driven the same way: the lamp's rows, the
@@ -499,13 +553,43 @@ TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, AGradedCardJudgedByTheBuiltI
     card.editorSnapshot.categoryPath = cardsPath;
     card.editorSnapshot.condition = "Graded";
     card.editorSnapshot.requiredFieldNames = {"Sport"};
-    card.editorSnapshot.fieldValuesByName = {{"Sport", "Baseball"}, {"Grade", "95"}};
+    card.editorSnapshot.fieldValuesByName = {
+        {"Sport", "Baseball"}, {"Grade", "95"}, {"Certification Number", "PSA-2027-0001-0002-0003-0004-0009"}};
     seed({card});
     contentView = std::make_unique<ContentView>(store());
     auto scene = drawSavedEditor(card.id);
     ASSERT_TRUE(scene->problems().isEmpty()) << scene->problems().join("\n").toStdString();
     expectTheCardListsRowsUntilReady(*scene, card.id, false, "95");
     store().drafts()->files().flushSavedDraftWrites();
+}
+
+// A graded card the last run placed in the card category, which the store
+// did not hold yet: the editor fetches it on opening, and the readiness card
+// judges by it at once. Before, the card kept the answer made without the
+// category, silent of the grader, until the first edit.
+TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, ARowOfTheLastRunInACardCategoryIsJudgedByItOnceFetched)
+{
+    offerCardsWithoutConditions();
+    const Uuid rowID = Uuid::random();
+    RowRunResult card = lampResult(rowID);
+    card.identifiedItem = "1989 Upper Deck Ken Griffey Jr. #1 Rookie";
+    card.ebayCategoryID = cards;
+    card.ebayCategoryPath = cardsPath;
+    card.ebayCategoryRequiredFields = "Sport";
+    card.ebayCategoryRecommendedFields = "";
+    card.ebayConditionGuess = "Graded";
+    showRunRow(rowID, card);
+    ASSERT_EQ(store().draftCategoryEditMetadata(cards), DraftCategoryEditMetadata{}) << "not held yet";
+    auto scene = drawPostRunEditor(rowID);
+    ASSERT_TRUE(scene->problems().isEmpty()) << scene->problems().join("\n").toStdString();
+    DraftItemSections& sections = sectionsOf(true);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sections.isLoadingCategoryMetadata(); }));
+    ASSERT_NE(store().draftCategoryEditMetadata(cards), DraftCategoryEditMetadata{});
+    ASSERT_TRUE(scene->waitUntil([&] { return scene->find(QStringLiteral("conditionRow_professionalgrader")); }));
+    EXPECT_TRUE(scene->waitUntil([&] {
+        const auto shown = shownCardIssues(true);
+        return std::ranges::find(shown, "Professional Grader is required for graded trading cards.") != shown.end();
+    })) << "the readiness card judges by the category fetched on opening";
 }
 
 TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, ARowMovedToACardCategoryWithoutConditionsIsOfferedTheCardRows)

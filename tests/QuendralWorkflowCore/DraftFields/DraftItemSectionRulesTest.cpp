@@ -267,6 +267,70 @@ TEST(DraftItemSectionRulesTest, ConditionRowsOfAGradedCard)
     EXPECT_FALSE(snapshot.fieldValuesByName.contains("Condition")) << "Clear removes the condition field's value";
 }
 
+// A graded card's grader, grade and certification number are held by the
+// draft's values like any specific: each shows once, in the Condition
+// section, on eBay's own descriptors and on the built-in card lists alike.
+// Where the built-in lists give the rows, the certification number is held
+// to the 30 characters the upload takes, counted as the seller sees them.
+TEST(DraftItemSectionRulesTest, ACardsConditionRowsShowOnceAndTheCertificationNumberKeepsItsLimit)
+{
+    EbayCategoryConditionDescriptorMetadata grader{
+        .descriptorID = "27501", .descriptorName = "Professional Grader", .mode = "SELECTION_ONLY"};
+    grader.descriptorValues = {{.valueID = "275010", .valueName = "Professional Sports Authenticator (PSA)"}};
+    EbayCategoryConditionDescriptorMetadata grade{
+        .descriptorID = "27502", .descriptorName = "Grade", .mode = "SELECTION_ONLY"};
+    grade.descriptorValues = {{.valueID = "275020", .valueName = "10"}};
+    const EbayCategoryConditionDescriptorMetadata certification{
+        .descriptorID = "27503", .descriptorName = "Certification Number", .mode = "FREE_TEXT", .maxLength = 40};
+    DraftCategoryEditMetadata ownDescriptors;
+    ownDescriptors.requiredFieldNames = {"Sport"};
+    ownDescriptors.conditionMetadata = {{.conditionID = "2750",
+                                         .conditionDescription = "Graded",
+                                         .conditionDescriptors = {grader, grade, certification}},
+                                        {.conditionID = "4000", .conditionDescription = "Ungraded"}};
+    DraftCategoryEditMetadata builtInLists;
+    builtInLists.requiredFieldNames = {"Sport"};
+    const struct {
+        const char* road;
+        DraftCategoryEditMetadata metadata;
+        std::optional<int> certificationLimit;
+    } roads[] = {{"eBay's descriptors", ownDescriptors, 40}, {"the built-in lists", builtInLists, 30}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        ListingEditorSnapshot snapshot;
+        snapshot.categoryID = "261328";
+        snapshot.condition = "Graded";
+        snapshot.requiredFieldNames = {"Sport"};
+        snapshot.fieldValuesByName = {{"Sport", "Baseball"},
+                                      {"Professional Grader", "Professional Sports Authenticator (PSA)"},
+                                      {"Grade", "10"},
+                                      {"Certification Number", "12345678"}};
+        const auto in = inputs(road.metadata);
+        const auto rules = Rules::conditionFieldRules(snapshot, road.metadata);
+        const auto condition = Rules::conditionSection(snapshot, in, rules);
+        const auto* certificationRow = rowNamed(condition.rows, "Certification Number");
+        ASSERT_TRUE(certificationRow);
+        EXPECT_TRUE(rowNamed(condition.rows, "Professional Grader"));
+        EXPECT_TRUE(rowNamed(condition.rows, "Grade"));
+        const auto specifics = Rules::itemSpecificsSection(snapshot, in, rules);
+        EXPECT_EQ(titles(specifics.customRows), std::vector<std::string>{}) << "nothing shows again as Custom";
+        EXPECT_EQ(titles(specifics.suggestedRows), std::vector<std::string>{"Sport"});
+
+        EXPECT_EQ(certificationRow->maxLength, road.certificationLimit);
+        // 31 characters as the seller sees them, one an e with its accent apart.
+        const std::string typed = "PSA-e\u0301" + std::string(26, '7');
+        ASSERT_EQ(text::graphemeCount(typed), 31u);
+        Rules::setFieldRowValue(snapshot, *certificationRow, typed);
+        const std::string held = snapshot.fieldValue("Certification Number");
+        EXPECT_EQ(text::graphemeCount(held), std::min<std::size_t>(31, std::size_t(*road.certificationLimit)));
+        EXPECT_EQ(held.rfind("PSA-e\u0301", 0), 0u) << "never a character cut in two";
+        EXPECT_EQ(Rules::exceedsBuiltInCardDescriptorMaxLength("certificationnumber", typed, snapshot, rules),
+                  road.certificationLimit == 30)
+            << "only where the upload refuses it by the built-in limit";
+        EXPECT_FALSE(Rules::exceedsBuiltInCardDescriptorMaxLength("certificationnumber", held, snapshot, rules));
+    }
+}
+
 TEST(DraftItemSectionRulesTest, NoConditionsAndNoConditionFieldShowOnlyTheDescription)
 {
     const ListingEditorSnapshot snapshot;
