@@ -1,9 +1,9 @@
 // The two draft files of the active seller workspace. "saved-drafts.json" can
-// grow past 100 MB, so a change is written on a worker into the journal beside
-// it, one draft's worth for an edit; the file itself is written whole, piece
-// by piece, only now and then (see DraftFiles.h): an unchanged draft's text is
-// copied from where it lies in the file being replaced, a changed one's
-// encoded on the worker.
+// grow past 100 MB, so a change is written on the writer thread into the
+// journal beside it, one draft's worth for an edit; the file itself is written
+// whole, piece by piece, only now and then (see DraftFiles.h): an unchanged
+// draft's text is copied from where it lies in the file being replaced, a
+// changed one's encoded on that thread.
 // The UI thread only copies the drafts that changed since the last write (and
 // lists the kept texts for a whole write). What a write lets go (the photo
 // files its changes dropped, their undo copies) goes on a worker too. At
@@ -69,8 +69,8 @@ constexpr int unnamedPhotoLookUpRestartsAtMost = 8;
 /// drafts changed since the disk last held them, and the ids it holds no
 /// more), or "saved-drafts.json" written whole from every draft's kept text.
 /// What the UI thread handed over, and what came back. Whoever claims it
-/// first runs it: the worker, or a flush on the UI thread when the worker has
-/// not started yet (the pool may be busy with jobs that wait for the UI thread).
+/// first runs it: the jobs' writer thread, or a flush on the UI thread when
+/// the writer has not started it yet.
 struct DraftFiles::SavedDraftsWrite {
     /// One draft of the write: its kept text, where its text lies in the
     /// file, or a copy to encode when it has changed since it was last
@@ -263,7 +263,8 @@ struct DraftFiles::SavedDraftsWrite {
         write->list(files);
         files.inFlightSavedDraftsChanges_ = std::move(files.unwrittenSavedDraftsChanges_);
         files.unwrittenSavedDraftsChanges_.clear();
-        files.root_.jobs().start(
+        // Saves of rows wait on workers for their record: the write never waits for one.
+        files.root_.jobs().startOnWriter(
             [write](const AsyncJobs::Context&) {
                 if (write->claim()) write->run();
             },

@@ -6,9 +6,10 @@
 //
 // A change of the drafts changes the in-memory list first; the disk follows
 // (but for drafts taken out, which leave the list once the disk holds it).
-// The saved drafts are written on a worker: writes are coalesced (at most
-// one in flight, the latest list wins) and only drafts changed since the
-// last write are encoded again. A write appends the drafts changed since
+// The saved drafts are written on the jobs' writer thread, never behind the
+// pool's jobs, which may all be saves waiting for their record: writes are
+// coalesced (at most one in flight, the latest list wins) and only drafts
+// changed since the last write are encoded again. A write appends the drafts changed since
 // the last one (and the ids gone) to "saved-drafts.journal", flushed to
 // disk before any change it carries counts as written; the journal goes
 // into "saved-drafts.json", written whole, a minute after its first
@@ -174,9 +175,9 @@ public:
         std::uintmax_t wholeFileLength = 32u * 1024u * 1024u;
     };
     void setSavedDraftsJournalLimits(SavedDraftsJournalLimits limits);
-    /// Runs just before either draft file or the journal is written (on a
-    /// worker for saved drafts); a throw fails the write. For tests that need
-    /// a failing disk.
+    /// Runs just before either draft file or the journal is written (on the
+    /// writer thread for saved drafts); a throw fails the write. For tests
+    /// that need a failing disk.
     void setDraftFileBeforeWrite(std::function<void(const std::filesystem::path& file)> hook);
     /// The hook as set; the archive of a publish, which writes both files itself, runs it too.
     const std::shared_ptr<const std::function<void(const std::filesystem::path&)>>& draftFileBeforeWrite() const
@@ -220,7 +221,7 @@ public:
     void removeUnnamedDraftPhotos();
 
 private:
-    // The saved drafts write on a worker.
+    // The saved drafts write on the jobs' writer thread.
     struct SavedDraftsWrite;
     struct SavedDraftsWriteFinishRun;
     void startSavedDraftsWrite();

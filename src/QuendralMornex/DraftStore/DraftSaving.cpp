@@ -576,8 +576,10 @@ void DraftStore::RowsAsDraftsSaveRun::queueWrite(SavedList& list)
              }});
 }
 
-/// On the worker: waits for the file. A failed write has already taken the
-/// new drafts out of the list, and their photo copies, and told its failure.
+/// On the worker: waits for the file, which the jobs' writer thread writes:
+/// however many saves wait so, on every worker, none waits for a free one.
+/// A failed write has already taken the new drafts out of the list, and their
+/// photo copies, and told its failure.
 bool DraftStore::RowsAsDraftsSaveRun::waitForFile() { return !saved->written.get().has_value(); }
 
 void DraftStore::removeRowsAfterDraftSave(const std::vector<Uuid>& rowIDs)

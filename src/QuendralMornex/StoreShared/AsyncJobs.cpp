@@ -50,17 +50,25 @@ void AsyncJobs::Context::hop(const std::function<void()>& work) const
 }
 
 AsyncJobs::AsyncJobs(int maximumWorkers, QThread::Priority workerPriority)
-    : mailbox_(std::make_shared<AsyncJobsMailbox>()), pool_(std::make_unique<QThreadPool>())
+    : mailbox_(std::make_shared<AsyncJobsMailbox>()),
+      pool_(std::make_unique<QThreadPool>()),
+      writer_(std::make_unique<QThreadPool>())
 {
     mailbox_->receiver = std::make_unique<QObject>();
     mailbox_->uiThread = QThread::currentThread();
     pool_->setMaxThreadCount(maximumWorkers);
     pool_->setThreadPriority(workerPriority);
+    writer_->setMaxThreadCount(1);
+    writer_->setThreadPriority(workerPriority);
 }
 
 AsyncJobs::~AsyncJobs() { close(); }
 
-void AsyncJobs::waitForWorkers() { pool_->waitForDone(); }
+void AsyncJobs::waitForWorkers()
+{
+    pool_->waitForDone();
+    writer_->waitForDone();
+}
 
 void AsyncJobs::cancelAll()
 {
@@ -79,6 +87,7 @@ void AsyncJobs::close()
         mailbox_->hopFinished.notify_all();
     }
     pool_->waitForDone();
+    writer_->waitForDone();
     // Outcomes queued but not run go with their receiver.
     mailbox_->receiver.reset();
     pending_.clear();
@@ -86,7 +95,7 @@ void AsyncJobs::close()
 }
 
 CancellationToken AsyncJobs::startErased(std::optional<std::string> key, ErasedJob job,
-                                         std::function<void(std::exception_ptr)> onError)
+                                         std::function<void(std::exception_ptr)> onError, QThreadPool& pool)
 {
     CancellationToken token;
     if (closed_) {
@@ -104,21 +113,20 @@ CancellationToken AsyncJobs::startErased(std::optional<std::string> key, ErasedJ
     }
     pending_[jobID] = PendingJob{.token = token, .key = key};
 
-    pool_->start(
-        [this, mailbox = mailbox_, jobID, token, job = std::move(job), onError = std::move(onError)]() mutable {
-            Context context(mailbox, token);
-            std::function<void()> outcome;
-            try {
-                outcome = job(context);
-            } catch (...) {
-                outcome = [onError, error = std::current_exception()] {
-                    if (onError) onError(error);
-                };
-            }
-            // `this` is only reached from the UI thread, and only while the
-            // receiver (destroyed before `this`) still exists.
-            mailbox->post([this, jobID, outcome = std::move(outcome)] { deliver(jobID, outcome); });
-        });
+    pool.start([this, mailbox = mailbox_, jobID, token, job = std::move(job), onError = std::move(onError)]() mutable {
+        Context context(mailbox, token);
+        std::function<void()> outcome;
+        try {
+            outcome = job(context);
+        } catch (...) {
+            outcome = [onError, error = std::current_exception()] {
+                if (onError) onError(error);
+            };
+        }
+        // `this` is only reached from the UI thread, and only while the
+        // receiver (destroyed before `this`) still exists.
+        mailbox->post([this, jobID, outcome = std::move(outcome)] { deliver(jobID, outcome); });
+    });
     return token;
 }
 

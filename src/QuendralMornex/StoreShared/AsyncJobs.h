@@ -5,7 +5,9 @@
 // comes back queued on the UI thread. Whoever owns the jobs owns this object:
 // when it goes, every job's token is cancelled, a job waiting on a hop is
 // released with CancellationError instead of deadlocking, and no result is
-// delivered any more.
+// delivered any more. Besides the pool there is one writer thread, for the
+// writes that jobs of the pool wait for: however many of those wait, each on
+// a worker, the write they wait for never waits for a free worker.
 
 #include <QObject>
 #include <QThread>
@@ -83,7 +85,7 @@ public:
     CancellationToken start(Job job, OnResult onResult, OnError onError)
     {
         return startErased(std::nullopt, erasedJob(std::move(job), std::move(onResult)),
-                           std::function<void(std::exception_ptr)>(std::move(onError)));
+                           std::function<void(std::exception_ptr)>(std::move(onError)), *pool_);
     }
 
     /// As `start`, but a later job with the same key supersedes this one: its
@@ -92,13 +94,24 @@ public:
     CancellationToken startReplacing(const std::string& key, Job job, OnResult onResult, OnError onError)
     {
         return startErased(key, erasedJob(std::move(job), std::move(onResult)),
-                           std::function<void(std::exception_ptr)>(std::move(onError)));
+                           std::function<void(std::exception_ptr)>(std::move(onError)), *pool_);
+    }
+
+    /// As `start`, on the writer thread rather than the pool: its jobs run
+    /// one at a time, in the order started, never behind a job of the pool.
+    /// For a write that jobs of the pool block on; such a job never hops and
+    /// never waits for a job of the pool.
+    template <class Job, class OnResult, class OnError>
+    CancellationToken startOnWriter(Job job, OnResult onResult, OnError onError)
+    {
+        return startErased(std::nullopt, erasedJob(std::move(job), std::move(onResult)),
+                           std::function<void(std::exception_ptr)>(std::move(onError)), *writer_);
     }
 
     /// Cancels every running job's token; results are still delivered.
     void cancelAll();
-    /// Waits until no job runs on a worker; outcomes may still be queued. Only
-    /// for jobs that never hop: a hop would wait for this very thread.
+    /// Waits until no job runs on a worker or the writer; outcomes may still
+    /// be queued. Only for jobs that never hop: a hop would wait for this very thread.
     void waitForWorkers();
     /// Jobs started and not yet delivered (or dropped).
     int pendingJobCount() const { return static_cast<int>(pending_.size()); }
@@ -128,7 +141,7 @@ private:
     }
 
     CancellationToken startErased(std::optional<std::string> key, ErasedJob job,
-                                  std::function<void(std::exception_ptr)> onError);
+                                  std::function<void(std::exception_ptr)> onError, QThreadPool& pool);
     /// On the UI thread: hands the job's outcome over unless it was superseded or closed.
     void deliver(std::uint64_t jobID, const std::function<void()>& outcome);
 
@@ -139,6 +152,8 @@ private:
 
     std::shared_ptr<AsyncJobsMailbox> mailbox_;
     std::unique_ptr<QThreadPool> pool_;
+    /// One thread, started when first used.
+    std::unique_ptr<QThreadPool> writer_;
     std::map<std::uint64_t, PendingJob> pending_;
     std::map<std::string, std::uint64_t> latestJobByKey_;
     std::uint64_t nextJobID_ = 1;

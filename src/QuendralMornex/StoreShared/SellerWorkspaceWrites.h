@@ -3,15 +3,16 @@
 // they began, before the UI thread takes what they wrote into the store: a
 // save of rows as drafts copies its photos into the draft photo folder on a
 // worker, then adds its drafts to the list on the UI thread, and the drafts'
-// record is written on a worker after. A workspace change (a sign-in, a
-// switch, a deletion) runs only at a moment no job writes: whoever asks for
-// one waits on a worker until none copies (`waitWhileCopying`), never on the
-// UI thread, runs each job's last step itself (`finishCopied`), and waits
-// again while their records are written. So every job ends in the workspace
-// it began in, landed or failed as the disk holds it, nothing lands in a
-// folder while it moves or goes, and the window keeps working while a slow
-// disk writes. A job still copying can be cancelled: it stops, removes its
-// copies and saves nothing.
+// record is written after, on the jobs' writer thread, which no number of
+// saves and changes waiting on workers can keep from it. A workspace change
+// (a sign-in, a switch, a deletion) runs only at a moment no job writes:
+// whoever asks for one waits on a worker until none copies
+// (`waitWhileCopying`), never on the UI thread, runs each job's last step
+// itself (`finishCopied`), and waits again while their records are written.
+// So every job ends in the workspace it began in, landed or failed as the
+// disk holds it, nothing lands in a folder while it moves or goes, and the
+// window keeps working while a slow disk writes. A job still copying can be
+// cancelled: it stops, removes its copies and saves nothing.
 
 #include <condition_variable>
 #include <functional>

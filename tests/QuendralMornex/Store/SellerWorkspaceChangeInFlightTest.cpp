@@ -34,6 +34,7 @@
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "support/AppStoreFixture.h"
 #include "support/RunRowReadyToSave.h"
+#include "support/StoreJobsWaiting.h"
 #include "support/WorkspaceDraftFiles.h"
 
 namespace quendral {
@@ -605,8 +606,25 @@ public:
         return DraftStorageCoordinator::copyStoredImageFile(source, to, photoName);
     }
 
+    void openAll()
+    {
+        for (auto& [name, gate] : gates_) gate.open();
+    }
+
 private:
     std::map<std::string, InFlightCopyGate> gates_;
+};
+
+/// Lets every held copy go when the test ends, early too, and waits (a while)
+/// for the store's jobs, which may still be in a gate, before the gates go.
+struct GatesOpenedAtEnd {
+    GatesByPhoto& gates;
+    AppStore& store;
+    ~GatesOpenedAtEnd()
+    {
+        gates.openAll();
+        test_support::waitForStoreJobs(store, std::chrono::seconds(5));
+    }
 };
 
 // The seller deletes the workspace in use while its save copies, and presses
@@ -805,9 +823,7 @@ TEST(SellerWorkspaceChangeInFlightTest, RowsFailedBySeveralSavesAreToldByTheNumb
         const char* name;
         /// Each save's lots, in the order the saves start.
         std::vector<std::string> saves;
-        /// The saves in the order they land. With three saves, one whose
-        /// every row fails lands first: three saves each waiting for its
-        /// record beside the change's wait hold every worker of the store.
+        /// The saves in the order they land.
         std::vector<int> landing;
         bool signIn = false;
     };
@@ -816,6 +832,13 @@ TEST(SellerWorkspaceChangeInFlightTest, RowsFailedBySeveralSavesAreToldByTheNumb
         {"C and D saved first, A and B landing first", {"CD", "AB"}, {1, 0}},
         {"three saves, the last started landing first", {"CD", "A", "B"}, {2, 0, 1}},
         {"three saves while a second seller signs in", {"B", "CD", "A"}, {0, 2, 1}, true},
+        // Each save that saved a draft waits for its record on a worker,
+        // beside the change's wait: every worker of the store is taken.
+        {"three saves, those with drafts landing first", {"CD", "A", "B"}, {1, 0, 2}},
+        {"three saves while a second seller signs in, those with drafts landing first",
+         {"B", "CD", "A"},
+         {2, 1, 0},
+         true},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -841,6 +864,7 @@ TEST(SellerWorkspaceChangeInFlightTest, RowsFailedBySeveralSavesAreToldByTheNumb
 
         // Each save waits at its first photo (every save's first row has its first photo).
         GatesByPhoto gates;
+        const GatesOpenedAtEnd openedAtEnd{gates, store};
         std::vector<InFlightCopyGate*> saveGates;
         for (const std::string& save : each.saves)
             saveGates.push_back(&gates.gateFor(lots.at(save.front()).row.images.front().storedFilename));
@@ -932,6 +956,122 @@ TEST(SellerWorkspaceChangeInFlightTest, RowsFailedBySeveralSavesAreToldByTheNumb
         std::set<std::string> savedItems;
         for (const SavedListingDraft& draft : store.drafts()->savedDrafts()) savedItems.insert(draft.identifiedItem);
         EXPECT_EQ(savedItems, (std::set<std::string>{"Lot A", "Lot C"}));
+    }
+}
+
+// Every worker of the store busy at once: four saves, or three and the wait
+// of a switch, each save held at its first copy until all are under way. A
+// save waits for its drafts' record, and the wait for every record; no number
+// of them may leave the record without a thread to be written on: each save
+// lands, one after the other, and is told, and the drafts are on disk.
+TEST(SellerWorkspaceChangeInFlightTest, NoNumberOfSavesAndWaitsLeavesTheirRecordsUnwritten)
+{
+    const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
+    const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
+    struct Case {
+        const char* name;
+        std::string saves;
+        bool switchWaits;
+    };
+    const std::vector<Case> cases = {
+        {"four saves", "ABCD", false},
+        {"three saves and a switch that waits for them", "ABC", true},
+    };
+    // A case of its own each: one that hangs fails alone.
+    const auto check = [&](const Case& each) {
+        test_support::AppStoreFixture folder;
+        AppStore& store = folder.store();
+        for (const SellerWorkspaceID& seller : {sellerT, sellerS}) {
+            store.activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
+                                          EbayEnvironment::production);
+        }
+        std::map<char, InFlightLot> lots;
+        std::vector<ImageRow> queue;
+        std::map<Uuid, RowRunResult> results;
+        for (const char letter : each.saves) {
+            const InFlightLot& lot =
+                lots.emplace(letter, inFlightLot(store, letter, 2, std::nullopt, folder.now)).first->second;
+            queue.push_back(lot.row);
+            results.emplace(lot.row.id, lot.result);
+        }
+        store.photoLibrary()->setRows(queue);
+        store.photoLibrary()->setRowRunResultsByRowID(results);
+
+        GatesByPhoto gates;
+        const GatesOpenedAtEnd openedAtEnd{gates, store};
+        std::vector<InFlightCopyGate*> saveGates;
+        for (const char letter : each.saves)
+            saveGates.push_back(&gates.gateFor(lots.at(letter).row.images.front().storedFilename));
+        store.drafts()->setRowPhotoCopier(
+            [&](const fs::path& source, const fs::path& to, const CancellationToken&, std::string_view photoName) {
+                return gates.copy(source, to, photoName);
+            });
+        std::vector<std::optional<std::vector<Uuid>>> saved(each.saves.size());
+        for (std::size_t index = 0; index < each.saves.size(); ++index) {
+            store.jobs().start(
+                [&store, rowID = lots.at(each.saves[index]).row.id](const AsyncJobs::Context& context) {
+                    return store.drafts()->saveRowsAsDrafts(context, {rowID}, {}, {});
+                },
+                [&, index](std::vector<Uuid> ids) {
+                    // As the draft queue's save does with what it saved.
+                    store.drafts()->removeRowsAfterDraftSave(ids);
+                    saved[index] = std::move(ids);
+                },
+                [&, index](std::exception_ptr) { saved[index].emplace(); });
+        }
+        ASSERT_TRUE(testing_support::processEventsUntil([&] {
+            return std::all_of(saveGates.begin(), saveGates.end(),
+                               [](InFlightCopyGate* gate) { return gate->reached(); });
+        }));
+        std::optional<std::exception_ptr> changed;
+        std::optional<DraftSaveWaitRules::Told> told;
+        if (each.switchWaits) {
+            store.changeSellerWorkspaceOnceDraftSavesSettle(
+                [&] { store.switchSellerWorkspace(sellerT); },
+                [&](std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& wasTold) {
+                    changed = error;
+                    told = wasTold;
+                });
+            ASSERT_TRUE(testing_support::processEventsUntil([&] {
+                const auto lock = inFlightWaitLock(store);
+                return lock && lock->isActive();
+            }));
+        }
+        for (std::size_t index = 0; index < saveGates.size(); ++index) {
+            saveGates[index]->open();
+            ASSERT_TRUE(testing_support::processEventsUntil([&] { return saved[index].has_value(); }))
+                << "save " << index << " of " << saveGates.size() << " never ended";
+            ASSERT_EQ(saved[index], std::vector<Uuid>{lots.at(each.saves[index]).row.id});
+        }
+        if (each.switchWaits) {
+            ASSERT_TRUE(testing_support::processEventsUntil([&] { return changed.has_value(); }));
+            EXPECT_FALSE(*changed) << errorDescription(*changed);
+            EXPECT_EQ(told, std::nullopt) << "the saved drafts tell their own outcome";
+            const std::optional<AppOperationLock> lock = inFlightWaitLock(store);
+            ASSERT_TRUE(lock);
+            EXPECT_FALSE(lock->isActive());
+            EXPECT_EQ(lock->status.kind, AppOperationStatus::Kind::succeeded);
+            EXPECT_EQ(lock->progressLabel, DraftSaveWaitRules::copiedLabel);
+            EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerT);
+        } else {
+            store.switchSellerWorkspace(sellerT);
+        }
+        EXPECT_EQ(folder.told, std::vector<std::string>{});
+        ASSERT_TRUE(test_support::waitForStoreJobs(store));
+        store.drafts()->setRowPhotoCopier({});
+
+        // Read back from S's folder: every save's draft, and no row left.
+        store.switchSellerWorkspace(sellerS);
+        std::set<std::string> savedItems;
+        for (const SavedListingDraft& draft : store.drafts()->savedDrafts()) savedItems.insert(draft.identifiedItem);
+        std::set<std::string> expected;
+        for (const char letter : each.saves) expected.insert(std::string("Lot ") + letter);
+        EXPECT_EQ(savedItems, expected);
+        EXPECT_TRUE(store.photoLibrary()->rows().empty());
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        check(each);
     }
 }
 

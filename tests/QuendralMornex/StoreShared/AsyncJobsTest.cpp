@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -54,6 +55,41 @@ TEST(AsyncJobs, RunsOnAWorkerHopsToTheUiThreadAndDeliversThere)
     EXPECT_NE(jobThread, uiThread);
     EXPECT_EQ(hopThread, uiThread);
     EXPECT_EQ(resultThread, uiThread);
+    EXPECT_EQ(jobs.pendingJobCount(), 0);
+}
+
+// Every worker of the pool waits for a write: the write, on the writer
+// thread, still runs, and every job delivers.
+TEST(AsyncJobs, AJobOnTheWriterRunsWhileEveryWorkerWaitsForIt)
+{
+    AsyncJobs jobs(2);
+    std::promise<void> write;
+    const std::shared_future<void> written = write.get_future().share();
+    std::atomic<int> waiting = 0;
+    int sawTheWrite = 0;
+    for (int worker = 0; worker < 2; ++worker) {
+        jobs.start(
+            [&waiting, written](const AsyncJobs::Context&) {
+                ++waiting;
+                return written.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+            },
+            [&](bool saw) { sawTheWrite += saw ? 1 : 0; }, [](std::exception_ptr) { FAIL() << "no error expected"; });
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (waiting < 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(waiting, 2) << "both workers wait";
+
+    QThread* writerThread = nullptr;
+    bool writeDelivered = false;
+    jobs.startOnWriter(
+        [&](const AsyncJobs::Context&) {
+            writerThread = QThread::currentThread();
+            write.set_value();
+        },
+        [&] { writeDelivered = true; }, [](std::exception_ptr) { FAIL() << "no error expected"; });
+    ASSERT_TRUE(processEventsUntil([&] { return writeDelivered && sawTheWrite == 2; }));
+    EXPECT_NE(writerThread, QThread::currentThread());
     EXPECT_EQ(jobs.pendingJobCount(), 0);
 }
 
