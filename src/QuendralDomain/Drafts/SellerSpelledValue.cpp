@@ -16,11 +16,9 @@ bool isSellerSpacingMark(char32_t c)
 
 bool isSellerWordCharacter(char32_t c) { return text::isLetter(c) || text::isMark(c); }
 
-/// The number a text is, when it is nothing else: an optional sign, ASCII
-/// digits and at most one point with digits on both sides ("1.0", "-2",
-/// "08"). A grouping comma, an exponent, a space or a unit makes it no
-/// number, and so do more digits than a Decimal holds exactly.
-std::optional<Decimal> plainNumber(std::string_view value)
+} // namespace
+
+std::optional<Decimal> sellerPlainNumber(std::string_view value)
 {
     constexpr std::size_t exactDigits = 38;
     const std::size_t signLength = !value.empty() && (value[0] == '+' || value[0] == '-') ? 1 : 0;
@@ -42,8 +40,6 @@ std::optional<Decimal> plainNumber(std::string_view value)
     if (digits == 0 || digits > exactDigits || previous == '.') return std::nullopt;
     return Decimal::parse(value);
 }
-
-} // namespace
 
 std::string sellerSpellingKey(std::string_view value)
 {
@@ -106,7 +102,7 @@ std::optional<std::size_t> sellerSpelledEntryIndex(std::string_view typed, const
     // A number names the listed number it equals ("1.0" is 1, "8.50" is
     // 8.5), and only that: its digits without their point are another number.
     // A sign written is part of the value, as a lens's "+1.00" is not "1.00".
-    const std::optional<Decimal> wantedNumber = plainNumber(wanted);
+    const std::optional<Decimal> wantedNumber = sellerPlainNumber(wanted);
     if (!wantedNumber) return std::nullopt;
     for (std::size_t i = 0; i < entries.count; ++i) {
         const std::string entry = text::trimmed(entries.text(i));
@@ -114,7 +110,7 @@ std::optional<std::size_t> sellerSpelledEntryIndex(std::string_view typed, const
         const bool sameSign = (entry.front() == '+' || entry.front() == '-' ? entry.front() : '\0') ==
                               (wanted.front() == '+' || wanted.front() == '-' ? wanted.front() : '\0');
         if (!sameSign) continue;
-        if (const auto number = plainNumber(entry); number && *number == *wantedNumber) return i;
+        if (const auto number = sellerPlainNumber(entry); number && *number == *wantedNumber) return i;
     }
     return std::nullopt;
 }

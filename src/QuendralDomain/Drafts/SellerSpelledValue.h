@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "QuendralFoundation/Decimal.h"
+
 namespace quendral {
 
 /// A seller's value as it may be spelled another way: lower case, with the
@@ -22,6 +24,12 @@ namespace quendral {
 /// give "navyblue"); a sign, a point, a fraction bar, a range dash between
 /// numbers and a space between two numbers stay ("-1.00", "10.5", "3-4", "1 2").
 std::string sellerSpellingKey(std::string_view value);
+
+/// The number a text is, when it is nothing else: an optional sign, ASCII
+/// digits and at most one point with digits on both sides ("1.0", "-2",
+/// "08"). A grouping comma, an exponent, a space or a unit makes it no
+/// number, and so do more digits than a Decimal holds exactly.
+std::optional<Decimal> sellerPlainNumber(std::string_view value);
 
 /// A list the rule reads by position, as its owner keeps it.
 struct SellerSpelledEntries {

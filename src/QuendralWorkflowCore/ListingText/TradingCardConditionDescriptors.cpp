@@ -61,23 +61,8 @@ std::vector<Option> filteredOptions(const std::vector<Option>& options, std::str
 /// "8½", ".5", "PSA10").
 std::optional<Decimal> writtenGradeNumber(std::string_view token)
 {
-    constexpr std::size_t exactDigits = 38;
-    std::size_t digits = 0;
-    bool point = false;
-    char previous = '\0';
-    for (const char c : token) {
-        if (c == '.') {
-            if (point || !(previous >= '0' && previous <= '9')) return std::nullopt;
-            point = true;
-        } else if (c >= '0' && c <= '9') {
-            ++digits;
-        } else {
-            return std::nullopt;
-        }
-        previous = c;
-    }
-    if (digits == 0 || digits > exactDigits || previous == '.') return std::nullopt;
-    return Decimal::parse(token);
+    if (!token.empty() && (token.front() == '+' || token.front() == '-')) return std::nullopt;
+    return sellerPlainNumber(token);
 }
 
 /// The words of a text, lower-cased: its runs of letters and marks.
