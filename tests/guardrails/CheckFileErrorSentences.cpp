@@ -28,8 +28,8 @@
 // as "<path below src/> <count>" in the allowed list; an entry whose count is
 // no longer true fails too, so the list stays short and true.
 //
-// It reads C++ tokens, not lines: comments, preprocessor lines, string and
-// character literals (raw ones too) are never mistaken for code.
+// It reads C++ tokens, not lines (GuardrailSources.h): comments, preprocessor
+// lines, string and character literals (raw ones too) are never mistaken for code.
 
 #include <cctype>
 #include <cstddef>
@@ -44,6 +44,8 @@
 #include <string_view>
 #include <vector>
 
+#include "GuardrailSources.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -51,95 +53,14 @@ namespace fs = std::filesystem;
 /// The layers whose sentences reach the seller.
 const std::vector<std::string> sentenceLayers = {"QuendralWorkflowCore", "QuendralMornex"};
 
-enum class TokenKind { identifier, literal, punctuation };
-
-struct Token {
-    TokenKind kind;
-    std::string text;
-    int line;
-};
-
-bool isIdentifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+using guardrails::isIdentifierStart;
+using guardrails::Token;
+using guardrails::TokenKind;
 
 /// The tokens of one file, without comments and preprocessor lines.
 std::vector<Token> tokensOf(const std::string& source)
 {
-    std::vector<Token> tokens;
-    std::size_t at = 0;
-    int line = 1;
-    bool lineStart = true;
-    const auto advanceTo = [&](std::size_t end) {
-        for (; at < end && at < source.size(); ++at)
-            if (source[at] == '\n') ++line;
-    };
-    const auto next = [&](std::size_t offset) { return at + offset < source.size() ? source[at + offset] : '\0'; };
-    while (at < source.size()) {
-        const char c = source[at];
-        if (c == '\n') {
-            advanceTo(at + 1);
-            lineStart = true;
-            continue;
-        }
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            ++at;
-            continue;
-        }
-        if (c == '#' && lineStart) {
-            std::size_t end = at;
-            while (end < source.size() && source[end] != '\n') {
-                if (source[end] == '\\' && end + 1 < source.size() && source[end + 1] == '\n') ++end;
-                ++end;
-            }
-            advanceTo(end);
-            continue;
-        }
-        lineStart = false;
-        if (c == '/' && next(1) == '/') {
-            const std::size_t end = source.find('\n', at);
-            advanceTo(end == std::string::npos ? source.size() : end);
-        } else if (c == '/' && next(1) == '*') {
-            const std::size_t end = source.find("*/", at + 2);
-            advanceTo(end == std::string::npos ? source.size() : end + 2);
-        } else if (isIdentifierStart(c)) {
-            std::size_t end = at;
-            while (end < source.size() && isIdentifierChar(source[end])) ++end;
-            const std::string word = source.substr(at, end - at);
-            if (end < source.size() && source[end] == '"' && !word.empty() && word.back() == 'R') {
-                // R"delimiter( ... )delimiter"
-                const int opened = line;
-                const std::size_t open = source.find('(', end);
-                const std::string delimiter = source.substr(end + 1, open - end - 1);
-                const std::size_t close = source.find(")" + delimiter + "\"", open);
-                advanceTo(close == std::string::npos ? source.size() : close + delimiter.size() + 2);
-                tokens.push_back({TokenKind::literal, "\"\"", opened});
-            } else {
-                tokens.push_back({TokenKind::identifier, word, line});
-                at = end;
-            }
-        } else if (std::isdigit(static_cast<unsigned char>(c))) {
-            // A number whole, its digit separators too ("1'000").
-            std::size_t end = at;
-            while (end < source.size() && (isIdentifierChar(source[end]) || source[end] == '.' || source[end] == '\''))
-                ++end;
-            tokens.push_back({TokenKind::literal, source.substr(at, end - at), line});
-            at = end;
-        } else if (c == '"' || c == '\'') {
-            const int opened = line;
-            std::size_t end = at + 1;
-            while (end < source.size() && source[end] != c) end += source[end] == '\\' ? 2 : 1;
-            advanceTo(end + 1);
-            tokens.push_back({TokenKind::literal, std::string(1, c), opened});
-        } else {
-            std::size_t length = 1;
-            for (const std::string_view two : {"::", "->", "++", "+=", "<<"}) {
-                if (source.compare(at, 2, two) == 0) length = 2;
-            }
-            tokens.push_back({TokenKind::punctuation, source.substr(at, length), line});
-            at += length;
-        }
-    }
-    return tokens;
+    return guardrails::Lexer(source, {"::", "->", "++", "+=", "<<"}).tokens();
 }
 
 /// What a catch clause's type says of the error it takes.
@@ -363,16 +284,10 @@ int main(int argc, char** argv)
     Counts found;
     std::map<std::string, std::vector<int>> linesByFile;
     for (const std::string& layer : sentenceLayers) {
-        if (!fs::is_directory(source / layer)) continue;
-        for (const auto& entry : fs::recursive_directory_iterator(source / layer)) {
-            const std::string extension = entry.path().extension().string();
-            if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+        for (const fs::path& path : guardrails::sourceFiles(source / layer)) {
             ++files;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            const std::string shown = fs::relative(entry.path(), source).generic_string();
-            for (const int line : sentenceLines(tokensOf(text.str()))) {
+            const std::string shown = fs::relative(path, source).generic_string();
+            for (const int line : sentenceLines(tokensOf(guardrails::readFile(path)))) {
                 found[shown] += 1;
                 linesByFile[shown].push_back(line);
                 ++sentences;

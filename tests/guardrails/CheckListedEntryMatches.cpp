@@ -40,107 +40,22 @@
 #include <string_view>
 #include <vector>
 
+#include "GuardrailSources.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-enum class Kind { identifier, literal, punctuation };
-
-struct Token {
-    Kind kind;
-    std::string text;
-    int line;
-};
-
-bool identifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool identifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+using guardrails::Token;
+using Kind = guardrails::TokenKind;
 
 /// Tokens without comments and preprocessor lines; a literal is one token.
 std::vector<Token> tokens(const std::string& source)
 {
-    std::vector<Token> out;
-    int line = 1;
-    bool lineStart = true;
-    std::size_t at = 0;
-    const auto advanceTo = [&](std::size_t end) {
-        for (; at < end && at < source.size(); ++at)
-            if (source[at] == '\n') ++line;
-    };
-    while (at < source.size()) {
-        const char c = source[at];
-        const char next = at + 1 < source.size() ? source[at + 1] : '\0';
-        if (c == '\n') {
-            advanceTo(at + 1);
-            lineStart = true;
-        } else if (std::isspace(static_cast<unsigned char>(c))) {
-            ++at;
-        } else if (c == '#' && lineStart) {
-            std::size_t end = at;
-            while (end < source.size() && source[end] != '\n') end += source[end] == '\\' ? 2 : 1;
-            advanceTo(end);
-        } else if (c == '/' && next == '/') {
-            const std::size_t end = source.find('\n', at);
-            advanceTo(end == std::string::npos ? source.size() : end);
-        } else if (c == '/' && next == '*') {
-            const std::size_t end = source.find("*/", at + 2);
-            advanceTo(end == std::string::npos ? source.size() : end + 2);
-        } else if (identifierStart(c)) {
-            lineStart = false;
-            std::size_t end = at;
-            while (end < source.size() && identifierChar(source[end])) ++end;
-            const std::string word = source.substr(at, end - at);
-            if (end < source.size() && source[end] == '"' && word.back() == 'R') {
-                const std::size_t open = source.find('(', end);
-                const std::string delimiter = source.substr(end + 1, open - end - 1);
-                const std::size_t close = source.find(")" + delimiter + "\"", open);
-                out.push_back({Kind::literal, "\"\"", line});
-                advanceTo(close == std::string::npos ? source.size() : close + delimiter.size() + 2);
-            } else if (end < source.size() && (source[end] == '"' || source[end] == '\'') &&
-                       (word == "u8" || word == "u" || word == "U" || word == "L")) {
-                at = end;
-            } else {
-                out.push_back({Kind::identifier, word, line});
-                at = end;
-            }
-        } else if (std::isdigit(static_cast<unsigned char>(c))) {
-            lineStart = false;
-            std::size_t end = at + 1;
-            while (end < source.size() && (identifierChar(source[end]) || source[end] == '.' || source[end] == '\''))
-                ++end;
-            out.push_back({Kind::literal, "0", line});
-            at = end;
-        } else if (c == '"' || c == '\'') {
-            lineStart = false;
-            const int first = line;
-            std::size_t end = at + 1;
-            while (end < source.size() && source[end] != c && source[end] != '\n') end += source[end] == '\\' ? 2 : 1;
-            advanceTo(end + 1);
-            out.push_back({Kind::literal, std::string(2, c), first});
-        } else {
-            lineStart = false;
-            static const std::vector<std::string> pairs = {"::", "->", "==", "!=", "&&", "||", "<=", ">="};
-            const std::string two = source.substr(at, 2);
-            if (std::find(pairs.begin(), pairs.end(), two) != pairs.end()) {
-                out.push_back({Kind::punctuation, two, line});
-                at += 2;
-            } else {
-                out.push_back({Kind::punctuation, std::string(1, c), line});
-                ++at;
-            }
-        }
-    }
-    return out;
+    return guardrails::Lexer(source, {"::", "->", "==", "!=", "&&", "||", "<=", ">="}).tokens();
 }
 
 bool is(const Token& token, std::string_view text) { return token.kind == Kind::punctuation && token.text == text; }
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct Function {
     std::string name;
@@ -614,13 +529,7 @@ Found scanned(const fs::path& root, int& fileCount)
 {
     const fs::path src = root / "src";
     std::map<fs::path, std::vector<Token>> files;
-    if (fs::is_directory(src)) {
-        for (const auto& entry : fs::recursive_directory_iterator(src)) {
-            const std::string extension = entry.path().extension().string();
-            if (entry.is_regular_file() && (extension == ".cpp" || extension == ".h"))
-                files.emplace(entry.path(), tokens(readFile(entry.path())));
-        }
-    }
+    for (const fs::path& path : guardrails::sourceFiles(src)) files.emplace(path, tokens(guardrails::readFile(path)));
     fileCount = static_cast<int>(files.size());
     const std::set<std::string> keys = keyFunctions(files);
     Found found;
