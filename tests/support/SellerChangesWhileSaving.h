@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
 #include "QuendralWorkflowCore/OperationLocks/DraftSaveWaitRules.h"
 
 namespace quendral::test_support {
