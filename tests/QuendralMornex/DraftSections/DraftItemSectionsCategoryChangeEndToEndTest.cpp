@@ -154,6 +154,17 @@ struct DraftItemSectionsCategoryChangeEndToEndTest : test_support::SellerWithMod
             drafts.postRunWorkflowPresetID = RunPresetID::generalItemIdentification;
         });
     }
+    /// The lamp's row of the last run shown, its draft described by the
+    /// seller over the run's build; the row's id.
+    Uuid showDescribedLampRow()
+    {
+        const Uuid rowID = Uuid::random();
+        showRunRow(rowID, lampResult(rowID));
+        DraftWorkingCopies& copies = *contentView->draftWorkingCopies();
+        copies.editSavedDraftWorkingSnapshot(
+            rowID, copies.originalPostRunDraftSnapshot(rowID).value_or(ListingEditorSnapshot{}), describeLamp);
+        return rowID;
+    }
     RowRunResult lampResult(const Uuid& rowID) const
     {
         RowRunResult result;
@@ -595,11 +606,8 @@ TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, ARowOfTheLastRunInACardCateg
 TEST_F(DraftItemSectionsCategoryChangeEndToEndTest, ARowMovedToACardCategoryWithoutConditionsIsOfferedTheCardRows)
 {
     offerCardsWithoutConditions();
-    const Uuid rowID = Uuid::random();
-    showRunRow(rowID, lampResult(rowID));
+    const Uuid rowID = showDescribedLampRow();
     DraftWorkingCopies& copies = *contentView->draftWorkingCopies();
-    copies.editSavedDraftWorkingSnapshot(
-        rowID, copies.originalPostRunDraftSnapshot(rowID).value_or(ListingEditorSnapshot{}), describeLamp);
     auto scene = drawPostRunEditor(rowID);
     ASSERT_TRUE(scene->problems().isEmpty()) << scene->problems().join("\n").toStdString();
     changeCategory(rowID, cards, cardsPath);

@@ -40,6 +40,7 @@
 #include "support/ChildTestProcess.h"
 #include "support/RunRowReadyToSave.h"
 #include "support/ScratchFolder.h"
+#include "support/SellerChangesWhileSaving.h"
 #include "support/SmallDisk.h"
 #include "support/WorkspaceDraftFiles.h"
 
@@ -451,6 +452,15 @@ TEST(DraftSavingFullDiskTest, ASaveThatSavesOneRowAndFailsTheOtherWhileAChangeWa
     }
 }
 
+/// A small disk of 4 MB mounted where `folder` keeps its seller workspaces
+/// (`mounted` false where this machine does not let a test mount one).
+test_support::SmallDisk smallDiskOfWorkspaces(const test_support::AppStoreFixture& folder)
+{
+    const fs::path workspaces = folder.appFolder / "seller-workspaces";
+    fs::create_directories(workspaces);
+    return test_support::SmallDisk(workspaces, "size=4m");
+}
+
 // Two saves behind one switch on the small disk: Group 2 saved alone first,
 // Group 1 then saved alone. Group 2's third photo finds the disk full and its
 // save fails, its copies gone; Group 1's save, held until then, lands in the
@@ -461,15 +471,10 @@ TEST(DraftSavingFullDiskTest, ARowThatFailedBeforeAnotherSaveLandedIsToldByItsNu
 {
     const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
     test_support::AppStoreFixture folder;
-    const fs::path workspaces = folder.appFolder / "seller-workspaces";
-    fs::create_directories(workspaces);
-    const test_support::SmallDisk disk(workspaces, "size=4m");
+    const test_support::SmallDisk disk = smallDiskOfWorkspaces(folder);
     if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
     AppStore& store = folder.store();
-    for (const SellerWorkspaceID& seller : {sellerT, fullDiskSeller}) {
-        store.activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
-                                      EbayEnvironment::production);
-    }
+    test_support::signInSellers(store, {sellerT, fullDiskSeller});
     const std::vector<ImageRow> rows = fullDiskTwoRows(store, folder.now);
     const fs::path draftsFolder = store.backings().draftsFolder;
 
@@ -508,12 +513,7 @@ TEST(DraftSavingFullDiskTest, ARowThatFailedBeforeAnotherSaveLandedIsToldByItsNu
 
     std::optional<std::exception_ptr> changed;
     std::optional<DraftSaveWaitRules::Told> told;
-    store.changeSellerWorkspaceOnceDraftSavesSettle(
-        [&] { store.switchSellerWorkspace(sellerT); },
-        [&](std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& wasTold) {
-            changed = error;
-            told = wasTold;
-        });
+    test_support::switchOnceDraftSavesSettle(store, sellerT, changed, told);
     ASSERT_TRUE(testing_support::processEventsUntil([&] {
         for (const AppOperationLock& lock : store.operationLocks()) {
             if (lock.kind == AppOperationKind::saveRowsAsDrafts && lock.isActive()) return true;
@@ -538,7 +538,7 @@ TEST(DraftSavingFullDiskTest, ARowThatFailedBeforeAnotherSaveLandedIsToldByItsNu
     EXPECT_EQ(folder.timesTold("Failed to"), 0u) << "told behind it as well: " << testing::PrintToString(folder.told);
 
     // Where the sentence says: Group 1 of S's queue is the row that failed.
-    const auto pathsOfS = SellerWorkspaceStorageCoordinator(workspaces).workspacePaths(fullDiskSeller);
+    const auto pathsOfS = SellerWorkspaceStorageCoordinator(disk.folder).workspacePaths(fullDiskSeller);
     fs::remove(pathsOfS.draftsFolder / "filler");
     store.switchSellerWorkspace(fullDiskSeller);
     ASSERT_EQ(store.photoLibrary()->rows().size(), 1u);

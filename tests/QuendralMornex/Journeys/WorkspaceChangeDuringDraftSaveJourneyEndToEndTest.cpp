@@ -203,6 +203,14 @@ struct WorkspaceChangeDuringDraftSaveJourneyEndToEndTest : ::testing::Test, test
         return entry;
     }
     static QString shownText(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
+    /// Expects the result up to say this heading and message; its heading.
+    static QQuickItem* expectTheResultTold(const QString& heading, const QString& message)
+    {
+        QQuickItem* shownHeading = itemInAnyWindow(QStringLiteral("keyTestResultHeading"));
+        EXPECT_EQ(shownText(shownHeading), heading);
+        EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultMessage"))), message);
+        return shownHeading;
+    }
     /// Once the save has ended and its result is up, no wait is left on
     /// screen, over the sheet or the main window, its spinner and last words
     /// saying the photos still copy, or stop.
@@ -508,11 +516,10 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     ASSERT_TRUE(waitUntil([&] { return !isActive(sellerS); }, 60s)) << "the deletion goes on once the save has ended";
     ASSERT_TRUE(waitUntil(resultShows));
     EXPECT_EQ(store().lastErrorMessage(), std::nullopt);
-    QQuickItem* heading = itemInAnyWindow(QStringLiteral("keyTestResultHeading"));
-    EXPECT_EQ(shownText(heading), QStringLiteral("Saved Draft Deleted With the Workspace"));
-    EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultMessage"))),
-              QStringLiteral("The save finished first: 1 draft was saved in the seller workspace vintage_finds_co, "
-                             "and went with it when it was deleted."));
+    QQuickItem* heading = expectTheResultTold(
+        QStringLiteral("Saved Draft Deleted With the Workspace"),
+        QStringLiteral("The save finished first: 1 draft was saved in the seller workspace vintage_finds_co, and went "
+                       "with it when it was deleted."));
     ASSERT_TRUE(heading);
     EXPECT_EQ(heading->property("color").value<QColor>(), AppPalette::mutedInk()) << "no success, and no failure";
     EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("keyTestResultSymbol"))), AppSymbols::glyphFor("info.circle"));

@@ -51,6 +51,14 @@ struct SavedDraftPublishEndToEndTest : ::testing::Test, test_support::DraftPubli
                 store().draftReadinessEvaluatorDependencies())
             .issues;
     }
+    /// Publishes the saved draft and expects it refused naming `named`, with nothing sent to eBay.
+    void expectRefusedBeforeAnyRequest(const std::string& named)
+    {
+        const std::size_t sentBefore = trading.requests("AddFixedPriceItem").size();
+        const std::string refusal = messageOf([&] { publish(); });
+        EXPECT_NE(refusal.find(named), std::string::npos) << refusal;
+        EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore) << "nothing went to eBay";
+    }
     /// What became of `listed`, saved and published as the screens do.
     struct ConditionOutcome {
         /// The ConditionID eBay received; empty when nothing went to eBay.
@@ -1121,18 +1129,10 @@ TEST_F(SavedDraftPublishEndToEndTest, AStoredPolicyOrLocationGoesToEbayOnlyAsThe
         card.editorSnapshot.fieldValuesByName[std::string(Key::merchantLocationKey)] = row.location;
         saveDraft(card);
         const std::size_t sentBefore = trading.requests("AddFixedPriceItem").size();
-        const std::optional<TradingShippingDetailsSnapshot> noDetails;
-        const std::vector<std::string> issues =
-            store()
-                .sellerMarketplaceListingReadiness(
-                    {.snapshot = draft.editorSnapshot, .images = draft.images, .legacyShippingDetails = noDetails},
-                    store().draftReadinessEvaluatorDependencies())
-                .issues;
+        const std::vector<std::string> issues = draftReadinessIssues();
         if (!row.issue.empty()) {
             EXPECT_EQ(issues, std::vector<std::string>{row.issue});
-            const std::string refusal = messageOf([&] { publish(); });
-            EXPECT_NE(refusal.find(row.issue), std::string::npos) << refusal;
-            EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore) << "nothing went to eBay";
+            expectRefusedBeforeAnyRequest(row.issue);
             continue;
         }
         EXPECT_TRUE(issues.empty()) << text::join(issues, "\n");

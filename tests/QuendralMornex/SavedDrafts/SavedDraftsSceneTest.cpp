@@ -115,6 +115,21 @@ struct SavedDraftsSceneTest : ::testing::Test, test_support::AppStoreFixture {
         return scene;
     }
 
+    /// The real window at 1400 x 1300, Saved Drafts clicked in its sidebar.
+    static std::unique_ptr<QuickScene> mainWindowOnSavedDrafts(QuendralMornexApp& app)
+    {
+        auto scene = QuickScene::load(
+            QStringLiteral("Shell/Main.qml"),
+            {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(&app)}}, .windowSize = {1400, 1300}});
+        scene->click(QStringLiteral("sidebarItem_drafts"));
+        return scene;
+    }
+    /// Runs the event loop until Saved Drafts shows; false when it never did.
+    static bool savedDraftsShow(QuickScene& scene)
+    {
+        return scene.waitUntil([&] { return scene.item(QStringLiteral("savedDraftsWorkspace"))->isVisible(); });
+    }
+
     static QQuickItem* child(QQuickItem* parent, const QString& name)
     {
         return qobject_cast<QQuickItem*>(testing_support::findObject(parent, name));
@@ -511,11 +526,8 @@ TEST_F(SavedDraftsSceneTest, ADeletionTheFullDiskRefusesLeavesTheEditorAndTheLis
     ASSERT_EQ(store().backings().draftsFilePath, paths.draftsFilePath);
     ASSERT_EQ(store().drafts()->savedDrafts().size(), 3u);
 
-    auto scene = QuickScene::load(
-        QStringLiteral("Shell/Main.qml"),
-        {.initialProperties = {{QStringLiteral("app"), QVariant::fromValue(&app)}}, .windowSize = {1400, 1300}});
-    scene->click(QStringLiteral("sidebarItem_drafts"));
-    ASSERT_TRUE(scene->waitUntil([&] { return scene->item(QStringLiteral("savedDraftsWorkspace"))->isVisible(); }));
+    auto scene = mainWindowOnSavedDrafts(app);
+    ASSERT_TRUE(savedDraftsShow(*scene));
     SavedDraftsWorkspace& workspace = *app.contentView()->savedDrafts();
     const DraftsViewState& drafts = app.contentView()->viewState().draftsState();
     const auto titleOf = [&](const std::optional<Uuid>& id) {

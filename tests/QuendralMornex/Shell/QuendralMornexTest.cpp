@@ -80,6 +80,19 @@ struct ApplicationStartTest : ::testing::Test, test_support::AppStoreFixture {
         window = testing_support::loadMainWindow(*engine, *app, warnings);
         ASSERT_TRUE(window);
     }
+    /// As the child copy a parent test starts: the data folder the parent
+    /// named in `folderVariable`, no release at the update site, and the
+    /// application started as main() starts it; false, and nothing started,
+    /// where no parent named one.
+    bool startAsChildCopy(const char* folderVariable)
+    {
+        const char* folder = std::getenv(folderVariable);
+        if (!folder) return false;
+        appFolder = folder;
+        updateSite.setFallback([](const RecordedRequest&) { return ScriptedResponse::status(404); });
+        start();
+        return true;
+    }
 
     void TearDown() override
     {
@@ -603,12 +616,8 @@ using ApplicationQuitDuringAFoldTest = ApplicationStartTest;
 // meanwhile. Skipped unless the test below starts it.
 TEST_F(ApplicationQuitDuringAFoldTest, FoldingCopy)
 {
-    const char* folder = std::getenv(foldingCopyFolderVariable);
-    if (!folder) GTEST_SKIP() << "runs only as the child of the test below";
+    if (!startAsChildCopy(foldingCopyFolderVariable)) GTEST_SKIP() << "runs only as the child of the test below";
     const auto tellParent = [](const std::string& what) { test_support::printChildLine(foldingCopyLine, what); };
-    appFolder = folder;
-    updateSite.setFallback([](const RecordedRequest&) { return ScriptedResponse::status(404); });
-    start();
     AppStore* store = app->store();
     DraftFiles& files = store->drafts()->files();
     const std::filesystem::path file = store->backings().draftsFilePath;

@@ -34,6 +34,7 @@
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "support/AppStoreFixture.h"
 #include "support/RunRowReadyToSave.h"
+#include "support/SellerChangesWhileSaving.h"
 #include "support/StoreJobsWaiting.h"
 #include "support/WorkspaceDraftFiles.h"
 
@@ -808,6 +809,79 @@ InFlightLot inFlightLot(AppStore& store, char letter, int photoCount, std::optio
     return made;
 }
 
+/// Puts `lots` in the queue in use, in the order of their letters, each with its run's result.
+void queueInFlightLots(AppStore& store, const std::map<char, InFlightLot>& lots)
+{
+    std::map<Uuid, RowRunResult> results;
+    std::vector<ImageRow> queue;
+    for (const auto& [letter, lot] : lots) {
+        queue.push_back(lot.row);
+        results.emplace(lot.row.id, lot.result);
+    }
+    store.photoLibrary()->setRows(queue);
+    store.photoLibrary()->setRowRunResultsByRowID(results);
+}
+
+/// Copies the saves' photos through `gates`, each save held at the first photo
+/// of its first lot (`firstLots`: that lot's letter, a save each); the gates
+/// in the order of the saves.
+std::vector<InFlightCopyGate*> holdSavesAtTheirFirstPhotos(AppStore& store, GatesByPhoto& gates,
+                                                           const std::map<char, InFlightLot>& lots,
+                                                           const std::string& firstLots)
+{
+    std::vector<InFlightCopyGate*> saveGates;
+    for (const char letter : firstLots)
+        saveGates.push_back(&gates.gateFor(lots.at(letter).row.images.front().storedFilename));
+    store.drafts()->setRowPhotoCopier(
+        [&gates](const fs::path& source, const fs::path& to, const CancellationToken&, std::string_view photoName) {
+            return gates.copy(source, to, photoName);
+        });
+    return saveGates;
+}
+
+/// Runs the event loop until every save is held at its gate; false when that never came.
+bool waitUntilEverySaveIsHeld(const std::vector<InFlightCopyGate*>& saveGates)
+{
+    return testing_support::processEventsUntil([&] {
+        return std::all_of(saveGates.begin(), saveGates.end(), [](InFlightCopyGate* gate) { return gate->reached(); });
+    });
+}
+
+/// Asks the change to `seller` while saves copy: a second seller signing in,
+/// whose job waits on a worker for the saves to settle, or a switch in the
+/// profile sheet. `changed` (and `told`, for the switch) are set when it has run.
+void askChangeWhileSaving(AppStore& store, bool signIn, const SellerWorkspaceID& seller,
+                          std::optional<std::exception_ptr>& changed, std::optional<DraftSaveWaitRules::Told>& told)
+{
+    if (!signIn) {
+        test_support::switchOnceDraftSavesSettle(store, seller, changed, told);
+        return;
+    }
+    store.jobs().start(
+        [&store, seller](const AsyncJobs::Context& context) {
+            store.onUiThreadOnceDraftSavesSettle(context,
+                                                 [&store, seller] { test_support::signInSellers(store, {seller}); });
+        },
+        [&changed] { changed = nullptr; }, [&changed](std::exception_ptr error) { changed = error; });
+}
+
+/// Runs the event loop until the wait's lock shows it waiting; false when it never did.
+bool waitUntilTheWaitIsActive(const AppStore& store)
+{
+    return testing_support::processEventsUntil([&] {
+        const auto lock = inFlightWaitLock(store);
+        return lock && lock->isActive();
+    });
+}
+
+/// What the seller in use finds in Saved Drafts: each draft's identified item.
+std::set<std::string> savedItemsOf(AppStore& store)
+{
+    std::set<std::string> savedItems;
+    for (const SavedListingDraft& draft : store.drafts()->savedDrafts()) savedItems.insert(draft.identifiedItem);
+    return savedItems;
+}
+
 // S's queue holds Lot A (8 photos), Lot B (8, its fifth lost), Lot C (2) and
 // Lot D (2, its first lost), saved by several saves while a change to T waits
 // for them all; each save is held at its first copy until the change waits,
@@ -844,34 +918,20 @@ TEST(SellerWorkspaceChangeInFlightTest, RowsFailedBySeveralSavesAreToldByTheNumb
         SCOPED_TRACE(each.name);
         test_support::AppStoreFixture folder;
         AppStore& store = folder.store();
-        for (const SellerWorkspaceID& seller : each.signIn ? std::vector{sellerS} : std::vector{sellerT, sellerS}) {
-            store.activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
-                                          EbayEnvironment::production);
-        }
+        test_support::signInSellers(store, each.signIn ? std::vector{sellerS} : std::vector{sellerT, sellerS});
         std::map<char, InFlightLot> lots;
         lots.emplace('A', inFlightLot(store, 'A', 8, std::nullopt, folder.now));
         lots.emplace('B', inFlightLot(store, 'B', 8, 5, folder.now));
         lots.emplace('C', inFlightLot(store, 'C', 2, std::nullopt, folder.now));
         lots.emplace('D', inFlightLot(store, 'D', 2, 1, folder.now));
-        std::map<Uuid, RowRunResult> results;
-        std::vector<ImageRow> queue;
-        for (const auto& [letter, lot] : lots) {
-            queue.push_back(lot.row);
-            results.emplace(lot.row.id, lot.result);
-        }
-        store.photoLibrary()->setRows(queue);
-        store.photoLibrary()->setRowRunResultsByRowID(results);
+        queueInFlightLots(store, lots);
 
         // Each save waits at its first photo (every save's first row has its first photo).
         GatesByPhoto gates;
         const GatesOpenedAtEnd openedAtEnd{gates, store};
-        std::vector<InFlightCopyGate*> saveGates;
-        for (const std::string& save : each.saves)
-            saveGates.push_back(&gates.gateFor(lots.at(save.front()).row.images.front().storedFilename));
-        store.drafts()->setRowPhotoCopier(
-            [&](const fs::path& source, const fs::path& to, const CancellationToken&, std::string_view photoName) {
-                return gates.copy(source, to, photoName);
-            });
+        std::string firstLots;
+        for (const std::string& save : each.saves) firstLots += save.front();
+        const std::vector<InFlightCopyGate*> saveGates = holdSavesAtTheirFirstPhotos(store, gates, lots, firstLots);
         int ended = 0;
         for (const std::string& save : each.saves) {
             std::vector<Uuid> rowIDs;
@@ -887,35 +947,12 @@ TEST(SellerWorkspaceChangeInFlightTest, RowsFailedBySeveralSavesAreToldByTheNumb
                 },
                 [&](std::exception_ptr) { ++ended; });
         }
-        ASSERT_TRUE(testing_support::processEventsUntil([&] {
-            return std::all_of(saveGates.begin(), saveGates.end(),
-                               [](InFlightCopyGate* gate) { return gate->reached(); });
-        }));
+        ASSERT_TRUE(waitUntilEverySaveIsHeld(saveGates));
 
         std::optional<std::exception_ptr> changed;
         std::optional<DraftSaveWaitRules::Told> told;
-        if (each.signIn) {
-            store.jobs().start(
-                [&](const AsyncJobs::Context& context) {
-                    store.onUiThreadOnceDraftSavesSettle(context, [&] {
-                        store.activateSellerWorkspace(
-                            {.userId = sellerT.userID, .registrationMarketplaceId = "EBAY_US"},
-                            EbayEnvironment::production);
-                    });
-                },
-                [&] { changed = nullptr; }, [&](std::exception_ptr error) { changed = error; });
-        } else {
-            store.changeSellerWorkspaceOnceDraftSavesSettle(
-                [&] { store.switchSellerWorkspace(sellerT); },
-                [&](std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& wasTold) {
-                    changed = error;
-                    told = wasTold;
-                });
-        }
-        ASSERT_TRUE(testing_support::processEventsUntil([&] {
-            const auto lock = inFlightWaitLock(store);
-            return lock && lock->isActive();
-        }));
+        askChangeWhileSaving(store, each.signIn, sellerT, changed, told);
+        ASSERT_TRUE(waitUntilTheWaitIsActive(store));
         for (std::size_t index = 0; index < each.landing.size(); ++index) {
             saveGates[static_cast<std::size_t>(each.landing[index])]->open();
             // The next is let go only once this one has landed and ended.
@@ -953,9 +990,7 @@ TEST(SellerWorkspaceChangeInFlightTest, RowsFailedBySeveralSavesAreToldByTheNumb
         std::vector<Uuid> rowsOfS;
         for (const ImageRow& row : store.photoLibrary()->rows()) rowsOfS.push_back(row.id);
         EXPECT_EQ(rowsOfS, (std::vector<Uuid>{lots.at('B').row.id, lots.at('D').row.id}));
-        std::set<std::string> savedItems;
-        for (const SavedListingDraft& draft : store.drafts()->savedDrafts()) savedItems.insert(draft.identifiedItem);
-        EXPECT_EQ(savedItems, (std::set<std::string>{"Lot A", "Lot C"}));
+        EXPECT_EQ(savedItemsOf(store), (std::set<std::string>{"Lot A", "Lot C"}));
     }
 }
 
@@ -981,31 +1016,15 @@ TEST(SellerWorkspaceChangeInFlightTest, NoNumberOfSavesAndWaitsLeavesTheirRecord
     const auto check = [&](const Case& each) {
         test_support::AppStoreFixture folder;
         AppStore& store = folder.store();
-        for (const SellerWorkspaceID& seller : {sellerT, sellerS}) {
-            store.activateSellerWorkspace({.userId = seller.userID, .registrationMarketplaceId = "EBAY_US"},
-                                          EbayEnvironment::production);
-        }
+        test_support::signInSellers(store, {sellerT, sellerS});
         std::map<char, InFlightLot> lots;
-        std::vector<ImageRow> queue;
-        std::map<Uuid, RowRunResult> results;
-        for (const char letter : each.saves) {
-            const InFlightLot& lot =
-                lots.emplace(letter, inFlightLot(store, letter, 2, std::nullopt, folder.now)).first->second;
-            queue.push_back(lot.row);
-            results.emplace(lot.row.id, lot.result);
-        }
-        store.photoLibrary()->setRows(queue);
-        store.photoLibrary()->setRowRunResultsByRowID(results);
+        for (const char letter : each.saves)
+            lots.emplace(letter, inFlightLot(store, letter, 2, std::nullopt, folder.now));
+        queueInFlightLots(store, lots);
 
         GatesByPhoto gates;
         const GatesOpenedAtEnd openedAtEnd{gates, store};
-        std::vector<InFlightCopyGate*> saveGates;
-        for (const char letter : each.saves)
-            saveGates.push_back(&gates.gateFor(lots.at(letter).row.images.front().storedFilename));
-        store.drafts()->setRowPhotoCopier(
-            [&](const fs::path& source, const fs::path& to, const CancellationToken&, std::string_view photoName) {
-                return gates.copy(source, to, photoName);
-            });
+        const std::vector<InFlightCopyGate*> saveGates = holdSavesAtTheirFirstPhotos(store, gates, lots, each.saves);
         std::vector<std::optional<std::vector<Uuid>>> saved(each.saves.size());
         for (std::size_t index = 0; index < each.saves.size(); ++index) {
             store.jobs().start(
@@ -1019,23 +1038,12 @@ TEST(SellerWorkspaceChangeInFlightTest, NoNumberOfSavesAndWaitsLeavesTheirRecord
                 },
                 [&, index](std::exception_ptr) { saved[index].emplace(); });
         }
-        ASSERT_TRUE(testing_support::processEventsUntil([&] {
-            return std::all_of(saveGates.begin(), saveGates.end(),
-                               [](InFlightCopyGate* gate) { return gate->reached(); });
-        }));
+        ASSERT_TRUE(waitUntilEverySaveIsHeld(saveGates));
         std::optional<std::exception_ptr> changed;
         std::optional<DraftSaveWaitRules::Told> told;
         if (each.switchWaits) {
-            store.changeSellerWorkspaceOnceDraftSavesSettle(
-                [&] { store.switchSellerWorkspace(sellerT); },
-                [&](std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& wasTold) {
-                    changed = error;
-                    told = wasTold;
-                });
-            ASSERT_TRUE(testing_support::processEventsUntil([&] {
-                const auto lock = inFlightWaitLock(store);
-                return lock && lock->isActive();
-            }));
+            test_support::switchOnceDraftSavesSettle(store, sellerT, changed, told);
+            ASSERT_TRUE(waitUntilTheWaitIsActive(store));
         }
         for (std::size_t index = 0; index < saveGates.size(); ++index) {
             saveGates[index]->open();
@@ -1062,11 +1070,9 @@ TEST(SellerWorkspaceChangeInFlightTest, NoNumberOfSavesAndWaitsLeavesTheirRecord
 
         // Read back from S's folder: every save's draft, and no row left.
         store.switchSellerWorkspace(sellerS);
-        std::set<std::string> savedItems;
-        for (const SavedListingDraft& draft : store.drafts()->savedDrafts()) savedItems.insert(draft.identifiedItem);
         std::set<std::string> expected;
         for (const char letter : each.saves) expected.insert(std::string("Lot ") + letter);
-        EXPECT_EQ(savedItems, expected);
+        EXPECT_EQ(savedItemsOf(store), expected);
         EXPECT_TRUE(store.photoLibrary()->rows().empty());
     };
     for (const Case& each : cases) {

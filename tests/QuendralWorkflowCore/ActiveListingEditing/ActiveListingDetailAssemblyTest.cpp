@@ -302,27 +302,24 @@ TEST(ActiveListingNormalisationTest, InventoryLocationMatch)
     EXPECT_FALSE(Assembly::resolvedActiveListingInventoryLocation(seed, locations));
 }
 
+/// A location of the seller's in the US, at this address.
+EbayInventoryLocationSummary usLocation(const std::string& key, const std::string& name, const std::string& city,
+                                        const std::string& state, const std::string& postalCode)
+{
+    return {.merchantLocationKey = key,
+            .name = name,
+            .city = city,
+            .stateOrProvince = state,
+            .postalCode = postalCode,
+            .country = "US"};
+}
+
 TEST(ActiveListingNormalisationTest, ALocationTextNamesOneLocationOrNone)
 {
     const std::vector<EbayInventoryLocationSummary> locations = {
-        {.merchantLocationKey = "NY1",
-         .name = "Main Store",
-         .city = "New York",
-         .stateOrProvince = "NY",
-         .postalCode = "10001",
-         .country = "US"},
-        {.merchantLocationKey = "IL1",
-         .name = "Shop",
-         .city = "Springfield",
-         .stateOrProvince = "IL",
-         .postalCode = "62704",
-         .country = "US"},
-        {.merchantLocationKey = "MO1",
-         .name = "Depot",
-         .city = "Springfield",
-         .stateOrProvince = "MO",
-         .postalCode = "65801",
-         .country = "US"},
+        usLocation("NY1", "Main Store", "New York", "NY", "10001"),
+        usLocation("IL1", "Shop", "Springfield", "IL", "62704"),
+        usLocation("MO1", "Depot", "Springfield", "MO", "65801"),
     };
     const struct {
         const char* location;
