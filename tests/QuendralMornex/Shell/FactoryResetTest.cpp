@@ -6,6 +6,7 @@
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/Profile/ProfileSheet.h"
 #include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
@@ -113,6 +114,11 @@ TEST_F(FactoryResetTest, AResetTheDiskRefusesIsToldByItsReasonWithoutAPath)
     ASSERT_EQ(::mount(nullptr, metadata.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
 
     EXPECT_EQ(router->startFromScratch().toStdString(), "The app data could not be cleared: Read-only file system");
+    ProfileSheet* sheet = view->profileSheet();
+    sheet->performFactoryReset();
+    EXPECT_TRUE(sheet->showingFactoryResetFailureAlert());
+    EXPECT_EQ(sheet->factoryResetFailureMessage().toStdString(),
+              "The app data could not be cleared: Read-only file system");
     EXPECT_TRUE(fs::exists(metadata / "kept.json"));
 }
 
