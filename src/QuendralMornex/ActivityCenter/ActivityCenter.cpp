@@ -72,7 +72,10 @@ void ActivityCenter::reveal(const QString& operationID)
                                                                    const std::optional<DraftSaveWaitRules::Told>&) {
                 if (!guard) return;
                 if (error) {
-                    store_.setLastErrorMessage(errorDescription(error));
+                    // A file error's what() starts with the path of the workspace file it was writing.
+                    store_.setLastErrorMessage(isFileError(error)
+                                                   ? "The seller workspace could not be switched: " + errorReason(error)
+                                                   : errorReason(error));
                 } else if (wiring_.showRevealTarget) {
                     wiring_.showRevealTarget(target);
                 }

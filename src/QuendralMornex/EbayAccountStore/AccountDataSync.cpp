@@ -87,7 +87,11 @@ EbayAccountDataSnapshot EbayAccountStore::syncEbayAccountData(
         endAccountSync(run);
         throw CancellationError();
     } catch (...) {
-        const std::string description = errorDescription(std::current_exception());
+        // What eBay sent is kept on disk: a file error there is the save's, told without the file's path.
+        const std::exception_ptr error = std::current_exception();
+        const std::string description = isFileError(error)
+                                            ? "The account data could not be saved: " + errorReason(error)
+                                            : errorReason(error);
         finishAccountSyncLock(run, AppOperationStatus::failed(description),
                               "eBay account refresh failed for " + run.shownEnvironment + ": " + description,
                               std::nullopt);

@@ -24,21 +24,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// "<file name>: <reason>"; the reason without the full path a file error starts with.
+/// "<file name>: <reason>"; a file error by its reason, without the path its what() starts with.
 std::string photoImportFailureLine(const fs::path& sourceFilePath, const std::exception_ptr& error)
 {
-    std::string reason = errorDescription(error);
     try {
         std::rethrow_exception(error);
     } catch (const DraftStorageError& storageError) {
         // It names the photo itself.
-        if (storageError.code() == DraftStorageError::Code::photoNotCopied) return reason;
-    } catch (const FileError& fileError) {
-        const std::string prefix = fileError.path().string() + ": ";
-        if (text::startsWith(reason, prefix)) reason.erase(0, prefix.size());
+        if (storageError.code() == DraftStorageError::Code::photoNotCopied) return storageError.what();
     } catch (...) {
     }
-    return sourceFilePath.filename().string() + ": " + reason;
+    return sourceFilePath.filename().string() + ": " + errorReason(error);
 }
 
 template <typename Record>

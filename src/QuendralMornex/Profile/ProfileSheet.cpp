@@ -266,7 +266,10 @@ void ProfileSheet::performFactoryReset()
     try {
         if (wiring_.factoryReset) wiring_.factoryReset();
     } catch (...) {
-        const std::string message = errorDescription(std::current_exception());
+        // The alert's title says the data was not cleared; a file error's what() would add the file's path.
+        const std::exception_ptr error = std::current_exception();
+        const std::string message = isFileError(error) ? "The app data could not be cleared: " + errorReason(error)
+                                                       : errorReason(error);
         updateState([&message](ProfileSheetState& state) {
             state.factoryResetFailureMessage = message;
             state.showingFactoryResetFailureAlert = true;

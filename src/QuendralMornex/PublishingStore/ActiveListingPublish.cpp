@@ -280,7 +280,8 @@ std::optional<std::string> PublishingStore::ActiveListingEditsPublishRun::update
                      .currentListing = request.listing,
                      .listingURL = result->listingURL});
             } catch (...) {
-                const std::string description = errorDescription(std::current_exception());
+                // The sentence names the list; a file error's what() would add the path of its file.
+                const std::string description = errorReason(std::current_exception());
                 root.setLastErrorMessage("The listing was updated on eBay, but the local listings list could not be "
                                          "updated. Sync your listings to refresh it. Error: " +
                                          description);

@@ -337,7 +337,10 @@ QString SheetRouter::startFromScratch()
         clearAllAppDataFromProfile();
         return {};
     } catch (...) {
-        return QString::fromStdString(errorDescription(std::current_exception()));
+        // The alert's title says the data was not cleared; a file error's what() would add the file's path.
+        const std::exception_ptr error = std::current_exception();
+        return QString::fromStdString(isFileError(error) ? "The app data could not be cleared: " + errorReason(error)
+                                                         : errorReason(error));
     }
 }
 

@@ -391,7 +391,7 @@ void AppStore::loadProfile()
             // Kept beside itself; the store goes on with the default profile,
             // the stored secrets laid over it, as when there is no file.
             unreadableProfileReason_ = setAsideUnreadableSellerFile(locations_.profilePath,
-                                                                    errorDescription(std::current_exception()));
+                                                                    errorReason(std::current_exception()));
         }
     }
     sellerFileReads_.profile = locations_.profilePath;
@@ -449,7 +449,7 @@ void AppStore::loadRunSetupTemplates()
     } catch (...) {
         // No other workspace's templates may stay on show, nor be saved into this one's file.
         runs_->setRunSetupTemplates({});
-        const bool stuck = setAsideUnreadableSellerFile(file, errorDescription(std::current_exception())).has_value();
+        const bool stuck = setAsideUnreadableSellerFile(file, errorReason(std::current_exception())).has_value();
         sellerFileReads_.runSetupTemplates = stuck ? std::nullopt : std::optional<fs::path>(file);
     }
 }
@@ -465,7 +465,7 @@ void AppStore::loadLastUsedRunSetupSnapshots()
         sellerFileReads_.lastRunSetup = file;
     } catch (...) {
         runs_->setLastUsedRunSetupSnapshotsByPresetID({});
-        const bool stuck = setAsideUnreadableSellerFile(file, errorDescription(std::current_exception())).has_value();
+        const bool stuck = setAsideUnreadableSellerFile(file, errorReason(std::current_exception())).has_value();
         sellerFileReads_.lastRunSetup = stuck ? std::nullopt : std::optional<fs::path>(file);
     }
 }
@@ -525,7 +525,7 @@ void AppStore::loadSavedDrafts()
         drafts_->setSavedDrafts({});
         drafts_->setSavedDraftsFile(std::nullopt);
         drafts_->setUnreadableSavedDraftsReason(
-            setAsideUnreadableSellerFile(file, errorDescription(std::current_exception())));
+            setAsideUnreadableSellerFile(file, errorReason(std::current_exception())));
         // The journal's changes were made to that file: they stay beside it.
         std::optional<std::string> journalStuck;
         if (fs::exists(fs::symlink_status(journal))) {
@@ -611,7 +611,7 @@ void AppStore::loadPublishedDrafts()
     } catch (...) {
         drafts_->setPublishedDrafts({});
         drafts_->setUnreadablePublishedDraftsReason(
-            setAsideUnreadableSellerFile(file, errorDescription(std::current_exception())));
+            setAsideUnreadableSellerFile(file, errorReason(std::current_exception())));
         sellerFileReads_.publishedDrafts = file;
         return;
     }
@@ -692,7 +692,8 @@ bool AppStore::readRunUsageReports(RunUsageReportsLoad& load, const Cancellation
                 // The list starts empty; one that could not be moved aside is
                 // read again, or moved aside, by the first write. The journal
                 // beside it holds reports stored over it: it goes aside too.
-                const std::string reason = errorDescription(std::current_exception());
+                // The notice names the file: a file error's own what() would name it again, by its path.
+                const std::string reason = errorReason(std::current_exception());
                 std::optional<fs::path> keptAs;
                 try {
                     keptAs = files::setAsideDamagedFile(file, load.now);

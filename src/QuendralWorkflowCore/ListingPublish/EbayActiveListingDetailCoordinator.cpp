@@ -45,6 +45,13 @@ std::string listingImageDownloadFailure(const Url& source)
     return "Image download failed for " + (component.empty() ? source.string() : component) + ".";
 }
 
+/// "Image s-l1600.jpg could not be saved: No space left on device."
+std::string listingImageSaveFailure(const Url& source, const std::string& reason)
+{
+    const std::string component = source.lastPathComponent();
+    return "Image " + (component.empty() ? source.string() : component) + " could not be saved: " + reason + ".";
+}
+
 } // namespace
 
 EbaySellerActiveListingDetail refreshDetail(const Request& request, const AuthorizationPolicy& authorizationPolicy,
@@ -136,7 +143,13 @@ DownloadedListingImages downloadListingImages(const ListingImageDownload& downlo
                                        preferredSellerListingImageOriginalFilename(source, index, extension),
                                        storedFilename, 0);
         } catch (const std::exception&) {
-            std::string message = text::trimmed(errorDescription(std::current_exception()));
+            const std::exception_ptr error = std::current_exception();
+            // A photo the disk refuses is told by its name: a file error's what() is the path it was written to.
+            if (isFileError(error)) {
+                result.failureMessages.push_back(listingImageSaveFailure(source, errorReason(error)));
+                continue;
+            }
+            std::string message = text::trimmed(errorReason(error));
             result.failureMessages.push_back(message.empty() ? listingImageDownloadFailure(source) : message);
         }
     }

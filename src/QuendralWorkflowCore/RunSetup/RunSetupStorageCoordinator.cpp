@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
@@ -68,8 +69,9 @@ std::optional<RunSetupDamagedFile> setAsideUnreadableRunSetupFile(const fs::path
     try {
         decode(readRunSetupFileText(filePath));
         return std::nullopt;
-    } catch (const std::exception& error) {
-        reason = error.what();
+    } catch (const std::exception&) {
+        // The file is named in the sentence; a file error's own what() would name it again, by its path.
+        reason = errorReason(std::current_exception());
     }
     try {
         return RunSetupDamagedFile{filePath, files::setAsideDamagedFile(filePath, now), std::move(reason)};

@@ -10,6 +10,7 @@
 #include "QuendralDomain/Drafts/ReadableStoredImageFile.h"
 #include "QuendralDomain/Drafts/SavedDraftEditingDomain.h"
 #include "QuendralFoundation/EnumTable.h"
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
@@ -268,8 +269,8 @@ bool SellerWorkspaceStorageCoordinator::readWorkspaceFile(const fs::path& file,
         contents.assign(bytes->begin(), bytes->end());
         decode(contents);
         return true;
-    } catch (const std::exception& error) {
-        preserveDamaged(file, error.what());
+    } catch (const std::exception&) {
+        preserveDamaged(file, errorReason(std::current_exception()));
         return false;
     }
 }
@@ -283,8 +284,8 @@ void SellerWorkspaceStorageCoordinator::setAsideUnreadableBeforeSaving(
         const auto bytes = files::readFile(file);
         decode(std::string(bytes.begin(), bytes.end()));
         return;
-    } catch (const std::exception& error) {
-        reason = error.what();
+    } catch (const std::exception&) {
+        reason = errorReason(std::current_exception());
     }
     if (!preserveDamaged(file, reason)) {
         throw FileError(file, "not replaced: it could not be read and could not be moved aside");
@@ -757,9 +758,9 @@ std::optional<SellerWorkspaceStorageCoordinator::ActivationNote> SellerWorkspace
 {
     try {
         return readActivationNote(environment);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         // Set aside, it neither finishes anything nor stays in the way of the next sign-in.
-        preserveDamaged(activationNotePath(environment), error.what());
+        preserveDamaged(activationNotePath(environment), errorReason(std::current_exception()));
         return std::nullopt;
     }
 }

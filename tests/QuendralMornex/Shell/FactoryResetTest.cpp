@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <string>
 #include <vector>
 
+#include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
+#include "QuendralMornex/Profile/ProfileSheet.h"
 #include "QuendralMornex/Sheets/SheetRouter.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftStorageCoordinator.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 #include "QuendralWorkflowCore/SellerWorkspaces/SellerWorkspaceStorageCoordinator.h"
 #include "support/AppStoreFixture.h"
+#include "support/SmallDisk.h"
 
 namespace quendral {
 namespace {
@@ -96,6 +100,26 @@ TEST_F(FactoryResetTest, ARunningOrStoppingOperationRefusesBeforeAnythingIsStopp
     store().setOperationLocks(locks);
     expectRefusedUntouched("Wait for the draft publish to finish before clearing all app data.");
     EXPECT_FALSE(publishTask.isCancelled());
+}
+
+// The alert's title says the data was not cleared; its text the system's
+// reason, without the path of the file it could not delete.
+TEST_F(FactoryResetTest, AResetTheDiskRefusesIsToldByItsReasonWithoutAPath)
+{
+    const fs::path metadata = appFolder / "metadata";
+    fs::create_directories(metadata);
+    const test_support::SmallDisk disk(metadata, "size=1m");
+    if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
+    files::writeAtomically(metadata / "kept.json", "{}");
+    ASSERT_EQ(::mount(nullptr, metadata.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+    EXPECT_EQ(router->startFromScratch().toStdString(), "The app data could not be cleared: Read-only file system");
+    ProfileSheet* sheet = view->profileSheet();
+    sheet->performFactoryReset();
+    EXPECT_TRUE(sheet->showingFactoryResetFailureAlert());
+    EXPECT_EQ(sheet->factoryResetFailureMessage().toStdString(),
+              "The app data could not be cleared: Read-only file system");
+    EXPECT_TRUE(fs::exists(metadata / "kept.json"));
 }
 
 TEST_F(FactoryResetTest, ASecondResetWhileOneRunsChangesNothing)

@@ -12,6 +12,7 @@
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "support/FakeEbayPictures.h"
+#include "support/SmallDisk.h"
 
 namespace quendral {
 namespace {
@@ -157,6 +158,32 @@ TEST_F(AppStoreActiveListingDetailTest, AListingFoundIgnoringBlanksAndCaseLoadsH
     EXPECT_EQ(detail.fetchedAt, now);
     EXPECT_FALSE(std::filesystem::exists(appFolder / "logs") && !std::filesystem::is_empty(appFolder / "logs"))
         << "GetItem writes no log";
+}
+
+// A photo a full disk refuses is told by its name and the system's reason,
+// never by the path it was being written to.
+TEST_F(AppStoreActiveListingDetailTest, APhotoAFullDiskRefusesIsToldByItsNameAndReason)
+{
+    signIn();
+    cacheListings();
+    cacheAccount();
+    const std::filesystem::path folder = store().ebaySnapshotStore().activeListingEditImagesFolder(
+        EbayEnvironment::production);
+    std::filesystem::create_directories(folder);
+    const test_support::SmallDisk disk(folder, "size=64k");
+    if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
+    disk.fill();
+    answerGetItem("ABC110554459381",
+                  {pictures.add("/images/g/1/s-l1600.jpg", "image/jpeg", std::string(8192, 'J')).string()});
+
+    const auto detail = load("ABC110554459381", true);
+
+    EXPECT_TRUE(detail.images.empty());
+    EXPECT_NE(
+        detail.statusMessage.find("Photo warning: Image s-l1600.jpg could not be saved: No space left on device."),
+        std::string::npos)
+        << detail.statusMessage;
+    EXPECT_EQ(detail.statusMessage.find(folder.string()), std::string::npos) << detail.statusMessage;
 }
 
 TEST_F(AppStoreActiveListingDetailTest, TheRefusalsComeBeforeAnyMarkOrListingCall)

@@ -315,6 +315,44 @@ std::vector<DamagedFileCase> everyFileInEveryState()
 INSTANTIATE_TEST_SUITE_P(AppStoreDamagedFilesTest, EverySellerFile, ::testing::ValuesIn(everyFileInEveryState()),
                          caseName);
 
+// A file the system refuses to read (here a folder in its place) is told by
+// the system's reason beside the file's own name, never by its path.
+struct EveryUnreadableSellerFile : AppStoreDamagedFilesTest, ::testing::TestWithParam<SellerFile> {};
+
+TEST_P(EveryUnreadableSellerFile, IsToldByTheSystemsReasonWithoutItsPath)
+{
+    const SellerFile file = GetParam();
+    seedDataFolder();
+    const fs::path path = pathOf(file);
+    fs::remove(path);
+    fs::create_directories(path / "in the way");
+
+    AppStore& first = store();
+    UserProfile profile = first.profile();
+    first.saveProfileToDisk(profile);
+    first.setProfile(profile);
+    first.rebuildSellerWorkspaceBackings();
+    saveARowAsDraft("Copper kettle");
+    reopenStore();
+
+    const std::string name = path.filename().string();
+    EXPECT_EQ(timesTold("Could not read " + name + " (Is a directory). It was kept as " +
+                        keptAs(file).filename().string() + "."),
+              1u)
+        << testing::PrintToString(told);
+    EXPECT_EQ(timesTold(appFolder.string()), 0u) << testing::PrintToString(told);
+    EXPECT_TRUE(fs::is_directory(keptAs(file) / "in the way"));
+}
+
+INSTANTIATE_TEST_SUITE_P(AppStoreDamagedFilesTest, EveryUnreadableSellerFile,
+                         ::testing::Values(SellerFile::registry, SellerFile::workspaceState,
+                                           SellerFile::runSetupTemplates, SellerFile::lastRunSetup,
+                                           SellerFile::usageReports),
+                         [](const ::testing::TestParamInfo<SellerFile>& info) {
+                             const std::string named = caseText({info.param, FileState::missing});
+                             return named.substr(0, named.size() - std::string_view("Missing").size());
+                         });
+
 struct AppStoreDamagedFilesScenarioTest : AppStoreDamagedFilesTest, ::testing::Test {};
 
 // An older build, meeting a damaged profile, saved a draft into the

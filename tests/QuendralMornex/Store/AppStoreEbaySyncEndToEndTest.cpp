@@ -16,9 +16,12 @@
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "support/FakeEbaySellerListings.h"
+#include "support/SmallDisk.h"
 
 namespace quendral {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct AppStoreEbaySyncEndToEndTest : ::testing::Test, test_support::EbaySyncStoreFixture {
     FakeEbaySellerListings seller{trading};
@@ -67,6 +70,27 @@ struct AppStoreEbaySyncEndToEndTest : ::testing::Test, test_support::EbaySyncSto
         throw std::runtime_error("no lock");
     }
 };
+
+// What eBay sent cannot be kept on a full disk: the refresh's entry tells
+// the save that failed and the system's reason, not the file's path.
+TEST_F(AppStoreEbaySyncEndToEndTest, AnAccountRefreshAFullDiskRefusesIsToldByItsReasonWithoutAPath)
+{
+    signIn();
+    const fs::path folder =
+        store().ebaySnapshotStore().paths(EbayEnvironment::production).accountDataFilePath.parent_path();
+    fs::create_directories(folder);
+    const test_support::SmallDisk disk(folder, "size=64k");
+    if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
+    disk.fill();
+
+    EXPECT_ANY_THROW(outcomeOf<EbayAccountDataSnapshot>([this](auto finished) {
+        store().ebayAccount()->startEbayAccountDataSync(EbayEnvironment::production, std::nullopt, finished);
+    }));
+    const AppOperationLock& lock = newestLock(AppOperationKind::syncEbayAccountData);
+    EXPECT_EQ(lock.status, AppOperationStatus::failed("The account data could not be saved: No space left on device"));
+    EXPECT_EQ(lock.detail, "eBay account refresh failed for Live: The account data could not be saved: No space "
+                           "left on device");
+}
 
 TEST_F(AppStoreEbaySyncEndToEndTest, ASellerRefreshesAccountDataThenSyncsListingsFullyAndThenByDelta)
 {

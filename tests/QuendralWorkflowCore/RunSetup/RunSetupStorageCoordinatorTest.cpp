@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,30 @@ TEST_F(RunSetupStorageTest, AnUnreadableFileIsMovedAsideBeforeTheNextWrite)
 
     // A readable file is simply replaced.
     EXPECT_EQ(Storage::saveTemplates({}, templatesFile(), fixedNow), std::nullopt);
+}
+
+// A file the system refuses to read is told by the system's reason, beside
+// the file's own name: the sentence never carries the folder it lies in.
+TEST_F(RunSetupStorageTest, AFileTheSystemCannotReadIsToldByItsReasonWithoutItsPath)
+{
+    const struct {
+        const char* name;
+        fs::path file;
+        std::function<std::optional<RunSetupDamagedFile>()> save;
+    } cases[] = {
+        {"templates", templatesFile(), [&] { return Storage::saveTemplates({}, templatesFile(), fixedNow); }},
+        {"last used", lastUsedFile(), [&] { return Storage::saveLastUsedSnapshots({}, lastUsedFile(), fixedNow); }},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        fs::create_directories(testCase.file / "in the way");
+        const auto report = testCase.save();
+        ASSERT_TRUE(report);
+        const std::string name = testCase.file.filename().string();
+        EXPECT_EQ(report->message(), "Could not read " + name + " (Is a directory). It was kept as " +
+                                         damaged(testCase.file).filename().string() + ".");
+        EXPECT_TRUE(fs::is_directory(damaged(testCase.file) / "in the way"));
+    }
 }
 
 TEST_F(RunSetupStorageTest, AnUnreadableLastUsedFileIsNeverOverwrittenOrRemoved)

@@ -133,6 +133,25 @@ TEST_F(SellerWorkspaceStorageTest, UnreadableFilesAreReportedAndKept)
     EXPECT_EQ(reports_.size(), 3u) << "the fresh file reads";
 }
 
+// A file the system refuses to read, on a load or before a save, is told by
+// the system's reason beside the file's own name, never by its path.
+TEST_F(SellerWorkspaceStorageTest, AFileTheSystemCannotReadIsToldByItsReasonWithoutItsPath)
+{
+    const auto store = storage();
+    const Paths paths = store.workspacePaths(seller_);
+    fs::create_directories(store.registryFilePath() / "in the way");
+    fs::create_directories(paths.localStateFilePath / "in the way");
+
+    store.saveRegistry(SellerWorkspaceRegistry::empty());
+    EXPECT_EQ(store.loadLocalState(paths), SellerWorkspaceLocalState::empty());
+    ASSERT_EQ(reports_.size(), 2u);
+    EXPECT_EQ(reports_[0].message(),
+              "Could not read registry.json (Is a directory). It was kept as " + damagedName("registry.json") + ".");
+    EXPECT_EQ(reports_[1].message(), "Could not read workspace-state.json (Is a directory). It was kept as " +
+                                         damagedName("workspace-state.json") + ".");
+    EXPECT_TRUE(fs::is_directory(root_ / damagedName("registry.json") / "in the way"));
+}
+
 // No seller's work drops out of sight with the registry: a folder whose
 // seller the profile names, or whose cached account data names the seller
 // the folder is for, is listed again; a folder no one can name is not.
