@@ -300,12 +300,16 @@ namespace {
 /// What became of the save a change waited for is told over the sheet,
 /// where the seller pressed Cancel, Switch or Delete: a Cancel is no failure
 /// of the change, and a save that failed meanwhile is told here with where its row is.
-AppStore::WorkspaceChangeFinished toldOverTheSheet(QPointer<ProfileSheet> sheet)
+/// `failed` says what a file error kept from happening ("The seller workspace
+/// could not be switched"): its what() starts with the path of the file it was writing.
+AppStore::WorkspaceChangeFinished toldOverTheSheet(QPointer<ProfileSheet> sheet, std::string failed)
 {
-    return [sheet](std::exception_ptr error, const std::optional<DraftSaveWaitRules::Told>& told) {
+    return [sheet, failed = std::move(failed)](std::exception_ptr error,
+                                               const std::optional<DraftSaveWaitRules::Told>& told) {
         if (!sheet) return;
         if (error) {
-            sheet->presentKeyTestResult(KeyTestResult::failure(errorDescription(error)));
+            sheet->presentKeyTestResult(
+                KeyTestResult::failure(isFileError(error) ? failed + ": " + errorReason(error) : errorReason(error)));
             return;
         }
         sheet->loadFromStore();
@@ -319,7 +323,8 @@ void ProfileSheet::runWorkspaceChange(std::function<void()> change)
 {
     // A save still copying photos is waited for with the window running; the
     // sheet shows that wait over itself.
-    store_.changeSellerWorkspaceOnceDraftSavesSettle(std::move(change), toldOverTheSheet(this));
+    store_.changeSellerWorkspaceOnceDraftSavesSettle(
+        std::move(change), toldOverTheSheet(this, "The seller workspace could not be switched"));
 }
 
 void ProfileSheet::switchSellerWorkspace(SellerWorkspaceID workspaceID)
@@ -348,7 +353,8 @@ void ProfileSheet::cancelSellerWorkspaceDeletion()
 
 void ProfileSheet::deleteSellerWorkspace(const SellerWorkspaceSummary& workspace)
 {
-    store_.deleteSellerWorkspaceOnceDraftSavesSettle(workspace.workspaceID, toldOverTheSheet(this));
+    store_.deleteSellerWorkspaceOnceDraftSavesSettle(
+        workspace.workspaceID, toldOverTheSheet(this, "The seller workspace could not be deleted"));
 }
 
 // --- Results and the nested sheet -------------------------------------------------------------
