@@ -108,13 +108,9 @@ std::optional<Decimal> unsignedWrittenValue(std::u32string_view body)
     }
     const std::size_t bar = body.find(U'/');
     if (bar == std::u32string_view::npos) {
-        const std::size_t point = body.find(U'.');
-        if (point == 0 || point + 1 == body.size()) return std::nullopt;
-        for (std::size_t index = 0; index < body.size(); ++index) {
-            if (!isAsciiDigit(body[index]) && index != point) return std::nullopt;
-        }
-        if (body.size() > 38) return std::nullopt;
-        return Decimal::parse(text::fromCodePoints(body));
+        // The sign is read already: what is left is a plain number or none.
+        if (!isAsciiDigit(body.front())) return std::nullopt;
+        return sellerPlainNumber(text::fromCodePoints(body));
     }
     const auto denominator = asciiWholeNumber(body.substr(bar + 1));
     const std::u32string_view head = body.substr(0, bar);
