@@ -370,9 +370,21 @@ TEST_F(CustomItemSpecificSheetSceneTest, DesktopCopy)
     saveDraftsOfBothModes();
     click(QStringLiteral("sidebarItem_drafts"));
     click(QStringLiteral("savedDraftCard_0"));
+    // The seller aims at the button once the editor has settled: what the
+    // opening fetched (a category's fields, its readiness) can grow the cards
+    // above it, and a point read before that lands elsewhere.
+    ASSERT_TRUE(waitUntil([this] { return store().jobs().pendingJobCount() == 0; }, 30s));
     QQuickItem* add = inCard({.card = QStringLiteral("savedDraftItemSpecificsCard")}, QString(),
                              QStringLiteral("addCustomItemSpecificButton"));
     ASSERT_TRUE(add);
+    ASSERT_TRUE(waitUntil(
+        [add, last = QPointF(-1, -1)]() mutable {
+            const QPointF at = add->mapToScene(QPointF(0, 0));
+            const bool still = at == last;
+            last = at;
+            return still;
+        },
+        30s));
     const QPoint addAt = add->mapToGlobal(QPointF(add->width() / 2, add->height() / 2)).toPoint();
     tellParent("add at " + std::to_string(addAt.x()) + " " + std::to_string(addAt.y()));
     ASSERT_TRUE(waitUntil(sheetIsUp, 30s)) << "the click through the X server did not open the sheet";
