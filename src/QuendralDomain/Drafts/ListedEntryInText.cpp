@@ -1,9 +1,11 @@
 #include "QuendralDomain/Drafts/ListedEntryInText.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "QuendralDomain/Drafts/PhraseDenial.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral {
@@ -14,16 +16,36 @@ bool isTokenCharacter(char32_t c) { return text::isLetter(c) || text::isMark(c) 
 bool isAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool isSign(char32_t c) { return c == U'+' || c == U'-'; }
 
-/// The text's tokens, lower-cased: runs of letters, marks and digits. Inside
-/// a number a point, a fraction bar and a range dash stay ("10.5", "1/2",
+std::size_t utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+struct TextToken {
+    std::size_t offset = 0; ///< in TextTokens::lowered
+    std::size_t length = 0;
+    bool digit = false;
+};
+
+/// A text's tokens, lower-cased: runs of letters, marks and digits. Inside a
+/// number a point, a fraction bar and a range dash stay ("10.5", "1/2",
 /// "3-4"), and a sign written before a number is part of it ("+1.50"); every
-/// other character only separates.
-std::vector<std::string> textTokens(std::string_view value)
+/// other character only separates. Each token knows where it starts, so
+/// that the denial of the words before it is read once for the whole text.
+struct TextTokens {
+    std::string lowered;
+    std::vector<TextToken> tokens;
+    std::string_view text(std::size_t i) const
+    {
+        return std::string_view(lowered).substr(tokens[i].offset, tokens[i].length);
+    }
+};
+
+TextTokens textTokens(std::string_view value)
 {
     const std::u32string characters = text::codePoints(text::lowercased(value));
     const std::size_t count = characters.size();
+    TextTokens result{.lowered = text::fromCodePoints(characters), .tokens = {}};
+    std::vector<std::size_t> offsets(count + 1, 0);
+    for (std::size_t i = 0; i < count; ++i) offsets[i + 1] = offsets[i] + utf8Length(characters[i]);
     const auto digitAt = [&](std::size_t index) { return index < count && isAsciiDigit(characters[index]); };
-    std::vector<std::string> tokens;
     std::size_t index = 0;
     while (index < count) {
         const char32_t c = characters[index];
@@ -34,17 +56,19 @@ std::vector<std::string> textTokens(std::string_view value)
             continue;
         }
         const std::size_t start = index;
+        bool digit = false;
         index += signStart ? 1 : 0;
         while (index < count) {
             const char32_t g = characters[index];
             const bool numberJoin = (g == U'.' || g == U'/' || g == U'-') && index > start && digitAt(index - 1) &&
                                     digitAt(index + 1);
             if (!isTokenCharacter(g) && !numberJoin) break;
+            digit = digit || text::isNumber(g);
             ++index;
         }
-        tokens.push_back(text::fromCodePoints(characters.substr(start, index - start)));
+        result.tokens.push_back({.offset = offsets[start], .length = offsets[index] - offsets[start], .digit = digit});
     }
-    return tokens;
+    return result;
 }
 
 bool holdsDigit(std::string_view token)
@@ -124,39 +148,63 @@ std::optional<Decimal> unsignedWrittenValue(std::u32string_view body)
     return Decimal(*whole) + *fraction;
 }
 
-/// Two tokens name the same thing: written alike, or, where numbers are read
-/// by value, the same written number.
-bool sameToken(const std::string& a, const std::string& b, bool numbersByValue)
-{
-    if (a == b) return true;
-    if (!numbersByValue || !holdsDigit(a) || !holdsDigit(b)) return false;
-    const auto first = writtenNumber(a);
-    return first && first == writtenNumber(b);
-}
-
-/// Where `inner` stands whole and in order inside `outer`: the start of each such place.
-std::vector<std::size_t> placesOf(const std::vector<std::string>& inner, const std::vector<std::string>& outer,
-                                  bool numbersByValue)
-{
-    std::vector<std::size_t> places;
-    if (inner.empty() || inner.size() > outer.size()) return places;
-    for (std::size_t start = 0; start + inner.size() <= outer.size(); ++start) {
-        bool same = true;
-        for (std::size_t offset = 0; same && offset < inner.size(); ++offset)
-            same = sameToken(inner[offset], outer[start + offset], numbersByValue);
-        if (same) places.push_back(start);
+/// One side of a match: a text's tokens, read once, with the written number
+/// of each token that holds a digit when numbers are compared by value, the
+/// count of number tokens before each place, and the text's denied stretches.
+class MatchSide {
+public:
+    MatchSide(std::string_view value, bool numbersByValue)
+        : tokens_(textTokens(value)), denial_(tokens_.lowered), digitsBefore_(tokens_.tokens.size() + 1, 0)
+    {
+        const std::size_t count = tokens_.tokens.size();
+        if (numbersByValue) numbers_.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool digit = tokens_.tokens[i].digit;
+            digitsBefore_[i + 1] = digitsBefore_[i] + (digit ? 1 : 0);
+            if (numbersByValue && digit) numbers_[i] = writtenNumber(tokens_.text(i));
+        }
     }
-    return places;
-}
 
-/// True when `outer` holds a number outside [start, start + length).
-bool numberBesidePlace(const std::vector<std::string>& outer, std::size_t start, std::size_t length)
-{
-    for (std::size_t index = 0; index < outer.size(); ++index) {
-        if ((index < start || index >= start + length) && holdsDigit(outer[index])) return true;
+    std::size_t size() const { return tokens_.tokens.size(); }
+
+    /// Token `i` here and token `j` of `other` name the same thing: written
+    /// alike, or, where numbers are read by value, the same written number.
+    bool same(std::size_t i, const MatchSide& other, std::size_t j) const
+    {
+        if (tokens_.text(i) == other.tokens_.text(j)) return true;
+        if (numbers_.empty() || other.numbers_.empty()) return false;
+        return numbers_[i] && numbers_[i] == other.numbers_[j];
     }
-    return false;
-}
+
+    /// Where `inner` stands whole and in order here, no denying word before
+    /// it: the start of each such place. Linear in this side for one inner.
+    std::vector<std::size_t> placesOf(const MatchSide& inner) const
+    {
+        std::vector<std::size_t> places;
+        const std::size_t length = inner.size();
+        if (length == 0 || length > size()) return places;
+        for (std::size_t start = 0; start + length <= size(); ++start) {
+            bool matches = true;
+            for (std::size_t offset = 0; matches && offset < length; ++offset)
+                matches = same(start + offset, inner, offset);
+            if (matches && !denial_.deniesPhraseAt(tokens_.tokens[start].offset)) places.push_back(start);
+        }
+        return places;
+    }
+
+    /// True when a number stands here outside [start, start + length).
+    bool numberBeside(std::size_t start, std::size_t length) const
+    {
+        const std::size_t inside = digitsBefore_[start + length] - digitsBefore_[start];
+        return digitsBefore_.back() > inside;
+    }
+
+private:
+    TextTokens tokens_;
+    PhraseDenial denial_;
+    std::vector<std::size_t> digitsBefore_;
+    std::vector<std::optional<WrittenNumber>> numbers_;
+};
 
 std::optional<std::size_t> onlyEntry(const std::set<std::size_t>& found)
 {
@@ -178,29 +226,43 @@ std::optional<WrittenNumber> writtenNumber(std::string_view value)
 
 std::optional<std::size_t> entryWrittenInTextIndex(std::string_view value, const SellerSpelledEntries& entries)
 {
-    const std::vector<std::string> tokens = textTokens(value);
+    const MatchSide text(value, false);
     struct Match {
         std::size_t entry;
         std::size_t start;
-        std::size_t length;
+        std::size_t end;
     };
-    std::vector<Match> matches;
+    // Every match, grouped by where it starts (a counting sort keeps this linear).
+    std::vector<std::vector<Match>> matchesAt(text.size());
     for (std::size_t i = 0; i < entries.count; ++i) {
-        const std::vector<std::string> entryTokens = textTokens(entries.text(i));
-        for (const std::size_t start : placesOf(entryTokens, tokens, false))
-            matches.push_back({.entry = i, .start = start, .length = entryTokens.size()});
+        const MatchSide entry(entries.text(i), false);
+        for (const std::size_t start : text.placesOf(entry))
+            matchesAt[start].push_back({.entry = i, .start = start, .end = start + entry.size()});
     }
-    // A match inside a longer one is part of that one: "12" in "WH-12".
+    // A match inside a longer one is part of that one: "12" in "WH-12". One
+    // that starts earlier and ends no sooner, or starts with it and ends
+    // later, holds it; one sweep from the left knows the furthest end so far.
     std::set<std::size_t> found;
-    for (const Match& match : matches) {
-        bool inside = false;
-        for (const Match& other : matches) {
-            inside = inside || (other.length > match.length && other.start <= match.start &&
-                                match.start + match.length <= other.start + other.length);
+    std::size_t furthestEndBefore = 0;
+    for (const std::vector<Match>& group : matchesAt) {
+        std::size_t groupEnd = 0;
+        for (const Match& match : group) groupEnd = std::max(groupEnd, match.end);
+        for (const Match& match : group) {
+            const bool inside = furthestEndBefore >= match.end || groupEnd > match.end;
+            if (!inside) found.insert(match.entry);
         }
-        if (!inside) found.insert(match.entry);
+        furthestEndBefore = std::max(furthestEndBefore, groupEnd);
     }
     return onlyEntry(found);
+}
+
+bool anyEntryWrittenInText(std::string_view value, const SellerSpelledEntries& entries)
+{
+    const MatchSide text(value, false);
+    for (std::size_t i = 0; i < entries.count; ++i) {
+        if (!text.placesOf(MatchSide(entries.text(i), false)).empty()) return true;
+    }
+    return false;
 }
 
 std::optional<std::size_t> modelAnswerNumberEntryIndex(std::string_view answer, const SellerSpelledEntries& entries)
@@ -227,18 +289,22 @@ std::optional<std::size_t> modelAnswerSameLettersEntryIndex(std::string_view ans
 
 std::optional<std::size_t> wholeWordPartialEntryIndex(std::string_view value, const SellerSpelledEntries& entries)
 {
-    const std::vector<std::string> tokens = textTokens(value);
-    if (tokens.empty()) return std::nullopt;
+    const MatchSide text(value, true);
+    if (text.size() == 0) return std::nullopt;
     std::set<std::size_t> found;
-    for (std::size_t i = 0; i < entries.count; ++i) {
-        const std::vector<std::string> entryTokens = textTokens(entries.text(i));
-        if (entryTokens.empty()) continue;
-        // The longer side holds the shorter whole, with no number of its own beside it.
-        const bool answerLonger = tokens.size() >= entryTokens.size();
-        const std::vector<std::string>& outer = answerLonger ? tokens : entryTokens;
-        const std::vector<std::string>& inner = answerLonger ? entryTokens : tokens;
-        for (const std::size_t start : placesOf(inner, outer, true)) {
-            if (!numberBesidePlace(outer, start, inner.size())) found.insert(i);
+    for (std::size_t i = 0; i < entries.count && found.size() < 2; ++i) {
+        const MatchSide entry(entries.text(i), true);
+        if (entry.size() == 0) continue;
+        // The longer side holds the shorter whole, undenied there, with no
+        // number of its own beside it.
+        const bool answerLonger = text.size() >= entry.size();
+        const MatchSide& outer = answerLonger ? text : entry;
+        const MatchSide& inner = answerLonger ? entry : text;
+        for (const std::size_t start : outer.placesOf(inner)) {
+            if (!outer.numberBeside(start, inner.size())) {
+                found.insert(i);
+                break;
+            }
         }
     }
     return onlyEntry(found);

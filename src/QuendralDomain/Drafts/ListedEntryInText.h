@@ -21,10 +21,18 @@ namespace quendral {
 /// that picks one of the seller's policies, locations or options: the entry
 /// whose tokens stand in the text whole and in order, compared ignoring case
 /// (tokens are runs of letters, marks and digits; a number keeps its sign,
-/// point, fraction bar and range dash: "+1.50", "10.5", "1/2", "3-4"). Where
-/// one match lies inside a longer one, the longer wins ("WH-12" over "12");
-/// none when no entry stands whole in the text or two do.
+/// point, fraction bar and range dash: "+1.50", "10.5", "1/2", "3-4"), where
+/// no word before them in their clause denies them (PhraseDenial.h: "not
+/// WH-12" names no WH-12). Where one match lies inside a longer one, the
+/// longer wins ("WH-12" over "12"); none when no entry stands whole in the
+/// text or two do. Every rule here reads the text once: its time is linear in
+/// the text for a given list.
 std::optional<std::size_t> entryWrittenInTextIndex(std::string_view text, const SellerSpelledEntries& entries);
+
+/// Whether any of the entries stands whole in the text, by the tokens of
+/// entryWrittenInTextIndex, however many do: for a kind named by any of its
+/// spellings ("ISBN-13" and "isbn13" name ISBN, "UPC/EAN" names both).
+bool anyEntryWrittenInText(std::string_view text, const SellerSpelledEntries& entries);
 
 /// A model's answer as a number: an optional sign and a whole or decimal
 /// number ("-2", "10.5"), a fraction ("1/2"), a whole number and a fraction
@@ -56,7 +64,9 @@ std::optional<std::size_t> modelAnswerSameLettersEntryIndex(std::string_view ans
 /// the text's stand whole in the entry ("Complete" names "Complete Set", "30"
 /// names "30 Days"), numbers compared by value and sign, and no number stands
 /// beside the match on the longer side ("10 1/2" never names "10", "Size 3-4"
-/// never "3", "1" never "10 Days"). None when no entry or several do.
+/// never "3", "1" never "10 Days"), and no word before the match denies it on
+/// that side ("Not slim" names no Slim, "Cotton" no "Non-Cotton Blend"). None
+/// when no entry or several do.
 std::optional<std::size_t> wholeWordPartialEntryIndex(std::string_view text, const SellerSpelledEntries& entries);
 
 } // namespace quendral

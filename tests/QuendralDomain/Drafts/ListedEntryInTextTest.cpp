@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "support/LinearGrowth.h"
 
 namespace quendral {
 namespace {
@@ -143,6 +146,107 @@ TEST(ListedEntryInTextTest, APartialMatchTakesWholeWordsWithNoOtherNumberBeside)
     };
     for (const PickCase& c : cases) {
         EXPECT_EQ(wholeWordPartialEntryIndex(c.text, entriesOf(c.entries)), c.expected) << c.text;
+    }
+}
+
+// A phrase read inside a longer text counts only where no word before it in
+// its clause denies it: before, the model's "Not slim" was stored as Slim,
+// "Not cotton" as Cotton and "non-ISBN" as ISBN, and a stored "not WH-12"
+// went as WH-12. Beside each denial, the longer texts that still name a value
+// and the texts that name none.
+TEST(ListedEntryInTextTest, ADeniedPhraseNamesNothingWhileAQualifyingTextStillNamesItsValue)
+{
+    const Entries fits = {"Regular", "Big & Tall", "Slim"};
+    const Entries materials = {"Cotton", "Polyester"};
+    const Entries identifiers = {"ISBN", "UPC"};
+    const std::vector<PickCase> partial = {
+        // Denials, however spaced or joined.
+        {"Not slim", fits, std::nullopt},
+        {"not  slim", fits, std::nullopt},
+        {"Non-slim", fits, std::nullopt},
+        {"No longer slim", fits, std::nullopt},
+        {"It isn't slim", fits, std::nullopt},
+        {"Not cotton", materials, std::nullopt},
+        {"Not a cotton blend", materials, std::nullopt},
+        {"non-ISBN", identifiers, std::nullopt},
+        {"Never big & tall", fits, std::nullopt},
+        // A denial names nothing, and the value beside it still counts.
+        {"Regular, not slim", fits, 0},
+        {"Slim, not regular", fits, 2},
+        {"Slim but not regular", fits, 2},
+        {"Cotton, not polyester", materials, 0},
+        {"Not polyester: cotton", materials, 0},
+        // Longer texts that name a value.
+        {"Slim fit", fits, 2},
+        {"Tall", fits, 1},
+        {"Cotton blend", materials, 0},
+        {"Nothing but cotton", materials, 0},
+        {"ISBN code", identifiers, 0},
+        // Texts that name none.
+        {"Slimline", fits, std::nullopt},
+        {"Wool", materials, std::nullopt},
+        {"EAN", identifiers, std::nullopt},
+        // A listed value that itself denies the word is not that word.
+        {"Cotton", {"Non-Cotton Blend", "Cotton Blend"}, 1},
+        {"Cotton", {"Not Cotton", "Polyester"}, std::nullopt},
+    };
+    for (const PickCase& c : partial) {
+        EXPECT_EQ(wholeWordPartialEntryIndex(c.text, entriesOf(c.entries)), c.expected) << c.text;
+    }
+    const Entries policies = {"60", "601"};
+    const Entries locations = {"WH-1", "WH-12"};
+    const std::vector<PickCase> written = {
+        {"Not 601", policies, std::nullopt},
+        {"Shipping 601, never 60", policies, 1},
+        {"Not 601, use 60", policies, 0},
+        {"not WH-12", locations, std::nullopt},
+        {"ship from WH-12, not WH-1", locations, 1},
+        {"Shipping 601", policies, 1},
+        {"Nothing but 601", policies, 1},
+        {"Shipping 6010", policies, std::nullopt},
+    };
+    for (const PickCase& c : written) {
+        EXPECT_EQ(entryWrittenInTextIndex(c.text, entriesOf(c.entries)), c.expected) << c.text;
+    }
+}
+
+// A reader of a stored or typed text runs in time linear in it: before, a
+// policy "601 " x 64,000 compared every match with every other, and a
+// duration "Good Til Canceled " counted the numbers of the whole text again
+// at each place it stood.
+TEST(ListedEntryInTextTest, EveryReaderRunsInTimeLinearInTheText)
+{
+    using test_support::readGrowth;
+    using test_support::repeatedText;
+    const Entries policies = {"60", "601", "6010"};
+    const Entries durations = {"Good 'Til Canceled", "3 Days", "7 Days", "10 Days", "30 Days"};
+    const Entries sizes = {"10", "10.5", "11"};
+    const Entries words = {"First Letter", "Second Letter", "Large Letter"};
+    const struct {
+        const char* name;
+        std::string token; // one token, or one phrase of several
+        std::size_t tokensEach;
+        std::function<void(const std::string&)> read;
+    } readers[] = {
+        {"an id among other words", "601 ", 1,
+         [&](const std::string& text) { (void)entryWrittenInTextIndex(text, entriesOf(policies)); }},
+        {"a location key", "WH-12 ", 1,
+         [&](const std::string& text) {
+             (void)entryWrittenInTextIndex(text, entriesOf({"WH-1", "WH-12"}));
+         }},
+        {"a duration's words", "Good Til Canceled ", 3,
+         [&](const std::string& text) { (void)wholeWordPartialEntryIndex(text, entriesOf(durations)); }},
+        {"numbers by value", "10 ", 1,
+         [&](const std::string& text) { (void)wholeWordPartialEntryIndex(text, entriesOf(sizes)); }},
+        {"an option label's words", "second letter ", 2,
+         [&](const std::string& text) { (void)wholeWordPartialEntryIndex(text, entriesOf(words)); }},
+        {"denied words", "not second letter, ", 3,
+         [&](const std::string& text) { (void)wholeWordPartialEntryIndex(text, entriesOf(words)); }},
+    };
+    for (const auto& reader : readers) {
+        const auto reading = readGrowth<std::string>(
+            [&](std::size_t tokens) { return repeatedText(reader.token, tokens / reader.tokensEach); }, reader.read);
+        EXPECT_FALSE(reading.firstTooSteep) << reader.name << "\n" << reading.described();
     }
 }
 

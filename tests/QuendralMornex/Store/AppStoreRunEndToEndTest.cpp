@@ -443,6 +443,83 @@ TEST_F(AppStoreRunEndToEndTest, AModelsAnswerIsStoredOnlyAsTheListedValueItNames
     }
 }
 
+// A phrase the model writes inside a longer answer names a listed value only
+// where no word before it denies it. Before, "Not slim" was stored as Slim,
+// "Not cotton" as Cotton and "non-ISBN" as ISBN; a longer answer that names
+// a value still takes it, and one that names none is kept for readiness.
+TEST_F(AppStoreRunEndToEndTest, AModelsDeniedValueIsStoredAsWrittenNeverAsTheValueItDenies)
+{
+    answerEveryDraftBuildStep();
+    const auto selection = [](const char* name, std::initializer_list<const char*> values) {
+        std::string aspect = std::string(R"({"localizedAspectName":")") + name +
+                             R"(","aspectConstraint":{"aspectUsage":"OPTIONAL","aspectMode":"SELECTION_ONLY"},)" +
+                             R"("aspectValues":[)";
+        bool first = true;
+        for (const char* value : values) {
+            aspect += std::string(first ? "" : ",") + R"({"localizedValue":")" + value + R"("})";
+            first = false;
+        }
+        return aspect + "]}";
+    };
+    const std::string aspects =
+        std::string(R"({"aspects":[)") +
+        R"({"localizedAspectName":"Brand","aspectConstraint":{"aspectRequired":true,"aspectMode":"FREE_TEXT"}},)" +
+        selection("Fit", {"Regular", "Big & Tall", "Slim"}) + "," +
+        selection("Leg Fit", {"Regular", "Big & Tall", "Slim"}) + "," +
+        selection("Size Type", {"Regular", "Big & Tall", "Slim"}) + "," +
+        selection("Material", {"Cotton", "Polyester"}) + "," + selection("Lining", {"Cotton", "Polyester"}) + "," +
+        selection("Code Format", {"ISBN", "UPC"}) + "]}";
+    taxonomy->setItemAspects("0", "19006", aspects);
+    static const char* const fieldFill = R"json({"field_values": {
+      "Brand": "LEGO", "Condition": "used",
+      "Fit": "Not slim", "Leg Fit": "Slim fit", "Size Type": "not  big & tall",
+      "Material": "Not cotton", "Lining": "Polyester (not cotton)", "Code Format": "non-ISBN",
+      "Description": "LEGO Classic 10696 Medium Creative Brick Box, 484 pieces.",
+      "__Quendral Condition Confidence": "High", "__Quendral Condition Evidence": "Opened box in photo 2."
+    }})json";
+    openAI.setDefaultAnswer("chat", [this](const RecordedRequest& request) {
+        const std::string& body = request.body;
+        const char* answer = body.find("ebay_listing_description") != std::string::npos ? runE2ERefinement
+                             : body.find("field_values") != std::string::npos           ? fieldFill
+                             : body.find("category_path") != std::string::npos          ? runE2ECategory
+                                                                                        : runE2EIdentification;
+        return openAI.completion(answer, {.promptTokens = 1500, .completionTokens = 140});
+    });
+    signInSeller(LLMProvider::openAI);
+    store().runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    addRows();
+    store().runs()->runAllRows();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return runFinished(); }, std::chrono::seconds(60)));
+    ASSERT_EQ(runLock().status, AppOperationStatus::succeeded()) << runLock().status.message;
+
+    const std::pair<const char*, const char*> stored[] = {
+        {"Fit", "Not slim"},        {"Leg Fit", "Slim"},     {"Size Type", "not  big & tall"},
+        {"Material", "Not cotton"}, {"Lining", "Polyester"}, {"Code Format", "non-ISBN"},
+    };
+    for (const ImageRow& row : store().photoLibrary()->rows()) {
+        const RowRunResult& result = store().photoLibrary()->rowRunResultsByRowID().at(row.id);
+        ASSERT_EQ(result.status, RowRunStatus::success) << result.rawResponse;
+        const nlohmann::json values = nlohmann::json::parse(result.ebayCategoryFieldValuesJSON);
+        for (const auto& [name, value] : stored)
+            EXPECT_EQ(values.value(name, ""), value) << name << ": " << result.ebayCategoryFieldValuesJSON;
+
+        // Readiness names each denial that names no listed value.
+        const ListingEditorSnapshot snapshot = ListingEditorDraft(result).snapshot();
+        const std::optional<TradingShippingDetailsSnapshot> noDetails;
+        const std::vector<SavedDraftImage> noPhotos;
+        const std::vector<std::string> issues =
+            store()
+                .sellerMarketplaceListingReadiness(
+                    {.snapshot = snapshot, .images = noPhotos, .legacyShippingDetails = noDetails},
+                    store().draftReadinessEvaluatorDependencies())
+                .issues;
+        const std::string all = text::join(issues, "\n");
+        EXPECT_NE(all.find("Field 'Fit' uses 'Not slim'"), std::string::npos) << all;
+        EXPECT_NE(all.find("Field 'Material' uses 'Not cotton'"), std::string::npos) << all;
+        EXPECT_EQ(all.find("Leg Fit"), std::string::npos) << all;
+    }
+}
+
 TEST_F(AppStoreRunEndToEndTest, AnEconomyFastIDRunStoppedAfterItsFirstRowLeavesTheSecondQueued)
 {
     openAI.setDefaultAnswer("chat", [this](const RecordedRequest& request) {

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadValueRules.h"
+#include "QuendralWorkflowCore/Profile/ProfilePersistenceCoordinator.h"
+#include "support/LinearGrowth.h"
 
 namespace quendral {
 namespace {
@@ -175,6 +182,61 @@ TEST(DraftUploadOptionRulesTest, LocationsResolveToTheStoredKey)
         EXPECT_EQ(Rules::resolvedDraftInventoryLocationKey(item.value, locations), item.expected) << item.value;
     }
     EXPECT_EQ(Rules::resolvedDraftInventoryLocationKey("Wh-01", {}), "");
+}
+
+// Every reader of a stored or typed text against listed entries runs in time
+// linear in the text. Before, a stored duration "Good Til Canceled " x 8,000
+// took seconds to publish, four times as long with each doubling, and a
+// stored policy "601 " x 64,000 seconds in readiness.
+TEST(DraftUploadOptionRulesTest, EveryStoredTextIsReadInTimeLinearInIt)
+{
+    using test_support::readGrowth;
+    using test_support::repeatedText;
+    const std::vector<EbayPolicySummary> policies = {{.policyID = "60", .name = "Shipping"},
+                                                     {.policyID = "601", .name = "Free shipping"}};
+    const std::vector<EbayInventoryLocationSummary> locations = {{.merchantLocationKey = "WH-1", .name = "Shop"},
+                                                                 {.merchantLocationKey = "WH-12", .name = "Shop 2"}};
+    const std::vector<std::string> fits = {"Regular", "Big & Tall", "Slim"};
+    const std::vector<std::string> colours = {"Red", "Navy Blue", "White"};
+    const std::vector<std::string> countries = {"United States", "Canada"};
+    const struct {
+        const char* name;
+        const char* token;
+        std::size_t tokensEach;
+        std::function<void(const std::string&)> read;
+    } readers[] = {
+        {"a policy", "601 ", 1,
+         [&](const std::string& text) {
+             (void)ProfilePersistenceCoordinator::resolvedDraftPolicyIndex(text, policies);
+         }},
+        {"a location key", "WH-12 ", 2,
+         [&](const std::string& text) { (void)Rules::resolvedDraftInventoryLocationKey(text, locations); }},
+        {"a location name", "Shop 2 ", 2,
+         [&](const std::string& text) {
+             (void)ProfilePersistenceCoordinator::resolvedDraftInventoryLocationKey(text, locations);
+         }},
+        {"a listing duration", "Good Til Canceled ", 3,
+         [](const std::string& text) { (void)Rules::resolvedDraftListingDuration(text); }},
+        {"a currency", "US Dollar ", 2,
+         [](const std::string& text) { (void)Rules::resolvedDraftCurrencyCode(text, {}); }},
+        {"a weight unit", "pounds ", 1,
+         [](const std::string& text) { (void)Rules::resolvedDraftPackageWeightUnit(text); }},
+        {"an item specific", "not slim fit, ", 3,
+         [&](const std::string& text) { (void)Rules::normalizedDraftAspectValue(text, fits); }},
+        {"an item specific of numbers", "10 1/2 ", 2,
+         [](const std::string& text) {
+             (void)Rules::normalizedDraftAspectValue(text, {"10", "10.5", "11"});
+         }},
+        {"a colour", "navy blue with white trim ", 5,
+         [&](const std::string& text) { (void)Rules::resolvedDraftColorMatches(text, colours); }},
+        {"a country", "United States ", 2,
+         [&](const std::string& text) { (void)Rules::normalizedDraftAspectValue(text, countries); }},
+    };
+    for (const auto& reader : readers) {
+        const auto reading = readGrowth<std::string>(
+            [&](std::size_t tokens) { return repeatedText(reader.token, tokens / reader.tokensEach); }, reader.read);
+        EXPECT_FALSE(reading.firstTooSteep) << reader.name << "\n" << reading.described();
+    }
 }
 
 } // namespace
