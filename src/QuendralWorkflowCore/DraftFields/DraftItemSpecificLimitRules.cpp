@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralDomain/Drafts/IdentifierTypeFamily.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
@@ -66,9 +67,11 @@ std::optional<std::string> productIdentifierAspectValue(std::string_view identif
 {
     std::string value = text::trimmed(identifierValue);
     if (value.empty()) return std::nullopt;
-    const std::string type = text::lowercased(text::trimmed(identifierType));
-    for (const std::string_view known : {"upc", "ean", "isbn", "mpn"})
-        if (text::contains(type, known)) return std::nullopt;
+    // A type that names a standard code as a word sends it in that code's own
+    // element; one that denies it ("non-ISBN") goes as the Product Identifier.
+    for (const IdentifierFamily family :
+         {IdentifierFamily::upc, IdentifierFamily::ean, IdentifierFamily::isbn, IdentifierFamily::mpn})
+        if (identifierTypeNamesFamily(identifierType, family)) return std::nullopt;
     return value;
 }
 

@@ -1,5 +1,6 @@
 #include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
 
+#include "QuendralDomain/Drafts/IdentifierTypeFamily.h"
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralDomain/MarketData/ProductIdentifierCheckDigits.h"
 
@@ -131,9 +132,11 @@ bool isUPCAbsenceMarker(std::string_view value)
 std::string normalizedIdentifierType(std::string_view type)
 {
     const std::string t = text::lowercased(text::trimmed(type));
-    if (t.find("isbn") != std::string::npos) return "ISBN";
+    // A family counts as a word of the type that nothing before it denies:
+    // "ISBN-13" and "isbn13" are ISBN, "non-ISBN" and "not a GTIN" name none.
+    if (identifierTypeNamesFamily(t, IdentifierFamily::isbn)) return "ISBN";
     if (t == "upc") return "UPC";
-    if (t.find("gtin") != std::string::npos || t == "ean" || t == "barcode") return "GTIN";
+    if (identifierTypeNamesFamily(t, IdentifierFamily::gtin) || t == "ean" || t == "barcode") return "GTIN";
     if (t.empty() || t == "none" || t == "unknown" || t == "n/a") return "";
     return "Unknown";
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
@@ -98,6 +100,25 @@ TEST(DraftItemSpecificLimitRulesTest, NamesEveryNameValueAndCountEbayWouldRefuse
             sentences.push_back(EbayItemSpecificConstraintPolicy::refusalSentence(refusal));
         EXPECT_EQ(sentences, c.sentences);
     }
+}
+
+// A standard code goes in its own element, any other identifier as the
+// "Product Identifier" item specific. Before, a type holding the letters of
+// a code anywhere ("non-ISBN", "not a UPC") dropped the identifier from both.
+TEST(DraftItemSpecificLimitRulesTest, AnIdentifierGoesAsTheProductIdentifierUnlessItsTypeNamesAStandardCode)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"UPC", false},       {"UPC-A", false},   {"upca", false},      {"EAN-13", false},
+        {"ISBN13", false},    {"ISBN 10", false}, {"MPN", false},       {"UPC/EAN", false},
+        {"Model code", true}, {"GTIN", true},     {"non-ISBN", true},   {"Not a UPC", true},
+        {"no EAN", true},     {"UPCOMING", true}, {"Campnumber", true}, {"", true},
+    };
+    for (const auto& [type, asSpecific] : cases) {
+        EXPECT_EQ(Rules::productIdentifierAspectValue(type, " X-100 "),
+                  asSpecific ? std::optional<std::string>("X-100") : std::nullopt)
+            << type;
+    }
+    EXPECT_EQ(Rules::productIdentifierAspectValue("non-ISBN", " "), std::nullopt);
 }
 
 } // namespace

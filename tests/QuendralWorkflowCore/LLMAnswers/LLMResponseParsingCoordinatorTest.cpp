@@ -134,9 +134,29 @@ TEST(LLMResponseParsingCoordinatorTest, DeeplyNestedValuesReadAsEmpty)
 TEST(LLMResponseParsingCoordinatorTest, IdentifierTypes)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"ISBN-13", "ISBN"},   {" UPC ", "UPC"}, {"UPC-A", "Unknown"}, {"EAN-13", "Unknown"}, {"BarCode", "GTIN"},
-        {"gtin-14", "GTIN"},   {"ean", "GTIN"},  {"N/A", ""},          {"none", ""},          {"", ""},
+        {"ISBN-13", "ISBN"},
+        {" UPC ", "UPC"},
+        {"UPC-A", "Unknown"},
+        {"EAN-13", "Unknown"},
+        {"BarCode", "GTIN"},
+        {"gtin-14", "GTIN"},
+        {"ean", "GTIN"},
+        {"N/A", ""},
+        {"none", ""},
+        {"", ""},
         {"serial", "Unknown"},
+        // A family counts only as a word of the type that nothing before it
+        // denies: before, "non-ISBN" was read as ISBN and "not a GTIN" as GTIN.
+        {"non-ISBN", "Unknown"},
+        {"Not an ISBN", "Unknown"},
+        {"no GTIN", "Unknown"},
+        {"isn't gtin", "Unknown"},
+        {"isbn13", "ISBN"},
+        {"ISBN 10", "ISBN"},
+        {"GTIN14", "GTIN"},
+        {"misbn", "Unknown"},
+        {"Book ISBN", "ISBN"},
+        {"gtins", "Unknown"},
     };
     for (const auto& [type, expected] : cases) EXPECT_EQ(P::normalizedIdentifierType(type), expected) << type;
 }
