@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "QuendralDomain/Drafts/PhraseDenial.h"
 #include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
 
@@ -20,6 +21,19 @@ std::string draftColorRulesSpacedForm(std::string_view value)
         if (c == '-' || c == '/' || c == '&') c = ' ';
     }
     return spaced;
+}
+
+/// The phrase with what its words deny blanked out: "Not black: white" is
+/// read as "Not      : white", so a denied colour names nothing.
+std::string draftColorRulesUndenied(std::string_view value)
+{
+    std::string kept(value);
+    const PhraseDenial denial(value);
+    for (const auto& [from, to] : denial.deniedSpans()) {
+        std::fill(kept.begin() + static_cast<std::ptrdiff_t>(from), kept.begin() + static_cast<std::ptrdiff_t>(to),
+                  ' ');
+    }
+    return kept;
 }
 
 std::vector<std::string> draftColorRulesWords(std::string_view value)
@@ -156,7 +170,7 @@ std::optional<std::string> resolvedDraftColorAspectSubmissionValue(std::string_v
     if (!draftAspectLooksLikeColorField(metadata)) return std::nullopt;
     const std::vector<std::string> allowed = text::trimmedNonEmpty(metadata->allowedValues);
     if (allowed.empty()) return std::nullopt;
-    const std::string trimmedValue = text::trimmed(value);
+    const std::string trimmedValue = text::trimmed(draftColorRulesUndenied(value));
     if (trimmedValue.empty()) return std::nullopt;
     const auto multicolor = std::find_if(allowed.begin(), allowed.end(), [](const std::string& entry) {
         return draftColorRulesIsMulticolorValue(entry);

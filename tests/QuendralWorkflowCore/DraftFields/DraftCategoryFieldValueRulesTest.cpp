@@ -346,6 +346,12 @@ TEST(DraftCategoryFieldValueRulesTest, ColourPhrasesResolveToOneAllowedColour)
         {"Color", {"Red", "Blue"}, "Red, Blue", "Red"},
         {"Color", {"Red", "Blue"}, "reds", "Red"},
         {"Color", {"Red", "Blue"}, "  ", std::nullopt},
+        // A colour the phrase denies names nothing; before, "Not blue" was Blue.
+        {"Color", plain, "Not blue", std::nullopt},
+        {"Color", plain, "Not black: white", "White"},
+        {"Color", plain, "Never black, only blue", "Blue"},
+        {"Color", {"Red", "Blue"}, "non-red", std::nullopt},
+        {"Color", plain, "Nothing but blue", "Blue"},
     };
     for (const Case& c : cases) {
         const EbayCategoryAspectMetadata metadata = aspect(c.field, "SELECTION_ONLY", c.allowed);
