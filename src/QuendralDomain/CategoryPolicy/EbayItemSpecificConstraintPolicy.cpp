@@ -146,6 +146,12 @@ std::optional<ItemSpecificRefusal> nameTwiceRefusal(std::string_view name, std::
         .kind = ItemSpecificRefusal::Kind::nameTwice, .name = std::move(first), .otherName = std::move(second)};
 }
 
+std::string refusalQuote(std::string_view text)
+{
+    constexpr std::size_t quotedCharacters = 30;
+    return text::shortened(text, quotedCharacters);
+}
+
 std::string refusalFact(const ItemSpecificRefusal& refusal)
 {
     using Kind = ItemSpecificRefusal::Kind;
@@ -154,7 +160,7 @@ std::string refusalFact(const ItemSpecificRefusal& refusal)
     switch (refusal.kind) {
     case Kind::nameTooLong:
         // A long name is shown by its start; the count says how long it is.
-        return "Item specific name '" + text::shortened(refusal.name, 30) + "' has " + actual +
+        return "Item specific name '" + refusalQuote(refusal.name) + "' has " + actual +
                " characters; eBay takes at most " + limit + ".";
     case Kind::valueTooLong:
         if (refusal.perValue) {

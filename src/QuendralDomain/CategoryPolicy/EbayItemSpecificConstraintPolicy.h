@@ -80,6 +80,10 @@ std::optional<ItemSpecificRefusal> countRefusal(std::size_t count);
 /// or "Color" and "COLOR": eBay takes a name once, so one of the two values
 /// would be lost on the way out. Nothing for one spelling.
 std::optional<ItemSpecificRefusal> nameTwiceRefusal(std::string_view name, std::string_view otherName);
+/// A seller's or a stored text as a refusal quotes it: its first 30
+/// characters, then "..." where it is longer. A sentence that every screen
+/// lays out stays short whatever the value holds; the value itself is kept.
+std::string refusalQuote(std::string_view text);
 /// The plain sentence readiness shows and the upload refuses with, e.g.
 /// "Item specific 'Features' has 84 characters; eBay takes at most 65.
 /// Shorten it and save again.".

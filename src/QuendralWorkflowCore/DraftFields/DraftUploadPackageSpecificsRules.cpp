@@ -78,8 +78,8 @@ std::map<std::string, std::vector<std::string>> draftUploadAspectValues(
                                                                       excludedNormalizedFieldNames);
     for (const DraftUploadAspect& aspect : aspects) {
         if (!aspect.values.empty()) continue;
-        std::string message = "Value '" + aspect.rawValue + "' is not allowed for field '" + aspect.aspectName +
-                              "' in this category.";
+        std::string message = "Value '" + EbayItemSpecificConstraintPolicy::refusalQuote(aspect.rawValue) +
+                              "' is not allowed for field '" + aspect.aspectName + "' in this category.";
         if (!aspect.metadata->allowedValues.empty()) {
             message += " Allowed: " + listedAllowedValueNames(aspect.metadata->allowedValues);
         }

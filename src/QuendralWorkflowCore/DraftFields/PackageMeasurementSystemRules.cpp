@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayMarketplaceDomain.h"
@@ -93,14 +94,14 @@ const PackageUnit* unitWithToken(std::string_view token, UnitKind kind)
 
 std::string weightUnitRefusal(const std::string& unit)
 {
-    return "Package weight unit \"" + unit +
+    return "Package weight unit \"" + EbayItemSpecificConstraintPolicy::refusalQuote(unit) +
            "\" is not one eBay reads: clear the package weight boxes and enter it in " + unitChoices(UnitKind::weight) +
            ".";
 }
 
 std::string dimensionUnitRefusal(const std::string& unit)
 {
-    return "Package dimensions unit \"" + unit +
+    return "Package dimensions unit \"" + EbayItemSpecificConstraintPolicy::refusalQuote(unit) +
            "\" is not one eBay reads: clear the package dimension boxes and enter them in " +
            unitChoices(UnitKind::dimension) + ".";
 }

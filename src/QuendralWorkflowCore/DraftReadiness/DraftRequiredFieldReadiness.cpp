@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftItemSpecificLimitRules.h"
@@ -173,6 +174,7 @@ std::vector<std::string> invalidAspectValueIssues(const ListingEditorSnapshot& s
         if (aspect == nullptr) continue;
         const std::string trimmedValue = text::trimmed(value);
         if (!reported.insert(normalizedListingFieldKey(key) + "|" + text::lowercased(trimmedValue)).second) continue;
+        const std::string quoted = EbayItemSpecificConstraintPolicy::refusalQuote(trimmedValue);
 
         std::string label = text::trimmed(aspect->fieldName);
         if (label.empty()) label = key;
@@ -182,12 +184,12 @@ std::vector<std::string> invalidAspectValueIssues(const ListingEditorSnapshot& s
             allowed.begin() + static_cast<std::ptrdiff_t>(std::min(allowed.size(), shownAllowedValueCount)));
         const std::string joined = text::join(firstAllowed, ", ");
         if (text::isBlank(text::replacingAll(joined, ",", ""))) {
-            issues.push_back("Field '" + label + "' uses '" + trimmedValue +
+            issues.push_back("Field '" + label + "' uses '" + quoted +
                              "', but this category requires a supported eBay value.");
         } else {
             const std::string shown = allowed.size() > shownAllowedValueCount ? joined + ", ..." : joined;
-            issues.push_back("Field '" + label + "' uses '" + trimmedValue +
-                             "', but this category only allows: " + shown + ".");
+            issues.push_back("Field '" + label + "' uses '" + quoted + "', but this category only allows: " + shown +
+                             ".");
         }
     }
     return issues;

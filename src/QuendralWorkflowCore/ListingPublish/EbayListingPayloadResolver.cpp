@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
 #include "QuendralDomain/Drafts/DraftPublishingDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
@@ -188,7 +189,8 @@ void resolveDraftUploadPhotos(DraftUploadRun& run)
     for (const auto& image : run.request.images) {
         auto location = run.dependencies.draftImagePath(image);
         if (!location)
-            refuseDraftUpload("The stored file name of photo " + image.originalFilename +
+            refuseDraftUpload("The stored file name of photo " +
+                              EbayItemSpecificConstraintPolicy::refusalQuote(image.originalFilename) +
                               " is not a plain file name inside the draft photo folder, so nothing was uploaded.");
         run.payload.imageFilePaths.push_back(std::move(*location));
     }

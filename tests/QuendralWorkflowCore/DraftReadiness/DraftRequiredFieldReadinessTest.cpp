@@ -104,6 +104,15 @@ TEST(DraftRequiredFieldReadinessTest, ItemSpecificValuesOutsideTheAllowedList)
         DraftReadinessEvaluator::invalidAspectValueIssues(snapshot, category, DraftReadinessEvaluator::Dependencies{}),
         Strings{"Field 'Material' uses 'Zinc', but this category only allows: Alpha, Bravo, Charlie, Delta, Echo, "
                 "Foxtrot, Golf, Hotel."});
+
+    // A long stored value is quoted by its start: before, a value of a
+    // megabyte made a sentence of a megabyte that every screen laid out.
+    snapshot.fieldValuesByName = {{"Material", std::string(1'000'000, 'z')}};
+    EXPECT_EQ(
+        DraftReadinessEvaluator::invalidAspectValueIssues(snapshot, category, DraftReadinessEvaluator::Dependencies{}),
+        Strings{"Field 'Material' uses '" + std::string(30, 'z') +
+                "...', but this category only allows: Alpha, "
+                "Bravo, Charlie, Delta, Echo, Foxtrot, Golf, Hotel."});
 }
 
 } // namespace
