@@ -10,10 +10,12 @@
 //
 // - containment against an entry: a call of contains,
 //   localizedCaseInsensitiveContains, containsAny, startsWith, endsWith (and
-//   their case-insensitive and std forms) or a string's find compared with
-//   npos, one of whose arguments is an entry of a list being looped over (a
-//   range-for's element, a find_if or any_of lambda's parameter, or a local
-//   made from one) and another a text that is neither an entry nor a literal;
+//   their case-insensitive and std forms), a string's find compared with
+//   npos, or a small helper whose body only returns one of these, one of
+//   whose arguments is an entry of a list being looped over (a range-for's
+//   element, the parameter of a find_if, any_of, all_of, none_of or count_if
+//   lambda, std:: or std::ranges::, or a local made from one) and another a
+//   text that is neither an entry nor a literal;
 // - a letters-and-digits key compared against an entry's key: "==" or "!="
 //   between a text and the key of an entry, the key made by
 //   keepingAlphanumerics, alphanumericRuns, normalizedListingFieldKey,
@@ -21,11 +23,15 @@
 //   or a map filled under the keys of a list's entries and searched, in the
 //   same function, with the key of a text.
 //
-// Field names are not entries: a loop over a list whose expression names
-// "name" or "field" (fieldValuesByName, fieldNames) is not read, and neither is
-// a comparison with a literal (a keyword table of the rule's own). A function
-// listed in the allowed list may hold either shape; an entry whose function
-// holds neither fails, so the list only shrinks.
+// Not read, by the list's source or type rather than its letters: a loop or
+// search over one of a draft's field tables (field names are not entries:
+// fieldValuesByName, orderedFieldNames and the others of `fieldNameSources`),
+// a braced list, an element typed std::string_view or const char* (a table of
+// the rule's own words: a list read from eBay, a file or the seller holds
+// std::string or records), and a comparison with a literal. A list named
+// "conditionNames" is read like any other. A function listed in the allowed
+// list may hold either shape; an entry whose function holds neither fails, so
+// the list only shrinks.
 
 #include <algorithm>
 #include <cctype>
@@ -156,6 +162,44 @@ std::set<std::string> keyFunctions(const std::map<fs::path, std::vector<Token>>&
     return keys;
 }
 
+/// The containment calls: the seeds, and every function of the tree whose
+/// body is one return of a containment (a seed, a string's find compared
+/// with npos, or a helper found before), so that a match moved into a small
+/// helper ("bool holds(text, entry) { return text::contains(text, entry); }")
+/// is read where the helper is called.
+std::set<std::string> containmentFunctions(const std::map<fs::path, std::vector<Token>>& files)
+{
+    std::set<std::string> found = {"contains",   "localizedCaseInsensitiveContains", "containsAny",
+                                   "startsWith", "startsWithCaseInsensitive",        "endsWith"};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [path, t] : files) {
+            for (const Function& function : functions(t)) {
+                if (function.bodyBegin + 1 >= function.bodyEnd || t[function.bodyBegin + 1].text != "return") continue;
+                std::size_t statementEnd = function.bodyBegin + 1;
+                while (statementEnd < function.bodyEnd && !is(t[statementEnd], ";")) ++statementEnd;
+                if (statementEnd + 1 != function.bodyEnd) continue; // one return, nothing else
+                bool holds = false;
+                bool npos = false;
+                bool find = false;
+                for (std::size_t at = function.bodyBegin + 2; at + 1 < statementEnd; ++at) {
+                    const bool member = is(t[at - 1], ".") || is(t[at - 1], "->");
+                    if (t[at].kind != Kind::identifier || !is(t[at + 1], "(")) {
+                        npos = npos || t[at].text == "npos";
+                        continue;
+                    }
+                    if (member && (t[at].text == "find" || t[at].text == "rfind")) find = true;
+                    if (member && (t[at].text == "starts_with" || t[at].text == "ends_with")) holds = true;
+                    if (!member && found.contains(t[at].text)) holds = true;
+                }
+                std::string shortName = function.name.substr(function.name.rfind(':') + 1);
+                if ((holds || (find && npos)) && found.insert(shortName).second) grew = true;
+            }
+        }
+    }
+    return found;
+}
+
 /// A stretch of a function body in which some names stand for entries of a
 /// list: a range-for's statement, or a lambda handed to a search of a list.
 struct EntryScope {
@@ -172,15 +216,41 @@ std::string joined(const std::vector<Token>& t, std::size_t begin, std::size_t e
     return text;
 }
 
-bool namesFields(std::string range)
+/// Whether the tokens read from one of a draft's field tables, whose rows
+/// are named by field names, never entries to pick: the source is the last
+/// member or variable the list is read through ("snapshot.fieldValuesByName").
+bool readsFieldTable(const std::vector<Token>& t, std::size_t begin, std::size_t end)
 {
-    std::transform(range.begin(), range.end(), range.begin(), [](unsigned char c) { return std::tolower(c); });
-    return range.find("name") != std::string::npos || range.find("field") != std::string::npos;
+    static const std::set<std::string> fieldNameSources = {"fieldValuesByName",   "fieldMetadataByNormalizedName",
+                                                           "orderedFieldNames",   "allowedFieldNames",
+                                                           "protectedFieldNames", "lockedCatalogFieldNames",
+                                                           "fieldNames",          "fieldValues",
+                                                           "currentValues",       "inferredValues"};
+    static const std::set<std::string> walks = {"begin", "cbegin", "rbegin", "end", "cend", "size"};
+    std::optional<std::string> source;
+    for (std::size_t at = begin; at < end; ++at) {
+        if (is(t[at], "(")) break; // a call's result: its arguments are no source
+        if (t[at].kind == Kind::identifier && !walks.contains(t[at].text)) source = t[at].text;
+    }
+    return source && fieldNameSources.contains(*source);
+}
+
+/// Whether the element declared in [begin, end) is typed as a word of a
+/// table of the rule's own ("std::string_view phrase", "const char* word").
+bool ownWordElement(const std::vector<Token>& t, std::size_t begin, std::size_t end)
+{
+    for (std::size_t at = begin; at < end; ++at) {
+        if (t[at].text == "string_view" && !(at + 1 < end && is(t[at + 1], "&"))) return true;
+        if (t[at].text == "char" && at + 1 < end && is(t[at + 1], "*")) return true;
+    }
+    return false;
 }
 
 std::vector<EntryScope> entryScopes(const std::vector<Token>& t, const Function& function)
 {
-    static const std::set<std::string> searches = {"find_if", "find_if_not"};
+    // A search picks what it finds; a yes-or-no over a list's entries
+    // decides a pick all the same ("any entry inside the text? then ...").
+    static const std::set<std::string> searches = {"find_if", "find_if_not", "any_of", "all_of", "none_of", "count_if"};
     std::vector<EntryScope> scopes;
     for (std::size_t at = function.bodyBegin; at < function.bodyEnd; ++at) {
         if (t[at].text == "for" && is(t[at + 1], "(")) {
@@ -202,13 +272,13 @@ std::vector<EntryScope> entryScopes(const std::vector<Token>& t, const Function&
                 std::size_t step = condition + 1;
                 while (step < close && !is(t[step], ";")) ++step;
                 if (declared + 1 >= close || t[declared].kind != Kind::identifier ||
-                    namesFields(joined(t, condition, step)) ||
+                    readsFieldTable(t, condition, step) ||
                     joined(t, condition, step).find(".size()") == std::string::npos)
                     continue;
                 colon = declared + 1;
-            } else if (namesFields(joined(t, *colon + 1, close)) || namesFields(joined(t, at + 2, *colon)) ||
+            } else if (readsFieldTable(t, *colon + 1, close) || ownWordElement(t, at + 2, *colon) ||
                        (*colon + 1 < close && is(t[*colon + 1], "{"))) {
-                // Field names, and a braced list of the rule's own literals.
+                // Field names, and the rule's own words, braced or in a table.
                 continue;
             }
             EntryScope scope;
@@ -242,7 +312,7 @@ std::vector<EntryScope> entryScopes(const std::vector<Token>& t, const Function&
                     break;
                 }
             }
-            if (namesFields(joined(t, at + 2, firstComma))) continue;
+            if (readsFieldTable(t, at + 2, firstComma)) continue;
             for (std::size_t inner = at + 2; inner < close; ++inner) {
                 if (!is(t[inner], "[")) continue;
                 const std::size_t captures = pastGroup(t, inner);
@@ -251,7 +321,7 @@ std::vector<EntryScope> entryScopes(const std::vector<Token>& t, const Function&
                 std::size_t body = parameters;
                 while (body < close && !is(t[body], "{")) ++body;
                 if (body >= close) break;
-                if (namesFields(joined(t, captures, parameters))) break;
+                if (ownWordElement(t, captures, parameters)) break;
                 EntryScope scope;
                 for (std::size_t parameter = captures + 1; parameter < parameters; ++parameter) {
                     if (t[parameter].kind == Kind::identifier &&
@@ -352,10 +422,9 @@ bool picksEntry(const std::vector<Token>& t, const EntryScope& scope, std::size_
 }
 
 void read(const std::vector<Token>& t, const EntryScope& scope, const std::set<std::string>& keys,
-          const std::string& where, Findings& findings, std::set<std::size_t>& counted)
+          const std::set<std::string>& containments, const std::string& where, Findings& findings,
+          std::set<std::size_t>& counted)
 {
-    static const std::set<std::string> containments = {"contains",   "localizedCaseInsensitiveContains", "containsAny",
-                                                       "startsWith", "startsWithCaseInsensitive",        "endsWith"};
     std::set<std::string> entries = scope.entries;
     std::set<std::string> entryKeys;
     for (std::size_t at = scope.begin; at < scope.end; ++at) {
@@ -532,6 +601,7 @@ Found scanned(const fs::path& root, int& fileCount)
     for (const fs::path& path : guardrails::sourceFiles(src)) files.emplace(path, tokens(guardrails::readFile(path)));
     fileCount = static_cast<int>(files.size());
     const std::set<std::string> keys = keyFunctions(files);
+    const std::set<std::string> containments = containmentFunctions(files);
     Found found;
     for (const auto& [path, t] : files) {
         const std::string shown = path.lexically_relative(src).generic_string();
@@ -540,7 +610,7 @@ Found scanned(const fs::path& root, int& fileCount)
             std::set<std::size_t> counted;
             const std::vector<EntryScope> scopes = entryScopes(t, function);
             const std::string where = "src/" + shown + ": " + function.name;
-            for (const EntryScope& scope : scopes) read(t, scope, keys, where, findings, counted);
+            for (const EntryScope& scope : scopes) read(t, scope, keys, containments, where, findings, counted);
             readKeyIndexes(t, function, scopes, keys, where, findings);
             if (findings.containments + findings.keyComparisons > 0) {
                 Findings& kept = found[{shown, function.name}];

@@ -31,6 +31,45 @@ std::optional<std::string> gradeInside(const std::string& text, const std::vecto
     return found == grades.end() ? std::nullopt : std::optional(*found);
 }
 
+// Counted: containment in an any_of's lambda decides the pick.
+std::optional<std::string> serviceAnyOf(std::string_view text, const std::vector<std::string>& services)
+{
+    if (std::any_of(services.begin(), services.end(),
+                    [&](const std::string& service) { return text::contains(text, service); }))
+        return services.front();
+    return std::nullopt;
+}
+
+// Counted: containment in a std::ranges::none_of's lambda.
+bool noGradeInside(const std::string& text, const std::vector<std::string>& grades)
+{
+    return std::ranges::none_of(grades,
+                                [&](const std::string& grade) { return text.find(grade) != std::string::npos; });
+}
+
+bool holdsEntry(std::string_view text, std::string_view entry)
+{
+    return text::localizedCaseInsensitiveContains(text, entry);
+}
+
+// Counted: the containment moved into a small helper.
+std::optional<std::string> durationInside(std::string_view text, const std::vector<std::string>& durations)
+{
+    for (const std::string& duration : durations) {
+        if (holdsEntry(text, duration)) return duration;
+    }
+    return std::nullopt;
+}
+
+// Counted: a list of entries whose name holds "name" is read like any other.
+std::optional<std::string> conditionInNames(std::string_view text, const std::vector<std::string>& conditionNames)
+{
+    for (const std::string& conditionName : conditionNames) {
+        if (text::contains(text, conditionName)) return conditionName;
+    }
+    return std::nullopt;
+}
+
 // Counted: a letters-and-digits key against an entry's key.
 std::optional<std::string> valueByKey(std::string_view text, const std::vector<std::string>& values)
 {
@@ -91,6 +130,14 @@ std::string fieldValue(const FieldValues& fieldValuesByName, std::string_view ke
         if (text::contains(key, level)) return std::string(level);
     }
     return {};
+}
+
+// Not counted: a table of the rule's own words, by its element's type.
+bool namesAPart(std::string_view text)
+{
+    static constexpr std::array<std::string_view, 2> partWords = {"for parts", "not working"};
+    return std::any_of(partWords.begin(), partWords.end(),
+                       [&](std::string_view word) { return text::contains(text, word); });
 }
 
 bool mentionsAny(std::string_view message, const std::vector<std::string>& phrases, const std::set<std::string>& ids)
