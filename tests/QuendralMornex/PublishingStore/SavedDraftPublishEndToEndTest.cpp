@@ -1254,6 +1254,32 @@ TEST_F(SavedDraftPublishEndToEndTest, TheIdentifierRowAndACustomSpecificOfItsNam
     }
 }
 
+// An identifier goes to eBay as the "Product Identifier" item specific
+// unless its type names a standard code as a word. Before, a type that held
+// the letters of a code anywhere ("non-ISBN", "Not a UPC", "Campnumber")
+// sent the identifier nowhere.
+TEST_F(SavedDraftPublishEndToEndTest, AnIdentifierWhoseTypeDeniesACodeGoesAsTheProductIdentifier)
+{
+    long long nextListing = 110554459700;
+    const std::pair<const char*, bool> types[] = {
+        {"non-ISBN", true}, {"Not a UPC", true}, {"Campnumber", true}, {"Model code", true}, {"UPC-A", false},
+    };
+    for (const auto& [identifierType, asSpecific] : types) {
+        SCOPED_TRACE(identifierType);
+        SavedListingDraft card = makeDraft();
+        card.editorSnapshot.identifierType = identifierType;
+        card.editorSnapshot.identifierValue = "QM-ID-8";
+        saveDraft(card);
+        trading.setAnswer("AddFixedPriceItem", createdAnswer(std::to_string(++nextListing)));
+        EXPECT_EQ(publish().listingID, std::to_string(nextListing));
+        const auto request = trading.requests("AddFixedPriceItem").back();
+        const auto names = FakeEbayTrading::requestElementTexts(request, "ItemSpecifics/NameValueList/Name");
+        const auto values = FakeEbayTrading::requestElementTexts(request, "ItemSpecifics/NameValueList/Value");
+        EXPECT_EQ(has(names, "Product Identifier"), asSpecific);
+        EXPECT_EQ(has(values, "QM-ID-8"), asSpecific);
+    }
+}
+
 // A damaged published drafts file is set aside at launch and told once; a
 // listing published in that session starts the file anew, and the earlier
 // records lie unchanged in the copy kept beside it.
