@@ -6,8 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "QuendralDomain/TradingCatalogs/EbayTradingPackageCodeCatalog.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftItemSpecificLimitRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadValueRules.h"
+#include "QuendralWorkflowCore/DraftFields/LegacyShippingServiceOptions.h"
+#include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
+#include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
+#include "QuendralWorkflowCore/MassUpdate/MassUpdateConditionSectionRules.h"
 #include "QuendralWorkflowCore/Profile/ProfilePersistenceCoordinator.h"
 #include "support/LinearGrowth.h"
 
@@ -199,6 +205,10 @@ TEST(DraftUploadOptionRulesTest, EveryStoredTextIsReadInTimeLinearInIt)
     const std::vector<std::string> fits = {"Regular", "Big & Tall", "Slim"};
     const std::vector<std::string> colours = {"Red", "Navy Blue", "White"};
     const std::vector<std::string> countries = {"United States", "Canada"};
+    const std::vector<EbayStoreCategorySummary> storeCategories = {{.categoryID = "12", .name = "Shelf"},
+                                                                   {.categoryID = "120", .name = "Shelf 12"}};
+    const EbayShippingServiceDisplayLookup services({{.serviceCode = "USPSGround", .description = "USPS Ground"},
+                                                     {.serviceCode = "UPSGround", .description = "UPS Ground"}});
     const struct {
         const char* name;
         const char* token;
@@ -231,6 +241,21 @@ TEST(DraftUploadOptionRulesTest, EveryStoredTextIsReadInTimeLinearInIt)
          [&](const std::string& text) { (void)Rules::resolvedDraftColorMatches(text, colours); }},
         {"a country", "United States ", 2,
          [&](const std::string& text) { (void)Rules::normalizedDraftAspectValue(text, countries); }},
+        {"a store category", "Shelf 12 ", 2,
+         [&](const std::string& text) {
+             (void)DraftReadinessEvaluator::resolvedStoreCategoryID(text, storeCategories);
+         }},
+        {"a shipping service", "Ground ", 1, [&](const std::string& text) { (void)services.resolvedCode(text); }},
+        {"a package type", "Large Envelope ", 2,
+         [](const std::string& text) { (void)EbayTradingPackageCodeCatalog::resolvedCode(text); }},
+        {"a mass update value", "Near Mint [NM] ", 3,
+         [](const std::string& text) {
+             (void)MassUpdateConditionSectionRules::namedAllowedValue(text, {"Near Mint", "Excellent"});
+         }},
+        {"an identifier type", "not ISBN ", 2,
+         [](const std::string& text) { (void)LLMResponseParsingCoordinator::normalizedIdentifierType(text); }},
+        {"a product identifier", "non UPC ", 2,
+         [](const std::string& text) { (void)Rules::productIdentifierAspectValue(text, "X-100"); }},
     };
     for (const auto& reader : readers) {
         const auto reading = readGrowth<std::string>(
