@@ -1,5 +1,7 @@
 #include "QuendralDomain/Drafts/SellerSpelledValue.h"
 
+#include <algorithm>
+
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralFoundation/Decimal.h"
 #include "QuendralFoundation/Text.h"
@@ -16,7 +18,59 @@ bool isSellerSpacingMark(char32_t c)
 
 bool isSellerWordCharacter(char32_t c) { return text::isLetter(c) || text::isMark(c); }
 
+/// Whether the seller's text spells `part` of an entry, as the rule spells a
+/// whole entry: equal ignoring case, or of the same spelling key.
+bool spellsEntryPart(std::string_view wanted, std::string_view wantedListingKey, std::string_view wantedKey,
+                     std::string_view part)
+{
+    if (text::equalsCaseInsensitive(part, wanted)) return true;
+    return normalizedListingFieldKey(part) == wantedListingKey && sellerSpellingKey(part) == wantedKey;
+}
+
+/// The one entry written as a name with its abbreviation in brackets
+/// ("Professional Sports Authenticator (PSA)") that the text names by the
+/// name alone or the abbreviation alone; none when two entries of other
+/// texts share it.
+std::optional<std::size_t> abbreviatedEntryIndex(std::string_view wanted, std::string_view wantedListingKey,
+                                                 std::string_view wantedKey, const SellerSpelledEntries& entries)
+{
+    std::optional<std::size_t> found;
+    for (std::size_t i = 0; i < entries.count; ++i) {
+        const auto spelled = sellerAbbreviatedEntrySpellings(entries.text(i));
+        if (!spelled) continue;
+        if (!spellsEntryPart(wanted, wantedListingKey, wantedKey, spelled->first) &&
+            !spellsEntryPart(wanted, wantedListingKey, wantedKey, spelled->second))
+            continue;
+        // One value read twice (an option's label and its value) is one entry.
+        if (found && !text::equalsCaseInsensitive(entries.text(*found), entries.text(i))) return std::nullopt;
+        if (!found) found = i;
+    }
+    return found;
+}
+
 } // namespace
+
+std::optional<std::pair<std::string, std::string>> sellerAbbreviatedEntrySpellings(std::string_view entry)
+{
+    const std::string trimmedEntry = text::trimmed(entry);
+    if (trimmedEntry.size() < 4 || trimmedEntry.back() != ')') return std::nullopt;
+    const std::size_t open = trimmedEntry.rfind(" (");
+    if (open == std::string::npos) return std::nullopt;
+    std::string name = text::trimmed(std::string_view(trimmedEntry).substr(0, open));
+    std::string abbreviation(std::string_view(trimmedEntry).substr(open + 2, trimmedEntry.size() - open - 3));
+    // An abbreviation is one word of capitals ("PSA", "TAG", "XL"): a
+    // bracketed phrase ("see details") is a note on the name and a word in
+    // lower case ("Soccer") another name for it, and neither names the
+    // entry alone.
+    const std::u32string characters = text::codePoints(abbreviation);
+    const bool hasLetter = std::any_of(characters.begin(), characters.end(),
+                                       [](char32_t c) { return text::isLetter(c); });
+    const bool oneWord = hasLetter && std::none_of(characters.begin(), characters.end(), [](char32_t c) {
+                             return text::isWhitespace(c) || c == U'(' || c == U')';
+                         });
+    if (name.empty() || !oneWord || text::uppercased(abbreviation) != abbreviation) return std::nullopt;
+    return std::pair{std::move(name), std::move(abbreviation)};
+}
 
 std::optional<Decimal> sellerPlainNumber(std::string_view value)
 {
@@ -102,17 +156,18 @@ std::optional<std::size_t> sellerSpelledEntryIndex(std::string_view typed, const
     // A number names the listed number it equals ("1.0" is 1, "8.50" is
     // 8.5), and only that: its digits without their point are another number.
     // A sign written is part of the value, as a lens's "+1.00" is not "1.00".
-    const std::optional<Decimal> wantedNumber = sellerPlainNumber(wanted);
-    if (!wantedNumber) return std::nullopt;
-    for (std::size_t i = 0; i < entries.count; ++i) {
-        const std::string entry = text::trimmed(entries.text(i));
-        if (entry.empty() || entry.back() < '0' || entry.back() > '9') continue;
-        const bool sameSign = (entry.front() == '+' || entry.front() == '-' ? entry.front() : '\0') ==
-                              (wanted.front() == '+' || wanted.front() == '-' ? wanted.front() : '\0');
-        if (!sameSign) continue;
-        if (const auto number = sellerPlainNumber(entry); number && *number == *wantedNumber) return i;
+    if (const std::optional<Decimal> wantedNumber = sellerPlainNumber(wanted)) {
+        for (std::size_t i = 0; i < entries.count; ++i) {
+            const std::string entry = text::trimmed(entries.text(i));
+            if (entry.empty() || entry.back() < '0' || entry.back() > '9') continue;
+            const bool sameSign = (entry.front() == '+' || entry.front() == '-' ? entry.front() : '\0') ==
+                                  (wanted.front() == '+' || wanted.front() == '-' ? wanted.front() : '\0');
+            if (!sameSign) continue;
+            if (const auto number = sellerPlainNumber(entry); number && *number == *wantedNumber) return i;
+        }
+        return std::nullopt;
     }
-    return std::nullopt;
+    return abbreviatedEntryIndex(wanted, wantedListingKey, wantedKey, entries);
 }
 
 std::optional<std::string> sellerSpelledAllowedValue(std::string_view typed,

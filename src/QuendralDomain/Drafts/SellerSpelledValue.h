@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "QuendralFoundation/Decimal.h"
@@ -46,13 +47,24 @@ struct SellerSpelledEntries {
     std::function<std::string_view(std::size_t i)> listingKey{};
 };
 
+/// An entry written as a name with its abbreviation in brackets, one word of
+/// capitals ("Professional Sports Authenticator (PSA)"), as its two other
+/// spellings: the name without the brackets and the abbreviation alone. None
+/// for any other entry ("New other (see details)" brackets a note, "Football
+/// (Soccer)" another name).
+std::optional<std::pair<std::string, std::string>> sellerAbbreviatedEntrySpellings(std::string_view entry);
+
 /// The position of the entry the seller's text names: the first entry equal
 /// to the trimmed text ignoring case, else the first with the same
 /// `sellerSpellingKey`, else, when the text is a plain number (a sign, digits
 /// and a point: "1.0", "08"), the first entry that is a plain number equal to
-/// it with the same sign written ("+1" is "+1.00", never "1"). None for a
-/// blank text, and none for a text that only resembles an entry (a part of
-/// it, its digits without their point or bar, "1 0" for 10).
+/// it with the same sign written ("+1" is "+1.00", never "1"), else the one
+/// entry whose name without its bracketed abbreviation, or whose
+/// abbreviation alone, the text spells so ("PSA", "psa" and "Professional
+/// Sports Authenticator" name "Professional Sports Authenticator (PSA)"; an
+/// abbreviation two entries share names neither). None for a blank text,
+/// and none for a text that only resembles an entry (a part of it, its
+/// digits without their point or bar, "1 0" for 10).
 std::optional<std::size_t> sellerSpelledEntryIndex(std::string_view typed, const SellerSpelledEntries& entries);
 
 /// The listed value, exactly as the list holds it, that the seller's text names.

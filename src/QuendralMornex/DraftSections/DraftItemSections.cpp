@@ -21,6 +21,7 @@
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftFieldEditorRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
 #include "QuendralWorkflowCore/DraftLists/PostRunDetailSectionRules.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 #include "QuendralWorkflowCore/DraftReadiness/StoreCategoryCoordinator.h"
@@ -99,10 +100,15 @@ std::vector<DraftFieldRowsModel::Row> itemSectionsModelRows(std::vector<Rules::F
         // refused there, never cut: the row says so until it is shortened.
         const bool tooLong = field.binding == Rules::FieldRowBinding::descriptor &&
                              Rules::exceedsBuiltInCardDescriptorMaxLength(field.key, value, snapshot, rules);
-        std::string refusal = tooLong ? std::string(Rules::tooLongValueNote)
-                              : itemSectionsRowRefusesValue(field, value, snapshot, rules, metadata, refusals)
-                                  ? std::string(Rules::refusedValueNote)
-                                  : std::string();
+        // The condition row is marked where the upload refuses the draft's
+        // condition itself ("New other" where it is not listed).
+        const bool refused =
+            field.binding == Rules::FieldRowBinding::condition
+                ? DraftCategoryFieldValueRules::draftUploadConditionRefusal(snapshot, metadata).has_value()
+                : itemSectionsRowRefusesValue(field, value, snapshot, rules, metadata, refusals);
+        std::string refusal = tooLong   ? std::string(Rules::tooLongValueNote)
+                              : refused ? std::string(Rules::refusedValueNote)
+                                        : std::string();
         rows.push_back({.field = std::move(field), .value = std::move(value), .refusal = std::move(refusal)});
     }
     return rows;

@@ -197,9 +197,11 @@ std::optional<std::string> derivedCategorySpecificConditionValue(
     std::string_view currentValue, const FieldValues& fieldValuesByName,
     const std::vector<EbayCategoryConditionMetadata>& conditionMetadata);
 
-/// The category's condition a candidate names: by the one matcher over ids
-/// and descriptions, else by the condition enum the text states, mapped to a
-/// listed condition by eBay's condition ids; never one a longer text holds.
+/// The category's condition a candidate names, as the upload reads a
+/// condition text (resolvedDraftConditionTextMetadata): the one matcher over
+/// ids and descriptions, eBay's own condition names, the enum the text
+/// states; never one a longer text holds or denies, and none for a text
+/// naming none.
 std::optional<std::string> resolvedConditionValueMatchingAllowedSet(
     std::string_view candidate, const std::vector<EbayCategoryConditionMetadata>& conditionMetadata);
 

@@ -12,23 +12,6 @@
 
 namespace quendral::DraftCategoryFieldValueRules {
 
-namespace {
-
-/// The enum a guessed condition text states: one of the thirteen written
-/// another way ("Used - Very Good", "like_new"), else the one a phrase of the
-/// inference table reads ("Brand new in box"); nothing for any other text.
-std::optional<std::string> guessedConditionEnum(std::string_view candidate)
-{
-    const std::string token = normalizedConditionEnumToken(candidate);
-    if (token.empty()) return std::nullopt;
-    for (const DraftConditionEnumOption& option : ebayConditionEnumOptions()) {
-        if (normalizedConditionEnumToken(option.value) == token) return option.value;
-    }
-    return statedDraftConditionEnum(candidate);
-}
-
-} // namespace
-
 bool isConditionSupportFieldName(std::string_view name)
 {
     const std::string key = normalizedEbayFieldKey(name);
@@ -137,17 +120,13 @@ std::optional<std::string> resolvedConditionValueMatchingAllowedSet(
     std::string_view candidate, const std::vector<EbayCategoryConditionMetadata>& conditionMetadata)
 {
     // A guess is put into the draft only as the condition the upload reads
-    // from it: the one it names, else the one the enum it states stands for
-    // by eBay's condition ids. A listed description the text merely holds is
-    // no guess ("Like New" and "Not new" are no "New"), and a text stating no
-    // enum ("Excellent condition") is left for the next candidate.
-    std::optional<EbayCategoryConditionMetadata> matched = resolvedDraftUploadConditionMetadata(candidate,
-                                                                                                conditionMetadata);
-    if (!matched) {
-        if (const auto stated = guessedConditionEnum(candidate)) {
-            matched = resolvedDraftUploadConditionMetadataForEnum(*stated, conditionMetadata);
-        }
-    }
+    // from it: the one it names, by eBay's own name or by the enum it
+    // states. A listed description the text merely holds is no guess ("Like
+    // New" and "Not new" are no "New"), and a text naming none ("Excellent
+    // condition", "Not a brand new item") is left for the next candidate,
+    // and at last for the seller.
+    const std::optional<EbayCategoryConditionMetadata> matched = resolvedDraftConditionTextMetadata(candidate,
+                                                                                                    conditionMetadata);
     if (!matched) return std::nullopt;
     std::string shown = draftUploadConditionDisplayValue(*matched);
     if (shown.empty()) return std::nullopt;

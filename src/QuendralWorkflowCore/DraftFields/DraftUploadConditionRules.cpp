@@ -6,9 +6,10 @@
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralDomain/Drafts/PhraseDenial.h"
 #include "QuendralDomain/Drafts/SellerSpelledValue.h"
+#include "QuendralDomain/Drafts/TextWords.h"
 #include "QuendralFoundation/Locale.h"
-#include "QuendralFoundation/Regex.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftConditionFields/DraftConditionFieldCoordinator.h"
 #include "QuendralWorkflowCore/DraftConditionFields/DraftConditionValueLabels.h"
@@ -123,7 +124,8 @@ void draftUploadConditionRefuseLongerThan(std::string_view value, std::string_vi
 std::string draftUploadConditionNotValidMessage(std::string_view rawValue, std::string_view fieldName,
                                                 const std::vector<std::string>& allowedNames)
 {
-    std::string message = "Value '" + std::string(rawValue) + "' is not valid for '" + std::string(fieldName) + "'.";
+    std::string message = "Value '" + refusalQuotedText(rawValue) + "' is not valid for '" + std::string(fieldName) +
+                          "'.";
     if (!allowedNames.empty()) message += " Allowed: " + listedAllowedValueNames(allowedNames);
     return message;
 }
@@ -240,7 +242,76 @@ std::optional<EbayCategoryConditionMetadata> draftUploadConditionMetadataNamed(
     return std::nullopt;
 }
 
+/// eBay's own names of its conditions, by the condition id each stands for
+/// in every category that lists the id, as eBay's "Item condition ID and
+/// name values" documents them
+/// (developer.ebay.com/api-docs/sell/static/metadata/condition-id-values.html,
+/// its table of condition ids, names and ConditionEnum values; the Trading
+/// API's ConditionValues carry the same ids and names). The trading-card
+/// names Graded and Ungraded are left out: they name 2750 and 4000 only in
+/// those categories, which list them.
+const std::vector<std::pair<std::string_view, std::string_view>>& ebayConditionNames()
+{
+    static const std::vector<std::pair<std::string_view, std::string_view>> names = {
+        // 1000, NEW.
+        {"New", "1000"},
+        {"Brand New", "1000"},
+        {"New with box", "1000"},
+        {"New with tags", "1000"},
+        {"New/Factory Sealed", "1000"},
+        {"Digital Good", "1000"},
+        // 1500, NEW_OTHER.
+        {"New other (see details)", "1500"},
+        {"New other", "1500"},
+        {"New without box", "1500"},
+        {"New without tags", "1500"},
+        {"Open box", "1500"},
+        {"New - Open box", "1500"},
+        {"New \u2013 Open box", "1500"},
+        // 1750, NEW_WITH_DEFECTS.
+        {"New with defects", "1750"},
+        // 2000 CERTIFIED_REFURBISHED; 2010, 2020 and 2030 the graded refurbished conditions.
+        {"Certified - Refurbished", "2000"},
+        {"Certified Refurbished", "2000"},
+        {"Excellent - Refurbished", "2010"},
+        {"Very Good - Refurbished", "2020"},
+        {"Good - Refurbished", "2030"},
+        // 2500, SELLER_REFURBISHED.
+        {"Seller refurbished", "2500"},
+        {"Remanufactured", "2500"},
+        // 2750, LIKE_NEW.
+        {"Like New", "2750"},
+        // 2990, 3000 and 3010: the pre-owned conditions.
+        {"Pre-owned - Excellent", "2990"},
+        {"Used", "3000"},
+        {"Pre-owned", "3000"},
+        {"Pre-owned - Good", "3000"},
+        {"Pre-owned - Fair", "3010"},
+        // 4000 USED_VERY_GOOD, 5000 USED_GOOD, 6000 USED_ACCEPTABLE.
+        {"Very Good", "4000"},
+        {"Good", "5000"},
+        {"Acceptable", "6000"},
+        // 7000, FOR_PARTS_OR_NOT_WORKING.
+        {"For parts or not working", "7000"},
+    };
+    return names;
+}
+
 } // namespace
+
+std::optional<std::string> ebayNamedConditionID(std::string_view text)
+{
+    const auto& names = ebayConditionNames();
+    const auto index = sellerSpelledEntryIndex(
+        text, {.count = names.size(), .text = [&](std::size_t i) { return names[i].first; }});
+    if (!index) return std::nullopt;
+    return std::string(names[*index].second);
+}
+
+std::string refusalQuotedText(std::string_view value)
+{
+    return text::shortened(text::trimmed(value), refusalQuotedCharacterLimit);
+}
 
 std::optional<std::string> lastBracketedText(std::string_view value)
 {
@@ -314,54 +385,93 @@ std::optional<std::string> resolvedInventoryConditionEnum(const EbayCategoryCond
 
 namespace {
 
-/// A phrase that counts only where it stands as whole words and the word
-/// before it does not deny it: "not brand new" and "brand newer" state no
-/// NEW, "used goods" no USED_GOOD.
-Regex conditionPhrasePattern(std::string_view phrase)
+bool isConditionWordCharacter(char32_t c) { return text::isAlphanumeric(c); }
+
+/// Spaces and hyphens only: what may join the words of a phrase ("brand-new").
+bool joinsPhraseWords(std::string_view gap)
 {
-    // Its words may be joined by spaces or hyphens ("brand-new").
-    std::vector<std::string> words;
-    for (const std::string& word : text::split(phrase, " ")) words.push_back(Regex::escapedPattern(word));
-    return Regex(R"((?<![\p{L}\p{N}])(?<!\bnot )(?<!\bnever )(?<!\bno longer ))" + text::join(words, R"([\s\-]+)") +
-                 R"((?![\p{L}\p{N}]))");
+    for (const char32_t c : text::codePoints(gap)) {
+        if (!text::isWhitespace(c) && c != U'-' && c != U'\u2010' && c != U'\u2011') return false;
+    }
+    return true;
 }
+
+/// A condition text read once for every phrase of the table: its words, each
+/// lower-cased, and its denied stretches.
+class ConditionPhraseReading {
+public:
+    explicit ConditionPhraseReading(std::string_view text)
+        : text_(text), words_(textWords(text, isConditionWordCharacter)), denial_(text)
+    {
+        lowered_.reserve(words_.size());
+        for (const TextWord& word : words_) lowered_.push_back(text::lowercased(wordText(word)));
+    }
+
+    /// Whether the phrase stands as whole words, joined only by spaces or
+    /// hyphens, with no denying word before it in its clause: "not  brand
+    /// new", "Not a brand new item" and "brand newer" state no "brand new".
+    bool states(const std::vector<std::string_view>& phraseWords) const
+    {
+        const std::size_t count = phraseWords.size();
+        for (std::size_t first = 0; count > 0 && first + count <= words_.size(); ++first) {
+            if (standsAt(first, phraseWords) && !denial_.deniesPhraseAt(words_[first].start)) return true;
+        }
+        return false;
+    }
+
+private:
+    std::string_view wordText(const TextWord& word) const { return text_.substr(word.start, word.end - word.start); }
+
+    bool standsAt(std::size_t first, const std::vector<std::string_view>& phraseWords) const
+    {
+        for (std::size_t i = 0; i < phraseWords.size(); ++i) {
+            if (lowered_[first + i] != phraseWords[i]) return false;
+            if (i == 0) continue;
+            const std::size_t gapStart = words_[first + i - 1].end;
+            if (!joinsPhraseWords(text_.substr(gapStart, words_[first + i].start - gapStart))) return false;
+        }
+        return true;
+    }
+
+    std::string_view text_;
+    std::vector<TextWord> words_;
+    std::vector<std::string> lowered_;
+    PhraseDenial denial_;
+};
 
 } // namespace
 
 std::optional<std::string> statedDraftConditionEnum(std::string_view value)
 {
-    const std::string lowered = text::lowercased(text::trimmed(value));
-    if (lowered.empty()) return std::nullopt;
+    const std::string trimmedValue = text::trimmed(value);
+    if (trimmedValue.empty()) return std::nullopt;
     struct InferenceRule {
-        std::vector<Regex> phrases;
+        std::vector<std::vector<std::string_view>> phrases;
         std::string_view exactly;
         std::string_view conditionEnum;
     };
-    const auto phrases = [](std::initializer_list<std::string_view> texts) {
-        std::vector<Regex> patterns;
-        for (std::string_view text : texts) patterns.push_back(conditionPhrasePattern(text));
-        return patterns;
-    };
     // Specific phrases before the words they contain: "new with defects" is no NEW.
     static const std::vector<InferenceRule> rules = {
-        {phrases({"new with defect", "new with defects"}), {}, "NEW_WITH_DEFECTS"},
-        {phrases({"new other"}), {}, "NEW_OTHER"},
-        {phrases({"brand new"}), "new", "NEW"},
-        {phrases({"for parts", "not working"}), {}, "FOR_PARTS_OR_NOT_WORKING"},
-        {phrases({"open box"}), {}, "OPEN_BOX"},
-        {phrases({"manufacturer refurbished"}), {}, "MANUFACTURER_REFURBISHED"},
-        {phrases({"seller refurbished"}), {}, "SELLER_REFURBISHED"},
-        {phrases({"refurbished"}), {}, "SELLER_REFURBISHED"},
-        {phrases({"like new"}), {}, "LIKE_NEW"},
-        {phrases({"used excellent"}), {}, "USED_EXCELLENT"},
-        {phrases({"used very good"}), {}, "USED_VERY_GOOD"},
-        {phrases({"used acceptable"}), {}, "USED_ACCEPTABLE"},
-        {phrases({"used good"}), "used", "USED_GOOD"},
+        {{{"new", "with", "defect"}, {"new", "with", "defects"}}, {}, "NEW_WITH_DEFECTS"},
+        {{{"new", "other"}}, {}, "NEW_OTHER"},
+        {{{"brand", "new"}}, "new", "NEW"},
+        {{{"for", "parts"}, {"not", "working"}}, {}, "FOR_PARTS_OR_NOT_WORKING"},
+        {{{"open", "box"}}, {}, "OPEN_BOX"},
+        {{{"manufacturer", "refurbished"}}, {}, "MANUFACTURER_REFURBISHED"},
+        {{{"seller", "refurbished"}}, {}, "SELLER_REFURBISHED"},
+        {{{"refurbished"}}, {}, "SELLER_REFURBISHED"},
+        {{{"like", "new"}}, {}, "LIKE_NEW"},
+        {{{"used", "excellent"}}, {}, "USED_EXCELLENT"},
+        {{{"used", "very", "good"}}, {}, "USED_VERY_GOOD"},
+        {{{"used", "acceptable"}}, {}, "USED_ACCEPTABLE"},
+        {{{"used", "good"}}, "used", "USED_GOOD"},
     };
+    const ConditionPhraseReading reading(trimmedValue);
     for (const InferenceRule& rule : rules) {
         const bool stated = std::any_of(rule.phrases.begin(), rule.phrases.end(),
-                                        [&lowered](const Regex& phrase) { return phrase.matches(lowered); });
-        if (stated || (!rule.exactly.empty() && lowered == rule.exactly)) return std::string(rule.conditionEnum);
+                                        [&reading](const auto& phrase) { return reading.states(phrase); });
+        if (stated || (!rule.exactly.empty() && text::equalsCaseInsensitive(trimmedValue, rule.exactly)))
+            return std::string(rule.conditionEnum);
     }
     return std::nullopt;
 }
@@ -369,7 +479,14 @@ std::optional<std::string> statedDraftConditionEnum(std::string_view value)
 std::string inferredDraftConditionEnum(std::string_view value)
 {
     if (text::isBlank(value)) return {};
-    return statedDraftConditionEnum(value).value_or(std::string(EbayDraftPublishFieldKey::defaultConditionEnum));
+    if (auto stated = statedDraftConditionEnum(value)) return *stated;
+    // eBay's own name of a condition states the enum eBay gives its id; a
+    // text that names nothing states nothing, never a default.
+    if (const auto id = ebayNamedConditionID(value)) {
+        const Enums enums = draftUploadConditionNumericIDEnums(*id);
+        if (!enums.empty()) return enums.front();
+    }
+    return {};
 }
 
 std::optional<std::string> resolvedDraftConditionEnumValue(std::string_view value)
@@ -408,6 +525,28 @@ std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadat
     std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions)
 {
     return draftUploadConditionMetadataNamed(value, conditions);
+}
+
+std::optional<EbayCategoryConditionMetadata> resolvedDraftConditionTextMetadata(
+    std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions)
+{
+    if (auto listed = resolvedDraftUploadConditionMetadata(value, conditions)) return listed;
+    // Where the conditions stand outside the new/used ladder (Graded,
+    // Ungraded), only the one a text names is its condition.
+    if (text::isBlank(value) || !specializedConditionDisplayValues(conditions).empty()) return std::nullopt;
+    if (const auto id = ebayNamedConditionID(value)) {
+        for (const EbayCategoryConditionMetadata& condition : conditions) {
+            if (text::trimmed(condition.conditionID) == *id) return condition;
+        }
+        // Not listed: the enum eBay gives the id, where a listed condition
+        // stands for it ("Like New" is a used item where Used is listed).
+        const Enums enums = draftUploadConditionNumericIDEnums(*id);
+        if (enums.empty()) return std::nullopt;
+        return resolvedDraftUploadConditionMetadataForEnum(enums.front(), conditions);
+    }
+    if (const auto stated = resolvedDraftConditionEnumValue(value))
+        return resolvedDraftUploadConditionMetadataForEnum(*stated, conditions);
+    return std::nullopt;
 }
 
 std::string draftUploadConditionDisplayValue(const EbayCategoryConditionMetadata& condition)

@@ -9,6 +9,7 @@
 // the category's own policy carries no descriptors. Pure; the descriptor and
 // trading-card rules refuse with a sentence for the seller.
 
+#include <cstddef>
 #include <optional>
 #include <set>
 #include <string>
@@ -91,13 +92,32 @@ std::vector<std::string> resolvedAllowedConditionEnums(const std::vector<EbayCat
 std::optional<std::string> resolvedInventoryConditionEnum(const EbayCategoryConditionMetadata& condition);
 
 /// The enum a phrase of a free condition text states ("Brand new in box" is
-/// NEW, "Used - Like New" LIKE_NEW); nothing for a blank text or one no
-/// phrase of the table reads ("Not new", "Mint").
+/// NEW, "Used - Like New" LIKE_NEW): a phrase counts as whole words joined
+/// by spaces or hyphens with no denying word before it in its clause
+/// (PhraseDenial), so "Not a brand new item" and "not  brand new" state no
+/// NEW; nothing for a blank text or one no phrase of the table reads ("Not
+/// new", "Mint").
 std::optional<std::string> statedDraftConditionEnum(std::string_view text);
 
-/// The enum a free condition text states; the default enum for any other
-/// non-blank text, empty for a blank one.
+/// The enum a free condition text states: by a phrase of the table, else
+/// the enum eBay gives the condition id of the eBay condition name it is
+/// ("New with tags" is NEW); empty for a blank text and for any other, which
+/// states no condition ("Mint", "Sealed in box").
 std::string inferredDraftConditionEnum(std::string_view text);
+
+/// The condition id eBay's own name of a condition stands for in every
+/// category that lists it, as the one matcher of a seller's text reads the
+/// names ("New with tags" and "new with box" are 1000, "New without tags"
+/// 1500, "Pre-owned" 3000); none for any other text ("New in box").
+std::optional<std::string> ebayNamedConditionID(std::string_view text);
+
+/// The most characters of a seller's text a refusal quotes.
+inline constexpr std::size_t refusalQuotedCharacterLimit = 40;
+
+/// A seller's text as a refusal quotes it: trimmed, and its first
+/// refusalQuotedCharacterLimit characters followed by "..." when it is
+/// longer, so that a stored text of any size gives a sentence of a line.
+std::string refusalQuotedText(std::string_view text);
 
 /// The enum an enum, a label, a label with the enum in brackets or an eBay
 /// condition id names, else the one a phrase of the text states
@@ -115,6 +135,18 @@ std::string resolvedDraftConditionEnum(const ListingEditorSnapshot& snapshot);
 /// text merely holds: "Like New", "Not new" and "New other (see details)" name
 /// no "New".
 std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadata(
+    std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions);
+
+/// The allowed condition a condition text names, read in turn as the one
+/// matcher reads a listed id or description (above), as eBay's own name of
+/// a condition whose id is listed or, when it is not, whose enum a listed
+/// condition stands for ("New with tags" is New [1000], "Like New" is Used
+/// [3000] where 2750 is not listed), and as the enum it states
+/// (resolvedDraftConditionEnumValue: an enum, its label, a phrase of the
+/// table with no denial before it). Nothing for a text naming none ("New in
+/// box", "Not a brand new item"), and, where the conditions stand outside the
+/// new/used ladder (Graded, Ungraded), for any text that names none of them.
+std::optional<EbayCategoryConditionMetadata> resolvedDraftConditionTextMetadata(
     std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions);
 
 /// What the editor shows for an allowed condition: its trimmed description,

@@ -36,8 +36,28 @@ std::string draftUploadConditionNotAllowedMessage(std::string_view condition,
         std::string label = draftUploadAllowedConditionLabel(allowed);
         if (!label.empty()) labels.push_back(std::move(label));
     }
-    return "Condition '" + std::string(condition) +
+    return "Condition '" + refusalQuotedText(condition) +
            "' is not valid for this category. Allowed: " + text::join(labels, ", ");
+}
+
+/// What the seller wrote as the condition: the condition text, else the
+/// stored eBay condition.
+std::string draftUploadSellerConditionText(const ListingEditorSnapshot& snapshot)
+{
+    std::string conditionText = text::trimmed(snapshot.condition);
+    return conditionText.empty() ? draftUploadStoredConditionEnumText(snapshot) : conditionText;
+}
+
+/// Whether the trading-card selection stands in for an unnamed condition;
+/// it may still refuse a descriptor, which is not the condition's refusal.
+bool draftUploadTradingCardSelectionApplies(const ListingEditorSnapshot& snapshot,
+                                            const DraftCategoryEditMetadata& categoryMetadata)
+{
+    try {
+        return resolvedTradingCardFallbackConditionSelection(snapshot, categoryMetadata).has_value();
+    } catch (const OpenAIItemIdentifierError&) {
+        return true;
+    }
 }
 
 } // namespace
@@ -67,12 +87,28 @@ std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadat
                                                                    conditions)) {
         if (auto matched = resolvedDraftUploadConditionMetadata(*derived, conditions)) return matched;
     }
-    // A text that names no listed condition goes by the enum it states, and
-    // that enum by eBay's condition ids, never by a listed description the
-    // text holds: "Like New" and "Used - Like New" are LIKE_NEW, a used item,
-    // where "New" is listed; "New other" is NEW_OTHER; "Not new" states none
-    // and takes the default enum.
-    return resolvedDraftUploadConditionMetadataForEnum(resolvedDraftConditionEnum(snapshot), conditions);
+    // A text that names no listed condition goes by eBay's own condition
+    // name it is, else by the enum it states, and that enum by eBay's
+    // condition ids, never by a listed description the text holds: "Like
+    // New" and "Used - Like New" are LIKE_NEW, a used item, where "New" is
+    // listed; "New other" is NEW_OTHER. A text naming none ("Not new", "New
+    // in box") names no condition at all.
+    return resolvedDraftConditionTextMetadata(conditionText, conditions);
+}
+
+std::optional<std::string> draftUploadConditionRefusal(const ListingEditorSnapshot& snapshot,
+                                                       const DraftCategoryEditMetadata& categoryMetadata)
+{
+    const std::vector<EbayCategoryConditionMetadata>& conditions = categoryMetadata.conditionMetadata;
+    if (resolvedDraftUploadConditionMetadata(snapshot, categoryMetadata)) return std::nullopt;
+    // The seller's own word is what readiness names, not the enum read into it.
+    if (const auto unlisted = unlistedSpecializedConditionText(snapshot.condition, conditions))
+        return draftUploadConditionNotAllowedMessage(*unlisted, conditions);
+    if (draftUploadTradingCardSelectionApplies(snapshot, categoryMetadata)) return std::nullopt;
+    const std::string written = draftUploadSellerConditionText(snapshot);
+    if (written.empty() && !draftUploadCategoryRequiresCondition(categoryMetadata)) return std::nullopt;
+    if (conditions.empty()) return std::nullopt;
+    return draftUploadConditionNotAllowedMessage(written, conditions);
 }
 
 std::string resolvedDraftUploadConditionID(const ListingEditorSnapshot& snapshot,
@@ -100,11 +136,8 @@ DraftUploadConditionSelection resolvedDraftUploadConditionSelection(const Listin
         }
         candidate = DraftUploadConditionSelection{.conditionEnum = std::move(conditionEnum),
                                                   .controlledAspectFieldNames = controlledNames};
-    } else if (const auto unlisted = unlistedSpecializedConditionText(snapshot.condition,
-                                                                      categoryMetadata.conditionMetadata)) {
-        // The seller's own word is what readiness names, not the enum read into it.
-        throw OpenAIItemIdentifierError::checkRefused(
-            draftUploadConditionNotAllowedMessage(*unlisted, categoryMetadata.conditionMetadata));
+    } else if (auto refusal = draftUploadConditionRefusal(snapshot, categoryMetadata)) {
+        throw OpenAIItemIdentifierError::checkRefused(*std::move(refusal));
     }
     // A trading card's grade or card condition is sent as descriptors even
     // when the category's own policy names none.
@@ -114,16 +147,10 @@ DraftUploadConditionSelection resolvedDraftUploadConditionSelection(const Listin
     }
     if (candidate) return *std::move(candidate);
 
-    const bool hasConditionText = !text::trimmed(snapshot.condition).empty() ||
-                                  !draftUploadStoredConditionEnumText(snapshot).empty();
-    if (!hasConditionText && !draftUploadCategoryRequiresCondition(categoryMetadata)) {
-        return {.controlledAspectFieldNames = controlledNames};
-    }
-    if (categoryMetadata.conditionMetadata.empty()) {
-        return {.conditionEnum = draftEnum, .controlledAspectFieldNames = controlledNames};
-    }
-    throw OpenAIItemIdentifierError::checkRefused(
-        draftUploadConditionNotAllowedMessage(draftEnum, categoryMetadata.conditionMetadata));
+    // No condition named and none refused: a draft without a condition where
+    // the category asks for none, or a category that lists no conditions.
+    if (draftUploadSellerConditionText(snapshot).empty()) return {.controlledAspectFieldNames = controlledNames};
+    return {.conditionEnum = draftEnum, .controlledAspectFieldNames = controlledNames};
 }
 
 std::string draftUploadConditionShownValue(const ListingEditorSnapshot& snapshot,

@@ -20,14 +20,25 @@ namespace quendral::DraftCategoryFieldValueRules {
 /// The allowed condition the draft names, trying in turn the condition its
 /// stored enum names, the one that enum stands for, the condition its
 /// condition text names, the category-specific value its fields point to,
-/// and the condition its resolved enum stands for (the enum its text states,
-/// else the default); nothing when the category lists no conditions or none
+/// and the condition the text names by eBay's own condition names or the
+/// enum it states (resolvedDraftConditionTextMetadata; never a default
+/// enum); nothing when the category lists no conditions or none
 /// matches, and nothing when the category's conditions stand outside the
 /// new/used ladder (Graded, Ungraded) and the condition text names none of
 /// them, whatever the fields beside it hold. A text is never read as a
 /// listed description it only holds.
 std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadata(
     const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryMetadata);
+
+/// The sentence by which the upload refuses the draft's condition itself,
+/// quoting what the seller wrote (the condition text, else the stored eBay
+/// condition, cut to refusalQuotedCharacterLimit characters): where the
+/// category lists conditions and the draft names none of them, or, where it
+/// must have one, names none at all. Nothing when the draft names a listed
+/// condition, when the trading-card selection stands in for it, or when the
+/// category lists no conditions. The editor marks the condition row by it.
+std::optional<std::string> draftUploadConditionRefusal(const ListingEditorSnapshot& snapshot,
+                                                       const DraftCategoryEditMetadata& categoryMetadata);
 
 /// The matched condition's id exactly as the category lists it; "" for none.
 std::string resolvedDraftUploadConditionID(const ListingEditorSnapshot& snapshot,
@@ -37,11 +48,10 @@ std::string resolvedDraftUploadConditionID(const ListingEditorSnapshot& snapshot
 /// payloads; otherwise the trading-card selection, when the category is one,
 /// wins over the matched condition's enum. A draft without condition text in
 /// a category that does not require one gives the empty enum. Throws
-/// OpenAIItemIdentifierError::checkRefused when the draft names a
-/// condition the category does not allow ("Condition 'X' is not valid for
-/// this category. Allowed: New [1000], ..."; a Graded or Ungraded category
-/// names the seller's own text there when it names neither), or with the
-/// descriptor and trading-card refusals.
+/// OpenAIItemIdentifierError::checkRefused with draftUploadConditionRefusal
+/// when the draft names no condition the category allows ("Condition 'X' is
+/// not valid for this category. Allowed: New [1000], ...", X as the seller
+/// wrote it), or with the descriptor and trading-card refusals.
 DraftUploadConditionSelection resolvedDraftUploadConditionSelection(const ListingEditorSnapshot& snapshot,
                                                                     const DraftCategoryEditMetadata& categoryMetadata);
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
+#include "QuendralDomain/Drafts/PhraseDenial.h"
 #include "QuendralDomain/Drafts/SellerSpelledValue.h"
+#include "QuendralDomain/Drafts/TextWords.h"
 #include "QuendralFoundation/Decimal.h"
 #include "QuendralFoundation/Text.h"
 
@@ -16,15 +18,12 @@ using Option = TradingCardConditionDescriptorOption;
 /// Lower-cased letters, marks and digits only: "PSA 10" gives "psa10".
 std::string descriptorKey(std::string_view text) { return normalizedListingFieldKey(text); }
 
-/// The texts that name an option: its name, the name without the
-/// abbreviation it carries in brackets ("Professional Sports Authenticator"
-/// is "Professional Sports Authenticator (PSA)"), and its aliases.
+/// The texts that name an option: its name and its aliases. The one matcher
+/// reads a name with its abbreviation in brackets also as the name alone and
+/// the abbreviation alone, as it reads eBay's own lists of these values.
 std::vector<std::string> optionEntryTexts(const Option& option)
 {
     std::vector<std::string> texts = {option.displayName};
-    const std::string name = text::trimmed(option.displayName);
-    if (const std::size_t open = name.rfind(" ("); open != std::string::npos && name.back() == ')')
-        texts.push_back(text::trimmed(name.substr(0, open)));
     for (const std::string& alias : option.matchAliases) texts.push_back(alias);
     return texts;
 }
@@ -65,63 +64,60 @@ std::optional<Decimal> writtenGradeNumber(std::string_view token)
     return sellerPlainNumber(token);
 }
 
+bool isGradeLetter(char32_t c) { return text::isLetter(c) || text::isMark(c); }
+bool isGradeTokenCharacter(char32_t c) { return !text::isWhitespace(c); }
+
+/// One word of a phrase, lower-cased, with the byte it starts at.
+struct GradeWord {
+    std::string text;
+    std::size_t start;
+};
+
 /// The words of a text, lower-cased: its runs of letters and marks.
-std::vector<std::string> letterWords(std::string_view text)
+std::vector<GradeWord> letterWords(std::string_view text)
 {
-    std::vector<std::string> words;
-    std::u32string word;
-    for (const char32_t c : text::codePoints(text::lowercased(text))) {
-        if (text::isLetter(c) || text::isMark(c)) {
-            word.push_back(c);
-        } else if (!word.empty()) {
-            words.push_back(text::fromCodePoints(word));
-            word.clear();
-        }
+    std::vector<GradeWord> words;
+    for (const TextWord& word : textWords(text, isGradeLetter)) {
+        words.push_back({text::lowercased(text.substr(word.start, word.end - word.start)), word.start});
     }
-    if (!word.empty()) words.push_back(text::fromCodePoints(word));
     return words;
 }
 
 /// What a phrase in a grade field states: each number it holds by value,
 /// and its words. None when one of its words holds a number not written
 /// as a grade is ("PSA 8½", "Grade .5"): what it says cannot be read,
-/// and a digit inside it is never taken for a grade.
+/// and a digit inside it is never taken for a grade. A number or a word
+/// that a word before it denies ("not 10", "Not authentic",
+/// "Non-authentic") states nothing.
 struct GradePhrase {
     std::vector<Decimal> numbers;
-    std::vector<std::string> words;
+    std::vector<GradeWord> words;
 };
 
 std::optional<GradePhrase> gradePhrase(std::string_view raw)
 {
+    const PhraseDenial denial(raw);
     GradePhrase phrase;
-    std::u32string token;
-    const auto takeToken = [&]() -> bool {
+    for (const TextWord& token : textWords(raw, isGradeTokenCharacter)) {
         // Brackets around a word and the comma after it set it off in a
         // sentence ("PSA 10 (cert 81234567)", "PSA 9, Gem Mint").
-        std::size_t first = 0;
-        std::size_t last = token.size();
-        while (first < last && std::u32string_view(U"([{\"'").find(token[first]) != std::u32string_view::npos) ++first;
-        while (last > first && std::u32string_view(U")]}\"',;:").find(token[last - 1]) != std::u32string_view::npos)
-            --last;
-        const std::string word = text::fromCodePoints(std::u32string_view(token).substr(first, last - first));
-        token.clear();
-        const std::u32string characters = text::codePoints(word);
-        if (std::none_of(characters.begin(), characters.end(), [](char32_t c) { return text::isNumber(c); }))
-            return true;
-        const std::optional<Decimal> number = writtenGradeNumber(word);
-        if (!number) return false;
-        phrase.numbers.push_back(*number);
-        return true;
-    };
-    for (const char32_t c : text::codePoints(raw)) {
-        if (!text::isWhitespace(c)) {
-            token.push_back(c);
-        } else if (!token.empty() && !takeToken()) {
-            return std::nullopt;
+        std::string_view word = raw.substr(token.start, token.end - token.start);
+        std::size_t start = token.start;
+        while (!word.empty() && std::string_view("([{\"'").find(word.front()) != std::string_view::npos) {
+            word.remove_prefix(1);
+            ++start;
         }
+        while (!word.empty() && std::string_view(")]}\"',;:").find(word.back()) != std::string_view::npos)
+            word.remove_suffix(1);
+        const std::u32string characters = text::codePoints(word);
+        if (std::none_of(characters.begin(), characters.end(), [](char32_t c) { return text::isNumber(c); })) continue;
+        const std::optional<Decimal> number = writtenGradeNumber(word);
+        if (!number) return std::nullopt;
+        if (!denial.deniesPhraseAt(start)) phrase.numbers.push_back(*number);
     }
-    if (!token.empty() && !takeToken()) return std::nullopt;
-    phrase.words = letterWords(raw);
+    for (GradeWord& word : letterWords(raw)) {
+        if (!denial.deniesPhraseAt(word.start)) phrase.words.push_back(std::move(word));
+    }
     return phrase;
 }
 
@@ -132,19 +128,52 @@ struct WordedGradeMatch {
     std::size_t length;
 };
 
-std::vector<WordedGradeMatch> wordedGradeMatches(const std::vector<std::string>& words, const Option& option)
+std::vector<WordedGradeMatch> wordedGradeMatches(const std::vector<GradeWord>& words, const Option& option)
 {
     std::vector<WordedGradeMatch> matches;
     for (const std::string& entry : optionEntryTexts(option)) {
-        const std::vector<std::string> entryWords = letterWords(entry);
+        std::vector<std::string> entryWords;
+        for (GradeWord& word : letterWords(entry)) entryWords.push_back(std::move(word.text));
         if (entryWords.empty() || entryWords.size() > words.size()) continue;
         for (std::size_t start = 0; start + entryWords.size() <= words.size(); ++start) {
-            if (std::equal(entryWords.begin(), entryWords.end(), words.begin() + static_cast<std::ptrdiff_t>(start)))
-                matches.push_back({&option, start, entryWords.size()});
+            const bool standsHere = std::equal(entryWords.begin(), entryWords.end(),
+                                               words.begin() + static_cast<std::ptrdiff_t>(start),
+                                               [](const std::string& a, const GradeWord& b) { return a == b.text; });
+            if (standsHere) matches.push_back({&option, start, entryWords.size()});
         }
     }
     return matches;
 }
+
+/// Whether a longer worded grade stands over a match ("Authentic" inside
+/// "Authentic Coloured"): one that starts before it and ends no sooner, or
+/// starts with it and ends later. Read from the furthest end of the matches
+/// by where they start, so a phrase of any length takes time linear in it.
+class WordedGradeCover {
+public:
+    WordedGradeCover(const std::vector<WordedGradeMatch>& matches, std::size_t wordCount)
+        : endFrom_(wordCount + 1, 0), endBefore_(wordCount + 1, 0)
+    {
+        for (const WordedGradeMatch& match : matches) {
+            endFrom_[match.start] = std::max(endFrom_[match.start], match.start + match.length);
+        }
+        for (std::size_t start = 1; start <= wordCount; ++start) {
+            endBefore_[start] = std::max(endBefore_[start - 1], endFrom_[start - 1]);
+        }
+    }
+
+    bool covers(const WordedGradeMatch& match) const
+    {
+        const std::size_t end = match.start + match.length;
+        return endBefore_[match.start] >= end || endFrom_[match.start] > end;
+    }
+
+private:
+    /// The furthest end of a match starting at each word.
+    std::vector<std::size_t> endFrom_;
+    /// The furthest end of a match starting before each word.
+    std::vector<std::size_t> endBefore_;
+};
 
 std::optional<EbayCategoryAspectMetadata> selectionMetadata(std::string fieldName, const std::vector<Option>& options)
 {
@@ -315,12 +344,9 @@ std::optional<std::string> resolveGradeValueID(std::string_view raw)
         }
         for (const WordedGradeMatch& match : wordedGradeMatches(phrase->words, option)) worded.push_back(match);
     }
+    const WordedGradeCover cover(worded, phrase->words.size());
     for (const WordedGradeMatch& match : worded) {
-        const bool covered = std::any_of(worded.begin(), worded.end(), [&](const WordedGradeMatch& other) {
-            return other.length > match.length && other.start <= match.start &&
-                   match.start + match.length <= other.start + other.length;
-        });
-        if (!covered) matched.insert(match.option);
+        if (!cover.covers(match)) matched.insert(match.option);
     }
     if (matched.size() != 1) return std::nullopt;
     return (*matched.begin())->valueID;

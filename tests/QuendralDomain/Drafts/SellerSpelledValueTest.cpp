@@ -53,6 +53,46 @@ TEST(SellerSpelledValueTest, ATypedTextNamesOnlyTheListedValueItSpellsAnotherWay
     }
 }
 
+// A value written as a name with its abbreviation in brackets is named by
+// the name alone or the abbreviation alone, spelled as any value is; a
+// bracketed note is no abbreviation, and one two values share names neither.
+TEST(SellerSpelledValueTest, AValueWithItsAbbreviationIsNamedByEitherAlone)
+{
+    const std::vector<std::string> graders = {"Professional Sports Authenticator (PSA)",
+                                              "Beckett Grading Services (BGS)",
+                                              "Beckett Vintage Grading (BVG)",
+                                              "New other (see details)",
+                                              "Alpha Grading (AG)",
+                                              "Another Group (AG)",
+                                              "Football (Soccer)"};
+    const struct {
+        std::string typed;
+        std::optional<std::string> picked;
+    } cases[] = {
+        {"PSA", "Professional Sports Authenticator (PSA)"},
+        {" psa ", "Professional Sports Authenticator (PSA)"},
+        {"professional sports authenticator", "Professional Sports Authenticator (PSA)"},
+        {"Professional-Sports Authenticator", "Professional Sports Authenticator (PSA)"},
+        {"Professional Sports Authenticator (PSA)", "Professional Sports Authenticator (PSA)"},
+        {"bgs", "Beckett Grading Services (BGS)"},
+        {"Beckett", std::nullopt},
+        {"PS", std::nullopt},
+        {"PSA 10", std::nullopt},
+        {"New other", std::nullopt},
+        {"see details", std::nullopt},
+        {"AG", std::nullopt},
+        {"Soccer", std::nullopt},
+        {"Football", std::nullopt},
+    };
+    for (const auto& item : cases) {
+        EXPECT_EQ(sellerSpelledAllowedValue(item.typed, graders), item.picked) << item.typed;
+    }
+    // One value read twice, as a list's label and its value, is one value.
+    const std::vector<std::string> twice = {"Professional Sports Authenticator (PSA)",
+                                            "Professional Sports Authenticator (PSA)"};
+    EXPECT_EQ(sellerSpelledAllowedValue("PSA", twice), twice.front());
+}
+
 // A grade or a size typed or stored as a number names the listed number it
 // equals, and nothing else: not its digits run together or spaced apart, not
 // a value that merely holds the number.

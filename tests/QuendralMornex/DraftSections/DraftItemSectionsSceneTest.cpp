@@ -111,6 +111,23 @@ struct DraftItemSectionsSceneTest : ::testing::Test, test_support::DraftItemSect
             {.draftID = draft.id, .snapshot = draft.editorSnapshot, .categoryEditMetadata = sizedCategory()});
         return draft;
     }
+    /// A saved card with this condition and these fields beside its Sport, opened in `metadata`.
+    SavedListingDraft openCardWith(const std::string& condition, const std::map<std::string, std::string>& fields,
+                                   const DraftCategoryEditMetadata& metadata)
+    {
+        SavedListingDraft draft = saveCard();
+        auto drafts = store().drafts()->savedDrafts();
+        for (auto& stored : drafts) {
+            if (stored.id != draft.id) continue;
+            stored.editorSnapshot.condition = condition;
+            stored.editorSnapshot.fieldValuesByName = {{"Sport", "Baseball"}};
+            for (const auto& [name, value] : fields) stored.editorSnapshot.fieldValuesByName[name] = value;
+            draft = stored;
+        }
+        store().drafts()->setSavedDrafts(std::move(drafts));
+        sections->open({.draftID = draft.id, .snapshot = draft.editorSnapshot, .categoryEditMetadata = metadata});
+        return draft;
+    }
 };
 
 TEST_F(DraftItemSectionsSceneTest, TheFullEditorIsDrawnWideAndNarrow)
@@ -325,6 +342,80 @@ TEST_F(DraftItemSectionsSceneTest, AValueItsListRefusesIsMarkedAtItsField)
     scene->click(scene->item("dropdownOption0"));
     EXPECT_EQ(workingCopy(draft.id).fieldValue("Size"), "10.5");
     EXPECT_TRUE(scene->waitUntil([&] { return !note->isVisible(); }));
+}
+
+// A condition the category does not list, or a text naming none, is marked
+// at the condition row, as readiness names it; a listed one, or eBay's own
+// name of one, is not. The row showed no mark beside readiness's refusal.
+TEST_F(DraftItemSectionsSceneTest, AConditionTheCategoryDoesNotListIsMarkedAtTheConditionRow)
+{
+    DraftCategoryEditMetadata newOrUsed = cardCategory();
+    newOrUsed.allowedConditionValues = {"New", "Used"};
+    newOrUsed.allowedConditionEnums = {"NEW", "USED_EXCELLENT"};
+    newOrUsed.conditionMetadata = {{.conditionID = "1000", .conditionDescription = "New"},
+                                   {.conditionID = "3000", .conditionDescription = "Used"}};
+    struct Row {
+        std::string condition;
+        bool marked;
+    };
+    const std::vector<Row> rows = {
+        {"New other", true},  {"Not a brand new item", true},
+        {"New in box", true}, {"New with tags", false},
+        {"Used", false},      {"new", false},
+    };
+    openCardWith(rows.front().condition, {}, newOrUsed);
+    auto scene = draw(720, QSize(800, 1800));
+    const QString rootKey = QString::fromStdString(sections->conditionRows()->field(0).key);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.condition);
+        openCardWith(row.condition, {}, newOrUsed);
+        QQuickItem* conditionRow = nullptr;
+        ASSERT_TRUE(
+            scene->waitUntil([&] { return (conditionRow = scene->item("conditionRow_" + rootKey)) != nullptr; }));
+        const auto shown = [&] {
+            QQuickItem* note = child(conditionRow, "draftFieldRowRefusal");
+            return note && note->isVisible();
+        };
+        EXPECT_TRUE(scene->waitUntil([&] { return shown() == row.marked; }));
+        if (!row.marked) continue;
+        EXPECT_EQ(child(conditionRow, "draftFieldRowRefusal")->property("text").toString().toStdString(),
+                  "Not one of eBay's values for this field. Choose a listed value to keep this field valid.");
+    }
+}
+
+// Return in a grader's list takes the grader its name without its bracketed
+// abbreviation, or the abbreviation alone, names, in eBay's list as in the
+// built-in one: "PSA" and Return picked nothing.
+TEST_F(DraftItemSectionsSceneTest, ReturnInAGradersListTakesTheGraderItsAbbreviationNames)
+{
+    DraftCategoryEditMetadata builtIn = cardCategory();
+    for (EbayCategoryConditionMetadata& condition : builtIn.conditionMetadata) condition.conditionDescriptors.clear();
+    const std::string psa = "Professional Sports Authenticator (PSA)";
+    const std::vector<std::pair<std::string, DraftCategoryEditMetadata>> lists = {{"eBay's list", cardCategory()},
+                                                                                  {"the built-in list", builtIn}};
+    for (const auto& [listName, metadata] : lists) {
+        for (const std::string typed : {"PSA", "psa", "Professional Sports Authenticator"}) {
+            SCOPED_TRACE(listName + ": '" + typed + "'");
+            const SavedListingDraft draft = openCardWith("Graded", {{"Graded", "Yes"}}, metadata);
+            auto scene = draw(720, QSize(800, 1800));
+            QObject* editorModel = scene->root()->property("editorModel").value<QObject*>();
+            QQuickItem* grader = nullptr;
+            ASSERT_TRUE(
+                scene->waitUntil([&] { return (grader = scene->item("conditionRow_professionalgrader")) != nullptr; }));
+            scene->click(child(grader, "dropdownBox"));
+            ASSERT_TRUE(scene->waitUntil([&] {
+                return editorModel->property("expandedFieldKey").toString().endsWith("|professionalgrader|dropdown");
+            }));
+            QQuickItem* search = child(grader, "dropdownSearchField");
+            ASSERT_TRUE(scene->waitUntil([&] { return search->hasActiveFocus(); }));
+            scene->pressKey(Qt::Key_A, Qt::ControlModifier);
+            scene->typeText(QString::fromStdString(typed));
+            scene->pressKey(Qt::Key_Return);
+            EXPECT_TRUE(scene->waitUntil([&] {
+                return workingCopy(draft.id).fieldValue("Professional Grader") == psa;
+            })) << workingCopy(draft.id).fieldValue("Professional Grader");
+        }
+    }
 }
 
 } // namespace

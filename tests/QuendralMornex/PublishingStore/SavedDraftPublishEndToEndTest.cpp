@@ -480,6 +480,55 @@ TEST_F(SavedDraftPublishEndToEndTest, AStoredGradeOrConditionGoesToEbayOnlyAsThe
         {"Graded", {{"Professional Grader", psa}, {"Grade", "95"}}, notValid("95", listedGrades), "", {}, bareCards},
         {"Graded", {{"Professional Grader", psa}, {"Grade", "1 0"}}, notValid("1 0", listedGrades), "", {}, bareCards},
         {"Graded", {{"Professional Grader", psa}, {"Grade", "15"}}, notValid("15", listedGrades), "", {}, bareCards},
+        // A grader by its name, its name without its abbreviation, or the
+        // abbreviation alone, in eBay's list as in the built-in one.
+        {"Graded", {{"Professional Grader", "PSA"}, {"Grade", "10"}}, "", "2750", {"275010", "275020"}},
+        {"Graded", {{"Professional Grader", "psa"}, {"Grade", "10"}}, "", "2750", {"275010", "275020"}},
+        {"Graded",
+         {{"Professional Grader", "Professional Sports Authenticator"}, {"Grade", "10"}},
+         "",
+         "2750",
+         {"275010", "275020"}},
+        {"Graded", {{"Professional Grader", "bgs"}, {"Grade", "9.5"}}, "", "2750", {"275013", "275021"}},
+        {"Graded", {{"Professional Grader", "PSA"}, {"Grade", "10"}}, "", "2750", {"275010", "275020"}, bareCards},
+        {"Graded",
+         {{"Professional Grader", "Professional Sports Authenticator"}, {"Grade", "10"}},
+         "",
+         "2750",
+         {"275010", "275020"},
+         bareCards},
+        // A worded grade that a word before it denies names none.
+        {"Graded",
+         {{"Professional Grader", psa}, {"Grade", "Authentic"}},
+         "",
+         "2750",
+         {"275010", "2750219"},
+         bareCards},
+        {"Graded",
+         {{"Professional Grader", psa}, {"Grade", "PSA Authentic"}},
+         "",
+         "2750",
+         {"275010", "2750219"},
+         bareCards},
+        {"Graded",
+         {{"Professional Grader", psa}, {"Grade", "Not authentic"}},
+         notValid("Not authentic", listedGrades),
+         "",
+         {},
+         bareCards},
+        {"Graded",
+         {{"Professional Grader", psa}, {"Grade", "Non-authentic"}},
+         notValid("Non-authentic", listedGrades),
+         "",
+         {},
+         bareCards},
+        {"Graded",
+         {{"Professional Grader", psa}, {"Grade", "Not a 10, a 9"}},
+         "",
+         "2750",
+         {"275010", "275022"},
+         bareCards},
+        {"Graded", {{"Professional Grader", psa}, {"Grade", "Not authentic"}}, notValid("Not authentic", psaGrades)},
         {"UN-GRADED", {{"Card Condition", "excellent"}}, "", "4000", {"400011"}},
         {"Un.graded",
          {{"Card Condition", "Excellent"}},
@@ -533,20 +582,26 @@ TEST_F(SavedDraftPublishEndToEndTest, AStoredGradeOrConditionGoesToEbayOnlyAsThe
 }
 
 // A condition text goes to eBay as the listed condition it names, else as
-// the one the enum it states stands for by eBay's condition ids, and a text
-// stating none as the default; never as a listed condition whose description
-// it merely holds. Where New (1000) and Used (3000) are listed, "Like New",
-// "Used - Like New", "Not new", "New other (see details)" and the stored code
-// LIKE_NEW went as New, and "New other" went as New where New other (1500)
-// is listed too: eBay's search tells new from used by that id.
+// the one eBay's own name of a condition or the enum the text states stands
+// for by eBay's condition ids; never as a listed condition whose description
+// it merely holds or denies, and a text naming none is refused by name, as
+// the seller wrote it. Where New (1000) and Used (3000) are listed, "Like
+// New", "Used - Like New", "Not new", "New other (see details)" and the
+// stored code LIKE_NEW went as New, and "New other" went as New where New
+// other (1500) is listed too: eBay's search tells new from used by that id.
+// After that, "Not a brand new item" went as New, "New with tags", "New in
+// box" and "Mint, never played" as Used by a default, and a refusal named
+// "New other" as 'NEW_OTHER' and quoted a stored text of any length whole.
 TEST_F(SavedDraftPublishEndToEndTest, AConditionTextGoesToEbayAsTheConditionItNamesNeverOneItHolds)
 {
     const std::string newUsed = "9355";
     const std::string newOtherUsed = "9356";
     offerCategory(newUsed, {{"1000", "New"}, {"3000", "Used"}});
     offerCategory(newOtherUsed, {{"1000", "New"}, {"1500", "New other (see details)"}, {"3000", "Used"}});
-    const std::string newOtherRefused =
-        "Condition 'NEW_OTHER' is not valid for this category. Allowed: New [1000], Used [3000]";
+    const auto refused = [](const std::string& written) {
+        return "Condition '" + written + "' is not valid for this category. Allowed: New [1000], Used [3000]";
+    };
+    const std::string longText(1'000'000, 'x');
     struct Row {
         std::string category;
         std::string condition;
@@ -556,27 +611,48 @@ TEST_F(SavedDraftPublishEndToEndTest, AConditionTextGoesToEbayAsTheConditionItNa
         std::string refusal;
     };
     const std::vector<Row> rows = {
+        // Plain names and the phrases the table reads.
         {newUsed, "Like New", "", "3000"},
         {newUsed, "Used - Like New", "", "3000"},
-        {newUsed, "Not new", "", "3000"},
-        {newUsed, "Not brand new, lightly used", "", "3000"},
-        {newUsed, "Mint, never played", "", "3000"},
         {newUsed, "", "LIKE_NEW", "3000"},
         {newUsed, "New", "LIKE_NEW", "3000"},
-        {newUsed, "", "Not new", "",
-         "Condition 'NOT_NEW' is not valid for this category. Allowed: New [1000], Used [3000]"},
-        {newUsed, "New other (see details)", "", "", newOtherRefused},
-        {newUsed, "New other", "", "", newOtherRefused},
         {newUsed, "Brand new", "", "1000"},
         {newUsed, " new ", "", "1000"},
+        {newUsed, "Used", "", "3000"},
+        {newUsed, "Brand new in box", "", "1000"},
+        {newUsed, "Brand new, not used", "", "1000"},
         {newOtherUsed, "New other", "", "1500"},
         {newOtherUsed, "new other (see details)", "", "1500"},
         {newOtherUsed, "Like New", "", "3000"},
         {newOtherUsed, "New", "", "1000"},
+        // eBay's own names of its conditions, in every category.
+        {newUsed, "New with tags", "", "1000"},
+        {newUsed, "new with box", "", "1000"},
+        {newUsed, "New/Factory Sealed", "", "1000"},
+        {newUsed, "Pre-owned", "", "3000"},
+        {newOtherUsed, "New without tags", "", "1500"},
+        {newOtherUsed, "Open box", "", "1500"},
+        {newUsed, "New without tags", "", "", refused("New without tags")},
+        {newUsed, "New with defects", "", "", refused("New with defects")},
+        // Denials, however spaced or far before the phrase.
+        {newUsed, "Not a brand new item", "", "", refused("Not a brand new item")},
+        {newUsed, "not  brand new", "", "", refused("not  brand new")},
+        {newUsed, "It isn't like new", "", "", refused("It isn't like new")},
+        {newUsed, "Not new", "", "", refused("Not new")},
+        {newUsed, "Not brand new, lightly used", "", "", refused("Not brand new, lightly used")},
+        // Texts naming no condition, refused as the seller wrote them.
+        {newUsed, "New in box", "", "", refused("New in box")},
+        {newUsed, "Sealed, new in box", "", "", refused("Sealed, new in box")},
+        {newUsed, "Sealed in box", "", "", refused("Sealed in box")},
+        {newUsed, "Mint, never played", "", "", refused("Mint, never played")},
+        {newUsed, "New other (see details)", "", "", refused("New other (see details)")},
+        {newUsed, "New other", "", "", refused("New other")},
+        {newUsed, "", "Not new", "", refused("Not new")},
+        {newUsed, longText, "", "", refused(std::string(40, 'x') + "...")},
     };
     int listed = 0;
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.category + " '" + row.condition + "' stored '" + row.storedCode + "'");
+        SCOPED_TRACE(row.category + " '" + text::shortened(row.condition, 60) + "' stored '" + row.storedCode + "'");
         SavedListingDraft item = draftWithCondition(row.category, row.condition);
         ++listed;
         if (!row.storedCode.empty())

@@ -57,8 +57,7 @@ TEST_F(AppStoreReadinessBindingsTest, ADisallowedConditionReachesTheChecksAsTheU
 
     const DraftReadinessEvaluator::Dependencies bundle = store().draftReadinessEvaluatorDependencies();
     const std::string refusal = messageOf([&] { bundle.validateConditionSelection(snapshot, metadata); });
-    EXPECT_NE(refusal.find("Condition 'USED_GOOD' is not valid for this category. Allowed: New [1000]"),
-              std::string::npos)
+    EXPECT_NE(refusal.find("Condition 'Used' is not valid for this category. Allowed: New [1000]"), std::string::npos)
         << refusal;
 
     const std::vector<SavedDraftImage> images(1);

@@ -520,6 +520,68 @@ TEST_F(AppStoreRunEndToEndTest, AModelsDeniedValueIsStoredAsWrittenNeverAsTheVal
     }
 }
 
+// The model's condition answer through the real run, where eBay lists New
+// (1000) and Used (3000) and the photos show a factory seal, so that a new
+// item stays New: an answer fills in the condition it names, and one that
+// denies a condition never fills that one in. "Not a brand new item" and
+// "not  brand new" were filled in as New.
+struct ModelConditionAnswer {
+    std::string answer;
+    /// The condition the run fills in; none where it only must not be New.
+    std::optional<std::string> filledIn;
+};
+
+void PrintTo(const ModelConditionAnswer& answer, std::ostream* out) { *out << "'" << answer.answer << "'"; }
+
+class AppStoreRunConditionAnswerTest : public AppStoreRunEndToEndTest,
+                                       public ::testing::WithParamInterface<ModelConditionAnswer> {};
+
+TEST_P(AppStoreRunConditionAnswerTest, TheModelsConditionIsFilledInOnlyAsTheConditionItNames)
+{
+    answerEveryDraftBuildStep();
+    const std::string fieldFill =
+        nlohmann::json{{"field_values",
+                        {{"Brand", "LEGO"},
+                         {"LEGO Set Number", "10696"},
+                         {"Condition", GetParam().answer},
+                         {"Description", "LEGO Classic 10696 Medium Creative Brick Box, 484 pieces."},
+                         {"__Quendral Condition Confidence", "High"},
+                         {"__Quendral Condition Evidence", "Factory sealed box in photo 2."}}}}
+            .dump();
+    openAI.setDefaultAnswer("chat", [this, fieldFill](const RecordedRequest& request) {
+        const std::string& body = request.body;
+        const std::string answer = body.find("ebay_listing_description") != std::string::npos ? runE2ERefinement
+                                   : body.find("field_values") != std::string::npos           ? fieldFill
+                                   : body.find("category_path") != std::string::npos          ? runE2ECategory
+                                                                                              : runE2EIdentification;
+        return openAI.completion(answer, {.promptTokens = 1500, .completionTokens = 140});
+    });
+    signInSeller(LLMProvider::openAI);
+    store().runs()->applyRunConfiguration(RunSessionConfiguration::generalItemIdentification());
+    addRows();
+    store().runs()->runAllRows();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return runFinished(); }, std::chrono::seconds(60)));
+    ASSERT_EQ(runLock().status, AppOperationStatus::succeeded()) << runLock().status.message;
+
+    for (const ImageRow& row : store().photoLibrary()->rows()) {
+        const RowRunResult& result = store().photoLibrary()->rowRunResultsByRowID().at(row.id);
+        ASSERT_EQ(result.status, RowRunStatus::success) << result.rawResponse;
+        if (GetParam().filledIn) {
+            EXPECT_EQ(result.ebayConditionGuess, *GetParam().filledIn) << result.ebayDecisionTrace;
+        } else {
+            EXPECT_NE(result.ebayConditionGuess, "New") << result.ebayDecisionTrace;
+        }
+        EXPECT_NE(ListingEditorDraft(result).snapshot().condition, GetParam().filledIn ? "" : "New");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, AppStoreRunConditionAnswerTest,
+                         ::testing::Values(ModelConditionAnswer{"Not a brand new item", std::nullopt},
+                                           ModelConditionAnswer{"not  brand new", std::nullopt},
+                                           ModelConditionAnswer{"It isn't brand new", std::nullopt},
+                                           ModelConditionAnswer{"Brand new", "New"}, ModelConditionAnswer{"new", "New"},
+                                           ModelConditionAnswer{"used", "Used"}));
+
 TEST_F(AppStoreRunEndToEndTest, AnEconomyFastIDRunStoppedAfterItsFirstRowLeavesTheSecondQueued)
 {
     openAI.setDefaultAnswer("chat", [this](const RecordedRequest& request) {

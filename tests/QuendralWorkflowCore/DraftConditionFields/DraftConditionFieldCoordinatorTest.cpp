@@ -80,7 +80,11 @@ TEST(DraftConditionFieldCoordinatorTest, TheEditorShowsTheConditionThePublishSen
         {&cards, " un graded ", {{"Grade", "10"}}, "Ungraded"},
         {&cards, "Ungraded card", {{"Grade", "10"}}, "Ungraded card"},
         {&newUsed, " like new ", {}, "Used"},
-        {&newUsed, "Not new", {}, "Used"},
+        // A text naming no condition, or denying one, is shown as typed: nothing is sent for it.
+        {&newUsed, "Not new", {}, "Not new"},
+        {&newUsed, "Not a brand new item", {}, "Not a brand new item"},
+        {&newUsed, "New in box", {}, "New in box"},
+        {&newUsed, "New with tags", {}, "New"},
         {&newUsed, "Brand new", {}, "New"},
         {&newUsed, "New other (see details)", {}, "New other (see details)"},
         {&newUsed, " ", {}, ""},

@@ -145,12 +145,25 @@ TEST(DraftUploadConditionRulesTest, FreeTextInferenceFollowsItsRuleOrder)
         {"like new", "LIKE_NEW"},
         {"used very good", "USED_VERY_GOOD"},
         {"used", "USED_GOOD"},
-        {"Excellent used", "USED_GOOD"}, // the default: no rule reads this word order
-        {"newish", "USED_GOOD"},
-        // A phrase counts only as whole words the word before does not deny.
-        {"Not brand new, lightly used", "USED_GOOD"},
-        {"never like new", "USED_GOOD"},
-        {"brand newer model", "USED_GOOD"},
+        // A text no rule reads states nothing: there is no default.
+        {"Excellent used", ""},
+        {"newish", ""},
+        {"Sealed in box", ""},
+        {"New in box", ""},
+        // eBay's own condition names state the enum eBay gives their id.
+        {"New with tags", "NEW"},
+        {"New without box", "NEW_OTHER"},
+        {"Pre-owned", "USED_EXCELLENT"},
+        // A phrase counts only as whole words with no denial before it in its clause.
+        {"Not brand new, lightly used", ""},
+        {"never like new", ""},
+        {"Not a brand new item", ""},
+        {"not  brand new", ""},
+        {"It isn't like new", ""},
+        {"Not for parts", ""},
+        {"brand newer model", ""},
+        {"Brand new, not used", "NEW"},
+        {"For parts or not working", "FOR_PARTS_OR_NOT_WORKING"},
         {"used-very good", "USED_VERY_GOOD"},
         {"Brand-new", "NEW"},
     };
@@ -184,7 +197,7 @@ TEST(DraftUploadConditionRulesTest, DraftEnumFromStoredValueOrConditionText)
     EXPECT_EQ(Rules::resolvedDraftConditionEnum(snapshotWith({{key, "open box"}})), "OPEN_BOX");
     EXPECT_EQ(Rules::resolvedDraftConditionEnum(snapshotWith({{key, " mint condition "}})), "MINT_CONDITION");
     EXPECT_EQ(Rules::resolvedDraftConditionEnum(snapshotWith({{key, " "}}, "Brand new in box")), "NEW");
-    EXPECT_EQ(Rules::resolvedDraftConditionEnum(snapshotWith({}, "Excellent used")), "USED_GOOD");
+    EXPECT_EQ(Rules::resolvedDraftConditionEnum(snapshotWith({}, "Excellent used")), "");
     EXPECT_EQ(Rules::resolvedDraftConditionEnum(snapshotWith({})), "");
 }
 
@@ -223,6 +236,50 @@ TEST(DraftUploadConditionRulesTest, StoredTextsAndEnumsFindTheAllowedCondition)
     EXPECT_EQ(Rules::draftUploadAllowedConditionLabel(condition(" 3000 ", " Used ")), "Used [3000]");
     EXPECT_EQ(Rules::draftUploadAllowedConditionLabel(condition("3000", "")), "3000");
     EXPECT_EQ(Rules::draftUploadAllowedConditionLabel(condition("", "Used")), "Used");
+}
+
+// A condition text is read by the listed ids and descriptions, then by
+// eBay's own condition names, then by the enum it states; a text naming
+// none names no condition, where a default had made it Used.
+TEST(DraftUploadConditionRulesTest, AConditionTextNamesOnlyTheConditionItsWordsName)
+{
+    const Conditions conditions = {condition("3000", "Used"), condition("1000", "New"),
+                                   condition("1750", "New with defects")};
+    const struct {
+        std::string text;
+        std::optional<std::string> expectedID;
+    } cases[] = {
+        {"New", "1000"},
+        {"New with tags", "1000"},
+        {"NEW WITH BOX", "1000"},
+        {"Pre-owned", "3000"},
+        {"Like New", "3000"},
+        {"Used - Like New", "3000"},
+        {"Brand new in box", "1000"},
+        {"new-with-defects", "1750"},
+        {"New without tags", std::nullopt},
+        {"New other", std::nullopt},
+        {"Not a brand new item", std::nullopt},
+        {"not  brand new", std::nullopt},
+        {"Non brand new", std::nullopt},
+        {"New in box", std::nullopt},
+        {"Sealed, new in box", std::nullopt},
+        {"Sealed in box", std::nullopt},
+        {"Mint", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& item : cases) {
+        const auto found = Rules::resolvedDraftConditionTextMetadata(item.text, conditions);
+        EXPECT_EQ(found ? std::optional(found->conditionID) : std::nullopt, item.expectedID) << item.text;
+    }
+    // Where the conditions are a card's Graded and Ungraded, only the one a text names.
+    const Conditions cards = {condition("2750", "Graded"), condition("4000", "Ungraded")};
+    EXPECT_EQ(Rules::resolvedDraftConditionTextMetadata("ungraded", cards)->conditionID, "4000");
+    EXPECT_EQ(Rules::resolvedDraftConditionTextMetadata("Like New", cards), std::nullopt);
+    EXPECT_EQ(Rules::resolvedDraftConditionTextMetadata("Very Good", cards), std::nullopt);
+
+    EXPECT_EQ(Rules::refusalQuotedText("  New other "), "New other");
+    EXPECT_EQ(Rules::refusalQuotedText(std::string(100'000, 'a')), std::string(40, 'a') + "...");
 }
 
 TEST(DraftUploadConditionRulesTest, DescriptorPayloadsFromTheDraftsFields)

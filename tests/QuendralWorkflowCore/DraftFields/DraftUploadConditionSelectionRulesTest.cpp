@@ -63,12 +63,15 @@ TEST(DraftUploadConditionSelectionRulesTest, MatchOrder)
         {"stored enum as an enum", draftWith("Brand new", {{enumKey, "FOR_PARTS_OR_NOT_WORKING"}}), "7000"},
         {"condition text in brackets", draftWith("Gently used [3000]"), "3000"},
         {"the enum the text states", draftWith("Brand new in box"), "1000"},
-        {"the default enum of a text stating none", draftWith("Pre-owned"), "3000"},
+        {"eBay's own name of a condition", draftWith("Pre-owned"), "3000"},
+        {"eBay's name of a condition not listed", draftWith("New without tags"), ""},
+        {"a text naming none takes no default", draftWith("New in box"), ""},
+        {"a denied phrase names nothing", draftWith("Not a brand new item"), ""},
         {"nothing to go by", draftWith(""), ""},
         // A used item is never New by a word of its text, nor by its stored code.
         {"Like New is a used item", draftWith("Like New"), "3000"},
         {"Used - Like New", draftWith("Used - Like New"), "3000"},
-        {"Not new", draftWith("Not new"), "3000"},
+        {"Not new", draftWith("Not new"), ""},
         {"the stored code LIKE_NEW", draftWith("", {{enumKey, "LIKE_NEW"}}), "3000"},
         {"New other where it is not listed", draftWith("New other (see details)"), ""},
     };
@@ -121,8 +124,8 @@ TEST(DraftUploadConditionSelectionRulesTest, SelectionWithoutAMatch)
                   Rules::validateDraftUploadConditionSelection(draftWith("", {{enumKey, "Refurbished gadget"}}),
                                                                categoryWith(newUsed));
               }),
-              "Condition 'SELLER_REFURBISHED' is not valid for this category. Allowed: New [1000], Used [3000]")
-        << "a stored text read as a condition text is: by the phrase it states";
+              "Condition 'Refurbished gadget' is not valid for this category. Allowed: New [1000], Used [3000]")
+        << "a stored text read as a condition text is, and quoted as the seller wrote it";
 
     // A category that lists no conditions takes the draft's enum as it is.
     EXPECT_EQ(Rules::resolvedDraftUploadConditionSelection(draftWith("Like new"), categoryWith({})),

@@ -154,8 +154,22 @@ TEST(TradingCardConditionDescriptorsTest, GradeIsTheOneWholeNumberOrWordedGradeT
         // A worded grade stands as whole words, never inside another.
         {"Inauthentic", std::nullopt},
         {"Authentic-Trimmed", "2750221"},
+        // A grade that a word before it in its clause denies states nothing.
+        {"Not authentic", std::nullopt},
+        {"Non-authentic", std::nullopt},
+        {"non  authentic", std::nullopt},
+        {"Not a 10, a 9", "275022"},
+        {"PSA 10, not 9", "275020"},
+        {"Authentic, not altered", "2750219"},
+        {"Not authentic altered", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(Catalog::resolveGradeValueID(c.text), c.expected) << c.text;
+
+    // A stored phrase of any length is read in one pass over its words: each
+    // match was once compared with every other.
+    std::string repeated;
+    for (int i = 0; i < 200'000; ++i) repeated += "Authentic Coloured ";
+    EXPECT_EQ(Catalog::resolveGradeValueID(repeated), "2750222");
 }
 
 TEST(TradingCardConditionDescriptorsTest, SelectionFieldMetadata)
