@@ -168,6 +168,17 @@ int onProgress(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     case CURLE_PARTIAL_FILE: throw HttpError(HttpErrorKind::networkConnectionLost, "The network connection was lost.");
     case CURLE_COULDNT_RESOLVE_PROXY: throw HttpError(HttpErrorKind::dnsLookupFailed, "The DNS lookup failed.");
     case CURLE_ABORTED_BY_CALLBACK: throw HttpError(HttpErrorKind::cancelled, "cancelled");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        throw HttpError(HttpErrorKind::secureConnectionFailed,
+                        std::string("A secure connection to the server could not be made: ") +
+                            (detail && *detail ? detail : curl_easy_strerror(code)));
     case CURLE_FILESIZE_EXCEEDED:
         throw HttpError(HttpErrorKind::resourceUnavailable, "The resource exceeds the maximum size.");
     case CURLE_WRITE_ERROR:

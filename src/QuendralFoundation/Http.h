@@ -60,7 +60,8 @@ enum class HttpErrorKind {
     dnsLookupFailed = -1006,
     notConnectedToInternet = -1009,
     resourceUnavailable = -1008,
-    badServerResponse = -1011, ///< an answer that cannot be read as HTTP (too many or too large headers)
+    badServerResponse = -1011,      ///< an answer that cannot be read as HTTP (too many or too large headers)
+    secureConnectionFailed = -1200, ///< the TLS handshake or the server's certificate failed
     cancelled = -999,
     other = -1,
 };

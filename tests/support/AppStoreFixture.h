@@ -88,7 +88,8 @@ public:
                 .secureStore = secureStore,
                 .now = [this] { return now; },
                 .addresses = addresses,
-                .sleep = sleep};
+                .sleep = sleep,
+                .llmRetrySleep = llmRetrySleep};
     }
 
     /// The store, made on first use from the members as they are then.
@@ -218,6 +219,8 @@ public:
     AppServiceAddresses addresses = AppServiceAddresses::allAt(*Url::parse(services.baseUrl()));
     /// The store's waits (request back-off, cool-down ticks); empty: real ones.
     std::function<void(std::chrono::duration<double>, const CancellationToken&)> sleep;
+    /// The wait between attempts of an AI call; empty: a real wait.
+    SleepFunction llmRetrySleep;
     /// Every message the stores made here showed the seller, in order: the
     /// error and the notice a start-up left, then each change of the error
     /// and what each change of the notice added.

@@ -45,6 +45,21 @@ OpenAIItemIdentifierError OpenAIItemIdentifierError::checkRefused(std::string se
     return error;
 }
 
+OpenAIItemIdentifierError OpenAIItemIdentifierError::transportFailed(HttpErrorKind kind, std::string message)
+{
+    OpenAIItemIdentifierError error = requestFailed(-1, std::move(message));
+    error.transportFailure_ = kind;
+    return error;
+}
+
+OpenAIItemIdentifierError OpenAIItemIdentifierError::withMessage(std::string message) const
+{
+    if (kind_ != Kind::requestFailed || checkRefusal_) return *this;
+    OpenAIItemIdentifierError error = requestFailed(statusCode_, std::move(message), providerError_);
+    error.transportFailure_ = transportFailure_;
+    return error;
+}
+
 OpenAIItemIdentifierError OpenAIItemIdentifierError::invalidResponse(std::string message)
 {
     OpenAIItemIdentifierError error(Kind::invalidResponse, "The AI provider returned an invalid response: " + message);

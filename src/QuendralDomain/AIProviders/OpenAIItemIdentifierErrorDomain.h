@@ -7,6 +7,7 @@
 #include <string>
 
 #include "QuendralDomain/AIProviders/LLMUsageDomain.h"
+#include "QuendralFoundation/Http.h"
 #include "QuendralFoundation/Url.h"
 
 namespace quendral {
@@ -49,6 +50,13 @@ public:
     /// status -1, so that every caller treats it as before, whose description
     /// is the check's own sentence, with no transport prefix or code.
     static OpenAIItemIdentifierError checkRefused(std::string sentence);
+    /// A request that got no HTTP answer: a requestFailed with status -1 that
+    /// keeps the transport's kind of failure, so that the seller can be told
+    /// what happened while the message keeps the transport's words for the log.
+    static OpenAIItemIdentifierError transportFailed(HttpErrorKind kind, std::string message);
+    /// The same failure with another message (a requestFailed keeps its
+    /// status, provider error and transport failure).
+    OpenAIItemIdentifierError withMessage(std::string message) const;
     static OpenAIItemIdentifierError invalidResponse(std::string message);
     static OpenAIItemIdentifierError missingAPIKey();
     static OpenAIItemIdentifierError missingEbayCredentials();
@@ -67,6 +75,8 @@ public:
     const AIProviderErrorKind& providerError() const { return providerError_; }
     /// Made by checkRefused: nothing was sent, and sending again changes nothing.
     bool refusedBeforeSending() const { return checkRefusal_; }
+    /// Made by transportFailed: how the request failed before any answer.
+    const std::optional<HttpErrorKind>& transportFailure() const { return transportFailure_; }
 
     const std::string& description() const { return description_; }
     const char* what() const noexcept override { return description_.c_str(); }
@@ -74,7 +84,8 @@ public:
     friend bool operator==(const OpenAIItemIdentifierError& a, const OpenAIItemIdentifierError& b)
     {
         return a.kind_ == b.kind_ && a.imageURL_ == b.imageURL_ && a.statusCode_ == b.statusCode_ &&
-               a.message_ == b.message_ && a.providerError_ == b.providerError_ && a.checkRefusal_ == b.checkRefusal_;
+               a.message_ == b.message_ && a.providerError_ == b.providerError_ && a.checkRefusal_ == b.checkRefusal_ &&
+               a.transportFailure_ == b.transportFailure_;
     }
 
 private:
@@ -87,6 +98,7 @@ private:
     AIProviderErrorKind providerError_;
     /// Made by checkRefused: no request was attempted.
     bool checkRefusal_ = false;
+    std::optional<HttpErrorKind> transportFailure_;
     std::string description_;
 };
 

@@ -6,6 +6,7 @@
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/BuilderCategory/DraftCategoryChangeCoordinator.h"
 #include "QuendralWorkflowCore/DraftLists/SavedDraftDetailPresenters.h"
 
 namespace quendral {
@@ -80,7 +81,11 @@ void PostRunDraftEditActionBar::refresh()
         SavedDraftDetailPresenters::displayTitle(snapshot.title, result.identifiedItem));
 
     const DraftOperationsViewState& operations = viewState_.operationsState();
-    const std::optional<std::string> status = entry(operations.postRunDraftUploadStatusByRowID, row.id);
+    std::optional<std::string> status = entry(operations.postRunDraftUploadStatusByRowID, row.id);
+    // A category change's line names only the kept values readiness still refuses.
+    if (const auto kept = entry(operations.categoryChangeKeptRefusalsByDraftID, row.id); status && kept) {
+        status = DraftCategoryChangeCoordinator::statusWithReadinessNow(*status, *kept, readiness_.issues);
+    }
     statusMessage_ = QString::fromStdString(status.value_or(std::string()));
     controls_ = PostRunDraftEditRules::actionBarControls({
         .isReady = readiness_.isReady(),

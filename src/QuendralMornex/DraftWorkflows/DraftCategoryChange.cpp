@@ -171,6 +171,11 @@ void DraftCategoryChange::finishChange(Target target, const Uuid& draftID,
         } else {
             statuses.insert_or_assign(draftID, result.statusMessage);
         }
+        if (result.keptValuesEbayRefuses.empty()) {
+            state.categoryChangeKeptRefusalsByDraftID.erase(draftID);
+        } else {
+            state.categoryChangeKeptRefusalsByDraftID.insert_or_assign(draftID, result.keptValuesEbayRefuses);
+        }
     });
     if (result.lastErrorMessage) store_.setLastErrorMessage(result.lastErrorMessage);
     view_.updateOperationsState([&](DraftOperationsViewState& state) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
 #include "QuendralDomain/Drafts/DraftPublishingDomain.h"
@@ -78,6 +79,9 @@ struct DraftOperationsViewState {
     std::optional<std::string> savedDraftBulkPublishStatusMessage{};
     std::set<Uuid> uploadingPostRunDraftRowIDs{};
     std::map<Uuid, std::string> postRunDraftUploadStatusByRowID{};
+    /// What a category change's status line names as kept but refused, by
+    /// saved draft or row id: the line shows only what still needs the seller.
+    std::map<Uuid, std::vector<std::string>> categoryChangeKeptRefusalsByDraftID{};
     std::map<Uuid, std::string> postRunUploadLogPathByRowID{};
     /// Rows waiting in the running bulk publish.
     std::set<Uuid> queuedPostRunDraftPublishRowIDs{};

@@ -148,7 +148,7 @@ void AIProvidersSection::testAIProvider(AIProviderSection section)
     const auto finish = [sheet](const ProfileKeyTestOutcome& outcome) {
         if (!sheet) return;
         // The result first; then the card's button goes back to "Test Key".
-        sheet->presentKeyTestResult(KeyTestResults::fromOutcome(outcome));
+        sheet->presentKeyTestOutcome(outcome);
         sheet->updateState([](ProfileSheetState& state) { state.testingAIProvider.reset(); });
     };
     store->jobs().start(

@@ -335,7 +335,7 @@ void EbayConnection::testEbayKey()
             sheet->updateState(
                 [&result](ProfileSheetState& state) { state.credentials(live) = *result.updatedCredentials; });
         }
-        sheet->presentKeyTestResult(KeyTestResults::fromOutcome(result.outcome));
+        sheet->presentKeyTestOutcome(result.outcome);
         sheet->updateState([](ProfileSheetState& state) { state.isTestingEbayKey = false; });
     };
     AppStore* store = &store_;

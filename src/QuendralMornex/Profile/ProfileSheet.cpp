@@ -1,5 +1,6 @@
 #include "QuendralMornex/Profile/ProfileSheet.h"
 
+#include <QDebug>
 #include <QTimer>
 
 #include <exception>
@@ -13,6 +14,8 @@
 #include "QuendralMornex/Updates/AppUpdateViews.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryHierarchyStorageCoordinator.h"
 #include "QuendralWorkflowCore/OperationLocks/DraftSaveWaitRules.h"
+#include "QuendralWorkflowCore/Profile/ProfileCredentialTestingCoordinator.h"
+#include "QuendralWorkflowCore/Profile/ProfileKeyTestResult.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
 #include "QuendralWorkflowCore/Profile/ProfileSheetSaveCoordinator.h"
 #include "QuendralWorkflowCore/Profile/ProfileSheetStateCoordinator.h"
@@ -362,6 +365,14 @@ void ProfileSheet::deleteSellerWorkspace(const SellerWorkspaceSummary& workspace
 void ProfileSheet::presentKeyTestResult(KeyTestResult result)
 {
     updateState([&result](ProfileSheetState& state) { state.keyTestResult = std::move(result); });
+}
+
+void ProfileSheet::presentKeyTestOutcome(const ProfileKeyTestOutcome& outcome)
+{
+    if (!outcome.details.empty()) {
+        qWarning().noquote() << "Profile test failed:" << QString::fromStdString(outcome.details);
+    }
+    presentKeyTestResult(KeyTestResults::fromOutcome(outcome));
 }
 
 void ProfileSheet::dismissKeyTestResult()

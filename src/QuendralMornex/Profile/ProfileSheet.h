@@ -27,6 +27,8 @@
 
 namespace quendral {
 
+struct ProfileKeyTestOutcome;
+
 class AppStore;
 class AppUpdateViewState;
 class EbayDraftDefaultsFrame;
@@ -198,6 +200,9 @@ public:
 
     /// Shows `result` in the result window (a new one replaces the one shown).
     void presentKeyTestResult(KeyTestResult result);
+    /// Shows a test's outcome; what its sentence leaves out (the status, the
+    /// service's own words) goes to the application's log.
+    void presentKeyTestOutcome(const ProfileKeyTestOutcome& outcome);
     Q_INVOKABLE void dismissKeyTestResult();
     /// "Reauthorize Account": 250 ms later, the reauthorization of the
     /// environment's active workspace; nothing without one.

@@ -16,11 +16,27 @@
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
 #include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/BuilderCategory/DraftCategoryChangeCoordinator.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditLifecycleCoordinator.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditPersistenceCoordinator.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftEditStatusCoordinator.h"
 
 namespace quendral {
+
+namespace {
+
+/// The draft's status line as the draft stands now: a save's readiness, and
+/// of a category change's kept values only those still refused.
+std::string savedDraftStatusNow(const DraftOperationsViewState& operations, const Uuid& draftID,
+                                const std::string& status, const SavedDraftListingReadiness& readiness)
+{
+    const std::string shown = SavedDraftEditPersistenceCoordinator::statusWithReadinessNow(status, readiness);
+    const auto kept = operations.categoryChangeKeptRefusalsByDraftID.find(draftID);
+    if (kept == operations.categoryChangeKeptRefusalsByDraftID.end()) return shown;
+    return DraftCategoryChangeCoordinator::statusWithReadinessNow(shown, kept->second, readiness.issues);
+}
+
+} // namespace
 
 namespace Presenters = SavedDraftDetailPresenters;
 
@@ -65,8 +81,8 @@ Presenters::ActionBarState SavedDraftActionBar::state() const
         .statusMessage = Presenters::actionBarStatusMessage(
             status == operations.draftUploadStatusByDraftID.end()
                 ? std::nullopt
-                : std::optional<std::string>(SavedDraftEditPersistenceCoordinator::statusWithReadinessNow(
-                      status->second, detail_.readiness())),
+                : std::optional<std::string>(
+                      savedDraftStatusNow(operations, draft->id, status->second, detail_.readiness())),
             draft->unconfirmedPublishAt.has_value()),
         .uploadLogPath = logPath == logPaths.end() ? std::nullopt : std::optional<std::string>(logPath->second),
     };
@@ -228,10 +244,9 @@ QString SavedDraftActionBar::statusMessage() const
     const auto found = statuses.find(*id);
     const SavedListingDraft* draft = detail_.editorDraft();
     const auto message = Presenters::actionBarStatusMessage(
-        found == statuses.end()
-            ? std::nullopt
-            : std::optional<std::string>(
-                  SavedDraftEditPersistenceCoordinator::statusWithReadinessNow(found->second, detail_.readiness())),
+        found == statuses.end() ? std::nullopt
+                                : std::optional<std::string>(savedDraftStatusNow(viewState_.operationsState(), *id,
+                                                                                 found->second, detail_.readiness())),
         draft && draft->unconfirmedPublishAt.has_value());
     return message ? QString::fromStdString(*message) : QString();
 }

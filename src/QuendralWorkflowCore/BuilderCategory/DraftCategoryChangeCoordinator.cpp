@@ -1,5 +1,6 @@
 #include "QuendralWorkflowCore/BuilderCategory/DraftCategoryChangeCoordinator.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <stdexcept>
@@ -45,7 +46,8 @@ DraftCategoryChangeExecutionResult executedDraftCategoryChange(
                 .statusMessage = message,
                 .overlayStatus = AppOperationStatus::succeeded(),
                 .overlayDetail = message,
-                .lastErrorMessage = std::nullopt};
+                .lastErrorMessage = std::nullopt,
+                .keptValuesEbayRefuses = std::move(rebuilt.keptValuesEbayRefuses)};
     } catch (const std::exception& error) {
         rethrowIfCancelled();
         description = error.what();
@@ -76,6 +78,20 @@ DraftCategoryChangeExecutionResult applyPostRunDraftChange(const PostRunDraftCat
     std::function<DraftCategoryRebuildResult()> rebuild;
     if (dependencies.rebuildSnapshot) rebuild = [&] { return dependencies.rebuildSnapshot(request); };
     return executedDraftCategoryChange(rebuild, ". Review specifics and save or publish.");
+}
+
+std::string statusWithReadinessNow(const std::string& status, const std::vector<std::string>& keptValuesEbayRefuses,
+                                   const std::vector<std::string>& readinessIssues)
+{
+    // Only the change's own line ends with the sentence made of these refusals.
+    const std::string named = keptValuesEbayRefusesSentence(keptValuesEbayRefuses);
+    if (named.empty() || !status.ends_with(named)) return status;
+    std::vector<std::string> stillRefused;
+    for (const std::string& sentence : keptValuesEbayRefuses) {
+        if (std::find(readinessIssues.begin(), readinessIssues.end(), sentence) != readinessIssues.end())
+            stillRefused.push_back(sentence);
+    }
+    return status.substr(0, status.size() - named.size()) + keptValuesEbayRefusesSentence(stillRefused);
 }
 
 } // namespace quendral::DraftCategoryChangeCoordinator

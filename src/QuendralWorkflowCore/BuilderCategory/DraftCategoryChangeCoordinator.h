@@ -64,6 +64,9 @@ struct DraftCategoryChangeExecutionResult {
     std::string overlayDetail{};
     /// The store's last error; absent on success.
     std::optional<std::string> lastErrorMessage{};
+    /// The readiness sentences the status line names for what was kept, so
+    /// that the line can drop each one the seller has since put right.
+    std::vector<std::string> keptValuesEbayRefuses{};
 
     friend bool operator==(const DraftCategoryChangeExecutionResult&,
                            const DraftCategoryChangeExecutionResult&) = default;
@@ -95,6 +98,13 @@ DraftCategoryChangeExecutionResult applySavedDraftChange(const SavedDraftCategor
 /// The same for a post-run draft; success ends ". Review specifics and save or publish.".
 DraftCategoryChangeExecutionResult applyPostRunDraftChange(const PostRunDraftCategoryChangeRequest& request,
                                                            const PostRunDependencies& dependencies);
+
+/// A change's status line as the draft stands now: of the kept values it
+/// names as refused, only those readiness still names (`readinessIssues`),
+/// and none of the sentence once every one is put right. Any other status
+/// line is returned as it is.
+std::string statusWithReadinessNow(const std::string& status, const std::vector<std::string>& keptValuesEbayRefuses,
+                                   const std::vector<std::string>& readinessIssues);
 
 } // namespace DraftCategoryChangeCoordinator
 } // namespace quendral

@@ -335,6 +335,14 @@ bool shouldAttemptRequest(std::string_view scopes)
 
 Json externalProductInput(const Request& request)
 {
+    // eBay's schema: "If a GTIN value is provided for an external product, no
+    // other data under externalProductDetails shall be provided". A product
+    // code goes alone; the identifier-free retry sends the rest.
+    const std::string value = text::trimmed(request.identifierValue);
+    if (const auto type = normalizedGTINType(request.identifierType); type && !value.empty()) {
+        return {{"externalProductIdentifierInput", {{"productId", value}, {"productType", *type}}}};
+    }
+
     Json product = Json::object();
     if (std::string title = cutMappingText(request.title, mappingTitleCut); !title.empty()) product["title"] = title;
 
@@ -348,11 +356,6 @@ Json externalProductInput(const Request& request)
     images = uniqueMappingStrings(images);
     if (images.size() > mappingImageCount) images.resize(mappingImageCount);
     if (!images.empty()) product["images"] = images;
-
-    const std::string value = text::trimmed(request.identifierValue);
-    if (const auto type = normalizedGTINType(request.identifierType); type && !value.empty()) {
-        product["externalProductIdentifierInput"] = {{"productId", value}, {"productType", *type}};
-    }
 
     // eBay's ExternalProductDetailsInput wants a category name beside aspects;
     // without one the aspects are left out rather than cost the preview.
@@ -378,8 +381,7 @@ Json externalProductInput(const Request& request)
     }
     if (!categoryName.empty()) product["categoryName"] = categoryName;
 
-    if (!product.contains("title") && !product.contains("images") &&
-        !product.contains("externalProductIdentifierInput")) {
+    if (!product.contains("title") && !product.contains("images")) {
         throw OpenAIItemIdentifierError::requestFailed(-1, "eBay Inventory Mapping requires a title, image, or GTIN.");
     }
     return product;

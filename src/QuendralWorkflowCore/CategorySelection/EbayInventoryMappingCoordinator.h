@@ -117,9 +117,10 @@ struct GraphQLTarget {
     std::string accessToken;
 };
 
-/// The product object of the start mutation: "title", "images",
-/// "externalProductIdentifierInput", "aspects" and "categoryName", each only
-/// with content, the aspects only beside a category name.
+/// The product object of the start mutation: a product code alone, as eBay
+/// takes one ("externalProductIdentifierInput"); else "title", "images",
+/// "aspects" and "categoryName", each only with content, the aspects only
+/// beside a category name.
 /// Throws requestFailed(-1, "eBay Inventory Mapping requires a title, image, or
 /// GTIN.") when none of the first three has any.
 nlohmann::json externalProductInput(const Request& request);

@@ -1,6 +1,7 @@
 #pragma once
 // Words a failed credential test so that the seller can tell a rejected key
-// from a network fault.
+// from a network fault: the one rule of what a failed request is told as,
+// with eBay (or its Sandbox) as the service.
 
 #include <exception>
 #include <string>
@@ -13,11 +14,5 @@ namespace quendral::EbayCredentialFailureMessageCoordinator {
 std::string draftBuilderValidationMessage(const std::exception& error, EbayEnvironment environment);
 /// Shown in the profile sheet after a failed credential test.
 std::string profileTestMessage(const std::exception& error, EbayEnvironment environment);
-
-/// A host that could not be resolved: the HTTP client's cannot-find-host and
-/// DNS failures, or any error whose wording says so.
-bool isHostResolutionFailure(const std::exception& error);
-/// The host of the environment's REST base, or the whole base when it has none.
-std::string apiHost(EbayEnvironment environment);
 
 } // namespace quendral::EbayCredentialFailureMessageCoordinator

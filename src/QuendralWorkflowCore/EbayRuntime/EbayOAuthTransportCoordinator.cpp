@@ -93,8 +93,8 @@ EbayOAuthTokenResult requestOAuthToken(EbayEnvironment environment, const std::s
     } catch (const HttpError& error) {
         // A stopped sign-in or test is no failed request.
         if (error.kind() == HttpErrorKind::cancelled) throw CancellationError();
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1,
+        throw OpenAIItemIdentifierError::transportFailed(
+            error.kind(),
             std::string(errorPrefix) + ": " + EbayRequestRuntimeCoordinator::sanitizedDebugText(error.what(), secrets));
     }
     if (response.statusCode < 100) throw OpenAIItemIdentifierError::requestFailed(-1, "No HTTP response");

@@ -201,8 +201,8 @@ std::vector<std::uint8_t> performRequest(const HttpRequest& request, std::string
             const std::string described = sanitizedDebugText(error.what(), secrets);
             if (isIdempotent && isTransientNetworkFailure(error.kind())) {
                 if (attempt >= attempts) {
-                    throw OpenAIItemIdentifierError::requestFailed(-1, std::string(errorPrefix) + ": " + described +
-                                                                           attemptsNote);
+                    throw OpenAIItemIdentifierError::transportFailed(error.kind(), std::string(errorPrefix) + ": " +
+                                                                                       described + attemptsNote);
                 }
                 writeLine("REQUEST RETRY " + std::to_string(attempt) + "/" + std::to_string(attempts) + ": " + method +
                           " " + label + " network_error=" + described);

@@ -13,6 +13,7 @@ bool isTransientNetworkFailure(HttpErrorKind kind)
     case HttpErrorKind::notConnectedToInternet:
     case HttpErrorKind::resourceUnavailable: return true;
     case HttpErrorKind::badServerResponse:
+    case HttpErrorKind::secureConnectionFailed:
     case HttpErrorKind::cancelled:
     case HttpErrorKind::other: return false;
     }

@@ -117,11 +117,14 @@ OpenAIItemIdentifierError normalizedLLMRetryExhaustionError(const std::exception
         if (text::lowercased(message).find("after " + attempts + " attempts") != std::string::npos) {
             return *failure;
         }
-        return OpenAIItemIdentifierError::requestFailed(
-            failure->statusCode(), message + " (after " + attempts + " attempts)", failure->providerError());
+        return failure->withMessage(message + " (after " + attempts + " attempts)");
     }
-    return OpenAIItemIdentifierError::requestFailed(-1,
-                                                    std::string(error.what()) + " (after " + attempts + " attempts)");
+    const std::string message = std::string(error.what()) + " (after " + attempts + " attempts)";
+    // The transport's kind rides along, so that the seller hears what happened.
+    if (const auto* transport = dynamic_cast<const HttpError*>(&error)) {
+        return OpenAIItemIdentifierError::transportFailed(transport->kind(), message);
+    }
+    return OpenAIItemIdentifierError::requestFailed(-1, message);
 }
 
 } // namespace quendral

@@ -65,8 +65,9 @@ HttpResponse sendBrowseTransportRequest(const HttpRequest& request, std::string_
         response = dependencies.sendRequest(request);
     } catch (const HttpError& error) {
         if (error.kind() == HttpErrorKind::cancelled) throw CancellationError();
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, std::string(failurePrefix) + EbayRequestRuntimeCoordinator::sanitizedDebugText(error.what(), secrets));
+        throw OpenAIItemIdentifierError::transportFailed(
+            error.kind(),
+            std::string(failurePrefix) + EbayRequestRuntimeCoordinator::sanitizedDebugText(error.what(), secrets));
     } catch (const std::exception&) {
         rethrowIfCancelled();
         throw OpenAIItemIdentifierError::requestFailed(

@@ -3,6 +3,7 @@
 #include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 #include "QuendralWorkflowCore/Profile/ProfileSheetStateCoordinator.h"
 
 namespace quendral::ProfileCredentialTestingCoordinator {
@@ -31,7 +32,10 @@ ProfileKeyTestOutcome performAIKeyTest(LLMProvider provider, std::string_view ke
         return ProfileKeyTestOutcome::success();
     } catch (const std::exception& error) {
         rethrowIfCancelled();
-        return ProfileKeyTestOutcome::failure(error.what());
+        return ProfileKeyTestOutcome::failure(
+            ServiceFailureWording::sellerSentence(
+                {.name = std::string(apiProviderName(provider)), .credential = "API key"}, error),
+            error.what());
     }
 }
 
@@ -48,7 +52,8 @@ ProfileEbayCredentialTestResult performEbayCredentialTest(const EbayCredentialTe
         rethrowIfCancelled();
         return {ProfileKeyTestOutcome::failure(request.profileTestMessage
                                                    ? request.profileTestMessage(error, request.environment)
-                                                   : std::string(error.what())),
+                                                   : std::string(error.what()),
+                                               error.what()),
                 std::nullopt};
     }
     // Handing back the stored credentials would throw away edits the seller

@@ -21,9 +21,16 @@ struct ProfileKeyTestOutcome {
     bool isSuccess = false;
     /// Empty for every success.
     std::string message;
+    /// The failure as the log keeps it: the status and the service's own
+    /// words, which the seller's sentence leaves out. Empty when the message
+    /// says all there is.
+    std::string details;
 
-    static ProfileKeyTestOutcome success() { return {true, {}}; }
-    static ProfileKeyTestOutcome failure(std::string message) { return {false, std::move(message)}; }
+    static ProfileKeyTestOutcome success() { return {true, {}, {}}; }
+    static ProfileKeyTestOutcome failure(std::string message, std::string details = {})
+    {
+        return {false, std::move(message), std::move(details)};
+    }
 
     friend bool operator==(const ProfileKeyTestOutcome&, const ProfileKeyTestOutcome&) = default;
 };
@@ -43,8 +50,9 @@ namespace ProfileCredentialTestingCoordinator {
 using RunAIKeyTest = std::function<std::string(const std::string& key)>;
 
 /// A blank key fails with "Enter an OpenAI API key first." (or the Google,
-/// Anthropic, Moonshot text) without a test; otherwise the test's failure
-/// description, or success with an empty message. A cancellation is rethrown.
+/// Anthropic, Moonshot text) without a test; otherwise the test's failure told
+/// as what happened (its description kept as the details), or success with
+/// an empty message. A cancellation is rethrown.
 ProfileKeyTestOutcome performAIKeyTest(LLMProvider provider, std::string_view key, const RunAIKeyTest& runTest);
 
 struct EbayCredentialTestRequest {

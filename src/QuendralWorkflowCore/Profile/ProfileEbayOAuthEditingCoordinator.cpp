@@ -6,6 +6,7 @@
 #include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 
 namespace quendral {
 
@@ -48,11 +49,20 @@ EbayOAuthCallbackPayload approvedCallback(std::string_view pastedText)
 
 std::string environmentLabel(EbayEnvironment environment) { return std::string(displayName(environment)); }
 
-void fillExchangeFailure(ProfileEbayOAuthOperationResult& result, const ExchangeRequest& request,
-                         const std::string& description)
+/// What a failed eBay step of the sign-in is told as; the details keep eBay's own words.
+std::string ebaySignInSentence(const std::exception& error, EbayEnvironment environment)
 {
+    return ServiceFailureWording::sellerSentence(
+        {.name = environment == EbayEnvironment::sandbox ? "eBay Sandbox" : "eBay", .credential = "eBay credentials"},
+        error);
+}
+
+void fillExchangeFailure(ProfileEbayOAuthOperationResult& result, const ExchangeRequest& request,
+                         const std::exception& error)
+{
+    const std::string description = ebaySignInSentence(error, request.environment);
     if (request.showSuccessResult) {
-        result.outcome = ProfileKeyTestOutcome::failure(description);
+        result.outcome = ProfileKeyTestOutcome::failure(description, error.what());
         result.clearTrackedCode = false;
     } else {
         result.clearTrackedCode = true;
@@ -92,7 +102,7 @@ ProfileEbayOAuthOperationResult exchangeAuthorizationCode(const ExchangeRequest&
         merged = dependencies.updatedCredentials(exchanged, tokens, request.issuedAt);
     } catch (const std::exception& error) {
         rethrowIfCancelled();
-        fillExchangeFailure(result, request, error.what());
+        fillExchangeFailure(result, request, error);
         return result;
     }
 
@@ -110,7 +120,7 @@ ProfileEbayOAuthOperationResult exchangeAuthorizationCode(const ExchangeRequest&
         merged.codeVerifier.clear();
         result.updatedCredentials = std::move(merged);
         result.closeCompletionSheet = true;
-        fillExchangeFailure(result, request, error.what());
+        fillExchangeFailure(result, request, error);
         return result;
     }
 
@@ -132,7 +142,8 @@ ProfileEbayOAuthOperationResult refreshAccessToken(const RefreshRequest& request
         result.updatedCredentials = std::nullopt;
         result.outcome = ProfileKeyTestOutcome::failure(dependencies.isScopeUpgradeRequiredError(error)
                                                             ? std::string(permissionUpgradeMessage)
-                                                            : std::string(error.what()));
+                                                            : ebaySignInSentence(error, request.environment),
+                                                        error.what());
     }
     return result;
 }

@@ -67,8 +67,9 @@ void recordKeyValidationFailure(const PreparationLog& log, const std::exception&
 
 Failure keyValidationFailure(const std::exception& error, EbayEnvironment environment)
 {
-    return Failure(EbayCredentialFailureMessageCoordinator::draftBuilderValidationMessage(error, environment),
-                   error.what(), std::string("eBay key validation failed before draft building started."));
+    // The run log keeps the status and eBay's own words (the "eBay Key Error" line).
+    std::string sentence = EbayCredentialFailureMessageCoordinator::draftBuilderValidationMessage(error, environment);
+    return Failure(sentence, sentence, std::string("eBay key validation failed before draft building started."));
 }
 
 /// The fixed category's field requirements, loaded before the first row so

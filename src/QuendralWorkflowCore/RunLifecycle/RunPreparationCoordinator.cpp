@@ -2,6 +2,7 @@
 
 #include "QuendralFoundation/CancellationFallback.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 
 namespace quendral::RunPreparationCoordinator {
 
@@ -65,9 +66,10 @@ Response prepare(const Request& request, const Dependencies& dependencies, const
             callbacks.logEndpointFailure(llm.providerServiceName, llm.validationHTTPMethod, llm.validationEndpointPath,
                                          error);
         }
-        throw Failure(llm.apiProviderName +
-                          " API key test failed. Please update the key in Profile. Error: " + description,
-                      description, validationFailedDetail);
+        // The log above keeps the status and the provider's own words.
+        const std::string sentence = ServiceFailureWording::sellerSentence(
+            {.name = llm.apiProviderName, .credential = "API key"}, error);
+        throw Failure(sentence, sentence, validationFailedDetail);
     }
     log(llm.providerServiceName + " Key Validation: SUCCESS");
     if (callbacks.logEndpointSuccess) {

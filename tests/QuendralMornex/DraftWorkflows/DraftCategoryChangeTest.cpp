@@ -24,6 +24,7 @@
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/QtTestSupport.h"
+#include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Store/SellerWithModelTestFixture.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryHierarchyStorageCoordinator.h"
@@ -263,6 +264,43 @@ TEST_F(DraftCategoryChangeTest, TheSellersItemSpecificsStayAsCustomOnesWhateverT
             EXPECT_EQ(sections.customRows()->value(i).toStdString(), c.holds.at(sections.customRows()->field(i).title));
         sections.close();
     }
+}
+
+// The change's note under the editor's header names what the seller still
+// has to put right, and only that: a refused value the seller changes leaves it.
+TEST_F(DraftCategoryChangeTest, TheNoteListsOnlyTheKeptValuesStillRefused)
+{
+    contentView->draftWorkingCopies()->editSavedDraftWorkingSnapshot(
+        lamp.id, lamp.editorSnapshot, [&](ListingEditorSnapshot& snapshot) {
+            snapshot.fieldValuesByName = {{"Brand", "Acme"}, {"Model", "M-35"}, {"Type", "Standard"}};
+        });
+    openAI.enqueue("chat", openAI.completion(R"({"field_values": {"Finish": "", "Condition": "Used"}})"));
+    change().applyDraftCategorySelection(lamp.id, {"112581", "Home & Garden > Lamps"});
+    waitUntilIdle();
+
+    view().updateDraftsState([&](DraftsViewState& state) {
+        state.filteredSavedDraftsCache = SharedCache(std::vector<Uuid>{lamp.id});
+        state.selectedSavedDraftID = lamp.id;
+    });
+    SavedDraftActionBar& bar = *contentView->savedDraftActionBar();
+    const std::string lead = "Category updated to Home & Garden > Lamps. Review specifics and save the draft. 1 item "
+                             "specific the new category does not list was kept as a custom item specific.";
+    const std::string refusedType = " Kept as they were, but eBay will refuse them until they are changed: Field "
+                                    "'Type' uses 'Standard', but this category only allows: Desk Lamp, Floor Lamp.";
+    EXPECT_EQ(bar.statusMessage().toStdString(), lead + refusedType);
+
+    DraftItemSections& sections = *contentView->draftItemSections();
+    ASSERT_TRUE(sections.openDraft(QString::fromStdString(lamp.id.uuidString())));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !sections.isLoadingCategoryMetadata(); }));
+    DraftFieldRowsModel& rows = *sections.specificRows();
+    int typeRow = -1;
+    for (int i = 0; i < rows.count(); ++i)
+        if (rows.field(i).title == "Type") typeRow = i;
+    ASSERT_GE(typeRow, 0);
+    rows.setValue(typeRow, "Desk Lamp");
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return bar.statusMessage().toStdString() == lead; }))
+        << bar.statusMessage().toStdString();
+    sections.close();
 }
 
 // A change to a category and back gives every value the seller typed back

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 #include "QuendralMornex/Profile/ProfileSheet.h"
@@ -25,10 +26,14 @@ struct AIProvidersSectionTest : ::testing::Test, test_support::AppStoreFixture {
     test::FakeGeminiProvider gemini;
     std::unique_ptr<ProfileSheet> sheet;
     std::unique_ptr<AIProvidersSection> section;
+    /// Where a provider is asked instead of its fake.
+    std::map<LLMProvider, Url> elsewhere;
 
     AIProvidersSectionTest()
     {
+        llmRetrySleep = [](std::chrono::duration<double>) {};
         addresses.llmProviderAPIBaseURL = [this](LLMProvider provider) {
+            if (const auto found = elsewhere.find(provider); found != elsewhere.end()) return found->second;
             switch (provider) {
             case LLMProvider::openAI: return openAI.baseURL();
             case LLMProvider::moonshot: return moonshot.baseURL();
@@ -120,6 +125,59 @@ TEST_F(AIProvidersSectionTest, OneTestAtATimeAndItsOutcomeInTheResultWindow)
     ASSERT_TRUE(result());
     EXPECT_EQ(result()->message, "Enter an Anthropic API key first.");
     EXPECT_EQ(anthropic.requestCount(), 0u);
+}
+
+TEST_F(AIProvidersSectionTest, AFailedTestSaysWhatHappenedInTheSellersWords)
+{
+    open();
+    const struct {
+        const char* section;
+        LLMProvider provider;
+        const char* name;
+        test::FakeAIProviderServer* fake;
+        const char* route; ///< what the key test asks
+    } providers[] = {
+        {"openAI", LLMProvider::openAI, "OpenAI", &openAI, "models"},
+        {"google", LLMProvider::google, "Google", &gemini, "models"},
+        {"anthropic", LLMProvider::anthropic, "Anthropic", &anthropic, "models"},
+        {"moonshot", LLMProvider::moonshot, "Moonshot", &moonshot, "chat"},
+    };
+    const auto shown = [&](const char* sectionName) {
+        sheet->dismissKeyTestResult();
+        section->testKey(sectionName);
+        EXPECT_TRUE(testing_support::processEventsUntil([&] { return !sheet->state().testingAIProvider; }));
+        if (!result()) return std::string("(no result)");
+        EXPECT_FALSE(result()->isSuccess);
+        EXPECT_EQ(result()->failureTitle, "Test Failed");
+        return result()->message;
+    };
+    const std::string refusedPort = std::to_string(closedLoopbackPort());
+    for (const auto& p : providers) {
+        const std::string name = p.name;
+        section->setKey(p.section, "key-under-test");
+
+        // Nothing listens at the address.
+        elsewhere[p.provider] = *Url::parse("http://127.0.0.1:" + refusedPort);
+        EXPECT_EQ(shown(p.section), "Could not reach " + name +
+                                        ": its server refused the connection. Check the network connection (and any "
+                                        "proxy) and try again.");
+        // A server that speaks no TLS where TLS is asked.
+        elsewhere[p.provider] = *Url::parse("https://127.0.0.1:" + std::to_string(*p.fake->baseURL().port()));
+        EXPECT_EQ(shown(p.section), "Could not reach " + name +
+                                        " securely: the secure connection could not be set up. Check the computer's "
+                                        "date and time and any proxy, then try again.");
+        elsewhere.erase(p.provider);
+
+        // The provider answers, and refuses.
+        for (int attempt = 0; attempt < 3; ++attempt) p.fake->enqueue(p.route, test::htmlErrorPage(503));
+        EXPECT_EQ(shown(p.section), name + " is having trouble right now. Try again in a few minutes.");
+        p.fake->enqueue(p.route, ScriptedResponse::json(R"({"error":{"message":"Invalid key","type":"x"}})", 401));
+        EXPECT_EQ(shown(p.section), name + " did not accept the API key. Check the API key and try again.");
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            p.fake->enqueue(p.route, ScriptedResponse::json(R"({"error":{"message":"Slow down","type":"x"}})", 429));
+        }
+        EXPECT_EQ(shown(p.section), name + " is limiting requests right now. Wait a minute and try again.");
+    }
 }
 
 } // namespace

@@ -149,8 +149,6 @@ TEST_F(EbayInventoryMappingTest, OnlyUsItemsWithThePermissionAreMapped)
 TEST_F(EbayInventoryMappingTest, TheProductObjectKeepsItsLimits)
 {
     item.title = "  " + std::string(300, 't') + "  ";
-    item.identifierType = "EAN-13";
-    item.identifierValue = " 0012345678905 ";
     for (int i = 0; i < 30; ++i) item.imageURLs.push_back("https://i.test/" + std::to_string(i) + ".jpg");
     item.imageURLs.insert(item.imageURLs.begin(), {" HTTPS://I.TEST/0.JPG ", "http://i.test/plain.jpg", "ftp://x"});
     item.aspectValuesByName = {{"size", "M"}, {"Brand", "X"}, {"Empty", "  "}, {std::string(120, 'n'), "v"}};
@@ -161,13 +159,19 @@ TEST_F(EbayInventoryMappingTest, TheProductObjectKeepsItsLimits)
     ASSERT_EQ(product.at("images").size(), 24U);
     EXPECT_EQ(product.at("images").front(), "HTTPS://I.TEST/0.JPG");
     EXPECT_EQ(product.at("images").back(), "https://i.test/23.jpg");
-    EXPECT_EQ(product.at("externalProductIdentifierInput"),
-              (Json{{"productId", "0012345678905"}, {"productType", "EAN"}}));
+    EXPECT_FALSE(product.contains("externalProductIdentifierInput"));
     EXPECT_EQ(product.at("aspects"), Json::parse(R"([{"name":"Brand","values":["X"]},)"
                                                  R"({"name":")" +
                                                  std::string(100, 'n') +
                                                  R"(","values":["v"]},)"
                                                  R"({"name":"size","values":["M"]}])"));
+
+    // A product code goes alone: eBay takes no other data beside a GTIN.
+    M::Request coded = item;
+    coded.identifierType = "EAN-13";
+    coded.identifierValue = " 0012345678905 ";
+    EXPECT_EQ(M::externalProductInput(coded),
+              (Json{{"externalProductIdentifierInput", {{"productId", "0012345678905"}, {"productType", "EAN"}}}}));
 
     const std::pair<const char*, const char*> types[] = {{"upc-a", "UPC"}, {"ISBN13", "ISBN"}, {"EAN", "EAN"}};
     for (const auto& [given, sentType] : types) {

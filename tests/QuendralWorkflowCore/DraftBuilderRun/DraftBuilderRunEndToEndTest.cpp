@@ -27,6 +27,7 @@
 #include "QuendralWorkflowCore/RunServices/LiveRunVisionModel.h"
 #include "support/FakeAnthropicProvider.h"
 #include "support/FakeEbayBrowseCatalog.h"
+#include "support/FakeEbayInventoryMapping.h"
 #include "support/FakeEbayMedia.h"
 #include "support/FakeEbayService.h"
 #include "support/FakeEbayTaxonomy.h"
@@ -52,9 +53,9 @@ const char* const identificationAnswer = R"({
   "ebay_catalog_search_term": "",
   "ebay_title_suggestion": "LEGO Classic 10696 Medium Creative Brick Box 484 Pieces",
   "fallback_shipping_included_price": "39.99",
-  "identifier_type": "none",
-  "identifier_value": "",
-  "upc": "",
+  "identifier_type": "UPC",
+  "identifier_value": "673419231404",
+  "upc": "673419231404",
   "product_variant": "complete",
   "visible_measurement": "",
   "measurement_confidence": "low",
@@ -106,10 +107,6 @@ const char* const refinementAnswer = R"({
 // completes without a preview.
 const char* const categorySuggestionsAnswer =
     R"({"categoryTreeId":"0","categoryTreeVersion":"130","categorySuggestions":[]})";
-const char* const mappingStartAnswer =
-    R"({"data":{"startListingPreviewsCreation":{"listingPreviewsCreationTask":{"id":"task-e2e"}}}})";
-const char* const mappingTaskAnswer = R"({"data":{"listingPreviewsCreationTaskById":{"requestedId":"task-e2e",
-  "listingPreviewsCreationTask":{"id":"task-e2e","result":{"completionStatus":"COMPLETED","listingPreviews":[]}}}}})";
 
 /// The selected provider behind its fake: the run's vision model reaches it
 /// through the provider's real client at the fake's address.
@@ -201,22 +198,23 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
                            .conditionId = "1000",
                            .condition = "New",
                            .shippingCostType = "FREE",
-                           .categoryId = "19006"});
+                           .categoryId = "19006",
+                           .gtins = {"673419231404"}});
         browse.addListing({.itemId = "v1|4400" + std::to_string(index) + "|0",
                            .title = "LEGO Classic 10696 Medium Creative Brick Box Used",
                            .price = prices[index],
                            .conditionId = "3000",
                            .condition = "Used",
                            .shippingCostType = "FREE",
-                           .categoryId = "19006"});
+                           .categoryId = "19006",
+                           .gtins = {"673419231404"}});
     }
     FakeEbayTaxonomy taxonomy(ebay);
     taxonomy.setItemAspects("0", "19006", categoryAspectsAnswer);
     taxonomy.setConditionPolicy("EBAY_US", "19006", categoryConditionPolicy);
     taxonomy.setCategorySuggestions("0", categorySuggestionsAnswer);
     FakeEbayMedia media(ebay);
-    ebay.enqueue("POST", "/graphql", ScriptedResponse::json(mappingStartAnswer));
-    ebay.addRoute("POST", "/graphql", [](const RecordedRequest&) { return ScriptedResponse::json(mappingTaskAnswer); });
+    FakeEbayInventoryMapping mapping(ebay);
     const EbayServiceAddresses addresses = EbayServiceAddresses::allAt(ebay.origin());
 
     EndToEndProvider provider = endToEndProvider(GetParam());
@@ -397,6 +395,11 @@ TEST_P(DraftBuilderRunEndToEndTest, OneRowOfThreePhotosBecomesAPricedDraftAndNoS
     EXPECT_TRUE(draft.ebayMarketLookupError.empty()) << draft.ebayMarketLookupError;
     EXPECT_EQ(result.queueStatusByRowID.begin()->second, RowQueueStatus::completed);
     EXPECT_GE(provider.server->requestCount(), 1u);
+    // The box's UPC goes to Inventory Mapping alone, as eBay's schema asks of a
+    // product with a GTIN, and eBay takes it.
+    EXPECT_EQ(mapping.products(), (std::vector<Json>{{{"externalProductIdentifierInput",
+                                                       {{"productId", "673419231404"}, {"productType", "UPC"}}}}}));
+    EXPECT_TRUE(mapping.refusals().empty()) << mapping.refusals().front();
 
     const std::string log = endToEndFileText(folder / "logs" / "run-e2e.log");
     EXPECT_NE(log.find("Result: SUCCESS"), std::string::npos) << log;

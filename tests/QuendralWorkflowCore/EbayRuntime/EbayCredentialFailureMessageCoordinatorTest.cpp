@@ -12,32 +12,28 @@ namespace Wording = EbayCredentialFailureMessageCoordinator;
 
 TEST(EbayCredentialFailureMessageCoordinatorTest, HostResolutionFailuresAreToldApartFromRefusals)
 {
-    const HttpError notFound(HttpErrorKind::cannotFindHost, "A server with the specified hostname could not be found.");
-    const std::string host = Wording::apiHost(EbayEnvironment::production);
-    EXPECT_EQ(host, apiBaseURL(EbayEnvironment::production).host());
-    EXPECT_EQ(Wording::draftBuilderValidationMessage(notFound, EbayEnvironment::production),
-              "eBay key validation failed because the Live API host " + host +
-                  " could not be resolved. This is a network, DNS, or eBay API host failure; eBay did not reject the "
-                  "credentials. Original error: A server with the specified hostname could not be found.");
-    EXPECT_EQ(Wording::profileTestMessage(notFound, EbayEnvironment::production),
-              "eBay Live API host " + host +
-                  " could not be resolved while validating credentials. This is a network, DNS, or eBay API host "
-                  "failure; eBay did not reject the credentials. Original error: A server with the specified hostname "
-                  "could not be found.");
+    // The runner's failure after its attempts keeps the transport's words for the log only.
+    const auto notFound = OpenAIItemIdentifierError::transportFailed(
+        HttpErrorKind::cannotFindHost,
+        "eBay request failed: A server with the specified hostname could not be found. (after 3 attempts)");
+    const std::string unreachable = "Could not reach eBay: its server could not be found. Check the network "
+                                    "connection (and any proxy or DNS setting) and try again.";
+    EXPECT_EQ(Wording::draftBuilderValidationMessage(notFound, EbayEnvironment::production), unreachable);
+    EXPECT_EQ(Wording::profileTestMessage(notFound, EbayEnvironment::production), unreachable);
+    EXPECT_EQ(Wording::profileTestMessage(HttpError(HttpErrorKind::dnsLookupFailed, "x"), EbayEnvironment::sandbox),
+              "Could not reach eBay Sandbox: its server could not be found. Check the network connection (and any "
+              "proxy or DNS setting) and try again.");
 
     const HttpError timedOut(HttpErrorKind::timedOut, "The request timed out.");
-    EXPECT_EQ(Wording::draftBuilderValidationMessage(timedOut, EbayEnvironment::production),
-              "eBay key validation failed. Fix the credentials in Profile before building drafts. Error: The request "
-              "timed out.");
-    EXPECT_EQ(Wording::profileTestMessage(timedOut, EbayEnvironment::production), "The request timed out.");
+    EXPECT_EQ(Wording::profileTestMessage(timedOut, EbayEnvironment::production),
+              "eBay did not answer in time. Try again in a few minutes.");
 
-    // The runner's wording of a DNS failure after its attempts counts too.
-    EXPECT_TRUE(Wording::isHostResolutionFailure(OpenAIItemIdentifierError::requestFailed(
-        -1, "eBay request failed: Could Not Resolve Host: api.ebay.com (after 3 attempts)")));
-    EXPECT_TRUE(Wording::isHostResolutionFailure(HttpError(HttpErrorKind::dnsLookupFailed, "x")));
-    EXPECT_FALSE(Wording::isHostResolutionFailure(HttpError(HttpErrorKind::other, "could not resolve host")));
-    EXPECT_FALSE(
-        Wording::isHostResolutionFailure(OpenAIItemIdentifierError::requestFailed(401, "Invalid access token")));
+    const auto refused = OpenAIItemIdentifierError::requestFailed(401, "eBay token request failed: invalid_client");
+    EXPECT_EQ(Wording::profileTestMessage(refused, EbayEnvironment::production),
+              "eBay did not accept the eBay credentials. Check the eBay credentials and try again.");
+    EXPECT_EQ(Wording::draftBuilderValidationMessage(refused, EbayEnvironment::production),
+              "eBay did not accept the eBay credentials. Check the eBay credentials and try again. Fix the "
+              "credentials in Profile before building drafts.");
 }
 
 } // namespace

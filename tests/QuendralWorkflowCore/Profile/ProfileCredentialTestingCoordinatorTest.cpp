@@ -30,7 +30,7 @@ TEST(ProfileCredentialTestingCoordinatorTest, AIKeyTestsNeedAKeyAndReportOnlyFai
     EXPECT_EQ(performAIKeyTest(LLMProvider::openAI, " sk-live\n", passing), ProfileKeyTestOutcome::success());
     EXPECT_EQ(performAIKeyTest(LLMProvider::openAI, "sk-live",
                                [](const std::string&) -> std::string { throw std::runtime_error("Invalid key."); }),
-              ProfileKeyTestOutcome::failure("Invalid key."));
+              ProfileKeyTestOutcome::failure("Invalid key.", "Invalid key."));
     EXPECT_THROW(performAIKeyTest(LLMProvider::openAI, "sk-live",
                                   [](const std::string&) -> std::string { throw CancellationError(); }),
                  CancellationError);
@@ -85,12 +85,14 @@ TEST(ProfileCredentialTestingCoordinatorTest, EbayTestResults)
     request.runTest = [](EbayEnvironment, const Credentials&) -> std::string {
         throw std::runtime_error("Could not resolve host");
     };
-    EXPECT_EQ(performEbayCredentialTest(request).outcome, ProfileKeyTestOutcome::failure("Could not resolve host"));
+    EXPECT_EQ(performEbayCredentialTest(request).outcome,
+              ProfileKeyTestOutcome::failure("Could not resolve host", "Could not resolve host"));
     request.profileTestMessage = [](const std::exception& error, EbayEnvironment environment) {
         return std::string(displayName(environment)) + " wording: " + error.what();
     };
     const auto failed = performEbayCredentialTest(request);
-    EXPECT_EQ(failed.outcome, ProfileKeyTestOutcome::failure("Live wording: Could not resolve host"));
+    EXPECT_EQ(failed.outcome,
+              ProfileKeyTestOutcome::failure("Live wording: Could not resolve host", "Could not resolve host"));
     EXPECT_FALSE(failed.updatedCredentials);
 }
 

@@ -139,12 +139,15 @@ TEST(ProfileEbayOAuthEditingCoordinatorTest, AFailedExchangeKeepsTheCredentials)
     EXPECT_FALSE(result.outcome);
     EXPECT_FALSE(result.closeCompletionSheet);
     EXPECT_TRUE(result.clearTrackedCode);
-    EXPECT_EQ(result.storeErrorMessage,
-              "Failed to exchange eBay authorization code for Live: API request failed (400): invalid_grant");
+    // Told as what happened; the outcome's details keep eBay's status and words for the log.
+    EXPECT_EQ(result.storeErrorMessage, "Failed to exchange eBay authorization code for Live: eBay refused the "
+                                        "request. Check the eBay credentials and try again.");
 
     result = exchangeAuthorizationCode(
         {.credentials = pendingSignIn(), .showSuccessResult = true, .issuedAt = issuedAt}, runtime.dependencies());
-    EXPECT_EQ(result.outcome, ProfileKeyTestOutcome::failure("API request failed (400): invalid_grant"));
+    EXPECT_EQ(result.outcome,
+              ProfileKeyTestOutcome::failure("eBay refused the request. Check the eBay credentials and try again.",
+                                             "API request failed (400): invalid_grant"));
     EXPECT_FALSE(result.clearTrackedCode);
     EXPECT_FALSE(result.storeErrorMessage);
 }
@@ -197,8 +200,8 @@ TEST(ProfileEbayOAuthEditingCoordinatorTest, AFailureAfterTheExchangeKeepsTheNew
     EXPECT_EQ(result.updatedCredentials->codeVerifier, "");
     EXPECT_EQ(result.updatedCredentials->authorizationCode, "");
     EXPECT_TRUE(result.closeCompletionSheet);
-    EXPECT_EQ(result.storeErrorMessage, "Failed to exchange eBay authorization code for Live: API request failed "
-                                        "(-1): Failed to build eBay authorization URL.");
+    EXPECT_EQ(result.storeErrorMessage,
+              "Failed to exchange eBay authorization code for Live: Failed to build eBay authorization URL.");
 }
 
 TEST(ProfileEbayOAuthEditingCoordinatorTest, RefreshingReportsMissingPermissionsInTheSellersWords)
@@ -214,11 +217,14 @@ TEST(ProfileEbayOAuthEditingCoordinatorTest, RefreshingReportsMissingPermissions
     runtime.refreshError = "invalid_scope";
     result = refreshAccessToken({.credentials = pendingSignIn(), .issuedAt = issuedAt}, runtime.dependencies());
     EXPECT_FALSE(result.updatedCredentials);
-    EXPECT_EQ(result.outcome, ProfileKeyTestOutcome::failure(std::string(permissionUpgradeMessage)));
+    ASSERT_TRUE(result.outcome);
+    EXPECT_EQ(result.outcome->message, permissionUpgradeMessage);
 
     runtime.refreshError = "server busy";
     result = refreshAccessToken({.credentials = pendingSignIn(), .issuedAt = issuedAt}, runtime.dependencies());
-    EXPECT_EQ(result.outcome, ProfileKeyTestOutcome::failure("API request failed (400): server busy"));
+    EXPECT_EQ(result.outcome,
+              ProfileKeyTestOutcome::failure("eBay refused the request. Check the eBay credentials and try again.",
+                                             "API request failed (400): server busy"));
     EXPECT_FALSE(result.closeCompletionSheet);
     EXPECT_FALSE(result.storeErrorMessage);
 }

@@ -160,9 +160,10 @@ TEST(RunPreparationCoordinatorTest, AFailedKeyTestIsLoggedThroughTheRedactor)
         throw OpenAIItemIdentifierError::requestFailed(401, "Incorrect API key provided: sk-live-123.");
     };
     const std::string description = "API request failed (401): Incorrect API key provided: sk-live-123.";
+    // The seller hears what happened, never the key; the log keeps the status and OpenAI's words.
+    const std::string sentence = "OpenAI did not accept the API key. Check the API key and try again.";
     expectFailure([&] { fixture.run(RunPresetID::generalItemIdentification, llm(LLMProvider::openAI, "sk-live-123")); },
-                  "OpenAI API key test failed. Please update the key in Profile. Error: " + description, description,
-                  "OpenAI API key validation failed before building drafts.");
+                  sentence, sentence, "OpenAI API key validation failed before building drafts.");
     EXPECT_EQ(
         fixture.events,
         (Lines{"OpenAI Key Validation: START", "start OpenAI GET /v1/models", "ABORT: OpenAI key validation failed.",

@@ -1,0 +1,110 @@
+#include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
+
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Http.h"
+#include "QuendralWorkflowCore/LLMRetry/LLMProviderFailureCoordinator.h"
+
+namespace quendral::ServiceFailureWording {
+
+namespace {
+
+FailureKind transportFailureKind(HttpErrorKind kind)
+{
+    switch (kind) {
+    case HttpErrorKind::notConnectedToInternet: return FailureKind::noNetwork;
+    case HttpErrorKind::cannotFindHost:
+    case HttpErrorKind::dnsLookupFailed: return FailureKind::hostNotFound;
+    case HttpErrorKind::cannotConnectToHost: return FailureKind::connectionRefused;
+    case HttpErrorKind::networkConnectionLost: return FailureKind::connectionLost;
+    case HttpErrorKind::timedOut: return FailureKind::timedOut;
+    case HttpErrorKind::secureConnectionFailed: return FailureKind::secureConnectionFailed;
+    case HttpErrorKind::badServerResponse:
+    case HttpErrorKind::resourceUnavailable: return FailureKind::unusableAnswer;
+    case HttpErrorKind::cancelled:
+    case HttpErrorKind::other: return FailureKind::noAnswer;
+    }
+    return FailureKind::noAnswer;
+}
+
+FailureKind statusFailureKind(int statusCode)
+{
+    if (statusCode == 401 || statusCode == 403) return FailureKind::credentialsRefused;
+    if (statusCode == 429) return FailureKind::rateLimited;
+    if (statusCode == 408) return FailureKind::timedOut;
+    if (statusCode >= 500) return FailureKind::serviceTrouble;
+    return FailureKind::requestRefused;
+}
+
+FailureKind requestFailureKind(const OpenAIItemIdentifierError& failure)
+{
+    if (failure.refusedBeforeSending()) return FailureKind::other;
+    if (LLMProviderFailureCoordinator::isInsufficientBalanceError(failure)) return FailureKind::balanceExhausted;
+    if (failure.transportFailure()) return transportFailureKind(*failure.transportFailure());
+    if (failure.statusCode() >= 100) return statusFailureKind(failure.statusCode());
+    return FailureKind::other;
+}
+
+/// The sentence of a failure this program worded itself: a request failure
+/// without an HTTP status keeps its own text, without the status prefix.
+std::string ownWording(const std::exception& error)
+{
+    if (const auto* failure = dynamic_cast<const OpenAIItemIdentifierError*>(&error);
+        failure && failure->kind() == OpenAIItemIdentifierError::Kind::requestFailed &&
+        !failure->refusedBeforeSending()) {
+        return failure->message();
+    }
+    return error.what();
+}
+
+} // namespace
+
+FailureKind failureKind(const std::exception& error)
+{
+    if (const auto* transport = dynamic_cast<const HttpError*>(&error)) return transportFailureKind(transport->kind());
+    if (dynamic_cast<const LLMEmptyResponseError*>(&error)) return FailureKind::unusableAnswer;
+    const auto* failure = dynamic_cast<const OpenAIItemIdentifierError*>(&error);
+    if (!failure) return FailureKind::other;
+    switch (failure->kind()) {
+    case OpenAIItemIdentifierError::Kind::requestFailed: return requestFailureKind(*failure);
+    case OpenAIItemIdentifierError::Kind::invalidResponse:
+    case OpenAIItemIdentifierError::Kind::emptyResponse: return FailureKind::unusableAnswer;
+    default: return FailureKind::other;
+    }
+}
+
+std::string sellerSentence(const Service& service, const std::exception& error)
+{
+    const std::string& name = service.name;
+    const std::string& credential = service.credential;
+    switch (failureKind(error)) {
+    case FailureKind::noNetwork:
+        return "Could not reach " + name + ": no network connection. Check the connection and try again.";
+    case FailureKind::hostNotFound:
+        return "Could not reach " + name +
+               ": its server could not be found. Check the network connection (and any proxy or DNS setting) and "
+               "try again.";
+    case FailureKind::connectionRefused:
+        return "Could not reach " + name +
+               ": its server refused the connection. Check the network connection (and any proxy) and try again.";
+    case FailureKind::connectionLost: return "The connection to " + name + " was lost before it answered. Try again.";
+    case FailureKind::timedOut: return name + " did not answer in time. Try again in a few minutes.";
+    case FailureKind::secureConnectionFailed:
+        return "Could not reach " + name +
+               " securely: the secure connection could not be set up. Check the computer's date and time and any "
+               "proxy, then try again.";
+    case FailureKind::noAnswer:
+        return "Could not reach " + name + ": no answer came. Check the connection and try again.";
+    case FailureKind::credentialsRefused:
+        return name + " did not accept the " + credential + ". Check the " + credential + " and try again.";
+    case FailureKind::rateLimited: return name + " is limiting requests right now. Wait a minute and try again.";
+    case FailureKind::balanceExhausted:
+        return name + " says the account has no credit left. Add credit to the " + name + " account, then try again.";
+    case FailureKind::serviceTrouble: return name + " is having trouble right now. Try again in a few minutes.";
+    case FailureKind::requestRefused: return name + " refused the request. Check the " + credential + " and try again.";
+    case FailureKind::unusableAnswer: return name + " sent an answer that could not be read. Try again in a moment.";
+    case FailureKind::other: return ownWording(error);
+    }
+    return ownWording(error);
+}
+
+} // namespace quendral::ServiceFailureWording

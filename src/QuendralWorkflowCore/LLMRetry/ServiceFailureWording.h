@@ -1,0 +1,49 @@
+#pragma once
+// What a failed request to an AI provider or to eBay is told to the seller: the
+// one rule that turns a transport failure or an HTTP status into what happened,
+// in the seller's words, with what to do next. The status, the provider's own
+// message and the transport's wording stay in the logs; none of them is quoted.
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace quendral::ServiceFailureWording {
+
+/// What went wrong, as the seller is told it.
+enum class FailureKind {
+    noNetwork,              ///< the computer has no network connection
+    hostNotFound,           ///< the service's address could not be looked up
+    connectionRefused,      ///< nothing answered at the service's address
+    connectionLost,         ///< the connection broke off during the request
+    timedOut,               ///< no answer came in time
+    secureConnectionFailed, ///< the secure (TLS) connection could not be set up
+    noAnswer,               ///< the request ended without any HTTP answer
+    credentialsRefused,     ///< 401 or 403
+    rateLimited,            ///< 429
+    balanceExhausted,       ///< the provider reports no credit or quota left
+    serviceTrouble,         ///< 5xx (and 529)
+    requestRefused,         ///< any other status outside 200 to 299
+    unusableAnswer,         ///< an answer that could not be read
+    other,                  ///< a failure of this program's own wording
+};
+
+/// The kind of a failure: a transport error (directly, or kept by a
+/// requestFailed through the retries), an HTTP status, an unreadable answer.
+FailureKind failureKind(const std::exception& error);
+
+/// Who was asked and what proves the seller to them.
+struct Service {
+    /// "OpenAI", "eBay", "eBay Sandbox": the name inside the sentence.
+    std::string name;
+    /// "API key", "eBay credentials": what a 401 or 403 refused.
+    std::string credential;
+};
+
+/// The sentence for the seller, for example "Could not reach OpenAI: no
+/// network connection. Check the connection and try again." A failure of
+/// this program's own wording (a check that refused before sending, a missing
+/// key) keeps its own sentence.
+std::string sellerSentence(const Service& service, const std::exception& error);
+
+} // namespace quendral::ServiceFailureWording
