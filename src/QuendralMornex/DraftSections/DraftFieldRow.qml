@@ -63,6 +63,7 @@ Item {
                 maxLength: fieldRow.maxLength > 0 ? fieldRow.maxLength : undefined
                 boxSize: fieldRow.boxSize
                 isRecentlyUpdated: fieldRow.isHighlighted
+                isRefused: fieldRow.refusal.length > 0
                 onValueEdited: value => fieldRow.store(value)
             }
             // A typed value the upload refuses (one longer than it takes) is told where it is typed.

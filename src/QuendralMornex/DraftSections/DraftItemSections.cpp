@@ -405,8 +405,7 @@ QString DraftItemSections::title() const { return opening_ ? itemSectionsText(wo
 void DraftItemSections::setTitle(const QString& text)
 {
     edit([&](ListingEditorSnapshot& snapshot) {
-        DraftListingFieldRules::setSnapshotText(snapshot, &ListingEditorSnapshot::title, text.toStdString(),
-                                                Rules::titleMaxLength);
+        DraftListingFieldRules::setSnapshotText(snapshot, &ListingEditorSnapshot::title, text.toStdString());
     });
 }
 
@@ -415,8 +414,7 @@ QString DraftItemSections::sku() const { return opening_ ? itemSectionsText(work
 void DraftItemSections::setSku(const QString& text)
 {
     edit([&](ListingEditorSnapshot& snapshot) {
-        DraftListingFieldRules::setSnapshotText(snapshot, &ListingEditorSnapshot::sku, text.toStdString(),
-                                                Rules::skuMaxLength);
+        DraftListingFieldRules::setSnapshotText(snapshot, &ListingEditorSnapshot::sku, text.toStdString());
     });
 }
 
@@ -427,10 +425,8 @@ QString DraftItemSections::description() const
 
 void DraftItemSections::setDescription(const QString& text)
 {
-    const int limit = descriptionMaxLength();
     edit([&](ListingEditorSnapshot& snapshot) {
-        DraftListingFieldRules::setSnapshotText(snapshot, &ListingEditorSnapshot::description, text.toStdString(),
-                                                limit);
+        DraftListingFieldRules::setSnapshotText(snapshot, &ListingEditorSnapshot::description, text.toStdString());
     });
 }
 
@@ -448,7 +444,7 @@ void DraftItemSections::setConditionDescription(const QString& text)
 {
     edit([&](ListingEditorSnapshot& snapshot) {
         DraftListingFieldRules::setSnapshotText(snapshot, &ListingEditorSnapshot::conditionDescription,
-                                                text.toStdString(), Rules::conditionDescriptionMaxLength);
+                                                text.toStdString());
     });
 }
 

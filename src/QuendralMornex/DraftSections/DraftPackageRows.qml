@@ -65,6 +65,7 @@ Column {
         secondaryLabel: weightSecondary.unitLabel
         primaryText: String(weightPrimary.value)
         secondaryText: String(weightSecondary.value)
+        isRefused: weightPrimary.isRefused
         onPrimaryEdited: value => weightPrimary.setValue(value)
         onSecondaryEdited: value => weightSecondary.setValue(value)
     }

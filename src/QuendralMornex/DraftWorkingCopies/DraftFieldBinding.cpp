@@ -134,10 +134,20 @@ void DraftFieldBinding::refresh()
 {
     QVariant next = readValue();
     QString nextUnitLabel = readUnitLabel();
-    if (next == value_ && nextUnitLabel == unitLabel_) return;
+    const bool nextRefused = readIsRefused();
+    if (next == value_ && nextUnitLabel == unitLabel_ && nextRefused == isRefused_) return;
     value_ = std::move(next);
     unitLabel_ = std::move(nextUnitLabel);
+    isRefused_ = nextRefused;
     emit valueChanged();
+}
+
+bool DraftFieldBinding::readIsRefused() const
+{
+    if (kind_ != Kind::PackageWeightPrimary && kind_ != Kind::PackageWeightSecondary) return false;
+    if (!workingCopies_ || !draftID_) return false;
+    return DraftPackageFieldRules::savedDraftPackageWeightComponents(workingSnapshot(), marketplaceID_.toStdString())
+        .refused;
 }
 
 QString DraftFieldBinding::readUnitLabel() const
@@ -335,8 +345,7 @@ void DraftFieldBinding::writeValue(const QVariant& value)
     case Kind::SnapshotText:
         if (const auto field = boundSnapshotTextField(key)) {
             editSnapshot([&](ListingEditorSnapshot& snapshot) {
-                DraftListingFieldRules::setSnapshotText(snapshot, *field, filteredText,
-                                                        maxLength_ > 0 ? std::optional(maxLength_) : std::nullopt);
+                DraftListingFieldRules::setSnapshotText(snapshot, *field, filteredText);
             });
         }
         return;

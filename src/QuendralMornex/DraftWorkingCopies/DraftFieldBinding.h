@@ -58,8 +58,12 @@ class DraftFieldBinding : public QObject {
     /// A package box's caption: the unit its value is in ("lbs.", "g.",
     /// "cm."); empty for every other kind.
     Q_PROPERTY(QString unitLabel READ unitLabel NOTIFY valueChanged)
+    /// A package weight box: the value is the stored weight as it stands,
+    /// which the publish refuses; false for every other kind.
+    Q_PROPERTY(bool isRefused READ isRefused NOTIFY valueChanged)
 
-    /// Snapshot text: at most this many characters; 0 or less: no limit.
+    /// A postal code's limit (0 or less: Trading's). Snapshot text is stored
+    /// as typed: its box refuses growth past a limit, never the binding.
     Q_PROPERTY(int maxLength READ maxLength WRITE setMaxLength NOTIFY bindingChanged)
     /// Shown while nothing is stored ("true"/"false" for a yes/no field; the
     /// default policy id for a policy).
@@ -121,6 +125,7 @@ public:
     void setFieldKey(const QString& key);
     QVariant value() const { return value_; }
     QString unitLabel() const { return unitLabel_; }
+    bool isRefused() const { return isRefused_; }
     int maxLength() const { return maxLength_; }
     void setMaxLength(int length);
     QString defaultValue() const { return defaultValue_; }
@@ -176,6 +181,7 @@ private:
     void noteWorkingCopyChange(const Uuid& draftID);
     QVariant readValue() const;
     QString readUnitLabel() const;
+    bool readIsRefused() const;
     void writeValue(const QVariant& value);
     QString filtered(const QString& text) const;
 
@@ -199,6 +205,7 @@ private:
     QString fieldKey_;
     QVariant value_;
     QString unitLabel_;
+    bool isRefused_ = false;
     int maxLength_ = 0;
     QString defaultValue_;
     QStringList allowedValues_;

@@ -124,6 +124,19 @@ QColor FieldEditorRules::counterColor(const QString& text, int maxLength)
     return AppPalette::mutedInk();
 }
 
+QColor FieldEditorRules::boxOutlineColor(bool isRefused)
+{
+    return isRefused ? AppPalette::atOpacity(AppPalette::danger(), 0.7)
+                     : AppPalette::atOpacity(AppPalette::accent(), 0.24);
+}
+
+bool FieldEditorRules::isPastLimit(const QString& text, int maxLength)
+{
+    // A text of no more UTF-16 units than the limit has no more characters.
+    if (maxLength < 1 || text.size() <= maxLength) return false;
+    return text::graphemeCount(text.toStdString()) > static_cast<std::size_t>(maxLength);
+}
+
 QString FieldEditorRules::metadataValue(const QString& value)
 {
     return fieldEditorText(metadataRowDisplayText(value.toStdString()));

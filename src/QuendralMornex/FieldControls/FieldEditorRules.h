@@ -67,6 +67,11 @@ public:
     Q_INVOKABLE static QVariantMap limitedEdit(const QString& before, const QString& proposed, int maxLength);
     Q_INVOKABLE static QString counterText(const QString& text, int maxLength);
     Q_INVOKABLE static QColor counterColor(const QString& text, int maxLength);
+    /// The outline of a field's box: the danger colour while the value it
+    /// holds is refused, so that every refused box is marked alike.
+    Q_INVOKABLE static QColor boxOutlineColor(bool isRefused);
+    /// More user-perceived characters than `maxLength` (below 1: no limit).
+    Q_INVOKABLE static bool isPastLimit(const QString& text, int maxLength);
 
     Q_INVOKABLE static QString metadataValue(const QString& value);
     Q_INVOKABLE static QString conditionEvidence(const QString& value);

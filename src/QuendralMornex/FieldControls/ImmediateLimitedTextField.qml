@@ -5,8 +5,10 @@ import QuendralMornex
 // A single-line field whose value never grows past maxLength user-perceived
 // characters (below 1: no limit). Every accepted keystroke reaches the owner
 // at once through valueEdited. Only what the seller types or pastes is cut:
-// a stored value longer than the limit is shown whole, and an edit keeps only
-// as much of what it inserts as fits, never removing text already there.
+// a stored value longer than the limit is shown whole and shortened only by
+// the seller, and an edit keeps only as much of what it inserts as fits,
+// never removing text already there. Undo and Redo bring back what the field
+// held, whatever its length.
 TextField {
     id: field
 
@@ -20,6 +22,8 @@ TextField {
     // up to a collection.
     property var acceptedText: ""
     property var handedValue: ""
+    // While Undo or Redo runs: the text it brings back was the field's own.
+    property bool restoring: false
 
     signal valueEdited(string value)
 
@@ -28,6 +32,19 @@ TextField {
     // Nothing here draws a hover, and Qt Quick delivers a hover to every
     // shown field that takes one, on each frame the pointer rests over it.
     hoverEnabled: false
+
+    Keys.onPressed: event => {
+        const undoing = event.matches(StandardKey.Undo)
+        if (!undoing && !event.matches(StandardKey.Redo))
+            return
+        event.accepted = true
+        restoring = true
+        if (undoing)
+            undo()
+        else
+            redo()
+        restoring = false
+    }
 
     Component.onCompleted: {
         const incoming = value
@@ -49,7 +66,7 @@ TextField {
     // only one past it asks for the cut.
     onTextEdited: {
         let edited = text
-        if (maxLength >= 1 && FieldEditorRules.characterCount(edited) > maxLength) {
+        if (!restoring && maxLength >= 1 && FieldEditorRules.characterCount(edited) > maxLength) {
             const accepted = FieldEditorRules.limitedEdit(acceptedText, edited, maxLength)
             if (accepted.text !== edited) {
                 text = accepted.text

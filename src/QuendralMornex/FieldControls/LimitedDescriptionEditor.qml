@@ -77,13 +77,29 @@ Column {
                 color: editor.isLocked ? AppPalette.mutedInk : AppPalette.ink
                 selectionColor: AppPalette.accent
                 selectByMouse: true
+                // While Undo or Redo runs: the text it brings back was the editor's own.
+                property bool restoring: false
+
+                Keys.onPressed: event => {
+                    const undoing = event.matches(StandardKey.Undo)
+                    if (!undoing && !event.matches(StandardKey.Redo))
+                        return
+                    event.accepted = true
+                    restoring = true
+                    if (undoing)
+                        undo()
+                    else
+                        redo()
+                    restoring = false
+                }
 
                 // TextArea has no textEdited: tell the seller's edits from ours by
                 // comparing with what was last accepted.
                 onTextChanged: {
                     if (text === editor.acceptedText)
                         return
-                    const accepted = FieldEditorRules.limitedEdit(editor.acceptedText, text, editor.maxLength)
+                    const accepted = FieldEditorRules.limitedEdit(editor.acceptedText, text,
+                                                                  restoring ? 0 : editor.maxLength)
                     editor.acceptedText = accepted.text
                     if (accepted.text !== text) {
                         text = accepted.text

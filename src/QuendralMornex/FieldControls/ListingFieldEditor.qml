@@ -15,6 +15,12 @@ AdaptiveDraftFieldLayout {
     property bool showClearButton: false
     // Undefined: no limit.
     property var maxLength: undefined
+    // The value it holds is refused: the box is outlined as every refused box is.
+    property bool isRefused: false
+    // A stored value longer than the limit stays whole, outlined until the
+    // seller shortens it.
+    readonly property bool isPastLimit: editor.maxLength !== undefined && editor.maxLength !== null
+                                        && FieldEditorRules.isPastLimit(editor.text, editor.maxLength)
 
     signal valueEdited(string value)
 
@@ -27,8 +33,9 @@ AdaptiveDraftFieldLayout {
         color: Qt.rgba(1, 1, 1, editor.isLocked ? 0.74 : 0.92)
         border.width: editor.isLocked ? 1 : (editor.isRecentlyUpdated ? 1.5 : 1)
         border.color: editor.isLocked ? AppPalette.withOpacity(AppPalette.mutedInk, 0.2)
+                    : editor.isRefused || editor.isPastLimit ? FieldEditorRules.boxOutlineColor(true)
                     : editor.isRecentlyUpdated ? AppPalette.withOpacity(AppPalette.success, 0.72)
-                    : AppPalette.withOpacity(AppPalette.accent, 0.24)
+                    : FieldEditorRules.boxOutlineColor(false)
 
         RowLayout {
             anchors.fill: parent

@@ -64,8 +64,7 @@ Column {
         radius: 10
         color: Qt.rgba(1, 1, 1, 0.92)
         border.width: 1
-        border.color: control.isRefused ? AppPalette.withOpacity(AppPalette.danger, 0.7)
-                                        : AppPalette.withOpacity(AppPalette.accent, 0.24)
+        border.color: FieldEditorRules.boxOutlineColor(control.isRefused)
 
         MouseArea {
             anchors.fill: parent

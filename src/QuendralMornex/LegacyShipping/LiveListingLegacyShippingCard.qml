@@ -202,6 +202,7 @@ ListingSectionShell {
             secondaryLabel: card.fields ? card.fields.weightSecondaryLabel : ""
             primaryText: card.fields ? card.fields.weightPrimary : ""
             secondaryText: card.fields ? card.fields.weightSecondary : ""
+            isRefused: card.fields ? card.fields.weightIsRefused : false
             onPrimaryEdited: value => card.fields.weightPrimary = value
             onSecondaryEdited: value => card.fields.weightSecondary = value
         }

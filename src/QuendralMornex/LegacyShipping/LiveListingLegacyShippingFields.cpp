@@ -149,6 +149,11 @@ QString LiveListingLegacyShippingFields::weightPrimary() const
         DraftPackageFieldRules::savedDraftPackageWeightComponents(snapshot(), section_.marketplaceID()).primary);
 }
 
+bool LiveListingLegacyShippingFields::weightIsRefused() const
+{
+    return DraftPackageFieldRules::savedDraftPackageWeightComponents(snapshot(), section_.marketplaceID()).refused;
+}
+
 void LiveListingLegacyShippingFields::setWeightPrimary(const QString& text)
 {
     edit([&](ListingEditorSnapshot& s) {

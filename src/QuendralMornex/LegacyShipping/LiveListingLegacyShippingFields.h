@@ -32,6 +32,8 @@ class LiveListingLegacyShippingFields : public QObject {
     Q_PROPERTY(QStringList handlingTimeLabels READ handlingTimeLabels CONSTANT)
     Q_PROPERTY(QString weightPrimary READ weightPrimary WRITE setWeightPrimary NOTIFY changed)
     Q_PROPERTY(QString weightSecondary READ weightSecondary WRITE setWeightSecondary NOTIFY changed)
+    /// The stored weight is one the publish refuses, shown as it stands.
+    Q_PROPERTY(bool weightIsRefused READ weightIsRefused NOTIFY changed)
     /// The boxes' captions: the units the listing's package is in, else the marketplace's.
     Q_PROPERTY(QString weightPrimaryLabel READ weightPrimaryLabel NOTIFY changed)
     Q_PROPERTY(QString weightSecondaryLabel READ weightSecondaryLabel NOTIFY changed)
@@ -60,6 +62,7 @@ public:
     QString weightPrimary() const;
     void setWeightPrimary(const QString& text);
     QString weightSecondary() const;
+    bool weightIsRefused() const;
     void setWeightSecondary(const QString& text);
     QString weightPrimaryLabel() const;
     QString weightSecondaryLabel() const;

@@ -5,13 +5,16 @@ import QuendralMornex
 // inside. While it has focus it keeps what the seller types (digits, points
 // and commas), so "1," stays until its decimals come; every keystroke sends
 // the text read as an amount, digits and one point with two decimals, to
-// `textEdited` ("1,25" gives "1.25"). Without focus it shows `text` cleaned.
+// `textEdited` ("1,25" gives "1.25"). Without focus it shows `text` cleaned,
+// or a refused stored value as it stands.
 Rectangle {
     id: box
 
     property string text
     property string unitLabel
     property int boxSize: FieldEditorRules.Compact
+    // `text` is a stored value the publish refuses: shown as it stands and outlined.
+    property bool isRefused: false
 
     signal textEdited(string text)
 
@@ -20,7 +23,7 @@ Rectangle {
     radius: 10
     color: Qt.rgba(1, 1, 1, 0.92)
     border.width: 1
-    border.color: AppPalette.withOpacity(AppPalette.accent, 0.24)
+    border.color: FieldEditorRules.boxOutlineColor(box.isRefused)
 
     StoredTextField {
         id: input
@@ -30,7 +33,7 @@ Rectangle {
         anchors.right: caption.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        storedText: LegacyShippingEditorTexts.measureText(box.text)
+        storedText: box.isRefused ? box.text : LegacyShippingEditorTexts.measureText(box.text)
         keystrokeText: function(typed) { return LegacyShippingEditorTexts.measureKeystrokeText(typed) }
         background: null
         padding: 0

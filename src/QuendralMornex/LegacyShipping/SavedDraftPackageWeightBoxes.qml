@@ -11,6 +11,8 @@ Row {
     property string secondaryLabel
     property string primaryText
     property string secondaryText
+    // The stored weight is refused: the boxes show it as it stands, outlined.
+    property bool isRefused: false
 
     signal primaryEdited(string text)
     signal secondaryEdited(string text)
@@ -22,6 +24,7 @@ Row {
         boxSize: FieldEditorRules.Medium
         text: boxes.primaryText
         unitLabel: boxes.primaryLabel
+        isRefused: boxes.isRefused
         onTextEdited: value => boxes.primaryEdited(value)
     }
     SavedDraftMeasureTextBox {
@@ -29,6 +32,7 @@ Row {
         boxSize: FieldEditorRules.Medium
         text: boxes.secondaryText
         unitLabel: boxes.secondaryLabel
+        isRefused: boxes.isRefused
         onTextEdited: value => boxes.secondaryEdited(value)
     }
 }

@@ -33,10 +33,11 @@ Edit acceptedEdit(std::string_view before, std::string_view proposed, int maxLen
     const std::size_t insertedCount = now.size() - prefix - suffix;
     const std::size_t keptOldCount = prefix + suffix;
     std::size_t kept = insertedCount;
-    if (maxLength >= 1 && now.size() > static_cast<std::size_t>(maxLength)) {
-        const auto limit = static_cast<std::size_t>(maxLength);
-        kept = limit > keptOldCount ? std::min(insertedCount, limit - keptOldCount) : 0;
-    }
+    // A value already past the limit may keep its length: only growth past
+    // the limit is refused, so typing over a selection of it still counts.
+    const std::size_t room = maxLength >= 1 ? std::max(static_cast<std::size_t>(maxLength), old.size()) : 0;
+    if (maxLength >= 1 && now.size() > room)
+        kept = room > keptOldCount ? std::min(insertedCount, room - keptOldCount) : 0;
     Edit edit;
     edit.text = joinedGraphemes(now, 0, prefix + kept);
     edit.caretOffset = edit.text.size();

@@ -1,9 +1,10 @@
 #pragma once
 // Text fields with a maximum length counted in user-perceived characters
 // (grapheme clusters). A limit never shortens text the seller did not type: a
-// stored value longer than the limit is kept whole until the seller edits it,
-// and an edit keeps only as much of what it inserts as fits, never removing
-// text that was already there.
+// stored value longer than the limit is kept whole, and shortened only by the
+// seller's own edits; an edit keeps only as much of what it inserts as fits
+// (the limit, or the length of a value already past it), never removing text
+// that was already there.
 
 #include <cstddef>
 #include <string>
@@ -20,7 +21,8 @@ struct Edit {
 };
 
 /// The result of an edit that turned `before` into `proposed`, under `maxLength`
-/// (below 1: no limit). An edit that fits, or that only removes text, stands.
+/// (below 1: no limit). An edit that fits, that only removes text, or that
+/// keeps a value already past the limit at its length, stands.
 Edit acceptedEdit(std::string_view before, std::string_view proposed, int maxLength);
 
 enum class CounterLevel { muted, ink, accent };

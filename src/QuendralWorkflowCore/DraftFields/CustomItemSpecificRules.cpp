@@ -124,7 +124,7 @@ std::variant<ListingEditorSnapshot, std::string> savedCustomItemSpecific(
         updated.optionalFieldNames.push_back(name);
     }
     if (!value.empty()) {
-        updated.fieldValuesByName[name] = DraftFieldInputRules::clampedListingFieldInput(value, name);
+        updated.fieldValuesByName[name] = value;
     }
     updated.optionalFieldNames = DraftConditionValueLabels::normalizedDraftFieldNames(updated.optionalFieldNames);
     if (!DraftCategoryFieldValueRules::draftItemSpecificCountAllows(snapshot, updated, categoryEditMetadata))

@@ -79,16 +79,6 @@ bool isAffirmativeDraftFieldValue(std::string_view value)
     return key == "true" || key == "yes" || key == "on" || key == "enabled" || key == "1";
 }
 
-std::string clampedListingFieldInput(std::string_view text, std::string_view fieldName)
-{
-    const std::string key = normalizedListingFieldKey(fieldName);
-    std::size_t limit = 0;
-    if (key == "title" || key == "itemtitle" || key == "ebaytitle") limit = 80;
-    if (key == "sku" || key == "customlabelsku" || key == "customlabel") limit = 50;
-    if (limit == 0 || text::graphemeCount(text) <= limit) return std::string(text);
-    return text::graphemePrefix(text, limit);
-}
-
 std::string draftStoredAspectFieldValue(const ListingEditorSnapshot& snapshot, std::string_view fieldName)
 {
     const std::string key = normalizedListingFieldKey(fieldName);

@@ -40,11 +40,6 @@ bool normalizedDraftBooleanSelectionValue(std::string_view text);
 /// "yes", "on", "enabled" or "1" ("Yes!" counts).
 bool isAffirmativeDraftFieldValue(std::string_view value);
 
-/// Cut to 80 characters for a title field (title, item title, eBay title)
-/// and 50 for a SKU field (SKU, custom label); any other field is unlimited.
-/// Counted in user-perceived characters; never trimmed.
-std::string clampedListingFieldInput(std::string_view text, std::string_view fieldName);
-
 /// The trimmed value under the exact name, else the first non-blank trimmed
 /// value under a name with the same key; "" otherwise.
 std::string draftStoredAspectFieldValue(const ListingEditorSnapshot& snapshot, std::string_view fieldName);

@@ -387,17 +387,12 @@ void setFieldRowValue(ListingEditorSnapshot& snapshot, const FieldRow& row, std:
 {
     switch (row.binding) {
     case FieldRowBinding::identifier: return DraftListingFieldRules::setIdentifierFieldValue(snapshot, row.title, text);
+    // The row's box refuses growth past its limit; what reaches here is the
+    // seller's, a stored value past the limit included, and is kept whole.
     case FieldRowBinding::aspect:
+    case FieldRowBinding::descriptor:
         return DraftListingFieldRules::setAspectFieldValue(snapshot, row.valueName.empty() ? row.title : row.valueName,
                                                            text);
-    case FieldRowBinding::descriptor: {
-        const bool tooLong = row.maxLength && *row.maxLength >= 1 &&
-                             text::graphemeCount(text) > static_cast<std::size_t>(*row.maxLength);
-        const std::string held = tooLong ? text::graphemePrefix(text, static_cast<std::size_t>(*row.maxLength))
-                                         : std::string(text);
-        return DraftListingFieldRules::setAspectFieldValue(snapshot, row.valueName.empty() ? row.title : row.valueName,
-                                                           held);
-    }
     case FieldRowBinding::condition: return DraftListingFieldRules::setConditionValue(snapshot, text);
     }
 }

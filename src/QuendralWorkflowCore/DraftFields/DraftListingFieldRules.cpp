@@ -54,14 +54,9 @@ const DraftConditionFieldCoordinator::Dependencies& draftConditionFieldDependenc
     return dependencies;
 }
 
-void setSnapshotText(ListingEditorSnapshot& snapshot, SnapshotTextField field, std::string_view text,
-                     std::optional<int> maxLength)
+void setSnapshotText(ListingEditorSnapshot& snapshot, SnapshotTextField field, std::string_view text)
 {
-    if (maxLength && *maxLength >= 1 && text::graphemeCount(text) > static_cast<std::size_t>(*maxLength)) {
-        snapshot.*field = text::graphemePrefix(text, static_cast<std::size_t>(*maxLength));
-    } else {
-        snapshot.*field = std::string(text);
-    }
+    snapshot.*field = std::string(text);
 }
 
 std::string aspectFieldValue(const ListingEditorSnapshot& snapshot, std::string_view fieldName)
@@ -103,7 +98,7 @@ void setAspectFieldValue(ListingEditorSnapshot& snapshot, std::string_view field
         snapshot.fieldValuesByName.erase(name);
         return;
     }
-    snapshot.fieldValuesByName[name] = DraftFieldInputRules::clampedListingFieldInput(text, fieldName);
+    snapshot.fieldValuesByName[name] = std::string(text);
 }
 
 std::string aspectValueFieldName(const ListingEditorSnapshot& snapshot, std::string_view fieldName)

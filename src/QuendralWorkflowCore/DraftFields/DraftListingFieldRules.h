@@ -27,9 +27,10 @@ using OptionLabel = std::function<std::string(std::string_view value)>;
 /// trading-card rules.
 const DraftConditionFieldCoordinator::Dependencies& draftConditionFieldDependencies();
 
-/// Cut to `maxLength` characters when that is at least 1; never trimmed.
-void setSnapshotText(ListingEditorSnapshot& snapshot, SnapshotTextField field, std::string_view text,
-                     std::optional<int> maxLength);
+/// The text as the seller left it: never trimmed and never cut. The field's
+/// box refuses growth past its limit; a longer value is kept for readiness to
+/// name and the seller to shorten.
+void setSnapshotText(ListingEditorSnapshot& snapshot, SnapshotTextField field, std::string_view text);
 
 /// The value under the exact name as stored; "" when absent.
 std::string aspectFieldValue(const ListingEditorSnapshot& snapshot, std::string_view fieldName);

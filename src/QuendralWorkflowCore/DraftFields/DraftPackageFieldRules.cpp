@@ -252,7 +252,12 @@ WeightComponents savedDraftPackageWeightComponents(const ListingEditorSnapshot& 
     };
     const bool hasBoxes = !boxes.primary.empty() || !boxes.secondary.empty();
     const std::optional<Decimal> number = storedPackageCombinedWeight(snapshot);
-    if (!number) return hasBoxes ? boxes : WeightComponents{};
+    if (!number && hasBoxes) return boxes;
+    if (!number) {
+        std::string stored = storedPackageFieldValue(snapshot, Key::packageWeightValue).value_or("");
+        if (stored.empty()) return {};
+        return {.primary = std::move(stored), .secondary = {}, .refused = true};
+    }
     try {
         const Decimal amount = *number * Decimal(units.minorPerStoredUnit);
         // The boxes as typed while they add up to the weight publishing

@@ -58,6 +58,10 @@ DimensionDesignation packageDimensionBoxDesignation(const ListingEditorSnapshot&
 struct WeightComponents {
     std::string primary;
     std::string secondary;
+    /// The stored weight is no positive number ("0", "-1", "abc"), and no
+    /// box holds a part: the first box shows that text as it stands, marked
+    /// where readiness names it, until the seller types over it.
+    bool refused = false;
 
     friend bool operator==(const WeightComponents&, const WeightComponents&) = default;
 };
@@ -67,8 +71,8 @@ struct WeightComponents {
 /// weight publishing reads, or while there is none; else that weight split
 /// into whole pounds and the ounces left (or kilograms and grams) to two
 /// places, rounded up so that a positive weight never shows as nothing, an
-/// empty box for a zero part; both empty when the combined weight is no
-/// positive amount and no box is stored.
+/// empty box for a zero part; the stored weight's own text, refused, when it
+/// is no positive amount and no box is stored; both empty when nothing is.
 WeightComponents savedDraftPackageWeightComponents(const ListingEditorSnapshot& snapshot,
                                                    std::string_view marketplaceID);
 

@@ -9,6 +9,7 @@
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftItemSpecificLimitRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
+#include "QuendralWorkflowCore/DraftFields/ListingTextLimits.h"
 
 namespace quendral::DraftCategoryFieldValueRules {
 
@@ -98,8 +99,10 @@ std::map<std::string, std::vector<std::string>> draftUploadAspectValues(
 
 std::string resolvedDraftUploadSKU(const ListingEditorSnapshot& snapshot)
 {
-    constexpr std::size_t skuLimit = 50;
-    return text::graphemePrefix(text::trimmed(snapshot.sku), skuLimit);
+    std::string sku = text::trimmed(snapshot.sku);
+    if (auto refusal = ListingTextLimits::lengthRefusal("Custom label (SKU)", sku, ListingTextLimits::skuMaxLength))
+        throw OpenAIItemIdentifierError::checkRefused(std::move(*refusal));
+    return sku;
 }
 
 std::optional<std::filesystem::path> draftImagePath(const std::filesystem::path& draftImagesFolder,

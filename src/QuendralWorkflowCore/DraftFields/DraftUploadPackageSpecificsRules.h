@@ -72,8 +72,8 @@ std::map<std::string, std::vector<std::string>> draftUploadAspectValues(
     const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryMetadata,
     const std::set<std::string>& excludedNormalizedFieldNames);
 
-/// The draft's SKU trimmed and cut to 50 characters; "" when blank. A draft
-/// without a SKU is never given one.
+/// The draft's SKU trimmed; "" when blank. A draft without a SKU is never
+/// given one, and one past eBay's 50 characters is refused, never cut.
 std::string resolvedDraftUploadSKU(const ListingEditorSnapshot& snapshot);
 
 /// The photo's file inside the draft images folder; nothing when its stored

@@ -12,8 +12,10 @@
 #include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadPackageSpecificsRules.h"
+#include "QuendralWorkflowCore/DraftFields/ListingTextLimits.h"
 #include "QuendralWorkflowCore/DraftFields/PackageMeasurementSystemRules.h"
 #include "QuendralWorkflowCore/ListingText/TradingCardConditionDescriptors.h"
 
@@ -163,6 +165,9 @@ std::vector<std::string> directLocationIssues(const DirectLocationRequest& reque
     std::vector<std::string> issues;
     if (effectiveName.empty() && effectivePostal.empty())
         issues.emplace_back("Item location or postal code is required.");
+    if (auto refusal = ListingTextLimits::lengthRefusal("Item location", effectiveName,
+                                                        ListingTextLimits::locationNameMaxLength))
+        issues.push_back(std::move(*refusal));
     const std::string country = location ? location->country
                                          : dependencies.resolvedDraftPublishFieldValue(
                                                ReadinessKey::legacyCountry, snapshot, request.defaultCountryCode);
@@ -215,6 +220,24 @@ void appendQuantityIssue(DraftReadinessPass& pass)
 }
 
 /// 10. The item specifics' values and counts, and the condition, against the category.
+/// A condition description past eBay's limit, named where the upload would
+/// send it: with a condition that brings no descriptors. The selection is
+/// resolved only for a description long enough to be refused.
+void appendConditionDescriptionIssue(DraftReadinessPass& pass, const DraftCategoryEditMetadata& metadata)
+{
+    const auto refusal = ListingTextLimits::conditionDescriptionRefusal(pass.snapshot);
+    if (!refusal) return;
+    try {
+        if (!DraftCategoryFieldValueRules::resolvedDraftUploadConditionSelection(pass.snapshot, metadata)
+                 .conditionDescriptors.empty())
+            return;
+    } catch (const std::exception&) {
+        // The selection's own refusal is named; the description waits for it.
+        return;
+    }
+    pass.issues.push_back(*refusal);
+}
+
 void appendCategoryFieldIssues(DraftReadinessPass& pass, const std::string& categoryID)
 {
     const Dependencies& dependencies = pass.dependencies;
@@ -237,6 +260,7 @@ void appendCategoryFieldIssues(DraftReadinessPass& pass, const std::string& cate
             pass.issues.emplace_back(error.what());
         }
     }
+    appendConditionDescriptionIssue(pass, categoryMetadata);
 }
 
 /// 11. Best Offer's two amounts: numbers above zero, below the list price,
@@ -368,6 +392,7 @@ SavedDraftListingReadiness evaluate(const Request& request, const Dependencies& 
     // 4-6
     if (text::isBlank(snapshot.title)) issues.emplace_back("Title is required.");
     if (pass.fullDraft && text::isBlank(snapshot.description)) issues.emplace_back("Description is required.");
+    pass.append(ListingTextLimits::listingTextRefusals(snapshot));
     const std::string categoryID = text::trimmed(snapshot.categoryID);
     if (categoryID.empty()) issues.emplace_back("eBay category is required.");
     // 7

@@ -25,7 +25,6 @@ namespace quendral::DraftWorkflowRuleBundles {
 
 namespace {
 
-constexpr std::size_t massUpdateSKULimit = 50;
 constexpr int massUpdateDefaultFractionDigits = 2;
 
 /// The allowed value the text names, each shown by `label`; "" when none.
@@ -45,10 +44,6 @@ const DraftConditionFieldCoordinator::Dependencies& editorConditionRules()
 SavedDraftMassUpdateApplicationCoordinator::Dependencies savedDraftMassUpdateApplicationDependencies()
 {
     SavedDraftMassUpdateApplicationCoordinator::Dependencies dependencies;
-    dependencies.clampSKU = [](const std::string& text) {
-        if (text::graphemeCount(text) <= massUpdateSKULimit) return text;
-        return text::graphemePrefix(text, massUpdateSKULimit);
-    };
     dependencies.sanitizeMeasurementInput = [](const std::string& text, std::optional<int> maximumFractionDigits) {
         return DraftFieldInputRules::sanitizedMeasurementInput(
             text, maximumFractionDigits.value_or(massUpdateDefaultFractionDigits));
@@ -94,9 +89,6 @@ SavedDraftMassUpdateApplicationCoordinator::Dependencies savedDraftMassUpdateApp
         };
     dependencies.resolveAllowedValue = [](const std::string& text, const std::vector<std::string>& allowedValues) {
         return MassUpdateConditionSectionRules::namedAllowedValue(text, allowedValues);
-    };
-    dependencies.clampListingFieldInput = [](const std::string& value, const std::string& fieldName) {
-        return DraftFieldInputRules::clampedListingFieldInput(value, fieldName);
     };
     return dependencies;
 }

@@ -11,6 +11,7 @@
 #include "QuendralFoundation/Decimal.h"
 #include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftFields/ListingTextLimits.h"
 #include "QuendralWorkflowCore/ListingPublish/EbayListingPayloadResolver.h"
 
 namespace quendral::EbayListingPayloadResolver {
@@ -149,7 +150,10 @@ ResolvedListingLocation resolvedListingLocation(const ListingLocationRequest& re
     const bool usesInventoryLocation = matched != nullptr && (!explicitKey.empty() || usesDefaultKey);
 
     ResolvedListingLocation result;
-    result.locationName = text::graphemePrefix(text::trimmed(usesInventoryLocation ? matched->name : legacyName), 200);
+    result.locationName = text::trimmed(usesInventoryLocation ? matched->name : legacyName);
+    if (auto refusal = ListingTextLimits::lengthRefusal("Item location", result.locationName,
+                                                        ListingTextLimits::locationNameMaxLength))
+        refusePayload(std::move(*refusal));
     result.postalCode = usesInventoryLocation
                             ? EbayLegacyTradingFieldSanitizer::sanitizedPostalCode(matched->postalCode, 64)
                             : legacyPostal;
@@ -248,8 +252,10 @@ OfferAndCondition resolvedOfferAndCondition(const ListingEditorSnapshot& snapsho
     resolved.selection = dependencies.resolvedDraftUploadConditionSelection(snapshot, metadata);
     resolved.conditionID = dependencies.resolvedDraftUploadConditionID(snapshot, metadata);
     if (isStructuredConditionRequired(metadata) && resolved.conditionID.empty()) refusePayload(missingConditionMessage);
-    if (resolved.selection.conditionDescriptors.empty())
-        resolved.conditionDescription = text::graphemePrefix(text::trimmed(snapshot.conditionDescription), 1000);
+    if (resolved.selection.conditionDescriptors.empty()) {
+        if (auto refusal = ListingTextLimits::conditionDescriptionRefusal(snapshot)) refusePayload(std::move(*refusal));
+        resolved.conditionDescription = text::trimmed(snapshot.conditionDescription);
+    }
     return resolved;
 }
 

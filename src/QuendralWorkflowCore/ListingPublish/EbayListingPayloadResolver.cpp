@@ -20,6 +20,7 @@
 #include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadPackageSpecificsRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadValueRules.h"
+#include "QuendralWorkflowCore/DraftFields/ListingTextLimits.h"
 #include "QuendralWorkflowCore/Profile/ProfilePersistenceCoordinator.h"
 
 namespace quendral::EbayListingPayloadResolver {
@@ -175,8 +176,10 @@ void resolveDraftUploadQuantityTitleAndCategory(DraftUploadRun& run)
     payload.availableQuantity = resolvedAvailableQuantity(
         run.field(Key::availableQuantity, Key::defaultAvailableQuantity), false,
         "Available quantity must be a whole number greater than zero.");
-    payload.title = text::graphemePrefix(text::trimmed(run.request.snapshot.title), 80);
+    payload.title = text::trimmed(run.request.snapshot.title);
     if (payload.title.empty()) refuseDraftUpload("Title is required before uploading to eBay.");
+    if (auto refusal = ListingTextLimits::lengthRefusal("Title", payload.title, ListingTextLimits::titleMaxLength))
+        refuseDraftUpload(std::move(*refusal));
     payload.categoryID = text::trimmed(run.request.snapshot.categoryID);
     if (payload.categoryID.empty()) refuseDraftUpload("Category ID is required before uploading to eBay.");
 }

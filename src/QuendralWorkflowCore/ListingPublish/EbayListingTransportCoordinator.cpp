@@ -51,9 +51,12 @@ EbayListingPayloadResolver::ActiveListingUpdatePayload draftPayloadAsRevision(
     return revision;
 }
 
-std::string cutTrimmed(std::string_view value, std::size_t limit)
+/// A text goes to eBay whole or not at all: one past its limit was named by
+/// readiness and refused by the payload, and here it stops the request.
+std::string checkedTrimmed(std::string_view value, std::string_view fieldName, std::size_t limit)
 {
-    return text::graphemePrefix(text::trimmed(value), limit);
+    if (auto refusal = ListingTextLimits::lengthRefusal(fieldName, value, limit)) refusePublish(std::move(*refusal));
+    return text::trimmed(value);
 }
 
 std::optional<double> usableDimension(const std::optional<double>& value)
@@ -192,16 +195,18 @@ struct SentListing {
 SentListing sentListing(const EbayListingPayloadResolver::ListingPayloadFields& payload)
 {
     return {.marketplaceID = text::trimmed(payload.marketplaceID),
-            .sku = cutTrimmed(payload.sku, maximumSKULength),
-            .title = cutTrimmed(payload.title, maximumTitleLength),
-            .description = cutTrimmed(payload.description, maximumDescriptionLength),
+            .sku = checkedTrimmed(payload.sku, "Custom label (SKU)", maximumSKULength),
+            .title = checkedTrimmed(payload.title, "Title", maximumTitleLength),
+            .description = checkedTrimmed(payload.description, "Description", maximumDescriptionLength),
             .categoryID = text::trimmed(payload.categoryID),
-            .mappingReferenceID = cutTrimmed(payload.mappingReferenceID, maximumMappingReferenceIDLength),
+            .mappingReferenceID = checkedTrimmed(payload.mappingReferenceID, "Mapping reference",
+                                                 maximumMappingReferenceIDLength),
             .conditionID = text::trimmed(payload.conditionID),
-            .conditionDescription = cutTrimmed(payload.conditionDescription, maximumConditionDescriptionLength),
+            .conditionDescription = checkedTrimmed(payload.conditionDescription, "Condition description",
+                                                   maximumConditionDescriptionLength),
             .price = text::trimmed(payload.priceText),
             .currency = text::uppercased(text::trimmed(payload.currency)),
-            .locationName = cutTrimmed(payload.locationName, maximumLocationNameLength),
+            .locationName = checkedTrimmed(payload.locationName, "Item location", maximumLocationNameLength),
             .postalCode = text::trimmed(payload.postalCode),
             .country = text::uppercased(text::trimmed(payload.country)),
             .fulfillmentPolicyID = text::trimmed(payload.fulfillmentPolicyID),

@@ -27,19 +27,20 @@
 #include "QuendralDomain/TradingCatalogs/EbayTradingLegacyPolicyDomain.h"
 #include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Url.h"
+#include "QuendralWorkflowCore/DraftFields/ListingTextLimits.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayServiceAddresses.h"
 #include "QuendralWorkflowCore/ListingPublish/EbayListingPayloadResolver.h"
 
 namespace quendral::EbayListingTransportCoordinator {
 
-/// Input limits, in user-perceived characters.
-inline constexpr std::size_t maximumSKULength = 50;
-inline constexpr std::size_t maximumTitleLength = 80;
-inline constexpr std::size_t maximumDescriptionLength = 500000;
-inline constexpr std::size_t maximumMappingReferenceIDLength = 25;
-inline constexpr std::size_t maximumConditionDescriptionLength = 1000;
-inline constexpr std::size_t maximumLocationNameLength = 200;
+/// Input limits, in user-perceived characters: a text past one is refused, never cut.
+inline constexpr std::size_t maximumSKULength = ListingTextLimits::skuMaxLength;
+inline constexpr std::size_t maximumTitleLength = ListingTextLimits::titleMaxLength;
+inline constexpr std::size_t maximumDescriptionLength = ListingTextLimits::descriptionMaxLength;
+inline constexpr std::size_t maximumMappingReferenceIDLength = ListingTextLimits::mappingReferenceIDMaxLength;
+inline constexpr std::size_t maximumConditionDescriptionLength = ListingTextLimits::conditionDescriptionMaxLength;
+inline constexpr std::size_t maximumLocationNameLength = ListingTextLimits::locationNameMaxLength;
 
 struct Dependencies {
     /// The stored user token, or one refreshed for this call

@@ -9,6 +9,7 @@
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingOptionDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayTradingPackageCodeCatalog.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftFields/ListingTextLimits.h"
 #include "QuendralWorkflowCore/ListingPublish/EbayListingPayloadResolver.h"
 #include "QuendralWorkflowCore/ListingPublish/SellerActiveListingLegacyTradingCompatibilityCoordinator.h"
 
@@ -211,8 +212,10 @@ void resolveLiveEditQuantityTitleAndCategory(LiveEditRun& run)
     payload.publishedQuantity = run.dependencies.normalizedSellerActiveListingUpdateQuantityToPublish(
         payload.requestedQuantity, quantitySold);
 
-    payload.title = text::graphemePrefix(text::trimmed(run.request.snapshot.title), 80);
+    payload.title = text::trimmed(run.request.snapshot.title);
     if (payload.title.empty()) refuseLiveEdit("Title is required before publishing edits.");
+    if (auto refusal = ListingTextLimits::lengthRefusal("Title", payload.title, ListingTextLimits::titleMaxLength))
+        refuseLiveEdit(std::move(*refusal));
     payload.categoryID = text::trimmed(run.request.snapshot.categoryID);
     if (payload.categoryID.empty()) refuseLiveEdit("Category ID is required before publishing edits.");
 }

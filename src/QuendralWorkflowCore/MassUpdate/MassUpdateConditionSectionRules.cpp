@@ -6,6 +6,7 @@
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralDomain/Drafts/SellerSpelledValue.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftEditing/LimitedTextEntry.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadOptionRules.h"
 
@@ -115,9 +116,11 @@ void writeFieldValue(SavedDraftMassUpdateConditionState& condition,
     std::string value = text::trimmed(text);
     if (!definition.allowedValues.empty()) {
         if (auto allowed = namedAllowedValue(value, definition.allowedValues)) value = *std::move(allowed);
-    } else if (definition.maxLength && *definition.maxLength >= 1 &&
-               text::graphemeCount(value) > static_cast<std::size_t>(*definition.maxLength)) {
-        value = text::graphemePrefix(value, static_cast<std::size_t>(*definition.maxLength));
+    } else if (definition.maxLength) {
+        // Growth past the limit is refused; what the field held stays whole.
+        const auto held = condition.fieldValuesByNormalizedName.find(definition.normalizedFieldName);
+        const std::string before = held == condition.fieldValuesByNormalizedName.end() ? "" : held->second;
+        value = LimitedTextEntry::acceptedEdit(before, value, *definition.maxLength).text;
     }
     if (value.empty()) {
         condition.fieldValuesByNormalizedName.erase(definition.normalizedFieldName);

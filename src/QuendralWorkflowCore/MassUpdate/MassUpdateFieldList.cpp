@@ -8,6 +8,7 @@
 #include "QuendralDomain/Drafts/ListingFieldNormalization.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingFieldSanitizerDomain.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/DraftEditing/LimitedTextEntry.h"
 #include "QuendralWorkflowCore/DraftFields/DraftFieldInputRules.h"
 
 namespace quendral::MassUpdateFieldList {
@@ -288,7 +289,8 @@ std::string dropdownKey(std::string_view title)
     return std::string(dropdownKeyPrefix) + normalizedListingFieldKey(title);
 }
 
-std::string writtenTextValue(std::string_view typed, MassUpdateSanitizer sanitizer, std::optional<int> maxLength)
+std::string writtenTextValue(std::string_view before, std::string_view typed, MassUpdateSanitizer sanitizer,
+                             std::optional<int> maxLength)
 {
     std::string value;
     switch (sanitizer) {
@@ -300,10 +302,8 @@ std::string writtenTextValue(std::string_view typed, MassUpdateSanitizer sanitiz
             typed, EbayLegacyTradingFieldSanitizer::postalCodeMaxLength);
         break;
     }
-    if (maxLength && *maxLength >= 1 && text::graphemeCount(value) > static_cast<std::size_t>(*maxLength)) {
-        value = text::graphemePrefix(value, static_cast<std::size_t>(*maxLength));
-    }
-    return value;
+    if (!maxLength) return value;
+    return LimitedTextEntry::acceptedEdit(before, value, *maxLength).text;
 }
 
 bool writeText(SavedDraftMassUpdateForm& form, const MassUpdateRowDescriptor& row, std::string_view typed)
@@ -311,7 +311,7 @@ bool writeText(SavedDraftMassUpdateForm& form, const MassUpdateRowDescriptor& ro
     SavedDraftMassUpdateTextFieldState* field = textField(form, row.field);
     if (!field) return false;
     const SavedDraftMassUpdateTextFieldState before = *field;
-    field->value = writtenTextValue(typed, row.sanitizer, row.maxLength);
+    field->value = writtenTextValue(before.value, typed, row.sanitizer, row.maxLength);
     if (row.hasClearSelectionRequest && !text::isBlank(field->value)) field->clearSelectionRequested = false;
     return !(*field == before);
 }

@@ -125,9 +125,11 @@ SavedDraftMassUpdateForm formWithShownFieldsOnly(const SavedDraftMassUpdateForm&
 /// "mass-update|" and the key form of the title.
 std::string dropdownKey(std::string_view title);
 
-/// A text row's write: the sanitiser, then the cut to `maxLength`
-/// user-perceived characters when that is 1 or more and exceeded.
-std::string writtenTextValue(std::string_view text, MassUpdateSanitizer sanitizer, std::optional<int> maxLength);
+/// A text row's write of a keystroke that turned `before` into `text`: the
+/// sanitiser, then the limit of `maxLength` user-perceived characters (when
+/// 1 or more), which refuses growth past it and never cuts what was held.
+std::string writtenTextValue(std::string_view before, std::string_view text, MassUpdateSanitizer sanitizer,
+                             std::optional<int> maxLength);
 
 /// The row's field state; nothing for a field that is not a text field.
 const SavedDraftMassUpdateTextFieldState* textField(const SavedDraftMassUpdateForm& form, MassUpdateField field);

@@ -109,7 +109,7 @@ void applyMassUpdateConditionField(ListingEditorSnapshot& snapshot,
     }
     if (trimmedValue.empty()) return;
     const std::string target = existingKey.value_or(definition.displayName);
-    snapshot.fieldValuesByName[target] = dependencies.clampListingFieldInput(trimmedValue, target);
+    snapshot.fieldValuesByName[target] = trimmedValue;
 }
 
 void applyMassUpdateCondition(const SavedDraftMassUpdateConditionState& state, ListingEditorSnapshot& snapshot,
@@ -134,11 +134,11 @@ void applyMassUpdateCondition(const SavedDraftMassUpdateConditionState& state, L
         const auto entry = state.fieldValuesByNormalizedName.find(definition.normalizedFieldName);
         std::string value = entry == state.fieldValuesByNormalizedName.end() ? "" : text::trimmed(entry->second);
         if (value.empty() && !definition.isRequired) continue;
+        // A typed value is the seller's as the sheet took it: its box refused
+        // growth past the limit, and nothing here cuts it.
         if (!definition.allowedValues.empty()) {
             if (auto allowed = dependencies.resolveAllowedValue(value, definition.allowedValues))
                 value = std::move(*allowed);
-        } else {
-            value = dependencies.clampListingFieldInput(value, definition.displayName);
         }
         applyMassUpdateConditionField(snapshot, definition, value, dependencies);
     }
@@ -183,7 +183,7 @@ void apply(const SavedDraftMassUpdateForm& form, ListingEditorSnapshot& snapshot
         return dependencies.sanitizeMeasurementInput(text, 2);
     };
 
-    if (form.customLabel.isEnabled) snapshot.sku = dependencies.clampSKU(text::trimmed(form.customLabel.value));
+    if (form.customLabel.isEnabled) snapshot.sku = text::trimmed(form.customLabel.value);
     if (form.storeCategory.isEnabled) {
         if (form.storeCategory.clearSelectionRequested)
             snapshot.fieldValuesByName.erase(std::string(PublishKey::storeCategoryID));

@@ -52,8 +52,6 @@ namespace SavedDraftMassUpdateApplicationCoordinator {
 /// The editor's field rules the update goes through. The rules this layer
 /// owns default to the real ones; the rest are the draft editor's.
 struct Dependencies {
-    /// The text cut to the SKU limit.
-    std::function<std::string(const std::string& text)> clampSKU;
     /// A clean decimal number text, or empty; at most that many fraction digits when given.
     std::function<std::string(const std::string& text, std::optional<int> maximumFractionDigits)>
         sanitizeMeasurementInput;
@@ -90,8 +88,6 @@ struct Dependencies {
     std::function<std::vector<std::string>(const std::string& normalizedFieldName)> conditionFieldAliases =
         defaultConditionFieldAliases;
     std::function<std::string(const std::string& fieldName)> normalizeFieldKey = defaultNormalizeFieldKey;
-    /// The value cut to the field's length limit.
-    std::function<std::string(const std::string& value, const std::string& fieldName)> clampListingFieldInput;
 
     /// "INCH" on "EBAY_US", "CENTIMETER" elsewhere.
     static std::string defaultPackageDimensionUnit(const std::string& marketplaceID);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "QuendralMornex/DraftSections/DraftItemSectionsFixture.h"
+#include "QuendralMornex/FieldControls/FieldEditorRules.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "support/SellerTypedPicks.h"
 
@@ -19,6 +20,7 @@ namespace quendral {
 namespace {
 
 using testing_support::QuickScene;
+namespace Rules = DraftItemSectionRules;
 
 const QByteArray hostSource = R"qml(
 import QtQuick
@@ -416,6 +418,55 @@ TEST_F(DraftItemSectionsSceneTest, ReturnInAGradersListTakesTheGraderItsAbbrevia
             })) << workingCopy(draft.id).fieldValue("Professional Grader");
         }
     }
+}
+
+// A certification number longer than the upload takes by the built-in card
+// lists is marked as every refused row is: its note under the box, and the
+// box outlined as a refused list's box is.
+TEST_F(DraftItemSectionsSceneTest, ACertificationNumberTheUploadRefusesIsMarkedAsEveryRefusedRowIs)
+{
+    SavedListingDraft draft = saveCard();
+    auto drafts = store().drafts()->savedDrafts();
+    for (auto& stored : drafts) {
+        if (stored.id != draft.id) continue;
+        auto& snapshot = stored.editorSnapshot;
+        snapshot.categoryID = "261328";
+        snapshot.condition = "Graded";
+        snapshot.fieldValuesByName = {{"Sport", "Baseball"},
+                                      {"Professional Grader", "Professional Sports Authenticator (PSA)"},
+                                      {"Grade", "10"},
+                                      {"Certification Number", "Q" + std::string(30, '7')},
+                                      {"Size", "105"}};
+        snapshot.recommendedFieldNames = {"Size"};
+        draft = stored;
+    }
+    store().drafts()->setSavedDrafts(std::move(drafts));
+    // The built-in card lists give the condition rows; Size takes only its listed values.
+    DraftCategoryEditMetadata builtInLists;
+    builtInLists.requiredFieldNames = {"Sport"};
+    builtInLists.recommendedFieldNames = {"Size"};
+    builtInLists.fieldMetadataByNormalizedName["size"] = {
+        .fieldName = "Size", .aspectMode = "SELECTION_ONLY", .allowedValues = testing_support::sellerTypedSizes()};
+    sections->open({.draftID = draft.id, .snapshot = draft.editorSnapshot, .categoryEditMetadata = builtInLists});
+    auto scene = draw(720, QSize(800, 1800));
+
+    const auto outline = [](QQuickItem* box) {
+        const QObject* border = box ? box->property("border").value<QObject*>() : nullptr;
+        return border ? border->property("color").value<QColor>() : QColor();
+    };
+    QQuickItem* certification = scene->item("conditionRow_certificationnumber");
+    QQuickItem* size = scene->item("specificRow_Size");
+    ASSERT_TRUE(certification && size);
+    QQuickItem* note = child(certification, "draftFieldRowRefusal");
+    ASSERT_TRUE(note && note->isVisible());
+    EXPECT_EQ(note->property("text").toString().toStdString(), std::string(Rules::tooLongValueNote));
+    EXPECT_EQ(child(certification, "fieldText")->property("text").toString().toStdString(), "Q" + std::string(30, '7'))
+        << "shown whole";
+    ASSERT_TRUE(child(size, "draftFieldRowRefusal")->isVisible());
+    EXPECT_EQ(outline(child(certification, "fieldBox")), FieldEditorRules::boxOutlineColor(true));
+    EXPECT_EQ(outline(child(certification, "fieldBox")), outline(child(size, "dropdownBox")))
+        << "every refused row is outlined alike";
+    EXPECT_FALSE(scene->saveScreenshot("DraftItemSectionsLongCertificationNumber").empty());
 }
 
 } // namespace

@@ -923,6 +923,62 @@ TEST_F(SavedDraftPublishEndToEndTest, ItemSpecificsEbayWouldRefuseAreRefusedBefo
     }
 }
 
+// A title or custom label past eBay's limit is named by readiness and refused
+// by the publish before any request, never sent cut; one at the limit goes
+// whole. Before, the publish sent the first 80 or 50 characters.
+TEST_F(SavedDraftPublishEndToEndTest, ATitleOrLabelPastEbaysLimitIsRefusedBeforeAnyRequestNeverCut)
+{
+    struct Row {
+        std::string label;
+        std::string title;
+        std::string sku;
+        /// Empty when the draft is listed.
+        std::string refusal;
+    };
+    const std::string title80 = "1989 Upper Deck Ken Griffey Jr. #1 Rookie Card PSA 10 Gem Mint Seattle Mariners!";
+    ASSERT_EQ(title80.size(), 80U);
+    const std::vector<Row> rows = {
+        {"a title of 81 characters", title80 + "!", "",
+         "Title has 81 characters; eBay takes at most 80. Shorten it and save again."},
+        {"a custom label of 51 characters", title80, std::string(51, 'S'),
+         "Custom label (SKU) has 51 characters; eBay takes at most 50. Shorten it and save again."},
+        {"both at their limits", title80, std::string(50, 'S'), ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        SavedListingDraft card = makeDraft();
+        card.editorSnapshot.title = row.title;
+        card.editorSnapshot.sku = row.sku;
+        saveDraft(card);
+        const std::size_t sentBefore = trading.requests("AddFixedPriceItem").size();
+        const std::size_t uploadsBefore = media.uploads().size();
+        const std::optional<TradingShippingDetailsSnapshot> noDetails;
+        const std::vector<std::string> issues =
+            store()
+                .sellerMarketplaceListingReadiness(
+                    {.snapshot = draft.editorSnapshot, .images = draft.images, .legacyShippingDetails = noDetails},
+                    store().draftReadinessEvaluatorDependencies())
+                .issues;
+        if (!row.refusal.empty()) {
+            EXPECT_EQ(issues, std::vector<std::string>{row.refusal});
+            const std::string refusal = messageOf([&] { publish(); });
+            EXPECT_NE(refusal.find(row.refusal), std::string::npos) << refusal;
+            EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore) << "nothing went to eBay";
+            EXPECT_EQ(media.uploads().size(), uploadsBefore) << "not even a photo";
+            continue;
+        }
+        EXPECT_TRUE(issues.empty()) << text::join(issues, "\n");
+        trading.setAnswer("AddFixedPriceItem", createdAnswer("110554459400"));
+        EXPECT_EQ(publish().listingID, "110554459400");
+        ASSERT_EQ(trading.requests("AddFixedPriceItem").size(), sentBefore + 1);
+        const auto sentNow = [&](const std::string& path) {
+            return FakeEbayTrading::requestElementTexts(trading.requests("AddFixedPriceItem").back(), path);
+        };
+        EXPECT_EQ(sentNow("Item/Title"), std::vector<std::string>{title80}) << "sent whole";
+        EXPECT_EQ(sentNow("Item/SKU"), std::vector<std::string>{row.sku});
+    }
+}
+
 // Whatever road the seller's package took into the draft, a publish sends
 // weight and dimensions in one measurement system, names it whenever a
 // weight goes, and only in a system the marketplace's site reads; a package

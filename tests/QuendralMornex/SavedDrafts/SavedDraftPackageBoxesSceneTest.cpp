@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
+#include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftWorkingCopies/PackageUnitCases.h"
+#include "QuendralMornex/FieldControls/FieldEditorRules.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetailFixture.h"
@@ -128,6 +130,54 @@ TEST_F(SavedDraftPackageBoxesSceneTest, EveryBoxShowsAndTakesTheUnitTheDraftHold
             EXPECT_EQ(working(id, Key::packageWeightValue), c.weight) << "the weight is untouched";
             EXPECT_EQ(boxText(*scene, "lengthBox", "unitCaption"), QString::fromLatin1(c.dimensionCaption));
         }
+    }
+}
+
+// A stored weight the publish refuses shows in its box as it stands, outlined
+// as every refused box is, while readiness names it; a weight it takes shows
+// unmarked. Before, the boxes stood empty under "(optional)".
+TEST_F(SavedDraftPackageBoxesSceneTest, AWeightThePublishRefusesShowsAsStoredAndMarked)
+{
+    const struct {
+        const char* stored;
+        QString primary;
+        QString secondary;
+        bool refused;
+    } cases[] = {{"0", "0", "", true}, {"-1", "-1", "", true}, {"abc", "abc", "", true}, {"1.5", "1", "8", false}};
+    std::vector<SavedListingDraft> drafts;
+    for (const auto& c : cases) {
+        SavedListingDraft draft = makeDraft(std::string("Parcel of ") + c.stored, 0);
+        draft.editorSnapshot.fieldValuesByName[std::string(Key::packageWeightValue)] = c.stored;
+        draft.editorSnapshot.fieldValuesByName[std::string(Key::packageWeightUnit)] = "POUND";
+        drafts.push_back(draft);
+    }
+    open(drafts);
+    std::vector<Uuid> ids;
+    for (const auto& draft : drafts) ids.push_back(draft.id);
+    show(ids, ids.front());
+    auto scene = QuickScene::fromSource(
+        paneSource, {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}},
+                     .windowSize = QSize(900, 6000)});
+    scene->settle(std::chrono::milliseconds(200));
+    const auto outline = [&](const char* box) {
+        QQuickItem* item = scene->item(QString::fromLatin1(box));
+        const QObject* border = item ? item->property("border").value<QObject*>() : nullptr;
+        return border ? border->property("color").value<QColor>() : QColor();
+    };
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const auto& c = cases[index];
+        SCOPED_TRACE(c.stored);
+        show(ids, ids[index]);
+        ASSERT_TRUE(scene->waitUntil([&] { return boxText(*scene, "weightPrimaryBox", "measureInput") == c.primary; }))
+            << boxText(*scene, "weightPrimaryBox", "measureInput").toStdString();
+        EXPECT_EQ(boxText(*scene, "weightSecondaryBox", "measureInput"), c.secondary);
+        for (const char* box : {"weightPrimaryBox", "weightSecondaryBox"})
+            EXPECT_EQ(outline(box), FieldEditorRules::boxOutlineColor(c.refused)) << box;
+        const std::vector<std::string> issues = detail().readiness().issues;
+        EXPECT_EQ(std::count(issues.begin(), issues.end(), "Package weight must be a number greater than zero."),
+                  c.refused ? 1 : 0)
+            << text::join(issues, "\n");
+        if (index == 0) scene->saveScreenshot(QStringLiteral("SavedDraftPackageBoxesRefusedWeight"));
     }
 }
 

@@ -67,21 +67,6 @@ TEST(DraftFieldInputRulesTest, YesNoReadingsDifferBetweenTheBindingAndTheSelecti
     for (const char* no : {"", "no", "false", "y"}) EXPECT_FALSE(Rules::isAffirmativeDraftFieldValue(no));
 }
 
-TEST(DraftFieldInputRulesTest, TitleAndSkuFieldsAreLimitedByTheirKeys)
-{
-    const std::string long81(81, 'a');
-    const std::string long60(60, 'b');
-    EXPECT_EQ(Rules::clampedListingFieldInput(long81, "Item Title"), std::string(80, 'a'));
-    EXPECT_EQ(Rules::clampedListingFieldInput(long81, "eBay Title"), std::string(80, 'a'));
-    EXPECT_EQ(Rules::clampedListingFieldInput(long60, "Custom Label (SKU)"), std::string(50, 'b'));
-    EXPECT_EQ(Rules::clampedListingFieldInput(long81, "Brand"), long81);
-    // Characters, not bytes: 81 accented letters keep 80 whole letters.
-    std::string accented;
-    for (int i = 0; i < 81; ++i) accented += "é";
-    EXPECT_EQ(Rules::clampedListingFieldInput(accented, "title").size(), 160u);
-    EXPECT_EQ(Rules::clampedListingFieldInput("  spaced  ", "title"), "  spaced  ");
-}
-
 TEST(DraftFieldInputRulesTest, StoredAspectValueByExactNameThenByKey)
 {
     ListingEditorSnapshot snapshot;

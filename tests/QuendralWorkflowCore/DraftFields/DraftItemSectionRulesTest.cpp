@@ -270,8 +270,9 @@ TEST(DraftItemSectionRulesTest, ConditionRowsOfAGradedCard)
 // A graded card's grader, grade and certification number are held by the
 // draft's values like any specific: each shows once, in the Condition
 // section, on eBay's own descriptors and on the built-in card lists alike.
-// Where the built-in lists give the rows, the certification number is held
-// to the 30 characters the upload takes, counted as the seller sees them.
+// Where the built-in lists give the rows, the certification number's box
+// takes the 30 characters the upload takes, counted as the seller sees them;
+// a longer one is kept whole and named, never cut.
 TEST(DraftItemSectionRulesTest, ACardsConditionRowsShowOnceAndTheCertificationNumberKeepsItsLimit)
 {
     EbayCategoryConditionDescriptorMetadata grader{
@@ -321,13 +322,12 @@ TEST(DraftItemSectionRulesTest, ACardsConditionRowsShowOnceAndTheCertificationNu
         const std::string typed = "PSA-e\u0301" + std::string(26, '7');
         ASSERT_EQ(text::graphemeCount(typed), 31u);
         Rules::setFieldRowValue(snapshot, *certificationRow, typed);
-        const std::string held = snapshot.fieldValue("Certification Number");
-        EXPECT_EQ(text::graphemeCount(held), std::min<std::size_t>(31, std::size_t(*road.certificationLimit)));
-        EXPECT_EQ(held.rfind("PSA-e\u0301", 0), 0u) << "never a character cut in two";
+        EXPECT_EQ(snapshot.fieldValue("Certification Number"), typed) << "the row's write never cuts";
         EXPECT_EQ(Rules::exceedsBuiltInCardDescriptorMaxLength("certificationnumber", typed, snapshot, rules),
                   road.certificationLimit == 30)
             << "only where the upload refuses it by the built-in limit";
-        EXPECT_FALSE(Rules::exceedsBuiltInCardDescriptorMaxLength("certificationnumber", held, snapshot, rules));
+        EXPECT_FALSE(
+            Rules::exceedsBuiltInCardDescriptorMaxLength("certificationnumber", "PSA-e\u0301", snapshot, rules));
     }
 }
 

@@ -10,25 +10,26 @@ namespace {
 namespace Rules = DraftListingFieldRules;
 namespace Key = EbayDraftPublishFieldKey;
 
-TEST(DraftListingFieldRulesTest, SnapshotTextIsCutOnlyByAPositiveMaximum)
+// What the seller left in a box is stored as it stands: past eBay's limit
+// too, for readiness to name, and never trimmed.
+TEST(DraftListingFieldRulesTest, AWriteKeepsTheSellersTextWholeWhateverItsLength)
 {
     ListingEditorSnapshot snapshot;
     const std::string long81(81, 't');
-    Rules::setSnapshotText(snapshot, &ListingEditorSnapshot::title, long81, 80);
-    EXPECT_EQ(snapshot.title, std::string(80, 't'));
-    for (const std::optional<int> noLimit : {std::optional<int>(0), std::optional<int>(-3), std::optional<int>()}) {
-        Rules::setSnapshotText(snapshot, &ListingEditorSnapshot::title, long81, noLimit);
-        EXPECT_EQ(snapshot.title, long81);
-    }
-    Rules::setSnapshotText(snapshot, &ListingEditorSnapshot::sku, "  keep  ", std::nullopt);
+    Rules::setSnapshotText(snapshot, &ListingEditorSnapshot::title, long81);
+    EXPECT_EQ(snapshot.title, long81);
+    Rules::setSnapshotText(snapshot, &ListingEditorSnapshot::sku, "  keep  ");
     EXPECT_EQ(snapshot.sku, "  keep  ");
+    for (const char* name : {"Item Title", "eBay Title", "title", "Custom Label (SKU)", "SKU", "Brand"}) {
+        SCOPED_TRACE(name);
+        Rules::setAspectFieldValue(snapshot, name, long81);
+        EXPECT_EQ(Rules::aspectFieldValue(snapshot, name), long81);
+    }
 }
 
 TEST(DraftListingFieldRulesTest, ItemSpecificsKeepEmptyValuesWhilePublishFieldsDropThem)
 {
     ListingEditorSnapshot snapshot;
-    Rules::setAspectFieldValue(snapshot, "Item Title", std::string(90, 'x'));
-    EXPECT_EQ(Rules::aspectFieldValue(snapshot, "Item Title").size(), 80u);
     Rules::setAspectFieldValue(snapshot, "Brand", "");
     EXPECT_TRUE(snapshot.fieldValuesByName.contains("Brand"));
     // A second spelling's row cleared leaves nothing behind; the shown name keeps its empty value.

@@ -43,8 +43,9 @@ TEST(DraftPackageFieldRulesTest, UnitsFollowTheMarketplace)
 // boxes never convert between pounds and kilograms, and they show the
 // combined weight as it is stored (read as the seller's amount), a fraction
 // of an ounce or gram to two places, rounded up as publishing rounds it. A
-// unit no table names is captioned by its own word. The marketplace speaks
-// only for a draft without a weight.
+// unit no table names is captioned by its own word, and a weight that is no
+// positive number by its own text. The marketplace speaks only for a draft
+// without a weight.
 TEST(DraftPackageFieldRulesTest, AStoredWeightShowsInItsOwnUnitsOnEveryMarketplace)
 {
     const struct {
@@ -71,7 +72,10 @@ TEST(DraftPackageFieldRulesTest, AStoredWeightShowsInItsOwnUnitsOnEveryMarketpla
         {" 2 ", "kilograms", {"2", ""}, false},
         {"1,5", "POUND", {"1", "8"}, true}, // an older locale's decimal comma, as publishing reads it
         {"1,234.5", "POUND", {"1234", "8"}, true},
-        {"-2", "POUND", {"", ""}, true},
+        // A weight the publish refuses shows as it stands, marked, never as an empty box.
+        {"-2", "POUND", {"-2", "", true}, true},
+        {"0", "POUND", {"0", "", true}, true},
+        {"abc", "KILOGRAM", {"abc", "", true}, false},
         {"1e300", "POUND", {"", ""}, true}, // too large for a count of ounces
     };
     for (const char* marketplace : {"", "EBAY_US", "EBAY_GB", "EBAY_DE"}) {

@@ -147,10 +147,13 @@ TEST(DraftUploadPackageSpecificsRulesTest, RefusedAspectValueListsTwelveAllowedV
         "Size 11, Size 12"));
 }
 
-TEST(DraftUploadPackageSpecificsRulesTest, SkuIsTrimmedAndCutToFifty)
+TEST(DraftUploadPackageSpecificsRulesTest, SkuIsTrimmedAndRefusedPastFiftyNeverCut)
 {
     ListingEditorSnapshot draft;
     draft.sku = "  " + std::string(60, 'S') + " ";
+    EXPECT_EQ(uploadRefusal([&] { Rules::resolvedDraftUploadSKU(draft); }),
+              "Custom label (SKU) has 60 characters; eBay takes at most 50. Shorten it and save again.");
+    draft.sku = "  " + std::string(50, 'S') + " ";
     EXPECT_EQ(Rules::resolvedDraftUploadSKU(draft), std::string(50, 'S'));
     draft.sku = "     ";
     EXPECT_EQ(Rules::resolvedDraftUploadSKU(draft), "");

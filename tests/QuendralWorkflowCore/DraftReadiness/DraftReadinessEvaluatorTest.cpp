@@ -235,6 +235,54 @@ TEST(DraftReadinessEvaluatorTest, TheItemLocationComesFromTheDraftOrTheFirstSync
     EXPECT_EQ(issues(false), Strings{locationIssue});
 }
 
+// A listing's own text past eBay's limit is named as the upload refuses it,
+// counted as the seller sees it: the upload never cuts it to fit.
+TEST(DraftReadinessEvaluatorTest, ListingTextsPastEbaysLimitsAreNamed)
+{
+    Store store;
+    std::string accented80;
+    for (int index = 0; index < 80; ++index) accented80 += "e\u0301";
+    const struct {
+        const char* name;
+        ListingEditorSnapshot draft;
+        Strings issues;
+    } cases[] = {
+        {"a title of 81",
+         [] {
+             auto d = businessPolicyDraft();
+             d.title = std::string(81, 't');
+             return d;
+         }(),
+         {"Title has 81 characters; eBay takes at most 80. Shorten it and save again."}},
+        {"a title of 80 accented letters",
+         [&] {
+             auto d = businessPolicyDraft();
+             d.title = accented80;
+             return d;
+         }(),
+         {}},
+        {"a custom label of 51",
+         [] {
+             auto d = businessPolicyDraft();
+             d.sku = " " + std::string(51, 's') + " ";
+             return d;
+         }(),
+         {"Custom label (SKU) has 51 characters; eBay takes at most 50. Shorten it and save again."}},
+        {"a condition description of 1001",
+         [] {
+             auto d = businessPolicyDraft();
+             d.conditionDescription = std::string(1001, 'c');
+             return d;
+         }(),
+         {"Condition description has 1001 characters; eBay takes at most 1000. Shorten it and save again."}},
+        {"an item location of 201",
+         with(with(businessPolicyDraft(), Field::merchantLocationKey, ""), Field::legacyLocationName,
+              std::string(201, 'l')),
+         {"Item location has 201 characters; eBay takes at most 200. Shorten it and save again."}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(issuesOf(store, c.draft), c.issues) << c.name;
+}
+
 TEST(DraftReadinessEvaluatorTest, StoreCategoryMustMatchASyncedOneWhenAnyAreSynced)
 {
     const std::string storeIssue = "Store category must match a synced eBay store category.";

@@ -12,13 +12,9 @@ namespace {
 
 namespace Bundles = DraftWorkflowRuleBundles;
 
-TEST(DraftWorkflowRuleBundlesTest, TheMassUpdateCutsAndMatchesAsTheEditorDoes)
+TEST(DraftWorkflowRuleBundlesTest, TheMassUpdateFiltersAndMatchesAsTheEditorDoes)
 {
     const auto rules = Bundles::savedDraftMassUpdateApplicationDependencies();
-    const std::string fifty(50, 'S');
-    EXPECT_EQ(rules.clampSKU(fifty), fifty);
-    EXPECT_EQ(rules.clampSKU(fifty + "T"), fifty);
-    EXPECT_EQ(rules.clampSKU(std::string(49, 'S') + "é😀"), std::string(49, 'S') + "é") << "counted as seen";
     EXPECT_EQ(rules.sanitizeMeasurementInput("12.3456 in", std::nullopt), "12.34");
     EXPECT_EQ(rules.sanitizeMeasurementInput("12.3456", 3), "12.345");
     EXPECT_EQ(rules.sanitizeWholeNumberInput("1,2a3"), "123");
@@ -42,8 +38,6 @@ TEST(DraftWorkflowRuleBundlesTest, TheMassUpdateCutsAndMatchesAsTheEditorDoes)
 
     EXPECT_EQ(rules.resolveAllowedValue("used", {"New", "Used"}), "Used");
     EXPECT_EQ(rules.resolveAllowedValue("Broken", {"New", "Used"}), std::nullopt);
-    EXPECT_EQ(rules.clampListingFieldInput(std::string(90, 'T'), "Title"), std::string(80, 'T'));
-    EXPECT_EQ(rules.clampListingFieldInput(std::string(90, 'B'), "Brand"), std::string(90, 'B'));
     EXPECT_EQ(rules.packageDimensionUnit("EBAY_US"), "INCH");
     EXPECT_EQ(rules.packageDimensionUnit("EBAY_DE"), "CENTIMETER");
 }

@@ -131,6 +131,9 @@ TEST(EbayListingPayloadFieldRulesTest, LocationsComeFromTheDraftOrAnInventoryLoc
     snapshot.fieldValuesByName = {{"__ebay_merchant_location_key", "gone"},
                                   {"__ebay_legacy_location_name", std::string(250, 'n')},
                                   {"__ebay_legacy_country", "Canada"}};
+    EXPECT_EQ(ruleRefusal([&] { resolve(snapshot, "WH-1"); }),
+              "Item location has 250 characters; eBay takes at most 200. Shorten it and save again.");
+    snapshot.fieldValuesByName["__ebay_legacy_location_name"] = std::string(200, 'n');
     const auto fallback = resolve(snapshot, "WH-1");
     EXPECT_EQ(fallback.merchantLocationKey, "");
     EXPECT_EQ(fallback.locationName, std::string(200, 'n'));

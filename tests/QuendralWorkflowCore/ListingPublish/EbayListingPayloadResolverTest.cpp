@@ -338,14 +338,20 @@ TEST_F(ResolverTest, EveryRefusalIsOneSentenceForTheSeller)
     }
 }
 
-TEST_F(ResolverTest, TitlesAreCutAndDescriptorsClearTheConditionNotes)
+TEST_F(ResolverTest, LongTextsAreRefusedNeverCutAndDescriptorsClearTheConditionNotes)
 {
     snapshot.title = std::string(95, 'x');
+    EXPECT_EQ(refusal([&] { resolve(); }),
+              "Title has 95 characters; eBay takes at most 80. Shorten it and save again.");
+    snapshot.title = std::string(80, 'x');
+    snapshot.conditionDescription = std::string(1001, 'c');
+    EXPECT_EQ(refusal([&] { resolve(); }),
+              "Condition description has 1001 characters; eBay takes at most 1000. Shorten it and save again.");
     store.conditionSelection.conditionDescriptors = {
         {.descriptorID = "27501", .valueIDs = {"275010"}, .additionalInfo = {}}};
     const auto payload = resolve();
     EXPECT_EQ(payload.title, std::string(80, 'x'));
-    EXPECT_EQ(payload.conditionDescription, "");
+    EXPECT_EQ(payload.conditionDescription, "") << "a description a card's descriptors replace is not sent";
     EXPECT_EQ(payload.conditionDescriptors.size(), 1U);
 }
 

@@ -62,7 +62,7 @@ struct TransportHarness {
         Payload p;
         p.publishStructureMode = EbayDraftPublishStructureMode::businessPolicies;
         p.marketplaceID = "EBAY_US";
-        p.sku = std::string(60, 'S');
+        p.sku = std::string(50, 'S');
         p.title = "Bowl & <Lid>";
         p.description = "Nice.";
         p.categoryID = "20625";
@@ -141,6 +141,11 @@ TEST(EbayListingTransportCoordinatorTest, LocalChecksRefuseBeforeAnyTraffic)
     const std::vector<Case> cases{
         {"quantity", [](Payload& p) { p.availableQuantity = 0; }, "Missing one or more required eBay listing fields."},
         {"title", [](Payload& p) { p.title = "  "; }, "Missing one or more required eBay listing fields."},
+        // A text past eBay's limit is never sent cut.
+        {"long title", [](Payload& p) { p.title = std::string(81, 't'); },
+         "Title has 81 characters; eBay takes at most 80. Shorten it and save again."},
+        {"long label", [](Payload& p) { p.sku = " " + std::string(51, 'S') + " "; },
+         "Custom label (SKU) has 51 characters; eBay takes at most 50. Shorten it and save again."},
         {"photos", [](Payload& p) { p.imageFilePaths.clear(); }, "Missing one or more required eBay listing fields."},
         {"policy", [](Payload& p) { p.paymentPolicyID = ""; }, "Missing one or more required business policy IDs."},
         {"dispatch",

@@ -364,7 +364,12 @@ TEST(EbayListingUpdatePayloadResolutionTest, QuantityCurrencyTitleAndConditionNo
     LiveEdit edit;
     edit.set("__ebay_available_quantity", "0");
     edit.request.snapshot.title = std::string(100, 'T');
+    EXPECT_EQ(edit.refusal(), "Title has 100 characters; eBay takes at most 80. Shorten it and save again.");
+    edit.request.snapshot.title = std::string(80, 'T');
     edit.request.snapshot.conditionDescription = std::string(1200, 'c');
+    EXPECT_EQ(edit.refusal(),
+              "Condition description has 1200 characters; eBay takes at most 1000. Shorten it and save again.");
+    edit.request.snapshot.conditionDescription = std::string(1000, 'c');
     auto payload = edit.resolve();
     EXPECT_EQ(payload.requestedQuantity, 0);
     EXPECT_EQ(payload.publishedQuantity, 0);

@@ -116,6 +116,11 @@ TEST(MassUpdateConditionSectionRulesTest, AFieldValueIsMappedOntoItsAllowedValue
         Section::writeFieldValue(condition, certificate(uncut), "abcdef", selection, rules);
         EXPECT_EQ(Section::fieldValue(condition, certificate(uncut)), "abcdef");
     }
+    // A value past the limit is shortened only by the seller, and refuses growth.
+    Section::writeFieldValue(condition, certificate(3), "abcde", selection, rules);
+    EXPECT_EQ(Section::fieldValue(condition, certificate(3)), "abcde");
+    Section::writeFieldValue(condition, certificate(3), "abcdeX", selection, rules);
+    EXPECT_EQ(Section::fieldValue(condition, certificate(3)), "abcde");
     // White space alone removes the value.
     Section::writeFieldValue(condition, certificate(3), " \n ", selection, rules);
     EXPECT_FALSE(condition.fieldValuesByNormalizedName.contains("certificationnumber"));

@@ -137,7 +137,7 @@ TEST(MassUpdateFieldListTest, OnlyTheFieldsOfShownRowsAreApplied)
     EXPECT_FALSE(mixedApplied.legacyReturnsAccepted.isEnabled);
 }
 
-TEST(MassUpdateFieldListTest, TextWritesGoThroughTheRowsSanitiserAndCut)
+TEST(MassUpdateFieldListTest, TextWritesGoThroughTheRowsSanitiserAndLimit)
 {
     const auto rows = FieldList::rows({.publishStructureMode = EbayDraftPublishStructureMode::legacyTrading});
     const auto row = [&](MassUpdateField field) {
@@ -164,13 +164,20 @@ TEST(MassUpdateFieldListTest, TextWritesGoThroughTheRowsSanitiserAndCut)
         FieldList::writeText(form, row(c.field), c.typed);
         EXPECT_EQ(FieldList::textField(form, c.field)->value, c.stored) << c.typed;
     }
-    EXPECT_EQ(FieldList::writtenTextValue("abcd", MassUpdateSanitizer::none, 3), "abc");
-    EXPECT_EQ(FieldList::writtenTextValue("e\u0301e\u0301e\u0301e\u0301", MassUpdateSanitizer::none, 3),
+    EXPECT_EQ(FieldList::writtenTextValue("", "abcd", MassUpdateSanitizer::none, 3), "abc");
+    EXPECT_EQ(FieldList::writtenTextValue("", "e\u0301e\u0301e\u0301e\u0301", MassUpdateSanitizer::none, 3),
               "e\u0301e\u0301e\u0301")
         << "user-perceived characters";
     for (const std::optional<int> noCut : {std::optional<int>{0}, std::optional<int>{-2}, std::optional<int>{}}) {
-        EXPECT_EQ(FieldList::writtenTextValue("abcd", MassUpdateSanitizer::none, noCut), "abcd");
+        EXPECT_EQ(FieldList::writtenTextValue("", "abcd", MassUpdateSanitizer::none, noCut), "abcd");
     }
+    // A label held past the limit is shortened only by the seller's keys, and grows no further.
+    SavedDraftMassUpdateForm held;
+    held.customLabel.value = std::string(55, 'x');
+    FieldList::writeText(held, row(MassUpdateField::customLabel), std::string(54, 'x'));
+    EXPECT_EQ(held.customLabel.value, std::string(54, 'x'));
+    FieldList::writeText(held, row(MassUpdateField::customLabel), "y" + std::string(54, 'x'));
+    EXPECT_EQ(held.customLabel.value, std::string(54, 'x'));
 }
 
 TEST(MassUpdateFieldListTest, ANonBlankWriteEndsTheStoreCategoryClearRequest)

@@ -19,7 +19,6 @@ std::string k(std::string_view key) { return std::string(key); }
 Application::Dependencies fakeEditorRules()
 {
     Application::Dependencies d;
-    d.clampSKU = [](const std::string& text) { return text.substr(0, 8); };
     d.sanitizeMeasurementInput = [](const std::string& text, std::optional<int> digits) -> std::string {
         const std::string trimmed = text::trimmed(text);
         if (trimmed.empty()) return "";
@@ -77,7 +76,6 @@ Application::Dependencies fakeEditorRules()
             if (text::equalsCaseInsensitive(text, value)) return value;
         return std::nullopt;
     };
-    d.clampListingFieldInput = [](const std::string& value, const std::string&) { return value.substr(0, 12); };
     return d;
 }
 
@@ -149,7 +147,7 @@ TEST(SavedDraftMassUpdateApplicationCoordinatorTest, EachFieldWritesOnlyWhileIts
     };
 
     const std::vector<FieldCase> cases = {
-        {"custom label", text(&Form::customLabel, "  NEW-LABEL-2  "), [](auto& s) { s.sku = "NEW-LABE"; }},
+        {"custom label", text(&Form::customLabel, "  NEW-LABEL-2  "), [](auto& s) { s.sku = "NEW-LABEL-2"; }},
         {"custom label blank", text(&Form::customLabel, "   "), [](auto& s) { s.sku = ""; }},
         {"store category by label", text(&Form::storeCategory, " lamps "), set(Key::storeCategoryID, "12")},
         {"store category empty", text(&Form::storeCategory, " "), nothing},
