@@ -32,6 +32,9 @@
 //   the bytes of the folder; target at most 2.
 // - Scale/Keystroke: the saved draft editor's title typed into, each key's
 //   UI-thread processor time; it must not grow with the data.
+// - Scale/KeyToSave: after Scale/Keystroke, the longest UI-thread stretch
+//   from a key to its autosave written, and through the journal's fold that
+//   follows an edit; at most 16 ms in the worst of 20 readings each.
 // - Scale/SessionMemory: after Scale/Keystroke (Saved Drafts shown, a draft
 //   edited and autosaved) and every other main screen shown in turn (AI
 //   Usage with its reports, Live eBay Listings with their rows, or an empty
@@ -70,7 +73,8 @@
 // - Scale/EndAfterShows: the seller's close to the process's end, read from
 //   outside over 50 fresh launches (QUENDRAL_END_READINGS), each after every
 //   main screen's first show and a search, or while the last screen's first
-//   show still goes on (sweepBeforeTheClose), nothing pending: at most 1 s in
+//   show still goes on, or in the last write of the journal's fold, or just
+//   after a burst of fifty deletions (sweepBeforeTheClose): at most 1 s in
 //   the worst, beside the median. An end still running a second after its
 //   close has every thread's stack written beside the figures (EndWatch.h).
 // Every goal is checked (GoalChecks.h): the label names a figure that
@@ -482,6 +486,73 @@ void ScaleKeystroke(benchmark::State& state)
 }
 BENCHMARK(ScaleKeystroke)->Name("Scale/Keystroke")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+/// How many times Scale/KeyToSave reads each stretch (QUENDRAL_KEY_TO_SAVE_READINGS, 20 unless given).
+int keyToSaveReadings()
+{
+    const char* given = std::getenv("QUENDRAL_KEY_TO_SAVE_READINGS");
+    return given && std::atoi(given) > 0 ? std::atoi(given) : 20;
+}
+
+/// Right after Scale/Keystroke, in the title it typed into: the longest
+/// UI-thread stretch from a key to its autosave written (the save 1.2 s
+/// after it, which drops the oldest version's photos once the versions are
+/// full), and from an edit's save through the journal's fold into the whole
+/// file (begun at once, as a minute after the edit); each read
+/// QUENDRAL_KEY_TO_SAVE_READINGS times, worst beside median, at most 16 ms
+/// in the worst, the keystroke's own goal.
+void ScaleKeyToSave(benchmark::State& state)
+{
+    RealWindowHarness& window = scaleWindow();
+    if (scaleDrafts() == 0) {
+        state.SkipWithError("no saved draft to type into");
+        return;
+    }
+    DraftFiles& files = window.store().drafts()->files();
+    const auto keyAndItsSave = [&] {
+        window.type(QStringLiteral("x"));
+        // The autosave comes 1.2 s after the key; its write on the writer thread.
+        return window.waitUntil([&] { return files.hasPendingSavedDraftWrites(); }, 10s) &&
+               window.waitUntil([&] { return !files.hasPendingSavedDraftWrites(); }, 60s);
+    };
+    std::vector<double> toSave;
+    std::vector<double> throughFold;
+    bool missed = false;
+    for (auto _ : state) {
+        for (int reading = 0; reading < keyToSaveReadings(); ++reading) {
+            window.waitForIdle(250ms, 2s);
+            UIThreadStallMeter meter;
+            meter.start();
+            missed |= !keyAndItsSave();
+            window.waitForIdle(250ms, 5s);
+            meter.stop();
+            toSave.push_back(meter.longestCPUMs());
+        }
+        for (int reading = 0; reading < keyToSaveReadings(); ++reading) {
+            missed |= !keyAndItsSave();
+            window.waitForIdle(250ms, 2s);
+            UIThreadStallMeter meter;
+            meter.start();
+            files.setSavedDraftsJournalLimits({.wholeFileDelay = 1ms});
+            missed |= !window.waitUntil([&] { return files.hasPendingSavedDraftWrites(); }, 10s);
+            missed |= !window.waitUntil([&] { return !files.hasPendingSavedDraftWrites(); }, 300s);
+            window.waitForIdle(250ms, 5s);
+            meter.stop();
+            files.setSavedDraftsJournalLimits({});
+            throughFold.push_back(meter.longestCPUMs());
+        }
+    }
+    state.counters["key_to_save_max_ui_stall_ms"] = bench::largest(toSave);
+    state.counters["key_to_save_median_ui_stall_ms"] = bench::median(toSave);
+    state.counters["fold_max_ui_stall_ms"] = bench::largest(throughFold);
+    state.counters["fold_median_ui_stall_ms"] = bench::median(throughFold);
+    state.counters["readings"] = static_cast<double>(toSave.size());
+    GoalChecks goals(state, "Scale/KeyToSave");
+    goals.check("key_to_save_max_ui_stall_ms", bench::largest(toSave), 16);
+    goals.check("fold_max_ui_stall_ms", bench::largest(throughFold), 16);
+    goals.label(missed ? "a save or a fold never came" : "");
+}
+BENCHMARK(ScaleKeyToSave)->Name("Scale/KeyToSave")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 // --- Memory over a session ----------------------------------------------------------------------------------
 
 std::string screenName(MainScreenMode mode)
@@ -857,21 +928,27 @@ bool searchList(RealWindowHarness& window, const QString& fieldName, const QStri
     return window.waitUntil([&] { return count() < before; }, 60s);
 }
 
-/// The sweep before a close, in three kinds by turns: every main screen's
+bool closeInTheFoldsLastWrite(RealWindowHarness& window);
+bool burstOfDeletionsBeforeTheClose(RealWindowHarness& window);
+
+/// The sweep before a close, in five kinds by turns: every main screen's
 /// first show, each come to rest, then a search (Saved Drafts', or the live
 /// listings'); or every screen's but the last one's, which is clicked and
 /// closed on while its first show goes on (its rows read, its index made,
-/// its readiness judged on workers). The order of the screens turns every
-/// three readings, so that each is in turn the last one shown, and the close
-/// waits 0, 250 or 500 ms (every 18 readings), so that it falls at a
-/// different point of what the shows and the search left running. False when
-/// a step never came.
+/// its readiness judged on workers); or every screen's, then the close in
+/// the last write of the journal's fold (closeInTheFoldsLastWrite), or just
+/// after a burst of deletions (burstOfDeletionsBeforeTheClose). The order of
+/// the screens turns every five readings, so that each is in turn the last
+/// one shown, and the close waits 0, 250 or 500 ms (every 18 readings) after
+/// a search or a show, so that it falls at a different point of what the
+/// shows and the search left running. False when a step never came.
 bool sweepBeforeTheClose(RealWindowHarness& window, int reading)
 {
-    enum class Last { savedDraftsSearch, liveListingsSearch, screenStillShowing };
-    const auto last = static_cast<Last>(reading % 3);
+    enum class Last { savedDraftsSearch, liveListingsSearch, screenStillShowing, foldsLastWrite, burstOfDeletions };
+    constexpr int kinds = 5;
+    const auto last = static_cast<Last>(reading % kinds);
     std::vector<MainScreenMode> order(allMainScreenModes.begin(), allMainScreenModes.end());
-    std::rotate(order.begin(), order.begin() + (reading / 3) % static_cast<int>(order.size()), order.end());
+    std::rotate(order.begin(), order.begin() + (reading / kinds) % static_cast<int>(order.size()), order.end());
     for (std::size_t index = 0; index < order.size(); ++index) {
         window.showScreen(order[index]);
         if (last == Last::screenStillShowing && index + 1 == order.size()) break;
@@ -879,6 +956,8 @@ bool sweepBeforeTheClose(RealWindowHarness& window, int reading)
         // A look at the screen, as a seller's; a blinking cursor keeps it from ever being still: bounded.
         window.waitForIdle(250ms, 3s);
     }
+    if (scaleDrafts() > 0 && last == Last::foldsLastWrite) return closeInTheFoldsLastWrite(window);
+    if (scaleDrafts() > 0 && last == Last::burstOfDeletions) return burstOfDeletionsBeforeTheClose(window);
     if (scaleDrafts() > 0 && last != Last::screenStillShowing) {
         const bool savedDrafts = last == Last::savedDraftsSearch;
         const MainScreenMode mode = savedDrafts ? MainScreenMode::drafts : MainScreenMode::sellerActiveListings;
@@ -919,6 +998,44 @@ bool startFoldBeforeTheClose(RealWindowHarness& window, std::chrono::millisecond
     files.setSavedDraftsJournalLimits({.wholeFileDelay = 1ms});
     if (!window.waitUntil([&] { return files.hasPendingSavedDraftWrites(); }, 10s)) return false;
     window.pause(after);
+    return true;
+}
+
+/// The size of the largest temporary an atomic write of `file` has beside it.
+std::uintmax_t largestTemporaryBeside(const fs::path& file)
+{
+    const std::string prefix = "." + file.filename().string() + ".tmp-";
+    std::uintmax_t largest = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(file.parent_path(), error)) {
+        if (entry.path().filename().string().rfind(prefix, 0) != 0) continue;
+        largest = std::max(largest, entry.file_size(error));
+    }
+    return largest;
+}
+
+/// An edit stored into the journal, the journal's fold begun, and the close
+/// once the fold's new file is nearly whole: in its last pieces and the
+/// flush of the whole to disk, which no flag of the fold reaches.
+bool closeInTheFoldsLastWrite(RealWindowHarness& window)
+{
+    if (!startFoldBeforeTheClose(window, 0ms)) return false;
+    const fs::path file = window.store().drafts()->files().draftStorageCoordinator().draftsFilePath;
+    std::error_code error;
+    const std::uintmax_t whole = fs::file_size(file, error);
+    return window.waitUntil([&] { return largestTemporaryBeside(file) >= whole / 100 * 98; }, 180s);
+}
+
+/// Fifty drafts deleted one at a time, as fast as a seller's clicks come,
+/// and the close at once, their writes and their leaving the list still
+/// under way.
+bool burstOfDeletionsBeforeTheClose(RealWindowHarness& window)
+{
+    DraftStore& drafts = *window.store().drafts();
+    if (drafts.savedDrafts().size() < 100) return false;
+    std::vector<Uuid> ids;
+    for (std::size_t index = 0; index < 50; ++index) ids.push_back(drafts.savedDrafts()[index * 2 + 1].id);
+    for (const Uuid& id : ids) drafts.deleteSavedDrafts({id});
     return true;
 }
 

@@ -73,6 +73,35 @@ int openRetrying(const char* path, int flags, mode_t mode = 0)
     return fd;
 }
 
+/// How much of a large file is let go or written out at once: a process
+/// whose thread is in the middle of one such step ends only once the step
+/// has, so none takes long however large the file (freeing a gigabyte's
+/// blocks, or flushing them, takes seconds on some disks).
+constexpr off_t fileStepBytes = off_t{32} * 1024 * 1024;
+
+/// Cuts an open file back a step at a time until it is empty.
+void emptyInSteps(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return;
+    for (off_t length = info.st_size; length > 0;) {
+        length = length > fileStepBytes ? length - fileStepBytes : 0;
+        if (::ftruncate(fd, length) != 0) return;
+    }
+}
+
+/// Removes a file a step at a time (see fileStepBytes). Best effort.
+void removeInSteps(const fs::path& path)
+{
+    const int fd = openRetrying(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) emptyInSteps(fd);
+        ::close(fd);
+    }
+    ::unlink(path.c_str());
+}
+
 void writeAll(int fd, const std::uint8_t* data, std::size_t size, const fs::path& path)
 {
     while (size > 0) {
@@ -239,7 +268,7 @@ void removeLeftoverTemporaries(const fs::path& folder, const fs::path& target)
         const auto modified = std::chrono::system_clock::time_point(std::chrono::seconds(info.st_mtim.tv_sec) +
                                                                     std::chrono::nanoseconds(info.st_mtim.tv_nsec));
         if (modified > recently) continue;
-        ::unlinkat(::dirfd(directory), entry->d_name, 0);
+        removeInSteps(folder / entry->d_name);
     }
     ::closedir(directory);
 }
@@ -282,7 +311,31 @@ Date toDate(const struct timespec& time)
 
 // Writes through `fill` into a temporary file beside `path`, flushes it to
 // disk and renames it over `path`. The temporary file is removed on failure.
-void replaceAtomically(const fs::path& path, const std::function<void(int fd, const fs::path& temporary)>& fill)
+/// Writes the pieces, flushing what was written a step at a time, so that
+/// the flush before the rename has at most a step left to write out.
+class SteppedWriter {
+public:
+    SteppedWriter(int fd, const fs::path& path) : fd_(fd), path_(path) {}
+    void write(std::span<const std::string_view> pieces)
+    {
+        writeAllPieces(fd_, pieces, path_);
+        for (const std::string_view piece : pieces) written_ += static_cast<off_t>(piece.size());
+        if (written_ - flushed_ < fileStepBytes) return;
+        if (::sync_file_range(fd_, flushed_, written_ - flushed_,
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0)
+            fail(path_, "cannot flush", errno);
+        flushed_ = written_;
+    }
+
+private:
+    int fd_;
+    const fs::path& path_;
+    off_t written_ = 0;
+    off_t flushed_ = 0;
+};
+
+void replaceAtomically(const fs::path& path, const std::function<void(int fd, const fs::path& temporary)>& fill,
+                       ReplacedFile replaced = ReplacedFile::letGoAtOnce)
 {
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     if (!path.has_filename()) throw FileError(path, "not a file path");
@@ -296,21 +349,38 @@ void replaceAtomically(const fs::path& path, const std::function<void(int fd, co
     }
     if (fd < 0) fail(path, "cannot create a temporary file", EEXIST);
     Descriptor file(fd);
+    fs::path superseded;
 
     try {
         // A file that replaces another keeps its permissions (a private file stays private).
         struct stat existing {};
-        if (::stat(path.c_str(), &existing) == 0) ::fchmod(file.get(), existing.st_mode & 07777);
+        const bool replaces = ::stat(path.c_str(), &existing) == 0;
+        if (replaces) ::fchmod(file.get(), existing.st_mode & 07777);
 
         fill(file.get(), temporary);
         if (::fsync(file.get()) != 0) fail(path, "cannot flush", errno);
         if (::close(file.release()) != 0) fail(path, "cannot close", errno);
+        // A large file replaced keeps a name of the temporary form until this
+        // thread has let it go in steps: the rename itself would free all its
+        // blocks in one call, which nothing (a quit included) can cut short.
+        if (replaced == ReplacedFile::letGoInSteps && replaces && S_ISREG(existing.st_mode) &&
+            existing.st_size > fileStepBytes) {
+            superseded = folder / (temporaryPrefix(path) + uniqueSuffix());
+            if (::link(path.c_str(), superseded.c_str()) != 0) superseded.clear();
+        }
         if (::rename(temporary.c_str(), path.c_str()) != 0) fail(path, "cannot replace", errno);
     } catch (...) {
-        if (file.get() >= 0) ::close(file.release());
+        if (file.get() >= 0) {
+            emptyInSteps(file.get());
+            ::close(file.release());
+        } else {
+            removeInSteps(temporary);
+        }
+        if (!superseded.empty()) ::unlink(superseded.c_str());
         ::unlink(temporary.c_str());
         throw;
     }
+    if (!superseded.empty()) removeInSteps(superseded);
 
     // The rename itself reaches the disk only with the folder.
     const int folderFd = openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -412,16 +482,21 @@ void writePiecesAtomically(const fs::path& path, std::span<const std::string_vie
     replaceAtomically(path, [&](int fd, const fs::path&) { writeAllPieces(fd, pieces, path); });
 }
 
-FileIdentity writeAtomicallyInParts(const fs::path& path, const std::function<void(const PiecesWriter& write)>& fill)
+FileIdentity writeAtomicallyInParts(const fs::path& path, const std::function<void(const PiecesWriter& write)>& fill,
+                                    ReplacedFile replaced)
 {
     FileIdentity written;
-    replaceAtomically(path, [&](int fd, const fs::path&) {
-        fill([&](std::span<const std::string_view> pieces) { writeAllPieces(fd, pieces, path); });
-        // Neither the flush nor the rename that follow change what this tells.
-        struct stat info {};
-        if (::fstat(fd, &info) != 0) fail(path, "cannot read back", errno);
-        written = identityOf(info);
-    });
+    replaceAtomically(
+        path,
+        [&](int fd, const fs::path&) {
+            SteppedWriter writer(fd, path);
+            fill([&writer](std::span<const std::string_view> pieces) { writer.write(pieces); });
+            // Neither the flush nor the rename that follow change what this tells.
+            struct stat info {};
+            if (::fstat(fd, &info) != 0) fail(path, "cannot read back", errno);
+            written = identityOf(info);
+        },
+        replaced);
     return written;
 }
 
@@ -719,7 +794,8 @@ std::size_t removeLeftoverTemporariesUnder(const fs::path& root)
         if (*owner > 0 && (::kill(*owner, 0) == 0 || errno == EPERM)) continue;
         std::error_code statusError;
         if (!fs::is_regular_file(entry->symlink_status(statusError)) || statusError) continue;
-        if (::unlink(entry->path().c_str()) == 0) ++removed;
+        removeInSteps(entry->path());
+        if (!fs::exists(fs::symlink_status(entry->path(), statusError))) ++removed;
     }
     return removed;
 }

@@ -120,9 +120,18 @@ void writePiecesAtomically(const std::filesystem::path& path, std::span<const st
 /// calls it with each part's pieces as it makes them, so that only one part
 /// need be in memory at once. A throw from `fill` leaves the old file as it was.
 /// Returns the identity of the file written.
+/// What is written is flushed to disk a few megabytes at a time, so that
+/// neither the last flush nor a write given up holds its thread for long.
 using PiecesWriter = std::function<void(std::span<const std::string_view> pieces)>;
+/// How the file replaced goes: at once, in the rename (its blocks all freed
+/// in that one call), or, for a file only this process reads while it holds
+/// the folder, kept under a temporary name until the writing thread has cut
+/// it back a few megabytes at a time and removed it; a process that ends
+/// meanwhile leaves it to the next start-up's tidying.
+enum class ReplacedFile { letGoAtOnce, letGoInSteps };
 FileIdentity writeAtomicallyInParts(const std::filesystem::path& path,
-                                    const std::function<void(const PiecesWriter& write)>& fill);
+                                    const std::function<void(const PiecesWriter& write)>& fill,
+                                    ReplacedFile replaced = ReplacedFile::letGoAtOnce);
 
 /// The one way to keep a file of the seller's data that failed to read: call
 /// it before anything is written in the file's place (and report the failure).

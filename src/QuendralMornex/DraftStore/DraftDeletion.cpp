@@ -7,9 +7,7 @@
 
 #include <memory>
 #include <set>
-#include <span>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -26,26 +24,6 @@
 namespace quendral {
 
 namespace {
-
-/// Of the photo names, those no saved draft but the leaving ones, and no
-/// record, names, in the order given. The kept drafts are looked at in place,
-/// between the leaving ones: a deletion never copies a list of thousands.
-std::vector<std::string> photosOnlyLeavingDraftsName(const std::vector<std::string>& names,
-                                                     std::span<const SavedListingDraft> savedDrafts,
-                                                     const std::set<Uuid>& leaving,
-                                                     std::span<const PublishedDraftRecord> publishedDrafts)
-{
-    std::vector<std::string> ordered = DraftStorageCoordinator::unnamedStoredPhotoNames(names, {}, publishedDrafts);
-    std::unordered_set<std::string> unnamed(ordered.begin(), ordered.end());
-    std::size_t keptFrom = 0;
-    for (std::size_t index = 0; index <= savedDrafts.size() && !unnamed.empty(); ++index) {
-        if (index < savedDrafts.size() && !leaving.contains(savedDrafts[index].id)) continue;
-        DraftStorageCoordinator::forgetNamedStoredPhotos(unnamed, savedDrafts.subspan(keptFrom, index - keptFrom));
-        keptFrom = index + 1;
-    }
-    std::erase_if(ordered, [&unnamed](const std::string& name) { return !unnamed.contains(name); });
-    return ordered;
-}
 
 /// A duplicate whose photos could not be copied, as its line of the failure:
 /// a refused photo says which photo itself; a file error says what failed
@@ -66,18 +44,22 @@ void DraftStore::deleteSavedDrafts(const std::vector<Uuid>& draftIDs)
     // refuses never left, so the seller's editor stays on it and no row moves.
     std::set<Uuid> leaving;
     std::vector<std::string> names;
-    for (const SavedListingDraft& draft : savedDrafts()) {
-        if (!ids.contains(draft.id)) continue;
-        leaving.insert(draft.id);
-        const std::set<std::string> referenced = DraftStorageCoordinator::referencedImageFilenames(draft);
+    DraftStorageCoordinator::StoredPhotoNameCounts leavingNames;
+    for (const Uuid& id : ids) {
+        const SavedListingDraft* draft = savedDraftWithID(id);
+        if (!draft) continue;
+        leaving.insert(draft->id);
+        leavingNames.add(*draft);
+        const std::set<std::string> referenced = DraftStorageCoordinator::referencedImageFilenames(*draft);
         names.insert(names.end(), referenced.begin(), referenced.end());
     }
     if (leaving.empty()) return;
     // Their photos go once the disk holds the change, unless a kept draft
-    // (a copy of one whose own copies could not be made) names them too.
+    // (a copy of one whose own copies could not be made) or a record names
+    // them too: named more often than the leaving drafts name them.
     SavedDraftPhotoDeletions::shared().noteChange(
         root_.backings().draftImagesDirectoryPath, {},
-        photosOnlyLeavingDraftsName(names, savedDrafts(), leaving, publishedDrafts()));
+        DraftStorageCoordinator::unnamedStoredPhotoNames(names, storedPhotoNameCounts(), &leavingNames));
     files_.saveSavedDraftsToDisk({
         .undo = {},
         .afterWrite =
@@ -103,15 +85,17 @@ void DraftStore::deletePublishedDrafts(const std::vector<Uuid>& recordIDs)
     if (ids.empty()) return;
     std::vector<PublishedDraftRecord> kept;
     std::vector<std::string> photoNames;
+    DraftStorageCoordinator::StoredPhotoNameCounts leavingNames;
     for (const auto& record : publishedDrafts()) {
         if (!ids.contains(record.id)) {
             kept.push_back(record);
             continue;
         }
+        leavingNames.add(record);
         for (const auto& image : record.images) photoNames.push_back(image.storedFilename);
     }
     if (kept.size() == publishedDrafts().size()) return;
-    photoNames = DraftStorageCoordinator::unnamedStoredPhotoNames(photoNames, savedDrafts(), kept);
+    photoNames = DraftStorageCoordinator::unnamedStoredPhotoNames(photoNames, storedPhotoNameCounts(), &leavingNames);
 
     // Listed as they are until the file no longer holds them: a deletion the
     // disk refuses moves no row of the published history.

@@ -150,6 +150,11 @@ struct DraftFiles::SavedDraftsWrite {
     /// stops it rather than wait for a file of a gigabyte.
     bool mayStop = false;
     std::atomic<bool> stopAsked{false};
+    /// Held while the stop is asked, and while the whole file's write
+    /// removes the journal it now holds: a quit that stopped the write and
+    /// appends to the journal without waiting for the write to end never has
+    /// its append removed.
+    std::mutex stopMutex;
     /// It stopped when asked: nothing was written, and the file and the
     /// journal stand as they were.
     bool stopped = false;
@@ -190,7 +195,13 @@ struct DraftFiles::SavedDraftsWrite {
                             journalSetAside = files::setAsideDamagedFile(journalPath, now);
                         if (beforeWrite && *beforeWrite) (*beforeWrite)(storage.draftsFilePath);
                     },
-                    [this] { return mayStop && stopAsked.load(); });
+                    [this] { return mayStop && stopAsked.load(); },
+                    [this](const std::function<void()>& removeJournal) {
+                        const std::lock_guard stopping(stopMutex);
+                        if (mayStop && stopAsked.load())
+                            throw SavedDraftsWriteStoppedError("the journal was kept: asked to stop");
+                        removeJournal();
+                    });
                 journalGone = wholeFile->journalGone;
                 std::error_code ignored;
                 if (!journalGone) journalLength = fs::file_size(journalPath, ignored);
@@ -273,15 +284,19 @@ struct DraftFiles::SavedDraftsWrite {
     }
 
     /// The draft's kept text or place, or its copy to encode.
-    Element element(const DraftFilesSource& drafts, const SavedListingDraft& draft)
+    Element element(const DraftFilesSource::KeptSavedDraft* kept, const SavedListingDraft& draft)
     {
         Element made;
         made.id = draft.id;
-        made.revision = drafts.savedDraftRevision(draft.id);
-        made.text = drafts.encodedSavedDraft(draft.id);
-        if (made.text) return made;
-        made.place = drafts.savedDraftFilePlace(draft.id);
-        if (made.place) return made;
+        made.revision = kept ? kept->revision : 0;
+        if (kept && kept->text) {
+            made.text = kept->text;
+            return made;
+        }
+        if (kept && kept->place) {
+            made.place = kept->place;
+            return made;
+        }
         const auto ahead = copiesAhead.find(draft.id);
         made.draft = ahead != copiesAhead.end() && ahead->second.revision == made.revision
                          ? ahead->second.draft
@@ -310,9 +325,14 @@ struct DraftFiles::SavedDraftsWrite {
         for (const SavedDraftsChange& change : files.unwrittenSavedDraftsChanges_)
             leaving.insert(change.removesOnceWritten.begin(), change.removesOnceWritten.end());
         const auto stays = [&leaving](const SavedListingDraft& draft) { return !leaving.contains(draft.id); };
-        std::vector<const SavedListingDraft*> changed;
-        for (const auto& draft : list) {
-            if (!drafts.hasSavedDraftFileText(draft.id) && stays(draft)) changed.push_back(&draft);
+        // Each draft's kept text looked up once: a whole write lists every draft on this thread.
+        std::vector<const DraftFilesSource::KeptSavedDraft*> kept;
+        kept.reserve(list.size());
+        std::vector<std::size_t> changed;
+        for (std::size_t index = 0; index < list.size(); ++index) {
+            const DraftFilesSource::KeptSavedDraft* found = drafts.keptSavedDraft(list[index].id);
+            kept.push_back(found);
+            if (!(found && (found->text || found->place)) && stays(list[index])) changed.push_back(index);
         }
         for (const Uuid& id : onDisk.ids) {
             if (!drafts.savedDraftWithID(id) || leaving.contains(id)) removedIDs.push_back(id);
@@ -336,12 +356,12 @@ struct DraftFiles::SavedDraftsWrite {
         if (kind == Kind::wholeFile) {
             removedIDs.clear();
             elements.reserve(list.size());
-            for (const auto& draft : list) {
-                if (stays(draft)) elements.push_back(element(drafts, draft));
+            for (std::size_t index = 0; index < list.size(); ++index) {
+                if (stays(list[index])) elements.push_back(element(kept[index], list[index]));
             }
         } else {
             elements.reserve(changed.size());
-            for (const SavedListingDraft* draft : changed) elements.push_back(element(drafts, *draft));
+            for (const std::size_t index : changed) elements.push_back(element(kept[index], list[index]));
         }
         copiesAhead.clear();
     }
@@ -362,6 +382,18 @@ struct DraftFiles::SavedDraftsWrite {
         if (claimed) return false;
         claimed = true;
         return true;
+    }
+
+    void askToStop()
+    {
+        const std::lock_guard stopping(stopMutex);
+        stopAsked = true;
+    }
+
+    bool isDone()
+    {
+        const std::lock_guard lock(mutex);
+        return done;
     }
 
     void waitUntilDone()
@@ -456,8 +488,7 @@ void DraftFiles::copySharedPhotosAgain()
         drafts_.replaceSavedDraft(index, std::move(changed));
         SavedDraftPhotoDeletions::shared().noteChange(
             folder, DraftStorageCoordinator::referencedImageFilenames(drafts_.savedDrafts()[index]),
-            DraftStorageCoordinator::unnamedStoredPhotoNames(replaced, drafts_.savedDrafts(),
-                                                             drafts_.publishedDrafts()));
+            DraftStorageCoordinator::unnamedStoredPhotoNames(replaced, drafts_.storedPhotoNameCounts()));
         unwrittenSavedDraftsChanges_.push_back({
             .undo =
                 [this, previous] {
@@ -729,10 +760,16 @@ void DraftFiles::SavedDraftsWriteFinishRun::keepWrittenTexts()
 }
 
 /// On the UI thread.
+/// The drafts every written change takes out leave the list in one pass (a
+/// burst of deletions is one write of many changes, and each pass moves every
+/// draft), before any change is told written.
 void DraftFiles::SavedDraftsWriteFinishRun::tellChangesWritten()
 {
+    std::set<Uuid> leaving;
+    for (const auto& change : written)
+        leaving.insert(change.removesOnceWritten.begin(), change.removesOnceWritten.end());
+    if (!leaving.empty()) draftFiles.drafts_.removeSavedDrafts(leaving);
     for (const auto& change : written) {
-        if (!change.removesOnceWritten.empty()) draftFiles.drafts_.removeSavedDrafts(change.removesOnceWritten);
         if (change.afterWrite) change.afterWrite();
     }
 }
@@ -798,6 +835,13 @@ void DraftFiles::flushSavedDraftWrites(SavedDraftsFlush flush)
         SavedDraftsWrite::prepare(*this, write, true);
         if (write->claim()) {
             write->run();
+        } else if (flush == SavedDraftsFlush::quit && write->mayStop && !write->isDone()) {
+            // Its thread may be in the last flush of a file of a gigabyte:
+            // the quit leaves it to stop by itself, and the journal takes its
+            // changes (the write, asked to stop, keeps the journal whatever it
+            // has done).
+            abandonStoppedFold();
+            continue;
         } else {
             write->waitUntilDone();
         }
@@ -813,8 +857,19 @@ void DraftFiles::flushSavedDraftWrites(SavedDraftsFlush flush)
 void DraftFiles::stopSavedDraftsFoldForQuit()
 {
     // Only a listed write runs; one still copying ahead is listed by the quit's flush as an append.
-    if (savedDraftsWriteInFlight_ && savedDraftsWriteInFlight_->prepared) savedDraftsWriteInFlight_->stopAsked = true;
+    if (savedDraftsWriteInFlight_ && savedDraftsWriteInFlight_->prepared) savedDraftsWriteInFlight_->askToStop();
 }
+
+void DraftFiles::abandonStoppedFold()
+{
+    abandonedFold_ = std::move(savedDraftsWriteInFlight_);
+    savedDraftsWriteInFlight_.reset();
+    // Its end, should it still be delivered, is no longer the write in flight and is dropped.
+    putBackFirst(unwrittenSavedDraftsChanges_, std::move(inFlightSavedDraftsChanges_));
+    inFlightSavedDraftsChanges_.clear();
+}
+
+bool DraftFiles::leavesAStoppedFoldRunning() const { return abandonedFold_ && !abandonedFold_->isDone(); }
 
 void DraftFiles::noteSavedDraftsFileWrittenWhole(const FileIdentity& file,
                                                  const std::vector<SavedDraftFilePlace>& places)
@@ -872,7 +927,7 @@ void DraftFiles::takeOutSavedDraftsPublishedSinceSaved()
     }
     SavedDraftPhotoDeletions::shared().noteChange(
         root_.backings().draftImagesDirectoryPath, {},
-        DraftStorageCoordinator::unnamedStoredPhotoNames(candidates, drafts_.savedDrafts(), drafts_.publishedDrafts()));
+        DraftStorageCoordinator::unnamedStoredPhotoNames(candidates, drafts_.storedPhotoNameCounts()));
     saveSavedDraftsToDisk(
         {.undo = [this, removed] { drafts_.insertSavedDrafts(*removed); }, .afterWrite = {}, .afterFailure = {}});
 }

@@ -53,9 +53,18 @@ class DraftFilesSource {
 public:
     /// A draft taken out of the list and the place it had.
     using PlacedSavedDraft = std::pair<std::size_t, SavedListingDraft>;
+    /// What a saved draft's revision keeps of its text for the next write:
+    /// the text, or where it lies in the file, or neither (encoded afresh).
+    struct KeptSavedDraft {
+        std::uint64_t revision = 0;
+        std::shared_ptr<const std::string> text;
+        std::optional<SavedDraftFilePlace> place;
+    };
 
     virtual const std::vector<SavedListingDraft>& savedDrafts() const = 0;
     virtual const std::vector<PublishedDraftRecord>& publishedDrafts() const = 0;
+    /// The stored photo names both lists hold.
+    virtual const DraftStorageCoordinator::StoredPhotoNameCounts& storedPhotoNameCounts() const = 0;
     virtual const SavedListingDraft* savedDraftWithID(const Uuid& id) const = 0;
     virtual void replaceSavedDraft(std::size_t index, SavedListingDraft draft) = 0;
     virtual std::vector<PlacedSavedDraft> removeSavedDrafts(const std::set<Uuid>& ids) = 0;
@@ -69,6 +78,8 @@ public:
     virtual std::optional<SavedDraftFilePlace> savedDraftFilePlace(const Uuid& id) const = 0;
     virtual void keepSavedDraftFilePlace(const Uuid& id, std::uint64_t revision, SavedDraftFilePlace place) = 0;
     virtual bool hasSavedDraftFileText(const Uuid& id) const = 0;
+    /// All of the above in one look-up: a whole write asks it of every draft on the UI thread.
+    virtual const KeptSavedDraft* keptSavedDraft(const Uuid& id) const = 0;
     virtual const std::optional<FileIdentity>& savedDraftsFile() const = 0;
     virtual void setSavedDraftsFile(std::optional<FileIdentity> file) = 0;
     virtual const std::optional<std::string>& unreadableSavedDraftsReason() const = 0;
@@ -138,6 +149,11 @@ public:
     /// teardown it would otherwise hold every core and the allocator from;
     /// the quit's flush then takes its end in.
     void stopSavedDraftsFoldForQuit();
+    /// After a quit's flush: a whole write it stopped is still on its
+    /// thread (in its last flush to disk, say), and the quit need not wait
+    /// for it: it writes nothing more that counts, and keeps the journal,
+    /// which holds every change. What it leaves is tidied at the next launch.
+    bool leavesAStoppedFoldRunning() const;
     /// After "saved-drafts.json" was written whole from the list by another
     /// writer (the archive of a publish): the journal, which it now holds,
     /// goes, and each draft's text lies at its place (one per draft of the
@@ -226,6 +242,7 @@ private:
     struct SavedDraftsWriteFinishRun;
     void startSavedDraftsWrite();
     void finishSavedDraftsWrite(const std::shared_ptr<SavedDraftsWrite>& write);
+    void abandonStoppedFold();
     // The start-up's removal of the photo files nothing names.
     struct UnnamedDraftPhotosRemovalRun;
     void startSavedDraftsJournalTimer();
@@ -237,6 +254,8 @@ private:
     std::vector<SavedDraftsChange> unwrittenSavedDraftsChanges_;
     std::vector<SavedDraftsChange> inFlightSavedDraftsChanges_;
     std::shared_ptr<SavedDraftsWrite> savedDraftsWriteInFlight_;
+    /// The whole write a quit stopped and did not wait for.
+    std::shared_ptr<SavedDraftsWrite> abandonedFold_;
     int savedDraftWriteHolds_ = 0;
     /// What "saved-drafts.json" and its journal hold together, as this store's
     /// last load and writes left them.

@@ -50,11 +50,21 @@ void DraftStore::setSavedDrafts(std::vector<SavedListingDraft> value)
     DraftListRowChange change{.previousIDs = savedDraftIDs(), .currentIDs = draftStoreIDs(value), .changedIDs = {}};
     std::unordered_map<Uuid, KeptSavedDraft> kept;
     kept.reserve(value.size());
+    // The photo names counted change by the drafts that changed, unless an id repeats on either side.
+    bool countsEachChange = savedDraftIndexByID_.size() == savedDrafts_.size();
     for (const auto& draft : value) {
-        if (kept.contains(draft.id)) continue;
+        if (kept.contains(draft.id)) {
+            countsEachChange = false;
+            continue;
+        }
         const SavedListingDraft* previous = savedDraftWithID(draft.id);
         const auto found = keptSavedDraftByID_.find(draft.id);
-        if (previous && found != keptSavedDraftByID_.end() && *previous == draft) {
+        const bool same = previous && *previous == draft;
+        if (!same && countsEachChange) {
+            if (previous) storedPhotoNameCounts_.remove(*previous);
+            storedPhotoNameCounts_.add(draft);
+        }
+        if (same && found != keptSavedDraftByID_.end()) {
             kept.emplace(draft.id, std::move(found->second));
         } else {
             kept.emplace(draft.id,
@@ -62,8 +72,14 @@ void DraftStore::setSavedDrafts(std::vector<SavedListingDraft> value)
             if (previous) change.changedIDs.insert(draft.id);
         }
     }
+    if (countsEachChange) {
+        for (const SavedListingDraft& draft : savedDrafts_) {
+            if (!kept.contains(draft.id)) storedPhotoNameCounts_.remove(draft);
+        }
+    }
     keptSavedDraftByID_ = std::move(kept);
     savedDrafts_ = std::move(value);
+    if (!countsEachChange) countStoredPhotoNamesAgain();
     finishSavedDraftsChange(std::move(change));
 }
 
@@ -79,6 +95,8 @@ void DraftStore::replaceSavedDraft(std::size_t index, SavedListingDraft draft)
     bumpSavedDraftRevision(draft.id);
     change.changedIDs.insert(draft.id);
     if (savedDrafts_[index].sourceRowID != draft.sourceRowID) savedDraftSourcePlaces_.reset();
+    storedPhotoNameCounts_.remove(savedDrafts_[index]);
+    storedPhotoNameCounts_.add(draft);
     savedDrafts_[index] = std::move(draft);
     if (sameID) {
         ++savedDraftsRevision_;
@@ -109,6 +127,7 @@ std::vector<DraftStore::PlacedSavedDraft> DraftStore::removeSavedDrafts(const st
     if (removed.empty()) return removed;
     for (const auto& [index, draft] : removed) {
         keptSavedDraftByID_.erase(draft.id);
+        storedPhotoNameCounts_.remove(draft);
     }
     change.currentIDs = savedDraftIDs();
     finishSavedDraftsChange(std::move(change));
@@ -121,6 +140,7 @@ void DraftStore::insertSavedDrafts(std::vector<PlacedSavedDraft> drafts)
     DraftListRowChange change{.previousIDs = savedDraftIDs(), .currentIDs = {}, .changedIDs = {}};
     for (auto& [index, draft] : drafts) {
         bumpSavedDraftRevision(draft.id);
+        storedPhotoNameCounts_.add(draft);
         const std::size_t place = std::min(index, savedDrafts_.size());
         savedDrafts_.insert(savedDrafts_.begin() + static_cast<std::ptrdiff_t>(place), std::move(draft));
     }
@@ -157,6 +177,13 @@ void DraftStore::orderSavedDrafts(const std::vector<Uuid>& ids)
     change.currentIDs = savedDraftIDs();
     if (change.currentIDs == change.previousIDs) return;
     finishSavedDraftsChange(std::move(change));
+}
+
+void DraftStore::countStoredPhotoNamesAgain()
+{
+    storedPhotoNameCounts_.clear();
+    for (const SavedListingDraft& draft : savedDrafts_) storedPhotoNameCounts_.add(draft);
+    for (const PublishedDraftRecord& record : publishedDrafts_) storedPhotoNameCounts_.add(record);
 }
 
 void DraftStore::finishSavedDraftsChange(DraftListRowChange change)
@@ -234,6 +261,8 @@ void DraftStore::setPublishedDrafts(std::vector<PublishedDraftRecord> value)
         if (previous && !(*previous == record)) change.changedIDs.insert(record.id);
     }
     if (!change.changedIDs.empty() || change.previousIDs != change.currentIDs) ++publishedDraftsRevision_;
+    for (const PublishedDraftRecord& record : publishedDrafts_) storedPhotoNameCounts_.remove(record);
+    for (const PublishedDraftRecord& record : value) storedPhotoNameCounts_.add(record);
     publishedDrafts_ = std::move(value);
     publishedDraftIndexByID_.clear();
     for (std::size_t index = 0; index < publishedDrafts_.size(); ++index) {

@@ -96,6 +96,11 @@ public:
     /// The current workspace's published history.
     const std::vector<PublishedDraftRecord>& publishedDrafts() const override { return publishedDrafts_; }
     void setPublishedDrafts(std::vector<PublishedDraftRecord> value);
+    /// The stored photo names both lists hold, kept with every change of them.
+    const DraftStorageCoordinator::StoredPhotoNameCounts& storedPhotoNameCounts() const override
+    {
+        return storedPhotoNameCounts_;
+    }
 
     SavedDraftListModel* savedDraftModel() const { return savedDraftModel_; }
     PublishedDraftListModel* publishedDraftModel() const { return publishedDraftModel_; }
@@ -121,6 +126,11 @@ public:
     void keepSavedDraftFilePlace(const Uuid& id, std::uint64_t revision, SavedDraftFilePlace place) override;
     /// Whether a write has the draft's file text without encoding it: kept, or at its place.
     bool hasSavedDraftFileText(const Uuid& id) const override;
+    const KeptSavedDraft* keptSavedDraft(const Uuid& id) const override
+    {
+        const auto found = keptSavedDraftByID_.find(id);
+        return found == keptSavedDraftByID_.end() ? nullptr : &found->second;
+    }
     /// The file the places lie in; none while no draft has a place.
     const std::optional<FileIdentity>& savedDraftsFile() const override { return savedDraftsFile_; }
     /// The places lie in another file now (or nowhere): every place kept is dropped.
@@ -189,13 +199,9 @@ signals:
 
 private:
     /// A draft's revision, and its file text while encoded at that revision.
-    struct KeptSavedDraft {
-        std::uint64_t revision = 0;
-        std::shared_ptr<const std::string> text;
-        std::optional<SavedDraftFilePlace> place;
-    };
     /// Rebuilds the lookup, tells the model and announces the change.
     void finishSavedDraftsChange(DraftListRowChange change);
+    void countStoredPhotoNamesAgain();
     std::uint64_t bumpSavedDraftRevision(const Uuid& id);
 
     SavedDraftListModel* savedDraftModel_ = nullptr;
@@ -210,6 +216,7 @@ private:
     std::optional<std::string> unreadablePublishedDraftsReason_;
     std::vector<SavedListingDraft> savedDrafts_;
     std::vector<PublishedDraftRecord> publishedDrafts_;
+    DraftStorageCoordinator::StoredPhotoNameCounts storedPhotoNameCounts_;
     std::map<Uuid, std::string> latestDraftUploadLogPathByDraftID_;
     std::optional<EbayCategoryFieldCatalogSnapshot> cachedDraftCategoryFieldCatalog_;
     std::map<std::string, DraftCategoryEditMetadata> cachedDraftCategoryEditMetadataByCategoryID_;

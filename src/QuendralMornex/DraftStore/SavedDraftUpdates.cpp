@@ -57,10 +57,11 @@ void replaceSavedDraftContent(DraftStoreRoot& root, DraftStore& drafts, std::siz
     std::set<std::string> named = DraftStorageCoordinator::referencedImageFilenames(changed);
     std::vector<std::string> unreferenced = savedDraftUpdateUnreferencedImages(*previous, named);
     drafts.replaceSavedDraft(index, std::move(changed));
-    // Another draft may name them too (a copy whose own copies could not be made).
+    // Another draft may name them too (a copy whose own copies could not be
+    // made), or one of this draft's versions: the counts of the names, kept
+    // with every change, say so without a look at every draft.
     if (!unreferenced.empty()) {
-        unreferenced = DraftStorageCoordinator::unnamedStoredPhotoNames(unreferenced, drafts.savedDrafts(),
-                                                                        drafts.publishedDrafts());
+        unreferenced = DraftStorageCoordinator::unnamedStoredPhotoNames(unreferenced, drafts.storedPhotoNameCounts());
     }
     SavedDraftPhotoDeletions::shared().noteChange(root.backings().draftImagesDirectoryPath, named, unreferenced);
     auto shared = std::make_shared<DraftStore::SavedDraftUpdateCompletion>(std::move(completion));

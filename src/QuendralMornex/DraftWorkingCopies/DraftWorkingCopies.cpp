@@ -168,9 +168,9 @@ SavedDraftImageWorkspaceCoordinator::Dependencies DraftWorkingCopies::savedDraft
         .deleteDraftImageFiles =
             [store](const std::vector<std::string>& names) {
                 const DraftStore& drafts = *store->drafts();
-                DraftStorageCoordinator::deleteStoredImages(DraftStorageCoordinator::unnamedStoredPhotoNames(
-                                                                names, drafts.savedDrafts(), drafts.publishedDrafts()),
-                                                            store->backings().draftImagesDirectoryPath);
+                DraftStorageCoordinator::deleteStoredImages(
+                    DraftStorageCoordinator::unnamedStoredPhotoNames(names, drafts.storedPhotoNameCounts()),
+                    store->backings().draftImagesDirectoryPath);
             },
         .setLastErrorMessage = [store](const std::string& message) { store->setLastErrorMessage(message); },
         .maxImagesPerListing = SavedDraftImageWorkspaceCoordinator::defaultMaxImagesPerListing,

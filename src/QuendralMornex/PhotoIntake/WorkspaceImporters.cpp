@@ -44,7 +44,7 @@ SavedDraftImageWorkspaceCoordinator::Dependencies draftPhotoDependencies(AppStor
     dependencies.deleteDraftImageFiles = [&store](const std::vector<std::string>& names) {
         const DraftStore& drafts = *store.drafts();
         DraftStorageCoordinator::deleteStoredImages(
-            DraftStorageCoordinator::unnamedStoredPhotoNames(names, drafts.savedDrafts(), drafts.publishedDrafts()),
+            DraftStorageCoordinator::unnamedStoredPhotoNames(names, drafts.storedPhotoNameCounts()),
             store.backings().draftImagesDirectoryPath);
     };
     dependencies.setLastErrorMessage = [&store](const std::string& message) { store.setLastErrorMessage(message); };

@@ -123,7 +123,8 @@ void AppStore::close()
     sellerWorkspaceWrites_->cancelCopying();
     sellerWorkspaceWrites_->finishCopied();
     drafts_->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::quit);
-    jobs_->close();
+    jobs_->close(drafts_->files().leavesAStoppedFoldRunning() ? AsyncJobs::WriterJob::leftToEnd
+                                                              : AsyncJobs::WriterJob::waitedFor);
     // Nothing of the folder is written from here on: another copy may take it.
     dataFolderLock_.reset();
 }

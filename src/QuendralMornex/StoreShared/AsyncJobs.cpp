@@ -75,7 +75,7 @@ void AsyncJobs::cancelAll()
     for (const auto& [id, job] : pending_) job.token.cancel();
 }
 
-void AsyncJobs::close()
+void AsyncJobs::close(WriterJob writerJob)
 {
     if (closed_) return;
     closed_ = true;
@@ -87,7 +87,7 @@ void AsyncJobs::close()
         mailbox_->hopFinished.notify_all();
     }
     pool_->waitForDone();
-    writer_->waitForDone();
+    if (writerJob == WriterJob::waitedFor) writer_->waitForDone();
     // Outcomes queued but not run go with their receiver.
     mailbox_->receiver.reset();
     pending_.clear();

@@ -118,7 +118,10 @@ public:
     /// Cancels every token, releases every waiting hop with CancellationError,
     /// waits for the workers to end and drops every result not yet delivered.
     /// Starting a job afterwards does nothing. Safe to call twice.
-    void close();
+    /// `WriterJob::leftToEnd`: the writer's job is not waited for (a quit that
+    /// stopped a write it need not wait for); these jobs' end waits for it.
+    enum class WriterJob { waitedFor, leftToEnd };
+    void close(WriterJob writerJob = WriterJob::waitedFor);
 
 private:
     /// Runs on the worker; returns what to call on the UI thread.

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <exception>
 #include <initializer_list>
+#include <limits>
 #include <span>
 #include <system_error>
 #include <thread>
@@ -225,21 +226,24 @@ DraftStorageCoordinator::SavedDraftsFileWritten writeDraftFileElements(
     if (filePath.has_parent_path()) files::createDirectories(filePath.parent_path());
     DraftStorageCoordinator::SavedDraftsFileWritten written;
     written.places.reserve(count);
-    written.file = files::writeAtomicallyInParts(filePath, [&](const files::PiecesWriter& write) {
-        std::uint64_t offset = 0;
-        const auto put = [&](std::initializer_list<std::string_view> pieces) {
-            write(std::span<const std::string_view>(pieces.begin(), pieces.size()));
-            for (const std::string_view piece : pieces) offset += piece.size();
-        };
-        if (count == 0) return put({"[]"});
-        put({"[\n"});
-        for (std::size_t index = 0; index < count; ++index) {
-            const std::string_view text = elementText(index);
-            written.places.push_back({.offset = offset, .length = text.size()});
-            put({text, index + 1 < count ? std::string_view(",\n") : std::string_view("\n")});
-        }
-        put({"]"});
-    });
+    written.file = files::writeAtomicallyInParts(
+        filePath,
+        [&](const files::PiecesWriter& write) {
+            std::uint64_t offset = 0;
+            const auto put = [&](std::initializer_list<std::string_view> pieces) {
+                write(std::span<const std::string_view>(pieces.begin(), pieces.size()));
+                for (const std::string_view piece : pieces) offset += piece.size();
+            };
+            if (count == 0) return put({"[]"});
+            put({"[\n"});
+            for (std::size_t index = 0; index < count; ++index) {
+                const std::string_view text = elementText(index);
+                written.places.push_back({.offset = offset, .length = text.size()});
+                put({text, index + 1 < count ? std::string_view(",\n") : std::string_view("\n")});
+            }
+            put({"]"});
+        },
+        files::ReplacedFile::letGoInSteps);
     return written;
 }
 
@@ -593,7 +597,8 @@ std::vector<std::string> textsOfDraftsLaidOutOtherwise(
 
 DraftStorageCoordinator::SavedDraftsFileWritten DraftStorageCoordinator::saveSavedDraftsFile(
     const std::vector<SavedDraftsFileElement>& elements, const std::optional<FileIdentity>& placesIn,
-    const BeforeWrite& beforeWrite, const std::function<bool()>& stopAsked) const
+    const BeforeWrite& beforeWrite, const std::function<bool()>& stopAsked,
+    const std::function<void(const std::function<void()>& step)>& journalRemoval) const
 {
     const auto stopIfAsked = [&] {
         if (stopAsked && stopAsked())
@@ -632,10 +637,19 @@ DraftStorageCoordinator::SavedDraftsFileWritten DraftStorageCoordinator::saveSav
             if (!afresh[index].empty()) return afresh[index];
             if (!place) return elements[index].text;
             readSavedDraftAt(*source, *place, copied, draftsFilePath);
+            // The file replaced is let go by this thread, and nothing may hold it open past its rename.
+            if (index + 1 == elements.size()) source.reset();
             return copied;
         });
     for (std::size_t index = 0; index < elements.size(); ++index) written.places[index].digest = digests[index];
-    written.journalGone = removeSupersededSavedDraftsJournal(savedDraftsJournalPath());
+    const auto removeJournal = [&] {
+        written.journalGone = removeSupersededSavedDraftsJournal(savedDraftsJournalPath());
+    };
+    if (journalRemoval) {
+        journalRemoval(removeJournal);
+    } else {
+        removeJournal();
+    }
     return written;
 }
 
@@ -727,9 +741,17 @@ void DraftStorageCoordinator::forgetNamedStoredPhotos(std::unordered_set<std::st
     }
 }
 
-std::vector<std::string> DraftStorageCoordinator::unnamedStoredPhotoNames(
-    const std::vector<std::string>& candidates, std::span<const SavedListingDraft> savedDrafts,
-    std::span<const PublishedDraftRecord> publishedDrafts)
+namespace {
+
+std::uint64_t storedPhotoNameKey(std::string_view name)
+{
+    const std::uint64_t key = std::hash<std::string_view>{}(name);
+    // Nought marks a slot that holds no key.
+    return key == 0 ? 1 : key;
+}
+
+/// The trimmed candidates, blank and repeated ones left out, in the order first given.
+std::vector<std::string> trimmedStoredPhotoCandidates(const std::vector<std::string>& candidates)
 {
     std::vector<std::string> ordered;
     std::unordered_set<std::string> names;
@@ -737,6 +759,107 @@ std::vector<std::string> DraftStorageCoordinator::unnamedStoredPhotoNames(
         std::string name = text::trimmed(candidate);
         if (!name.empty() && names.insert(name).second) ordered.push_back(std::move(name));
     }
+    return ordered;
+}
+
+} // namespace
+
+void DraftStorageCoordinator::StoredPhotoNameCounts::clear()
+{
+    slots_.clear();
+    used_ = 0;
+}
+
+void DraftStorageCoordinator::StoredPhotoNameCounts::change(const SavedListingDraft& draft, int by)
+{
+    change(draft.images, by);
+    for (const SavedDraftVersion& version : draft.versionHistory) change(version.images, by);
+}
+
+void DraftStorageCoordinator::StoredPhotoNameCounts::change(const std::vector<SavedDraftImage>& images, int by)
+{
+    // As forgetNamedStoredPhotos reads a stored name: as it is, and trimmed when that may read otherwise.
+    for (const SavedDraftImage& image : images) {
+        changeName(image.storedFilename, by);
+        if (storedPhotoNameMayBeTrimmed(image.storedFilename)) {
+            const std::string trimmed = text::trimmed(image.storedFilename);
+            if (trimmed != image.storedFilename) changeName(trimmed, by);
+        }
+    }
+}
+
+std::size_t DraftStorageCoordinator::StoredPhotoNameCounts::slotOf(std::uint64_t key) const
+{
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = static_cast<std::size_t>(key ^ (key >> 29)) & mask;
+    while (slots_[at].key != 0 && slots_[at].key != key) at = (at + 1) & mask;
+    return at;
+}
+
+void DraftStorageCoordinator::StoredPhotoNameCounts::grow()
+{
+    std::vector<Slot> old = std::move(slots_);
+    std::size_t live = 0;
+    for (const Slot& slot : old) live += slot.count > 0 ? 1 : 0;
+    std::size_t size = 1024;
+    while (size < live * 4) size *= 2;
+    slots_.assign(size, Slot{});
+    used_ = 0;
+    for (const Slot& slot : old) {
+        if (slot.count == 0) continue;
+        slots_[slotOf(slot.key)] = slot;
+        ++used_;
+    }
+}
+
+void DraftStorageCoordinator::StoredPhotoNameCounts::changeName(std::string_view name, int by)
+{
+    if (name.empty()) return;
+    if (by > 0 && (slots_.empty() || (used_ + 1) * 10 > slots_.size() * 7)) grow();
+    if (slots_.empty()) return;
+    const std::uint64_t key = storedPhotoNameKey(name);
+    Slot& slot = slots_[slotOf(key)];
+    if (slot.key == 0) {
+        // A name never counted has nothing to take away.
+        if (by < 0) return;
+        slot.key = key;
+        ++used_;
+    }
+    // A count that reached its top stays there: the names it stands for are kept for good.
+    if (slot.count == std::numeric_limits<std::uint32_t>::max()) return;
+    if (by > 0) {
+        ++slot.count;
+    } else if (slot.count > 0) {
+        --slot.count;
+    }
+}
+
+std::uint32_t DraftStorageCoordinator::StoredPhotoNameCounts::count(std::string_view trimmedName) const
+{
+    if (slots_.empty()) return 0;
+    const Slot& slot = slots_[slotOf(storedPhotoNameKey(trimmedName))];
+    return slot.key != 0 ? slot.count : 0;
+}
+
+std::vector<std::string> DraftStorageCoordinator::unnamedStoredPhotoNames(const std::vector<std::string>& candidates,
+                                                                          const StoredPhotoNameCounts& counts,
+                                                                          const StoredPhotoNameCounts* leaving)
+{
+    std::vector<std::string> ordered = trimmedStoredPhotoCandidates(candidates);
+    std::erase_if(ordered, [&](const std::string& name) {
+        const std::uint32_t all = counts.count(name);
+        if (all == std::numeric_limits<std::uint32_t>::max()) return true;
+        return all > (leaving ? leaving->count(name) : 0);
+    });
+    return ordered;
+}
+
+std::vector<std::string> DraftStorageCoordinator::unnamedStoredPhotoNames(
+    const std::vector<std::string>& candidates, std::span<const SavedListingDraft> savedDrafts,
+    std::span<const PublishedDraftRecord> publishedDrafts)
+{
+    std::vector<std::string> ordered = trimmedStoredPhotoCandidates(candidates);
+    std::unordered_set<std::string> names(ordered.begin(), ordered.end());
     if (names.empty()) return {};
     forgetNamedStoredPhotos(names, savedDrafts, publishedDrafts);
     std::erase_if(ordered, [&names](const std::string& name) { return !names.contains(name); });

@@ -278,11 +278,14 @@ struct DraftStorageCoordinator {
     /// encoded again first, on all cores, and the encoded text is written
     /// where it differs. Once `stopAsked` answers true, before a draft is
     /// encoded or written, the write stops (SavedDraftsWriteStoppedError) and
-    /// the file is left as it was.
-    SavedDraftsFileWritten saveSavedDraftsFile(const std::vector<SavedDraftsFileElement>& elements,
-                                               const std::optional<FileIdentity>& placesIn,
-                                               const BeforeWrite& beforeWrite = {},
-                                               const std::function<bool()>& stopAsked = {}) const;
+    /// the file is left as it was. Once the file is in place, the journal
+    /// it now holds is removed through `journalRemoval` when given, which
+    /// runs the removal or throws to keep the journal (a quit appending to it
+    /// meanwhile).
+    SavedDraftsFileWritten saveSavedDraftsFile(
+        const std::vector<SavedDraftsFileElement>& elements, const std::optional<FileIdentity>& placesIn,
+        const BeforeWrite& beforeWrite = {}, const std::function<bool()>& stopAsked = {},
+        const std::function<void(const std::function<void()>& step)>& journalRemoval = {}) const;
     /// Appends one change to the journal, flushed to disk before this returns:
     /// the drafts (as `encodedSavedDraftFileElement` gives them) saved whole,
     /// the ids removed. Returns the journal's length after.
@@ -308,6 +311,43 @@ struct DraftStorageCoordinator {
     static void forgetNamedStoredPhotos(std::unordered_set<std::string>& names,
                                         std::span<const SavedListingDraft> savedDrafts,
                                         std::span<const PublishedDraftRecord> publishedDrafts = {});
+    /// The same rule kept as a count of the names the lists hold, changed
+    /// with each draft or record that comes or goes, so that a change that
+    /// lets a few photos go looks up only those. A name is counted under a
+    /// 64-bit digest of its own: two names that share one count as named
+    /// while either is, which keeps a photo and never removes one.
+    class StoredPhotoNameCounts {
+    public:
+        void add(const SavedListingDraft& draft) { change(draft, +1); }
+        void remove(const SavedListingDraft& draft) { change(draft, -1); }
+        void add(const PublishedDraftRecord& record) { change(record.images, +1); }
+        void remove(const PublishedDraftRecord& record) { change(record.images, -1); }
+        void clear();
+        /// How many photos of the drafts, versions and records counted go by
+        /// `trimmedName` (at its top for good once it reached it).
+        std::uint32_t count(std::string_view trimmedName) const;
+
+    private:
+        struct Slot {
+            std::uint64_t key = 0;
+            std::uint32_t count = 0;
+        };
+        void change(const SavedListingDraft& draft, int by);
+        void change(const std::vector<SavedDraftImage>& images, int by);
+        void changeName(std::string_view name, int by);
+        std::size_t slotOf(std::uint64_t key) const;
+        void grow();
+        std::vector<Slot> slots_;
+        /// Slots holding a key, counted down to nothing or not.
+        std::size_t used_ = 0;
+    };
+    /// Of `candidates`, trimmed, blank and repeated names left out, in the
+    /// order first given: those nothing counted in `counts` names but what
+    /// `leaving` counts too (drafts or records still counted that are on
+    /// their way out).
+    static std::vector<std::string> unnamedStoredPhotoNames(const std::vector<std::string>& candidates,
+                                                            const StoredPhotoNameCounts& counts,
+                                                            const StoredPhotoNameCounts* leaving = nullptr);
     /// Of `candidates`, trimmed, blank and repeated names left out, in the
     /// order first given: those no draft, version or record of the lists names.
     static std::vector<std::string> unnamedStoredPhotoNames(const std::vector<std::string>& candidates,

@@ -96,6 +96,37 @@ TEST_F(DraftDeletionTest, DeletingADraftDeletesItsPhotosAndItsVersionsPhotosOnce
 
 // The disk refuses: the drafts never left, so nothing of the list moved (an
 // editor on one stays on it), and their photos and log stay.
+// A burst of deletions carried by one write takes its drafts out of the list
+// in one pass (each pass moves every draft and tells the list once): the
+// drafts left are the right ones, in their order, and only the deleted
+// drafts' photos go, but for one a kept draft names too.
+TEST_F(DraftDeletionTest, ABurstOfDeletionsLeavesTheListInOnePass)
+{
+    std::vector<SavedListingDraft> drafts;
+    for (int i = 0; i < 8; ++i)
+        drafts.push_back(draft("Lamp " + std::to_string(i), {photo("lamp-" + std::to_string(i) + ".jpg")}));
+    drafts[6].images.push_back(photo("shared.jpg"));
+    drafts[1].images.push_back(drafts[6].images.back());
+    seed(drafts);
+    QSignalSpy told(store().drafts(), &DraftStore::savedDraftsChanged);
+    {
+        // The deletions wait for one write, as a burst behind a write in flight does.
+        const DraftFiles::SavedDraftWriteHold hold(store().drafts()->files());
+        for (const int deleted : {1, 4, 5, 7}) store().drafts()->deleteSavedDrafts({drafts[deleted].id});
+    }
+    EXPECT_EQ(savedTitles().size(), drafts.size()) << "listed until the disk holds the deletions";
+    told.clear();
+    store().drafts()->files().flushSavedDraftWrites();
+    EXPECT_EQ(savedTitles(), (std::vector<std::string>{"Lamp 0", "Lamp 2", "Lamp 3", "Lamp 6"}));
+    EXPECT_EQ(told.count(), 1) << "the list changed once for the whole burst";
+    EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
+    for (int i = 0; i < 8; ++i) {
+        const bool deleted = i == 1 || i == 4 || i == 5 || i == 7;
+        EXPECT_EQ(fs::exists(photoFolder() / ("lamp-" + std::to_string(i) + ".jpg")), !deleted) << i;
+    }
+    EXPECT_TRUE(fs::exists(photoFolder() / "shared.jpg")) << "a kept draft names it";
+}
+
 TEST_F(DraftDeletionTest, AFailedDeleteLeavesTheDraftsWhereTheyWereWithTheirPhotosAndLog)
 {
     const SavedListingDraft first = draft("First", {photo("first.jpg")});

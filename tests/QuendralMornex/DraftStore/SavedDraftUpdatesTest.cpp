@@ -11,6 +11,7 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -259,6 +260,90 @@ TEST_F(SavedDraftPhotoDeletionTest, AFailedWriteDeletesNothingThenOrLater)
     update(other.id, snapshot("Other, edited"));
     store().drafts()->files().flushSavedDraftWrites();
     EXPECT_TRUE(droppedFileExists()) << "a later write does not carry out the failed change's deletion";
+}
+
+// The photo a draft's edit lets go stays while anything else kept in the
+// workspace names it (another draft's photos or versions, under its name with
+// blanks around it too, or a published record), and goes with the write that
+// takes the last of them away.
+TEST_F(SavedDraftPhotoDeletionTest, ADroppedPhotoStaysWhileAnythingElseNamesItAndGoesWithTheLast)
+{
+    enum class Namer { draftPhotos, draftVersion, blankedName, publishedRecord };
+    for (const Namer namer : {Namer::draftPhotos, Namer::draftVersion, Namer::blankedName, Namer::publishedRecord}) {
+        SCOPED_TRACE(static_cast<int>(namer));
+        SetUp();
+        SavedListingDraft naming = draft("Naming");
+        SavedDraftImage same(Uuid::random(), "IMG.jpg", namer == Namer::blankedName ? " only-v0.jpg " : "only-v0.jpg",
+                             0);
+        if (namer == Namer::draftVersion) {
+            naming.versionHistory.push_back({Uuid::random(), now - 2 * hour, snapshot("old"), {same}, std::nullopt});
+        } else if (namer != Namer::publishedRecord) {
+            naming.images.push_back(same);
+        }
+        seed({d, other, naming});
+        PublishedDraftRecord record;
+        record.id = Uuid::random();
+        record.images = {same};
+        store().drafts()->setPublishedDrafts(namer == Namer::publishedRecord ? std::vector<PublishedDraftRecord>{record}
+                                                                             : std::vector<PublishedDraftRecord>{});
+
+        update(d.id, snapshot("Lamp v9"));
+        waitForWrites();
+        store().drafts()->files().flushSavedDraftWrites();
+        ASSERT_FALSE(draftNamesDropped());
+        EXPECT_TRUE(droppedFileExists()) << "another draft, version or record still names it";
+
+        if (namer == Namer::publishedRecord) continue;
+        store().drafts()->deleteSavedDrafts({naming.id});
+        store().drafts()->files().flushSavedDraftWrites();
+        EXPECT_FALSE(droppedFileExists()) << "nothing names it once the last draft naming it went";
+    }
+}
+
+// The names counted for the rule above agree, after each road that changes
+// either list, with the names counted afresh from the lists as they stand.
+TEST_F(SavedDraftPhotoDeletionTest, TheCountedPhotoNamesFollowEveryChangeOfTheLists)
+{
+    std::set<std::string> seen;
+    const auto agree = [&](const char* after) {
+        DraftStorageCoordinator::StoredPhotoNameCounts afresh;
+        for (const SavedListingDraft& listed : store().drafts()->savedDrafts()) {
+            afresh.add(listed);
+            for (const auto& name : DraftStorageCoordinator::referencedImageFilenames(listed)) seen.insert(name);
+        }
+        for (const PublishedDraftRecord& listed : store().drafts()->publishedDrafts()) {
+            afresh.add(listed);
+            for (const auto& image : listed.images) seen.insert(image.storedFilename);
+        }
+        for (const std::string& name : seen)
+            EXPECT_EQ(store().drafts()->storedPhotoNameCounts().count(name), afresh.count(name))
+                << after << ": " << name;
+    };
+    agree("the load");
+    update(d.id, snapshot("Lamp v9"), std::vector<SavedDraftImage>{photo("new.jpg"), photo("current.jpg")});
+    agree("an edit");
+    store().drafts()->files().flushSavedDraftWrites();
+    breakDisk();
+    update(other.id, snapshot("Other v2"), std::vector<SavedDraftImage>{photo("lost.jpg")});
+    agree("an edit the disk refuses");
+    store().drafts()->files().flushSavedDraftWrites();
+    agree("its undo");
+    healDisk();
+    PublishedDraftRecord record;
+    record.id = Uuid::random();
+    record.images = {photo("published.jpg"), photo("new.jpg")};
+    store().drafts()->setPublishedDrafts({record});
+    agree("a published record");
+    store().drafts()->deleteSavedDrafts({d.id});
+    store().drafts()->files().flushSavedDraftWrites();
+    agree("a deletion");
+    store().drafts()->setSavedDrafts({stored(other.id), draft("Fresh", {photo("fresh.jpg")})});
+    agree("a list set whole");
+    const SavedListingDraft twin = stored(other.id);
+    store().drafts()->setSavedDrafts({stored(other.id), twin});
+    agree("a list with an id twice");
+    store().drafts()->setSavedDrafts({});
+    agree("an empty list");
 }
 
 TEST_F(SavedDraftUpdatesTest, TheSellersMarketplaceIsStampedIntoWhatIsSaved)

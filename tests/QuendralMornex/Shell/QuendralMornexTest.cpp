@@ -691,5 +691,84 @@ TEST_F(ApplicationQuitDuringAFoldTest, AQuitStopsTheFoldBeforeTheWindowsGo)
     EXPECT_EQ(edited->editorSnapshot.title, titleSavedBeforeTheFold) << "the edit is on disk";
 }
 
+constexpr const char* heldFoldCopyFolderVariable = "QUENDRAL_HELD_FOLD_COPY_DATA_FOLDER";
+constexpr const char* heldFoldCopyDraftsVariable = "QUENDRAL_HELD_FOLD_COPY_DRAFTS";
+constexpr const char* heldFoldCopyLine = "HELD-FOLD-COPY ";
+constexpr const char* titleSavedWhileTheFoldWrote = "Brass desk lamp, saved while the fold wrote";
+
+// The child: the journal's fold begun and held on the writer thread for good,
+// inside its write (as in the last flush of a file of a gigabyte, which no
+// flag reaches), then a second edit, and the seller's close. Skipped unless
+// the test below starts it.
+TEST_F(ApplicationQuitDuringAFoldTest, HeldFoldCopy)
+{
+    if (!startAsChildCopy(heldFoldCopyFolderVariable)) GTEST_SKIP() << "runs only as the child of the test below";
+    const auto tellParent = [](const std::string& what) { test_support::printChildLine(heldFoldCopyLine, what); };
+    AppStore* store = app->store();
+    DraftFiles& files = store->drafts()->files();
+    const std::filesystem::path file = store->backings().draftsFilePath;
+    std::atomic<bool> foldHeld{false};
+    files.setDraftFileBeforeWrite([&foldHeld, file](const std::filesystem::path& written) {
+        if (written != file) return;
+        foldHeld = true;
+        for (;;) std::this_thread::sleep_for(1s);
+    });
+    files.setSavedDraftsJournalLimits({.wholeFileDelay = 0ms});
+    const std::string ids = std::getenv(heldFoldCopyDraftsVariable);
+    const Uuid first = *Uuid::parse(ids.substr(0, ids.find(',')));
+    const Uuid second = *Uuid::parse(ids.substr(ids.find(',') + 1));
+    const auto edit = [&](const Uuid& id, const std::string& title) {
+        ListingEditorSnapshot edited = store->drafts()->savedDraftWithID(id)->editorSnapshot;
+        edited.title = title;
+        store->drafts()->updateSavedDraft({.draftID = id, .snapshot = edited, .savedAt = now}, {});
+    };
+    edit(first, titleSavedBeforeTheFold);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return foldHeld.load(); })) << "the fold never began";
+    edit(second, titleSavedWhileTheFoldWrote);
+    QTimer::singleShot(0, window, [this] { window->close(); });
+    const int status = QCoreApplication::exec();
+    QuendralMornexApp::endAfterQuit(status, nullptr, std::move(engine), std::move(app),
+                                    [&tellParent] { tellParent("closed"); });
+}
+
+// A quit never waits for the fold: one held inside its write is left to the
+// process's end, the journal takes every edit (one made while the fold wrote
+// too), and a launch at once after it opens the folder and reads them all.
+TEST_F(ApplicationQuitDuringAFoldTest, AQuitLeavesAFoldInItsWriteAndTheJournalKeepsEveryEdit)
+{
+    ListingEditorSnapshot typedBefore;
+    typedBefore.title = "Brass desk lamp";
+    std::vector<SavedListingDraft> drafts;
+    for (int i = 0; i < 20; ++i) {
+        drafts.push_back(SavedListingDraft(Uuid::random(), Uuid::random(), "Draft Builder", now, std::nullopt,
+                                           "Lamp " + std::to_string(i), "24.00", typedBefore, {}, std::nullopt, {},
+                                           RowRunResult{}));
+    }
+    {
+        AppStore seeding(environment());
+        seeding.drafts()->setSavedDrafts(drafts);
+        seeding.drafts()->files().saveSavedDraftsToDisk({});
+        seeding.drafts()->files().flushSavedDraftWrites(DraftFiles::SavedDraftsFlush::wholeFile);
+    }
+
+    test_support::ChildTestProcess copy = test_support::startChildTest(
+        "ApplicationQuitDuringAFoldTest.HeldFoldCopy",
+        {std::string(heldFoldCopyFolderVariable) + "=" + appFolder.string(),
+         std::string(heldFoldCopyDraftsVariable) + "=" + drafts[7].id.uuidString() + "," + drafts[12].id.uuidString()});
+    ASSERT_NE(copy.pid, 0);
+    EXPECT_EQ(copy.nextLine(heldFoldCopyLine), "closed") << "the quit waited for the fold";
+    const std::optional<int> ended = copy.waitFor(60s);
+    if (!ended) ::kill(copy.pid, SIGKILL);
+    ASSERT_EQ(ended, 0);
+
+    // At once, as a seller who reopens it.
+    AppStore relaunched(environment());
+    ASSERT_FALSE(relaunched.lastErrorMessage()) << *relaunched.lastErrorMessage();
+    const std::vector<SavedListingDraft>& read = relaunched.drafts()->savedDrafts();
+    ASSERT_EQ(read.size(), drafts.size());
+    EXPECT_EQ(relaunched.drafts()->savedDraftWithID(drafts[7].id)->editorSnapshot.title, titleSavedBeforeTheFold);
+    EXPECT_EQ(relaunched.drafts()->savedDraftWithID(drafts[12].id)->editorSnapshot.title, titleSavedWhileTheFoldWrote);
+}
+
 } // namespace
 } // namespace quendral
