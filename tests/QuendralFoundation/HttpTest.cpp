@@ -133,12 +133,14 @@ TEST(HttpTest, TransportFailuresMapToTheirKinds)
     LoopbackHttpServer server;
     CurlHttpClient client;
 
-    server.enqueue(ScriptedResponse::text("late").withDelay(600ms));
+    // The answer held until the client has given up: it gave up on its own time.
+    const auto late = std::make_shared<AnswerGate>();
+    server.enqueue(ScriptedResponse::text("late").heldBy(late));
     HttpRequest slow = makeRequest(server.url("/slow"));
     slow.timeout = 150ms;
-    const auto started = Clock::now();
     EXPECT_EQ(failureKind(client, slow), HttpErrorKind::timedOut);
-    EXPECT_LT(Clock::now() - started, 500ms);
+    EXPECT_FALSE(late->answered) << "the client waited for the answer";
+    late->open = true;
 
     const std::string closed = "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/";
     EXPECT_EQ(failureKind(client, makeRequest(closed)), HttpErrorKind::cannotConnectToHost);
@@ -159,16 +161,18 @@ TEST(HttpTest, CancellationStopsAWaitingRequestPromptly)
 {
     LoopbackHttpServer server;
     CurlHttpClient client;
-    server.enqueue(ScriptedResponse::text("never seen").withDelay(900ms));
+    // Cancelled once the request waits at the server, its answer held until the client has ended.
+    const auto held = std::make_shared<AnswerGate>();
+    server.enqueue(ScriptedResponse::text("never seen").heldBy(held));
     CancellationToken token;
-    std::thread canceller([token] {
-        std::this_thread::sleep_for(100ms);
+    std::thread canceller([token, held] {
+        for (int waited = 0; !held->reached && waited < 60000; ++waited) std::this_thread::sleep_for(1ms);
         token.cancel();
     });
-    const auto started = Clock::now();
     EXPECT_EQ(failureKind(client, makeRequest(server.url("/wait")), &token), HttpErrorKind::cancelled);
-    EXPECT_LT(Clock::now() - started, 400ms);
+    EXPECT_FALSE(held->answered) << "the client waited for the answer";
     canceller.join();
+    held->open = true;
 
     // A token cancelled beforehand sends nothing.
     const std::size_t before = server.requestCount();

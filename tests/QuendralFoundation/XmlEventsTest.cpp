@@ -2,10 +2,21 @@
 
 #include <chrono>
 
+#include <time.h>
+
 #include "QuendralFoundation/XmlEvents.h"
 
 namespace quendral {
 namespace {
+
+/// The processor time this thread has had: what a parse costs, which a busy machine does not stretch as it does
+/// the wall clock.
+std::chrono::nanoseconds processorTimeOfThisThread()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 // Writes every event as one line, so that order and content compare at once.
 class Recorder : public XmlEventHandler {
@@ -76,7 +87,7 @@ TEST(XmlEventsTest, RefusesEveryDocumentThatDeclaresEntities)
     };
     for (const auto& document : documents) {
         Recorder recorder;
-        const auto started = std::chrono::steady_clock::now();
+        const auto started = processorTimeOfThisThread();
         try {
             parseXml(document, recorder);
             ADD_FAILURE() << "accepted: " << document;
@@ -85,7 +96,8 @@ TEST(XmlEventsTest, RefusesEveryDocumentThatDeclaresEntities)
             EXPECT_EQ(error.line(), 1u);
         }
         EXPECT_TRUE(recorder.events.empty()) << document;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
+        // Refused before any entity is expanded: a billion laughs would take seconds.
+        EXPECT_LT(processorTimeOfThisThread() - started, std::chrono::milliseconds(200));
     }
 }
 

@@ -138,6 +138,12 @@ ScriptedResponse ScriptedResponse::withDelay(std::chrono::milliseconds wait) &&
     return std::move(*this);
 }
 
+ScriptedResponse ScriptedResponse::heldBy(std::shared_ptr<AnswerGate> holder) &&
+{
+    gate = std::move(holder);
+    return std::move(*this);
+}
+
 ScriptedResponse ScriptedResponse::gzipped() &&
 {
     gzipBody = true;
@@ -215,6 +221,11 @@ struct LoopbackHttpServer::Impl {
                     "LoopbackHttpServer: no scripted response for " + request.method + " " + request.target, 500);
             }
             if (answer.delay.count() > 0) stopped.wait_for(lock, answer.delay, [&] { return stopping; });
+            if (answer.gate) {
+                answer.gate->reached = true;
+                while (!stopping && !answer.gate->open) stopped.wait_for(lock, std::chrono::milliseconds(10));
+                answer.gate->answered = true;
+            }
         }
 
         if (answer.dropConnection) {

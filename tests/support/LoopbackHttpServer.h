@@ -10,6 +10,7 @@
 //   ... client.send(request with url server.url("/v1/items?limit=2")) ...
 //   EXPECT_EQ(server.requests().at(0).path, "/v1/items");
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -24,6 +25,15 @@
 
 namespace quendral {
 
+/// Holds back the answers that carry it until the test opens it: a client
+/// that ends while it holds ended with its answer still on its way, known by
+/// construction where a clock would only guess it.
+struct AnswerGate {
+    std::atomic<bool> open{false};     ///< set by the test: the answers held go
+    std::atomic<bool> reached{false};  ///< set by the server: a request waits at it
+    std::atomic<bool> answered{false}; ///< set by the server: an answer it held has gone
+};
+
 /// One answer of the server.
 struct ScriptedResponse {
     int statusCode = 200;
@@ -32,6 +42,7 @@ struct ScriptedResponse {
     std::chrono::milliseconds delay{0}; ///< waited before answering (cut short when the server stops)
     bool dropConnection = false;        ///< close the connection without sending a byte
     bool gzipBody = false;              ///< send the body gzip-compressed, with "Content-Encoding: gzip"
+    std::shared_ptr<AnswerGate> gate;   ///< held until it opens (or the server stops), after the delay
 
     static ScriptedResponse json(std::string body, int status = 200);
     static ScriptedResponse text(std::string body, int status = 200);
@@ -43,6 +54,7 @@ struct ScriptedResponse {
     ScriptedResponse withHeader(std::string name, std::string value) &&;
     ScriptedResponse withDelay(std::chrono::milliseconds wait) &&;
     ScriptedResponse gzipped() &&;
+    ScriptedResponse heldBy(std::shared_ptr<AnswerGate> holder) &&;
 };
 
 /// One part of a multipart/form-data request, as the server parsed it.

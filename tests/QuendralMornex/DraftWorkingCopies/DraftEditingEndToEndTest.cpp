@@ -16,6 +16,7 @@
 #include "QuendralDomain/Drafts/EbayDraftPublishStructureModeDomain.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftPublishWiring.h"
+#include "QuendralMornex/DraftWorkingCopies/DraftEditingTestFixture.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/DraftWorkingCopies/SavedDraftAutosave.h"
 #include "QuendralMornex/PublishingStore/DraftPublishStoreFixture.h"
@@ -113,13 +114,15 @@ TEST_F(DraftEditingEndToEndTest, EditsAreAutosavedSurviveQuittingAndADraftIsPubl
     EXPECT_EQ(onDisk(draft.id)->editorSnapshot, draft.editorSnapshot);
     EXPECT_TRUE(onDisk(draft.id)->versionHistory.empty());
 
-    // An edit younger than the delay is saved on the way out.
-    const auto started = std::chrono::steady_clock::now();
+    // An edit younger than the delay is saved on the way out: in a launch
+    // whose autosave timers never fire, only the quit can have saved it.
+    quit();
+    launch();
+    app->contentView()->savedDraftAutosave()->setTimerSource(std::make_shared<test_support::ManualAutosaveTimers>());
     copies().editSavedDraftWorkingSnapshot(legacy.id, legacy.editorSnapshot, [](ListingEditorSnapshot& snapshot) {
         snapshot.title = "Zenith Trans-Oceanic H500, Serviced and Aligned";
     });
     quit();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 1200ms);
     launch();
     ASSERT_TRUE(store().drafts()->savedDraftWithID(legacy.id));
     EXPECT_EQ(store().drafts()->savedDraftWithID(legacy.id)->editorSnapshot.title,

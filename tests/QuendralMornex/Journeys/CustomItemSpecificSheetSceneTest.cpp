@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "QuendralMornex/DesktopAim.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftWorkingCopies.h"
 #include "QuendralMornex/Journeys/SeededWorkspace.h"
@@ -83,9 +84,12 @@ struct CustomItemSpecificSheetSceneTest : ::testing::Test, test_support::SeededW
         const std::vector<QQuickItem*> found = shownItemsNamed(title->window(), objectName);
         return found.empty() ? nullptr : found.front();
     }
+    /// Looked for among what is made: the sheet is a window of its own, made
+    /// whole as it opens, and a search that scrolled the editor under it would
+    /// move the seller's target away while a click is on its way.
     static bool sheetIsUp()
     {
-        QQuickItem* title = itemInAnyWindow(QStringLiteral("customSpecificTitle"));
+        QQuickItem* title = madeItemInAnyWindow(QStringLiteral("customSpecificTitle"));
         return title && title->isVisible() && title->window()->isVisible();
     }
     static QString textOf(QQuickItem* item)
@@ -355,8 +359,9 @@ constexpr const char* customSpecificDesktopVariable = "QUENDRAL_CUSTOM_SPECIFIC_
 constexpr const char* customSpecificDesktopLine = "CUSTOM-SPECIFIC-DESKTOP ";
 
 // The child: the saved draft's editor in the real window on the display the
-// desktop test gives it, under its window manager. It says where the add
-// button is for the seller's click through the X server, then which window
+// desktop test gives it, under its window manager. It says which window holds
+// the add button and where inside it, for the seller's click through the X
+// server (the desktop test reads where the window lies), then which window
 // the sheet opened in, and what its name field holds once the keys the
 // seller typed at once have come. Skipped unless that test starts it.
 TEST_F(CustomItemSpecificSheetSceneTest, DesktopCopy)
@@ -377,17 +382,12 @@ TEST_F(CustomItemSpecificSheetSceneTest, DesktopCopy)
     QQuickItem* add = inCard({.card = QStringLiteral("savedDraftItemSpecificsCard")}, QString(),
                              QStringLiteral("addCustomItemSpecificButton"));
     ASSERT_TRUE(add);
-    ASSERT_TRUE(waitUntil(
-        [add, last = QPointF(-1, -1)]() mutable {
-            const QPointF at = add->mapToScene(QPointF(0, 0));
-            const bool still = at == last;
-            last = at;
-            return still;
-        },
-        30s));
-    const QPoint addAt = add->mapToGlobal(QPointF(add->width() / 2, add->height() / 2)).toPoint();
-    tellParent("add at " + std::to_string(addAt.x()) + " " + std::to_string(addAt.y()));
-    ASSERT_TRUE(waitUntil(sheetIsUp, 30s)) << "the click through the X server did not open the sheet";
+    const std::optional<testing_support::DesktopAim> aim = testing_support::aimAt(add, 30s);
+    ASSERT_TRUE(aim) << "the add button never came to rest";
+    const testing_support::PressesTaken presses(add);
+    tellParent("add in " + testing_support::toldAim(*aim));
+    ASSERT_TRUE(waitUntil(sheetIsUp, 30s))
+        << "the click through the X server did not open the sheet: " << presses.told(*aim);
     tellParent("open " + std::to_string(itemInAnyWindow(QStringLiteral("customSpecificTitle"))->window()->winId()));
     waitUntil([] { return textOf(inSheet(QStringLiteral("customSpecificName"))) == QStringLiteral("Finish"); }, 30s);
     tellParent("name " + textOf(inSheet(QStringLiteral("customSpecificName"))).toStdString() + "|value " +

@@ -185,24 +185,40 @@ fs::path JourneyHarness::documentsFolder()
 
 ContentView& JourneyHarness::view() { return *app_->contentView(); }
 
+namespace {
+
+/// The named item that `find` finds in any shown window: one that shows before one that is hidden.
+QQuickItem* itemFoundInAnyWindow(QObject* (*find)(QObject*, const QString&), const QString& objectName)
+{
+    QQuickItem* hidden = nullptr;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quickWindow = qobject_cast<QQuickWindow*>(window);
+        if (!quickWindow || !quickWindow->isVisible()) continue;
+        if (auto* found = qobject_cast<QQuickItem*>(find(quickWindow->contentItem(), objectName))) {
+            if (found->isVisible()) return found;
+            if (!hidden) hidden = found;
+        }
+    }
+    return hidden;
+}
+
+} // namespace
+
 QQuickItem* JourneyHarness::itemInAnyWindow(const QString& objectName)
 {
     // The main window keeps hidden editors whose items share names with a sheet's: the one that shows wins.
     // What is made already is looked through first, in every window: scrolling
     // the main window's long editors through their parts, to find an item a
     // sheet shows, costs a frame or more for each part.
-    QQuickItem* hidden = nullptr;
-    for (const auto find : {&testing_support::findMadeObject, &testing_support::findObject}) {
-        for (QWindow* window : QGuiApplication::topLevelWindows()) {
-            auto* quickWindow = qobject_cast<QQuickWindow*>(window);
-            if (!quickWindow || !quickWindow->isVisible()) continue;
-            if (auto* found = qobject_cast<QQuickItem*>(find(quickWindow->contentItem(), objectName))) {
-                if (found->isVisible()) return found;
-                if (!hidden) hidden = found;
-            }
-        }
-    }
-    return hidden;
+    QQuickItem* made = madeItemInAnyWindow(objectName);
+    if (made && made->isVisible()) return made;
+    QQuickItem* found = itemFoundInAnyWindow(&testing_support::findObject, objectName);
+    return found && (found->isVisible() || !made) ? found : made;
+}
+
+QQuickItem* JourneyHarness::madeItemInAnyWindow(const QString& objectName)
+{
+    return itemFoundInAnyWindow(&testing_support::findMadeObject, objectName);
 }
 
 QObject* JourneyHarness::objectInAnyWindow(const QString& objectName)

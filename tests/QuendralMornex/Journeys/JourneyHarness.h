@@ -81,6 +81,10 @@ public:
     /// The named item in any shown window of the application (sheets are windows of their own), or nullptr;
     /// one that shows before one that is hidden.
     static QQuickItem* itemInAnyWindow(const QString& objectName);
+    /// As `itemInAnyWindow`, among what is made now: no long editor is
+    /// scrolled through its parts, so nothing moves under the seller's pointer
+    /// while a click through the X server is on its way.
+    static QQuickItem* madeItemInAnyWindow(const QString& objectName);
     /// The named item inside the named item of any window, or nullptr.
     static QQuickItem* itemInside(const QString& ownerName, const QString& objectName);
     /// The named object (an item, or a dialog that is no item) in any shown window, or nullptr.

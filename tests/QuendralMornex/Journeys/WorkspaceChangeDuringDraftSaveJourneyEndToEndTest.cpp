@@ -37,6 +37,7 @@
 #include "QuendralMornex/ActivityCenter/ActivityCenter.h"
 #include "QuendralMornex/Components/AppPalette.h"
 #include "QuendralMornex/Components/AppTypography.h"
+#include "QuendralMornex/DesktopAim.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkflows/DraftSaveOrchestration.h"
 #include "QuendralMornex/Journeys/JourneyHarness.h"
@@ -571,13 +572,14 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest, DesktopCopy)
     QQuickItem* ok = itemInAnyWindow(QStringLiteral("keyTestResult_ok"));
     ASSERT_TRUE(ok);
     // Where OK is in its window once its row is laid out: the parent reads where the window is from the X server.
-    ASSERT_TRUE(testing_support::waitUntilStill(ok));
-    const QPoint okAt = ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint();
+    const std::optional<testing_support::DesktopAim> aim = testing_support::aimAt(ok, 30s);
+    ASSERT_TRUE(aim) << "OK never came to rest";
+    const testing_support::PressesTaken presses(ok);
     tellParent("told " + std::to_string(itemInAnyWindow(QStringLiteral("profileSheetView"))->window()->winId()) + " " +
-               std::to_string(heading->window()->winId()) + " " + std::to_string(okAt.x()) + " " +
-               std::to_string(okAt.y()));
-    EXPECT_TRUE(waitUntil([&] { return !itemInAnyWindow(QStringLiteral("keyTestResultMessage")); }, 30s))
-        << "the click on OK through the X server did not close the result";
+               testing_support::toldAim(*aim));
+    // Looked for among what is made: a search that scrolled the editors would move what lies under the pointer.
+    EXPECT_TRUE(waitUntil([&] { return !madeItemInAnyWindow(QStringLiteral("keyTestResultMessage")); }, 30s))
+        << "the click on OK through the X server did not close the result: " << presses.told(*aim);
 
     // The activity entry ends as the seller was told, and its action opens where the row is.
     const std::optional<AppOperationLock> entry = failedSaveEntry(told);

@@ -122,7 +122,7 @@ struct ShownWindow {
 /// An X display of its own, with openbox managing its windows when asked.
 class VirtualDesktop {
 public:
-    VirtualDesktop(int screenWidth, int screenHeight, bool managed)
+    VirtualDesktop(int screenWidth, int screenHeight, bool managed) : managed_(managed)
     {
         // Without -noreset the server resets whenever its last client leaves:
         // a probe of the tools below that leaves just as the program under
@@ -169,6 +169,7 @@ public:
     VirtualDesktop& operator=(const VirtualDesktop&) = delete;
 
     bool ready() const { return ready_; }
+    bool managed() const { return managed_; }
     const QProcessEnvironment& environment() const { return environment_; }
 
     /// The shown windows of the process `pid` (by _NET_WM_PID), as ids.
@@ -244,8 +245,46 @@ private:
     QProcess xvfb_;
     QProcess windowManager_;
     QProcessEnvironment environment_;
+    bool managed_ = false;
     bool ready_ = false;
 };
+
+/// What the X server has under the pointer: where it is on the screen, and
+/// the windows there from the topmost child of the root down to the deepest.
+struct UnderThePointer {
+    QPoint at;
+    std::vector<unsigned long> windows;
+
+    bool over(unsigned long window) const { return std::find(windows.begin(), windows.end(), window) != windows.end(); }
+    std::string told() const
+    {
+        std::string text = "(" + std::to_string(at.x()) + ", " + std::to_string(at.y()) + "), over ";
+        if (windows.empty()) return text + "the root window alone";
+        for (std::size_t index = 0; index < windows.size(); ++index)
+            text += (index == 0 ? "window " : " > ") + std::to_string(windows[index]);
+        return text;
+    }
+};
+
+std::optional<UnderThePointer> underThePointer(const VirtualDesktop& desktop)
+{
+    const QByteArray display = desktop.environment().value(QStringLiteral("DISPLAY")).toLatin1();
+    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
+    const auto disconnect = qScopeGuard([&] { xcb_disconnect(connection); });
+    if (xcb_connection_has_error(connection)) return std::nullopt;
+    xcb_window_t window = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    std::optional<UnderThePointer> under;
+    for (;;) {
+        xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(connection, xcb_query_pointer(connection, window),
+                                                                     nullptr);
+        if (!pointer) return under;
+        if (!under) under = UnderThePointer{.at = QPoint(pointer->root_x, pointer->root_y)};
+        window = pointer->child;
+        std::free(pointer);
+        if (window == XCB_WINDOW_NONE) return under;
+        under->windows.push_back(window);
+    }
+}
 
 /// When one window left the screen, as the X server tells a client of the
 /// test's own that watches it: unmapped, or destroyed (as its client's
@@ -1475,11 +1514,36 @@ private:
     bool passed_ = false;
 };
 
-/// A left click of the seller's mouse at `x`, `y` on the screen.
-bool clickAt(const VirtualDesktop& desktop, int x, int y)
+/// A click of the seller's, and where it went.
+struct AimedClick {
+    bool clicked = false;
+    /// Where it was aimed and what lay under the pointer, as the X server has them: for the message of a miss.
+    std::string told;
+};
+
+/// A left click of the seller's mouse on the point `inWindow` of the window
+/// `id` (its content's own coordinates), aimed where the X server has that
+/// window once it has come to rest: where the window's own client believes
+/// it lies trails a window manager's move. Not clicked unless the pointer,
+/// moved there, lies over that window.
+AimedClick clickInWindow(const VirtualDesktop& desktop, const QString& id, QPoint inWindow)
 {
-    return xdotool(desktop, {QStringLiteral("mousemove"), QString::number(x), QString::number(y),
-                             QStringLiteral("click"), QStringLiteral("1")});
+    const std::optional<ShownWindow> shown = restingWindow(desktop, id, desktop.managed());
+    if (!shown) return {.told = "the window " + id.toStdString() + " never came to rest"};
+    const QPoint onScreen(shown->x + inWindow.x(), shown->y + inWindow.y());
+    std::string told = "aimed at (" + std::to_string(inWindow.x()) + ", " + std::to_string(inWindow.y()) +
+                       ") of the window " + id.toStdString() + ", " + std::to_string(shown->width) + " x " +
+                       std::to_string(shown->height) + " at (" + std::to_string(shown->x) + ", " +
+                       std::to_string(shown->y) + ") on the screen";
+    if (!QRect(0, 0, shown->width, shown->height).contains(inWindow)) return {.told = told + ": outside it"};
+    if (!xdotool(desktop, {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(onScreen.x()),
+                           QString::number(onScreen.y())}))
+        return {.told = told + ": the pointer could not be moved"};
+    const std::optional<UnderThePointer> under = underThePointer(desktop);
+    if (!under) return {.told = told + ": the X server did not say what lies under the pointer"};
+    told += "; the pointer at " + under->told();
+    if (!under->over(id.toULong(nullptr, 0))) return {.told = told + ", not over the window aimed at"};
+    return {.clicked = xdotool(desktop, {QStringLiteral("click"), QStringLiteral("1")}), .told = told};
 }
 
 /// Where the window `id` stands among the managed windows, from the bottom; -1 when it is not among them.
@@ -1635,8 +1699,9 @@ TEST(DesktopDraftSaveFailureTest, AFailureWhileTheSwitchWaitsIsToldOverTheSheetU
                 shown->x, shown->y, under->width, under->height, under->x, under->y);
     EXPECT_LE((centre - sheetCentre).manhattanLength(), 4) << "the result is not centred on the sheet";
 
-    ASSERT_TRUE(clickAt(desktop, shown->x + ok.x(), shown->y + ok.y()));
-    EXPECT_EQ(copy.next("DRAFT-SAVE-DESKTOP "), "done") << copy.transcript();
+    const AimedClick click = clickInWindow(desktop, resultID, ok);
+    ASSERT_TRUE(click.clicked) << click.told;
+    EXPECT_EQ(copy.next("DRAFT-SAVE-DESKTOP "), "done") << click.told << "\n" << copy.transcript();
     EXPECT_TRUE(copy.passed()) << copy.howItEnded();
 }
 
@@ -1656,14 +1721,15 @@ TEST(DesktopSmallWindowsTest, TheCustomSpecificSheetTakesTheKeysTypedAtOnceAndTh
         DesktopChildTest copy(desktop, "CustomItemSpecificSheetSceneTest.DesktopCopy",
                               "QUENDRAL_CUSTOM_SPECIFIC_ON_A_DESKTOP");
         ASSERT_TRUE(copy.started());
-        const std::optional<std::string> add = copy.next("CUSTOM-SPECIFIC-DESKTOP add at ");
+        const std::optional<std::string> add = copy.next("CUSTOM-SPECIFIC-DESKTOP add in ");
         ASSERT_TRUE(add) << copy.howItEnded();
-        int x = 0;
-        int y = 0;
-        std::istringstream(*add) >> x >> y;
-        ASSERT_TRUE(clickAt(desktop, x, y));
+        unsigned long window = 0;
+        QPoint inWindow;
+        std::istringstream(*add) >> window >> inWindow.rx() >> inWindow.ry();
+        const AimedClick click = clickInWindow(desktop, QString::number(window), inWindow);
+        ASSERT_TRUE(click.clicked) << click.told;
         const std::optional<std::string> open = copy.next("CUSTOM-SPECIFIC-DESKTOP open ");
-        ASSERT_TRUE(open) << copy.howItEnded();
+        ASSERT_TRUE(open) << click.told << "\n" << copy.howItEnded();
         const unsigned long sheet = std::stoul(*open);
         EXPECT_TRUE(pollUntil([&] { return activeWindow(desktop) == sheet; }, 10s))
             << "the keyboard is with " << activeWindow(desktop) << ", not the sheet " << sheet;

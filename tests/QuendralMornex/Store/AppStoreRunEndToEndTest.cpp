@@ -59,6 +59,7 @@
 #include "support/FakeOpenAICompatibleProvider.h"
 #include "support/HostilePhotos.h"
 #include "support/ImageFixtures.h"
+#include "support/PhotoReadWatch.h"
 #include "support/ProviderTestHelpers.h"
 
 namespace quendral {
@@ -715,30 +716,39 @@ TEST_P(AppStoreStopDuringADecodeEndToEndTest, AStopWhileARowsPhotoIsDecodedEndsT
     rows.front().images = {ImportedImage(Uuid::random(), "IMG_large-photo.png", "large-photo.png", now)};
     store().photoLibrary()->setRows(rows);
     watchRunLock();
-    // The whole decode in this process as loaded now: the measure of "at
-    // once", and of when to press Stop so that it lands inside the row's
-    // decode however slow this build or machine is (a fixed delay came after
-    // the decode had ended under a sanitizer on a busy machine).
-    const auto decodeStartedAt = std::chrono::steady_clock::now();
-    images::thumbnailJpeg(large, 2048, 0.82);
-    const auto decode = std::chrono::steady_clock::now() - decodeStartedAt;
-    const auto stopDelay = std::chrono::duration_cast<std::chrono::milliseconds>(decode / 4);
-    // Stop, a moment after the first row has begun to prepare its photo.
+    // Stop comes while the first row's decode is a tenth of the way through
+    // its rows, by construction: the read waits there until the seller's
+    // Stop is in, however slow this build or machine is.
+    const std::uint64_t rowsBytes = std::uint64_t{16000} * (1 + 8192 * 3);
     const Uuid firstRow = rows.front().id;
-    std::optional<std::chrono::steady_clock::time_point> stoppedAt;
-    QObject::connect(store().photoLibrary(), &PhotoLibraryStore::rowRunStateChanged, [&](const Uuid& rowID) {
-        if (rowID != firstRow || stoppedAt) return;
-        if (store().photoLibrary()->rowQueueStatusByRowID().at(rowID) != RowQueueStatus::running) return;
-        stoppedAt = std::chrono::steady_clock::now();
-        QTimer::singleShot(stopDelay, [&] {
-            stoppedAt = std::chrono::steady_clock::now();
-            store().runs()->requestStopRun();
+    std::atomic<bool> running{false};
+    std::atomic<bool> reached{false};
+    std::atomic<bool> pressed{false};
+    std::uint64_t inflatedWhileRunning = 0;
+    const test_support::PhotoReadWatch watch(
+        CancellationToken(), [&](test_support::PhotoReadWatch::Event event, std::uint64_t amount, std::uint64_t) {
+            if (event != test_support::PhotoReadWatch::Event::inflated || !running) return false;
+            inflatedWhileRunning += amount;
+            if (inflatedWhileRunning < rowsBytes / 10) return false;
+            reached = true;
+            for (int waited = 0; !pressed && waited < 60'000; ++waited) std::this_thread::sleep_for(1ms);
+            return true;
         });
+    QObject::connect(store().photoLibrary(), &PhotoLibraryStore::rowRunStateChanged, [&](const Uuid& rowID) {
+        if (rowID == firstRow && store().photoLibrary()->rowQueueStatusByRowID().at(rowID) == RowQueueStatus::running)
+            running = true;
     });
 
     store().runs()->runAllRows();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return reached.load(); }, std::chrono::seconds(120)))
+        << "the row's decode never got a tenth of the way through its rows";
+    store().runs()->requestStopRun();
+    pressed = true;
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return runFinished(); }, std::chrono::seconds(120)));
-    const auto stopToEnd = std::chrono::steady_clock::now() - *stoppedAt;
+    // The decode ended where the Stop found it: a block or two more of its rows, none of its scaling.
+    EXPECT_TRUE(watch.stopped());
+    EXPECT_LE(watch.inflatedAfterTheStop(), std::uint64_t{1} << 20);
+    EXPECT_FALSE(watch.scaledAfterTheStop());
 
     EXPECT_EQ(runLock().status, AppOperationStatus::canceled()) << store().lastErrorMessage().value_or("");
     EXPECT_EQ(runLock().progressLabel, "Stopped safely");
@@ -762,10 +772,6 @@ TEST_P(AppStoreStopDuringADecodeEndToEndTest, AStopWhileARowsPhotoIsDecodedEndsT
     }
     const std::string log = runE2EFileText(*store().runs()->lastRunLogFilePath());
     EXPECT_NE(log.find("STOP: Requested by user. Halting during group 1."), std::string::npos) << log;
-
-    EXPECT_LT(stopToEnd * 2, decode) << "from Stop to the run's end: "
-                                     << std::chrono::duration<double>(stopToEnd).count() << " s; the decode takes "
-                                     << std::chrono::duration<double>(decode).count() << " s";
 }
 
 INSTANTIATE_TEST_SUITE_P(Providers, AppStoreStopDuringADecodeEndToEndTest,

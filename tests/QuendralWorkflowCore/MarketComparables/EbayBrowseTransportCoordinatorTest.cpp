@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
@@ -306,16 +307,18 @@ TEST(EbayBrowseTransportCoordinatorTest, StoppingTheRunEndsASearchAsACancellatio
 {
     TransportHarness h;
     const std::string search(FakeEbayBrowseCatalog::searchPath);
-    h.ebay.enqueue("GET", search, FakeEbayBrowseCatalog::searchAnswer({}).withDelay(10s));
-    const auto started = std::chrono::steady_clock::now();
+    // Stopped once the search waits at eBay, its answer held until the search has ended.
+    const auto held = std::make_shared<AnswerGate>();
+    h.ebay.enqueue("GET", search, FakeEbayBrowseCatalog::searchAnswer({}).heldBy(held));
     auto stopper = std::async(std::launch::async, [&] {
-        std::this_thread::sleep_for(150ms);
+        for (int waited = 0; !held->reached && waited < 60000; ++waited) std::this_thread::sleep_for(1ms);
         h.cancellation.cancel();
     });
     EXPECT_THROW(Transport::fetchBrowseSearchResponse({.query = "x"}, h.context(), h.dependencies()),
                  CancellationError);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
     stopper.get();
+    EXPECT_FALSE(held->answered) << "the search waited for eBay's answer";
+    held->open = true;
 
     // A stopped run is not turned into "no EPID": the lookups pass the cancellation on.
     EXPECT_THROW(Transport::resolveFirstBrowseEPID("x", h.context(), h.dependencies()), CancellationError);

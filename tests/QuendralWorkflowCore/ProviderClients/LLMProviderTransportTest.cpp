@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -192,19 +193,22 @@ TEST(LLMProviderTransportTest, SecretsAreTakenOutOfMessages)
 TEST(LLMProviderTransportTest, ARequestEndsWhenItsRunIsStopped)
 {
     LoopbackHttpServer server;
-    server.enqueue(ScriptedResponse::json("{}").withDelay(std::chrono::milliseconds(5000)));
+    // Stopped once the request waits at the server, its answer held until the request has ended.
+    const auto held = std::make_shared<AnswerGate>();
+    server.enqueue(ScriptedResponse::json("{}").heldBy(held));
     CancellationToken token;
     HttpRequest request;
     request.url = server.url("/v1/models");
     std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int waited = 0; !held->reached && waited < 60000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         token.cancel();
     });
-    const auto started = std::chrono::steady_clock::now();
     const auto error = thrownBy<HttpError>([&] { T::send({.cancellation = &token}, request, "key"); });
     stopper.join();
     EXPECT_EQ(error.kind(), HttpErrorKind::cancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_FALSE(held->answered) << "the request waited for the answer";
+    held->open = true;
 }
 
 } // namespace
