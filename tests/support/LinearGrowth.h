@@ -5,6 +5,7 @@
 // machine only ever adds to it, and processor time rather than wall time, so
 // that waiting for a core does not count.
 
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -51,28 +52,58 @@ struct GrowthReading {
     }
 };
 
+/// Fills the processor's caches with other bytes, so that every run starts
+/// from memory as a seller's first reading of a stored text does: a small
+/// text read again and again from the cache would look cheaper per token
+/// than a large one that cannot stay there.
+inline void evictCaches()
+{
+    static std::vector<unsigned char> other(32 * 1024 * 1024);
+    for (std::size_t at = 0; at < other.size(); at += 64) other[at] = static_cast<unsigned char>(other[at] + 1);
+}
+
 /// Reads `work(tokens)` at 1,000, 2,000 … 64,000 tokens, each the least of
-/// `runs` runs, and checks that each doubling costs at most `limit` times the
-/// one before. `input(tokens)` builds the input outside the time taken. A
-/// smaller input is read as many times as it takes to make 64,000 tokens, so
-/// that every run is long enough to time; the time told is of one reading.
+/// `runs` runs started from memory, and checks that each doubling costs at
+/// most `limit` times the one before. `input(tokens)` builds the input
+/// outside the time taken.
+/// Keeps freed memory in the process while a reading runs: otherwise the
+/// allocator hands a large input's blocks back to the system after each run
+/// and charges the largest inputs alone for the page faults of taking them
+/// again, which no smaller one pays. The allocator's starting values, fixed,
+/// come back afterwards (as the application sets them).
+struct HeldFreedMemory {
+    HeldFreedMemory()
+    {
+        ::mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        ::mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    }
+    ~HeldFreedMemory()
+    {
+        constexpr int largeBlockBytes = 128 * 1024;
+        ::mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
+        ::mallopt(M_TRIM_THRESHOLD, largeBlockBytes);
+    }
+    HeldFreedMemory(const HeldFreedMemory&) = delete;
+    HeldFreedMemory& operator=(const HeldFreedMemory&) = delete;
+};
+
 template <typename Input>
 GrowthReading readGrowth(const std::function<Input(std::size_t tokens)>& input,
                          const std::function<void(const Input&)>& work, double limit = 2.5, int runs = 5)
 {
+    const HeldFreedMemory held;
     GrowthReading reading;
     work(input(1000)); // warm: first use of tables and caches is not the reader's growth
     for (std::size_t tokens = 1000; tokens <= 64000; tokens *= 2) {
         const Input value = input(tokens);
-        const std::size_t readings = 64000 / tokens;
         std::int64_t least = std::numeric_limits<std::int64_t>::max();
         for (int run = 0; run < runs; ++run) {
+            evictCaches();
             const std::int64_t start = threadProcessorNanoseconds();
-            for (std::size_t reading = 0; reading < readings; ++reading) work(value);
+            work(value);
             least = std::min(least, threadProcessorNanoseconds() - start);
         }
-        const auto perReading = static_cast<std::int64_t>(least / static_cast<std::int64_t>(readings));
-        GrowthStep step{.tokens = tokens, .nanoseconds = std::max<std::int64_t>(perReading, 1), .ratio = 0};
+        GrowthStep step{.tokens = tokens, .nanoseconds = std::max<std::int64_t>(least, 1), .ratio = 0};
         if (!reading.steps.empty())
             step.ratio = static_cast<double>(step.nanoseconds) / static_cast<double>(reading.steps.back().nanoseconds);
         reading.steps.push_back(step);

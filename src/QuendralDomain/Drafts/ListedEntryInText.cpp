@@ -43,30 +43,32 @@ TextTokens textTokens(std::string_view value)
     const std::u32string characters = text::codePoints(text::lowercased(value));
     const std::size_t count = characters.size();
     TextTokens result{.lowered = text::fromCodePoints(characters), .tokens = {}};
-    std::vector<std::size_t> offsets(count + 1, 0);
-    for (std::size_t i = 0; i < count; ++i) offsets[i + 1] = offsets[i] + utf8Length(characters[i]);
     const auto digitAt = [&](std::size_t index) { return index < count && isAsciiDigit(characters[index]); };
+    // The byte offset in `lowered` of characters[index], kept in step with it.
     std::size_t index = 0;
+    std::size_t byte = 0;
+    const auto step = [&] { byte += utf8Length(characters[index++]); };
     while (index < count) {
         const char32_t c = characters[index];
         const bool signStart = isSign(c) && digitAt(index + 1) &&
                                (index == 0 || !isTokenCharacter(characters[index - 1]));
         if (!isTokenCharacter(c) && !signStart) {
-            ++index;
+            step();
             continue;
         }
         const std::size_t start = index;
+        const std::size_t startByte = byte;
         bool digit = false;
-        index += signStart ? 1 : 0;
+        if (signStart) step();
         while (index < count) {
             const char32_t g = characters[index];
             const bool numberJoin = (g == U'.' || g == U'/' || g == U'-') && index > start && digitAt(index - 1) &&
                                     digitAt(index + 1);
             if (!isTokenCharacter(g) && !numberJoin) break;
             digit = digit || text::isNumber(g);
-            ++index;
+            step();
         }
-        result.tokens.push_back({.offset = offsets[start], .length = offsets[index] - offsets[start], .digit = digit});
+        result.tokens.push_back({.offset = startByte, .length = byte - startByte, .digit = digit});
     }
     return result;
 }

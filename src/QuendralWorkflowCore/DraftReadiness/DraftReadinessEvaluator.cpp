@@ -4,6 +4,7 @@
 #include <set>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/Drafts/SellerTypedAmount.h"
 #include "QuendralDomain/SellerAccounts/EbayCountryDomain.h"
@@ -203,7 +204,7 @@ void appendPhotoOrListingTypeIssue(DraftReadinessPass& pass)
     const std::string listingType = text::trimmed(pass.snapshot.fieldValue(ReadinessKey::sourceListingType));
     if (!listingType.empty() && !ReadinessKey::isSupportedFixedPriceListingType(listingType)) {
         pass.issues.push_back("This editor can only publish fixed-price listings; eBay reports this listing as " +
-                              listingType + ".");
+                              EbayItemSpecificConstraintPolicy::refusalQuote(listingType) + ".");
     }
 }
 

@@ -4,6 +4,7 @@
 // checks (and of the dependencies' calls) reads from the top function.
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralDomain/CategoryPolicy/EbayItemSpecificConstraintPolicy.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyShippingDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyTradingOptionDomain.h"
@@ -79,7 +80,7 @@ void checkLiveEditListingAndReadiness(LiveEditRun& run)
     if (const auto listingType = storedLiveEditFieldValue(snapshot, Key::sourceListingType);
         listingType && !listingType->empty() && !Key::isSupportedFixedPriceListingType(*listingType))
         refuseLiveEdit("This editor can only publish fixed-price listings; eBay reports this listing as " +
-                       *listingType + ".");
+                       EbayItemSpecificConstraintPolicy::refusalQuote(*listingType) + ".");
 
     // A seller who has not opted in to business policies revises in legacy mode.
     run.payload.publishStructureMode = account && !account->sellerProfileOptedIn

@@ -245,7 +245,8 @@ TEST(DraftUploadOptionRulesTest, EveryStoredTextIsReadInTimeLinearInIt)
          [&](const std::string& text) {
              (void)DraftReadinessEvaluator::resolvedStoreCategoryID(text, storeCategories);
          }},
-        {"a shipping service", "Ground ", 1, [&](const std::string& text) { (void)services.resolvedCode(text); }},
+        {"a shipping service", "USPS Ground [USPSGround] ", 3,
+         [&](const std::string& text) { (void)services.resolvedCode(text); }},
         {"a package type", "Large Envelope ", 2,
          [](const std::string& text) { (void)EbayTradingPackageCodeCatalog::resolvedCode(text); }},
         {"a mass update value", "Near Mint [NM] ", 3,

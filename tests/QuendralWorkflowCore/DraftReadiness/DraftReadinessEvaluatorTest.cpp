@@ -311,6 +311,11 @@ TEST(DraftReadinessEvaluatorTest, LiveListingsMustBeFixedPrice)
               Strings{"This editor can only publish fixed-price listings; eBay reports this listing as Chinese."});
     EXPECT_EQ(issuesOf(store, with(snapshot, Field::sourceListingType, "StoresFixedPrice"), liveBase, std::nullopt, {}),
               Strings{});
+    // A stored type is quoted by its start, never whole.
+    EXPECT_EQ(issuesOf(store, with(snapshot, Field::sourceListingType, std::string(100'000, 'C')), liveBase,
+                       std::nullopt, {}),
+              Strings{"This editor can only publish fixed-price listings; eBay reports this listing as " +
+                      std::string(30, 'C') + "...."});
 }
 
 TEST(DraftReadinessEvaluatorTest, RepeatedSentencesAreShownOnceInTheirFirstForm)
