@@ -3,19 +3,10 @@
 #include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 
 namespace quendral::EbayCredentialFailureMessageCoordinator {
-namespace {
-
-ServiceFailureWording::Service ebayService(EbayEnvironment environment)
-{
-    return {.name = environment == EbayEnvironment::sandbox ? "eBay Sandbox" : "eBay",
-            .credential = "eBay credentials"};
-}
-
-} // namespace
 
 std::string draftBuilderValidationMessage(const std::exception& error, EbayEnvironment environment)
 {
-    std::string sentence = ServiceFailureWording::sellerSentence(ebayService(environment), error);
+    std::string sentence = ServiceFailureWording::sellerSentence(ServiceFailureWording::ebay(environment), error);
     if (ServiceFailureWording::failureKind(error) == ServiceFailureWording::FailureKind::credentialsRefused) {
         sentence += " Fix the credentials in Profile before building drafts.";
     }
@@ -24,7 +15,7 @@ std::string draftBuilderValidationMessage(const std::exception& error, EbayEnvir
 
 std::string profileTestMessage(const std::exception& error, EbayEnvironment environment)
 {
-    return ServiceFailureWording::sellerSentence(ebayService(environment), error);
+    return ServiceFailureWording::sellerSentence(ServiceFailureWording::ebay(environment), error);
 }
 
 } // namespace quendral::EbayCredentialFailureMessageCoordinator

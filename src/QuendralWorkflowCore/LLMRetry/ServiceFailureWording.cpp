@@ -72,6 +72,17 @@ FailureKind failureKind(const std::exception& error)
     }
 }
 
+Service aiProvider(LLMProvider provider)
+{
+    return {.name = std::string(apiProviderName(provider)), .credential = "API key"};
+}
+
+Service ebay(EbayEnvironment environment)
+{
+    return {.name = environment == EbayEnvironment::sandbox ? "eBay Sandbox" : "eBay",
+            .credential = "eBay credentials"};
+}
+
 std::string sellerSentence(const Service& service, const std::exception& error)
 {
     const std::string& name = service.name;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "QuendralDomain/AIProviders/ProviderEnvironmentDomain.h"
+
 namespace quendral::ServiceFailureWording {
 
 /// What went wrong, as the seller is told it.
@@ -39,6 +41,11 @@ struct Service {
     /// "API key", "eBay credentials": what a 401 or 403 refused.
     std::string credential;
 };
+
+/// An AI provider by its bare name ("OpenAI"), proven by its API key.
+Service aiProvider(LLMProvider provider);
+/// eBay ("eBay", or "eBay Sandbox"), proven by the eBay credentials.
+Service ebay(EbayEnvironment environment);
 
 /// The sentence for the seller, for example "Could not reach OpenAI: no
 /// network connection. Check the connection and try again." A failure of

@@ -2,6 +2,7 @@
 
 #include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/CancellationFallback.h"
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 #include "QuendralWorkflowCore/Profile/ProfileSheetStateCoordinator.h"
@@ -33,9 +34,8 @@ ProfileKeyTestOutcome performAIKeyTest(LLMProvider provider, std::string_view ke
     } catch (const std::exception& error) {
         rethrowIfCancelled();
         return ProfileKeyTestOutcome::failure(
-            ServiceFailureWording::sellerSentence(
-                {.name = std::string(apiProviderName(provider)), .credential = "API key"}, error),
-            error.what());
+            ServiceFailureWording::sellerSentence(ServiceFailureWording::aiProvider(provider), error),
+            errorReason(std::current_exception()));
     }
 }
 
@@ -52,8 +52,8 @@ ProfileEbayCredentialTestResult performEbayCredentialTest(const EbayCredentialTe
         rethrowIfCancelled();
         return {ProfileKeyTestOutcome::failure(request.profileTestMessage
                                                    ? request.profileTestMessage(error, request.environment)
-                                                   : std::string(error.what()),
-                                               error.what()),
+                                                   : errorReason(std::current_exception()),
+                                               errorReason(std::current_exception())),
                 std::nullopt};
     }
     // Handing back the stored credentials would throw away edits the seller

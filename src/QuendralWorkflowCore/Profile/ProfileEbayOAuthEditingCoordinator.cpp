@@ -52,17 +52,16 @@ std::string environmentLabel(EbayEnvironment environment) { return std::string(d
 /// What a failed eBay step of the sign-in is told as; the details keep eBay's own words.
 std::string ebaySignInSentence(const std::exception& error, EbayEnvironment environment)
 {
-    return ServiceFailureWording::sellerSentence(
-        {.name = environment == EbayEnvironment::sandbox ? "eBay Sandbox" : "eBay", .credential = "eBay credentials"},
-        error);
+    return ServiceFailureWording::sellerSentence(ServiceFailureWording::ebay(environment), error);
 }
 
+/// Called inside the handler that caught `error`, which is the failure in flight.
 void fillExchangeFailure(ProfileEbayOAuthOperationResult& result, const ExchangeRequest& request,
                          const std::exception& error)
 {
     const std::string description = ebaySignInSentence(error, request.environment);
     if (request.showSuccessResult) {
-        result.outcome = ProfileKeyTestOutcome::failure(description, error.what());
+        result.outcome = ProfileKeyTestOutcome::failure(description, errorReason(std::current_exception()));
         result.clearTrackedCode = false;
     } else {
         result.clearTrackedCode = true;
@@ -143,7 +142,7 @@ ProfileEbayOAuthOperationResult refreshAccessToken(const RefreshRequest& request
         result.outcome = ProfileKeyTestOutcome::failure(dependencies.isScopeUpgradeRequiredError(error)
                                                             ? std::string(permissionUpgradeMessage)
                                                             : ebaySignInSentence(error, request.environment),
-                                                        error.what());
+                                                        errorReason(std::current_exception()));
     }
     return result;
 }
