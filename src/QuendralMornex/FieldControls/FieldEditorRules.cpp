@@ -109,6 +109,16 @@ QVariantMap FieldEditorRules::limitedEdit(const QString& before, const QString& 
              QString::fromUtf8(edit.text.data(), static_cast<qsizetype>(edit.caretOffset)).size()}};
 }
 
+bool FieldEditorRules::refusesTyped(const QString& text, int cursor, const QString& typed, int maxLength)
+{
+    // Below the limit in UTF-16 units, the text is below it in characters too.
+    if (maxLength < 1 || typed.isEmpty() || text.size() < maxLength) return false;
+    const qsizetype at = std::clamp<qsizetype>(cursor, 0, text.size());
+    const std::string before = text.toStdString();
+    const std::string proposed = (text.left(at) + typed + text.mid(at)).toStdString();
+    return LimitedTextEntry::acceptedEdit(before, proposed, maxLength).text == before;
+}
+
 QString FieldEditorRules::counterText(const QString& text, int maxLength)
 {
     return fieldEditorText(LimitedTextEntry::counterText(text.toStdString(), maxLength));

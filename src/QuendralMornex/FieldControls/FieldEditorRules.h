@@ -65,6 +65,9 @@ public:
 
     /// The outcome of an edit of a limited field: {text, cursorPosition} (UTF-16 position for the control).
     Q_INVOKABLE static QVariantMap limitedEdit(const QString& before, const QString& proposed, int maxLength);
+    /// Whether `typed`, put in at `cursor` of `text` with nothing selected,
+    /// would be refused whole by the limit (the same rule as `limitedEdit`).
+    Q_INVOKABLE static bool refusesTyped(const QString& text, int cursor, const QString& typed, int maxLength);
     Q_INVOKABLE static QString counterText(const QString& text, int maxLength);
     Q_INVOKABLE static QColor counterColor(const QString& text, int maxLength);
     /// The outline of a field's box: the danger colour while the value it

@@ -35,8 +35,15 @@ TextField {
 
     Keys.onPressed: event => {
         const undoing = event.matches(StandardKey.Undo)
-        if (!undoing && !event.matches(StandardKey.Redo))
+        if (!undoing && !event.matches(StandardKey.Redo)) {
+            // A character the limit refuses is stopped before it lands, so the
+            // field's text is never set back and its undo history stays whole.
+            const typed = event.text
+            if (typed.length > 0 && typed.charCodeAt(0) >= 32 && typed.charCodeAt(0) !== 127
+                    && selectedText.length === 0 && FieldEditorRules.refusesTyped(text, cursorPosition, typed, maxLength))
+                event.accepted = true
             return
+        }
         event.accepted = true
         restoring = true
         if (undoing)

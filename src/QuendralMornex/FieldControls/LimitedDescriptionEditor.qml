@@ -82,8 +82,16 @@ Column {
 
                 Keys.onPressed: event => {
                     const undoing = event.matches(StandardKey.Undo)
-                    if (!undoing && !event.matches(StandardKey.Redo))
+                    if (!undoing && !event.matches(StandardKey.Redo)) {
+                        // A character the limit refuses is stopped before it lands,
+                        // so the editor's undo history stays whole.
+                        const typed = event.text
+                        if (typed.length > 0 && typed.charCodeAt(0) >= 32 && typed.charCodeAt(0) !== 127
+                                && selectedText.length === 0
+                                && FieldEditorRules.refusesTyped(text, cursorPosition, typed, editor.maxLength))
+                            event.accepted = true
                         return
+                    }
                     event.accepted = true
                     restoring = true
                     if (undoing)

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QuendralMornex
 
 // A text row of the eBay draft defaults card in the profile sheet's field
-// box. Typed or pasted text longer than maxLength characters is cut while the
-// seller types (below 1: no limit). Locked, it shows its value and cannot be
+// box. Typed or pasted text is kept to maxLength characters as the seller types
+// (below 1: no limit); a stored value longer than that is shown whole. Locked, it shows its value and cannot be
 // focused. Every edit goes to the owner through edited(); the owner's value
 // comes back through `text`.
 DraftDefaultsRow {

@@ -44,23 +44,24 @@ TEST_F(DraftItemSectionsTest, AStoredTitleOrSkuOverTheLimitIsShownAndLeftUntilTh
     EXPECT_EQ(sections->sku().toStdString(), longSku) << "showing never cuts";
     EXPECT_FALSE(hasEdit(draft.id)) << "showing never writes";
 
+    // The boxes refuse growth past their limits; what they hand the sections is
+    // the seller's, and is stored whole, for readiness to name.
     sections->setTitle(QString::fromStdString(std::string(100, 'x')));
-    EXPECT_EQ(workingCopy(draft.id).title, std::string(80, 'x'));
+    EXPECT_EQ(workingCopy(draft.id).title, std::string(100, 'x'));
     sections->setSku(QString::fromStdString(std::string(60, 's')));
-    EXPECT_EQ(workingCopy(draft.id).sku, std::string(50, 's'));
+    EXPECT_EQ(workingCopy(draft.id).sku, std::string(60, 's'));
     sections->setTitle("  spaced  ");
     EXPECT_EQ(workingCopy(draft.id).title, "  spaced  ") << "nothing is trimmed";
 
-    // Emoji with skin tones count as one character each.
     std::string emoji;
     for (int index = 0; index < 80; ++index) emoji += "\U0001F44D\U0001F3FD";
-    sections->setTitle(QString::fromStdString(emoji + "x"));
+    sections->setTitle(QString::fromStdString(emoji));
     EXPECT_EQ(workingCopy(draft.id).title, emoji);
 
     sections->setDescription(QString::fromStdString(std::string(4100, 'd')));
-    EXPECT_EQ(workingCopy(draft.id).description, std::string(4000, 'd'));
+    EXPECT_EQ(workingCopy(draft.id).description, std::string(4100, 'd'));
     sections->setConditionDescription(QString::fromStdString(std::string(1200, 'c')));
-    EXPECT_EQ(workingCopy(draft.id).conditionDescription, std::string(1000, 'c'));
+    EXPECT_EQ(workingCopy(draft.id).conditionDescription, std::string(1200, 'c'));
     EXPECT_EQ(workingCopy(draft.id).title, emoji) << "each write starts from the current working copy";
 }
 

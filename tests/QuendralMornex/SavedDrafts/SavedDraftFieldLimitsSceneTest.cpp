@@ -174,9 +174,14 @@ TEST_F(SavedDraftFieldLimitsSceneTest, AValuePastItsLimitIsShortenedOnlyByTheSel
         EXPECT_EQ(shown(), whole);
 
         input->setProperty("cursorPosition", whole.size());
+        scene->pressKey(Qt::Key_Backspace);
         scene->typeText(QStringLiteral("Z"));
-        EXPECT_EQ(working(id, field), field.stored) << "no growth past the limit";
-        EXPECT_EQ(shown(), whole);
+        EXPECT_EQ(working(id, field), field.stored.substr(0, field.stored.size() - 1)) << "no growth past the limit";
+        EXPECT_EQ(shown().toStdString(), field.stored.substr(0, field.stored.size() - 1));
+        // The refused key left the history alone: Undo still brings back what BackSpace took.
+        scene->pressKey(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(working(id, field), field.stored) << "Undo after a refused key";
+        input->setProperty("cursorPosition", whole.size());
         scene->pressKey(Qt::Key_Backspace);
         EXPECT_EQ(working(id, field), field.stored.substr(0, field.stored.size() - 1));
     }
