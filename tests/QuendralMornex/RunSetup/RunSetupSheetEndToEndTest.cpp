@@ -444,6 +444,61 @@ TEST_F(RunSetupCategoryEndToEndTest, PickACategorySetItsDefaultAndAShippingPolic
     })) << "the workspace shows";
 }
 
+// Each list of the setup closes as a desktop list does: on a pick (a
+// category default whose choice makes its fields anew, and a shipping
+// policy), on Escape, which leaves the sheet and the choice as they were,
+// and when Tab takes the focus on.
+TEST_F(RunSetupCategoryEndToEndTest, EveryListOfTheSetupClosesOnAPickOnEscapeAndOnTab)
+{
+    ASSERT_NO_FATAL_FAILURE(openDraftBuilderSetup());
+    ASSERT_NO_FATAL_FAILURE(chooseLampWithAFloorLampAndPickupShipping());
+    const auto openKey = [&] { return shell().expandedRunSetupDropdownFieldName.value_or(""); };
+    const auto listShows = [](QQuickItem* field) {
+        return visibleDescendant(field, QStringLiteral("searchableDropdownOptions")) != nullptr ||
+               visibleDescendant(field, QStringLiteral("searchableDropdownSearchField")) != nullptr;
+    };
+    struct Field {
+        const char* what;
+        const char* name;
+        std::function<QQuickItem*()> item;
+        QString shown;
+        QString query;
+    };
+    const std::vector<Field> fields{
+        {"a category default", "categoryDefaultField:type", [] { return categoryDefaultField("Type"); },
+         QStringLiteral("Floor Lamp"), QStringLiteral("Desk")},
+        {"the shipping policy", "shippingPolicyField",
+         [] { return itemInSheet(QStringLiteral("shippingPolicyField")); }, QStringLiteral("Local pickup only"),
+         QStringLiteral("Local")},
+    };
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.what);
+        EXPECT_EQ(openKey(), "") << "the pick closed the list";
+        EXPECT_FALSE(listShows(field.item()));
+        EXPECT_EQ(shownText(field.name, "searchableDropdownValue"), field.shown);
+    }
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Tab}) {
+        for (const Field& field : fields) {
+            SCOPED_TRACE(std::string(field.what) + (key == Qt::Key_Tab ? ", Tab" : ", Escape"));
+            QQuickItem* item = field.item();
+            ASSERT_TRUE(item);
+            scrollIntoView(*scene, item);
+            clickInItsWindow(*scene, visibleDescendant(item, QStringLiteral("searchableDropdownChevron")));
+            QQuickItem* search = nullptr;
+            ASSERT_TRUE(scene->waitUntil([&] {
+                search = visibleDescendant(field.item(), QStringLiteral("searchableDropdownSearchField"));
+                return search && search->hasActiveFocus();
+            }));
+            for (const QChar character : field.query) QTest::keyClick(search->window(), character.toLatin1());
+            QTest::keyClick(search->window(), key);
+            EXPECT_TRUE(scene->waitUntil([&] { return openKey().empty(); })) << "the list closes";
+            EXPECT_FALSE(listShows(field.item()));
+            EXPECT_EQ(shownText(field.name, "searchableDropdownValue"), field.shown) << "the choice stays";
+            EXPECT_TRUE(itemInSheet(QStringLiteral("categoryPickerField"))) << "the sheet stays open";
+        }
+    }
+}
+
 TEST_F(RunSetupCategoryEndToEndTest, WithoutEbayTheCategoryDefaultsSayEbayIsNotConnected)
 {
     ASSERT_NO_FATAL_FAILURE(openDraftBuilderSetup(false));
