@@ -499,6 +499,42 @@ TEST_F(RunSetupCategoryEndToEndTest, EveryListOfTheSetupClosesOnAPickOnEscapeAnd
     }
 }
 
+// A trading card category's Condition Type brings fields of its own with
+// "Graded": the pick makes the defaults anew, and the list closes all the same,
+// never left open over an empty box.
+TEST_F(RunSetupCategoryEndToEndTest, PickingAConditionThatBringsFieldsClosesItsList)
+{
+    taxonomy.setItemAspects("0", "183454", R"json({"aspects":[
+  {"localizedAspectName":"Sport","aspectConstraint":{"aspectRequired":true,"aspectMode":"SELECTION_ONLY"},
+   "aspectValues":[{"localizedValue":"Baseball"},{"localizedValue":"Basketball"}]}]})json");
+    ASSERT_NO_FATAL_FAILURE(openDraftBuilderSetup());
+    files::writeAtomically(store().ebayCategoryStorageURLs("EBAY_US").hierarchy,
+                           "# category_tree_id: 0\n\n"
+                           "183454\tSports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles\n");
+    ASSERT_NO_FATAL_FAILURE(openCategoryPicker());
+    typeInto(*scene, itemInAnyWindow(QStringLiteral("categoryPickerSearchField")), QStringLiteral("trading card"));
+    const QString cardRow = QStringLiteral(
+        "categoryRowButton:Sports Mem, Cards & Fan Shop > Sports Trading Cards > Trading Card Singles");
+    ASSERT_TRUE(scene->waitUntil([&] { return itemInAnyWindow(cardRow) != nullptr; }));
+    clickInItsWindow(*scene, itemInAnyWindow(cardRow));
+    ASSERT_TRUE(scene->waitUntil([&] { return pickerClosed(); }));
+    ASSERT_TRUE(
+        scene->waitUntil([&] { return categoryDefaultField("Condition Type") != nullptr; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(scene->waitUntil([&] { return !shell().runSetupIsRefreshingCategoryMetadata; }));
+    const std::size_t fieldsBefore = offeredFieldNames().size();
+
+    ASSERT_TRUE(chooseInDropdown(*scene, categoryDefaultField("Condition Type"), QStringLiteral("Graded")));
+    ASSERT_TRUE(scene->waitUntil([&] { return offeredFieldNames().size() > fieldsBefore; }))
+        << "Graded brings its own fields";
+    scene->settle();
+    EXPECT_EQ(shell().expandedRunSetupDropdownFieldName.value_or(""), "") << "the pick closed the list";
+    QQuickItem* field = categoryDefaultField("Condition Type");
+    ASSERT_TRUE(field);
+    EXPECT_FALSE(visibleDescendant(field, QStringLiteral("searchableDropdownSearchField"))) << "no empty box";
+    EXPECT_EQ(shownText("categoryDefaultField:conditiontype", "searchableDropdownValue"), QStringLiteral("Graded"));
+    saveWindowScreenshot(field, QStringLiteral("RunSetupConditionTypeGraded"));
+}
+
 TEST_F(RunSetupCategoryEndToEndTest, WithoutEbayTheCategoryDefaultsSayEbayIsNotConnected)
 {
     ASSERT_NO_FATAL_FAILURE(openDraftBuilderSetup(false));
