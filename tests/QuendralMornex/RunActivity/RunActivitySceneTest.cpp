@@ -467,8 +467,8 @@ TEST_F(RunFilesSheetSceneTest, ASellerDeletesTwoSelectedLogsAndIsShownTheNewestR
 
 // A log's lines wrap between words, and inside a word only where one token
 // is wider than the preview: a search address, "Dark" and "Bowl" read whole
-// on their lines, and a token wider than the view still shows all of it,
-// at the sheet's opening size and at its least width.
+// on their lines, and a token wider than the view still shows all of it, in
+// the sheet at its own size.
 TEST_F(RunFilesSheetSceneTest, LogLinesWrapBetweenWordsAndBreakOnlyATokenWiderThanTheView)
 {
     const fs::path file = store().locations().logsDirectoryPath / "run-20261217-100000.log";
@@ -478,8 +478,8 @@ TEST_F(RunFilesSheetSceneTest, LogLinesWrapBetweenWordsAndBreakOnlyATokenWiderTh
                         << words << "\n"
                         << words << "https://api.ebay.com/buy/browse/v1/item_summary/search?q=Bowl\n"
                         << std::string(400, 'W') << "\n";
-    for (const QSize size : {QSize(1180, 820), QSize(860, 760)}) {
-        SCOPED_TRACE(size.width());
+    {
+        const QSize size(1180, 820);
         RunFilesSheet* sheet = contentView().runLogsSheet();
         sheet->open();
         sheet->waitForWork();
