@@ -407,5 +407,46 @@ TEST_F(DraftItemSectionsSceneTest, EveryListClosesOnAPickOnEscapeAndOnTab)
     }
 }
 
+// The hint to narrow the query stands under an open list only while the limit
+// cuts it: under the first 50 of 60 values, never under the one a query finds.
+TEST_F(DraftItemSectionsSceneTest, TheHintToNarrowShowsOnlyUnderAListTheLimitCut)
+{
+    DraftCategoryEditMetadata metadata = cardCategory();
+    std::vector<std::string> sixty;
+    for (int i = 0; i < 60; ++i) sixty.push_back("Set " + std::to_string(i));
+    metadata.recommendedFieldNames = {"Player/Athlete", "Set"};
+    metadata.fieldMetadataByNormalizedName["set"] = {
+        .fieldName = "Set", .aspectMode = "SELECTION_ONLY", .allowedValues = sixty};
+    SavedListingDraft draft = saveCard();
+    auto drafts = store().drafts()->savedDrafts();
+    for (auto& stored : drafts) {
+        if (stored.id != draft.id) continue;
+        stored.editorSnapshot.recommendedFieldNames = {"Player/Athlete", "Set"};
+        draft = stored;
+    }
+    store().drafts()->setSavedDrafts(std::move(drafts));
+    sections->open({.draftID = draft.id, .snapshot = draft.editorSnapshot, .categoryEditMetadata = metadata});
+    auto scene = draw(720, QSize(800, 1800));
+    QQuickItem* row = scene->item(QStringLiteral("specificRow_Set"));
+    ASSERT_NE(row, nullptr);
+    const auto footer = [&] {
+        return qobject_cast<QQuickItem*>(testing_support::findMadeObject(row, QStringLiteral("dropdownFooter")));
+    };
+    scene->click(child(row, "dropdownBox"));
+    QQuickItem* search = child(row, "dropdownSearchField");
+    ASSERT_TRUE(scene->waitUntil([&] { return search->hasActiveFocus() && footer() != nullptr; }));
+    EXPECT_TRUE(footer()->isVisible()) << "50 of 60 values are listed";
+    EXPECT_EQ(footer()->property("text").toString(),
+              QStringLiteral("Showing up to 50 matches. Type to narrow results."));
+    scene->typeText(QStringLiteral("Set 42"));
+    ASSERT_TRUE(scene->waitUntil([&] {
+        auto* options = qobject_cast<QQuickItem*>(
+            testing_support::findMadeObject(row, QStringLiteral("dropdownOptions")));
+        return options && options->property("count").toInt() == 1;
+    }));
+    EXPECT_FALSE(footer() && footer()->isVisible()) << "a list of one is not cut";
+    EXPECT_FALSE(scene->saveScreenshot("DraftItemSectionsListOfOne").empty());
+}
+
 } // namespace
 } // namespace quendral
