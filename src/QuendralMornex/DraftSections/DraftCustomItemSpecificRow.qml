@@ -3,8 +3,10 @@ import QtQuick.Layouts
 import QuendralMornex
 
 // One custom item specific: its name as the title, a value box of at most 800
-// characters filling the row, "Clear" while it holds a value, and the buttons
-// that rename it (the custom item specific sheet) or remove it at once.
+// characters, "Clear" while it holds a value, and the buttons that rename it
+// (the custom item specific sheet) or remove it at once. It is framed as the
+// section's other rows are, its box and buttons together as wide as their
+// fields, so the name stands where theirs do and every row ends at one edge.
 AdaptiveDraftFieldLayout {
     id: customRow
 
@@ -16,7 +18,7 @@ AdaptiveDraftFieldLayout {
     property bool showsClearButton: false
 
     showLockBadge: true
-    boxSize: FieldEditorRules.Fill
+    boxSize: FieldEditorRules.ExtraWide
 
     RowLayout {
         objectName: "customItemSpecificControls"

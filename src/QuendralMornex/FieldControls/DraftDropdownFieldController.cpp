@@ -122,20 +122,21 @@ QString DraftDropdownFieldController::message() const
 
 QString DraftDropdownFieldController::footer() const
 {
-    const int shown = options_.rowCount();
-    if (!isExpanded_ || shown == 0 || shown >= rawAllowedValues_.size()) return {};
+    // Only a list the limit cut asks for a narrower query.
+    if (!isExpanded_ || !isCut_) return {};
     return QStringLiteral("Showing up to %1 matches. Type to narrow results.").arg(displayLimit);
 }
 
 void DraftDropdownFieldController::refreshOptions()
 {
-    std::vector<std::string> shown;
+    DraftEditorSuggestionCoordinator::ShownOptions shown;
     // A closed dropdown filters nothing.
     if (isExpanded_) {
         const QString& query = allowsCustomValue_ ? text_ : searchText_;
-        shown = DraftEditorSuggestionCoordinator::filteredOptions(prepared_, query.toStdString(), displayLimit);
+        shown = DraftEditorSuggestionCoordinator::shownOptions(prepared_, query.toStdString(), displayLimit);
     }
-    options_.reset(std::move(shown), text_.toStdString());
+    isCut_ = shown.isCut;
+    options_.reset(std::move(shown.values), text_.toStdString());
     emit listChanged();
 }
 
@@ -165,9 +166,9 @@ void DraftDropdownFieldController::commitSelection()
     const auto match = DraftEditorSuggestionCoordinator::matchingOption(prepared_, searchText_.toStdString());
     if (!match) return;
     const QString value = QString::fromStdString(*match);
-    setValue(value);
-    setSearchText(value);
+    // Closed before the value is stored: storing it may make the row anew.
     emit collapseRequested();
+    setValue(value);
 }
 
 void DraftDropdownFieldController::pick(int row)
@@ -175,17 +176,16 @@ void DraftDropdownFieldController::pick(int row)
     if (row < 0 || row >= options_.rowCount()) return;
     emit markInteraction();
     const QString value = QString::fromStdString(options_.options()[static_cast<std::size_t>(row)]);
-    setValue(value);
-    if (!allowsCustomValue_) setSearchText(value);
     emit collapseRequested();
+    setValue(value);
 }
 
 void DraftDropdownFieldController::clearSelection()
 {
     emit markInteraction();
+    emit collapseRequested();
     setValue(QString());
     setSearchText(QString());
-    emit collapseRequested();
 }
 
 void DraftDropdownFieldController::clear()
@@ -214,6 +214,18 @@ void DraftDropdownFieldController::edit(const QString& text)
 {
     if (text == text_) return;
     setValue(text);
+}
+
+bool DraftDropdownFieldController::escape()
+{
+    if (!isExpanded_) return false;
+    emit collapseRequested();
+    return true;
+}
+
+void DraftDropdownFieldController::focusLeft()
+{
+    if (isExpanded_) emit collapseRequested();
 }
 
 } // namespace quendral

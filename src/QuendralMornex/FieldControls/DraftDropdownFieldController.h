@@ -80,7 +80,7 @@ public:
     bool showsClearSelection() const;
     /// The line shown instead of rows; empty while rows are listed.
     QString message() const;
-    /// Shown under the rows when fewer are listed than values were handed over.
+    /// Shown under the rows while more values match than the list shows.
     QString footer() const;
 
     /// Seeds the query and asks for the focus when open, empties both when
@@ -101,6 +101,11 @@ public:
     Q_INVOKABLE void editingChanged(bool editing);
     /// Custom mode: the seller typed; the text is the value and the query.
     Q_INVOKABLE void edit(const QString& text);
+    /// Escape: closes an open list, keeping the value as it stands, and says
+    /// it took the key; a closed one leaves it to others.
+    Q_INVOKABLE bool escape();
+    /// The keyboard focus went to something outside the dropdown (Tab, a click into another field).
+    Q_INVOKABLE void focusLeft();
 
 signals:
     void textChanged();
@@ -127,6 +132,7 @@ private:
     bool allowsCustomValue_ = false;
     bool isExpanded_ = false;
     QString searchText_;
+    bool isCut_ = false;
     DraftDropdownOptionListModel options_;
 };
 

@@ -36,7 +36,37 @@ Column {
     width: 240
 
     // Every property is set by now, so the query is seeded from the value.
-    Component.onCompleted: controller.handleExpansionChange()
+    Component.onCompleted: {
+        controller.handleExpansionChange()
+        if (isExpanded)
+            Qt.callLater(control.claimFocus)
+    }
+    onIsExpandedChanged: if (isExpanded) Qt.callLater(control.claimFocus)
+
+    // Escape closes an open list and is the list's alone, never also a
+    // sheet's; what was typed stays. The focus stays in the field.
+    function takesEscape(event) {
+        event.accepted = control.isExpanded && event.key === Qt.Key_Escape
+    }
+    function closeOnEscape(event) {
+        const searching = searchField.activeFocus
+        event.accepted = controller.escape()
+        if (event.accepted && searching)
+            control.forceActiveFocus()
+    }
+    function claimFocus() {
+        if (!controller.showsSearchField)
+            focusWatch.claimFocus(control)
+    }
+    Keys.onShortcutOverride: event => control.takesEscape(event)
+    Keys.onEscapePressed: event => control.closeOnEscape(event)
+
+    DropdownFocusWatch {
+        id: focusWatch
+        dropdown: control
+        isExpanded: control.isExpanded
+        onFocusLeft: controller.focusLeft()
+    }
 
     DraftDropdownFieldController {
         id: controller
@@ -100,6 +130,7 @@ Column {
                 selectionColor: AppPalette.accent
                 onValueEdited: value => controller.edit(value)
                 onActiveFocusChanged: controller.editingChanged(activeFocus)
+                Keys.onShortcutOverride: event => control.takesEscape(event)
                 onPressed: if (control.isExpanded) control.markInteraction()
             }
             TextField {
@@ -120,6 +151,7 @@ Column {
                 onTextEdited: controller.searchText = text
                 onAccepted: controller.commitSelection()
                 onPressed: control.markInteraction()
+                Keys.onShortcutOverride: event => control.takesEscape(event)
             }
             Text {
                 objectName: "dropdownValueText"

@@ -36,7 +36,36 @@ Column {
     spacing: 6
     width: 240
 
-    Component.onCompleted: controller.appeared()
+    Component.onCompleted: {
+        controller.appeared()
+        if (isExpanded)
+            Qt.callLater(control.claimFocus)
+    }
+    onIsExpandedChanged: if (isExpanded) Qt.callLater(control.claimFocus)
+
+    // Escape closes an open list and is the list's alone, never also a
+    // sheet's. The focus stays with the dropdown.
+    function takesEscape(event) {
+        event.accepted = control.isExpanded && event.key === Qt.Key_Escape
+    }
+    function closeOnEscape(event) {
+        event.accepted = controller.escape()
+        if (event.accepted)
+            control.forceActiveFocus()
+    }
+    function claimFocus() {
+        if (!controller.showsSearchField)
+            focusWatch.claimFocus(control)
+    }
+    Keys.onShortcutOverride: event => control.takesEscape(event)
+    Keys.onEscapePressed: event => control.closeOnEscape(event)
+
+    DropdownFocusWatch {
+        id: focusWatch
+        dropdown: control
+        isExpanded: control.isExpanded
+        onFocusLeft: controller.focusLeft()
+    }
 
     SearchableDropdownController {
         id: controller
@@ -112,6 +141,7 @@ Column {
                 selectByMouse: true
                 onTextEdited: controller.searchText = text
                 onAccepted: controller.commitSelection()
+                Keys.onShortcutOverride: event => control.takesEscape(event)
             }
             AbstractButton {
                 id: chevron

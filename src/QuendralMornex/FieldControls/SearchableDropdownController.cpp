@@ -207,9 +207,24 @@ void SearchableDropdownController::choose(int row)
 void SearchableDropdownController::pick(SearchableSelectionOption option)
 {
     const QString value = searchableDropdownText(option.value);
-    emit optionChosen(value);
+    // Closed before the choice is handed on: a choice may rebuild the form
+    // around this field (a condition that brings fields of its own), and the
+    // field made anew must not open under the owner's open key.
     setSearchText(QString());
     emit collapseRequested();
+    emit optionChosen(value);
+}
+
+bool SearchableDropdownController::escape()
+{
+    if (!isExpanded_) return false;
+    emit collapseRequested();
+    return true;
+}
+
+void SearchableDropdownController::focusLeft()
+{
+    if (isExpanded_) emit collapseRequested();
 }
 
 } // namespace quendral

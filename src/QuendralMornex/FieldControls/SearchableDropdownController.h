@@ -124,6 +124,10 @@ public:
     Q_INVOKABLE void commitSelection();
     /// A row of the list.
     Q_INVOKABLE void choose(int row);
+    /// Escape: closes an open list and says it took the key; a closed one leaves it to others.
+    Q_INVOKABLE bool escape();
+    /// The keyboard focus went to something outside the dropdown (Tab, a click into another field).
+    Q_INVOKABLE void focusLeft();
 
 signals:
     void optionsChanged();

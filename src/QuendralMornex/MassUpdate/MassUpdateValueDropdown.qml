@@ -31,6 +31,28 @@ Column {
     spacing: 6
     width: 320
 
+    // Escape closes an open list and is the list's alone, never also the
+    // sheet's; the next Escape is the sheet's.
+    function takesEscape(event) {
+        event.accepted = controller.isExpanded && event.key === Qt.Key_Escape
+    }
+    function closeOnEscape(event) {
+        event.accepted = controller.escape()
+        if (event.accepted)
+            dropdown.forceActiveFocus()
+    }
+    Keys.onShortcutOverride: event => dropdown.takesEscape(event)
+    Keys.onEscapePressed: event => dropdown.closeOnEscape(event)
+    onIsExpandedChanged: if (isExpanded) Qt.callLater(() => focusWatch.claimFocus(controller.showsSearchField ? null : dropdown))
+    readonly property bool isExpanded: controller.isExpanded
+
+    DropdownFocusWatch {
+        id: focusWatch
+        dropdown: dropdown
+        isExpanded: controller.isExpanded
+        onFocusLeft: controller.searchEditingChanged(false)
+    }
+
     MassUpdateValueDropdownController {
         id: controller
         dropdowns: dropdown.dropdowns
@@ -112,6 +134,7 @@ Column {
                 // the focus it takes when the dropdown opens does not.
                 onPressed: if (!activeFocus) controller.searchEditingChanged(true)
                 onActiveFocusChanged: if (!activeFocus) controller.searchEditingChanged(false)
+                Keys.onShortcutOverride: event => dropdown.takesEscape(event)
             }
             AbstractButton {
                 objectName: dropdown.dropdownKey + "|chevron"

@@ -119,4 +119,12 @@ void MassUpdateValueDropdownController::chooseClear()
     if (dropdowns_) dropdowns_->chooseClear(dropdownKey_);
 }
 
+bool MassUpdateValueDropdownController::escape()
+{
+    if (!dropdowns_ || !isExpanded_) return false;
+    // Closing is what the search field's losing the focus does.
+    dropdowns_->searchEditingChanged(dropdownKey_, false);
+    return true;
+}
+
 } // namespace quendral

@@ -105,6 +105,8 @@ public:
     Q_INVOKABLE void commitSearch();
     Q_INVOKABLE void choose(const QString& value, const QString& label);
     Q_INVOKABLE void chooseClear();
+    /// Escape: closes an open list and says it took the key; a closed one leaves it to the sheet.
+    Q_INVOKABLE bool escape();
 
 signals:
     void inputsChanged();

@@ -47,12 +47,13 @@ Item {
                 color: AppPalette.mutedInk
             }
             Text {
+                objectName: "runFilesFolderLine"
                 Layout.fillWidth: true
                 text: view.sheet ? view.sheet.folderLine : ""
                 textFormat: Text.PlainText
                 font: AppFonts.font(AppFonts.medium, 11)
                 color: AppPalette.mutedInk
-                wrapMode: Text.WrapAnywhere
+                wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
             }
@@ -234,14 +235,17 @@ Item {
                             boundsBehavior: Flickable.StopAtBounds
                             ScrollBar.vertical: OverflowScrollBar {}
 
+                            // Lines wrap between words, and inside one only where a
+                            // single word is wider than the view.
                             delegate: TextEdit {
                                 required property string line
+                                objectName: "runFilesPreviewLine"
                                 width: ListView.view.width - 12
                                 text: line
                                 textFormat: TextEdit.PlainText
                                 readOnly: true
                                 selectByMouse: true
-                                wrapMode: TextEdit.WrapAnywhere
+                                wrapMode: TextEdit.Wrap
                                 font.family: "DejaVu Sans Mono"
                                 font.pixelSize: 12
                                 color: AppPalette.ink

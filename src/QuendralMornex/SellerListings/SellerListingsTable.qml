@@ -2,8 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import QuendralMornex
 
-// The bulk listings table: the header of eight columns over the rows, at
-// least 1,280 points wide. A narrower card scrolls the header and the rows
+// The bulk listings table: the header of eight columns over the rows, its
+// columns sharing the card's width (the item column gives way first, then
+// every column narrows, each header's title wrapping between its words), so
+// that every header reads whole and nothing hides sideways. Only a card
+// narrower than every column's least width scrolls the header and the rows
 // sideways together, by Shift and the wheel too; the rows scroll up and down,
 // built as they come into view.
 Item {
@@ -11,9 +14,10 @@ Item {
 
     property SellerListingsWorkspace workspace
     readonly property var headers: workspace ? workspace.tableHeaders : []
+    readonly property var cellWidths: workspace ? workspace.tableCellWidths(width) : []
     readonly property real columnsWidth: {
         let total = 0
-        for (let i = 0; i < headers.length; ++i) total += headers[i].cellWidth
+        for (let i = 0; i < cellWidths.length; ++i) total += cellWidths[i]
         return total
     }
 
@@ -25,7 +29,7 @@ Item {
         anchors.fill: parent
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
-        contentWidth: Math.max(width, 1280, table.columnsWidth)
+        contentWidth: Math.max(width, table.columnsWidth)
         contentHeight: height
         ScrollBar.horizontal: OverflowScrollBar {}
 
@@ -38,6 +42,16 @@ Item {
                 objectName: "sellerListingsTableHeader"
                 topPadding: 6
                 bottomPadding: 6
+                // Every cell as tall as the tallest title, each title centred in it.
+                readonly property real cellHeight: {
+                    let tallest = 0
+                    for (let i = 0; i < children.length; ++i) {
+                        const needed = children[i].neededHeight
+                        if (needed !== undefined)
+                            tallest = Math.max(tallest, needed)
+                    }
+                    return tallest
+                }
 
                 Repeater {
                     model: table.headers
@@ -45,10 +59,12 @@ Item {
                     Item {
                         id: cell
                         required property var modelData
+                        required property int index
                         objectName: "sellerListingsHeader_" + modelData.title
                         readonly property color tint: modelData.isActive ? AppPalette.accent : AppPalette.mutedInk
-                        width: modelData.cellWidth
-                        height: Math.max(titleText.implicitHeight, mark.implicitHeight) + 16
+                        width: table.cellWidths.length > cell.index ? table.cellWidths[cell.index] : 0
+                        readonly property real neededHeight: Math.max(titleText.height, mark.implicitHeight) + 16
+                        height: header.cellHeight
 
                         Row {
                             anchors.verticalCenter: parent.verticalCenter
@@ -58,14 +74,19 @@ Item {
                             anchors.rightMargin: 10
                             spacing: 6
 
+                            // A narrow column wraps its title between words.
                             Text {
                                 id: titleText
+                                objectName: "sellerListingsHeaderTitle_" + cell.modelData.title
                                 anchors.verticalCenter: parent.verticalCenter
+                                width: Math.min(implicitWidth,
+                                                cell.width - 20 - (mark.visible ? mark.implicitWidth + 6 : 0))
                                 text: cell.modelData.title
                                 textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                horizontalAlignment: cell.modelData.isTrailing ? Text.AlignRight : Text.AlignLeft
                                 font: AppFonts.font(AppFonts.demiBold, 12)
                                 color: cell.modelData.isSortable ? cell.tint : AppPalette.mutedInk
-                                maximumLineCount: 1
                             }
 
                             Text {
@@ -124,6 +145,7 @@ Item {
                 // taken for another listing: no binding per value, no model object.
                 delegate: SellerListingsTableRow {
                     required property int index
+                    cellWidths: table.cellWidths
                     required listingID
                     required displayTitle
                     required itemIDText

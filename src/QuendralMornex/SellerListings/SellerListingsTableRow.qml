@@ -27,7 +27,7 @@ SellerListingsTableRowItem {
         anchors.verticalCenter: parent.verticalCenter
 
         Item {
-            width: row.cellWidth(0)
+            width: row.cellWidths[0]
             height: itemCell.implicitHeight
 
             Row {
@@ -226,12 +226,12 @@ SellerListingsTableRowItem {
         }
 
         // Each cell is as wide as its column's header cell.
-        SellerListingsValueCell { objectName: "sellerListingsRowPrice"; text: row.priceText; width: row.cellWidth(1); horizontalAlignment: Text.AlignRight; color: AppPalette.accent }
-        SellerListingsValueCell { text: row.availableText; width: row.cellWidth(2); horizontalAlignment: Text.AlignRight }
-        SellerListingsValueCell { text: row.soldText; width: row.cellWidth(3); horizontalAlignment: Text.AlignRight }
-        SellerListingsValueCell { text: row.skuText; width: row.cellWidth(4) }
-        SellerListingsValueCell { text: row.timeListedText; width: row.cellWidth(5) }
-        SellerListingsValueCell { text: row.startDateText; width: row.cellWidth(6) }
-        SellerListingsValueCell { text: row.endDateText; width: row.cellWidth(7) }
+        SellerListingsValueCell { objectName: "sellerListingsRowPrice"; text: row.priceText; width: row.cellWidths[1]; horizontalAlignment: Text.AlignRight; color: AppPalette.accent }
+        SellerListingsValueCell { text: row.availableText; width: row.cellWidths[2]; horizontalAlignment: Text.AlignRight }
+        SellerListingsValueCell { text: row.soldText; width: row.cellWidths[3]; horizontalAlignment: Text.AlignRight }
+        SellerListingsValueCell { text: row.skuText; width: row.cellWidths[4] }
+        SellerListingsValueCell { text: row.timeListedText; width: row.cellWidths[5] }
+        SellerListingsValueCell { text: row.startDateText; width: row.cellWidths[6] }
+        SellerListingsValueCell { text: row.endDateText; width: row.cellWidths[7] }
     }
 }

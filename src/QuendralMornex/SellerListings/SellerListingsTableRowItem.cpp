@@ -1,7 +1,6 @@
 #include "QuendralMornex/SellerListings/SellerListingsTableRowItem.h"
 
 #include "QuendralMornex/SellerListings/SellerListingsWorkspace.h"
-#include "QuendralWorkflowCore/ActiveListingEditing/SellerListingsWorkspaceRules.h"
 
 namespace quendral {
 
@@ -50,11 +49,11 @@ QString SellerListingsTableRowItem::menuButtonName() const
     return QStringLiteral("sellerListingsRowMenuButton_%1").arg(rowIndex_);
 }
 
-qreal SellerListingsTableRowItem::cellWidth(int column)
+void SellerListingsTableRowItem::setCellWidths(const QVariantList& widths)
 {
-    const auto& columns = SellerListingsWorkspaceRules::tableColumns();
-    if (column < 0 || column >= static_cast<int>(columns.size())) return 0;
-    return SellerListingsWorkspaceRules::tableCellWidth(columns[static_cast<std::size_t>(column)]);
+    if (widths == cellWidths_) return;
+    cellWidths_ = widths;
+    emit cellWidthsChanged();
 }
 
 void SellerListingsTableRowItem::setListingID(const QString& value)

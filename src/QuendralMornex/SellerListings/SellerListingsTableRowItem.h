@@ -9,6 +9,7 @@
 
 #include <QQuickItem>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 Q_MOC_INCLUDE("QuendralMornex/SellerListings/SellerListingsWorkspace.h")
@@ -25,6 +26,8 @@ class SellerListingsTableRowItem : public QQuickItem {
         quendral::SellerListingsWorkspace* workspace READ workspace WRITE setWorkspace NOTIFY workspaceChanged FINAL)
     /// The row's place in the table; it names the row and its menu button.
     Q_PROPERTY(int rowIndex READ rowIndex WRITE setRowIndex NOTIFY rowIndexChanged FINAL)
+    /// Each column's cell, padding included, as the header lays it out.
+    Q_PROPERTY(QVariantList cellWidths READ cellWidths WRITE setCellWidths NOTIFY cellWidthsChanged FINAL)
     Q_PROPERTY(QString menuButtonName READ menuButtonName NOTIFY rowIndexChanged FINAL)
     Q_PROPERTY(QString listingID READ listingID WRITE setListingID NOTIFY listingIDChanged FINAL)
     Q_PROPERTY(QString displayTitle READ displayTitle WRITE setDisplayTitle NOTIFY displayTitleChanged FINAL)
@@ -53,9 +56,9 @@ public:
     int rowIndex() const { return rowIndex_; }
     void setRowIndex(int rowIndex);
     QString menuButtonName() const;
-    /// The width of the table's cell `column`, as its header lays it out: the
-    /// row reads it once, as it is made.
-    Q_INVOKABLE static qreal cellWidth(int column);
+    /// The widths of the table's cells, as its header lays them out for the table's width.
+    const QVariantList& cellWidths() const { return cellWidths_; }
+    void setCellWidths(const QVariantList& widths);
     const QString& listingID() const { return listingID_; }
     void setListingID(const QString& value);
     const QString& displayTitle() const { return displayTitle_; }
@@ -90,6 +93,7 @@ public:
 signals:
     void workspaceChanged();
     void rowIndexChanged();
+    void cellWidthsChanged();
     void listingIDChanged();
     void displayTitleChanged();
     void itemIDTextChanged();
@@ -113,6 +117,7 @@ private:
     SellerListingsWorkspace* workspace_ = nullptr;
     QMetaObject::Connection menuConnection_;
     int rowIndex_ = 0;
+    QVariantList cellWidths_;
     QString listingID_;
     QString displayTitle_;
     QString itemIDText_;

@@ -545,13 +545,19 @@ void SellerListingsWorkspace::resetFilters()
 
 // --- Table ----------------------------------------------------------------------------------------------
 
+QVariantList SellerListingsWorkspace::tableCellWidths(qreal offeredWidth)
+{
+    QVariantList widths;
+    for (const double width : SellerListingsWorkspaceRules::tableCellWidths(offeredWidth)) widths << width;
+    return widths;
+}
+
 QVariantList SellerListingsWorkspace::tableHeaders() const
 {
     const SellerActiveListingsPaneState& state = viewState_.operationsState().sellerActiveListingsPaneState;
     QVariantList headers;
     for (const SellerListingsWorkspaceRules::TableColumn& column : SellerListingsWorkspaceRules::tableColumns()) {
         QVariantMap header{{QStringLiteral("title"), qText(column.title)},
-                           {QStringLiteral("cellWidth"), SellerListingsWorkspaceRules::tableCellWidth(column)},
                            {QStringLiteral("isTrailing"), column.isTrailing},
                            {QStringLiteral("isSortable"), column.sortField.has_value()},
                            {QStringLiteral("field"), column.sortField ? static_cast<int>(*column.sortField) : -1},

@@ -131,6 +131,8 @@ public:
     QStringList customLabelFilterOptions() const;
     QStringList ageFilterOptions() const;
     QVariantList tableHeaders() const;
+    /// Each column's cell, padding included, in a table `offeredWidth` points wide.
+    Q_INVOKABLE static QVariantList tableCellWidths(qreal offeredWidth);
     QString actionMenuListingID() const;
 
     /// The workspace came on screen: the environment (preferring the

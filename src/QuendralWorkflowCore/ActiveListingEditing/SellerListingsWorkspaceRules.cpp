@@ -1,5 +1,7 @@
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerListingsWorkspaceRules.h"
 
+#include <algorithm>
+
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerListingsFormattingCoordinator.h"
 
 namespace quendral::SellerListingsWorkspaceRules {
@@ -76,19 +78,58 @@ const std::vector<TableColumn>& tableColumns()
 {
     using Field = SellerActiveListingsSortField;
     static const std::vector<TableColumn> columns = {
-        {"Item", Field::item, 520, false},
-        {"Current Price", Field::currentPrice, 130, true},
-        {"Available", std::nullopt, 100, true},
-        {"Sold", std::nullopt, 80, true},
-        {"Custom Label (SKU)", Field::customLabel, 150, false},
-        {"Time Listed", Field::timeListed, 110, false},
-        {"Start Date", Field::startDate, 150, false},
-        {"End Date", Field::endDate, 150, false},
+        {"Item", Field::item, 520, false, 248},
+        {"Current Price", Field::currentPrice, 130, true, 72},
+        {"Available", std::nullopt, 100, true, 66},
+        {"Sold", std::nullopt, 80, true, 36},
+        {"Custom Label (SKU)", Field::customLabel, 150, false, 72},
+        {"Time Listed", Field::timeListed, 110, false, 64},
+        {"Start Date", Field::startDate, 150, false, 60},
+        {"End Date", Field::endDate, 150, false, 60},
     };
     return columns;
 }
 
 int tableCellWidth(const TableColumn& column) { return column.width + 2 * tableCellPadding; }
+
+namespace {
+
+/// How wide the item column's content stays while the other columns keep their full widths.
+constexpr double comfortableItemWidth = 320;
+
+} // namespace
+
+std::vector<double> tableCellWidths(double offeredWidth)
+{
+    const auto& columns = tableColumns();
+    std::vector<double> full;
+    std::vector<double> least;
+    for (const TableColumn& column : columns) {
+        full.push_back(column.width);
+        least.push_back(column.minimumWidth);
+    }
+    const double padding = 2.0 * tableCellPadding * static_cast<double>(columns.size());
+    const double room = std::max(0.0, offeredWidth - padding);
+    double fullTotal = 0;
+    double leastTotal = 0;
+    for (std::size_t index = 0; index < columns.size(); ++index) {
+        fullTotal += full[index];
+        leastTotal += least[index];
+    }
+    std::vector<double> widths = full;
+    // The item column (the first) fills a wide table, and gives way first in a narrower one.
+    const double itemGives = full[0] - comfortableItemWidth;
+    if (room >= fullTotal - itemGives) {
+        widths[0] = room - (fullTotal - full[0]);
+    } else {
+        widths[0] = comfortableItemWidth;
+        const double share = std::clamp((room - leastTotal) / (fullTotal - itemGives - leastTotal), 0.0, 1.0);
+        for (std::size_t index = 0; index < columns.size(); ++index)
+            widths[index] = least[index] + (widths[index] - least[index]) * share;
+    }
+    for (double& width : widths) width += 2.0 * tableCellPadding;
+    return widths;
+}
 
 SortHeaderMark sortHeaderMark(const SellerActiveListingsPaneState& state, SellerActiveListingsSortField field)
 {

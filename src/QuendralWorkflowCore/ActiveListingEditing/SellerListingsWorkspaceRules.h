@@ -76,18 +76,30 @@ struct TableColumn {
     std::string title;
     /// Absent: the column does not sort.
     std::optional<SellerActiveListingsSortField> sortField;
-    /// Points, without the padding either side (tableCellPadding).
+    /// Points, without the padding either side (tableCellPadding): the
+    /// column's width where the table has room for every column at it.
     int width = 0;
     bool isTrailing = false;
+    /// The least points the column narrows to, without the padding: its
+    /// header's longest word beside its sort mark (the title wraps between
+    /// words, never inside one), or the item cell's photo, button and a
+    /// readable title.
+    int minimumWidth = 0;
 };
 
 /// The eight columns, left to right.
 const std::vector<TableColumn>& tableColumns();
 /// The points of padding either side of a column's content.
 constexpr int tableCellPadding = 10;
-/// A column's cell as the header and every row lay it out: its width and the
-/// padding either side.
+/// A column's cell at its full width: its width and the padding either side.
 int tableCellWidth(const TableColumn& column);
+/// Each column's cell as the header and every row lay it out in a table
+/// `offeredWidth` points wide, padding included. Wider than every column at
+/// its full width, the item column takes the rest. Narrower, the item column
+/// gives up its room first, down to a comfortable width, then every column
+/// narrows in proportion to what it can give, down to its minimum; only a
+/// table narrower than every minimum is wider than offered (and scrolls).
+std::vector<double> tableCellWidths(double offeredWidth);
 
 struct SortHeaderMark {
     std::string systemImage;

@@ -43,11 +43,17 @@ std::vector<std::string> filteredOptions(const std::vector<std::string>& options
 
 std::vector<std::string> filteredOptions(const PreparedOptions& options, std::string_view query, int limit)
 {
+    return shownOptions(options, query, limit).values;
+}
+
+ShownOptions shownOptions(const PreparedOptions& options, std::string_view query, int limit)
+{
     if (limit < 1) return {};
     const auto cap = static_cast<std::size_t>(limit);
     const std::string wanted = text::trimmed(query);
     const std::string wantedKey = normalizedListingFieldKey(wanted);
-    std::vector<std::string> result;
+    ShownOptions shown;
+    std::vector<std::string>& result = shown.values;
     result.reserve(std::min(options.rawCount(), cap));
     std::optional<std::string> exactMatch;
     const std::string wantedForm = wanted.empty() ? std::string() : caseInsensitiveSearchForm(wanted);
@@ -66,15 +72,22 @@ std::vector<std::string> filteredOptions(const PreparedOptions& options, std::st
             const bool matches = contained || (!wantedKey.empty() && text::contains(entry.key, wantedKey));
             if (!matches) continue;
         }
-        if (result.size() < cap) result.push_back(entry.trimmed);
-        // With a query the walk goes on: an exact match may stand behind the first matches.
-        if (wanted.empty() && result.size() == cap) break;
+        if (result.size() == cap) {
+            shown.isCut = true;
+            // Without a query nothing further can change what is shown.
+            if (wanted.empty()) break;
+            continue;
+        }
+        result.push_back(entry.trimmed);
     }
-    if (!exactMatch) return result;
+    if (!exactMatch) return shown;
     std::erase_if(result, [&](const std::string& value) { return text::equalsCaseInsensitive(value, *exactMatch); });
     result.insert(result.begin(), *exactMatch);
-    if (result.size() > cap) result.resize(cap);
-    return result;
+    if (result.size() > cap) {
+        result.resize(cap);
+        shown.isCut = true;
+    }
+    return shown;
 }
 
 std::optional<std::string> matchingOption(const std::vector<std::string>& options, std::string_view query)

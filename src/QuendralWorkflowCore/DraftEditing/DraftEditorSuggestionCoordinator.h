@@ -54,6 +54,16 @@ private:
 std::vector<std::string> filteredOptions(const std::vector<std::string>& options, std::string_view query, int limit);
 std::vector<std::string> filteredOptions(const PreparedOptions& options, std::string_view query, int limit);
 
+/// What an open list shows: the values of filteredOptions, and whether more
+/// values matched than the limit let it show (the list was cut).
+struct ShownOptions {
+    std::vector<std::string> values;
+    bool isCut = false;
+
+    friend bool operator==(const ShownOptions&, const ShownOptions&) = default;
+};
+ShownOptions shownOptions(const PreparedOptions& options, std::string_view query, int limit);
+
 /// The trimmed option the query names, by the seller's rule
 /// (sellerSpelledEntryIndex): the first equal to it ignoring case, else the
 /// first spelled the same but for case, spaces and hyphens between words

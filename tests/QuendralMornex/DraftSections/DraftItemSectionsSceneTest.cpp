@@ -13,6 +13,7 @@
 
 #include "QuendralMornex/DraftSections/DraftItemSectionsFixture.h"
 #include "QuendralMornex/FieldControls/FieldEditorRules.h"
+#include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/QuickSceneTesting.h"
 #include "support/SellerTypedPicks.h"
 
@@ -467,6 +468,125 @@ TEST_F(DraftItemSectionsSceneTest, ACertificationNumberTheUploadRefusesIsMarkedA
     EXPECT_EQ(outline(child(certification, "fieldBox")), outline(child(size, "dropdownBox")))
         << "every refused row is outlined alike";
     EXPECT_FALSE(scene->saveScreenshot("DraftItemSectionsLongCertificationNumber").empty());
+}
+
+// A list of the editor closes as a desktop list does: on a pick, on Escape
+// and when Tab takes the focus on to the next field, whether it takes only
+// its values or sits under typed text. Escape takes nothing back: a choice
+// stays as it was, typed text as typed.
+TEST_F(DraftItemSectionsSceneTest, EveryListClosesOnAPickOnEscapeAndOnTab)
+{
+    enum class Action { pick, escape, tab };
+    struct Case {
+        const char* what;
+        const char* field;
+        bool custom;
+        Action action;
+        /// Typed into the search field (a list of values only) or the field itself (typed text).
+        const char* typed;
+        const char* shownAfter;
+    };
+    const std::vector<Case> cases{
+        {"values only: a pick", "Sport", false, Action::pick, "Basket", "Basketball"},
+        {"values only: Escape", "Sport", false, Action::escape, "Basket", "Baseball"},
+        {"values only: Tab", "Sport", false, Action::tab, "Basket", "Baseball"},
+        {"typed text: a pick", "Brand", true, Action::pick, "Up", "Upper Deck"},
+        {"typed text: Escape", "Brand", true, Action::escape, "Up", "Up"},
+        {"typed text: Tab", "Brand", true, Action::tab, "Up", "Up"},
+    };
+    DraftCategoryEditMetadata metadata = cardCategory();
+    metadata.recommendedFieldNames = {"Player/Athlete", "Brand"};
+    metadata.fieldMetadataByNormalizedName["brand"] = {
+        .fieldName = "Brand", .aspectMode = "FREE_TEXT", .allowedValues = {"Topps", "Upper Deck", "Panini"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SavedListingDraft draft = saveCard();
+        auto drafts = store().drafts()->savedDrafts();
+        for (auto& stored : drafts) {
+            if (stored.id != draft.id) continue;
+            stored.editorSnapshot.recommendedFieldNames = {"Player/Athlete", "Brand"};
+            draft = stored;
+        }
+        store().drafts()->setSavedDrafts(std::move(drafts));
+        sections->open({.draftID = draft.id, .snapshot = draft.editorSnapshot, .categoryEditMetadata = metadata});
+        auto scene = draw(720, QSize(800, 1800));
+        QObject* editorModel = scene->root()->property("editorModel").value<QObject*>();
+        const auto openKey = [&] { return editorModel->property("expandedFieldKey").toString(); };
+        QQuickItem* row = scene->item(QStringLiteral("specificRow_") + QLatin1String(c.field));
+        ASSERT_NE(row, nullptr);
+        QQuickItem* typedInto = child(row, c.custom ? "dropdownCustomField" : "dropdownSearchField");
+        ASSERT_NE(typedInto, nullptr);
+
+        scene->click(child(row, c.custom ? "dropdownCustomField" : "dropdownBox"));
+        ASSERT_TRUE(scene->waitUntil([&] { return !openKey().isEmpty() && typedInto->hasActiveFocus(); }));
+        if (!c.custom) scene->pressKey(Qt::Key_A, Qt::ControlModifier);
+        scene->typeText(QString::fromUtf8(c.typed));
+        const auto firstOption = [&] {
+            return qobject_cast<QQuickItem*>(testing_support::findMadeObject(row, QStringLiteral("dropdownOption0")));
+        };
+        ASSERT_TRUE(scene->waitUntil([&] { return firstOption() != nullptr; }));
+        QQuickItem* list = child(row, "dropdownList");
+        ASSERT_TRUE(list && list->isVisible());
+        switch (c.action) {
+        case Action::pick: scene->click(firstOption()); break;
+        case Action::escape: scene->pressKey(Qt::Key_Escape); break;
+        case Action::tab: scene->pressKey(Qt::Key_Tab); break;
+        }
+        EXPECT_TRUE(scene->waitUntil([&] { return openKey().isEmpty(); })) << "the list closes";
+        list = child(row, "dropdownList");
+        EXPECT_FALSE(list && list->isVisible()) << "no list shows";
+        const QString shown = c.custom ? child(row, "dropdownCustomField")->property("text").toString()
+                                       : child(row, "dropdownValueText")->property("text").toString();
+        EXPECT_EQ(shown.toStdString(), c.shownAfter);
+        EXPECT_EQ(workingCopy(draft.id).fieldValue(c.field), c.shownAfter);
+        if (c.action == Action::tab) {
+            QQuickItem* focused = scene->window()->activeFocusItem();
+            EXPECT_TRUE(focused && !row->isAncestorOf(focused)) << "the focus went on to the next field";
+        }
+        scene->pressKey(Qt::Key_Escape);
+        EXPECT_TRUE(openKey().isEmpty()) << "a second Escape opens nothing";
+    }
+}
+
+// The hint to narrow the query stands under an open list only while the limit
+// cuts it: under the first 50 of 60 values, never under the one a query finds.
+TEST_F(DraftItemSectionsSceneTest, TheHintToNarrowShowsOnlyUnderAListTheLimitCut)
+{
+    DraftCategoryEditMetadata metadata = cardCategory();
+    std::vector<std::string> sixty;
+    for (int i = 0; i < 60; ++i) sixty.push_back("Set " + std::to_string(i));
+    metadata.recommendedFieldNames = {"Player/Athlete", "Set"};
+    metadata.fieldMetadataByNormalizedName["set"] = {
+        .fieldName = "Set", .aspectMode = "SELECTION_ONLY", .allowedValues = sixty};
+    SavedListingDraft draft = saveCard();
+    auto drafts = store().drafts()->savedDrafts();
+    for (auto& stored : drafts) {
+        if (stored.id != draft.id) continue;
+        stored.editorSnapshot.recommendedFieldNames = {"Player/Athlete", "Set"};
+        draft = stored;
+    }
+    store().drafts()->setSavedDrafts(std::move(drafts));
+    sections->open({.draftID = draft.id, .snapshot = draft.editorSnapshot, .categoryEditMetadata = metadata});
+    auto scene = draw(720, QSize(800, 1800));
+    QQuickItem* row = scene->item(QStringLiteral("specificRow_Set"));
+    ASSERT_NE(row, nullptr);
+    const auto footer = [&] {
+        return qobject_cast<QQuickItem*>(testing_support::findMadeObject(row, QStringLiteral("dropdownFooter")));
+    };
+    scene->click(child(row, "dropdownBox"));
+    QQuickItem* search = child(row, "dropdownSearchField");
+    ASSERT_TRUE(scene->waitUntil([&] { return search->hasActiveFocus() && footer() != nullptr; }));
+    EXPECT_TRUE(footer()->isVisible()) << "50 of 60 values are listed";
+    EXPECT_EQ(footer()->property("text").toString(),
+              QStringLiteral("Showing up to 50 matches. Type to narrow results."));
+    scene->typeText(QStringLiteral("Set 42"));
+    ASSERT_TRUE(scene->waitUntil([&] {
+        auto* options = qobject_cast<QQuickItem*>(
+            testing_support::findMadeObject(row, QStringLiteral("dropdownOptions")));
+        return options && options->property("count").toInt() == 1;
+    }));
+    EXPECT_FALSE(footer() && footer()->isVisible()) << "a list of one is not cut";
+    EXPECT_FALSE(scene->saveScreenshot("DraftItemSectionsListOfOne").empty());
 }
 
 } // namespace

@@ -104,22 +104,44 @@ TEST(DraftDropdownFieldControllerTest, AValueWithSpacesMarksNoRowAndABlankValueI
     EXPECT_EQ(blank.rows(), (Strings{"Red", "Blue"}));
 }
 
-TEST(DraftDropdownFieldControllerTest, AtMostFiftyRowsWithAFooterComparedWithTheValuesHandedOver)
+// The hint to narrow the query stands under a list only when the limit cut
+// it: never under the few values a query found in a long list, nor under a
+// short list whose repeats were left out.
+TEST(DraftDropdownFieldControllerTest, AtMostFiftyRowsAndTheHintOnlyUnderAListTheLimitCut)
 {
     QStringList sixty;
     for (int i = 0; i < 60; ++i) sixty << QStringLiteral("Value %1").arg(i);
-    OwnedDropdown many(sixty);
-    many.controller.toggleExpansion();
-    EXPECT_EQ(many.rows().size(), 50u);
-    EXPECT_EQ(many.controller.footer(), QStringLiteral("Showing up to 50 matches. Type to narrow results."));
-
-    QStringList ten;
-    for (int i = 0; i < 9; ++i) ten << QStringLiteral("Size %1").arg(i);
-    ten << QStringLiteral("size 0");
-    OwnedDropdown caseVariants(ten);
-    caseVariants.controller.toggleExpansion();
-    EXPECT_EQ(caseVariants.rows().size(), 9u);
-    EXPECT_FALSE(caseVariants.controller.footer().isEmpty());
+    QStringList fifty;
+    for (int i = 0; i < 50; ++i) fifty << QStringLiteral("Value %1").arg(i);
+    QStringList fiftyWithRepeats = fifty;
+    fiftyWithRepeats << QStringLiteral("value 0") << QStringLiteral(" ") << QStringLiteral("VALUE 1");
+    QStringList exactBehindFifty = sixty;
+    exactBehindFifty << QStringLiteral("Value");
+    const QString hint = QStringLiteral("Showing up to 50 matches. Type to narrow results.");
+    struct Case {
+        const char* what;
+        QStringList values;
+        QString query;
+        std::size_t rows;
+        bool cut;
+    };
+    const std::vector<Case> cases{
+        {"sixty values, no query", sixty, {}, 50, true},
+        {"fifty values, no query", fifty, {}, 50, false},
+        {"fifty values and repeats of them", fiftyWithRepeats, {}, 50, false},
+        {"a query that finds one of sixty", sixty, QStringLiteral("Value 42"), 1, false},
+        {"a query that finds eleven of sixty", sixty, QStringLiteral("Value 5"), 11, false},
+        {"a query that finds sixty", sixty, QStringLiteral("value"), 50, true},
+        {"an exact match behind fifty matches", exactBehindFifty, QStringLiteral("Value"), 50, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnedDropdown dropdown(c.values);
+        dropdown.controller.toggleExpansion();
+        dropdown.controller.setSearchText(c.query);
+        EXPECT_EQ(dropdown.rows().size(), c.rows);
+        EXPECT_EQ(dropdown.controller.footer(), c.cut ? hint : QString());
+    }
 }
 
 TEST(DraftDropdownFieldControllerTest, MessagesWhenNothingIsListed)

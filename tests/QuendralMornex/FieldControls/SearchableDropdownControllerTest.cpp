@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <QSignalSpy>
 #include <QVariantMap>
 
@@ -117,6 +120,50 @@ TEST_F(SearchableDropdownControllerTest, WithoutOptionsItShowsTheLabelAndNeverTa
     EXPECT_EQ(focus.count(), 0);
     EXPECT_FALSE(controller.showsSearchField());
     EXPECT_EQ(controller.message(), QStringLiteral("No options."));
+}
+
+// A choice may make the field anew around the dropdown (a condition that
+// brings fields of its own): the list is closed before the choice is handed
+// on, by a row and by Return alike, so the new field never opens under the
+// owner's open key with an empty box.
+TEST_F(SearchableDropdownControllerTest, APickClosesTheListBeforeTheChoiceIsHandedOn)
+{
+    const std::vector<std::function<void()>> picks{[this] { controller.choose(1); },
+                                                   [this] {
+                                                       controller.setSearchText(QStringLiteral("ups ground"));
+                                                       controller.commitSelection();
+                                                   }};
+    for (const auto& pick : picks) {
+        bool ownerOpen = true;
+        std::vector<bool> openWhenChosen;
+        const auto collapse = QObject::connect(&controller, &SearchableDropdownController::collapseRequested, [&] {
+            ownerOpen = false;
+            controller.setExpanded(false);
+        });
+        const auto chosen = QObject::connect(&controller, &SearchableDropdownController::optionChosen,
+                                             [&](const QString&) { openWhenChosen.push_back(ownerOpen); });
+        controller.setExpanded(true);
+        pick();
+        EXPECT_EQ(openWhenChosen, std::vector<bool>{false}) << "closed first, then handed on";
+        EXPECT_FALSE(controller.isExpanded());
+        QObject::disconnect(collapse);
+        QObject::disconnect(chosen);
+    }
+}
+
+// Escape closes an open list and takes the key; a closed list leaves it to
+// the sheet. Focus that leaves an open list closes it.
+TEST_F(SearchableDropdownControllerTest, EscapeAndFocusLeavingCloseAnOpenListOnly)
+{
+    QSignalSpy collapses(&controller, &SearchableDropdownController::collapseRequested);
+    EXPECT_FALSE(controller.escape()) << "a closed list leaves Escape to others";
+    controller.focusLeft();
+    EXPECT_EQ(collapses.count(), 0);
+    controller.setExpanded(true);
+    EXPECT_TRUE(controller.escape());
+    EXPECT_EQ(collapses.count(), 1);
+    controller.focusLeft();
+    EXPECT_EQ(collapses.count(), 2);
 }
 
 } // namespace

@@ -214,6 +214,80 @@ TEST_P(WindowLayoutSceneTest, SavedAndPublishedDraftsUsageAndListings)
     expectLaidOut(QStringLiteral("live-listings"));
 }
 
+// A custom item specific's row is framed as the section's other rows are at
+// every size: its name where theirs stands (above or beside), its box and
+// buttons from their fields' left edge to their right. The live listings
+// table shows every header whole, its columns sharing the card's width with
+// nothing hidden sideways, each row's cells under their headers.
+TEST_P(WindowLayoutSceneTest, CustomSpecificRowsAndListingHeadersAtEverySize)
+{
+    ASSERT_NO_FATAL_FAILURE(launchAtTheSize());
+    ASSERT_NO_FATAL_FAILURE(saveDraftsOfBothModes());
+    auto drafts = store().drafts()->savedDrafts();
+    for (auto& draft : drafts) {
+        if (draft.id == businessDraftID) draft.editorSnapshot.fieldValuesByName["Handmade Detail"] = "Painted rim";
+    }
+    store().drafts()->setSavedDrafts(std::move(drafts));
+    addLiveListings();
+
+    click(QStringLiteral("sidebarItem_drafts"));
+    selectSavedDraft(businessDraftID);
+    QQuickItem* custom = waitForItem(QStringLiteral("customRow_Handmade Detail"), std::chrono::seconds(10));
+    ASSERT_TRUE(custom);
+    scrollIntoView(custom);
+    QQuickItem* card = itemInAnyWindow(QStringLiteral("savedDraftItemSpecificsCard"));
+    ASSERT_TRUE(card);
+    QQuickItem* other = nullptr;
+    for (QQuickItem* item : shownItemsNamed(card->window(), QStringLiteral("fieldControl"))) {
+        if (!custom->isAncestorOf(item) && card->isAncestorOf(item)) other = item;
+    }
+    ASSERT_TRUE(other) << "another row of the section";
+    const auto frame = [](QQuickItem* control) { return control->parentItem(); };
+    auto* control = qobject_cast<QQuickItem*>(testing_support::findObject(custom, QStringLiteral("fieldControl")));
+    ASSERT_TRUE(control);
+    const QRectF mine = control->mapRectToScene(control->boundingRect());
+    const QRectF theirs = other->mapRectToScene(other->boundingRect());
+    EXPECT_NEAR(mine.left(), theirs.left(), 0.5) << "the box starts where the other fields start";
+    EXPECT_NEAR(mine.right(), theirs.right(), 0.5) << "the buttons end where the other fields end";
+    EXPECT_EQ(frame(control)->property("sideBySide").toBool(), frame(other)->property("sideBySide").toBool())
+        << "the name stands where the other rows' names stand";
+    for (const char* button : {"customItemSpecificEdit", "customItemSpecificRemove", "customItemSpecificBox"}) {
+        auto* part = qobject_cast<QQuickItem*>(testing_support::findObject(custom, QLatin1String(button)));
+        ASSERT_TRUE(part) << button;
+        const QRectF shown = part->mapRectToScene(part->boundingRect());
+        EXPECT_GE(shown.left(), mine.left() - 0.5) << button;
+        EXPECT_LE(shown.right(), mine.right() + 0.5) << button;
+    }
+    screenshotShowing(QStringLiteral("saved-draft-custom-specific"), QStringLiteral("customRow_Handmade Detail"));
+
+    click(QStringLiteral("sidebarItem_sellerActiveListings"));
+    QQuickItem* table = waitForItem(QStringLiteral("sellerListingsTableFlickable"));
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(waitForItem(QStringLiteral("sellerListingsRowPrice")));
+    pause(200ms);
+    EXPECT_LE(table->property("contentWidth").toReal(), table->width() + 0.5) << "nothing hides sideways";
+    const QRectF shownTable = table->mapRectToScene(table->boundingRect());
+    for (const char* title : {"Item", "Current Price", "Available", "Sold", "Custom Label (SKU)", "Time Listed",
+                              "Start Date", "End Date"}) {
+        SCOPED_TRACE(title);
+        QQuickItem* text = itemInAnyWindow(QStringLiteral("sellerListingsHeaderTitle_") + QLatin1String(title));
+        ASSERT_TRUE(text && text->isVisible());
+        const QRectF shown = text->mapRectToScene(text->boundingRect());
+        EXPECT_GE(shown.left(), shownTable.left() - 0.5);
+        EXPECT_LE(shown.right(), shownTable.right() + 0.5) << "the header shows whole";
+        EXPECT_FALSE(text->property("truncated").toBool());
+        EXPECT_LE(text->property("contentWidth").toReal(), text->width() + 0.5);
+        EXPECT_LE(text->property("lineCount").toInt(), QString::fromLatin1(title).count(QLatin1Char(' ')) + 1)
+            << "the title wraps only between its words";
+    }
+    QQuickItem* priceHeader = itemInAnyWindow(QStringLiteral("sellerListingsHeader_Current Price"));
+    QQuickItem* price = itemInAnyWindow(QStringLiteral("sellerListingsRowPrice"));
+    ASSERT_TRUE(priceHeader && price);
+    EXPECT_NEAR(price->mapToScene(QPointF(0, 0)).x(), priceHeader->mapToScene(QPointF(0, 0)).x(), 0.5);
+    EXPECT_NEAR(price->width(), priceHeader->width(), 0.5) << "each cell under its header";
+    expectLaidOut(QStringLiteral("live-listings-headers"));
+}
+
 TEST_P(WindowLayoutSceneTest, TheDraftQueueAfterADraftBuilderRun)
 {
     FakeEbayBrowseCatalog browse{ebay};

@@ -1,11 +1,14 @@
 // The mass update sheet's searchable dropdowns driven in a scene of their own:
 // typing only filters, Return takes only an option the search names (the one
 // table of typed texts every matching control is driven with), the clear
-// entry asks for a clear, and one dropdown of the sheet is open at a time.
+// entry asks for a clear, one dropdown of the sheet is open at a time, and a
+// list closes on a pick, on Escape and when Tab takes the focus on.
 
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+
+#include <vector>
 
 #include "QuendralMornex/MainViewState/MainViewState.h"
 #include "QuendralMornex/MassUpdate/MassUpdateDropdowns.h"
@@ -23,6 +26,7 @@ const QString policyKey = QStringLiteral("mass-update|shippingPolicy");
 
 const QByteArray twoDropdowns = R"qml(
 import QtQuick
+import QtQuick.Controls
 import QuendralMornex
 Column {
     property MassUpdateDropdowns dropdowns
@@ -49,6 +53,8 @@ Column {
         hasOptions: true
         placeholder: "Select shipping policy"
     }
+    // The sheet's next field, where Tab goes.
+    TextField { objectName: "nextField"; width: 200 }
 }
 )qml";
 
@@ -242,6 +248,38 @@ TEST_F(MassUpdateValueDropdownSceneTest, ReturnTakesOnlyTheListedValueTheTypedTe
             EXPECT_EQ(rootText("country").toStdString(), before) << "nothing is taken";
             EXPECT_EQ(expanded(), countryKey.toStdString()) << "the list stays open";
             EXPECT_EQ(search->property("text").toString().toStdString(), pick.typed);
+        }
+    }
+}
+
+TEST_F(MassUpdateValueDropdownSceneTest, AListClosesOnAPickOnEscapeAndOnTab)
+{
+    enum class Action { pick, escape, tab };
+    struct Case {
+        const char* what;
+        Action action;
+        const char* country;
+    };
+    const std::vector<Case> cases{
+        {"a pick", Action::pick, "DE"}, {"Escape", Action::escape, ""}, {"Tab", Action::tab, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene->root()->setProperty("country", QString());
+        scene->click(part(countryKey, "box"));
+        ASSERT_EQ(expanded(), countryKey.toStdString());
+        ASSERT_TRUE(scene->waitUntil([&] { return scene->item(part(countryKey, "search"))->hasActiveFocus(); }));
+        scene->typeText(QStringLiteral("ger"));
+        scene->settle();
+        switch (c.action) {
+        case Action::pick: scene->click(part(countryKey, "option0")); break;
+        case Action::escape: scene->pressKey(Qt::Key_Escape); break;
+        case Action::tab: scene->pressKey(Qt::Key_Tab); break;
+        }
+        EXPECT_TRUE(scene->waitUntil([&] { return !expanded().has_value(); })) << "the list closes";
+        EXPECT_FALSE(scene->item(part(countryKey, "options"))->isVisible());
+        EXPECT_EQ(rootText("country").toStdString(), c.country);
+        if (c.action == Action::tab) {
+            EXPECT_TRUE(scene->item(QStringLiteral("nextField"))->hasActiveFocus()) << "Tab took the focus on";
         }
     }
 }

@@ -4,6 +4,8 @@
 // indicator, each grabbed for review; and a seller who selects two logs with
 // Ctrl clicks, deletes them and is shown the newest that remains.
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "QuendralMornex/Components/AppButtonStyle.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
@@ -460,6 +463,72 @@ TEST_F(RunFilesSheetSceneTest, ASellerDeletesTwoSelectedLogsAndIsShownTheNewestR
     scene->saveScreenshot(QStringLiteral("RunActivity-sheet-delete-alert"));
     scene->click(QStringLiteral("runFilesAlertButton0"));
     ASSERT_TRUE(scene->waitUntil([&] { return !sheet->showingAlert(); }));
+}
+
+// A log's lines wrap between words, and inside a word only where one token
+// is wider than the preview: a search address, "Dark" and "Bowl" read whole
+// on their lines, and a token wider than the view still shows all of it, in
+// the sheet at its own size.
+TEST_F(RunFilesSheetSceneTest, LogLinesWrapBetweenWordsAndBreakOnlyATokenWiderThanTheView)
+{
+    const fs::path file = store().locations().logsDirectoryPath / "run-20261217-100000.log";
+    std::string words;
+    for (int i = 0; i < 12; ++i) words += "Group " + std::to_string(i) + ": Dark Blue Ceramic Serving Bowl answered ";
+    std::ofstream(file) << "GET https://api.ebay.com/buy/browse/v1/item_summary/search?q=Dark+Blue+Bowl&limit=50 "
+                        << words << "\n"
+                        << words << "https://api.ebay.com/buy/browse/v1/item_summary/search?q=Bowl\n"
+                        << std::string(400, 'W') << "\n";
+    {
+        const QSize size(1180, 820);
+        RunFilesSheet* sheet = contentView().runLogsSheet();
+        sheet->open();
+        sheet->waitForWork();
+        auto scene = QuickScene::load(
+            QStringLiteral("RunActivity/RunFilesSheetView.qml"),
+            {.initialProperties = {{"sheet", QVariant::fromValue(sheet)}}, .windowSize = size});
+        // The list's lines are items of the list, not children of the sheet.
+        const auto shownLines = [&] {
+            std::vector<QQuickItem*> lines;
+            std::vector<QQuickItem*> pending{qobject_cast<QQuickItem*>(scene->root())};
+            while (!pending.empty()) {
+                QQuickItem* item = pending.back();
+                pending.pop_back();
+                if (item->objectName() == QStringLiteral("runFilesPreviewLine")) lines.push_back(item);
+                for (QQuickItem* child : item->childItems()) pending.push_back(child);
+            }
+            return lines;
+        };
+        ASSERT_TRUE(scene->waitUntil([&] { return shownLines().size() >= 3; }));
+        scene->settle(100ms);
+        int wordsChecked = 0;
+        for (QQuickItem* line : shownLines()) {
+            const QString text = line->property("text").toString();
+            const QFontMetricsF metrics(line->property("font").value<QFont>());
+            EXPECT_LE(line->property("contentWidth").toReal(), line->width() + 0.5) << "nothing runs past the view";
+            const auto caret = [&](int position) {
+                QRectF rectangle;
+                QMetaObject::invokeMethod(line, "positionToRectangle", Q_RETURN_ARG(QRectF, rectangle),
+                                          Q_ARG(int, position));
+                return rectangle;
+            };
+            for (qsizetype start = 0; start < text.size();) {
+                qsizetype end = text.indexOf(QLatin1Char(' '), start);
+                if (end < 0) end = text.size();
+                const QString word = text.mid(start, end - start);
+                if (!word.isEmpty() && metrics.horizontalAdvance(word) < line->width()) {
+                    EXPECT_EQ(caret(int(start)).y(), caret(int(end) - 1).y())
+                        << "'" << word.toStdString() << "' is broken across lines";
+                    ++wordsChecked;
+                }
+                start = end + 1;
+            }
+            if (text.startsWith(QLatin1Char('W'))) {
+                EXPECT_GT(caret(int(text.size()) - 1).y(), caret(0).y()) << "the token wider than the view wraps";
+            }
+        }
+        EXPECT_GT(wordsChecked, 100);
+        scene->saveScreenshot(QStringLiteral("RunActivity-sheet-wrapped-lines-%1").arg(size.width()));
+    }
 }
 
 } // namespace

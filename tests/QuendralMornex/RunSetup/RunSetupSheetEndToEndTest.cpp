@@ -444,6 +444,97 @@ TEST_F(RunSetupCategoryEndToEndTest, PickACategorySetItsDefaultAndAShippingPolic
     })) << "the workspace shows";
 }
 
+// Each list of the setup closes as a desktop list does: on a pick (a
+// category default whose choice makes its fields anew, and a shipping
+// policy), on Escape, which leaves the sheet and the choice as they were,
+// and when Tab takes the focus on.
+TEST_F(RunSetupCategoryEndToEndTest, EveryListOfTheSetupClosesOnAPickOnEscapeAndOnTab)
+{
+    ASSERT_NO_FATAL_FAILURE(openDraftBuilderSetup());
+    ASSERT_NO_FATAL_FAILURE(chooseLampWithAFloorLampAndPickupShipping());
+    const auto openKey = [&] { return shell().expandedRunSetupDropdownFieldName.value_or(""); };
+    const auto listShows = [](QQuickItem* field) {
+        return visibleDescendant(field, QStringLiteral("searchableDropdownOptions")) != nullptr ||
+               visibleDescendant(field, QStringLiteral("searchableDropdownSearchField")) != nullptr;
+    };
+    struct Field {
+        const char* what;
+        const char* name;
+        std::function<QQuickItem*()> item;
+        QString shown;
+        QString query;
+    };
+    const std::vector<Field> fields{
+        {"a category default", "categoryDefaultField:type", [] { return categoryDefaultField("Type"); },
+         QStringLiteral("Floor Lamp"), QStringLiteral("Desk")},
+        {"the shipping policy", "shippingPolicyField",
+         [] { return itemInSheet(QStringLiteral("shippingPolicyField")); }, QStringLiteral("Local pickup only"),
+         QStringLiteral("Local")},
+    };
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.what);
+        EXPECT_EQ(openKey(), "") << "the pick closed the list";
+        EXPECT_FALSE(listShows(field.item()));
+        EXPECT_EQ(shownText(field.name, "searchableDropdownValue"), field.shown);
+    }
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Tab}) {
+        for (const Field& field : fields) {
+            SCOPED_TRACE(std::string(field.what) + (key == Qt::Key_Tab ? ", Tab" : ", Escape"));
+            QQuickItem* item = field.item();
+            ASSERT_TRUE(item);
+            scrollIntoView(*scene, item);
+            clickInItsWindow(*scene, visibleDescendant(item, QStringLiteral("searchableDropdownChevron")));
+            QQuickItem* search = nullptr;
+            ASSERT_TRUE(scene->waitUntil([&] {
+                search = visibleDescendant(field.item(), QStringLiteral("searchableDropdownSearchField"));
+                return search && search->hasActiveFocus();
+            }));
+            for (const QChar character : field.query) QTest::keyClick(search->window(), character.toLatin1());
+            QTest::keyClick(search->window(), key);
+            EXPECT_TRUE(scene->waitUntil([&] { return openKey().empty(); })) << "the list closes";
+            EXPECT_FALSE(listShows(field.item()));
+            EXPECT_EQ(shownText(field.name, "searchableDropdownValue"), field.shown) << "the choice stays";
+            EXPECT_TRUE(itemInSheet(QStringLiteral("categoryPickerField"))) << "the sheet stays open";
+        }
+    }
+}
+
+// A trading card category's Condition Type brings fields of its own with
+// "Graded": the pick makes the defaults anew, and the list closes all the same,
+// never left open over an empty box.
+TEST_F(RunSetupCategoryEndToEndTest, PickingAConditionThatBringsFieldsClosesItsList)
+{
+    taxonomy.setItemAspects("0", "183454", R"json({"aspects":[
+  {"localizedAspectName":"Sport","aspectConstraint":{"aspectRequired":true,"aspectMode":"SELECTION_ONLY"},
+   "aspectValues":[{"localizedValue":"Baseball"},{"localizedValue":"Basketball"}]}]})json");
+    ASSERT_NO_FATAL_FAILURE(openDraftBuilderSetup());
+    files::writeAtomically(store().ebayCategoryStorageURLs("EBAY_US").hierarchy,
+                           "# category_tree_id: 0\n\n"
+                           "183454\tSports Mem, Cards & Fan Shop \\ Sports Trading Cards \\ Trading Card Singles\n");
+    ASSERT_NO_FATAL_FAILURE(openCategoryPicker());
+    typeInto(*scene, itemInAnyWindow(QStringLiteral("categoryPickerSearchField")), QStringLiteral("trading card"));
+    const QString cardRow = QStringLiteral(
+        "categoryRowButton:Sports Mem, Cards & Fan Shop > Sports Trading Cards > Trading Card Singles");
+    ASSERT_TRUE(scene->waitUntil([&] { return itemInAnyWindow(cardRow) != nullptr; }));
+    clickInItsWindow(*scene, itemInAnyWindow(cardRow));
+    ASSERT_TRUE(scene->waitUntil([&] { return pickerClosed(); }));
+    ASSERT_TRUE(
+        scene->waitUntil([&] { return categoryDefaultField("Condition Type") != nullptr; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(scene->waitUntil([&] { return !shell().runSetupIsRefreshingCategoryMetadata; }));
+    const std::size_t fieldsBefore = offeredFieldNames().size();
+
+    ASSERT_TRUE(chooseInDropdown(*scene, categoryDefaultField("Condition Type"), QStringLiteral("Graded")));
+    ASSERT_TRUE(scene->waitUntil([&] { return offeredFieldNames().size() > fieldsBefore; }))
+        << "Graded brings its own fields";
+    scene->settle();
+    EXPECT_EQ(shell().expandedRunSetupDropdownFieldName.value_or(""), "") << "the pick closed the list";
+    QQuickItem* field = categoryDefaultField("Condition Type");
+    ASSERT_TRUE(field);
+    EXPECT_FALSE(visibleDescendant(field, QStringLiteral("searchableDropdownSearchField"))) << "no empty box";
+    EXPECT_EQ(shownText("categoryDefaultField:conditiontype", "searchableDropdownValue"), QStringLiteral("Graded"));
+    saveWindowScreenshot(field, QStringLiteral("RunSetupConditionTypeGraded"));
+}
+
 TEST_F(RunSetupCategoryEndToEndTest, WithoutEbayTheCategoryDefaultsSayEbayIsNotConnected)
 {
     ASSERT_NO_FATAL_FAILURE(openDraftBuilderSetup(false));

@@ -120,9 +120,9 @@ TEST_F(SellerListingsSceneTest, ThirtyListingsAreDrawnInTheTableAndTheHero)
     EXPECT_EQ(inside("sellerListingsRow_0", "sellerListingsRowPrice")->property("text").toString(),
               QStringLiteral("$88.50"));
     EXPECT_FALSE(scene->find(QStringLiteral("sellerListingsRow_29"))) << "the last rows are not built yet";
-    // The table is wider than the card: it scrolls sideways.
+    // The columns share the card's width: nothing hides sideways.
     QQuickItem* flickable = scene->item(QStringLiteral("sellerListingsTableFlickable"));
-    EXPECT_GT(flickable->property("contentWidth").toReal(), flickable->width());
+    EXPECT_LE(flickable->property("contentWidth").toReal(), flickable->width() + 0.5);
     scene->saveScreenshot(QStringLiteral("seller-listings-30"));
 }
 

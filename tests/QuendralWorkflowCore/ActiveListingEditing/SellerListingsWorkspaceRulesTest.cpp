@@ -115,6 +115,59 @@ TEST(SellerListingsWorkspaceRules, SortMarksFollowThePaneStateAndItsToggle)
     EXPECT_EQ(columns[7].sortField, Field::endDate);
 }
 
+// The table fits the width it is offered: the item column takes the room a
+// wide table leaves and gives way first in a narrower one; then every column
+// narrows in proportion, never below its minimum, and only a table narrower
+// than every minimum is wider than offered.
+TEST(SellerListingsWorkspaceRules, TheColumnsShareTheWidthTheTableIsOffered)
+{
+    const auto& columns = Rules::tableColumns();
+    const auto sum = [](const std::vector<double>& widths) {
+        double total = 0;
+        for (double width : widths) total += width;
+        return total;
+    };
+    double least = 0;
+    for (const auto& column : columns) least += column.minimumWidth + 2 * Rules::tableCellPadding;
+    struct Case {
+        const char* what;
+        double offered;
+        /// The item column's cell, padding included.
+        double item;
+        /// Every other column at its full width.
+        bool othersFull;
+    };
+    const std::vector<Case> cases{
+        {"wider than every column", 1700, 1700 - 1010, true},
+        {"every column at its width", 1550, 540, true},
+        {"the item column gives way first", 1350, 340, true},
+        {"narrower: every column gives", 1100, -1, false},
+        {"the window's minimum", 890, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<double> widths = Rules::tableCellWidths(c.offered);
+        ASSERT_EQ(widths.size(), columns.size());
+        EXPECT_NEAR(sum(widths), c.offered, 0.01) << "the table is as wide as offered";
+        if (c.item >= 0) {
+            EXPECT_NEAR(widths[0], c.item, 0.01);
+        }
+        for (std::size_t index = 1; index < columns.size(); ++index) {
+            const double full = Rules::tableCellWidth(columns[index]);
+            if (c.othersFull) {
+                EXPECT_NEAR(widths[index], full, 0.01) << columns[index].title;
+            }
+            EXPECT_LE(widths[index], full + 0.01) << columns[index].title;
+            EXPECT_GE(widths[index], columns[index].minimumWidth + 2 * Rules::tableCellPadding - 0.01)
+                << columns[index].title;
+        }
+    }
+    const std::vector<double> narrowest = Rules::tableCellWidths(400);
+    EXPECT_NEAR(sum(narrowest), least, 0.01) << "below every minimum the table scrolls";
+    for (std::size_t index = 0; index < columns.size(); ++index)
+        EXPECT_NEAR(narrowest[index], columns[index].minimumWidth + 2 * Rules::tableCellPadding, 0.01);
+}
+
 TEST(SellerListingsWorkspaceRules, RowTextsOfTheTable)
 {
     EbaySellerActiveListing listing;

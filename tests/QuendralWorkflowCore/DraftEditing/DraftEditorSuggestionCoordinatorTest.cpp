@@ -20,6 +20,8 @@ TEST(DraftEditorSuggestionCoordinatorTest, FilteredOptionsListsMatchesInOrderWit
         std::string query;
         int limit;
         Values expected;
+        /// More values matched than the limit let the list show.
+        bool cut = false;
     };
     Values sixty;
     for (int i = 0; i < 60; ++i) sixty.push_back("Value " + std::to_string(i));
@@ -28,13 +30,21 @@ TEST(DraftEditorSuggestionCoordinatorTest, FilteredOptionsListsMatchesInOrderWit
         {"no room", {"Red", "Blue"}, "", 0, {}},
         {"negative room", {"Red", "Blue"}, "red", -3, {}},
         {"blank query: distinct, trimmed", {" Red ", "red", "", "Blue"}, "  ", 50, {"Red", "Blue"}},
-        {"blank query stops at the limit", sixty, "", 50, firstFifty},
+        {"blank query stops at the limit", sixty, "", 50, firstFifty, true},
+        {"blank query that fits the limit", firstFifty, "", 50, firstFifty},
+        {"a query that finds one of sixty", sixty, "value 42", 50, {"Value 42"}},
+        {"a query that finds more than the limit", sixty, "value", 50, firstFifty, true},
         {"exact match first, others in order",
          {"Dark Red", "Red", "Reddish"},
          "red",
          50,
          {"Red", "Dark Red", "Reddish"}},
-        {"exact match behind the limit", {"Dark Red", "Reddish", "Brick Red", "Red"}, "red", 2, {"Red", "Dark Red"}},
+        {"exact match behind the limit",
+         {"Dark Red", "Reddish", "Brick Red", "Red"},
+         "red",
+         2,
+         {"Red", "Dark Red"},
+         true},
         {"through the keys", {"Main Color", "Size"}, "main-color", 50, {"Main Color"}},
         {"punctuation only: no key matches", {"T-Shirt", "TShirt", "Tee"}, "-", 50, {"T-Shirt"}},
         {"first case variant stands for all", {"red", "Red"}, "RED ", 50, {"red"}},
@@ -45,6 +55,8 @@ TEST(DraftEditorSuggestionCoordinatorTest, FilteredOptionsListsMatchesInOrderWit
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Suggestions::filteredOptions(c.options, c.query, c.limit), c.expected);
         EXPECT_EQ(Suggestions::filteredOptions(Suggestions::PreparedOptions(c.options), c.query, c.limit), c.expected);
+        EXPECT_EQ(Suggestions::shownOptions(Suggestions::PreparedOptions(c.options), c.query, c.limit),
+                  (Suggestions::ShownOptions{.values = c.expected, .isCut = c.cut}));
     }
 }
 
