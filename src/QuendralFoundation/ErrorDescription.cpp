@@ -43,4 +43,10 @@ bool isFileError(const std::exception_ptr& error)
     return false;
 }
 
+std::string failureSentence(std::string_view whatFailed, const std::exception_ptr& error)
+{
+    if (isFileError(error)) return std::string(whatFailed) + ": " + errorReason(error);
+    return errorReason(error);
+}
+
 } // namespace quendral

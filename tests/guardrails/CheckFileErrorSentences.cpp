@@ -23,6 +23,11 @@
 // filesystem_error) counts wherever it is used, built into a sentence or not.
 // An error caught as any other type counts nowhere: the error types of the
 // design give their user-facing text as `what()`, without a path.
+// An error is caught so by a catch clause (its type named through a `using`
+// or `typedef` alias too), by a lambda's or a function's parameter, or by a
+// copy of a caught error; and a `what()` or `errorDescription(…)` kept under
+// a name that is no message ("const std::string why = error.what();") counts
+// where that name is used, as the error's would.
 //
 // The files that may keep such sentences are listed, with how many and why,
 // as "<path below src/> <count>" in the allowed list; an entry whose count is
@@ -66,14 +71,46 @@ std::vector<Token> tokensOf(const std::string& source)
 /// What a catch clause's type says of the error it takes.
 enum class Caught { other, maybeFileError, fileError };
 
-/// `types` are the clause's tokens before its name, const and references left out.
-Caught caughtAs(std::vector<std::string> types)
+/// The file's type aliases ("using Failure = std::exception;", "typedef
+/// std::runtime_error Refusal;"): each name and the type it stands for.
+using Aliases = std::map<std::string, std::string>;
+
+/// `words` joined, const and references left out, without a leading "::".
+std::string typeOf(const std::vector<std::string>& words)
 {
     std::string type;
-    for (const std::string& word : types) {
+    for (const std::string& word : words) {
         if (word != "const" && word != "&" && word != "&&") type += word;
     }
     if (type.starts_with("::")) type.erase(0, 2);
+    return type;
+}
+
+Aliases aliasesOf(const std::vector<Token>& tokens)
+{
+    Aliases aliases;
+    for (std::size_t index = 0; index + 2 < tokens.size(); ++index) {
+        if (tokens[index].kind != TokenKind::identifier) continue;
+        std::vector<std::string> words;
+        std::size_t end = index + 1;
+        for (; end < tokens.size() && tokens[end].text != ";" && tokens[end].kind != TokenKind::literal; ++end)
+            words.push_back(tokens[end].text);
+        if (end == tokens.size() || words.size() < 2) continue;
+        if (tokens[index].text == "using" && tokens[index + 1].kind == TokenKind::identifier && words[1] == "=") {
+            aliases[words[0]] = typeOf({words.begin() + 2, words.end()});
+        } else if (tokens[index].text == "typedef" && isIdentifierStart(words.back().front())) {
+            aliases[words.back()] = typeOf({words.begin(), words.end() - 1});
+        }
+    }
+    return aliases;
+}
+
+/// `types` are the clause's tokens before its name, const and references left out.
+Caught caughtAs(std::vector<std::string> types, const Aliases& aliases)
+{
+    std::string type = typeOf(types);
+    // An alias of an alias, a few deep at most.
+    for (int depth = 0; depth < 4 && aliases.contains(type); ++depth) type = aliases.at(type);
     static const std::set<std::string> fileErrors = {
         "FileError",        "files::FileError",     "quendral::FileError",
         "filesystem_error", "fs::filesystem_error", "std::filesystem::filesystem_error"};
@@ -168,17 +205,68 @@ struct Use {
     bool toldWhole;
 };
 
+/// An error caught (a catch clause's, a lambda's or a function's
+/// parameter, or a copy of one), or a text kept from its `what()` under a
+/// name that is no message: each until its block closes.
 struct OpenCatch {
     std::string name;
     Caught caught;
     int depth; ///< The brace depth inside its block.
 };
 
+/// The names and types of the parameters in [open + 1, close), each split at its top-level commas.
+std::vector<std::pair<std::string, std::vector<std::string>>> parametersOf(const std::vector<Token>& tokens,
+                                                                           std::size_t open, std::size_t close)
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> parameters;
+    std::vector<std::string> words;
+    int nested = 0;
+    const auto endParameter = [&] {
+        if (words.size() > 1 && isIdentifierStart(words.back().front())) {
+            std::string name = words.back();
+            words.pop_back();
+            parameters.emplace_back(std::move(name), std::move(words));
+        }
+        words.clear();
+    };
+    for (std::size_t index = open + 1; index < close; ++index) {
+        const Token& token = tokens[index];
+        if (token.kind == TokenKind::literal) continue;
+        if (token.text == "(" || token.text == "<" || token.text == "[" || token.text == "{") ++nested;
+        if (token.text == ")" || token.text == ">" || token.text == "]" || token.text == "}") --nested;
+        if (nested == 0 && token.text == ",") {
+            endParameter();
+            continue;
+        }
+        words.push_back(token.text);
+    }
+    endParameter();
+    return parameters;
+}
+
+/// Whether the ")" at `close` ends a parameter list whose body follows
+/// (specifiers and a trailing return type between), not a call.
+bool opensABody(const std::vector<Token>& tokens, std::size_t close)
+{
+    static const std::set<std::string> between = {"const", "noexcept", "mutable", "override", "->",
+                                                  "::",    "<",        ">",       "&",        "*"};
+    for (std::size_t index = close + 1; index < tokens.size(); ++index) {
+        const Token& token = tokens[index];
+        if (token.kind == TokenKind::literal) return false;
+        if (token.text == "{") return true;
+        if (token.kind != TokenKind::identifier && !between.contains(token.text)) return false;
+    }
+    return false;
+}
+
 /// The lines of a file's statements that tell a file error's `what()`.
 std::vector<int> sentenceLines(const std::vector<Token>& tokens)
 {
+    const Aliases aliases = aliasesOf(tokens);
     std::vector<int> found;
     std::vector<OpenCatch> catches;
+    /// Texts kept from a caught error's `what()` (or `errorDescription`) under a name that is no message.
+    std::vector<OpenCatch> kept;
     std::optional<OpenCatch> pending; ///< A catch clause read, its block not open yet.
     int depth = 0;
     // The statement under way: whether it builds text, and what it is built
@@ -209,6 +297,7 @@ std::vector<int> sentenceLines(const std::vector<Token>& tokens)
                 }
             } else if (token.text == "}") {
                 while (!catches.empty() && catches.back().depth == depth) catches.pop_back();
+                while (!kept.empty() && kept.back().depth == depth) kept.pop_back();
                 --depth;
             }
             continue;
@@ -226,9 +315,21 @@ std::vector<int> sentenceLines(const std::vector<Token>& tokens)
                 name = words.back();
                 words.pop_back();
             }
-            pending = OpenCatch{name, caughtAs(words), 0};
+            pending = OpenCatch{name, caughtAs(words, aliases), 0};
             index = close;
             continue;
+        }
+        // A lambda's or a function's parameter that takes an error is caught as a catch clause's.
+        if (token.text == "(" && index > 0 && (is(index - 1, "]") || tokens[index - 1].kind == TokenKind::identifier)) {
+            const std::size_t close = closingParenthesis(tokens, index);
+            if (close < tokens.size() && opensABody(tokens, close)) {
+                for (const auto& [name, types] : parametersOf(tokens, index, close)) {
+                    const Caught caught = caughtAs(types, aliases);
+                    if (caught == Caught::other) continue;
+                    pending = OpenCatch{name, caught, 0};
+                    break;
+                }
+            }
         }
         if (token.text == "+" || token.text == "+=" || token.text == "<<") builds = true;
         if ((token.text == "arg" || token.text == "append") && index > 0 &&
@@ -236,18 +337,46 @@ std::vector<int> sentenceLines(const std::vector<Token>& tokens)
             builds = true;
         if (token.text == "format" && is(index + 1, "(")) builds = true;
         const bool member = index > 0 && (is(index - 1, ".") || is(index - 1, "->"));
+        // A text kept so ("const std::string why = error.what();") is the error's what() wherever it goes.
+        const auto keepsUnderAnotherName = [&](std::size_t begin, std::size_t end, Caught caught, bool told) {
+            if (told || caught == Caught::fileError || !is(end, ";") || !is(begin - 1, "=") || begin < 2 ||
+                tokens[begin - 2].kind != TokenKind::identifier)
+                return;
+            kept.push_back({tokens[begin - 2].text, caught, depth});
+        };
         if (token.text == "errorDescription" && !member && is(index + 1, "(")) {
             const std::size_t end = closingParenthesis(tokens, index + 1) + 1;
-            uses.push_back({token.line, Caught::maybeFileError, toldWhole(tokens, index, end)});
+            const bool told = toldWhole(tokens, index, end);
+            uses.push_back({token.line, Caught::maybeFileError, told});
+            keepsUnderAnotherName(index, end, Caught::maybeFileError, told);
         }
-        if (token.kind == TokenKind::identifier && is(index + 1, ".") && is(index + 2, "what") && is(index + 3, "(")) {
-            for (auto open = catches.rbegin(); open != catches.rend(); ++open) {
-                if (open->name != token.text) continue;
-                if (open->caught != Caught::other)
-                    uses.push_back({token.line, open->caught, toldWhole(tokens, index, index + 5)});
-                break;
+        if (token.kind != TokenKind::identifier || member) continue;
+        const auto openNamed = [&](const std::vector<OpenCatch>& open) -> const OpenCatch* {
+            for (auto each = open.rbegin(); each != open.rend(); ++each) {
+                if (each->name == token.text) return &*each;
             }
+            return nullptr;
+        };
+        if (const OpenCatch* text = openNamed(kept); text && !is(index + 1, "=") && !is(index + 1, "(")) {
+            uses.push_back({token.line, text->caught, toldWhole(tokens, index, index + 1)});
+            continue;
         }
+        const OpenCatch* caught = openNamed(catches);
+        if (!caught || caught->caught == Caught::other) continue;
+        if (is(index + 1, ".") && is(index + 2, "what") && is(index + 3, "(")) {
+            const bool told = toldWhole(tokens, index, index + 5);
+            uses.push_back({token.line, caught->caught, told});
+            keepsUnderAnotherName(index, index + 5, caught->caught, told);
+            continue;
+        }
+        // A copy of the error ("const std::exception copy = error;", "std::runtime_error kept(error);") is caught as it
+        // is.
+        const bool assigned = index >= 2 && is(index - 1, "=") && is(index + 1, ";");
+        const bool constructed = index >= 3 && is(index - 1, "(") && is(index + 1, ")") && is(index + 2, ";") &&
+                                 (tokens[index - 3].kind == TokenKind::identifier || is(index - 3, ">")) &&
+                                 tokens[index - 3].text != "return";
+        if ((assigned || constructed) && tokens[index - 2].kind == TokenKind::identifier)
+            catches.push_back({tokens[index - 2].text, caught->caught, depth});
     }
     return found;
 }

@@ -27,7 +27,9 @@ bool operator==(const AppOperationScope& a, const AppOperationScope& b)
 bool operator==(const AppOperationStatus& a, const AppOperationStatus& b)
 {
     if (a.kind != b.kind) return false;
-    return a.kind != AppOperationStatus::Kind::failed || a.message == b.message;
+    const bool carriesMessage = a.kind == AppOperationStatus::Kind::failed ||
+                                a.kind == AppOperationStatus::Kind::partlySucceeded;
+    return !carriesMessage || a.message == b.message;
 }
 
 } // namespace quendral

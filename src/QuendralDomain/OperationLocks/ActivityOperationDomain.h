@@ -57,10 +57,13 @@ struct AppOperationScope {
 };
 
 struct AppOperationStatus {
-    enum class Kind { running, cancelRequested, succeeded, failed, canceled };
+    /// `partlySucceeded`: some of the work done and the rest not (drafts
+    /// saved beside rows that failed); neither done nor failed, it needs the
+    /// seller for what is left.
+    enum class Kind { running, cancelRequested, succeeded, failed, canceled, partlySucceeded };
 
     Kind kind = Kind::running;
-    /// Why the operation failed (`failed` only).
+    /// Why the operation failed (`failed`), or what was left undone (`partlySucceeded`).
     std::string message;
 
     static AppOperationStatus running() { return {Kind::running, {}}; }
@@ -68,12 +71,16 @@ struct AppOperationStatus {
     static AppOperationStatus succeeded() { return {Kind::succeeded, {}}; }
     static AppOperationStatus failed(std::string message) { return {Kind::failed, std::move(message)}; }
     static AppOperationStatus canceled() { return {Kind::canceled, {}}; }
+    static AppOperationStatus partlySucceeded(std::string message)
+    {
+        return {Kind::partlySucceeded, std::move(message)};
+    }
 
     /// Running, or running with a stop asked for: such a lock still blocks.
     bool isActive() const { return kind == Kind::running || kind == Kind::cancelRequested; }
-    bool needsAttention() const { return kind == Kind::failed; }
+    bool needsAttention() const { return kind == Kind::failed || kind == Kind::partlySucceeded; }
 
-    /// Same kind and, for `failed`, the same message.
+    /// Same kind and, for `failed` and `partlySucceeded`, the same message.
     friend bool operator==(const AppOperationStatus& a, const AppOperationStatus& b);
 };
 

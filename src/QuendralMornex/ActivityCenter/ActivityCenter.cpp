@@ -73,9 +73,7 @@ void ActivityCenter::reveal(const QString& operationID)
                 if (!guard) return;
                 if (error) {
                     // A file error's what() starts with the path of the workspace file it was writing.
-                    store_.setLastErrorMessage(isFileError(error)
-                                                   ? "The seller workspace could not be switched: " + errorReason(error)
-                                                   : errorReason(error));
+                    store_.setLastErrorMessage(failureSentence("The seller workspace could not be switched", error));
                 } else if (wiring_.showRevealTarget) {
                     wiring_.showRevealTarget(target);
                 }

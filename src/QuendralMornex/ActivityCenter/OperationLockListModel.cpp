@@ -23,6 +23,7 @@ QString statusKindText(AppOperationStatus::Kind kind)
     case AppOperationStatus::Kind::succeeded: return QStringLiteral("succeeded");
     case AppOperationStatus::Kind::failed: return QStringLiteral("failed");
     case AppOperationStatus::Kind::canceled: return QStringLiteral("canceled");
+    case AppOperationStatus::Kind::partlySucceeded: return QStringLiteral("partlySucceeded");
     }
     return {};
 }

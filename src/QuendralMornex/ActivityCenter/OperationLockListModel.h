@@ -36,9 +36,9 @@ public:
         TitleRole,
         DetailRole,
         ProgressLabelRole,
-        /// "running", "cancelRequested", "succeeded", "failed" or "canceled".
+        /// "running", "cancelRequested", "succeeded", "failed", "canceled" or "partlySucceeded".
         StatusKindRole,
-        /// The status word: "Active", "Stopping", "Done", "Canceled" or "Failed".
+        /// The status word: "Active", "Stopping", "Done", "Canceled", "Failed" or "Done in part".
         StatusTextRole,
         LogPathRole,
         HasLogPathRole,

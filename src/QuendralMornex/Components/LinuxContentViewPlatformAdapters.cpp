@@ -444,8 +444,7 @@ QString LinuxFileSavePanel::copy(const QUrl& source, const QUrl& destination) co
         rethrowIfCancelled();
         // The seller chose the place; the sentence says what failed there.
         const std::exception_ptr error = std::current_exception();
-        return QString::fromStdString(isFileError(error) ? "The file could not be saved: " + errorReason(error)
-                                                         : errorReason(error));
+        return QString::fromStdString(failureSentence("The file could not be saved", error));
     }
 }
 

@@ -30,8 +30,7 @@ namespace {
 /// and why, never the published photos folder's path.
 std::string photoCopyFailureLine(const std::string& title, const std::exception_ptr& error)
 {
-    return title + ": " +
-           (isFileError(error) ? "Its photos could not be copied: " + errorReason(error) + "." : errorReason(error));
+    return title + ": " + failureSentence("Its photos could not be copied", error) + (isFileError(error) ? "." : "");
 }
 
 } // namespace

@@ -480,7 +480,7 @@ void DraftStore::RowsAsDraftsSaveRun::addDrafts()
         // A workspace change that waited for the save tells its failure where
         // the seller started the change, with where its rows are now.
         if (!failures.empty() && !write->watched())
-            root.setLastErrorMessage("Failed to save drafts:\n" + drafts.draftSaveFailureLines(failures, {}));
+            root.setLastErrorMessage(drafts.draftSaveFailureMessage(0, failures, {}));
         return;
     }
     write->recordQueued();
@@ -545,13 +545,11 @@ void DraftStore::RowsAsDraftsSaveRun::queueWrite(SavedList& list)
               setsAside = list.setsAsideUnreadableFile] {
                  write->landed(saved, photoFailures);
                  // Numbered before the rows go: they are counted as gone already.
-                 const std::string lines = store.draftSaveFailureLines(photoFailures, saved);
+                 const std::string lines = store.draftSaveFailureMessage(saved.size(), photoFailures, saved);
                  // Taking the rows away clears the store's message: the save's report comes after.
                  rowsLeave->writeLanded();
                  if (!photoFailures.empty()) {
-                     if (!write->watched())
-                         root.setLastErrorMessage("Saved " + text::counted(saved.size(), "draft", "drafts") +
-                                                  ", but some groups failed:\n" + lines);
+                     if (!write->watched()) root.setLastErrorMessage(lines);
                  } else if (!setsAside) {
                      // The write's report of the damaged file it kept aside is the seller's to read.
                      root.setLastErrorMessage(std::nullopt);
@@ -569,8 +567,7 @@ void DraftStore::RowsAsDraftsSaveRun::queueWrite(SavedList& list)
                  std::erase(store.savedRowsAwaitingLeave_, rowsLeave);
                  DraftStorageCoordinator::deleteStoredImages(copied, folder);
                  std::vector<DraftSaveFailedRow> failed = draftRecordFailures(rowsInOrder, photoFailures, reason);
-                 if (!write->watched())
-                     root.setLastErrorMessage("Failed to save drafts:\n" + store.draftSaveFailureLines(failed, {}));
+                 if (!write->watched()) root.setLastErrorMessage(store.draftSaveFailureMessage(0, failed, {}));
                  write->landed({}, std::move(failed));
                  outcome->set_value(error);
              }});
@@ -681,6 +678,20 @@ std::vector<DraftSaveFailedRow> DraftStore::numberedDraftSaveFailures(std::vecto
     numbered.reserve(placed.size());
     for (auto& entry : placed) numbered.push_back(std::move(entry.second));
     return numbered;
+}
+
+std::string DraftStore::draftSaveFailureMessage(std::size_t savedDrafts, const std::vector<DraftSaveFailedRow>& failed,
+                                                const std::set<Uuid>& leaving) const
+{
+    const std::string lines = draftSaveFailureLines(failed, leaving);
+    if (savedDrafts == 0) return "Failed to save drafts:\n" + lines;
+    return "Saved " + text::counted(savedDrafts, "draft", "drafts") + ", but some groups failed:\n" + lines;
+}
+
+std::optional<std::string> DraftStore::endedDraftSaveMessage(const SellerWorkspaceWrites::Outcome& save) const
+{
+    if (save.state != SellerWorkspaceWrites::Outcome::State::landed || save.failures.empty()) return std::nullopt;
+    return draftSaveFailureMessage(static_cast<std::size_t>(save.drafts), save.failures, save.savedRowIDs);
 }
 
 std::string DraftStore::draftSaveFailureLines(const std::vector<DraftSaveFailedRow>& failed,

@@ -41,6 +41,7 @@
 #include "QuendralMornex/DraftStore/DraftFiles.h"
 #include "QuendralMornex/DraftStore/DraftListModels.h"
 #include "QuendralMornex/StoreShared/AsyncJobs.h"
+#include "QuendralMornex/StoreShared/SellerWorkspaceWrites.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryFieldCatalogModels.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftPhotoDigestCache.h"
 #include "QuendralWorkflowCore/DraftStorage/DraftSaveGuardrailEntryCache.h"
@@ -305,6 +306,13 @@ public:
     /// it was last given.
     std::string draftSaveFailureLines(const std::vector<DraftSaveFailedRow>& failed,
                                       const std::set<Uuid>& leaving) const;
+    /// What a save tells of its failed rows where it ends: "Failed to save
+    /// drafts:" when it saved none, else "Saved 2 drafts, but some groups
+    /// failed:", then their lines.
+    std::string draftSaveFailureMessage(std::size_t savedDrafts, const std::vector<DraftSaveFailedRow>& failed,
+                                        const std::set<Uuid>& leaving) const;
+    /// That message for a save that has landed with rows failed; none otherwise.
+    std::optional<std::string> endedDraftSaveMessage(const SellerWorkspaceWrites::Outcome& save) const;
     /// The same rows in that order, each given the number its queue gives it now.
     std::vector<DraftSaveFailedRow> numberedDraftSaveFailures(std::vector<DraftSaveFailedRow> failed,
                                                               const std::set<Uuid>& leaving) const;

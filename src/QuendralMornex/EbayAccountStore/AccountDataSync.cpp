@@ -89,9 +89,7 @@ EbayAccountDataSnapshot EbayAccountStore::syncEbayAccountData(
     } catch (...) {
         // What eBay sent is kept on disk: a file error there is the save's, told without the file's path.
         const std::exception_ptr error = std::current_exception();
-        const std::string description = isFileError(error)
-                                            ? "The account data could not be saved: " + errorReason(error)
-                                            : errorReason(error);
+        const std::string description = failureSentence("The account data could not be saved", error);
         finishAccountSyncLock(run, AppOperationStatus::failed(description),
                               "eBay account refresh failed for " + run.shownEnvironment + ": " + description,
                               std::nullopt);

@@ -271,8 +271,7 @@ void ProfileSheet::performFactoryReset()
     } catch (...) {
         // The alert's title says the data was not cleared; a file error's what() would add the file's path.
         const std::exception_ptr error = std::current_exception();
-        const std::string message = isFileError(error) ? "The app data could not be cleared: " + errorReason(error)
-                                                       : errorReason(error);
+        const std::string message = failureSentence("The app data could not be cleared", error);
         updateState([&message](ProfileSheetState& state) {
             state.factoryResetFailureMessage = message;
             state.showingFactoryResetFailureAlert = true;
@@ -311,8 +310,7 @@ AppStore::WorkspaceChangeFinished toldOverTheSheet(QPointer<ProfileSheet> sheet,
                                                const std::optional<DraftSaveWaitRules::Told>& told) {
         if (!sheet) return;
         if (error) {
-            sheet->presentKeyTestResult(
-                KeyTestResult::failure(isFileError(error) ? failed + ": " + errorReason(error) : errorReason(error)));
+            sheet->presentKeyTestResult(KeyTestResult::failure(failureSentence(failed, error)));
             return;
         }
         sheet->loadFromStore();
@@ -339,6 +337,8 @@ void ProfileSheet::requestSellerWorkspaceDeletion(const SellerWorkspaceID& works
 {
     const std::optional<SellerWorkspaceSummary> workspace = workspaceSummary(workspaceID);
     if (!workspace) return;
+    // What a save still copying becomes while the seller reads the confirmation is told here, not behind it.
+    store_.beginSellerWorkspaceDeletionConfirmation();
     updateState([&workspace](ProfileSheetState& state) { state.pendingWorkspaceDeletion = workspace; });
 }
 
@@ -346,11 +346,16 @@ void ProfileSheet::confirmSellerWorkspaceDeletion()
 {
     const std::optional<SellerWorkspaceSummary> workspace = state_.pendingWorkspaceDeletion;
     updateState([](ProfileSheetState& state) { state.pendingWorkspaceDeletion.reset(); });
-    if (workspace) deleteSellerWorkspace(*workspace);
+    if (workspace) {
+        deleteSellerWorkspace(*workspace);
+    } else {
+        store_.endSellerWorkspaceDeletionConfirmation();
+    }
 }
 
 void ProfileSheet::cancelSellerWorkspaceDeletion()
 {
+    store_.endSellerWorkspaceDeletionConfirmation();
     updateState([](ProfileSheetState& state) { state.pendingWorkspaceDeletion.reset(); });
 }
 

@@ -32,14 +32,12 @@ QString runFilesText(std::string_view text)
 /// failure as its own sentence.
 QString runFilesErrorText(const std::exception_ptr& error, RunFilesSheet::Kind kind, std::string_view done)
 {
-    if (isFileError(error)) {
-        return QString::fromStdString("The " + std::string(RunFilesSheetRules::texts(kind).fileNoun) +
-                                      " could not be " + std::string(done) + ": " + errorReason(error));
-    }
     try {
         std::rethrow_exception(error);
     } catch (const std::exception&) {
-        return QString::fromStdString(errorReason(error));
+        return QString::fromStdString(failureSentence("The " + std::string(RunFilesSheetRules::texts(kind).fileNoun) +
+                                                          " could not be " + std::string(done),
+                                                      error));
     } catch (...) {
         return QStringLiteral("The file could not be read.");
     }

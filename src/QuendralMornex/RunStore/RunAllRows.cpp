@@ -273,7 +273,7 @@ std::string unexpectedRunEnd(const std::exception_ptr& error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception&) {
-        return isFileError(error) ? "The run ended unexpectedly: " + errorReason(error) : errorReason(error);
+        return failureSentence("The run ended unexpectedly", error);
     } catch (...) {
     }
     return "The run ended unexpectedly.";

@@ -339,8 +339,7 @@ QString SheetRouter::startFromScratch()
     } catch (...) {
         // The alert's title says the data was not cleared; a file error's what() would add the file's path.
         const std::exception_ptr error = std::current_exception();
-        return QString::fromStdString(isFileError(error) ? "The app data could not be cleared: " + errorReason(error)
-                                                         : errorReason(error));
+        return QString::fromStdString(failureSentence("The app data could not be cleared", error));
     }
 }
 

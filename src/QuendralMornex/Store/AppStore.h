@@ -330,6 +330,12 @@ public:
     /// While a save copies photos: what the deletion's confirmation of the
     /// workspace adds, that the save still runs and where its drafts go.
     std::optional<std::string> sellerWorkspaceDeletionSaveNote(const SellerWorkspaceID& workspaceID) const;
+    /// As the deletion's confirmation opens and closes unconfirmed: from the
+    /// opening, every save copying or begun meanwhile is the deletion's to
+    /// tell, over the sheet, should it be confirmed (those that ended while
+    /// the seller read it too); closed unconfirmed, each tells its own end.
+    void beginSellerWorkspaceDeletionConfirmation();
+    void endSellerWorkspaceDeletionConfirmation();
     /// On the UI thread, where a sign-in is asked, before its job starts: the
     /// wait for the saves copying now begins here and shows at once, so that
     /// what becomes of each is told with the sign-in's news, however long the
@@ -904,8 +910,9 @@ public:
     /// One wait for draft saves: its lock and the saves it saw.
     struct DraftSaveWait;
     /// The change of `changeSellerWorkspaceOnceDraftSavesSettle`, the wait telling what it holds back.
+    /// `begun`: the wait the change's confirmation began, if one did.
     void changeOnceDraftSavesSettle(std::function<void()> change, WorkspaceChangeFinished finished,
-                                    const DraftSaveWaitRules::Held& held);
+                                    const DraftSaveWaitRules::Held& held, std::shared_ptr<DraftSaveWait> begun);
     /// What the deletion of the workspace holds back while saves copy.
     DraftSaveWaitRules::Held sellerWorkspaceDeletionHeld(const SellerWorkspaceID& workspaceID) const;
     /// What a wait tells, asked once the change it waited for has run.
@@ -952,6 +959,8 @@ public:
     std::vector<QueuedWorkspaceChange> queuedWorkspaceChanges_;
     /// The wait a sign-in began where it was asked, until its job's first wait takes it.
     std::shared_ptr<DraftSaveWait> signInDraftSaveWait_;
+    /// The saves a deletion's confirmation watches while the seller reads it.
+    std::shared_ptr<DraftSaveWait> deletionConfirmationDraftSaveWait_;
     /// A sign-in's wait: ends with what the saves did told in the workspace's news.
     void settleDraftSavesForSignIn(const AsyncJobs::Context& context, const std::function<void()>& work,
                                    const std::shared_ptr<DraftSaveWait>& begun);

@@ -45,6 +45,18 @@ struct AppStore::DraftSaveWait {
     DraftSaveWaitRules::Held held;
     /// Every save seen copying while the wait went on, each once.
     std::vector<std::shared_ptr<const SellerWorkspaceWrites::Outcome>> saves;
+    /// From the lock's start until the change: every save begun meanwhile
+    /// is the wait's too, however late its job left the worker pool's queue.
+    std::shared_ptr<SellerWorkspaceWrites::Watch> watch;
+
+    /// The watch's saves taken in, each once.
+    void takeWatched()
+    {
+        if (!watch) return;
+        for (std::shared_ptr<const SellerWorkspaceWrites::Outcome>& save : watch->outcomes()) {
+            if (std::find(saves.begin(), saves.end(), save) == saves.end()) saves.push_back(std::move(save));
+        }
+    }
 };
 
 void AppStore::onUiThreadOnceDraftSavesSettle(const AsyncJobs::Context& context, const std::function<void()>& work)
@@ -139,14 +151,48 @@ void AppStore::settleDraftSavesThen(const AsyncJobs::Context& context,
 
 void AppStore::changeSellerWorkspaceOnceDraftSavesSettle(std::function<void()> change, WorkspaceChangeFinished finished)
 {
-    changeOnceDraftSavesSettle(std::move(change), std::move(finished), {});
+    changeOnceDraftSavesSettle(std::move(change), std::move(finished), {}, nullptr);
 }
 
 void AppStore::deleteSellerWorkspaceOnceDraftSavesSettle(SellerWorkspaceID workspaceID,
                                                          WorkspaceChangeFinished finished)
 {
     const DraftSaveWaitRules::Held held = sellerWorkspaceDeletionHeld(workspaceID);
-    changeOnceDraftSavesSettle([this, workspaceID] { deleteSellerWorkspace(workspaceID); }, std::move(finished), held);
+    // The saves its confirmation watched, those that ended while it was open too, are the deletion's to tell.
+    std::shared_ptr<DraftSaveWait> begun = std::exchange(deletionConfirmationDraftSaveWait_, nullptr);
+    changeOnceDraftSavesSettle([this, workspaceID] { deleteSellerWorkspace(workspaceID); }, std::move(finished), held,
+                               std::move(begun));
+}
+
+void AppStore::beginSellerWorkspaceDeletionConfirmation()
+{
+    endSellerWorkspaceDeletionConfirmation();
+    // No lock while the seller reads the confirmation: the saves copying, and
+    // any a queued job begins meanwhile, are only watched, so that none tells
+    // its end behind it, about a workspace the seller may be about to delete.
+    const auto wait = std::make_shared<DraftSaveWait>();
+    wait->watch = sellerWorkspaceWrites_->watch();
+    wait->takeWatched();
+    deletionConfirmationDraftSaveWait_ = wait;
+}
+
+void AppStore::endSellerWorkspaceDeletionConfirmation()
+{
+    const std::shared_ptr<DraftSaveWait> wait = std::exchange(deletionConfirmationDraftSaveWait_, nullptr);
+    if (!wait) return;
+    wait->takeWatched();
+    wait->watch.reset();
+    // Nothing is deleted: a save still under way tells its own end, and one that ended meanwhile tells it now,
+    // as it would have, of a workspace that is still there.
+    sellerWorkspaceWrites_->letGo(wait->saves);
+    std::string told;
+    for (const std::shared_ptr<const SellerWorkspaceWrites::Outcome>& save : wait->saves) {
+        const std::optional<std::string> message = drafts_->endedDraftSaveMessage(*save);
+        if (!message) continue;
+        if (!told.empty()) told += "\n";
+        told += *message;
+    }
+    if (!told.empty()) setLastErrorMessage(told);
 }
 
 DraftSaveWaitRules::Held AppStore::sellerWorkspaceDeletionHeld(const SellerWorkspaceID& workspaceID) const
@@ -166,18 +212,41 @@ std::optional<std::string> AppStore::sellerWorkspaceDeletionSaveNote(const Selle
 }
 
 void AppStore::changeOnceDraftSavesSettle(std::function<void()> change, WorkspaceChangeFinished finished,
-                                          const DraftSaveWaitRules::Held& held)
+                                          const DraftSaveWaitRules::Held& held, std::shared_ptr<DraftSaveWait> begun)
 {
+    if (begun) begun->takeWatched();
+    // A change already waits with its own watch: this one runs after it, and what it watched tells itself.
+    if (begun && !queuedWorkspaceChanges_.empty()) {
+        deletionConfirmationDraftSaveWait_ = std::exchange(begun, nullptr);
+        endSellerWorkspaceDeletionConfirmation();
+    }
+    const bool watched = begun && !begun->saves.empty();
     // A save that copied everything takes its drafts in now: its record is waited for like a copy.
     if (queuedWorkspaceChanges_.empty()) sellerWorkspaceWrites_->finishCopied();
     if (queuedWorkspaceChanges_.empty() && !sellerWorkspaceWrites_->copying()) {
+        std::optional<EndedDraftSaveWait> ended;
+        if (watched) {
+            // Saves that ended while the change was being confirmed: a lock
+            // begun and ended in this one step, never drawn, tells them.
+            begun->held = held;
+            showDraftSaveWait(*begun, {});
+            ended = endDraftSaveWait(*begun, false);
+        }
         std::exception_ptr error;
         try {
             change();
         } catch (...) {
             error = std::current_exception();
         }
-        finished(error, std::nullopt);
+        std::optional<DraftSaveWaitRules::Told> told;
+        if (ended) told = tellEndedDraftSaveWait(*ended);
+        // Saves that tell their own end need no entry of a wait that never showed.
+        if (ended && !told) {
+            std::vector<AppOperationLock> locks = operationLocks_;
+            Locks::dismissOperation(locks, ended->lockID);
+            setOperationLocks(std::move(locks));
+        }
+        finished(error, told);
         return;
     }
     // Changes asked for while a save copies run in the order they were
@@ -187,7 +256,7 @@ void AppStore::changeOnceDraftSavesSettle(std::function<void()> change, Workspac
     // The wait shows with the click that asked for the change, however long
     // its worker takes to start: from then on its saves are watched, and
     // what becomes of them is told here, where the change was asked.
-    const auto wait = std::make_shared<DraftSaveWait>();
+    const std::shared_ptr<DraftSaveWait> wait = begun ? std::move(begun) : std::make_shared<DraftSaveWait>();
     wait->held = held;
     if (const std::optional<DraftSaveWaitRules::Copying> copying = sellerWorkspaceWrites_->copying())
         showDraftSaveWait(*wait, *copying);
@@ -246,12 +315,14 @@ void AppStore::finishDraftSavesBeforeWorkspaceChange()
 
 void AppStore::showDraftSaveWait(DraftSaveWait& wait, const DraftSaveWaitRules::Copying& copying)
 {
-    for (std::shared_ptr<const SellerWorkspaceWrites::Outcome>& save : sellerWorkspaceWrites_->copyingOutcomes()) {
-        if (std::find(wait.saves.begin(), wait.saves.end(), save) == wait.saves.end())
-            wait.saves.push_back(std::move(save));
-    }
+    // The watch takes every save writing now: those begun since the lock began are in it already.
+    if (!wait.watch) wait.watch = sellerWorkspaceWrites_->watch();
+    wait.takeWatched();
     // The lock stands for saves seen writing: one that ended since the sum was taken tells its own end.
-    if (!wait.lockID && wait.saves.empty()) return;
+    if (!wait.lockID && wait.saves.empty()) {
+        wait.watch.reset();
+        return;
+    }
     std::vector<AppOperationLock> locks = operationLocks_;
     if (!wait.lockID) {
         wait.lockID = Locks::beginOperation(locks, DraftSaveWaitRules::waitLock(copying, wait.held), now());
@@ -266,6 +337,9 @@ void AppStore::showDraftSaveWait(DraftSaveWait& wait, const DraftSaveWaitRules::
 
 std::optional<AppStore::EndedDraftSaveWait> AppStore::endDraftSaveWait(DraftSaveWait& wait, bool thrown)
 {
+    // The change comes now: a save begun from here on is of the workspace it leaves the seller in.
+    wait.takeWatched();
+    wait.watch.reset();
     if (!wait.lockID) return std::nullopt;
     std::vector<AppOperationLock> locks = operationLocks_;
     const SellerWorkspaceWrites::Ended ended = sellerWorkspaceWrites_->ended(wait.saves);

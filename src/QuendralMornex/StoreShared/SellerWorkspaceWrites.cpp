@@ -1,5 +1,6 @@
 #include "QuendralMornex/StoreShared/SellerWorkspaceWrites.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quendral {
@@ -24,8 +25,44 @@ std::shared_ptr<SellerWorkspaceWrites::Write> SellerWorkspaceWrites::begin(const
         return entry.write.expired() && !entry.outcome->writing();
     });
     shared_->writes.push_back({.write = write, .outcome = write->outcome_, .cancellation = write->cancellation_});
+    for (Watch* watch : shared_->watches) {
+        write->outcome_->watched = true;
+        watch->outcomes_.push_back(write->outcome_);
+    }
     shared_->changed.notify_all();
     return write;
+}
+
+SellerWorkspaceWrites::Watch::Watch(std::shared_ptr<SellerWorkspaceWritesShared> shared) : shared_(std::move(shared)) {}
+
+SellerWorkspaceWrites::Watch::~Watch()
+{
+    const std::lock_guard lock(shared_->mutex);
+    std::erase(shared_->watches, this);
+}
+
+std::vector<std::shared_ptr<const SellerWorkspaceWrites::Outcome>> SellerWorkspaceWrites::Watch::outcomes() const
+{
+    const std::lock_guard lock(shared_->mutex);
+    return outcomes_;
+}
+
+void SellerWorkspaceWrites::letGo(const std::vector<std::shared_ptr<const Outcome>>& outcomes)
+{
+    const std::lock_guard lock(shared_->mutex);
+    for (const SellerWorkspaceWritesShared::Entry& entry : shared_->writes) {
+        const bool given = std::find(outcomes.begin(), outcomes.end(), entry.outcome) != outcomes.end();
+        if (given && entry.outcome->state == Outcome::State::underWay) entry.outcome->watched = false;
+    }
+}
+
+std::shared_ptr<SellerWorkspaceWrites::Watch> SellerWorkspaceWrites::watch()
+{
+    std::shared_ptr<Watch> made(new Watch(shared_));
+    const std::lock_guard lock(shared_->mutex);
+    made->outcomes_ = copyingOutcomes();
+    shared_->watches.push_back(made.get());
+    return made;
 }
 
 void SellerWorkspaceWrites::Write::photoCopied()

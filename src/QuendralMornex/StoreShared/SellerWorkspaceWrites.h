@@ -115,6 +115,28 @@ public:
         int closingCallback_ = 0;
     };
 
+    /// Every job writing when it was made, and every job that takes the
+    /// workspace's folders while it lives (`begin`, on the UI thread): the
+    /// wait of a workspace change holds one from the click that asks for the
+    /// change until the change is made, so that it tells the end of every
+    /// save begun before the change, whatever place its job took in the
+    /// worker pool. Each job it holds counts as watched.
+    class Watch {
+    public:
+        /// The jobs it holds, in the order they began.
+        std::vector<std::shared_ptr<const Outcome>> outcomes() const;
+        ~Watch();
+        Watch(const Watch&) = delete;
+        Watch& operator=(const Watch&) = delete;
+
+    private:
+        friend class SellerWorkspaceWrites;
+        explicit Watch(std::shared_ptr<struct SellerWorkspaceWritesShared> shared);
+        std::shared_ptr<struct SellerWorkspaceWritesShared> shared_;
+        /// Guarded by the shared mutex.
+        std::vector<std::shared_ptr<const Outcome>> outcomes_;
+    };
+
     SellerWorkspaceWrites();
 
     /// What became of the jobs copying at some moment, summed: the ones that
@@ -146,6 +168,11 @@ public:
     std::optional<Copying> copying() const;
     /// On the UI thread: cancels every job still copying.
     void cancelCopying();
+    /// On the UI thread: a watch over the jobs writing now and those begun from now on.
+    std::shared_ptr<Watch> watch();
+    /// On the UI thread: of `outcomes`, each job still under way is no
+    /// longer watched (no change came): it tells its own end.
+    void letGo(const std::vector<std::shared_ptr<const Outcome>>& outcomes);
     /// The jobs writing now, to ask later what became of them (`ended`); the
     /// wait that asks tells their end, so each counts as watched from now on.
     std::vector<std::shared_ptr<const Outcome>> copyingOutcomes() const;
@@ -179,6 +206,8 @@ struct SellerWorkspaceWritesShared {
     std::condition_variable_any changed;
     /// Each job's own, until it has ended and gone.
     std::vector<Entry> writes;
+    /// The watches alive, each taking every job begun.
+    std::vector<SellerWorkspaceWrites::Watch*> watches;
 };
 
 } // namespace quendral

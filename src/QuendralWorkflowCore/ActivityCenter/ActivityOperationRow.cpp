@@ -12,6 +12,7 @@ StatusTint statusTint(const AppOperationStatus& status)
     case AppOperationStatus::Kind::succeeded: return StatusTint::success;
     case AppOperationStatus::Kind::canceled: return StatusTint::mutedInk;
     case AppOperationStatus::Kind::failed: return StatusTint::danger;
+    case AppOperationStatus::Kind::partlySucceeded: return StatusTint::warning;
     }
     return StatusTint::mutedInk;
 }
@@ -24,6 +25,7 @@ std::string statusText(const AppOperationStatus& status)
     case AppOperationStatus::Kind::succeeded: return "Done";
     case AppOperationStatus::Kind::canceled: return "Canceled";
     case AppOperationStatus::Kind::failed: return "Failed";
+    case AppOperationStatus::Kind::partlySucceeded: return "Done in part";
     }
     return {};
 }
@@ -87,7 +89,9 @@ std::optional<std::string> progressLine(const AppOperationLock& lock)
 {
     // Any other failure keeps the label of the last phase it reached
     // ("Starting..."): in the failure's colour it would read as what went wrong.
-    if (lock.status.kind == AppOperationStatus::Kind::failed && !endsOnItsOwnLabel(lock.kind)) {
+    const bool leftWork = lock.status.kind == AppOperationStatus::Kind::failed ||
+                          lock.status.kind == AppOperationStatus::Kind::partlySucceeded;
+    if (leftWork && !endsOnItsOwnLabel(lock.kind)) {
         if (text::isBlank(lock.status.message)) return std::nullopt;
         return lock.status.message;
     }
@@ -104,7 +108,8 @@ EndButton endButton(const AppOperationLock& lock)
     case AppOperationStatus::Kind::cancelRequested: return lock.isCancelable ? EndButton::stopping : EndButton::none;
     case AppOperationStatus::Kind::succeeded:
     case AppOperationStatus::Kind::canceled:
-    case AppOperationStatus::Kind::failed: return EndButton::dismiss;
+    case AppOperationStatus::Kind::failed:
+    case AppOperationStatus::Kind::partlySucceeded: return EndButton::dismiss;
     }
     return EndButton::none;
 }

@@ -15,7 +15,8 @@ namespace quendral::ActivityOperationRow {
 enum class StatusTint { accent, warning, success, mutedInk, danger };
 StatusTint statusTint(const AppOperationStatus& status);
 
-/// "Active", "Stopping", "Done", "Canceled" or "Failed" (never the failure's message).
+/// "Active", "Stopping", "Done", "Canceled", "Failed" (never the failure's
+/// message) or, for work done in part and left in part, "Done in part".
 std::string statusText(const AppOperationStatus& status);
 
 /// The reveal button's title, by scope and, app-wide, by kind; nothing: no button.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "QuendralFoundation/CancellationFallback.h"
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral::DraftCategoryChangeCoordinator {
@@ -48,9 +49,10 @@ DraftCategoryChangeExecutionResult executedDraftCategoryChange(
                 .overlayDetail = message,
                 .lastErrorMessage = std::nullopt,
                 .keptValuesEbayRefuses = std::move(rebuilt.keptValuesEbayRefuses)};
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         rethrowIfCancelled();
-        description = error.what();
+        // The sentence says what failed: a file the rebuild could not read or write is told by the disk's reason.
+        description = errorReason(std::current_exception());
     } catch (...) {
         description = "Unknown error";
     }

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
@@ -94,8 +95,9 @@ LoadedPolicyLibrary loadPolicyLibraryWithGuidance(const fs::path& resourceFolder
         for (const std::string& name : names) loaded.guidance.emplace(name, loadGuidanceMarkdown(resourceFolder, name));
     } catch (const EbayCategoryPolicyLibraryError&) {
         throw;
-    } catch (const std::exception& error) {
-        throw EbayCategoryPolicyLibraryError::invalidBundledLibrary(error.what());
+    } catch (const std::exception&) {
+        // A file of it the disk would not give is told by the disk's reason, never by its path.
+        throw EbayCategoryPolicyLibraryError::invalidBundledLibrary(errorReason(std::current_exception()));
     }
     return loaded;
 }
@@ -186,9 +188,9 @@ EbayCategoryPolicyLibraryBundle load(const std::filesystem::path& resourceFolder
         LoadedPolicyLibrary loaded = loadPolicyLibraryWithGuidance(resourceFolder);
         bundle.document = std::move(loaded.document);
         bundle.guidanceByResourceName = std::move(loaded.guidance);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         bundle.document = EbayCategoryPolicyCoordinator::fallbackLibrary();
-        bundle.fallbackReason = error.what();
+        bundle.fallbackReason = errorReason(std::current_exception());
     }
     return bundle;
 }

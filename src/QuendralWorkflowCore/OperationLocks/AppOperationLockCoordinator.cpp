@@ -94,7 +94,10 @@ void finishOperation(std::vector<AppOperationLock>& operationLocks, const Finish
     }
     if (request.detail) lock->detail = *request.detail;
     lock->status = request.status;
-    if (request.progressLabel) lock->progressLabel = request.progressLabel;
+    // The label told the phase the work was in ("Refreshing item
+    // specifics..."): beside the ending's status word it would say the work
+    // goes on. An ending that has a line of its own gives it.
+    lock->progressLabel = request.progressLabel;
     if (request.relatedEntityID) lock->relatedEntityID = request.relatedEntityID;
     if (request.logPath) lock->logPath = request.logPath;
     lock->updatedAt = now;

@@ -46,11 +46,12 @@ struct UpdateRequest {
 };
 
 /// The lock finishOperation ends, its outcome and the values it replaces; an
-/// absent value leaves the lock's own alone.
+/// absent value leaves the lock's own alone, but for the progress label.
 struct FinishRequest {
     Uuid operationID{};
     AppOperationStatus status{};
     std::optional<std::string> detail;
+    /// The ending's own line; absent: none (the running phase's label goes).
     std::optional<std::string> progressLabel;
     std::optional<Uuid> relatedEntityID;
     std::optional<std::string> logPath;

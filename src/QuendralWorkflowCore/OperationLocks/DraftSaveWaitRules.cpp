@@ -139,12 +139,14 @@ std::string partlyFailedSentence(const Ended& ended, const Whereabouts& where)
 
 Ending ending(const Ended& ended)
 {
-    // Drafts saved beside rows that failed: the entry says both, as a failure the seller acts on.
+    // Drafts saved beside rows that failed: the entry says both, neither a
+    // success nor a failure, and asks the seller to see to the rows left.
     if (ended.savedDrafts > 0 && (ended.failed > 0 || ended.partlyFailedRows > 0)) {
         const int unsaved = ended.unsavedRows();
-        return {AppOperationStatus::failed("Saved " + draftsCounted(ended.savedDrafts) + "; " +
-                                           text::counted(static_cast<std::size_t>(unsaved), "row", "rows") +
-                                           std::string(text::inNumber(unsaved, " was", " were")) + " not saved."),
+        return {AppOperationStatus::partlySucceeded("Saved " + draftsCounted(ended.savedDrafts) + "; " +
+                                                    text::counted(static_cast<std::size_t>(unsaved), "row", "rows") +
+                                                    std::string(text::inNumber(unsaved, " was", " were")) +
+                                                    " not saved."),
                 partlySavedLabel};
     }
     if (ended.savedDrafts > 0) {

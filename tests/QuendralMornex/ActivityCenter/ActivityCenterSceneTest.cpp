@@ -232,10 +232,11 @@ Row {
 
 // The waits of two seller workspace changes for draft saves, ended as the
 // store ends them: one whose save saved a draft and failed a row, one whose
-// every row failed. In the panel each reads "Failed" and the word its ending
-// chose, "Saved in part" or "Save failed", in the failure's colour above
-// what the seller was told; a failed sync still reads its failure, not the
-// phase it had reached.
+// every row failed. In the panel the first reads "Done in part" and "Saved in
+// part" in the warning's colour, neither done nor failed; the second "Failed"
+// and "Save failed", each above what the seller was told; a failed sync
+// still reads its failure, not the phase it had reached; a category change
+// that ended reads "Done" and no longer "Refreshing item specifics...".
 TEST_F(ActivityCenterSceneTest, AWaitForDraftSavesReadsTheWordItsEndingChose)
 {
     ContentView view(store());
@@ -265,8 +266,19 @@ TEST_F(ActivityCenterSceneTest, AWaitForDraftSavesReadsTheWordItsEndingChose)
                                                                    .detail = "Working",
                                                                    .progressLabel = "Starting refresh..."},
                                                                   now);
+    const Uuid categoryChange = AppOperationLockCoordinator::beginOperation(
+        locks,
+        {.kind = AppOperationKind::changeSavedDraftCategory,
+         .scope = AppOperationScope::app(),
+         .title = "Updating eBay Category",
+         .detail = "Refreshing item specifics and category-dependent fields for Brass lamp.",
+         .isBlocking = true,
+         .progressLabel = "Refreshing item specifics..."},
+        now);
     store().setOperationLocks(std::move(locks));
     finish(sync, AppOperationStatus::failed("The eBay account could not be read."));
+    // As the change's end finishes it: a status and a detail, no line of its own.
+    finish(categoryChange, AppOperationStatus::succeeded());
 
     auto scene = QuickScene::fromSource(hostSource, {.initialProperties = {{"contentView", QVariant::fromValue(&view)}},
                                                      .windowSize = QSize(1000, 900)});
@@ -276,15 +288,20 @@ TEST_F(ActivityCenterSceneTest, AWaitForDraftSavesReadsTheWordItsEndingChose)
         QQuickItem* item = scene->item(name(prefix, id));
         return item && item->isVisible() ? item->property("text").toString().toStdString() : std::string();
     };
-    EXPECT_EQ(shown("operationStatus_", partly), "Failed");
+    EXPECT_EQ(shown("operationStatus_", partly), "Done in part");
     EXPECT_EQ(shown("operationProgress_", partly), "Saved in part");
     EXPECT_EQ(shown("operationStatus_", failed), "Failed");
     EXPECT_EQ(shown("operationProgress_", failed), "Save failed");
     EXPECT_EQ(shown("operationProgress_", sync), "The eBay account could not be read.");
-    QQuickItem* progress = scene->item(name("operationProgress_", partly));
-    ASSERT_TRUE(progress);
-    EXPECT_EQ(progress->property("color").value<QColor>().name(), AppPalette::danger().name())
-        << "in the failure's colour";
+    EXPECT_EQ(shown("operationStatus_", categoryChange), "Done");
+    EXPECT_EQ(shown("operationProgress_", categoryChange), "") << "the phase it ran through is over";
+    for (const char* prefix : {"operationStatus_", "operationProgress_"}) {
+        QQuickItem* item = scene->item(name(prefix, partly));
+        ASSERT_TRUE(item) << prefix;
+        EXPECT_EQ(item->property("color").value<QColor>().name(), AppPalette::warning().name())
+            << prefix << " in the colour of work left to the seller";
+    }
+    // The rows left still need the seller.
     EXPECT_EQ(view.activityCenter()->attentionOperations()->count(), 3);
     EXPECT_FALSE(scene->saveScreenshot(QStringLiteral("activity-center-draft-save-saved-in-part")).empty());
 }

@@ -424,7 +424,7 @@ TEST(DraftSavingFullDiskTest, ASaveThatSavesOneRowAndFailsTheOtherWhileAChangeWa
             << "told behind it as well: " << testing::PrintToString(folder.told);
         const std::optional<AppOperationLock> lock = waitLock();
         ASSERT_TRUE(lock);
-        EXPECT_EQ(lock->status, AppOperationStatus::failed("Saved 1 draft; 1 row was not saved."));
+        EXPECT_EQ(lock->status, AppOperationStatus::partlySucceeded("Saved 1 draft; 1 row was not saved."));
         EXPECT_EQ(lock->progressLabel, "Saved in part");
         EXPECT_EQ(lock->detail, sentence) << "the entry ends on what the seller was told, not its running text";
 

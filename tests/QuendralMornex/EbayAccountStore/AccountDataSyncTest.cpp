@@ -198,7 +198,7 @@ TEST_F(AccountDataSyncTest, TheGuardsRefuseBeforeAnyLogOrFlag)
         const AppOperationLock& lock = store().operationLocks().at(0);
         EXPECT_EQ(statusText(lock.status), c.lockStatus);
         EXPECT_EQ(lock.detail, c.lockDetail);
-        EXPECT_EQ(lock.progressLabel, "Starting refresh...");
+        EXPECT_EQ(lock.progressLabel, std::nullopt) << "no running phase beside the failure";
         EXPECT_FALSE(lock.logPath);
         EXPECT_FALSE(store().ebayAccount()->activeEbayAccountSyncOperationID());
         EXPECT_FALSE(store().ebayAccount()->ebayAccountDataSyncStatusMessage()) << "no flag or text touched";
@@ -220,7 +220,7 @@ TEST_F(AccountDataSyncTest, AnExpiryOnlySessionPassesTheGuardAndFailsInTheAuthor
     const AppOperationLock& lock = store().operationLocks().at(0);
     EXPECT_EQ(lock.status.kind, AppOperationStatus::Kind::failed);
     EXPECT_EQ(lock.detail, "eBay account refresh failed for Live: " + lock.status.message);
-    EXPECT_EQ(lock.progressLabel, "Starting refresh...") << "the finish passes no label";
+    EXPECT_EQ(lock.progressLabel, std::nullopt) << "the finish passes no label: the running phase goes";
     ASSERT_EQ(logs("ebay-account-refresh-").size(), 1u);
     EXPECT_EQ(unstampedLines(logs("ebay-account-refresh-")[0]).back(), "=== eBay Account Refresh Finished ===");
     EXPECT_TRUE(store().ebayAccount()->ebayAccountDataByEnvironment().empty());
@@ -266,7 +266,7 @@ TEST_F(AccountDataSyncTest, ACancelStopsAtTheNextCheckAndKeepsNothingOfTheDownlo
         const Moment& last = t.timeline.back();
         EXPECT_EQ(last.status, "canceled");
         EXPECT_EQ(last.detail, "Refresh canceled for Live.");
-        EXPECT_EQ(last.progressLabel, "Stopping refresh...");
+        EXPECT_EQ(last.progressLabel, "") << "a canceled refresh reads no \"Stopping refresh...\"";
         EXPECT_EQ(t.cooldownTicks() - sleepsBefore, c.cooldownTicks);
         EXPECT_EQ(static_cast<int>(t.trading.requests("GetUserPreferences").size() - downloadsBefore),
                   c.downloadsStarted);

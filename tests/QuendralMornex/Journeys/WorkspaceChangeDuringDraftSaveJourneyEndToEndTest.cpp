@@ -191,15 +191,17 @@ struct WorkspaceChangeDuringDraftSaveJourneyEndToEndTest : ::testing::Test, test
         QQuickItem* message = itemInAnyWindow(QStringLiteral("keyTestResultMessage"));
         return message && message->isVisible();
     }
-    /// The save's activity entry, which ended failed with what the seller was told; none when there is no entry.
-    std::optional<AppOperationLock> failedSaveEntry(const std::string& told)
+    /// The save's activity entry, which ended failed (or done in part) with
+    /// what the seller was told; none when there is no entry.
+    std::optional<AppOperationLock> failedSaveEntry(const std::string& told,
+                                                    AppOperationStatus::Kind ended = AppOperationStatus::Kind::failed)
     {
         std::optional<AppOperationLock> entry;
         for (const AppOperationLock& lock : store().operationLocks()) {
             if (lock.kind == AppOperationKind::saveRowsAsDrafts) entry = lock;
         }
         if (!entry) return entry;
-        EXPECT_EQ(entry->status.kind, AppOperationStatus::Kind::failed);
+        EXPECT_EQ(entry->status.kind, ended);
         EXPECT_EQ(entry->detail, told);
         return entry;
     }
@@ -427,7 +429,7 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     screenshot(QStringLiteral("3-partly-failed-told-over-the-sheet"),
                itemInAnyWindow(QStringLiteral("profileSheetView")));
     click(QStringLiteral("keyTestResult_ok"));
-    const std::optional<AppOperationLock> entry = failedSaveEntry(told);
+    const std::optional<AppOperationLock> entry = failedSaveEntry(told, AppOperationStatus::Kind::partlySucceeded);
     ASSERT_TRUE(entry);
 
     // In the activity centre the entry reads what became of the save, above what the seller was told.
@@ -443,6 +445,8 @@ TEST_F(WorkspaceChangeDuringDraftSaveJourneyEndToEndTest,
     ASSERT_TRUE(progress);
     EXPECT_TRUE(progress->isVisible());
     EXPECT_EQ(shownText(progress).toStdString(), "Saved in part");
+    EXPECT_EQ(shownText(itemInAnyWindow(QStringLiteral("operationStatus_") + id)).toStdString(), "Done in part")
+        << "neither done nor failed";
     screenshot(QStringLiteral("4-saved-in-part-in-the-activity-centre"));
 
     // In S: the stool's draft, and the lamp's row alone in the queue.

@@ -186,7 +186,7 @@ TEST_F(SellerListingsSyncTest, TheGuardsAndAMissingSellerFinishTheLockAndTellThe
         const AppOperationLock& lock = store().operationLocks().at(0);
         EXPECT_EQ(statusText(lock.status), c.lockStatus);
         EXPECT_EQ(lock.detail, c.lockDetail);
-        EXPECT_EQ(lock.progressLabel, "Starting sync...");
+        EXPECT_EQ(lock.progressLabel, std::nullopt) << "no running phase beside the failure";
         EXPECT_FALSE(lock.logPath);
         EXPECT_EQ(statusMessage(), c.told);
         EXPECT_EQ(store().lastErrorMessage(), c.told);
@@ -216,8 +216,9 @@ TEST_F(SellerListingsSyncTest, ACancelDuringAPageEndsTheSyncAfterThatPageWithNot
         timeline[timeline.size() - 2],
         (Moment{"cancelRequested", "Cancel requested. Finishing the current seller listings step before stopping.",
                 "Stopping listings sync...", "Syncing active eBay listings (active listings page 2 of 3)..."}));
-    EXPECT_EQ(timeline.back(), (Moment{"canceled", "Seller listings sync canceled for Live.",
-                                       "Stopping listings sync...", "Seller listings sync canceled for Live."}));
+    // No "Stopping listings sync..." left beside "Canceled".
+    EXPECT_EQ(timeline.back(), (Moment{"canceled", "Seller listings sync canceled for Live.", "",
+                                       "Seller listings sync canceled for Live."}));
     EXPECT_EQ(store().sellerListings()->ebaySellerListingsByEnvironment().at(EbayEnvironment::production), previous);
     EXPECT_FALSE(store().ebaySnapshotStore().loadSellerListings(EbayEnvironment::production));
     EXPECT_EQ(store().lastErrorMessage(), "an earlier error");

@@ -166,6 +166,7 @@ public:
         case AppOperationStatus::Kind::succeeded: return "succeeded";
         case AppOperationStatus::Kind::failed: return "failed: " + status.message;
         case AppOperationStatus::Kind::canceled: return "canceled";
+        case AppOperationStatus::Kind::partlySucceeded: return "partlySucceeded: " + status.message;
         }
         return "?";
     }

@@ -26,6 +26,7 @@
 #include "QuendralFoundation/Files.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
+#include "QuendralMornex/Profile/ProfileSheet.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralMornex/StoreShared/SellerWorkspaceWrites.h"
@@ -991,6 +992,156 @@ TEST(SellerWorkspaceChangeInFlightTest, RowsFailedBySeveralSavesAreToldByTheNumb
         for (const ImageRow& row : store.photoLibrary()->rows()) rowsOfS.push_back(row.id);
         EXPECT_EQ(rowsOfS, (std::vector<Uuid>{lots.at('B').row.id, lots.at('D').row.id}));
         EXPECT_EQ(savedItemsOf(store), (std::set<std::string>{"Lot A", "Lot C"}));
+    }
+}
+
+// Five saves of two lots each (A and B, C and D, ... I and J), the second lot
+// of each with its first photo lost; the seller presses Switch while the
+// first four copy, every worker of the store taken, so that the fifth's job
+// and then the wait's are queued behind them. The fifth starts when the
+// first ends, and lands while the wait still waits: it is the wait's all the
+// same, for it began before the change was made. The seller hears of all
+// five over the sheet, every failed lot by its number (J's too), and nothing
+// behind it.
+TEST(SellerWorkspaceChangeInFlightTest, ASaveBegunAfterTheClickIsTheWaitsToo)
+{
+    const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
+    const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
+    test_support::AppStoreFixture folder;
+    AppStore& store = folder.store();
+    test_support::signInSellers(store, {sellerT, sellerS});
+    const std::vector<std::string> saves = {"AB", "CD", "EF", "GH", "IJ"};
+    std::map<char, InFlightLot> lots;
+    for (const std::string& save : saves) {
+        lots.emplace(save[0], inFlightLot(store, save[0], 2, std::nullopt, folder.now));
+        lots.emplace(save[1], inFlightLot(store, save[1], 2, 1, folder.now));
+    }
+    queueInFlightLots(store, lots);
+
+    // The first four held at their first photos; the fifth copies at once once it runs.
+    GatesByPhoto gates;
+    const GatesOpenedAtEnd openedAtEnd{gates, store};
+    const std::vector<InFlightCopyGate*> saveGates = holdSavesAtTheirFirstPhotos(store, gates, lots, "ACEG");
+    int ended = 0;
+    for (const std::string& save : saves) {
+        store.jobs().start(
+            [&store, rowIDs = std::vector<Uuid>{lots.at(save[0]).row.id, lots.at(save[1]).row.id}](
+                const AsyncJobs::Context& context) {
+                return store.drafts()->saveRowsAsDrafts(context, rowIDs, {}, {});
+            },
+            [&](std::vector<Uuid> saved) {
+                // As the draft queue's save does with what it saved.
+                store.drafts()->removeRowsAfterDraftSave(saved);
+                ++ended;
+            },
+            [&](std::exception_ptr) { ++ended; });
+    }
+    ASSERT_TRUE(waitUntilEverySaveIsHeld(saveGates));
+    std::optional<std::exception_ptr> changed;
+    std::optional<DraftSaveWaitRules::Told> told;
+    test_support::switchOnceDraftSavesSettle(store, sellerT, changed, told);
+    ASSERT_TRUE(waitUntilTheWaitIsActive(store));
+    saveGates[0]->open();
+    // The first, then the fifth on the worker the first let go.
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return ended == 2; })) << "ended " << ended;
+    EXPECT_FALSE(changed.has_value()) << "three saves still copy";
+    for (std::size_t index = 1; index < saveGates.size(); ++index) {
+        saveGates[index]->open();
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return ended == static_cast<int>(index) + 2; }))
+            << "save " << index << ", ended " << ended;
+    }
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return changed.has_value(); }));
+    ASSERT_TRUE(test_support::waitForStoreJobs(store));
+    store.drafts()->files().flushSavedDraftWrites();
+    store.drafts()->setRowPhotoCopier({});
+    EXPECT_FALSE(*changed) << errorDescription(*changed);
+    EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerT);
+
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->sentence,
+              "The save finished first: 5 drafts are in the Saved Drafts of seller-s, and their rows have left the "
+              "Draft Queue. 5 groups failed, so their rows stay in the Draft Queue of seller-s.\n"
+              "Group 1: Missing source image LotB-1.jpg.\nGroup 2: Missing source image LotD-1.jpg.\n"
+              "Group 3: Missing source image LotF-1.jpg.\nGroup 4: Missing source image LotH-1.jpg.\n"
+              "Group 5: Missing source image LotJ-1.jpg.");
+    const std::optional<AppOperationLock> lock = inFlightWaitLock(store);
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(lock->detail, told->sentence);
+    EXPECT_EQ(folder.told, std::vector<std::string>{}) << "nothing told behind the sheet";
+
+    store.switchSellerWorkspace(sellerS);
+    std::vector<Uuid> rowsOfS;
+    for (const ImageRow& row : store.photoLibrary()->rows()) rowsOfS.push_back(row.id);
+    EXPECT_EQ(rowsOfS, (std::vector<Uuid>{lots.at('B').row.id, lots.at('D').row.id, lots.at('F').row.id,
+                                          lots.at('H').row.id, lots.at('J').row.id}));
+    EXPECT_EQ(savedItemsOf(store), (std::set<std::string>{"Lot A", "Lot C", "Lot E", "Lot G", "Lot I"}));
+}
+
+// S's save of Lot A and Lot B (its first photo lost) still copies when the
+// seller asks in the profile sheet to delete S, and ends while the
+// confirmation is open. Confirmed, the deletion tells what became of the
+// save over the sheet, where the seller is, and nothing is left behind it
+// about a workspace that is gone; not confirmed, the save tells its own end,
+// of a workspace still there, once.
+TEST(SellerWorkspaceChangeInFlightTest, ASaveThatEndsWhileADeletionIsConfirmedIsToldWhereTheSellerIs)
+{
+    const SellerWorkspaceID sellerS(EbayEnvironment::production, "seller-s");
+    const SellerWorkspaceID sellerT(EbayEnvironment::production, "seller-t");
+    const std::string ownEnd = "Saved 1 draft, but some groups failed:\nGroup 1: Missing source image LotB-1.jpg.";
+    for (const bool confirmed : {true, false}) {
+        SCOPED_TRACE(confirmed ? "the deletion confirmed" : "the deletion not confirmed");
+        test_support::AppStoreFixture folder;
+        AppStore& store = folder.store();
+        test_support::signInSellers(store, {sellerT, sellerS});
+        std::map<char, InFlightLot> lots;
+        lots.emplace('A', inFlightLot(store, 'A', 2, std::nullopt, folder.now));
+        lots.emplace('B', inFlightLot(store, 'B', 2, 1, folder.now));
+        queueInFlightLots(store, lots);
+        GatesByPhoto gates;
+        const GatesOpenedAtEnd openedAtEnd{gates, store};
+        const std::vector<InFlightCopyGate*> saveGates = holdSavesAtTheirFirstPhotos(store, gates, lots, "A");
+        bool ended = false;
+        store.jobs().start(
+            [&store,
+             rowIDs = std::vector<Uuid>{lots.at('A').row.id, lots.at('B').row.id}](const AsyncJobs::Context& context) {
+                return store.drafts()->saveRowsAsDrafts(context, rowIDs, {}, {});
+            },
+            [&](std::vector<Uuid> saved) {
+                store.drafts()->removeRowsAfterDraftSave(saved);
+                ended = true;
+            },
+            [&](std::exception_ptr) { ended = true; });
+        ASSERT_TRUE(waitUntilEverySaveIsHeld(saveGates));
+
+        ProfileSheet sheet(store, {});
+        sheet.requestSellerWorkspaceDeletion(sellerS);
+        ASSERT_TRUE(sheet.hasPendingWorkspaceDeletion());
+        saveGates[0]->open();
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return ended; }));
+        ASSERT_TRUE(test_support::waitForStoreJobs(store));
+        EXPECT_EQ(folder.told, std::vector<std::string>{}) << "told behind the confirmation";
+
+        if (!confirmed) {
+            sheet.cancelSellerWorkspaceDeletion();
+            EXPECT_EQ(folder.told, std::vector<std::string>{ownEnd});
+            EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerS);
+            store.drafts()->setRowPhotoCopier({});
+            continue;
+        }
+        sheet.confirmSellerWorkspaceDeletion();
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return sheet.state().keyTestResult.has_value(); }));
+        store.drafts()->setRowPhotoCopier({});
+        EXPECT_EQ(store.profile().activeProductionSellerWorkspaceID, sellerT);
+        EXPECT_EQ(sheet.state().keyTestResult->message,
+                  "The save finished first: 1 draft was saved in the seller workspace seller-s, and went with it "
+                  "when it was deleted. One group failed, so its row went with the seller workspace seller-s when "
+                  "it was deleted.\nGroup 1: Missing source image LotB-1.jpg.");
+        EXPECT_EQ(folder.told, std::vector<std::string>{}) << "nothing left behind the sheet of a deleted workspace";
+        EXPECT_EQ(store.lastErrorMessage(), std::nullopt);
+        const std::optional<AppOperationLock> lock = inFlightWaitLock(store);
+        ASSERT_TRUE(lock);
+        EXPECT_FALSE(lock->isActive());
+        EXPECT_EQ(lock->detail, sheet.state().keyTestResult->message);
     }
 }
 

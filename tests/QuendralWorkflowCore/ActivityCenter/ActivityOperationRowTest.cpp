@@ -61,6 +61,9 @@ TEST(ActivityOperationRowTest, StatusAndCancelabilityChooseTheWordTintAndLastBut
          EndButton::dismiss, "Dismiss"},
         {AppOperationKind::publishSavedDraft, AppOperationStatus::failed(std::string(400, 'x')), false, "Failed",
          StatusTint::danger, EndButton::dismiss, "Dismiss"},
+        // Drafts saved beside rows that failed: neither done nor failed.
+        {AppOperationKind::saveRowsAsDrafts, AppOperationStatus::partlySucceeded("Saved 1 draft; 1 row was not saved."),
+         true, "Done in part", StatusTint::warning, EndButton::dismiss, "Dismiss"},
     };
     for (const auto& c : cases) {
         const AppOperationLock lock{.kind = c.kind, .isCancelable = c.cancelable, .status = c.status};

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
+#include <string>
+
+#include "QuendralFoundation/Files.h"
+#include "support/ScratchFolder.h"
+#include "support/SmallDisk.h"
 
 namespace quendral {
 namespace {
@@ -109,6 +115,34 @@ TEST(DraftCategoryChangeCoordinatorTest, FailuresCarryTheReasonAndNoSnapshot)
                                                      }});
     EXPECT_EQ(saved.statusMessage, "Category update failed: Selected category path is empty.");
     EXPECT_FALSE(saved.updatedSnapshot.has_value());
+}
+
+// A rebuild whose write the disk refuses (a full disk): the change is told
+// as what failed and the disk's reason, on both roads, never with the path
+// of the file it was writing.
+TEST(DraftCategoryChangeCoordinatorTest, ARebuildTheDiskRefusesIsToldByItsReasonWithoutThePath)
+{
+    const test_support::ScratchFolder scratch;
+    const std::filesystem::path folder = scratch / "small";
+    std::filesystem::create_directories(folder);
+    const test_support::SmallDisk disk(folder, "size=64k");
+    if (!disk.mounted) GTEST_SKIP() << "this machine does not let the test mount a small disk";
+    disk.fill();
+    const auto refusedWrite = [&](const auto&) -> DraftCategoryRebuildResult {
+        files::writeAtomically(folder / "category-aspects.json", std::string(16 * 1024, 'a'));
+        return rebuiltInCategory("Never");
+    };
+    const DraftCategoryChangeExecutionResult results[] = {
+        Change::applySavedDraftChange({.draftID = Uuid::random()}, {.rebuildSnapshot = refusedWrite}),
+        Change::applyPostRunDraftChange({.rowID = Uuid::random()}, {.rebuildSnapshot = refusedWrite}),
+    };
+    for (const DraftCategoryChangeExecutionResult& result : results) {
+        EXPECT_EQ(result.statusMessage, "Category update failed: No space left on device");
+        EXPECT_EQ(result.lastErrorMessage, "Failed to update draft category: No space left on device");
+        EXPECT_EQ(result.overlayStatus, AppOperationStatus::failed("No space left on device"));
+        EXPECT_EQ(result.overlayDetail, result.lastErrorMessage);
+        EXPECT_FALSE(result.updatedSnapshot.has_value());
+    }
 }
 
 } // namespace

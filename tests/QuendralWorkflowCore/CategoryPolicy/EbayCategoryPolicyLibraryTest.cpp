@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "QuendralFoundation/Files.h"
 #include "QuendralFoundation/Json.h"
@@ -210,6 +213,47 @@ TEST_F(EbayCategoryPolicyLibraryFolderTest, MissingBlankOrUnreadableGuidanceFail
     EXPECT_EQ(libraryError([&] { Library::loadGuidanceMarkdown(root, "../b-guide"); }).kind(),
               EbayCategoryPolicyLibraryError::Kind::missingBundledGuidance);
     EXPECT_EQ(Library::loadGuidanceMarkdown(root, " b-guide "), "fine");
+}
+
+// A file of the library that cannot be read as text (the library file or a
+// guidance file that is no UTF-8): the library falls back, and why is told by
+// the reason alone, never with the resources' path, where the seller reads
+// it (a fill of blank specifics) and in the log line.
+TEST_F(EbayCategoryPolicyLibraryFolderTest, AFileThatCannotBeReadAsTextIsToldByItsReasonWithoutThePath)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"guidance that is no UTF-8 text",
+         [&] {
+             writeLibrary(libraryJson(Json::array({policyTemplateJson("a", 0, {"a-guide"})})));
+             write("EbayCategoryPolicies/Guidance/a-guide.md", "caf\xe9");
+         },
+         "The bundled eBay category policy library is invalid: the file is not UTF-8 text"},
+        {"a library file that is not UTF-8 text",
+         [&] { write("EbayCategoryPolicies/family-policies.json", "{\"schemaVersion\": \"caf\xe9\"}"); },
+         "The bundled eBay category policy library is invalid: the file is not UTF-8 text"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        fs::remove_all(root / "EbayCategoryPolicies");
+        fs::create_directories(root / "EbayCategoryPolicies" / "Guidance");
+        each.damage();
+        const auto bundle = Library::load(root);
+        ASSERT_TRUE(bundle.usesFallbackLibrary());
+        EXPECT_EQ(*bundle.fallbackReason, each.reason);
+        EXPECT_EQ(bundle.fallbackReason->find(root.string()), std::string::npos) << *bundle.fallbackReason;
+        EXPECT_STREQ(libraryError([&] { Library::loadBundled(root); }).what(), each.reason.c_str());
+
+        std::vector<std::string> logged;
+        Library::configureShared(root, [&](const std::string& line) { logged.push_back(line); });
+        EXPECT_TRUE(Library::shared()->usesFallbackLibrary());
+        EXPECT_EQ(logged, std::vector<std::string>{"Using the built-in eBay category policy library: " + each.reason});
+        Library::configureShared(root);
+    }
 }
 
 TEST_F(EbayCategoryPolicyLibraryFolderTest, GuidanceOfTemplatesGoesLowestPriorityFirstEachResourceOnce)

@@ -293,6 +293,27 @@ TEST(AppOperationLockCoordinatorTest, FinishSetsTheOutcomeAndKeepsWhatAFinishDoe
     EXPECT_EQ(locks[0].detail, "Again");
 }
 
+// The label tells the phase the work is in: an ending that gives none of its
+// own leaves no "Refreshing item specifics..." beside its "Done".
+TEST(AppOperationLockCoordinatorTest, AnEndingWithoutALineOfItsOwnDropsTheRunningPhase)
+{
+    for (const AppOperationStatus& status : {AppOperationStatus::succeeded(), AppOperationStatus::canceled()}) {
+        std::vector<AppOperationLock> locks;
+        const Uuid id = coordinator::beginOperation(locks,
+                                                    {.kind = AppOperationKind::changeSavedDraftCategory,
+                                                     .scope = AppOperationScope::app(),
+                                                     .title = "Updating eBay Category",
+                                                     .detail = "Refreshing item specifics for Brass lamp.",
+                                                     .progressLabel = "Refreshing item specifics..."},
+                                                    at(0));
+        coordinator::finishOperation(locks, {.operationID = id, .status = status, .detail = "Category updated."},
+                                     at(5));
+        ASSERT_EQ(locks.size(), 1u);
+        EXPECT_EQ(locks[0].progressLabel, std::nullopt);
+        EXPECT_EQ(locks[0].detail, "Category updated.");
+    }
+}
+
 TEST(AppOperationLockCoordinatorTest, AHistoryLimitOfZeroRemovesAFinishedLockAtOnce)
 {
     std::vector<AppOperationLock> locks;

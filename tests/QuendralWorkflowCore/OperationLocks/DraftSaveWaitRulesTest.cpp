@@ -192,11 +192,11 @@ TEST(DraftSaveWaitRulesTest, TheLockEndsAsWhatBecameOfTheSaves)
     EXPECT_EQ(Rules::ending({.failed = 1, .failedRows = 1}).status.message, "The draft could not be saved.");
     EXPECT_EQ(Rules::ending({.failed = 1, .failedRows = 3}).status.message, "The drafts could not be saved.");
     EXPECT_EQ(Rules::ending({.cancelAsked = true, .stopped = 1}).status.kind, AppOperationStatus::Kind::canceled);
-    // Drafts saved beside rows that failed end the entry as the failure the seller acts on, with both counted.
+    // Drafts saved beside rows that failed end the entry as neither done nor failed, with both counted.
     for (const Rules::Ended& mixed : {Rules::Ended{.savedDrafts = 1, .partlyFailedRows = 1},
                                       Rules::Ended{.savedDrafts = 1, .failed = 1, .failedRows = 1}}) {
         const Rules::Ending ending = Rules::ending(mixed);
-        EXPECT_EQ(ending.status, AppOperationStatus::failed("Saved 1 draft; 1 row was not saved."));
+        EXPECT_EQ(ending.status, AppOperationStatus::partlySucceeded("Saved 1 draft; 1 row was not saved."));
         EXPECT_EQ(ending.progressLabel, "Saved in part");
     }
     EXPECT_EQ(Rules::ending({.savedDrafts = 3, .failed = 1, .failedRows = 1, .partlyFailedRows = 2}).status.message,
