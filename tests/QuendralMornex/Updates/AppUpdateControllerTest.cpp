@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "QuendralMornex/QtTestSupport.h"
@@ -200,9 +202,13 @@ TEST_F(AppUpdateControllerTest, BodiesUpTo128KiBAreAccepted)
 
 TEST_F(AppUpdateControllerTest, TimeOutAndOfflineFailures)
 {
+    // The answer held until the check has given up: it timed out on its own time.
     auto slow = makeController({"2.0", 40}, nullptr, 200ms);
-    server.enqueue(ScriptedResponse::json(available).withDelay(3s));
+    const auto held = std::make_shared<AnswerGate>();
+    server.enqueue(ScriptedResponse::json(available).heldBy(held));
     check(*slow, true);
+    EXPECT_FALSE(held->answered) << "the check waited for the answer";
+    held->open = true;
     EXPECT_EQ(slow->statusMessage(), "Update information is temporarily unavailable. Please try again later.");
     EXPECT_EQ(slow->statusTone(), Tone::error);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -212,11 +213,14 @@ TEST(EbayRequestRuntimeCoordinatorTest, NetworkFailuresOfAGetAreRetriedWithTheEx
     EXPECT_EQ(h.waits, std::vector<double>{0.390});
 
     // Time-outs, three times over: the message names them and the attempts; nothing is logged for the last.
+    // Each answer held until the attempts have given up: each timed out on its own time.
     RunnerHarness slow;
-    for (int i = 0; i < 3; ++i) slow.script(ScriptedResponse::json("{}").withDelay(2s));
+    const auto held = std::make_shared<AnswerGate>();
+    for (int i = 0; i < 3; ++i) slow.script(ScriptedResponse::json("{}").heldBy(held));
     auto request = slow.request();
     request.timeout = 150ms;
     const auto failure = requestFailure([&] { slow.run(request); });
+    EXPECT_FALSE(held->answered) << "an attempt waited for its answer";
     EXPECT_EQ(failure.statusCode(), -1);
     EXPECT_EQ(failure.message(), "eBay test request failed: The request timed out. (after 3 attempts)");
     EXPECT_EQ(slow.lines.size(), 5u);
