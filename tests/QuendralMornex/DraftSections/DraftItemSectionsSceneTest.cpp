@@ -5,7 +5,8 @@
 // and brings the grader and grade rows; opening one dropdown closes another;
 // a custom item specific's row renames, clears and removes it; Return in a
 // list of eBay's values takes only a value the typed text spells another way,
-// and a value its list refuses is marked at its field.
+// and a value its list refuses is marked at its field. Every list of the
+// section closes on a pick, on Escape and when Tab takes the focus on.
 
 #include <QQuickItem>
 
