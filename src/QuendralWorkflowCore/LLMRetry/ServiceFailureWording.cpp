@@ -79,8 +79,7 @@ Service aiProvider(LLMProvider provider)
 
 Service ebay(EbayEnvironment environment)
 {
-    return {.name = environment == EbayEnvironment::sandbox ? "eBay Sandbox" : "eBay",
-            .credential = "eBay credentials"};
+    return {.name = environment == EbayEnvironment::sandbox ? "eBay Sandbox" : "eBay", .credential = "credentials"};
 }
 
 std::string sellerSentence(const Service& service, const std::exception& error)
@@ -106,12 +105,13 @@ std::string sellerSentence(const Service& service, const std::exception& error)
     case FailureKind::noAnswer:
         return "Could not reach " + name + ": no answer came. Check the connection and try again.";
     case FailureKind::credentialsRefused:
-        return name + " did not accept the " + credential + ". Check the " + credential + " and try again.";
+        return name + " did not accept the " + credential + ". Check the " + credential + " in Profile and try again.";
     case FailureKind::rateLimited: return name + " is limiting requests right now. Wait a minute and try again.";
     case FailureKind::balanceExhausted:
         return name + " says the account has no credit left. Add credit to the " + name + " account, then try again.";
     case FailureKind::serviceTrouble: return name + " is having trouble right now. Try again in a few minutes.";
-    case FailureKind::requestRefused: return name + " refused the request. Check the " + credential + " and try again.";
+    case FailureKind::requestRefused:
+        return name + " refused the request. Check the " + credential + " in Profile and try again.";
     case FailureKind::unusableAnswer: return name + " sent an answer that could not be read. Try again in a moment.";
     case FailureKind::other: return ownWording(error);
     }

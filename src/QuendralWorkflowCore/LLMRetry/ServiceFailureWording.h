@@ -38,13 +38,13 @@ FailureKind failureKind(const std::exception& error);
 struct Service {
     /// "OpenAI", "eBay", "eBay Sandbox": the name inside the sentence.
     std::string name;
-    /// "API key", "eBay credentials": what a 401 or 403 refused.
+    /// "API key", "credentials": what a 401 or 403 refused, kept in Profile.
     std::string credential;
 };
 
 /// An AI provider by its bare name ("OpenAI"), proven by its API key.
 Service aiProvider(LLMProvider provider);
-/// eBay ("eBay", or "eBay Sandbox"), proven by the eBay credentials.
+/// eBay ("eBay", or "eBay Sandbox"), proven by the credentials.
 Service ebay(EbayEnvironment environment);
 
 /// The sentence for the seller, for example "Could not reach OpenAI: no

@@ -15,6 +15,7 @@
 #include "QuendralMornex/PhotoLibraryStore/PhotoLibraryStore.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "support/FakeEbayBrowseCatalog.h"
+#include "support/FakeEbayInventoryMapping.h"
 #include "support/FakeEbayService.h"
 #include "support/FakeEbayTaxonomy.h"
 #include "support/FakeOpenAICompatibleProvider.h"
@@ -114,14 +115,7 @@ public:
         }
         taxonomy.setCategorySuggestions(
             "0", R"({"categoryTreeId":"0","categoryTreeVersion":"130","categorySuggestions":[]})");
-        ebay.addRoute("POST", "/graphql", [](const RecordedRequest& request) {
-            if (request.body.find("StartListingPreviewsCreation") != std::string::npos) {
-                return ScriptedResponse::json(
-                    R"({"data":{"startListingPreviewsCreation":{"listingPreviewsCreationTask":{"id":"task-queue"}}}})");
-            }
-            return ScriptedResponse::json(R"({"data":{"listingPreviewsCreationTaskById":{"requestedId":"task-queue",
-              "listingPreviewsCreationTask":{"id":"task-queue","result":{"completionStatus":"COMPLETED","listingPreviews":[]}}}}})");
-        });
+        if (!mapping) mapping = std::make_unique<FakeEbayInventoryMapping>(ebay);
         for (int index = 0; index < 5; ++index) {
             browse.addListing({.itemId = "v1|6600" + std::to_string(index) + "|0",
                                .title = "LEGO Classic 10696 Used",
@@ -164,6 +158,8 @@ private:
     FakeEbayTaxonomy& taxonomy;
     FakeEbayBrowseCatalog& browse;
     test::FakeOpenAICompatibleProvider& openAI;
+    /// eBay's Inventory Mapping: every task completes without a preview.
+    std::unique_ptr<FakeEbayInventoryMapping> mapping;
     int identifications = 0;
     int refinements = 0;
 };

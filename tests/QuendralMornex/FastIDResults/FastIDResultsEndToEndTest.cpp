@@ -29,6 +29,7 @@
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
 #include "support/AppStoreFixture.h"
 #include "support/FakeEbayBrowseCatalog.h"
+#include "support/FakeEbayInventoryMapping.h"
 #include "support/FakeEbayService.h"
 #include "support/FakeEbayTaxonomy.h"
 #include "support/FakeOpenAICompatibleProvider.h"
@@ -60,6 +61,8 @@ struct FastIDResultsEndToEndTest : ::testing::Test, test_support::AppStoreFixtur
     FakeEbayService ebay;
     std::unique_ptr<FakeEbayBrowseCatalog> browse;
     std::unique_ptr<FakeEbayTaxonomy> taxonomy;
+    /// eBay's Inventory Mapping: every task completes without a preview.
+    std::unique_ptr<FakeEbayInventoryMapping> mapping;
     test::FakeOpenAICompatibleProvider openAI;
     LoopbackHttpServer updateSite;
     std::unique_ptr<QuendralMornexApp> app;
@@ -91,14 +94,7 @@ struct FastIDResultsEndToEndTest : ::testing::Test, test_support::AppStoreFixtur
         });
         taxonomy->setCategorySuggestions(
             "0", R"({"categoryTreeId":"0","categoryTreeVersion":"130","categorySuggestions":[]})");
-        ebay.addRoute("POST", "/graphql", [](const RecordedRequest& request) {
-            if (request.body.find("StartListingPreviewsCreation") != std::string::npos) {
-                return ScriptedResponse::json(
-                    R"({"data":{"startListingPreviewsCreation":{"listingPreviewsCreationTask":{"id":"task-f"}}}})");
-            }
-            return ScriptedResponse::json(R"({"data":{"listingPreviewsCreationTaskById":{"requestedId":"task-f",
-              "listingPreviewsCreationTask":{"id":"task-f","result":{"completionStatus":"COMPLETED","listingPreviews":[]}}}}})");
-        });
+        if (!mapping) mapping = std::make_unique<FakeEbayInventoryMapping>(ebay);
         for (int index = 0; index < 6; ++index) {
             browse->addListing({.itemId = "v1|7700" + std::to_string(index) + "|0",
                                 .title = "Nintendo Switch OLED Console White",

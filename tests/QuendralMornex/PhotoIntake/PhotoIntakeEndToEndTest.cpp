@@ -27,6 +27,7 @@
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
 #include "support/AppStoreFixture.h"
 #include "support/FakeEbayBrowseCatalog.h"
+#include "support/FakeEbayInventoryMapping.h"
 #include "support/FakeEbayService.h"
 #include "support/FakeEbayTaxonomy.h"
 #include "support/FakeOpenAICompatibleProvider.h"
@@ -71,6 +72,8 @@ struct PhotoIntakeEndToEndTest : ::testing::Test, test_support::AppStoreFixture 
     FakeEbayService ebay;
     std::unique_ptr<FakeEbayBrowseCatalog> browse;
     std::unique_ptr<FakeEbayTaxonomy> taxonomy;
+    /// eBay's Inventory Mapping: every task completes without a preview.
+    std::unique_ptr<FakeEbayInventoryMapping> mapping;
     test::FakeOpenAICompatibleProvider openAI;
     LoopbackHttpServer updateSite;
     std::unique_ptr<QuendralMornexApp> app;
@@ -109,14 +112,7 @@ struct PhotoIntakeEndToEndTest : ::testing::Test, test_support::AppStoreFixture 
             "category":{"categoryId":"19006","categoryName":"LEGO Sets"},"leafCategoryTreeNode":true}]}]}})");
         taxonomy->setCategorySuggestions(
             "0", R"({"categoryTreeId":"0","categoryTreeVersion":"130","categorySuggestions":[]})");
-        ebay.addRoute("POST", "/graphql", [](const RecordedRequest& request) {
-            if (request.body.find("StartListingPreviewsCreation") != std::string::npos) {
-                return ScriptedResponse::json(
-                    R"({"data":{"startListingPreviewsCreation":{"listingPreviewsCreationTask":{"id":"task-1"}}}})");
-            }
-            return ScriptedResponse::json(R"({"data":{"listingPreviewsCreationTaskById":{"requestedId":"task-1",
-              "listingPreviewsCreationTask":{"id":"task-1","result":{"completionStatus":"COMPLETED","listingPreviews":[]}}}}})");
-        });
+        if (!mapping) mapping = std::make_unique<FakeEbayInventoryMapping>(ebay);
         for (int index = 0; index < 6; ++index) {
             browse->addListing({.itemId = "v1|8800" + std::to_string(index) + "|0",
                                 .title = "LEGO Classic 10696 Medium Creative Brick Box",

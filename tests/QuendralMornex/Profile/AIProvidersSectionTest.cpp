@@ -172,7 +172,7 @@ TEST_F(AIProvidersSectionTest, AFailedTestSaysWhatHappenedInTheSellersWords)
         for (int attempt = 0; attempt < 3; ++attempt) p.fake->enqueue(p.route, test::htmlErrorPage(503));
         EXPECT_EQ(shown(p.section), name + " is having trouble right now. Try again in a few minutes.");
         p.fake->enqueue(p.route, ScriptedResponse::json(R"({"error":{"message":"Invalid key","type":"x"}})", 401));
-        EXPECT_EQ(shown(p.section), name + " did not accept the API key. Check the API key and try again.");
+        EXPECT_EQ(shown(p.section), name + " did not accept the API key. Check the API key in Profile and try again.");
         for (int attempt = 0; attempt < 3; ++attempt) {
             p.fake->enqueue(p.route, ScriptedResponse::json(R"({"error":{"message":"Slow down","type":"x"}})", 429));
         }

@@ -35,6 +35,7 @@
 #include "QuendralWorkflowCore/EbayRuntime/EbayIdentityTransportCoordinator.h"
 #include "support/AppStoreFixture.h"
 #include "support/FakeEbayBrowseCatalog.h"
+#include "support/FakeEbayInventoryMapping.h"
 #include "support/FakeEbayService.h"
 #include "support/FakeEbayTaxonomy.h"
 #include "support/FakeOpenAICompatibleProvider.h"
@@ -74,6 +75,8 @@ struct RunActivityEndToEndTest : ::testing::Test, test_support::AppStoreFixture 
     FakeEbayService ebay;
     std::unique_ptr<FakeEbayBrowseCatalog> browse;
     std::unique_ptr<FakeEbayTaxonomy> taxonomy;
+    /// eBay's Inventory Mapping: every task completes without a preview.
+    std::unique_ptr<FakeEbayInventoryMapping> mapping;
     test::FakeOpenAICompatibleProvider openAI;
     LoopbackHttpServer updateSite;
     std::unique_ptr<QuendralMornexApp> app;
@@ -117,14 +120,7 @@ struct RunActivityEndToEndTest : ::testing::Test, test_support::AppStoreFixture 
             "category":{"categoryId":"19006","categoryName":"LEGO Sets"},"leafCategoryTreeNode":true}]}]}})");
         taxonomy->setCategorySuggestions(
             "0", R"({"categoryTreeId":"0","categoryTreeVersion":"130","categorySuggestions":[]})");
-        ebay.addRoute("POST", "/graphql", [](const RecordedRequest& request) {
-            if (request.body.find("StartListingPreviewsCreation") != std::string::npos) {
-                return ScriptedResponse::json(
-                    R"({"data":{"startListingPreviewsCreation":{"listingPreviewsCreationTask":{"id":"task-1"}}}})");
-            }
-            return ScriptedResponse::json(R"({"data":{"listingPreviewsCreationTaskById":{"requestedId":"task-1",
-              "listingPreviewsCreationTask":{"id":"task-1","result":{"completionStatus":"COMPLETED","listingPreviews":[]}}}}})");
-        });
+        mapping = std::make_unique<FakeEbayInventoryMapping>(ebay);
         for (int index = 0; index < 5; ++index) {
             browse->addListing({.itemId = "v1|7700" + std::to_string(index) + "|0",
                                 .title = "LEGO Classic 10696 Medium Creative Brick Box",

@@ -52,6 +52,7 @@
 #include "support/ChildTestProcess.h"
 #include "support/FakeAnthropicProvider.h"
 #include "support/FakeEbayBrowseCatalog.h"
+#include "support/FakeEbayInventoryMapping.h"
 #include "support/FakeEbayMedia.h"
 #include "support/FakeEbayService.h"
 #include "support/FakeEbayTaxonomy.h"
@@ -140,6 +141,8 @@ struct AppStoreRunEndToEndTest : ::testing::Test, test_support::AppStoreFixture 
     std::unique_ptr<FakeEbayBrowseCatalog> browse;
     std::unique_ptr<FakeEbayTaxonomy> taxonomy;
     std::unique_ptr<FakeEbayMedia> media;
+    /// eBay's Inventory Mapping: every task completes without a preview.
+    std::unique_ptr<FakeEbayInventoryMapping> mapping;
     test::FakeOpenAICompatibleProvider openAI;
     test::FakeAnthropicProvider anthropic;
     test::FakeGeminiProvider gemini;
@@ -236,14 +239,7 @@ struct AppStoreRunEndToEndTest : ::testing::Test, test_support::AppStoreFixture 
     {
         taxonomy->setCategorySuggestions(
             "0", R"({"categoryTreeId":"0","categoryTreeVersion":"130","categorySuggestions":[]})");
-        ebay.addRoute("POST", "/graphql", [](const RecordedRequest& request) {
-            if (request.body.find("StartListingPreviewsCreation") != std::string::npos) {
-                return ScriptedResponse::json(
-                    R"({"data":{"startListingPreviewsCreation":{"listingPreviewsCreationTask":{"id":"task-run-e2e"}}}})");
-            }
-            return ScriptedResponse::json(R"({"data":{"listingPreviewsCreationTaskById":{"requestedId":"task-run-e2e",
-              "listingPreviewsCreationTask":{"id":"task-run-e2e","result":{"completionStatus":"COMPLETED","listingPreviews":[]}}}}})");
-        });
+        if (!mapping) mapping = std::make_unique<FakeEbayInventoryMapping>(ebay);
     }
 
     /// Every provider and eBay answers each step of a Draft Builder row: the

@@ -29,11 +29,9 @@ TEST(EbayCredentialFailureMessageCoordinatorTest, HostResolutionFailuresAreToldA
               "eBay did not answer in time. Try again in a few minutes.");
 
     const auto refused = OpenAIItemIdentifierError::requestFailed(401, "eBay token request failed: invalid_client");
-    EXPECT_EQ(Wording::profileTestMessage(refused, EbayEnvironment::production),
-              "eBay did not accept the eBay credentials. Check the eBay credentials and try again.");
-    EXPECT_EQ(Wording::draftBuilderValidationMessage(refused, EbayEnvironment::production),
-              "eBay did not accept the eBay credentials. Check the eBay credentials and try again. Fix the "
-              "credentials in Profile before building drafts.");
+    for (const std::string& told : {Wording::profileTestMessage(refused, EbayEnvironment::production),
+                                    Wording::draftBuilderValidationMessage(refused, EbayEnvironment::production)})
+        EXPECT_EQ(told, "eBay did not accept the credentials. Check the credentials in Profile and try again.");
 }
 
 } // namespace

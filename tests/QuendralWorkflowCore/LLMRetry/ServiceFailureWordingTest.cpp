@@ -70,9 +70,9 @@ TEST(ServiceFailureWordingTest, EachKindOfFailureIsToldAsWhatHappened)
          "Could not reach OpenAI securely: the secure connection could not be set up. Check the computer's date and "
          "time and any proxy, then try again."},
         {"401", thrown(E::requestFailed(401, "Incorrect API key provided: sk-****")),
-         "OpenAI did not accept the API key. Check the API key and try again."},
+         "OpenAI did not accept the API key. Check the API key in Profile and try again."},
         {"403", thrown(E::requestFailed(403, "Forbidden")),
-         "OpenAI did not accept the API key. Check the API key and try again."},
+         "OpenAI did not accept the API key. Check the API key in Profile and try again."},
         {"429", thrown(normalizedLLMRetryExhaustionError(E::requestFailed(429, "Rate limit Retry-After: 7s."), 3)),
          "OpenAI is limiting requests right now. Wait a minute and try again."},
         {"no credit",
@@ -84,7 +84,7 @@ TEST(ServiceFailureWordingTest, EachKindOfFailureIsToldAsWhatHappened)
         {"500", thrown(E::requestFailed(500, "<html>Internal Server Error</html>")),
          "OpenAI is having trouble right now. Try again in a few minutes."},
         {"400", thrown(E::requestFailed(400, "Unsupported parameter: 'max_tokens'")),
-         "OpenAI refused the request. Check the API key and try again."},
+         "OpenAI refused the request. Check the API key in Profile and try again."},
         {"unreadable", thrown(E::invalidResponse("Missing choices")),
          "OpenAI sent an answer that could not be read. Try again in a moment."},
         {"own check", thrown(E::checkRefused("Enter the model name first.")), "Enter the model name first."},
@@ -107,9 +107,9 @@ TEST(ServiceFailureWordingTest, TheTransportFailureSurvivesTheRetriesForTheLog)
     EXPECT_EQ(failure.transportFailure(), HttpErrorKind::cannotFindHost);
     EXPECT_EQ(failure.message(), "A server with the specified hostname could not be found. (after 3 attempts)");
     EXPECT_EQ(W::failureKind(failure), W::FailureKind::hostNotFound);
-    const W::Service ebay{.name = "eBay", .credential = "eBay credentials"};
+    const W::Service ebay = W::ebay(EbayEnvironment::production);
     EXPECT_EQ(W::sellerSentence(ebay, OpenAIItemIdentifierError::requestFailed(401, "Invalid access token")),
-              "eBay did not accept the eBay credentials. Check the eBay credentials and try again.");
+              "eBay did not accept the credentials. Check the credentials in Profile and try again.");
 }
 
 } // namespace

@@ -141,13 +141,13 @@ TEST(ProfileEbayOAuthEditingCoordinatorTest, AFailedExchangeKeepsTheCredentials)
     EXPECT_TRUE(result.clearTrackedCode);
     // Told as what happened; the outcome's details keep eBay's status and words for the log.
     EXPECT_EQ(result.storeErrorMessage, "Failed to exchange eBay authorization code for Live: eBay refused the "
-                                        "request. Check the eBay credentials and try again.");
+                                        "request. Check the credentials in Profile and try again.");
 
     result = exchangeAuthorizationCode(
         {.credentials = pendingSignIn(), .showSuccessResult = true, .issuedAt = issuedAt}, runtime.dependencies());
-    EXPECT_EQ(result.outcome,
-              ProfileKeyTestOutcome::failure("eBay refused the request. Check the eBay credentials and try again.",
-                                             "API request failed (400): invalid_grant"));
+    EXPECT_EQ(result.outcome, ProfileKeyTestOutcome::failure(
+                                  "eBay refused the request. Check the credentials in Profile and try again.",
+                                  "API request failed (400): invalid_grant"));
     EXPECT_FALSE(result.clearTrackedCode);
     EXPECT_FALSE(result.storeErrorMessage);
 }
@@ -222,9 +222,9 @@ TEST(ProfileEbayOAuthEditingCoordinatorTest, RefreshingReportsMissingPermissions
 
     runtime.refreshError = "server busy";
     result = refreshAccessToken({.credentials = pendingSignIn(), .issuedAt = issuedAt}, runtime.dependencies());
-    EXPECT_EQ(result.outcome,
-              ProfileKeyTestOutcome::failure("eBay refused the request. Check the eBay credentials and try again.",
-                                             "API request failed (400): server busy"));
+    EXPECT_EQ(result.outcome, ProfileKeyTestOutcome::failure(
+                                  "eBay refused the request. Check the credentials in Profile and try again.",
+                                  "API request failed (400): server busy"));
     EXPECT_FALSE(result.closeCompletionSheet);
     EXPECT_FALSE(result.storeErrorMessage);
 }

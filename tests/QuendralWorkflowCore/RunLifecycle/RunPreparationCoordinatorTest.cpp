@@ -161,7 +161,7 @@ TEST(RunPreparationCoordinatorTest, AFailedKeyTestIsLoggedThroughTheRedactor)
     };
     const std::string description = "API request failed (401): Incorrect API key provided: sk-live-123.";
     // The seller hears what happened, never the key; the log keeps the status and OpenAI's words.
-    const std::string sentence = "OpenAI did not accept the API key. Check the API key and try again.";
+    const std::string sentence = "OpenAI did not accept the API key. Check the API key in Profile and try again.";
     expectFailure([&] { fixture.run(RunPresetID::generalItemIdentification, llm(LLMProvider::openAI, "sk-live-123")); },
                   sentence, sentence, "OpenAI API key validation failed before building drafts.");
     EXPECT_EQ(
