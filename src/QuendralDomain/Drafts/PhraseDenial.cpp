@@ -4,45 +4,25 @@
 #include <array>
 #include <string>
 
+#include "QuendralDomain/Drafts/TextWords.h"
 #include "QuendralFoundation/Text.h"
 
 namespace quendral {
 
 namespace {
 
+/// The character at `offset`, kept with its length so that every offset stays
+/// a byte offset of the caller's text.
 struct DecodedCharacter {
     char32_t value = 0;
     std::size_t length = 1;
     bool valid = false;
 };
 
-/// The character at `offset`, read by hand so that every offset stays a byte
-/// offset of the caller's text.
 DecodedCharacter characterAt(std::string_view text, std::size_t offset)
 {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(offset);
-    if (lead < 0x80) return {lead, 1, true};
-    std::size_t length = 0;
-    char32_t value = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-    } else {
-        return {};
-    }
-    if (offset + length > text.size()) return {};
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(offset + i) & 0xC0) != 0x80) return {};
-        value = (value << 6) | (byte(offset + i) & 0x3F);
-    }
-    return {value, length, true};
+    const TextCharacter read = textCharacterAt(text, offset);
+    return {read.value.value_or(0), read.length, read.value.has_value()};
 }
 
 bool isWordCharacter(char32_t c) { return text::isLetter(c) || text::isMark(c) || text::isNumber(c); }

@@ -5,11 +5,7 @@
 
 namespace quendral {
 
-namespace {
-
-/// The character at `offset` and its length in bytes; length 1 and no
-/// character for a byte that starts no valid UTF-8 sequence.
-std::pair<std::optional<char32_t>, std::size_t> textWordCharacterAt(std::string_view text, std::size_t offset)
+TextCharacter textCharacterAt(std::string_view text, std::size_t offset)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(offset);
@@ -36,15 +32,13 @@ std::pair<std::optional<char32_t>, std::size_t> textWordCharacterAt(std::string_
     return {value, length};
 }
 
-} // namespace
-
 std::vector<TextWord> textWords(std::string_view text, bool (*inWord)(char32_t))
 {
     std::vector<TextWord> words;
     std::size_t offset = 0;
     bool open = false;
     while (offset < text.size()) {
-        const auto [character, length] = textWordCharacterAt(text, offset);
+        const auto [character, length] = textCharacterAt(text, offset);
         const bool taken = character && inWord(*character);
         if (taken && !open) words.push_back({offset, offset});
         if (taken) words.back().end = offset + length;
