@@ -582,11 +582,13 @@ TEST_P(NarrowWindowSceneTest, UsageFiltersCallDetailsFastIDResultsAndLocationPic
     ASSERT_TRUE(runCoverage);
     ASSERT_NO_FATAL_FAILURE(expectLocationPickersInside(QStringLiteral("run-setup"), runCoverage));
 
-    // Shift and the wheel move the other wide tables sideways too.
+    // The live listings fit the window with nothing to scroll sideways; Shift
+    // and the wheel move the other wide tables sideways.
     pressKey(Qt::Key_Escape);
     click(QStringLiteral("sidebarItem_sellerActiveListings"));
-    EXPECT_NO_FATAL_FAILURE(expectShiftWheelScrollsSideways(QStringLiteral("sellerListingsTableFlickable"),
-                                                            QStringLiteral("sellerListingsTableFlickable")));
+    QQuickItem* listings = waitForItem(QStringLiteral("sellerListingsTableFlickable"));
+    ASSERT_TRUE(listings);
+    EXPECT_LE(listings->property("contentWidth").toReal(), listings->width() + 0.5) << "nothing hides sideways";
     click(QStringLiteral("sidebarItem_runUsage"));
     EXPECT_NO_FATAL_FAILURE(
         expectShiftWheelScrollsSideways(QStringLiteral("aiUsageHistoryTable"), QStringLiteral("aiUsageHistoryRow_0")));
