@@ -79,6 +79,9 @@ Column {
         lengthText: String(dimensionLength.value)
         widthText: String(dimensionWidth.value)
         heightText: String(dimensionHeight.value)
+        lengthRefused: dimensionLength.isRefused
+        widthRefused: dimensionWidth.isRefused
+        heightRefused: dimensionHeight.isRefused
         onLengthEdited: value => dimensionLength.setValue(value)
         onWidthEdited: value => dimensionWidth.setValue(value)
         onHeightEdited: value => dimensionHeight.setValue(value)

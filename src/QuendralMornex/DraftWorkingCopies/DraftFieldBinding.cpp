@@ -144,8 +144,10 @@ void DraftFieldBinding::refresh()
 
 bool DraftFieldBinding::readIsRefused() const
 {
-    if (kind_ != Kind::PackageWeightPrimary && kind_ != Kind::PackageWeightSecondary) return false;
     if (!workingCopies_ || !draftID_) return false;
+    if (kind_ == Kind::PackageDimension)
+        return DraftPackageFieldRules::isRefusedPackageDimension(workingSnapshot(), fieldKey_.toStdString());
+    if (kind_ != Kind::PackageWeightPrimary && kind_ != Kind::PackageWeightSecondary) return false;
     return DraftPackageFieldRules::savedDraftPackageWeightComponents(workingSnapshot(), marketplaceID_.toStdString())
         .refused;
 }

@@ -58,8 +58,8 @@ class DraftFieldBinding : public QObject {
     /// A package box's caption: the unit its value is in ("lbs.", "g.",
     /// "cm."); empty for every other kind.
     Q_PROPERTY(QString unitLabel READ unitLabel NOTIFY valueChanged)
-    /// A package weight box: the value is the stored weight as it stands,
-    /// which the publish refuses; false for every other kind.
+    /// A package weight or dimension box: the value is the stored number as
+    /// it stands, which the publish refuses; false for every other kind.
     Q_PROPERTY(bool isRefused READ isRefused NOTIFY valueChanged)
 
     /// A postal code's limit (0 or less: Trading's). Snapshot text is stored

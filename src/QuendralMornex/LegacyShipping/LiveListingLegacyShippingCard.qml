@@ -216,6 +216,9 @@ ListingSectionShell {
             lengthText: card.fields ? card.fields.dimensionLength : ""
             widthText: card.fields ? card.fields.dimensionWidth : ""
             heightText: card.fields ? card.fields.dimensionHeight : ""
+            lengthRefused: card.fields ? card.fields.dimensionLengthIsRefused : false
+            widthRefused: card.fields ? card.fields.dimensionWidthIsRefused : false
+            heightRefused: card.fields ? card.fields.dimensionHeightIsRefused : false
             onLengthEdited: value => card.fields.dimensionLength = value
             onWidthEdited: value => card.fields.dimensionWidth = value
             onHeightEdited: value => card.fields.dimensionHeight = value

@@ -204,6 +204,18 @@ void LiveListingLegacyShippingFields::setDimension(std::string_view key, const Q
 }
 
 QString LiveListingLegacyShippingFields::dimensionLength() const { return dimension(Key::packageDimensionLength); }
+bool LiveListingLegacyShippingFields::dimensionLengthIsRefused() const
+{
+    return DraftPackageFieldRules::isRefusedPackageDimension(snapshot(), Key::packageDimensionLength);
+}
+bool LiveListingLegacyShippingFields::dimensionWidthIsRefused() const
+{
+    return DraftPackageFieldRules::isRefusedPackageDimension(snapshot(), Key::packageDimensionWidth);
+}
+bool LiveListingLegacyShippingFields::dimensionHeightIsRefused() const
+{
+    return DraftPackageFieldRules::isRefusedPackageDimension(snapshot(), Key::packageDimensionHeight);
+}
 void LiveListingLegacyShippingFields::setDimensionLength(const QString& text)
 {
     setDimension(Key::packageDimensionLength, text);

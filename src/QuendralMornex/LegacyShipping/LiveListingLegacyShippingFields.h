@@ -41,6 +41,10 @@ class LiveListingLegacyShippingFields : public QObject {
     Q_PROPERTY(QString dimensionLength READ dimensionLength WRITE setDimensionLength NOTIFY changed)
     Q_PROPERTY(QString dimensionWidth READ dimensionWidth WRITE setDimensionWidth NOTIFY changed)
     Q_PROPERTY(QString dimensionHeight READ dimensionHeight WRITE setDimensionHeight NOTIFY changed)
+    /// Each dimension holds a number the publish refuses, shown as it stands.
+    Q_PROPERTY(bool dimensionLengthIsRefused READ dimensionLengthIsRefused NOTIFY changed)
+    Q_PROPERTY(bool dimensionWidthIsRefused READ dimensionWidthIsRefused NOTIFY changed)
+    Q_PROPERTY(bool dimensionHeightIsRefused READ dimensionHeightIsRefused NOTIFY changed)
     Q_PROPERTY(bool irregularPackage READ irregularPackage WRITE setIrregularPackage NOTIFY changed)
 
 public:
@@ -68,6 +72,9 @@ public:
     QString weightSecondaryLabel() const;
     QString dimensionLabel() const;
     QString dimensionLength() const;
+    bool dimensionLengthIsRefused() const;
+    bool dimensionWidthIsRefused() const;
+    bool dimensionHeightIsRefused() const;
     void setDimensionLength(const QString& text);
     QString dimensionWidth() const;
     void setDimensionWidth(const QString& text);

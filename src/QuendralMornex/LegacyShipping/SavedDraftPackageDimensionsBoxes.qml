@@ -10,6 +10,10 @@ Row {
     property string lengthText
     property string widthText
     property string heightText
+    // Each box's stored number is refused: shown as it stands, outlined.
+    property bool lengthRefused: false
+    property bool widthRefused: false
+    property bool heightRefused: false
 
     signal lengthEdited(string text)
     signal widthEdited(string text)
@@ -22,6 +26,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: boxes.lengthText
         unitLabel: boxes.unitLabel
+        isRefused: boxes.lengthRefused
         onTextEdited: value => boxes.lengthEdited(value)
     }
     Text {
@@ -35,6 +40,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: boxes.widthText
         unitLabel: boxes.unitLabel
+        isRefused: boxes.widthRefused
         onTextEdited: value => boxes.widthEdited(value)
     }
     Text {
@@ -48,6 +54,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: boxes.heightText
         unitLabel: boxes.unitLabel
+        isRefused: boxes.heightRefused
         onTextEdited: value => boxes.heightEdited(value)
     }
 }

@@ -292,7 +292,18 @@ void setPackageWeightBoxText(ListingEditorSnapshot& snapshot, WeightBox box, std
 
 std::string packageDimensionValue(const ListingEditorSnapshot& snapshot, std::string_view fieldKey)
 {
-    return filteredPackageBoxText(storedPackageFieldValue(snapshot, fieldKey).value_or(""));
+    std::string stored = storedPackageFieldValue(snapshot, fieldKey).value_or("");
+    if (isRefusedPackageDimension(snapshot, fieldKey)) return stored;
+    return filteredPackageBoxText(stored);
+}
+
+bool isRefusedPackageDimension(const ListingEditorSnapshot& snapshot, std::string_view fieldKey)
+{
+    // Read as the publish reads a dimension: the seller's amount, above zero.
+    const std::string stored = storedPackageFieldValue(snapshot, fieldKey).value_or("");
+    if (stored.empty()) return false;
+    const std::optional<Decimal> amount = SellerTypedAmount::amount(stored);
+    return !amount || *amount <= Decimal(0);
 }
 
 void setPackageDimensionValue(ListingEditorSnapshot& snapshot, std::string_view fieldKey, std::string_view text,

@@ -91,8 +91,11 @@ enum class WeightBox { primary, secondary };
 void setPackageWeightBoxText(ListingEditorSnapshot& snapshot, WeightBox box, std::string_view text,
                              std::string_view marketplaceID);
 
-/// The dimension's stored text, trimmed and filtered.
+/// The dimension's stored text, trimmed and filtered; one the publish refuses
+/// (no positive number: "0", "-1", "abc") as it stands, for its box to mark.
 std::string packageDimensionValue(const ListingEditorSnapshot& snapshot, std::string_view fieldKey);
+/// The dimension holds a text the publish refuses (above).
+bool isRefusedPackageDimension(const ListingEditorSnapshot& snapshot, std::string_view fieldKey);
 /// Stores the filtered text in the draft's dimension unit
 /// (`packageDimensionBoxDesignation`), or removes it when empty; the unit
 /// goes when no dimension is left.

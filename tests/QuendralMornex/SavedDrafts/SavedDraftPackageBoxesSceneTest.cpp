@@ -181,6 +181,37 @@ TEST_F(SavedDraftPackageBoxesSceneTest, AWeightThePublishRefusesShowsAsStoredAnd
     }
 }
 
+// Dimensions alike: "-1" shows as "-1", never as the "1" the number filter
+// made of it, and "abc" as "abc", each outlined; a size the publish takes is not.
+TEST_F(SavedDraftPackageBoxesSceneTest, ADimensionThePublishRefusesShowsAsStoredAndMarked)
+{
+    SavedListingDraft parcel = makeDraft("Parcel of odd sizes", 0);
+    parcel.editorSnapshot.fieldValuesByName[std::string(Key::packageDimensionLength)] = "-1";
+    parcel.editorSnapshot.fieldValuesByName[std::string(Key::packageDimensionWidth)] = "abc";
+    parcel.editorSnapshot.fieldValuesByName[std::string(Key::packageDimensionHeight)] = "4";
+    parcel.editorSnapshot.fieldValuesByName[std::string(Key::packageDimensionUnit)] = "INCH";
+    open({parcel});
+    show({parcel.id}, parcel.id);
+    auto scene = QuickScene::fromSource(
+        paneSource, {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}},
+                     .windowSize = QSize(900, 6000)});
+    scene->settle(std::chrono::milliseconds(200));
+    const auto outline = [&](const char* box) {
+        QQuickItem* item = scene->item(QString::fromLatin1(box));
+        const QObject* border = item ? item->property("border").value<QObject*>() : nullptr;
+        return border ? border->property("color").value<QColor>() : QColor();
+    };
+    ASSERT_TRUE(scene->waitUntil([&] { return boxText(*scene, "heightBox", "measureInput") == QStringLiteral("4"); }));
+    EXPECT_EQ(boxText(*scene, "lengthBox", "measureInput"), QStringLiteral("-1"));
+    EXPECT_EQ(boxText(*scene, "widthBox", "measureInput"), QStringLiteral("abc"));
+    EXPECT_EQ(outline("lengthBox"), FieldEditorRules::boxOutlineColor(true));
+    EXPECT_EQ(outline("widthBox"), FieldEditorRules::boxOutlineColor(true));
+    EXPECT_EQ(outline("heightBox"), FieldEditorRules::boxOutlineColor(false));
+    const std::vector<std::string> issues = detail().readiness().issues;
+    EXPECT_EQ(std::count(issues.begin(), issues.end(), "Package dimensions must be numbers greater than zero."), 1)
+        << text::join(issues, "\n");
+}
+
 // The issue as a seller met it, in the application's own window with no
 // seller signed in: a draft of 1.5 lb and 12 x 9 x 4 in, opened from the
 // saved drafts list, shows 1 lbs. 8 oz. and inches (it showed 680 g. and

@@ -276,9 +276,16 @@ TEST(DraftPackageFieldRulesTest, DimensionsKeepTheirStoredUnitOnEveryMarketplace
         Rules::setPackageDimensionValue(snapshot, Key::packageDimensionLength, "", marketplace);
         EXPECT_EQ(field(snapshot, Key::packageDimensionUnit), "<absent>") << "gone with the last";
     }
-    EXPECT_EQ(Rules::packageDimensionValue(withFields({{std::string(Key::packageDimensionHeight), " 3x "}}),
+    EXPECT_EQ(Rules::packageDimensionValue(withFields({{std::string(Key::packageDimensionHeight), " 3 "}}),
                                            Key::packageDimensionHeight),
               "3");
+    // A dimension the publish refuses shows as it stands, never as a number it is not.
+    for (const char* refused : {"3x", "-1", "0", "abc"}) {
+        const auto snapshot = withFields({{std::string(Key::packageDimensionHeight), refused}});
+        EXPECT_EQ(Rules::packageDimensionValue(snapshot, Key::packageDimensionHeight), refused);
+        EXPECT_TRUE(Rules::isRefusedPackageDimension(snapshot, Key::packageDimensionHeight)) << refused;
+    }
+    EXPECT_FALSE(Rules::isRefusedPackageDimension(withFields({}), Key::packageDimensionHeight)) << "no dimension";
 }
 
 } // namespace
