@@ -508,6 +508,17 @@ void ScaleKeyToSave(benchmark::State& state)
         return;
     }
     DraftFiles& files = window.store().drafts()->files();
+    // The editor's field as it stands before each key: a save may have made the editor's items afresh.
+    const auto focusTitle = [&] {
+        QQuickItem* input = savedDraftTitleInput(window);
+        if (!input) return false;
+        if (!input->hasActiveFocus()) {
+            window.click(input);
+            if (!input->hasActiveFocus()) window.focus(input);
+        }
+        window.waitForIdle(250ms, 2s);
+        return input->hasActiveFocus();
+    };
     const auto keyAndItsSave = [&] {
         window.type(QStringLiteral("x"));
         // The autosave comes 1.2 s after the key; its write on the writer thread.
@@ -517,18 +528,19 @@ void ScaleKeyToSave(benchmark::State& state)
     std::vector<double> toSave;
     std::vector<double> throughFold;
     bool missed = false;
+    int savesMissed = 0;
     for (auto _ : state) {
         for (int reading = 0; reading < keyToSaveReadings(); ++reading) {
-            window.waitForIdle(250ms, 2s);
+            if (!focusTitle()) ++savesMissed;
             UIThreadStallMeter meter;
             meter.start();
-            missed |= !keyAndItsSave();
+            if (!keyAndItsSave()) ++savesMissed;
             window.waitForIdle(250ms, 5s);
             meter.stop();
             toSave.push_back(meter.longestCPUMs());
         }
         for (int reading = 0; reading < keyToSaveReadings(); ++reading) {
-            missed |= !keyAndItsSave();
+            missed |= !focusTitle() || !keyAndItsSave();
             window.waitForIdle(250ms, 2s);
             UIThreadStallMeter meter;
             meter.start();
@@ -546,6 +558,8 @@ void ScaleKeyToSave(benchmark::State& state)
     state.counters["fold_max_ui_stall_ms"] = bench::largest(throughFold);
     state.counters["fold_median_ui_stall_ms"] = bench::median(throughFold);
     state.counters["readings"] = static_cast<double>(toSave.size());
+    state.counters["saves_missed"] = savesMissed;
+    missed |= savesMissed > 0;
     GoalChecks goals(state, "Scale/KeyToSave");
     goals.check("key_to_save_max_ui_stall_ms", bench::largest(toSave), 16);
     goals.check("fold_max_ui_stall_ms", bench::largest(throughFold), 16);
