@@ -33,8 +33,9 @@
 // - Scale/Keystroke: the saved draft editor's title typed into, each key's
 //   UI-thread processor time; it must not grow with the data.
 // - Scale/KeyToSave: after Scale/Keystroke, the longest UI-thread stretch
-//   from a key to its autosave written, and through the journal's fold that
-//   follows an edit; at most 16 ms in the worst of 20 readings each.
+//   of an edit's save as the autosave makes it, to its write landed, and
+//   through the journal's fold that follows an edit; at most 16 ms in the
+//   worst of 20 readings each.
 // - Scale/SessionMemory: after Scale/Keystroke (Saved Drafts shown, a draft
 //   edited and autosaved) and every other main screen shown in turn (AI
 //   Usage with its reports, Live eBay Listings with their rows, or an empty
@@ -486,70 +487,79 @@ void ScaleKeystroke(benchmark::State& state)
 }
 BENCHMARK(ScaleKeystroke)->Name("Scale/Keystroke")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-/// How many times Scale/KeyToSave reads each stretch (QUENDRAL_KEY_TO_SAVE_READINGS, 20 unless given).
-int keyToSaveReadings()
+/// How many times Scale/KeyToSave reads a stretch: QUENDRAL_KEY_TO_SAVE_READINGS
+/// saves and QUENDRAL_FOLD_READINGS folds, 20 each unless given.
+int scaleReadings(const char* variable)
 {
-    const char* given = std::getenv("QUENDRAL_KEY_TO_SAVE_READINGS");
+    const char* given = std::getenv(variable);
     return given && std::atoi(given) > 0 ? std::atoi(given) : 20;
 }
 
-/// Right after Scale/Keystroke, in the title it typed into: the longest
-/// UI-thread stretch from a key to its autosave written (the save 1.2 s
-/// after it, which drops the oldest version's photos once the versions are
-/// full), and from an edit's save through the journal's fold into the whole
-/// file (begun at once, as a minute after the edit); each read
-/// QUENDRAL_KEY_TO_SAVE_READINGS times, worst beside median, at most 16 ms
-/// in the worst, the keystroke's own goal.
+/// Right after Scale/Keystroke: the longest UI-thread stretch of a saved
+/// draft's edit saved as the autosave saves it (`updateSavedDraft`, its
+/// eight versions full, so the oldest version's photos are let go) until
+/// its write has landed and the window is idle, and from an edit's save
+/// through the journal's fold into the whole file (begun at once, as a
+/// minute after the edit); worst beside median, at most 16 ms in the worst,
+/// the keystroke's own goal.
 void ScaleKeyToSave(benchmark::State& state)
 {
     RealWindowHarness& window = scaleWindow();
     if (scaleDrafts() == 0) {
-        state.SkipWithError("no saved draft to type into");
+        state.SkipWithError("no saved draft to edit");
         return;
     }
-    DraftFiles& files = window.store().drafts()->files();
-    const auto keyAndItsSave = [&] {
-        window.type(QStringLiteral("x"));
-        // The autosave comes 1.2 s after the key; its write on the writer thread.
-        return window.waitUntil([&] { return files.hasPendingSavedDraftWrites(); }, 10s) &&
-               window.waitUntil([&] { return !files.hasPendingSavedDraftWrites(); }, 60s);
+    AppStore& store = window.store();
+    DraftFiles& files = store.drafts()->files();
+    int edits = 0;
+    const auto editAndItsSave = [&] {
+        const SavedListingDraft& draft = store.drafts()->savedDrafts()[1];
+        ListingEditorSnapshot edited = draft.editorSnapshot;
+        edited.title = "Brass desk lamp, edit " + std::to_string(++edits);
+        bool stored = false;
+        store.drafts()->updateSavedDraft(
+            {.draftID = draft.id, .snapshot = edited, .savedAt = store.now()},
+            [&stored](const SavedDraftUpdateResult& answer) { stored = answer.isStored(); });
+        return window.waitUntil([&] { return stored && !files.hasPendingSavedDraftWrites(); }, 60s);
     };
     std::vector<double> toSave;
     std::vector<double> throughFold;
-    bool missed = false;
+    int missed = 0;
     for (auto _ : state) {
-        for (int reading = 0; reading < keyToSaveReadings(); ++reading) {
+        for (int reading = 0; reading < scaleReadings("QUENDRAL_KEY_TO_SAVE_READINGS"); ++reading) {
             window.waitForIdle(250ms, 2s);
             UIThreadStallMeter meter;
             meter.start();
-            missed |= !keyAndItsSave();
+            if (!editAndItsSave()) ++missed;
             window.waitForIdle(250ms, 5s);
             meter.stop();
             toSave.push_back(meter.longestCPUMs());
         }
-        for (int reading = 0; reading < keyToSaveReadings(); ++reading) {
-            missed |= !keyAndItsSave();
+        for (int reading = 0; reading < scaleReadings("QUENDRAL_FOLD_READINGS"); ++reading) {
+            if (!editAndItsSave()) ++missed;
             window.waitForIdle(250ms, 2s);
             UIThreadStallMeter meter;
             meter.start();
             files.setSavedDraftsJournalLimits({.wholeFileDelay = 1ms});
-            missed |= !window.waitUntil([&] { return files.hasPendingSavedDraftWrites(); }, 10s);
-            missed |= !window.waitUntil([&] { return !files.hasPendingSavedDraftWrites(); }, 300s);
+            if (!window.waitUntil([&] { return files.hasPendingSavedDraftWrites(); }, 10s)) ++missed;
+            if (!window.waitUntil([&] { return !files.hasPendingSavedDraftWrites(); }, 300s)) ++missed;
             window.waitForIdle(250ms, 5s);
             meter.stop();
             files.setSavedDraftsJournalLimits({});
             throughFold.push_back(meter.longestCPUMs());
         }
     }
-    state.counters["key_to_save_max_ui_stall_ms"] = bench::largest(toSave);
-    state.counters["key_to_save_median_ui_stall_ms"] = bench::median(toSave);
+    state.counters["save_max_ui_stall_ms"] = bench::largest(toSave);
+    state.counters["save_median_ui_stall_ms"] = bench::median(toSave);
     state.counters["fold_max_ui_stall_ms"] = bench::largest(throughFold);
     state.counters["fold_median_ui_stall_ms"] = bench::median(throughFold);
-    state.counters["readings"] = static_cast<double>(toSave.size());
+    state.counters["save_readings"] = static_cast<double>(toSave.size());
+    state.counters["fold_readings"] = static_cast<double>(throughFold.size());
+    state.counters["missed"] = missed;
     GoalChecks goals(state, "Scale/KeyToSave");
-    goals.check("key_to_save_max_ui_stall_ms", bench::largest(toSave), 16);
+    goals.check("save_max_ui_stall_ms", bench::largest(toSave), 16);
     goals.check("fold_max_ui_stall_ms", bench::largest(throughFold), 16);
-    goals.label(missed ? "a save or a fold never came" : "");
+    goals.label(missed > 0 ? "a save or a fold never came" : "");
 }
 BENCHMARK(ScaleKeyToSave)->Name("Scale/KeyToSave")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
