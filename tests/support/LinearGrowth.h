@@ -94,8 +94,7 @@ GrowthReading readGrowth(const std::function<Input(std::size_t tokens)>& input,
     const HeldFreedMemory held;
     GrowthReading reading;
     work(input(1000)); // warm: first use of tables and caches is not the reader's growth
-    for (std::size_t tokens = 1000; tokens <= 64000; tokens *= 2) {
-        const Input value = input(tokens);
+    const auto leastTime = [&](const Input& value) {
         std::int64_t least = std::numeric_limits<std::int64_t>::max();
         for (int run = 0; run < runs; ++run) {
             evictCaches();
@@ -103,14 +102,30 @@ GrowthReading readGrowth(const std::function<Input(std::size_t tokens)>& input,
             work(value);
             least = std::min(least, threadProcessorNanoseconds() - start);
         }
-        GrowthStep step{.tokens = tokens, .nanoseconds = std::max<std::int64_t>(least, 1), .ratio = 0};
-        if (!reading.steps.empty())
-            step.ratio = static_cast<double>(step.nanoseconds) / static_cast<double>(reading.steps.back().nanoseconds);
+        return std::max<std::int64_t>(least, 1);
+    };
+    std::optional<Input> previous;
+    for (std::size_t tokens = 1000; tokens <= 64000; tokens *= 2) {
+        Input value = input(tokens);
+        GrowthStep step{.tokens = tokens, .nanoseconds = leastTime(value), .ratio = 0};
+        if (!reading.steps.empty()) {
+            GrowthStep& last = reading.steps.back();
+            step.ratio = static_cast<double>(step.nanoseconds) / static_cast<double>(last.nanoseconds);
+            // Another process on the core only ever adds time, to either size:
+            // a steep doubling is read again, both sizes, keeping the least of
+            // each, before it counts. A reader that is not linear stays steep.
+            for (int again = 0; step.ratio > limit && again < 3; ++again) {
+                last.nanoseconds = std::min(last.nanoseconds, leastTime(*previous));
+                step.nanoseconds = std::min(step.nanoseconds, leastTime(value));
+                step.ratio = static_cast<double>(step.nanoseconds) / static_cast<double>(last.nanoseconds);
+            }
+        }
         reading.steps.push_back(step);
         if (step.ratio > limit) {
             reading.firstTooSteep = step;
             break;
         }
+        previous = std::move(value);
     }
     return reading;
 }
