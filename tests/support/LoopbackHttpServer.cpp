@@ -222,8 +222,12 @@ struct LoopbackHttpServer::Impl {
             }
             if (answer.delay.count() > 0) stopped.wait_for(lock, answer.delay, [&] { return stopping; });
             if (answer.gate) {
+                // A minute at most: a client that waits that long for it is
+                // told by `answered`, rather than by the test's time limit.
                 answer.gate->reached = true;
-                while (!stopping && !answer.gate->open) stopped.wait_for(lock, std::chrono::milliseconds(10));
+                const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+                while (!stopping && !answer.gate->open && std::chrono::steady_clock::now() < until)
+                    stopped.wait_for(lock, std::chrono::milliseconds(10));
                 answer.gate->answered = true;
             }
         }

@@ -42,7 +42,7 @@ struct ScriptedResponse {
     std::chrono::milliseconds delay{0}; ///< waited before answering (cut short when the server stops)
     bool dropConnection = false;        ///< close the connection without sending a byte
     bool gzipBody = false;              ///< send the body gzip-compressed, with "Content-Encoding: gzip"
-    std::shared_ptr<AnswerGate> gate;   ///< held until it opens (or the server stops), after the delay
+    std::shared_ptr<AnswerGate> gate;   ///< held until it opens (or the server stops, or a minute), after the delay
 
     static ScriptedResponse json(std::string body, int status = 200);
     static ScriptedResponse text(std::string body, int status = 200);
