@@ -8,6 +8,7 @@
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/EvidenceChecks/EbayConditionEvidenceCoordinator.h"
 
 namespace quendral {
 
@@ -105,6 +106,20 @@ std::string listingDraftValueWithKey(const std::map<std::string, std::string>& v
     return {};
 }
 
+std::string runResultCondition(const RowRunResult& result, const std::map<std::string, std::string>& fieldValues)
+{
+    if (!result.ebayConditionGuess.empty()) return result.ebayConditionGuess;
+    if (std::string fromFields = listingDraftValueWithKey(fieldValues, "condition"); !fromFields.empty())
+        return fromFields;
+    // The market's usual condition is a hint only where the model said
+    // nothing; over words that named no listed condition it would put a
+    // guess in the model's place.
+    const std::string leftForSeller = "final_condition_guard=" +
+                                      std::string(EbayConditionEvidenceCoordinator::unlistedConditionRemovedReason);
+    if (text::contains(result.ebayDecisionTrace, leftForSeller)) return {};
+    return result.ebayDominantCondition;
+}
+
 } // namespace
 
 std::string ListingEditorDraft::preferredPriceValue(const RowRunResult& result)
@@ -167,13 +182,7 @@ ListingEditorDraft::ListingEditorDraft(const RowRunResult& result)
     categoryID = result.ebayCategoryID;
     ebayMappingReferenceID = result.ebayMappingReferenceID;
 
-    if (!result.ebayConditionGuess.empty()) {
-        condition = result.ebayConditionGuess;
-    } else if (std::string fromFields = listingDraftValueWithKey(fieldValuesByName, "condition"); !fromFields.empty()) {
-        condition = std::move(fromFields);
-    } else {
-        condition = result.ebayDominantCondition;
-    }
+    condition = runResultCondition(result, fieldValuesByName);
 
     if (!result.extractedIdentifierType.empty()) {
         identifierType = result.extractedIdentifierType;

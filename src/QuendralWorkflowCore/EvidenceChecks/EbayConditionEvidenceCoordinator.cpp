@@ -280,6 +280,13 @@ std::string categoryAwareFallback(std::string_view categoryEvidence, const std::
 
 Resolution missingConditionResolution(const FinalDraftConditionRequest& request)
 {
+    // A model that answered, with words that name none of the category's
+    // conditions ("Not a brand new item"), said something the fallback would
+    // overrule; a guessed "Used" would go to eBay as if the model had said it.
+    const std::string unlisted = comparableText(request.unlistedModelCondition);
+    if (!request.isUserProvided && !unlisted.empty() && !isUnsupportedConditionMarker(unlisted)) {
+        return {"", std::string(unlistedConditionRemovedReason)};
+    }
     const std::string value = categoryAwareFallback(
         joinedComparable({request.categoryID, request.categoryPath, request.itemEvidenceText}),
         allowedConditionValues(request.conditionMetadata));

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "QuendralDomain/CategoryPolicy/EbayCategoryPolicyDomain.h"
@@ -31,6 +32,10 @@ struct AIConditionRequest {
     bool isUserProvided = false;
 };
 
+/// The final guard's reason when the model's condition named none the
+/// category lists and the draft's condition is left for the seller.
+inline constexpr std::string_view unlistedConditionRemovedReason = "unlisted_condition_removed";
+
 /// The model's proposed condition, kept only when no rule argues against it.
 Resolution resolveAICondition(const AIConditionRequest& request);
 
@@ -46,12 +51,19 @@ struct FinalDraftConditionRequest {
     /// The model's stated evidence for the condition.
     std::string conditionEvidenceText{};
     bool isUserProvided = false;
+    /// The model's condition text when it names none of the category's
+    /// conditions (the caller's matcher found none). An empty `condition`
+    /// beside it is an answer that says nothing the category lists, not a
+    /// missing answer: the draft gets no condition and the seller picks one.
+    std::string unlistedModelCondition{};
 };
 
 /// The condition the draft keeps: the model's proposal through
 /// `resolveAICondition`, then the book, media and apparel wear rules, and a
 /// category-aware fallback when no usable condition is left (also for a
-/// seller's condition that says nothing, such as "N/A").
+/// seller's condition that says nothing, such as "N/A"). A model's answer
+/// that names no listed condition gets no fallback: the draft's condition is
+/// left empty for the seller.
 Resolution resolveFinalDraftCondition(const FinalDraftConditionRequest& request);
 
 } // namespace quendral::EbayConditionEvidenceCoordinator

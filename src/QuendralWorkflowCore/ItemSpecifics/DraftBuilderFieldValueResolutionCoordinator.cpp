@@ -684,10 +684,10 @@ private:
         const std::string conditionKey = key(chain.conditionFieldName.value_or("Condition"));
         const bool conditionIsUserProvided = FieldValueUtil::hasNonBlankValueForKey(
             request_.knownFieldValuesByFieldName, conditionKey, deps_.normalizedEbayFieldKey);
-        const std::string conditionInput = guardedConditionInput(chain.conditionFieldName, conditionKey,
-                                                                 conditionIsUserProvided, chain.listingStateEvidence);
+        const GuardedConditionInput input = guardedConditionInput(chain.conditionFieldName, conditionKey,
+                                                                  conditionIsUserProvided, chain.listingStateEvidence);
         const auto final = EbayConditionEvidenceCoordinator::resolveFinalDraftCondition({
-            .condition = conditionInput,
+            .condition = input.condition,
             .categoryID = request_.categoryID,
             .categoryPath = request_.categoryPath,
             .conditionMetadata = request_.conditionMetadata,
@@ -696,6 +696,7 @@ private:
             .conditionConfidence = conditionConfidence_,
             .conditionEvidenceText = conditionEvidence_,
             .isUserProvided = conditionIsUserProvided,
+            .unlistedModelCondition = input.unlistedModelCondition,
         });
         chain.finalCondition = final.value;
         if (chain.conditionFieldName && !final.value.empty()) values_[*chain.conditionFieldName] = final.value;
@@ -793,17 +794,23 @@ private:
         return response;
     }
 
+    struct GuardedConditionInput {
+        std::string condition;
+        /// The model's condition when it names none the category lists.
+        std::string unlistedModelCondition;
+    };
+
     /// The condition the final guard starts from; may set or clear the
     /// condition field on the way.
-    std::string guardedConditionInput(const std::optional<std::string>& conditionFieldName,
-                                      const std::string& conditionKey, bool isUserProvided,
-                                      const std::string& listingStateEvidence)
+    GuardedConditionInput guardedConditionInput(const std::optional<std::string>& conditionFieldName,
+                                                const std::string& conditionKey, bool isUserProvided,
+                                                const std::string& listingStateEvidence)
     {
         if (!conditionFieldName) return {};
         const auto stored = values_.find(*conditionFieldName);
         const std::string current = stored == values_.end() ? std::string() : stored->second;
         for (const std::string& locked : lockedNames_) {
-            if (key(locked) == conditionKey) return current;
+            if (key(locked) == conditionKey) return {.condition = current, .unlistedModelCondition = {}};
         }
         const auto resolution = EbayConditionEvidenceCoordinator::resolveAICondition({
             .condition = current,
@@ -823,8 +830,15 @@ private:
         }
         std::string guess = deps_.resolvedConditionFieldGuess(resolution.value, "", values_,
                                                               request_.conditionMetadata);
-        if (!guess.empty()) values_[*conditionFieldName] = guess;
-        return guess;
+        if (!guess.empty()) {
+            values_[*conditionFieldName] = guess;
+            return {.condition = std::move(guess), .unlistedModelCondition = {}};
+        }
+        if (isUserProvided || text::isBlank(resolution.value)) return {};
+        // Words that name no listed condition are no condition to send; the
+        // field is left for the seller.
+        values_.erase(*conditionFieldName);
+        return {.condition = {}, .unlistedModelCondition = resolution.value};
     }
 
     const Request& request_;

@@ -520,11 +520,12 @@ TEST_F(AppStoreRunEndToEndTest, AModelsDeniedValueIsStoredAsWrittenNeverAsTheVal
 // The model's condition answer through the real run, where eBay lists New
 // (1000) and Used (3000) and the photos show a factory seal, so that a new
 // item stays New: an answer fills in the condition it names, and one that
-// denies a condition never fills that one in. "Not a brand new item" and
-// "not  brand new" were filled in as New.
+// names none leaves the condition for the seller. "Not a brand new item" and
+// "not  brand new" were filled in as New, and then as the cautious Used.
 struct ModelConditionAnswer {
     std::string answer;
-    /// The condition the run fills in; none where it only must not be New.
+    /// The condition the run fills in; none where the answer names no listed
+    /// condition.
     std::optional<std::string> filledIn;
 };
 
@@ -563,12 +564,14 @@ TEST_P(AppStoreRunConditionAnswerTest, TheModelsConditionIsFilledInOnlyAsTheCond
     for (const ImageRow& row : store().photoLibrary()->rows()) {
         const RowRunResult& result = store().photoLibrary()->rowRunResultsByRowID().at(row.id);
         ASSERT_EQ(result.status, RowRunStatus::success) << result.rawResponse;
-        if (GetParam().filledIn) {
-            EXPECT_EQ(result.ebayConditionGuess, *GetParam().filledIn) << result.ebayDecisionTrace;
-        } else {
-            EXPECT_NE(result.ebayConditionGuess, "New") << result.ebayDecisionTrace;
-        }
-        EXPECT_NE(ListingEditorDraft(result).snapshot().condition, GetParam().filledIn ? "" : "New");
+        const std::string filledIn = GetParam().filledIn.value_or("");
+        EXPECT_EQ(result.ebayConditionGuess, filledIn) << result.ebayDecisionTrace;
+        EXPECT_EQ(ListingEditorDraft(result).snapshot().condition, filledIn) << result.ebayCategoryFieldValuesJSON;
+        // The trace says why the condition was left open.
+        EXPECT_EQ(result.ebayDecisionTrace.find("final_condition_guard=unlisted_condition_removed") !=
+                      std::string::npos,
+                  !GetParam().filledIn)
+            << result.ebayDecisionTrace;
     }
 }
 

@@ -146,6 +146,13 @@ TEST(ListingEditorDraftTest, TextFieldsTakeTheirFallbacks)
          [](const ListingEditorDraft& d) { EXPECT_EQ(d.condition, "New"); }},
         {"without either the market's dominant condition", [](RowRunResult& r) { r.ebayDominantCondition = "Used"; },
          [](const ListingEditorDraft& d) { EXPECT_EQ(d.condition, "Used"); }},
+        {"but not over a model's answer that named no listed condition",
+         [](RowRunResult& r) {
+             r.ebayDominantCondition = "Used";
+             r.ebayDecisionTrace = "field_fill=photo_llm:3 -> final_condition_guard=unlisted_condition_removed -> "
+                                   "condition_confidence=high";
+         },
+         [](const ListingEditorDraft& d) { EXPECT_EQ(d.condition, ""); }},
         {"a condition guess of spaces counts as filled",
          [](RowRunResult& r) {
              r.ebayConditionGuess = " ";

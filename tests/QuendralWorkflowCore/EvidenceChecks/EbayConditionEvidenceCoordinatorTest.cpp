@@ -264,5 +264,53 @@ TEST(EbayConditionEvidenceCoordinatorTest, MissingFinalConditionFallsBackByCateg
     for (const Case& c : cases) EXPECT_EQ(Condition::resolveFinalDraftCondition(c.request), c.expected) << c.label;
 }
 
+// A model that answered with words naming no listed condition gets no
+// fallback: a guessed Used would go to eBay as the model's word. Without an
+// answer, or with a seller's text, the fallback stands.
+TEST(EbayConditionEvidenceCoordinatorTest, AModelAnswerNamingNoListedConditionIsLeftForTheSeller)
+{
+    const auto newAndUsed = conditionsNamed({"New", "Used"});
+    struct Case {
+        const char* label;
+        Condition::FinalDraftConditionRequest request;
+        Condition::Resolution expected;
+    };
+    const Case cases[] = {
+        {"a denial in toys",
+         {.categoryPath = "Toys & Hobbies > LEGO",
+          .conditionMetadata = newAndUsed,
+          .unlistedModelCondition = "Not a brand new item"},
+         changed("", "unlisted_condition_removed")},
+        {"words naming nothing in books, which have a default of their own",
+         {.categoryPath = "Books", .conditionMetadata = bookGrades, .unlistedModelCondition = "It isn't brand new"},
+         changed("", "unlisted_condition_removed")},
+        {"with no conditions listed",
+         {.categoryPath = "Tools", .unlistedModelCondition = "Excellent condition"},
+         changed("", "unlisted_condition_removed")},
+        {"no answer at all",
+         {.categoryPath = "Toys & Hobbies > LEGO", .conditionMetadata = newAndUsed},
+         changed("Used", "missing_condition_category_fallback")},
+        {"an answer of only punctuation is none",
+         {.categoryPath = "Toys & Hobbies > LEGO", .conditionMetadata = newAndUsed, .unlistedModelCondition = " - "},
+         changed("Used", "missing_condition_category_fallback")},
+        {"a non-answer is none",
+         {.categoryPath = "Toys & Hobbies > LEGO", .conditionMetadata = newAndUsed, .unlistedModelCondition = "N/A"},
+         changed("Used", "missing_condition_category_fallback")},
+        {"a seller's text is the seller's to mend",
+         {.categoryPath = "Toys & Hobbies > LEGO",
+          .conditionMetadata = newAndUsed,
+          .isUserProvided = true,
+          .unlistedModelCondition = "Not a brand new item"},
+         changed("Used", "missing_condition_category_fallback")},
+        {"a listed answer goes its own way",
+         {.condition = "Used",
+          .categoryPath = "Toys & Hobbies > LEGO",
+          .conditionMetadata = newAndUsed,
+          .unlistedModelCondition = "Not a brand new item"},
+         kept("Used")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Condition::resolveFinalDraftCondition(c.request), c.expected) << c.label;
+}
+
 } // namespace
 } // namespace quendral
