@@ -9,10 +9,12 @@
 #include "QuendralDomain/TradingCatalogs/EbayTradingPackageCodeCatalog.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftItemSpecificLimitRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadValueRules.h"
 #include "QuendralWorkflowCore/DraftFields/LegacyShippingServiceOptions.h"
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 #include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
+#include "QuendralWorkflowCore/ListingText/TradingCardConditionDescriptors.h"
 #include "QuendralWorkflowCore/MassUpdate/MassUpdateConditionSectionRules.h"
 #include "QuendralWorkflowCore/Profile/ProfilePersistenceCoordinator.h"
 #include "support/LinearGrowth.h"
@@ -203,6 +205,9 @@ TEST(DraftUploadOptionRulesTest, EveryStoredTextIsReadInTimeLinearInIt)
     const std::vector<EbayInventoryLocationSummary> locations = {{.merchantLocationKey = "WH-1", .name = "Shop"},
                                                                  {.merchantLocationKey = "WH-12", .name = "Shop 2"}};
     const std::vector<std::string> fits = {"Regular", "Big & Tall", "Slim"};
+    const std::vector<EbayCategoryConditionMetadata> newOrUsed = {
+        {.conditionID = "1000", .conditionDescription = "New"},
+        {.conditionID = "3000", .conditionDescription = "Used"}};
     const std::vector<std::string> colours = {"Red", "Navy Blue", "White"};
     const std::vector<std::string> countries = {"United States", "Canada"};
     const std::vector<EbayStoreCategorySummary> storeCategories = {{.categoryID = "12", .name = "Shelf"},
@@ -257,6 +262,14 @@ TEST(DraftUploadOptionRulesTest, EveryStoredTextIsReadInTimeLinearInIt)
          [](const std::string& text) { (void)LLMResponseParsingCoordinator::normalizedIdentifierType(text); }},
         {"a product identifier", "non UPC ", 2,
          [](const std::string& text) { (void)Rules::productIdentifierAspectValue(text, "X-100"); }},
+        {"a condition", "not a brand new item, ", 5,
+         [&](const std::string& text) { (void)Rules::resolvedDraftConditionTextMetadata(text, newOrUsed); }},
+        {"a card grade", "Authentic Coloured ", 2,
+         [](const std::string& text) { (void)TradingCardConditionDescriptorCatalog::resolveGradeValueID(text); }},
+        {"a card grader", "Professional Sports Authenticator ", 3,
+         [](const std::string& text) {
+             (void)TradingCardConditionDescriptorCatalog::resolveProfessionalGraderValueID(text, "261328");
+         }},
     };
     for (const auto& reader : readers) {
         const auto reading = readGrowth<std::string>(
