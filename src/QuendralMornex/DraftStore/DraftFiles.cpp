@@ -334,8 +334,9 @@ struct DraftFiles::SavedDraftsWrite {
             kept.push_back(found);
             if (!(found && (found->text || found->place)) && stays(list[index])) changed.push_back(index);
         }
+        // Every listed draft has a kept entry: a hashed look-up, where the list's index is ordered.
         for (const Uuid& id : onDisk.ids) {
-            if (!drafts.savedDraftWithID(id) || leaving.contains(id)) removedIDs.push_back(id);
+            if (!drafts.keptSavedDraft(id) || leaving.contains(id)) removedIDs.push_back(id);
         }
         // The journal's changes always read over the file as the drafts the
         // disk holds; a whole file that carries changes the journal does not

@@ -78,7 +78,8 @@ public:
     virtual std::optional<SavedDraftFilePlace> savedDraftFilePlace(const Uuid& id) const = 0;
     virtual void keepSavedDraftFilePlace(const Uuid& id, std::uint64_t revision, SavedDraftFilePlace place) = 0;
     virtual bool hasSavedDraftFileText(const Uuid& id) const = 0;
-    /// All of the above in one look-up: a whole write asks it of every draft on the UI thread.
+    /// All of the above in one look-up, and null for a draft not listed: a write asks it of every draft on the UI
+    /// thread.
     virtual const KeptSavedDraft* keptSavedDraft(const Uuid& id) const = 0;
     virtual const std::optional<FileIdentity>& savedDraftsFile() const = 0;
     virtual void setSavedDraftsFile(std::optional<FileIdentity> file) = 0;
