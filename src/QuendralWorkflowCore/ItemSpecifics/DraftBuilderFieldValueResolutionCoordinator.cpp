@@ -834,7 +834,9 @@ private:
             values_[*conditionFieldName] = guess;
             return {.condition = std::move(guess), .unlistedModelCondition = {}};
         }
-        if (isUserProvided || text::isBlank(resolution.value)) return {};
+        // Only a category whose conditions are known can say that words name
+        // none of them; without its list the guard's own rules decide.
+        if (isUserProvided || text::isBlank(resolution.value) || request_.conditionMetadata.empty()) return {};
         // Words that name no listed condition are no condition to send; the
         // field is left for the seller.
         values_.erase(*conditionFieldName);

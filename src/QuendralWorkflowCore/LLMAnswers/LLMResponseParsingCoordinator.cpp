@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "QuendralFoundation/Json.h"
@@ -617,18 +618,25 @@ std::map<std::string, std::string> extractedFieldValues(const Json* object,
     std::map<std::string, std::string> nameByKey;
     for (const std::string& name : allowedFieldNames) nameByKey.emplace(normalizedListingFieldKey(name), name);
 
+    // A key the answer spells as a field's own name wins over one that only
+    // holds it: "__Quendral Condition Evidence" holds "Condition", and its
+    // sentence is no condition. The answer's internal keys name no field.
+    std::set<std::string> namedExactly;
     for (const auto& [key, value] : source->items()) {
         std::optional<std::string> name;
+        bool exact = false;
         if (const auto it = nameByKey.find(normalizedListingFieldKey(key)); it != nameByKey.end()) {
             name = it->second;
-        } else {
+            exact = true;
+        } else if (!key.starts_with("__")) {
             name = detail::matchedAllowedFieldName(key, allowedFieldNames);
         }
-        if (!name) continue;
+        if (!name || (!exact && namedExactly.contains(*name))) continue;
         std::string text = detail::stringValueFromAny(value);
         text = text::trimmed(text::replacingAll(text::replacingAll(text, "\n", " "), "\r", " "));
         if (text.empty() || isUPCAbsenceMarker(text)) continue;
         values[*name] = std::move(text);
+        if (exact) namedExactly.insert(*name);
     }
     return values;
 }

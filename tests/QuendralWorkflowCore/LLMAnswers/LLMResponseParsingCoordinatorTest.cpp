@@ -425,6 +425,21 @@ TEST(LLMResponseParsingCoordinatorTest, FieldValuesLandOnTheRequestedNames)
                                       allowed),
               (std::map<std::string, std::string>{{"Brand", "Acme"}}));
     EXPECT_TRUE(P::extractedFieldValues(std::string_view(R"({"field_values":{"Brand":"Acme"}})"), {}).empty());
+    // A field's own name wins over a key that only holds it, and the
+    // answer's internal keys name no field: the condition's evidence sentence
+    // was stored as the condition.
+    EXPECT_EQ(P::extractedFieldValues(std::string_view(R"({"field_values":{"Condition":"used","Brand":"LEGO",
+                      "__Quendral Condition Evidence":"Bricks show light play wear.",
+                      "__Quendral Condition Confidence":"High"}})"),
+                                      {"Brand", "Condition"}),
+              (std::map<std::string, std::string>{{"Brand", "LEGO"}, {"Condition", "used"}}));
+    EXPECT_EQ(
+        P::extractedFieldValues(std::string_view(R"({"field_values":{"__Quendral Condition Evidence":"Light wear."}})"),
+                                {"Condition"}),
+        (std::map<std::string, std::string>{}));
+    EXPECT_EQ(P::extractedFieldValues(
+                  std::string_view(R"({"field_values":{"item_condition":"used","Condition":"new"}})"), {"Condition"}),
+              (std::map<std::string, std::string>{{"Condition", "new"}}));
     EXPECT_TRUE(P::extractedFieldValues(std::string_view("no json"), allowed).empty());
     EXPECT_TRUE(P::extractedFieldValues(static_cast<const Json*>(nullptr), allowed).empty());
     EXPECT_EQ(D::matchedAllowedFieldName("type", allowed), "Product Type");
