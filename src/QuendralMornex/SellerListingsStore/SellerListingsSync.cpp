@@ -83,9 +83,10 @@ EbaySellerListingsSnapshot SellerListingsStore::syncEbaySellerListings(const Asy
     } catch (...) {
         // A failed request is told as what happened; the sync log keeps its status and eBay's message.
         const std::exception_ptr error = std::current_exception();
-        if (run.writeLine) run.writeLine("Error: " + errorDescription(error));
-        finishListingsSyncFailed(
-            run, ServiceFailureWording::sellerSentence(ServiceFailureWording::ebay(run.environment), error));
+        if (run.writeLine) run.writeLine("Error: " + errorReason(error));
+        finishListingsSyncFailed(run, isFileError(error) ? failureSentence("The listings could not be saved", error)
+                                                         : ServiceFailureWording::sellerSentence(
+                                                               ServiceFailureWording::ebay(run.environment), error));
         endListingsSync(run);
         throw;
     }
@@ -178,7 +179,7 @@ void SellerListingsStore::prepareListingsSyncSeller(ListingsSyncRun& run)
     } catch (...) {
         // A failed request is told as what happened; the sync log keeps its status and eBay's message.
         const std::exception_ptr error = std::current_exception();
-        if (run.writeLine) run.writeLine("Error: " + errorDescription(error));
+        if (run.writeLine) run.writeLine("Error: " + errorReason(error));
         finishListingsSyncFailed(
             run, ServiceFailureWording::sellerSentence(ServiceFailureWording::ebay(run.environment), error));
         throw;

@@ -121,13 +121,15 @@ std::string sellerSentence(const Service& service, const std::exception& error)
 
 std::string sellerSentence(const Service& service, const std::exception_ptr& error)
 {
+    // A file error is no request's: its reason, never the file's path.
+    if (isFileError(error)) return errorReason(error);
     try {
         if (error) std::rethrow_exception(error);
     } catch (const std::exception& failure) {
         return sellerSentence(service, failure);
     } catch (...) {
     }
-    return errorDescription(error);
+    return errorReason(error);
 }
 
 } // namespace quendral::ServiceFailureWording

@@ -257,7 +257,7 @@ TEST_F(SellerListingsSyncTest, ARefusedReadOrAFailedSaveKeepsTheCachedListings)
              const auto file = t.store().ebaySnapshotStore().paths(EbayEnvironment::production).sellerListingsFilePath;
              std::filesystem::create_directories(file / "in-the-way");
          },
-         ""},
+         "The listings could not be saved: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
