@@ -16,6 +16,7 @@
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayRequestRuntimeRedaction.h"
 #include "QuendralWorkflowCore/EbayTransports/OpenAIItemIdentifier.h"
+#include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/OperationLogFiles.h"
 
@@ -88,8 +89,12 @@ EbayAccountDataSnapshot EbayAccountStore::syncEbayAccountData(
         throw CancellationError();
     } catch (...) {
         // What eBay sent is kept on disk: a file error there is the save's, told without the file's path.
+        // A failed request is told as what happened; the sync log keeps its status and eBay's message.
         const std::exception_ptr error = std::current_exception();
-        const std::string description = failureSentence("The account data could not be saved", error);
+        const std::string description = isFileError(error)
+                                            ? failureSentence("The account data could not be saved", error)
+                                            : ServiceFailureWording::sellerSentence(
+                                                  ServiceFailureWording::ebay(run.environment), error);
         finishAccountSyncLock(run, AppOperationStatus::failed(description),
                               "eBay account refresh failed for " + run.shownEnvironment + ": " + description,
                               std::nullopt);

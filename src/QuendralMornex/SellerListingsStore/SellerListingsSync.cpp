@@ -17,6 +17,7 @@
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySyncCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
 #include "QuendralWorkflowCore/EbayTransports/OpenAIItemIdentifier.h"
+#include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/OperationLogFiles.h"
 
@@ -80,7 +81,12 @@ EbaySellerListingsSnapshot SellerListingsStore::syncEbaySellerListings(const Asy
         endListingsSync(run);
         throw CancellationError();
     } catch (...) {
-        finishListingsSyncFailed(run, errorDescription(std::current_exception()));
+        // A failed request is told as what happened; the sync log keeps its status and eBay's message.
+        const std::exception_ptr error = std::current_exception();
+        if (run.writeLine) run.writeLine("Error: " + errorReason(error));
+        finishListingsSyncFailed(run, isFileError(error) ? failureSentence("The listings could not be saved", error)
+                                                         : ServiceFailureWording::sellerSentence(
+                                                               ServiceFailureWording::ebay(run.environment), error));
         endListingsSync(run);
         throw;
     }
@@ -171,7 +177,11 @@ void SellerListingsStore::prepareListingsSyncSeller(ListingsSyncRun& run)
         finishListingsSyncCanceled(run);
         throw CancellationError();
     } catch (...) {
-        finishListingsSyncFailed(run, errorDescription(std::current_exception()));
+        // A failed request is told as what happened; the sync log keeps its status and eBay's message.
+        const std::exception_ptr error = std::current_exception();
+        if (run.writeLine) run.writeLine("Error: " + errorReason(error));
+        finishListingsSyncFailed(
+            run, ServiceFailureWording::sellerSentence(ServiceFailureWording::ebay(run.environment), error));
         throw;
     }
 }

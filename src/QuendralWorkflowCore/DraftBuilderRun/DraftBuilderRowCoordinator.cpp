@@ -12,6 +12,7 @@
 #include "QuendralWorkflowCore/CategoryPolicy/EbayListingProjectionCoordinator.h"
 #include "QuendralWorkflowCore/DraftBuilderRun/DraftBuilderRowStages.h"
 #include "QuendralWorkflowCore/LLMRetry/LLMProviderFailureCoordinator.h"
+#include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunRowLines.h"
 
 namespace quendral::DraftBuilderRowCoordinator {
@@ -299,13 +300,16 @@ Response failedRow(const RowRun& row, const RowTrail& trail, const SharedCategor
 {
     const Request& request = row.request;
     const std::string sanitizedError = row.sanitized(error.what());
-    return {.rowResult = RunRowLines::failedResult({.row = request.row,
-                                                    .itemNumber = request.itemNumber,
-                                                    .runContext = request.runContext,
-                                                    .sanitizedError = sanitizedError,
-                                                    .decisionTrace = "run_failed:" + sanitizedError,
-                                                    .runAt = row.now()},
-                                                   trail.usage.totalsByStage, row.closures),
+    return {.rowResult = RunRowLines::failedResult(
+                {.row = request.row,
+                 .itemNumber = request.itemNumber,
+                 .runContext = request.runContext,
+                 .sanitizedError = sanitizedError,
+                 .sellerMessage = row.sanitized(ServiceFailureWording::sellerSentence(
+                     ServiceFailureWording::aiProvider(row.configuration.provider), error)),
+                 .decisionTrace = "run_failed:" + sanitizedError,
+                 .runAt = row.now()},
+                trail.usage.totalsByStage, row.closures),
             .queueStatus = RowQueueStatus::failed,
             .startedAt = row.startedAt,
             .endedAt = row.now(),

@@ -16,6 +16,7 @@
 #include "QuendralWorkflowCore/FastIdentification/FastIDProductSearchCoordinator.h"
 #include "QuendralWorkflowCore/LLMAnswers/LLMResponseParsingCoordinator.h"
 #include "QuendralWorkflowCore/LLMRetry/LLMProviderFailureCoordinator.h"
+#include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 #include "QuendralWorkflowCore/ListingText/SellerProvidedOperationalEvidenceCoordinator.h"
 #include "QuendralWorkflowCore/RunLifecycle/RunRowLines.h"
 
@@ -125,12 +126,15 @@ Response failedFastIDRow(const FastIDRow& row, const FastIDTrail& trail, const s
 {
     row.log.endpointFailed(service, "POST", path, error);
     const auto& request = row.request;
-    return {.rowResult = RunRowLines::failedResult({.row = request.row,
-                                                    .itemNumber = request.itemNumber,
-                                                    .runContext = request.runContext,
-                                                    .sanitizedError = row.sanitized(error.what()),
-                                                    .runAt = row.now()},
-                                                   trail.usage.totalsByStage, row.log),
+    return {.rowResult = RunRowLines::failedResult(
+                {.row = request.row,
+                 .itemNumber = request.itemNumber,
+                 .runContext = request.runContext,
+                 .sanitizedError = row.sanitized(error.what()),
+                 .sellerMessage = row.sanitized(ServiceFailureWording::sellerSentence(
+                     ServiceFailureWording::aiProvider(request.llmConfiguration.provider), error)),
+                 .runAt = row.now()},
+                trail.usage.totalsByStage, row.log),
             .queueStatus = RowQueueStatus::failed,
             .startedAt = row.startedAt,
             .endedAt = row.now(),

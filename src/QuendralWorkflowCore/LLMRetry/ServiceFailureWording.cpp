@@ -1,6 +1,7 @@
 #include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Http.h"
 #include "QuendralWorkflowCore/LLMRetry/LLMProviderFailureCoordinator.h"
 
@@ -116,6 +117,19 @@ std::string sellerSentence(const Service& service, const std::exception& error)
     case FailureKind::other: return ownWording(error);
     }
     return ownWording(error);
+}
+
+std::string sellerSentence(const Service& service, const std::exception_ptr& error)
+{
+    // A file error is no request's: its reason, never the file's path.
+    if (isFileError(error)) return errorReason(error);
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        return sellerSentence(service, failure);
+    } catch (...) {
+    }
+    return errorReason(error);
 }
 
 } // namespace quendral::ServiceFailureWording

@@ -52,5 +52,9 @@ Service ebay(EbayEnvironment environment);
 /// this program's own wording (a check that refused before sending, a missing
 /// key) keeps its own sentence.
 std::string sellerSentence(const Service& service, const std::exception& error);
+/// As above, for a caught failure of any type: a file error is told by its
+/// reason without the path, one that is no standard exception as "An unknown
+/// error occurred.".
+std::string sellerSentence(const Service& service, const std::exception_ptr& error);
 
 } // namespace quendral::ServiceFailureWording

@@ -25,15 +25,16 @@ void writeUsageSummary(const RunLog& log, int itemNumber, const LLMUsageTotalsBy
 
 RowRunResult failedResult(const FailedRow& failed, const LLMUsageTotalsByStage& totalsByStage, const RunLog& log)
 {
-    RowRunResult result = RowRunResult::make({.rowID = failed.row.id,
-                                              .runTypeID = failed.runContext.id,
-                                              .runTypeName = failed.runContext.displayName,
-                                              .status = RowRunStatus::failed,
-                                              .identifiedItem = "Failed",
-                                              .ebayDecisionTrace = failed.decisionTrace,
-                                              .rawResponse = failed.sanitizedError,
-                                              .runAt = failed.runAt,
-                                              .imageCount = static_cast<int>(failed.row.images.size())});
+    RowRunResult result = RowRunResult::make(
+        {.rowID = failed.row.id,
+         .runTypeID = failed.runContext.id,
+         .runTypeName = failed.runContext.displayName,
+         .status = RowRunStatus::failed,
+         .identifiedItem = "Failed",
+         .ebayDecisionTrace = failed.decisionTrace,
+         .rawResponse = failed.sellerMessage.empty() ? failed.sanitizedError : failed.sellerMessage,
+         .runAt = failed.runAt,
+         .imageCount = static_cast<int>(failed.row.images.size())});
     log.line("Result: FAILED");
     log.line("Error: " + failed.sanitizedError);
     writeUsageSummary(log, failed.itemNumber, totalsByStage);

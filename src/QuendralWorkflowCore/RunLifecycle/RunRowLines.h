@@ -25,8 +25,12 @@ struct FailedRow {
     const ImageRow& row;
     int itemNumber = 1;
     const RunContextDefinition& runContext;
-    /// The error with secrets masked: the result's raw response and the "Error:" line.
+    /// The error with secrets masked, status and provider's message included:
+    /// the log's "Error:" line.
     std::string sanitizedError{};
+    /// What the seller is told of the failure, secrets masked: the result's raw
+    /// response, shown on the row. Empty: the error itself.
+    std::string sellerMessage{};
     /// The failed result's trace; empty for a run that traces no failure.
     std::string decisionTrace{};
     Date runAt{};

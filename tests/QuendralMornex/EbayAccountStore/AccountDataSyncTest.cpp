@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "QuendralFoundation/Text.h"
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/RunStore/RunStore.h"
@@ -205,6 +206,26 @@ TEST_F(AccountDataSyncTest, TheGuardsRefuseBeforeAnyLogOrFlag)
     }
     EXPECT_TRUE(logs("ebay-account-refresh-").empty());
     EXPECT_TRUE(ebay.requests().empty());
+}
+
+TEST_F(AccountDataSyncTest, EbayTroubleThroughEveryAttemptIsToldInTheSellersWordsAndLoggedWithItsStatus)
+{
+    signIn();
+    for (int attempt = 0; attempt < 4; ++attempt) failOneAttemptWith503();
+
+    EXPECT_NE(messageOf([&] { sync(); }), "<no error>");
+
+    const AppOperationLock& lock = store().operationLocks().at(0);
+    EXPECT_EQ(lock.status.kind, AppOperationStatus::Kind::failed);
+    EXPECT_EQ(lock.status.message, "eBay is having trouble right now. Try again in a few minutes.");
+    EXPECT_EQ(lock.detail, "eBay account refresh failed for Live: " + lock.status.message);
+    const auto lines = unstampedLines(logs("ebay-account-refresh-").back());
+    EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& line) {
+        return line.starts_with("Attempt 4 of 4: FAILED. Error: ") && line.find("(503)") != std::string::npos &&
+               line.find("Internal error. Please try again later.") != std::string::npos;
+    })) << text::join(lines, "\n");
+    EXPECT_TRUE(store().ebayAccount()->ebayAccountDataByEnvironment().empty());
+    expectSyncStateReset();
 }
 
 TEST_F(AccountDataSyncTest, AnExpiryOnlySessionPassesTheGuardAndFailsInTheAuthorizationStep)

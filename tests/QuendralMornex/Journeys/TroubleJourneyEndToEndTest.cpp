@@ -208,8 +208,15 @@ TEST_F(TroubleJourneyEndToEndTest, TheAIProviderRateLimitsThenFailsAndTheNextRun
         QStringLiteral("Draft building complete: 0 completed, 1 failed (Draft Builder).")))
         << status->property("text").toString().toStdString();
     screenshot(QStringLiteral("2-row-failed"));
+    // The row tells what happened in the seller's words, without the status or the attempts.
+    const std::string told = "OpenAI is having trouble right now. Try again in a few minutes.";
+    EXPECT_EQ(failed.rawResponse, told);
+    QQuickItem* card = itemInAnyWindow(QStringLiteral("postRunListingCardReadiness"));
+    ASSERT_TRUE(card) << "the queue's card of the row";
+    EXPECT_EQ(card->property("text").toString().toStdString(), told);
     // Neither the provider's answers nor the key reach the screen.
-    for (const char* raw : {"The server had an error", "Rate limit reached", "server_error", "{\"error", openAIKey})
+    for (const char* raw : {"The server had an error", "Rate limit reached", "server_error", "{\"error",
+                            "API request failed", "attempts)", openAIKey})
         EXPECT_EQ(shownTextsContaining(QString::fromLatin1(raw)), 0) << raw;
     // The run log keeps the whole reason, with the attempts it took.
     ASSERT_TRUE(store().runs()->lastRunLogFilePath());

@@ -2,11 +2,13 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "QuendralFoundation/Text.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/EbaySyncStoreFixture.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
@@ -235,18 +237,27 @@ TEST_F(SellerListingsSyncTest, ARefusedReadOrAFailedSaveKeepsTheCachedListings)
         const char* name;
         std::function<void(SellerListingsSyncTest&)> arrange;
         std::string descriptionStart;
+        /// The sync log's line of the failure, with the status; empty: not checked.
+        std::string loggedStart{};
     };
     const Case cases[] = {
+        // eBay's own message is already the seller's words: it stays, without the request's prefix.
         {"eBay refuses the token",
          [](SellerListingsSyncTest& t) { t.trading.acceptUserAccessToken("v^1.1#someone-else"); },
-         "API request failed (-1): GetMyeBaySelling failed: "},
+         "GetMyeBaySelling failed: ", "Error: API request failed (-1): GetMyeBaySelling failed: "},
+        {"eBay is having trouble",
+         [](SellerListingsSyncTest& t) {
+             t.trading.acceptUserAccessToken(accessToken);
+             t.trading.enqueue("GetMyeBaySelling", ScriptedResponse::text("Service Unavailable", 503));
+         },
+         "eBay is having trouble right now. Try again in a few minutes.", "Error: API request failed (503): "},
         {"the listings file cannot be written",
          [](SellerListingsSyncTest& t) {
              t.trading.acceptUserAccessToken(accessToken);
              const auto file = t.store().ebaySnapshotStore().paths(EbayEnvironment::production).sellerListingsFilePath;
              std::filesystem::create_directories(file / "in-the-way");
          },
-         ""},
+         "The listings could not be saved: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -256,6 +267,12 @@ TEST_F(SellerListingsSyncTest, ARefusedReadOrAFailedSaveKeepsTheCachedListings)
         const AppOperationLock& lock = store().operationLocks().at(0);
         ASSERT_EQ(lock.status.kind, AppOperationStatus::Kind::failed);
         EXPECT_EQ(lock.status.message.rfind(c.descriptionStart, 0), 0u) << lock.status.message;
+        if (!c.loggedStart.empty()) {
+            const auto lines = unstampedLines(logs("ebay-listings-sync-").back());
+            EXPECT_TRUE(std::ranges::any_of(lines, [&](const std::string& line) {
+                return line.rfind(c.loggedStart, 0) == 0;
+            })) << text::join(lines, "\n");
+        }
         const std::string told = "Seller listings sync failed for Live: " + lock.status.message;
         EXPECT_EQ(lock.detail, told);
         EXPECT_EQ(statusMessage(), told);

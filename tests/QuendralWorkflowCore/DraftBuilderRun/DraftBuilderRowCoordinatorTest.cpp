@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
@@ -270,6 +271,38 @@ TEST(DraftBuilderRowCoordinatorTest, FailedIdentificationFailsTheRowWithTheSanit
     EXPECT_TRUE(fixture.pricingRequests.empty());
     EXPECT_EQ(fixture.log.back(), "Error: 401 invalid key [REDACTED]");
     EXPECT_EQ(fixture.endpoints, (Lines{"start OpenAI POST", "failed OpenAI"}));
+}
+
+TEST(DraftBuilderRowCoordinatorTest, AProviderFailureShowsOnTheRowInTheSellersWordsAndStaysWholeInTheLog)
+{
+    struct Case {
+        std::function<OpenAIItemIdentifierError()> failure;
+        std::string logged;
+        std::string shown;
+    };
+    const std::vector<Case> cases{
+        {[] { return OpenAIItemIdentifierError::requestFailed(503, "upstream overloaded (after 3 attempts)"); },
+         "Error: API request failed (503): upstream overloaded (after 3 attempts)",
+         "OpenAI is having trouble right now. Try again in a few minutes."},
+        {[] {
+             return OpenAIItemIdentifierError::transportFailed(HttpErrorKind::cannotConnectToHost,
+                                                               "Connection refused (after 3 attempts)");
+         },
+         "Error: API request failed (-1): Connection refused (after 3 attempts)",
+         "Could not reach OpenAI: its server refused the connection. Check the network connection (and any proxy) "
+         "and try again."},
+        {[] { return OpenAIItemIdentifierError::requestFailed(401, "Incorrect API key provided: sk-123"); },
+         "Error: API request failed (401): Incorrect API key provided: [REDACTED]",
+         "OpenAI did not accept the API key. Check the API key in Profile and try again."},
+    };
+    for (const Case& c : cases) {
+        RowFixture fixture;
+        fixture.identification = [&c]() -> LLMOperationResult<std::string> { throw c.failure(); };
+        const Response response = fixture.run();
+        EXPECT_EQ(response.rowResult.status, RowRunStatus::failed);
+        EXPECT_EQ(response.rowResult.rawResponse, c.shown);
+        EXPECT_EQ(fixture.log.back(), c.logged);
+    }
 }
 
 TEST(DraftBuilderRowCoordinatorTest, AFailureOnAnExhaustedBalanceIsMarked)

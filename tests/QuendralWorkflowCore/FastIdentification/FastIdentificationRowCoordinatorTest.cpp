@@ -713,13 +713,19 @@ TEST(FastIdentificationRowCoordinatorTest, AFailureOnAnExhaustedBalanceIsMarked)
     };
     const auto response = exhausted.run();
     EXPECT_TRUE(response.failedOnExhaustedBalance);
-    EXPECT_EQ(response.rowResult.rawResponse, "[masked] API request failed (429): " + quota);
+    // The row tells the seller what happened; the log keeps the status and the provider's message.
+    EXPECT_EQ(response.rowResult.rawResponse,
+              "[masked] OpenAI says the account has no credit left. Add credit to the OpenAI account, then try again.");
+    EXPECT_TRUE(hasLine(exhausted.log, "Error: [masked] API request failed (429): " + quota));
 
     FastIDRowFixture rateLimited;
     rateLimited.identificationOutcome = [&] {
         throw OpenAIItemIdentifierError::requestFailed(429, quota, {"rate_limit_exceeded", "requests"});
     };
-    EXPECT_FALSE(rateLimited.run().failedOnExhaustedBalance);
+    const auto limited = rateLimited.run();
+    EXPECT_FALSE(limited.failedOnExhaustedBalance);
+    EXPECT_EQ(limited.rowResult.rawResponse,
+              "[masked] OpenAI is limiting requests right now. Wait a minute and try again.");
 }
 
 } // namespace
