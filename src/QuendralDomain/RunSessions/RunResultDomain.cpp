@@ -123,6 +123,8 @@ void to_json(nlohmann::json& json, const RowRunResult& value)
         .set("ebayCatalogFieldValuesJSON", value.ebayCatalogFieldValuesJSON)
         .set("ebayCategoryFieldValuesJSON", value.ebayCategoryFieldValuesJSON)
         .set("ebayConditionGuess", value.ebayConditionGuess)
+        .setOptional("ebayConditionLeftForSeller",
+                     value.ebayConditionLeftForSeller ? std::optional<bool>(true) : std::nullopt)
         .set("conditionConfidence", value.conditionConfidence)
         .set("conditionEvidence", value.conditionEvidence)
         .set("ebayBrowseQuery", value.ebayBrowseQuery)
@@ -201,6 +203,7 @@ void from_json(const nlohmann::json& json, RowRunResult& value)
     out.ebayCatalogFieldValuesJSON = text("ebayCatalogFieldValuesJSON");
     out.ebayCategoryFieldValuesJSON = text("ebayCategoryFieldValuesJSON");
     out.ebayConditionGuess = text("ebayConditionGuess");
+    out.ebayConditionLeftForSeller = r.optional<bool>("ebayConditionLeftForSeller").value_or(false);
     out.conditionConfidence = text("conditionConfidence");
     out.conditionEvidence = text("conditionEvidence");
     out.ebayBrowseQuery = text("ebayBrowseQuery");

@@ -98,6 +98,9 @@ struct RowRunResult : MarketPricing {
     std::string ebayCatalogFieldValuesJSON{};    ///< values text
     std::string ebayCategoryFieldValuesJSON{};   ///< values text
     std::string ebayConditionGuess{};
+    /// The model answered a condition in words the category lists none of, so
+    /// the condition is left for the seller: no fill puts a guess there.
+    bool ebayConditionLeftForSeller = false;
     std::string conditionConfidence{};
     std::string conditionEvidence{};
     std::string ebayBrowseQuery{};

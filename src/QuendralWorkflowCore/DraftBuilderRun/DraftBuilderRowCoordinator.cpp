@@ -239,6 +239,7 @@ Response finishedRow(const RowRun& row, const RowOutcome& outcome)
             .ebayCatalogFieldValuesJSON = fieldValues.ebayCatalogFieldValuesJSON,
             .ebayCategoryFieldValuesJSON = fieldValues.ebayCategoryFieldValuesJSON,
             .ebayConditionGuess = fieldValues.ebayConditionGuess,
+            .ebayConditionLeftForSeller = fieldValues.ebayConditionLeftForSeller,
             .conditionConfidence = fieldValues.conditionConfidence,
             .conditionEvidence = fieldValues.conditionEvidence,
             .ebayBrowseQuery = market.ebayBrowseQueryUsed,

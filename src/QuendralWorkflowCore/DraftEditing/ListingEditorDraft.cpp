@@ -8,7 +8,6 @@
 #include "QuendralDomain/RunSessions/RunResultDomain.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
-#include "QuendralWorkflowCore/EvidenceChecks/EbayConditionEvidenceCoordinator.h"
 
 namespace quendral {
 
@@ -114,9 +113,7 @@ std::string runResultCondition(const RowRunResult& result, const std::map<std::s
     // The market's usual condition is a hint only where the model said
     // nothing; over words that named no listed condition it would put a
     // guess in the model's place.
-    const std::string leftForSeller = "final_condition_guard=" +
-                                      std::string(EbayConditionEvidenceCoordinator::unlistedConditionRemovedReason);
-    if (text::contains(result.ebayDecisionTrace, leftForSeller)) return {};
+    if (result.ebayConditionLeftForSeller) return {};
     return result.ebayDominantCondition;
 }
 

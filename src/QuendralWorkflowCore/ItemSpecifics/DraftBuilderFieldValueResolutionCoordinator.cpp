@@ -543,6 +543,7 @@ private:
         std::string listingStateEvidence;
         std::optional<std::string> conditionFieldName;
         std::string finalCondition;
+        bool conditionLeftForSeller = false;
         std::string conditionConfidence;
         std::string conditionEvidence;
         std::string description;
@@ -699,6 +700,8 @@ private:
             .unlistedModelCondition = input.unlistedModelCondition,
         });
         chain.finalCondition = final.value;
+        chain.conditionLeftForSeller = final.adjustmentReason ==
+                                       EbayConditionEvidenceCoordinator::unlistedConditionRemovedReason;
         if (chain.conditionFieldName && !final.value.empty()) values_[*chain.conditionFieldName] = final.value;
         values_ = ListingConditionConsistencyCoordinator::reconcilingMediaGradingFields(values_, final.value,
                                                                                         request_.categoryFieldMetadata);
@@ -776,6 +779,7 @@ private:
             .ebayCatalogFieldValuesByName = catalogValues_,
             .ebayCategoryFieldValuesByName = values_,
             .ebayConditionGuess = chain.finalCondition,
+            .ebayConditionLeftForSeller = chain.conditionLeftForSeller,
             .conditionConfidence = chain.conditionConfidence,
             .conditionEvidence = chain.conditionEvidence,
             .ebayListingDescription = chain.description,

@@ -123,6 +123,8 @@ struct Response {
     /// The row's final item specifics.
     FieldValues ebayCategoryFieldValuesByName{};
     std::string ebayConditionGuess{};
+    /// The model's condition named none the category lists; left for the seller.
+    bool ebayConditionLeftForSeller = false;
     /// "High", "Medium" or "Low"; empty only after a stop request.
     std::string conditionConfidence{};
     std::string conditionEvidence{};

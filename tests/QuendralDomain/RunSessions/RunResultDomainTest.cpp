@@ -66,6 +66,7 @@ RowRunResult fullResult()
             .ebayCatalogFieldValuesJSON = "{\"Game\": \"Pokémon TCG\"}",
             .ebayCategoryFieldValuesJSON = "{\"Card Name\": \"Charizard\", \"Set\": \"Base Set\"}",
             .ebayConditionGuess = "Ungraded",
+            .ebayConditionLeftForSeller = true,
             .conditionConfidence = "medium",
             .conditionEvidence = "Light edge wear visible on the back.",
             .ebayBrowseQuery = "charizard 4/102",
@@ -392,13 +393,14 @@ TEST(RowRunResultJson, StoredPricesAreNormalisedWhenRead)
 TEST(RowRunResultJson, WritingLeavesOutAbsentValuesAndTheOlderRange)
 {
     const Json json = RowRunResult::make({.rowID = rowID, .runAt = runAt});
-    for (const char* key : {"ebayListingCount", "ebayAnalyzedListingCount", "ebayEPIDSearchExecuted",
-                            "ebayKeywordSearchExecuted", "ebayEPIDReturnedListingCount",
-                            "ebayKeywordReturnedListingCount", "ebayEPIDListingCount", "ebayKeywordListingCount",
-                            "ebayMergedUniqueListingCount", "ebayMarketLastCheckedAt", "ebaySuggestedPriceRange"}) {
+    for (const char* key :
+         {"ebayListingCount", "ebayAnalyzedListingCount", "ebayEPIDSearchExecuted", "ebayKeywordSearchExecuted",
+          "ebayEPIDReturnedListingCount", "ebayKeywordReturnedListingCount", "ebayEPIDListingCount",
+          "ebayKeywordListingCount", "ebayMergedUniqueListingCount", "ebayMarketLastCheckedAt",
+          "ebaySuggestedPriceRange", "ebayConditionLeftForSeller"}) {
         EXPECT_FALSE(json.contains(key)) << key;
     }
-    EXPECT_EQ(json.size(), 64u - 10u);
+    EXPECT_EQ(json.size(), 65u - 11u);
     EXPECT_EQ(json.at("modelConfidence"), "");
     EXPECT_EQ(json.at("estimatedPriceLow"), "");
     EXPECT_EQ(json.at("ebayMedianPrice"), "0.00");
@@ -408,7 +410,7 @@ TEST(RowRunResultJson, WritingLeavesOutAbsentValuesAndTheOlderRange)
     EXPECT_EQ(json.at("runAt"), "2026-03-14T15:09:26Z");
 
     const Json full = fullResult();
-    EXPECT_EQ(full.size(), 64u);
+    EXPECT_EQ(full.size(), 65u);
     EXPECT_FALSE(full.contains("ebaySuggestedPriceRange"));
     EXPECT_EQ(full.at("ebayListingCount"), 42);
     EXPECT_EQ(full.at("ebayKeywordSearchExecuted"), false);

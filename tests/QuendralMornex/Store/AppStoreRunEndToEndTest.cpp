@@ -572,6 +572,7 @@ TEST_P(AppStoreRunConditionAnswerTest, TheModelsConditionIsFilledInOnlyAsTheCond
                       std::string::npos,
                   !GetParam().filledIn)
             << result.ebayDecisionTrace;
+        EXPECT_EQ(result.ebayConditionLeftForSeller, !GetParam().filledIn);
     }
 }
 

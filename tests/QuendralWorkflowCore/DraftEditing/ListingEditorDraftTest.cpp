@@ -149,8 +149,7 @@ TEST(ListingEditorDraftTest, TextFieldsTakeTheirFallbacks)
         {"but not over a model's answer that named no listed condition",
          [](RowRunResult& r) {
              r.ebayDominantCondition = "Used";
-             r.ebayDecisionTrace = "field_fill=photo_llm:3 -> final_condition_guard=unlisted_condition_removed -> "
-                                   "condition_confidence=high";
+             r.ebayConditionLeftForSeller = true;
          },
          [](const ListingEditorDraft& d) { EXPECT_EQ(d.condition, ""); }},
         {"a condition guess of spaces counts as filled",
