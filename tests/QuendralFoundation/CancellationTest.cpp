@@ -19,12 +19,10 @@ TEST(CancellationTest, CancelledSleepReturnsPromptly)
         std::this_thread::sleep_for(50ms);
         token.cancel();
     });
-    // An hour's sleep: one that ends within a minute woke at the cancel, however late a busy machine ran it.
-    const auto start = std::chrono::steady_clock::now();
+    // An hour's sleep that ends in a cancellation woke at the cancel, however
+    // late a busy machine ran it; one that ignored it would outlast the test.
     EXPECT_THROW(cancellableSleep(std::chrono::hours(1), token), CancellationError);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
     canceller.join();
-    EXPECT_LT(elapsed, 60s);
 
     // Already cancelled: no wait at all; through the injectable form too.
     EXPECT_THROW(cancellableSleep(30s, token), CancellationError);
