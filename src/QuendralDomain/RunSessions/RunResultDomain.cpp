@@ -183,9 +183,8 @@ void from_json(const nlohmann::json& json, RowRunResult& value)
     out.extractedIdentifierValue = text("extractedIdentifierValue");
     // Older results knew only the UPC; it stands in for the identifier.
     if (out.extractedIdentifierValue.empty()) out.extractedIdentifierValue = out.extractedUPC;
-    if (out.extractedIdentifierType.empty() && !out.extractedIdentifierValue.empty()) {
+    if (out.extractedIdentifierType.empty() && !out.extractedIdentifierValue.empty())
         out.extractedIdentifierType = "UPC";
-    }
     out.ebaySearchTermSuggestion = text("ebaySearchTermSuggestion");
     out.ebayCatalogSearchSuggestion = text("ebayCatalogSearchSuggestion");
     out.ebayTitleSuggestion = text("ebayTitleSuggestion");

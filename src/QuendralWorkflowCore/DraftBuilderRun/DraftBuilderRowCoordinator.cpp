@@ -207,7 +207,6 @@ Response finishedRow(const RowRun& row, const RowOutcome& outcome)
     const RowCategoryFields& fields = outcome.fields;
     const RowMarketPricingResponse& market = outcome.pricing.market;
     const std::string& description = outcome.listing.description;
-    const std::string& rawResponseText = outcome.identification.rawResponseText;
     const std::string traceText = text::join(outcome.trail.decisionTrace, " -> ");
 
     RowRunResult result = RowRunResult::make(
@@ -244,7 +243,7 @@ Response finishedRow(const RowRun& row, const RowOutcome& outcome)
             .conditionEvidence = fieldValues.conditionEvidence,
             .ebayBrowseQuery = market.ebayBrowseQueryUsed,
             .ebayDecisionTrace = traceText,
-            .rawResponse = rawResponseText,
+            .rawResponse = outcome.identification.rawResponseText,
             .runAt = row.now(),
             .imageCount = static_cast<int>(request.row.images.size()),
         },
@@ -282,7 +281,7 @@ Response finishedRow(const RowRun& row, const RowOutcome& outcome)
         optionalLine("eBay Category Field Values JSON: ", fieldValues.ebayCategoryFieldValuesJSON);
         optionalLine("Confidence: ", suggestions.confidence);
         optionalLine("Notes: ", suggestions.notes);
-        row.line("Raw Response: " + rawResponseText);
+        row.line("Raw Response: " + outcome.identification.rawResponseText);
     }
     const LLMUsageTotals& usage = outcome.trail.usage;
     RunRowLines::writeUsageSummary(row.closures, request.itemNumber, usage.totalsByStage);
