@@ -1,6 +1,8 @@
 #include "QuendralMornex/DraftSections/DraftItemSections.h"
 
 #include <QPointer>
+#include <algorithm>
+#include <set>
 
 #include <exception>
 #include <utility>
@@ -20,6 +22,7 @@
 #include "QuendralMornex/PhotoViewer/PricingCompsModel.h"
 #include "QuendralMornex/Store/AppStore.h"
 #include "QuendralWorkflowCore/DraftEditing/SavedDraftFieldEditorRules.h"
+#include "QuendralWorkflowCore/DraftFields/DraftItemSpecificLimitRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftListingFieldRules.h"
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionSelectionRules.h"
 #include "QuendralWorkflowCore/DraftLists/PostRunDetailSectionRules.h"
@@ -110,6 +113,30 @@ std::vector<DraftFieldRowsModel::Row> itemSectionsModelRows(std::vector<Rules::F
                               : refused ? std::string(Rules::refusedValueNote)
                                         : std::string();
         rows.push_back({.field = std::move(field), .value = std::move(value), .refusal = std::move(refusal)});
+    }
+    return rows;
+}
+
+/// The custom rows with the note of a value longer than eBay takes: their box
+/// takes more than one value of eBay's, so the row is judged by the upload's
+/// own reading of the draft, as readiness judges it.
+std::vector<DraftFieldRowsModel::Row> itemSectionsCustomRowsWithLengthNotes(std::vector<DraftFieldRowsModel::Row> rows,
+                                                                            const ListingEditorSnapshot& snapshot,
+                                                                            const DraftCategoryEditMetadata& metadata)
+{
+    if (rows.empty()) return rows;
+    std::set<std::string> tooLong;
+    for (const auto& aspect : DraftCategoryFieldValueRules::draftUploadAspects(snapshot, metadata, {})) {
+        const bool refused = std::any_of(aspect.values.begin(), aspect.values.end(), [&](const std::string& value) {
+            return EbayItemSpecificConstraintPolicy::valueRefusal(aspect.aspectName, value, aspect.metadata)
+                .has_value();
+        });
+        if (refused) tooLong.insert(normalizedListingFieldKey(aspect.fieldName));
+    }
+    for (DraftFieldRowsModel::Row& row : rows) {
+        const std::string& name = row.field.valueName.empty() ? row.field.title : row.field.valueName;
+        if (row.refusal.empty() && tooLong.contains(normalizedListingFieldKey(name)))
+            row.refusal = std::string(Rules::tooLongValueNote);
     }
     return rows;
 }
@@ -544,7 +571,9 @@ void DraftItemSections::rebuildRows(bool freshInputs)
     conditionRows_.update(itemSectionsModelRows(std::move(condition.rows), snapshot, rules, metadata, refusals));
     specificRows_.update(
         itemSectionsModelRows(std::move(specifics.suggestedRows), snapshot, rules, metadata, refusals));
-    customRows_.update(itemSectionsModelRows(std::move(specifics.customRows), snapshot, rules, metadata, refusals));
+    customRows_.update(itemSectionsCustomRowsWithLengthNotes(
+        itemSectionsModelRows(std::move(specifics.customRows), snapshot, rules, metadata, refusals), snapshot,
+        metadata));
 }
 
 void DraftItemSections::writeRow(const Rules::FieldRow& row, const std::string& text)

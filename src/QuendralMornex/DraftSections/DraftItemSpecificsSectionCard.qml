@@ -133,6 +133,7 @@ ListingSectionShell {
                     required property int maxLength
                     required property bool isHighlighted
                     required property bool showsClearButton
+                    required property string refusal
 
                     width: parent.width
                     viewport: card.viewport
@@ -146,6 +147,7 @@ ListingSectionShell {
                         placeholder: customItem.placeholder
                         maxLength: customItem.maxLength
                         showsClearButton: customItem.showsClearButton
+                        refusal: customItem.refusal
                         isRecentlyUpdated: customItem.isHighlighted
                     }
                 }

@@ -1,7 +1,11 @@
 #include "QuendralMornex/FieldControls/FieldEditorRules.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMetaMethod>
 #include <QMetaObject>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +121,41 @@ bool FieldEditorRules::refusesTyped(const QString& text, int cursor, const QStri
     const std::string before = text.toStdString();
     const std::string proposed = (text.left(at) + typed + text.mid(at)).toStdString();
     return LimitedTextEntry::acceptedEdit(before, proposed, maxLength).text == before;
+}
+
+QVariantMap FieldEditorRules::pasteThatFits(const QString& text, int selectionStart, int selectionEnd, int maxLength)
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString pasted = clipboard ? clipboard->text() : QString();
+    const qsizetype start = std::clamp<qsizetype>(std::min(selectionStart, selectionEnd), 0, text.size());
+    const qsizetype end = std::clamp<qsizetype>(std::max(selectionStart, selectionEnd), start, text.size());
+    const QString left = text.left(start);
+    const QString right = text.mid(end);
+    const QString proposed = left + pasted + right;
+    QVariantMap uncut{{QStringLiteral("cut"), false}, {QStringLiteral("text"), pasted}};
+    if (maxLength < 1 || pasted.isEmpty() ||
+        text::graphemeCount(proposed.toStdString()) <= static_cast<std::size_t>(maxLength))
+        return uncut;
+    const QString accepted = fieldEditorText(
+        LimitedTextEntry::acceptedEdit(text.toStdString(), proposed.toStdString(), maxLength).text);
+    // The rule keeps what stood around the paste; should it not, the box's own paste and cut stand.
+    if (!accepted.startsWith(left) || !accepted.endsWith(right) || accepted.size() < left.size() + right.size())
+        return uncut;
+    return {{QStringLiteral("cut"), true},
+            {QStringLiteral("text"), accepted.mid(left.size(), accepted.size() - left.size() - right.size())}};
+}
+
+void FieldEditorRules::replaceAsOneStep(QQuickTextDocument* document, int start, int end, const QString& text)
+{
+    QTextDocument* held = document ? document->textDocument() : nullptr;
+    if (!held) return;
+    QTextCursor cursor(held);
+    const int last = std::max(0, held->characterCount() - 1);
+    cursor.setPosition(std::clamp(std::min(start, end), 0, last));
+    cursor.setPosition(std::clamp(std::max(start, end), 0, last), QTextCursor::KeepAnchor);
+    cursor.beginEditBlock();
+    cursor.insertText(text);
+    cursor.endEditBlock();
 }
 
 QString FieldEditorRules::counterText(const QString& text, int maxLength)

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QQuickTextDocument>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -68,6 +69,13 @@ public:
     /// Whether `typed`, put in at `cursor` of `text` with nothing selected,
     /// would be refused whole by the limit (the same rule as `limitedEdit`).
     Q_INVOKABLE static bool refusesTyped(const QString& text, int cursor, const QString& typed, int maxLength);
+    /// The clipboard's text a paste over [selectionStart, selectionEnd) may insert, when the limit
+    /// takes only part of it: `cut` says whether it does, `text` is the part that fits. The box
+    /// inserts that part itself, so that the paste is one step of its undo history.
+    Q_INVOKABLE static QVariantMap pasteThatFits(const QString& text, int selectionStart, int selectionEnd,
+                                                 int maxLength);
+    /// Replaces [start, end) of a multi-line editor's text with `text` as one step of its undo history.
+    Q_INVOKABLE static void replaceAsOneStep(QQuickTextDocument* document, int start, int end, const QString& text);
     Q_INVOKABLE static QString counterText(const QString& text, int maxLength);
     Q_INVOKABLE static QColor counterColor(const QString& text, int maxLength);
     /// The outline of a field's box: the danger colour while the value it

@@ -22,7 +22,7 @@ TextField {
     // up to a collection.
     property var acceptedText: ""
     property var handedValue: ""
-    // While Undo or Redo runs: the text it brings back was the field's own.
+    // While Undo or Redo runs, or a cut paste goes in: the text it brings is the field's own.
     property bool restoring: false
 
     signal valueEdited(string value)
@@ -34,6 +34,28 @@ TextField {
     hoverEnabled: false
 
     Keys.onPressed: event => {
+        // A paste the limit cuts is inserted cut, as one step Undo takes back,
+        // where setting the text back after it would clear the history.
+        if (event.matches(StandardKey.Paste)) {
+            const paste = FieldEditorRules.pasteThatFits(text, selectionStart, selectionEnd, maxLength)
+            if (!paste.cut)
+                return
+            event.accepted = true
+            const start = selectionStart
+            // What is removed and inserted is the paste as it fits, not an edit to cut again.
+            restoring = true
+            if (selectionEnd > start)
+                remove(start, selectionEnd)
+            insert(start, paste.text)
+            restoring = false
+            const edited = text
+            if (edited !== acceptedText) {
+                acceptedText = edited
+                if (handedValue !== edited)
+                    valueEdited(edited)
+            }
+            return
+        }
         const undoing = event.matches(StandardKey.Undo)
         if (!undoing && !event.matches(StandardKey.Redo)) {
             // A character the limit refuses is stopped before it lands, so the

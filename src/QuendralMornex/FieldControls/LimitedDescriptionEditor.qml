@@ -77,10 +77,26 @@ Column {
                 color: editor.isLocked ? AppPalette.mutedInk : AppPalette.ink
                 selectionColor: AppPalette.accent
                 selectByMouse: true
-                // While Undo or Redo runs: the text it brings back was the editor's own.
+                // While Undo or Redo runs, or a cut paste goes in: the text it brings is the editor's own.
                 property bool restoring: false
 
                 Keys.onPressed: event => {
+                    // A paste the limit cuts is inserted cut, as one step Undo
+                    // takes back, where setting the text back would clear the history.
+                    if (event.matches(StandardKey.Paste)) {
+                        const paste = FieldEditorRules.pasteThatFits(text, selectionStart, selectionEnd,
+                                                                     editor.maxLength)
+                        if (!paste.cut)
+                            return
+                        event.accepted = true
+                        const start = selectionStart
+                        // What goes in is the paste as it fits, not an edit to cut again.
+                        restoring = true
+                        FieldEditorRules.replaceAsOneStep(textDocument, start, selectionEnd, paste.text)
+                        restoring = false
+                        cursorPosition = start + paste.text.length
+                        return
+                    }
                     const undoing = event.matches(StandardKey.Undo)
                     if (!undoing && !event.matches(StandardKey.Redo)) {
                         // A character the limit refuses is stopped before it lands,

@@ -17,6 +17,7 @@
 // it, in a window widened meanwhile too. A screenshot of each screen at each
 // size, and of each sheet, goes into the build folder.
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
@@ -33,10 +34,12 @@
 #include "QuendralMornex/DraftQueue/DraftQueueLoadingWatch.h"
 #include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/FieldControls/FieldEditorRules.h"
 #include "QuendralMornex/Journeys/SeededWorkspace.h"
 #include "QuendralMornex/QtTestSupport.h"
 #include "QuendralMornex/RunStore/RunStore.h"
 #include "QuendralMornex/Shell/ContentView.h"
+#include "QuendralWorkflowCore/DraftFields/DraftItemSectionRules.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 #include "support/FakeEbayBrowseCatalog.h"
 #include "support/FakeOpenAICompatibleProvider.h"
@@ -225,7 +228,10 @@ TEST_P(WindowLayoutSceneTest, CustomSpecificRowsAndListingHeadersAtEverySize)
     ASSERT_NO_FATAL_FAILURE(saveDraftsOfBothModes());
     auto drafts = store().drafts()->savedDrafts();
     for (auto& draft : drafts) {
-        if (draft.id == businessDraftID) draft.editorSnapshot.fieldValuesByName["Handmade Detail"] = "Painted rim";
+        if (draft.id != businessDraftID) continue;
+        draft.editorSnapshot.fieldValuesByName["Handmade Detail"] = "Painted rim";
+        // Within the box's 800 characters, past the 65 eBay takes of a value.
+        draft.editorSnapshot.fieldValuesByName["Maker Story"] = std::string(70, 'm');
     }
     store().drafts()->setSavedDrafts(std::move(drafts));
     addLiveListings();
@@ -258,6 +264,30 @@ TEST_P(WindowLayoutSceneTest, CustomSpecificRowsAndListingHeadersAtEverySize)
         EXPECT_GE(shown.left(), mine.left() - 0.5) << button;
         EXPECT_LE(shown.right(), mine.right() + 0.5) << button;
     }
+    // A value eBay refuses as too long is outlined and told under its box, as every refused row is.
+    const auto refusalOf = [](QQuickItem* row) {
+        return qobject_cast<QQuickItem*>(testing_support::findObject(row, QStringLiteral("customItemSpecificRefusal")));
+    };
+    const auto outlineOf = [](QQuickItem* row) {
+        auto* box = qobject_cast<QQuickItem*>(
+            testing_support::findObject(row, QStringLiteral("customItemSpecificBox")));
+        return box->property("border").value<QObject*>()->property("color").value<QColor>();
+    };
+    ASSERT_TRUE(refusalOf(custom));
+    EXPECT_FALSE(refusalOf(custom)->isVisible());
+    EXPECT_EQ(outlineOf(custom), FieldEditorRules::boxOutlineColor(false));
+    QQuickItem* tooLong = waitForItem(QStringLiteral("customRow_Maker Story"), std::chrono::seconds(10));
+    ASSERT_TRUE(tooLong);
+    scrollIntoView(tooLong);
+    QQuickItem* note = refusalOf(tooLong);
+    ASSERT_TRUE(note && note->isVisible());
+    EXPECT_EQ(note->property("text").toString(),
+              QString::fromUtf8(DraftItemSectionRules::tooLongValueNote.data(),
+                                static_cast<qsizetype>(DraftItemSectionRules::tooLongValueNote.size())));
+    EXPECT_EQ(outlineOf(tooLong), FieldEditorRules::boxOutlineColor(true));
+    const QRectF told = note->mapRectToScene(note->boundingRect());
+    EXPECT_GE(told.left(), mine.left() - 0.5);
+    EXPECT_LE(told.right(), mine.right() + 0.5) << "the note stands under the box";
     screenshotShowing(QStringLiteral("saved-draft-custom-specific"), QStringLiteral("customRow_Handmade Detail"));
 
     click(QStringLiteral("sidebarItem_sellerActiveListings"));

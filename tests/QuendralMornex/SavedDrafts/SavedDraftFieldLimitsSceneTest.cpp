@@ -6,7 +6,8 @@
 // nothing else; Undo brings the whole value back; a typed character that would
 // make it longer is refused; and the autosave writes what the seller left.
 // Before, the first key in such a field cut the value to the limit, and the
-// cut value was autosaved.
+// cut value was autosaved. A paste over the whole value keeps what fits, and
+// one Undo brings the value back, where the paste's cut cleared the history.
 
 #include <QQuickItem>
 
@@ -196,6 +197,59 @@ TEST_F(SavedDraftFieldLimitsSceneTest, AValuePastItsLimitIsShortenedOnlyByTheSel
         ASSERT_NE(saved, onDisk.end());
         EXPECT_EQ(field.read(saved->editorSnapshot), field.stored.substr(0, field.stored.size() - 1))
             << "the autosave writes what the seller left";
+    }
+}
+
+TEST_F(SavedDraftFieldLimitsSceneTest, APasteTheLimitCutsKeepsWhatFitsAndOneUndoBringsTheValueBack)
+{
+    const std::vector<LimitedField> table = fields();
+    const auto [lamp, card] = drafts(table);
+    open({lamp, card});
+    show({lamp.id, card.id}, lamp.id);
+    auto scene = QuickScene::fromSource(
+        hostSource, {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}},
+                     .windowSize = QSize(900, 4000)});
+    scene->settle(std::chrono::milliseconds(200));
+
+    for (const LimitedField& field : table) {
+        SCOPED_TRACE(field.name);
+        const Uuid& id = field.isCard ? card.id : lamp.id;
+        if (field.isCard) show({lamp.id, card.id}, card.id);
+        QQuickItem* holder = nullptr;
+        ASSERT_TRUE(scene->waitUntil(
+            [&] { return (holder = qobject_cast<QQuickItem*>(scene->find(QString::fromLatin1(field.holder)))); },
+            std::chrono::seconds(20)));
+        QQuickItem* input = holder->findChild<QQuickItem*>(QString::fromLatin1(field.input));
+        ASSERT_NE(input, nullptr);
+        const auto shown = [&] { return input->property("text").toString().toStdString(); };
+        ASSERT_TRUE(scene->waitUntil([&] { return shown() == field.stored; }));
+
+        scene->click(input);
+        ASSERT_TRUE(input->hasActiveFocus());
+        const auto selectAll = [&] {
+            QMetaObject::invokeMethod(input, "selectAll");
+            ASSERT_EQ(input->property("selectedText").toString().size(), static_cast<qsizetype>(shown().size()));
+        };
+        selectAll();
+        // Pasted over the whole value, the paste may take as much room as the value held.
+        const std::string pasted = longText('P', field.stored.size() + 20);
+        scene->paste(QString::fromStdString(pasted));
+        const std::string kept = pasted.substr(0, field.stored.size());
+        EXPECT_EQ(shown(), kept);
+        EXPECT_EQ(working(id, field), kept);
+
+        scene->pressKey(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(shown(), field.stored) << "one Undo takes the paste back";
+        EXPECT_EQ(working(id, field), field.stored);
+        scene->pressKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(working(id, field), kept) << "Redo brings the kept part again";
+
+        // A paste that fits is the box's own.
+        selectAll();
+        scene->paste(QStringLiteral("Short"));
+        EXPECT_EQ(working(id, field), "Short");
+        scene->pressKey(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(working(id, field), kept);
     }
 }
 
