@@ -131,11 +131,12 @@ std::vector<DraftFieldRowsModel::Row> itemSectionsCustomRowsWithLengthNotes(std:
             return EbayItemSpecificConstraintPolicy::valueRefusal(aspect.aspectName, value, aspect.metadata)
                 .has_value();
         });
-        if (refused) tooLong.insert(normalizedListingFieldKey(aspect.fieldName));
+        if (refused) tooLong.insert(aspect.fieldName);
     }
+    // A row's value name is the draft's own spelling that holds its value, the one the upload reads.
     for (DraftFieldRowsModel::Row& row : rows) {
         const std::string& name = row.field.valueName.empty() ? row.field.title : row.field.valueName;
-        if (row.refusal.empty() && tooLong.contains(normalizedListingFieldKey(name)))
+        if (row.refusal.empty() && tooLong.contains(name))
             row.refusal = std::string(Rules::tooLongValueNote);
     }
     return rows;
