@@ -81,6 +81,12 @@ public:
     /// All of the above in one look-up, and null for a draft not listed: a write asks it of every draft on the UI
     /// thread.
     virtual const KeptSavedDraft* keptSavedDraft(const Uuid& id) const = 0;
+    /// The listed drafts a write has to encode (neither text nor place kept),
+    /// kept with each change, so a journal write looks at these alone; null
+    /// while the list holds an id twice.
+    virtual const std::unordered_set<Uuid>* savedDraftsWithoutFileText() const = 0;
+    /// The ids taken off the list since last asked.
+    virtual std::vector<Uuid> takeSavedDraftIDsTakenOut() = 0;
     virtual const std::optional<FileIdentity>& savedDraftsFile() const = 0;
     virtual void setSavedDraftsFile(std::optional<FileIdentity> file) = 0;
     virtual const std::optional<std::string>& unreadableSavedDraftsReason() const = 0;
@@ -280,6 +286,9 @@ private:
         std::optional<std::string> unreadJournalReason;
     };
     SavedDraftsOnDisk savedDraftsOnDisk_;
+    /// Ids taken off the list that the disk may still hold: a journal write
+    /// finds the drafts to remove among these, not among every id on disk.
+    std::unordered_set<Uuid> savedDraftIDsOffTheList_;
     SavedDraftsJournalLimits savedDraftsJournalLimits_;
     /// Drafts of the list still sharing these photo files with another, by id.
     std::map<Uuid, std::set<std::string>> sharedPhotosToCopyAgain_;

@@ -77,7 +77,12 @@ void DraftStore::setSavedDrafts(std::vector<SavedListingDraft> value)
             if (!kept.contains(draft.id)) storedPhotoNameCounts_.remove(draft);
         }
     }
+    for (const auto& [id, entry] : keptSavedDraftByID_) {
+        if (!kept.contains(id)) savedDraftIDsTakenOut_.push_back(id);
+    }
     keptSavedDraftByID_ = std::move(kept);
+    savedDraftsWithoutFileText_.clear();
+    for (const auto& [id, entry] : keptSavedDraftByID_) noteSavedDraftFileText(id, entry);
     savedDrafts_ = std::move(value);
     if (!countsEachChange) countStoredPhotoNamesAgain();
     finishSavedDraftsChange(std::move(change));
@@ -90,7 +95,7 @@ void DraftStore::replaceSavedDraft(std::size_t index, SavedListingDraft draft)
     const bool sameID = savedDrafts_[index].id == draft.id;
     if (!sameID) {
         change.previousIDs = savedDraftIDs();
-        keptSavedDraftByID_.erase(savedDrafts_[index].id);
+        forgetKeptSavedDraft(savedDrafts_[index].id);
     }
     bumpSavedDraftRevision(draft.id);
     change.changedIDs.insert(draft.id);
@@ -126,7 +131,7 @@ std::vector<DraftStore::PlacedSavedDraft> DraftStore::removeSavedDrafts(const st
     savedDrafts_ = std::move(kept);
     if (removed.empty()) return removed;
     for (const auto& [index, draft] : removed) {
-        keptSavedDraftByID_.erase(draft.id);
+        forgetKeptSavedDraft(draft.id);
         storedPhotoNameCounts_.remove(draft);
     }
     change.currentIDs = savedDraftIDs();
@@ -203,7 +208,24 @@ std::uint64_t DraftStore::bumpSavedDraftRevision(const Uuid& id)
     const std::uint64_t revision = nextSavedDraftRevision_++;
     keptSavedDraftByID_.insert_or_assign(id,
                                          KeptSavedDraft{.revision = revision, .text = nullptr, .place = std::nullopt});
+    savedDraftsWithoutFileText_.insert(id);
     return revision;
+}
+
+void DraftStore::noteSavedDraftFileText(const Uuid& id, const KeptSavedDraft& kept)
+{
+    if (kept.text || kept.place) {
+        savedDraftsWithoutFileText_.erase(id);
+    } else {
+        savedDraftsWithoutFileText_.insert(id);
+    }
+}
+
+void DraftStore::forgetKeptSavedDraft(const Uuid& id)
+{
+    if (keptSavedDraftByID_.erase(id) == 0) return;
+    savedDraftsWithoutFileText_.erase(id);
+    savedDraftIDsTakenOut_.push_back(id);
 }
 
 std::uint64_t DraftStore::savedDraftRevision(const Uuid& id) const
@@ -223,6 +245,7 @@ void DraftStore::keepEncodedSavedDraft(const Uuid& id, std::uint64_t revision, s
     const auto found = keptSavedDraftByID_.find(id);
     if (revision == 0 || found == keptSavedDraftByID_.end() || found->second.revision != revision) return;
     found->second.text = std::move(text);
+    noteSavedDraftFileText(id, found->second);
 }
 
 std::optional<SavedDraftFilePlace> DraftStore::savedDraftFilePlace(const Uuid& id) const
@@ -238,6 +261,7 @@ void DraftStore::keepSavedDraftFilePlace(const Uuid& id, std::uint64_t revision,
         return;
     found->second.place = place;
     found->second.text.reset();
+    savedDraftsWithoutFileText_.erase(id);
 }
 
 bool DraftStore::hasSavedDraftFileText(const Uuid& id) const
@@ -248,7 +272,10 @@ bool DraftStore::hasSavedDraftFileText(const Uuid& id) const
 
 void DraftStore::setSavedDraftsFile(std::optional<FileIdentity> file)
 {
-    for (auto& [id, kept] : keptSavedDraftByID_) kept.place.reset();
+    for (auto& [id, kept] : keptSavedDraftByID_) {
+        kept.place.reset();
+        noteSavedDraftFileText(id, kept);
+    }
     savedDraftsFile_ = file;
 }
 

@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -132,6 +133,11 @@ public:
         const auto found = keptSavedDraftByID_.find(id);
         return found == keptSavedDraftByID_.end() ? nullptr : &found->second;
     }
+    const std::unordered_set<Uuid>* savedDraftsWithoutFileText() const override
+    {
+        return keptSavedDraftByID_.size() == savedDrafts_.size() ? &savedDraftsWithoutFileText_ : nullptr;
+    }
+    std::vector<Uuid> takeSavedDraftIDsTakenOut() override { return std::exchange(savedDraftIDsTakenOut_, {}); }
     /// The file the places lie in; none while no draft has a place.
     const std::optional<FileIdentity>& savedDraftsFile() const override { return savedDraftsFile_; }
     /// The places lie in another file now (or nowhere): every place kept is dropped.
@@ -204,6 +210,8 @@ private:
     void finishSavedDraftsChange(DraftListRowChange change);
     void countStoredPhotoNamesAgain();
     std::uint64_t bumpSavedDraftRevision(const Uuid& id);
+    void noteSavedDraftFileText(const Uuid& id, const KeptSavedDraft& kept);
+    void forgetKeptSavedDraft(const Uuid& id);
 
     SavedDraftListModel* savedDraftModel_ = nullptr;
     PublishedDraftListModel* publishedDraftModel_ = nullptr;
@@ -212,6 +220,8 @@ private:
     mutable std::optional<std::map<Uuid, std::size_t>> savedDraftSourcePlaces_;
     // One hashed lookup per draft: a write of the whole list asks for every draft's text.
     std::unordered_map<Uuid, KeptSavedDraft> keptSavedDraftByID_;
+    std::unordered_set<Uuid> savedDraftsWithoutFileText_;
+    std::vector<Uuid> savedDraftIDsTakenOut_;
     std::optional<FileIdentity> savedDraftsFile_;
     std::optional<std::string> unreadableSavedDraftsReason_;
     std::optional<std::string> unreadablePublishedDraftsReason_;
