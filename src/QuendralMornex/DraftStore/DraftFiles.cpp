@@ -144,6 +144,9 @@ struct DraftFiles::SavedDraftsWrite {
     bool journalGone = false;
     /// After a whole write: the file written, and where each element lies in it.
     std::optional<DraftStorageCoordinator::SavedDraftsFileWritten> wholeFile;
+    /// After a whole write: each element's place at its revision, and the ids the file holds.
+    std::vector<DraftFilesSource::SavedDraftFilePlaceAt> placesWritten;
+    std::unordered_set<Uuid> idsWritten;
     /// The file was no longer the one the places lie in: nothing was written.
     bool placesLost = false;
     /// A whole write that nothing but the journal's length or age asked for
@@ -204,6 +207,7 @@ struct DraftFiles::SavedDraftsWrite {
                         removeJournal();
                     });
                 journalGone = wholeFile->journalGone;
+                noteWholeFileWritten();
                 std::error_code ignored;
                 if (!journalGone) journalLength = fs::file_size(journalPath, ignored);
             }
@@ -222,6 +226,19 @@ struct DraftFiles::SavedDraftsWrite {
         setAside = std::move(damaged);
         done = true;
         finished.notify_all();
+    }
+
+    /// On the writer: what the UI thread keeps of a whole file written, made
+    /// here, so that its end there only moves them in.
+    void noteWholeFileWritten()
+    {
+        placesWritten.reserve(elements.size());
+        idsWritten.reserve(elements.size());
+        for (std::size_t index = 0; index < elements.size(); ++index) {
+            placesWritten.push_back(
+                {.id = elements[index].id, .revision = elements[index].revision, .place = wholeFile->places[index]});
+            idsWritten.insert(elements[index].id);
+        }
     }
 
     void encodeChangedDrafts()
@@ -654,7 +671,7 @@ void DraftFiles::startSavedDraftsWrite()
 /// and a flush there runs or waits for the write itself.
 struct DraftFiles::SavedDraftsWriteFinishRun {
     DraftFiles& draftFiles;
-    const SavedDraftsWrite& write;
+    SavedDraftsWrite& write;
     SavedDraftsOnDisk& onDisk;
     /// The changes the write carried, in their order.
     std::vector<SavedDraftsChange> written;
@@ -712,7 +729,7 @@ void DraftFiles::SavedDraftsWriteFinishRun::putStoppedChangesBack()
 /// in: every draft is encoded afresh from the list, and the changes go again.
 void DraftFiles::SavedDraftsWriteFinishRun::writeAgainFromTheList()
 {
-    draftFiles.drafts_.setSavedDraftsFile(std::nullopt);
+    draftFiles.drafts_.keepSavedDraftFilePlaces(std::nullopt, {});
     putBackFirst(draftFiles.unwrittenSavedDraftsChanges_, std::move(written));
     onDisk.wholeFileDue = true;
     if (draftFiles.savedDraftWriteHolds_ == 0) draftFiles.startSavedDraftsWrite();
@@ -768,8 +785,7 @@ void DraftFiles::SavedDraftsWriteFinishRun::noteWhatTheDiskHolds()
         draftFiles.startSavedDraftsJournalTimer();
         break;
     case SavedDraftsWrite::Kind::wholeFile:
-        onDisk.ids.clear();
-        for (const auto& element : write.elements) onDisk.ids.insert(element.id);
+        onDisk.ids.swap(write.idsWritten);
         onDisk.journalBroken = false;
         onDisk.idsGivenAtLoad = false;
         onDisk.wholeFileDue = false;
@@ -794,11 +810,7 @@ void DraftFiles::SavedDraftsWriteFinishRun::keepWrittenTexts()
     DraftFilesSource& drafts = draftFiles.drafts_;
     if (write.wholeFile) {
         // Every draft now lies in the new file, where the next whole write copies it from.
-        drafts.setSavedDraftsFile(write.wholeFile->file);
-        for (std::size_t index = 0; index < write.elements.size(); ++index) {
-            const SavedDraftsWrite::Element& element = write.elements[index];
-            drafts.keepSavedDraftFilePlace(element.id, element.revision, write.wholeFile->places[index]);
-        }
+        drafts.keepSavedDraftFilePlaces(write.wholeFile->file, write.placesWritten);
     } else {
         for (const auto& element : write.elements) {
             if (element.encoded) drafts.keepEncodedSavedDraft(element.id, element.revision, element.text);
@@ -924,14 +936,16 @@ void DraftFiles::noteSavedDraftsFileWrittenWhole(const FileIdentity& file,
     SavedDraftsOnDisk& onDisk = savedDraftsOnDisk_;
     onDisk.ids.clear();
     for (const SavedListingDraft& draft : drafts_.savedDrafts()) onDisk.ids.insert(draft.id);
-    drafts_.setSavedDraftsFile(file);
     const std::vector<SavedListingDraft>& drafts = drafts_.savedDrafts();
+    std::vector<DraftFilesSource::SavedDraftFilePlaceAt> placesAt;
     if (places.size() == drafts.size()) {
+        placesAt.reserve(drafts.size());
         for (std::size_t index = 0; index < drafts.size(); ++index) {
             const Uuid& id = drafts[index].id;
-            drafts_.keepSavedDraftFilePlace(id, drafts_.savedDraftRevision(id), places[index]);
+            placesAt.push_back({.id = id, .revision = drafts_.savedDraftRevision(id), .place = places[index]});
         }
     }
+    drafts_.keepSavedDraftFilePlaces(file, placesAt);
     onDisk.journalBroken = false;
     onDisk.idsGivenAtLoad = false;
     onDisk.wholeFileDue = false;

@@ -105,6 +105,7 @@ void DraftStore::replaceSavedDraft(std::size_t index, SavedListingDraft draft)
     savedDrafts_[index] = std::move(draft);
     if (sameID) {
         ++savedDraftsRevision_;
+        savedDraftChangedAlone_ = savedDrafts_[index].id;
         savedDraftModel_->applyRowChange(
             {.previousIDs = {}, .currentIDs = savedDraftModel_->rowIDs(), .changedIDs = std::move(change.changedIDs)});
         emit savedDraftsChanged();
@@ -194,6 +195,7 @@ void DraftStore::countStoredPhotoNamesAgain()
 void DraftStore::finishSavedDraftsChange(DraftListRowChange change)
 {
     ++savedDraftsRevision_;
+    savedDraftChangedAlone_.reset();
     savedDraftSourcePlaces_.reset();
     savedDraftIndexByID_.clear();
     for (std::size_t index = 0; index < savedDrafts_.size(); ++index) {
@@ -254,29 +256,37 @@ std::optional<SavedDraftFilePlace> DraftStore::savedDraftFilePlace(const Uuid& i
     return found == keptSavedDraftByID_.end() ? std::nullopt : found->second.place;
 }
 
-void DraftStore::keepSavedDraftFilePlace(const Uuid& id, std::uint64_t revision, SavedDraftFilePlace place)
-{
-    const auto found = keptSavedDraftByID_.find(id);
-    if (!savedDraftsFile_ || revision == 0 || found == keptSavedDraftByID_.end() || found->second.revision != revision)
-        return;
-    found->second.place = place;
-    found->second.text.reset();
-    savedDraftsWithoutFileText_.erase(id);
-}
-
 bool DraftStore::hasSavedDraftFileText(const Uuid& id) const
 {
     const auto found = keptSavedDraftByID_.find(id);
     return found != keptSavedDraftByID_.end() && (found->second.text || found->second.place);
 }
 
-void DraftStore::setSavedDraftsFile(std::optional<FileIdentity> file)
+void DraftStore::keepSavedDraftFilePlaces(std::optional<FileIdentity> file,
+                                          const std::vector<SavedDraftFilePlaceAt>& places)
 {
+    // Every place kept lay in the old file. A draft that moves from its old
+    // place to its new one never passes through the drafts to encode.
+    std::vector<std::pair<const Uuid*, const KeptSavedDraft*>> unplaced;
     for (auto& [id, kept] : keptSavedDraftByID_) {
+        if (!kept.place) continue;
         kept.place.reset();
-        noteSavedDraftFileText(id, kept);
+        if (!kept.text) unplaced.emplace_back(&id, &kept);
     }
-    savedDraftsFile_ = file;
+    savedDraftsFile_ = std::move(file);
+    if (savedDraftsFile_) {
+        for (const SavedDraftFilePlaceAt& at : places) {
+            const auto found = keptSavedDraftByID_.find(at.id);
+            if (at.revision == 0 || found == keptSavedDraftByID_.end() || found->second.revision != at.revision)
+                continue;
+            found->second.place = at.place;
+            found->second.text.reset();
+            if (!savedDraftsWithoutFileText_.empty()) savedDraftsWithoutFileText_.erase(at.id);
+        }
+    }
+    for (const auto& [id, kept] : unplaced) {
+        if (!kept->place) savedDraftsWithoutFileText_.insert(*id);
+    }
 }
 
 void DraftStore::setPublishedDrafts(std::vector<PublishedDraftRecord> value)
