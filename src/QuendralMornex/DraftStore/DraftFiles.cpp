@@ -113,6 +113,7 @@ struct DraftFiles::SavedDraftsWrite {
     /// Appends to the journal whenever that is sound, even where a whole
     /// write would be due: a flush that only needs the changes on disk.
     bool appendsWhenSound = false;
+    std::optional<std::vector<std::size_t>> toCopyAhead;
     std::size_t nextToCopyAhead = 0;
     std::unordered_map<Uuid, CopyAhead> copiesAhead;
     std::optional<std::string> unreadableReason;
@@ -143,6 +144,9 @@ struct DraftFiles::SavedDraftsWrite {
     bool journalGone = false;
     /// After a whole write: the file written, and where each element lies in it.
     std::optional<DraftStorageCoordinator::SavedDraftsFileWritten> wholeFile;
+    /// After a whole write: each element's place at its revision, and the ids the file holds.
+    std::vector<DraftFilesSource::SavedDraftFilePlaceAt> placesWritten;
+    std::unordered_set<Uuid> idsWritten;
     /// The file was no longer the one the places lie in: nothing was written.
     bool placesLost = false;
     /// A whole write that nothing but the journal's length or age asked for
@@ -203,6 +207,7 @@ struct DraftFiles::SavedDraftsWrite {
                         removeJournal();
                     });
                 journalGone = wholeFile->journalGone;
+                noteWholeFileWritten();
                 std::error_code ignored;
                 if (!journalGone) journalLength = fs::file_size(journalPath, ignored);
             }
@@ -221,6 +226,19 @@ struct DraftFiles::SavedDraftsWrite {
         setAside = std::move(damaged);
         done = true;
         finished.notify_all();
+    }
+
+    /// On the writer: what the UI thread keeps of a whole file written, made
+    /// here, so that its end there only moves them in.
+    void noteWholeFileWritten()
+    {
+        placesWritten.reserve(elements.size());
+        idsWritten.reserve(elements.size());
+        for (std::size_t index = 0; index < elements.size(); ++index) {
+            placesWritten.push_back(
+                {.id = elements[index].id, .revision = elements[index].revision, .place = wholeFile->places[index]});
+            idsWritten.insert(elements[index].id);
+        }
     }
 
     void encodeChangedDrafts()
@@ -252,15 +270,20 @@ struct DraftFiles::SavedDraftsWrite {
         if (files.savedDraftsWriteInFlight_ != write || write->prepared) return;
         const DraftFilesSource& drafts = files.drafts_;
         const std::vector<SavedListingDraft>& list = drafts.savedDrafts();
+        if (!write->toCopyAhead) write->toCopyAhead = placesWithoutFileText(drafts);
+        const std::vector<std::size_t>& places = *write->toCopyAhead;
         const auto started = std::chrono::steady_clock::now();
         std::size_t copied = 0;
-        while (write->nextToCopyAhead < list.size()) {
+        while (write->nextToCopyAhead < places.size()) {
             if (!atOnce && copied >= copiesAheadPerTurnAtLeast &&
                 std::chrono::steady_clock::now() - started >= copyingTurnBudget) {
                 QTimer::singleShot(0, files.drafts_.draftsContext(), [&files, write] { prepare(files, write, false); });
                 return;
             }
-            const SavedListingDraft& draft = list[write->nextToCopyAhead++];
+            // The list may have changed since the places were taken: a copy serves only at its draft's revision.
+            const std::size_t place = places[write->nextToCopyAhead++];
+            if (place >= list.size()) continue;
+            const SavedListingDraft& draft = list[place];
             if (drafts.hasSavedDraftFileText(draft.id)) continue;
             write->copiesAhead.insert_or_assign(draft.id,
                                                 CopyAhead{.draft = std::make_shared<const SavedListingDraft>(draft),
@@ -281,6 +304,26 @@ struct DraftFiles::SavedDraftsWrite {
             },
             [&files, write] { files.finishSavedDraftsWrite(write); },
             [&files, write](const std::exception_ptr&) { files.finishSavedDraftsWrite(write); });
+    }
+
+    /// Where the listed drafts without a kept text stand, in the list's
+    /// order; every place while the list holds an id twice.
+    static std::vector<std::size_t> placesWithoutFileText(const DraftFilesSource& drafts)
+    {
+        const std::vector<SavedListingDraft>& list = drafts.savedDrafts();
+        std::vector<std::size_t> places;
+        if (const std::unordered_set<Uuid>* without = drafts.savedDraftsWithoutFileText()) {
+            places.reserve(without->size());
+            for (const Uuid& id : *without) {
+                if (const SavedListingDraft* draft = drafts.savedDraftWithID(id))
+                    places.push_back(static_cast<std::size_t>(draft - list.data()));
+            }
+            std::ranges::sort(places);
+            return places;
+        }
+        places.resize(list.size());
+        for (std::size_t index = 0; index < list.size(); ++index) places[index] = index;
+        return places;
     }
 
     /// The draft's kept text or place, or its copy to encode.
@@ -304,6 +347,30 @@ struct DraftFiles::SavedDraftsWrite {
         return made;
     }
 
+    /// The ids the disk holds that the list holds no more, or that leave it
+    /// once written. While the list holds each id once, they are among the
+    /// ids taken off the list since (an id the disk holds was listed when
+    /// written), so only those are looked at, and only those the disk still
+    /// holds are kept for the next write.
+    void listRemovedIDs(DraftFiles& files, const std::unordered_set<Uuid>& leaving)
+    {
+        const DraftFilesSource& drafts = files.drafts_;
+        const std::unordered_set<Uuid>& onDisk = files.savedDraftsOnDisk_.ids;
+        std::unordered_set<Uuid>& offTheList = files.savedDraftIDsOffTheList_;
+        for (const Uuid& id : files.drafts_.takeSavedDraftIDsTakenOut()) offTheList.insert(id);
+        if (!drafts.savedDraftsWithoutFileText()) {
+            for (const Uuid& id : onDisk) {
+                if (!drafts.keptSavedDraft(id) || leaving.contains(id)) removedIDs.push_back(id);
+            }
+            return;
+        }
+        std::erase_if(offTheList, [&](const Uuid& id) { return !onDisk.contains(id) || drafts.keptSavedDraft(id); });
+        removedIDs.assign(offTheList.begin(), offTheList.end());
+        for (const Uuid& id : leaving) {
+            if (onDisk.contains(id) && !offTheList.contains(id)) removedIDs.push_back(id);
+        }
+    }
+
     /// Chooses between the journal and the whole file, and lists what the write carries.
     void list(DraftFiles& files)
     {
@@ -325,19 +392,13 @@ struct DraftFiles::SavedDraftsWrite {
         for (const SavedDraftsChange& change : files.unwrittenSavedDraftsChanges_)
             leaving.insert(change.removesOnceWritten.begin(), change.removesOnceWritten.end());
         const auto stays = [&leaving](const SavedListingDraft& draft) { return !leaving.contains(draft.id); };
-        // Each draft's kept text looked up once: a whole write lists every draft on this thread.
-        std::vector<const DraftFilesSource::KeptSavedDraft*> kept;
-        kept.reserve(list.size());
+        // Only the drafts changed or taken off since the disk last held them
+        // are looked at: a journal write leaves the other drafts alone.
         std::vector<std::size_t> changed;
-        for (std::size_t index = 0; index < list.size(); ++index) {
-            const DraftFilesSource::KeptSavedDraft* found = drafts.keptSavedDraft(list[index].id);
-            kept.push_back(found);
-            if (!(found && (found->text || found->place)) && stays(list[index])) changed.push_back(index);
+        for (const std::size_t index : placesWithoutFileText(drafts)) {
+            if (!drafts.hasSavedDraftFileText(list[index].id) && stays(list[index])) changed.push_back(index);
         }
-        // Every listed draft has a kept entry: a hashed look-up, where the list's index is ordered.
-        for (const Uuid& id : onDisk.ids) {
-            if (!drafts.keptSavedDraft(id) || leaving.contains(id)) removedIDs.push_back(id);
-        }
+        listRemovedIDs(files, leaving);
         // The journal's changes always read over the file as the drafts the
         // disk holds; a whole file that carries changes the journal does not
         // hold yet would let a journal left behind by a crash take them back,
@@ -356,13 +417,15 @@ struct DraftFiles::SavedDraftsWrite {
         mayStop = kind == Kind::wholeFile && !wholeFileNeeded;
         if (kind == Kind::wholeFile) {
             removedIDs.clear();
+            // Each draft's kept text looked up once: a whole write lists every draft on this thread.
             elements.reserve(list.size());
-            for (std::size_t index = 0; index < list.size(); ++index) {
-                if (stays(list[index])) elements.push_back(element(kept[index], list[index]));
+            for (const SavedListingDraft& draft : list) {
+                if (stays(draft)) elements.push_back(element(drafts.keptSavedDraft(draft.id), draft));
             }
         } else {
             elements.reserve(changed.size());
-            for (const std::size_t index : changed) elements.push_back(element(kept[index], list[index]));
+            for (const std::size_t index : changed)
+                elements.push_back(element(drafts.keptSavedDraft(list[index].id), list[index]));
         }
         copiesAhead.clear();
     }
@@ -608,7 +671,7 @@ void DraftFiles::startSavedDraftsWrite()
 /// and a flush there runs or waits for the write itself.
 struct DraftFiles::SavedDraftsWriteFinishRun {
     DraftFiles& draftFiles;
-    const SavedDraftsWrite& write;
+    SavedDraftsWrite& write;
     SavedDraftsOnDisk& onDisk;
     /// The changes the write carried, in their order.
     std::vector<SavedDraftsChange> written;
@@ -666,7 +729,7 @@ void DraftFiles::SavedDraftsWriteFinishRun::putStoppedChangesBack()
 /// in: every draft is encoded afresh from the list, and the changes go again.
 void DraftFiles::SavedDraftsWriteFinishRun::writeAgainFromTheList()
 {
-    draftFiles.drafts_.setSavedDraftsFile(std::nullopt);
+    draftFiles.drafts_.keepSavedDraftFilePlaces(std::nullopt, {});
     putBackFirst(draftFiles.unwrittenSavedDraftsChanges_, std::move(written));
     onDisk.wholeFileDue = true;
     if (draftFiles.savedDraftWriteHolds_ == 0) draftFiles.startSavedDraftsWrite();
@@ -722,8 +785,7 @@ void DraftFiles::SavedDraftsWriteFinishRun::noteWhatTheDiskHolds()
         draftFiles.startSavedDraftsJournalTimer();
         break;
     case SavedDraftsWrite::Kind::wholeFile:
-        onDisk.ids.clear();
-        for (const auto& element : write.elements) onDisk.ids.insert(element.id);
+        onDisk.ids.swap(write.idsWritten);
         onDisk.journalBroken = false;
         onDisk.idsGivenAtLoad = false;
         onDisk.wholeFileDue = false;
@@ -748,11 +810,7 @@ void DraftFiles::SavedDraftsWriteFinishRun::keepWrittenTexts()
     DraftFilesSource& drafts = draftFiles.drafts_;
     if (write.wholeFile) {
         // Every draft now lies in the new file, where the next whole write copies it from.
-        drafts.setSavedDraftsFile(write.wholeFile->file);
-        for (std::size_t index = 0; index < write.elements.size(); ++index) {
-            const SavedDraftsWrite::Element& element = write.elements[index];
-            drafts.keepSavedDraftFilePlace(element.id, element.revision, write.wholeFile->places[index]);
-        }
+        drafts.keepSavedDraftFilePlaces(write.wholeFile->file, write.placesWritten);
     } else {
         for (const auto& element : write.elements) {
             if (element.encoded) drafts.keepEncodedSavedDraft(element.id, element.revision, element.text);
@@ -878,14 +936,16 @@ void DraftFiles::noteSavedDraftsFileWrittenWhole(const FileIdentity& file,
     SavedDraftsOnDisk& onDisk = savedDraftsOnDisk_;
     onDisk.ids.clear();
     for (const SavedListingDraft& draft : drafts_.savedDrafts()) onDisk.ids.insert(draft.id);
-    drafts_.setSavedDraftsFile(file);
     const std::vector<SavedListingDraft>& drafts = drafts_.savedDrafts();
+    std::vector<DraftFilesSource::SavedDraftFilePlaceAt> placesAt;
     if (places.size() == drafts.size()) {
+        placesAt.reserve(drafts.size());
         for (std::size_t index = 0; index < drafts.size(); ++index) {
             const Uuid& id = drafts[index].id;
-            drafts_.keepSavedDraftFilePlace(id, drafts_.savedDraftRevision(id), places[index]);
+            placesAt.push_back({.id = id, .revision = drafts_.savedDraftRevision(id), .place = places[index]});
         }
     }
+    drafts_.keepSavedDraftFilePlaces(file, placesAt);
     onDisk.journalBroken = false;
     onDisk.idsGivenAtLoad = false;
     onDisk.wholeFileDue = false;

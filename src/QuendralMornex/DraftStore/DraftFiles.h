@@ -60,6 +60,12 @@ public:
         std::shared_ptr<const std::string> text;
         std::optional<SavedDraftFilePlace> place;
     };
+    /// Where a draft's text, encoded at `revision`, lies in a file.
+    struct SavedDraftFilePlaceAt {
+        Uuid id{};
+        std::uint64_t revision = 0;
+        SavedDraftFilePlace place;
+    };
 
     virtual const std::vector<SavedListingDraft>& savedDrafts() const = 0;
     virtual const std::vector<PublishedDraftRecord>& publishedDrafts() const = 0;
@@ -76,13 +82,22 @@ public:
     virtual void keepEncodedSavedDraft(const Uuid& id, std::uint64_t revision,
                                        std::shared_ptr<const std::string> text) = 0;
     virtual std::optional<SavedDraftFilePlace> savedDraftFilePlace(const Uuid& id) const = 0;
-    virtual void keepSavedDraftFilePlace(const Uuid& id, std::uint64_t revision, SavedDraftFilePlace place) = 0;
     virtual bool hasSavedDraftFileText(const Uuid& id) const = 0;
     /// All of the above in one look-up, and null for a draft not listed: a write asks it of every draft on the UI
     /// thread.
     virtual const KeptSavedDraft* keptSavedDraft(const Uuid& id) const = 0;
+    /// The listed drafts a write has to encode (neither text nor place kept),
+    /// kept with each change, so a journal write looks at these alone; null
+    /// while the list holds an id twice.
+    virtual const std::unordered_set<Uuid>* savedDraftsWithoutFileText() const = 0;
+    /// The ids taken off the list since last asked.
+    virtual std::vector<Uuid> takeSavedDraftIDsTakenOut() = 0;
     virtual const std::optional<FileIdentity>& savedDraftsFile() const = 0;
-    virtual void setSavedDraftsFile(std::optional<FileIdentity> file) = 0;
+    /// The places lie in `file` now (or nowhere): each draft given, still at
+    /// the revision written there, keeps its place in it in place of its
+    /// text; every other place kept is dropped.
+    virtual void keepSavedDraftFilePlaces(std::optional<FileIdentity> file,
+                                          const std::vector<SavedDraftFilePlaceAt>& places) = 0;
     virtual const std::optional<std::string>& unreadableSavedDraftsReason() const = 0;
     virtual void setUnreadableSavedDraftsReason(std::optional<std::string> reason) = 0;
     virtual const std::optional<std::string>& unreadablePublishedDraftsReason() const = 0;
@@ -280,6 +295,9 @@ private:
         std::optional<std::string> unreadJournalReason;
     };
     SavedDraftsOnDisk savedDraftsOnDisk_;
+    /// Ids taken off the list that the disk may still hold: a journal write
+    /// finds the drafts to remove among these, not among every id on disk.
+    std::unordered_set<Uuid> savedDraftIDsOffTheList_;
     SavedDraftsJournalLimits savedDraftsJournalLimits_;
     /// Drafts of the list still sharing these photo files with another, by id.
     std::map<Uuid, std::set<std::string>> sharedPhotosToCopyAgain_;

@@ -77,7 +77,12 @@ void DraftStore::setSavedDrafts(std::vector<SavedListingDraft> value)
             if (!kept.contains(draft.id)) storedPhotoNameCounts_.remove(draft);
         }
     }
+    for (const auto& [id, entry] : keptSavedDraftByID_) {
+        if (!kept.contains(id)) savedDraftIDsTakenOut_.push_back(id);
+    }
     keptSavedDraftByID_ = std::move(kept);
+    savedDraftsWithoutFileText_.clear();
+    for (const auto& [id, entry] : keptSavedDraftByID_) noteSavedDraftFileText(id, entry);
     savedDrafts_ = std::move(value);
     if (!countsEachChange) countStoredPhotoNamesAgain();
     finishSavedDraftsChange(std::move(change));
@@ -90,7 +95,7 @@ void DraftStore::replaceSavedDraft(std::size_t index, SavedListingDraft draft)
     const bool sameID = savedDrafts_[index].id == draft.id;
     if (!sameID) {
         change.previousIDs = savedDraftIDs();
-        keptSavedDraftByID_.erase(savedDrafts_[index].id);
+        forgetKeptSavedDraft(savedDrafts_[index].id);
     }
     bumpSavedDraftRevision(draft.id);
     change.changedIDs.insert(draft.id);
@@ -100,6 +105,7 @@ void DraftStore::replaceSavedDraft(std::size_t index, SavedListingDraft draft)
     savedDrafts_[index] = std::move(draft);
     if (sameID) {
         ++savedDraftsRevision_;
+        savedDraftChangedAlone_ = savedDrafts_[index].id;
         savedDraftModel_->applyRowChange(
             {.previousIDs = {}, .currentIDs = savedDraftModel_->rowIDs(), .changedIDs = std::move(change.changedIDs)});
         emit savedDraftsChanged();
@@ -126,7 +132,7 @@ std::vector<DraftStore::PlacedSavedDraft> DraftStore::removeSavedDrafts(const st
     savedDrafts_ = std::move(kept);
     if (removed.empty()) return removed;
     for (const auto& [index, draft] : removed) {
-        keptSavedDraftByID_.erase(draft.id);
+        forgetKeptSavedDraft(draft.id);
         storedPhotoNameCounts_.remove(draft);
     }
     change.currentIDs = savedDraftIDs();
@@ -189,6 +195,7 @@ void DraftStore::countStoredPhotoNamesAgain()
 void DraftStore::finishSavedDraftsChange(DraftListRowChange change)
 {
     ++savedDraftsRevision_;
+    savedDraftChangedAlone_.reset();
     savedDraftSourcePlaces_.reset();
     savedDraftIndexByID_.clear();
     for (std::size_t index = 0; index < savedDrafts_.size(); ++index) {
@@ -203,7 +210,24 @@ std::uint64_t DraftStore::bumpSavedDraftRevision(const Uuid& id)
     const std::uint64_t revision = nextSavedDraftRevision_++;
     keptSavedDraftByID_.insert_or_assign(id,
                                          KeptSavedDraft{.revision = revision, .text = nullptr, .place = std::nullopt});
+    savedDraftsWithoutFileText_.insert(id);
     return revision;
+}
+
+void DraftStore::noteSavedDraftFileText(const Uuid& id, const KeptSavedDraft& kept)
+{
+    if (kept.text || kept.place) {
+        savedDraftsWithoutFileText_.erase(id);
+    } else {
+        savedDraftsWithoutFileText_.insert(id);
+    }
+}
+
+void DraftStore::forgetKeptSavedDraft(const Uuid& id)
+{
+    if (keptSavedDraftByID_.erase(id) == 0) return;
+    savedDraftsWithoutFileText_.erase(id);
+    savedDraftIDsTakenOut_.push_back(id);
 }
 
 std::uint64_t DraftStore::savedDraftRevision(const Uuid& id) const
@@ -223,6 +247,7 @@ void DraftStore::keepEncodedSavedDraft(const Uuid& id, std::uint64_t revision, s
     const auto found = keptSavedDraftByID_.find(id);
     if (revision == 0 || found == keptSavedDraftByID_.end() || found->second.revision != revision) return;
     found->second.text = std::move(text);
+    noteSavedDraftFileText(id, found->second);
 }
 
 std::optional<SavedDraftFilePlace> DraftStore::savedDraftFilePlace(const Uuid& id) const
@@ -231,25 +256,37 @@ std::optional<SavedDraftFilePlace> DraftStore::savedDraftFilePlace(const Uuid& i
     return found == keptSavedDraftByID_.end() ? std::nullopt : found->second.place;
 }
 
-void DraftStore::keepSavedDraftFilePlace(const Uuid& id, std::uint64_t revision, SavedDraftFilePlace place)
-{
-    const auto found = keptSavedDraftByID_.find(id);
-    if (!savedDraftsFile_ || revision == 0 || found == keptSavedDraftByID_.end() || found->second.revision != revision)
-        return;
-    found->second.place = place;
-    found->second.text.reset();
-}
-
 bool DraftStore::hasSavedDraftFileText(const Uuid& id) const
 {
     const auto found = keptSavedDraftByID_.find(id);
     return found != keptSavedDraftByID_.end() && (found->second.text || found->second.place);
 }
 
-void DraftStore::setSavedDraftsFile(std::optional<FileIdentity> file)
+void DraftStore::keepSavedDraftFilePlaces(std::optional<FileIdentity> file,
+                                          const std::vector<SavedDraftFilePlaceAt>& places)
 {
-    for (auto& [id, kept] : keptSavedDraftByID_) kept.place.reset();
-    savedDraftsFile_ = file;
+    // Every place kept lay in the old file. A draft that moves from its old
+    // place to its new one never passes through the drafts to encode.
+    std::vector<std::pair<const Uuid*, const KeptSavedDraft*>> unplaced;
+    for (auto& [id, kept] : keptSavedDraftByID_) {
+        if (!kept.place) continue;
+        kept.place.reset();
+        if (!kept.text) unplaced.emplace_back(&id, &kept);
+    }
+    savedDraftsFile_ = std::move(file);
+    if (savedDraftsFile_) {
+        for (const SavedDraftFilePlaceAt& at : places) {
+            const auto found = keptSavedDraftByID_.find(at.id);
+            if (at.revision == 0 || found == keptSavedDraftByID_.end() || found->second.revision != at.revision)
+                continue;
+            found->second.place = at.place;
+            found->second.text.reset();
+            if (!savedDraftsWithoutFileText_.empty()) savedDraftsWithoutFileText_.erase(at.id);
+        }
+    }
+    for (const auto& [id, kept] : unplaced) {
+        if (!kept->place) savedDraftsWithoutFileText_.insert(*id);
+    }
 }
 
 void DraftStore::setPublishedDrafts(std::vector<PublishedDraftRecord> value)

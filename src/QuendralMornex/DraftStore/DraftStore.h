@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -110,6 +111,15 @@ public:
     /// moved or changed (a list set again counts too), so a reader that walks
     /// the list over several turns of the event loop knows when to start over.
     std::uint64_t savedDraftsRevision() const override { return savedDraftsRevision_; }
+    /// The one draft whose content alone changed, in its place, since the
+    /// list stood at revision `since`; none when anything else changed since
+    /// (or nothing did). A reader that took the list at `since` then looks at
+    /// that draft alone, where an autosave's change would cost it a pass over
+    /// every draft.
+    std::optional<Uuid> savedDraftChangedAloneSince(std::uint64_t since) const
+    {
+        return savedDraftsRevision_ == since + 1 ? savedDraftChangedAlone_ : std::nullopt;
+    }
 
     /// Counts every change of a saved draft; a draft's revision is the count
     /// at its latest change, so a kept text is current while the revision holds.
@@ -123,8 +133,6 @@ public:
     /// Where the draft's file text lies in `savedDraftsFile`, while it is
     /// current (in place of a kept text, so the drafts are not held twice).
     std::optional<SavedDraftFilePlace> savedDraftFilePlace(const Uuid& id) const override;
-    /// Keeps where a draft's text, encoded at `revision`, lies in `savedDraftsFile`.
-    void keepSavedDraftFilePlace(const Uuid& id, std::uint64_t revision, SavedDraftFilePlace place) override;
     /// Whether a write has the draft's file text without encoding it: kept, or at its place.
     bool hasSavedDraftFileText(const Uuid& id) const override;
     const KeptSavedDraft* keptSavedDraft(const Uuid& id) const override
@@ -132,10 +140,19 @@ public:
         const auto found = keptSavedDraftByID_.find(id);
         return found == keptSavedDraftByID_.end() ? nullptr : &found->second;
     }
+    const std::unordered_set<Uuid>* savedDraftsWithoutFileText() const override
+    {
+        return keptSavedDraftByID_.size() == savedDrafts_.size() ? &savedDraftsWithoutFileText_ : nullptr;
+    }
+    std::vector<Uuid> takeSavedDraftIDsTakenOut() override { return std::exchange(savedDraftIDsTakenOut_, {}); }
     /// The file the places lie in; none while no draft has a place.
     const std::optional<FileIdentity>& savedDraftsFile() const override { return savedDraftsFile_; }
-    /// The places lie in another file now (or nowhere): every place kept is dropped.
-    void setSavedDraftsFile(std::optional<FileIdentity> file) override;
+    /// The places lie in another file now (or nowhere): the drafts given at
+    /// their revision keep their new place, every other place kept is dropped.
+    /// Only the drafts left with neither text nor place join the ones a write
+    /// encodes: a whole write moves 20,000 drafts from one file to the next.
+    void keepSavedDraftFilePlaces(std::optional<FileIdentity> file,
+                                  const std::vector<SavedDraftFilePlaceAt>& places) override;
 
     /// Why "saved-drafts.json" could not be read at load, while the unread
     /// file still lies in place: the first write sets it aside.
@@ -204,14 +221,20 @@ private:
     void finishSavedDraftsChange(DraftListRowChange change);
     void countStoredPhotoNamesAgain();
     std::uint64_t bumpSavedDraftRevision(const Uuid& id);
+    void noteSavedDraftFileText(const Uuid& id, const KeptSavedDraft& kept);
+    void forgetKeptSavedDraft(const Uuid& id);
 
     SavedDraftListModel* savedDraftModel_ = nullptr;
     PublishedDraftListModel* publishedDraftModel_ = nullptr;
     std::uint64_t nextSavedDraftRevision_ = 1;
     std::uint64_t savedDraftsRevision_ = 0;
+    /// The draft the latest change of the list changed alone, in its place.
+    std::optional<Uuid> savedDraftChangedAlone_;
     mutable std::optional<std::map<Uuid, std::size_t>> savedDraftSourcePlaces_;
     // One hashed lookup per draft: a write of the whole list asks for every draft's text.
     std::unordered_map<Uuid, KeptSavedDraft> keptSavedDraftByID_;
+    std::unordered_set<Uuid> savedDraftsWithoutFileText_;
+    std::vector<Uuid> savedDraftIDsTakenOut_;
     std::optional<FileIdentity> savedDraftsFile_;
     std::optional<std::string> unreadableSavedDraftsReason_;
     std::optional<std::string> unreadablePublishedDraftsReason_;

@@ -16,6 +16,18 @@ namespace quendral {
 
 namespace Rules = WorkspaceChangeRules;
 
+namespace {
+
+/// The queue's rows and the saved drafts as one set to ask, without copying
+/// thousands of draft ids into a set of their own at every save.
+struct EditBufferOwnerIDs {
+    const std::set<Uuid>& rowIDs;
+    const std::set<Uuid>& draftIDs;
+    bool contains(const Uuid& id) const { return rowIDs.contains(id) || draftIDs.contains(id); }
+};
+
+} // namespace
+
 DraftEditBufferSync::DraftEditBufferSync(MainViewState& view, AppStore& store, DraftWorkingCopyAccess workingCopies)
     : view_(view), store_(store), workingCopies_(std::move(workingCopies))
 {
@@ -64,8 +76,8 @@ void DraftEditBufferSync::syncListingDrafts()
 
 void DraftEditBufferSync::syncSavedDraftEditBuffers(const std::set<Uuid>& validDraftIDs)
 {
-    std::set<Uuid> rowsOrDrafts = currentRowIDs();
-    rowsOrDrafts.insert(validDraftIDs.begin(), validDraftIDs.end());
+    const std::set<Uuid> rowIDs = currentRowIDs();
+    const EditBufferOwnerIDs rowsOrDrafts{.rowIDs = rowIDs, .draftIDs = validDraftIDs};
 
     // Photos imported into a draft that is gone: deleted unless a saved photo names them.
     std::vector<Uuid> staleStaged;

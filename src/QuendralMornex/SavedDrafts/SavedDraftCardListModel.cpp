@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 #include "QuendralFoundation/Date.h"
 #include "QuendralFoundation/Locale.h"
@@ -85,6 +86,9 @@ QHash<int, QByteArray> SavedDraftCardListModel::roleNames() const
 void SavedDraftCardListModel::setDraftIDs(const std::vector<Uuid>& draftIDs)
 {
     if (draftIDs == rowIDs()) return;
+    // Rows first listed before any change of the list are read as it stands
+    // now: a change after it is one since this revision.
+    if (!readAtListRevision_) readAtListRevision_ = source_.savedDraftsRevision();
     // A row that comes reads its draft as it is now: one look each, with room
     // made once for the thousands that come when the list is first made.
     readRevisions_.reserve(std::max(readRevisions_.size(), draftIDs.size()));
@@ -114,6 +118,14 @@ void SavedDraftCardListModel::setShownFromTop(bool value)
 
 void SavedDraftCardListModel::draftsChanged()
 {
+    const std::optional<std::uint64_t> since = std::exchange(readAtListRevision_, source_.savedDraftsRevision());
+    // An autosave changes one draft: its row alone is read again, where a
+    // pass over every row would look up each row's revision.
+    if (const std::optional<Uuid> alone = since ? source_.savedDraftChangedAloneSince(*since) : std::nullopt) {
+        readRevisions_.insert_or_assign(*alone, source_.savedDraftRevision(*alone));
+        rowsChanged({*alone}, {});
+        return;
+    }
     std::set<Uuid> changed;
     for (const Uuid& id : rowIDs()) {
         const std::uint64_t revision = source_.savedDraftRevision(id);

@@ -43,6 +43,10 @@ public:
     virtual const std::filesystem::path& draftImagesFolder() const = 0;
     /// Changes whenever the stored draft does.
     virtual std::uint64_t savedDraftRevision(const Uuid& id) const = 0;
+    /// Changes whenever the stored list does.
+    virtual std::uint64_t savedDraftsRevision() const = 0;
+    /// The one draft whose content alone changed since the list's revision `since`; none otherwise.
+    virtual std::optional<Uuid> savedDraftChangedAloneSince(std::uint64_t since) const = 0;
 };
 
 class SavedDraftCardListModel : public DraftIDListModel {
@@ -115,6 +119,8 @@ private:
     const SavedDraftCardSource& source_;
     /// The revision of each draft as its row was last read.
     std::unordered_map<Uuid, std::uint64_t> readRevisions_;
+    /// The list's revision when every row's draft was last read.
+    std::optional<std::uint64_t> readAtListRevision_;
     /// Without a view that says so, every change takes one step.
     bool shownFromTop_ = false;
 };

@@ -127,6 +127,13 @@ std::uint64_t SavedDraftsWorkspace::savedDraftRevision(const Uuid& id) const
     return store_.drafts()->savedDraftRevision(id);
 }
 
+std::uint64_t SavedDraftsWorkspace::savedDraftsRevision() const { return store_.drafts()->savedDraftsRevision(); }
+
+std::optional<Uuid> SavedDraftsWorkspace::savedDraftChangedAloneSince(std::uint64_t since) const
+{
+    return store_.drafts()->savedDraftChangedAloneSince(since);
+}
+
 void SavedDraftsWorkspace::refresh()
 {
     const DraftsViewState& drafts = viewState_.draftsState();

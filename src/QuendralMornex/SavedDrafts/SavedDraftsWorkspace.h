@@ -118,6 +118,8 @@ public:
     /// The saved draft photo folder of the active seller workspace.
     const std::filesystem::path& draftImagesFolder() const override;
     std::uint64_t savedDraftRevision(const Uuid& id) const override;
+    std::uint64_t savedDraftsRevision() const override;
+    std::optional<Uuid> savedDraftChangedAloneSince(std::uint64_t since) const override;
 
     // --- The ribbon ---
     QString title() const;

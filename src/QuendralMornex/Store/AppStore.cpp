@@ -510,6 +510,25 @@ void keepSavedDraftsGivenTheirOwnIDs(AppStore& store, const fs::path& file,
         files.copySharedPhotosAgainAtNextWrite(given, std::move(copies.leftShared));
 }
 
+/// Kept as loaded: a draft the file holds keeps only where it lies, one the
+/// journal holds (or given an id of its own) its text.
+void keepLoadedSavedDraftTexts(DraftStore& store, DraftStorageCoordinator::EncodedSavedDrafts& loaded)
+{
+    const std::vector<SavedListingDraft>& drafts = store.savedDrafts();
+    std::vector<DraftFilesSource::SavedDraftFilePlaceAt> places;
+    places.reserve(drafts.size());
+    for (std::size_t index = 0; index < drafts.size(); ++index) {
+        const Uuid& id = drafts[index].id;
+        if (const auto& place = loaded.places[index]) {
+            places.push_back({.id = id, .revision = store.savedDraftRevision(id), .place = *place});
+        } else {
+            store.keepEncodedSavedDraft(id, store.savedDraftRevision(id),
+                                        std::make_shared<const std::string>(std::move(loaded.elements[index])));
+        }
+    }
+    store.keepSavedDraftFilePlaces(loaded.file, places);
+}
+
 } // namespace
 
 void AppStore::loadSavedDrafts()
@@ -524,7 +543,7 @@ void AppStore::loadSavedDrafts()
         // No list of another workspace may stay on show. A file that could
         // not be moved aside now is moved aside by the first write.
         drafts_->setSavedDrafts({});
-        drafts_->setSavedDraftsFile(std::nullopt);
+        drafts_->keepSavedDraftFilePlaces(std::nullopt, {});
         drafts_->setUnreadableSavedDraftsReason(
             setAsideUnreadableSellerFile(file, errorReason(std::current_exception())));
         // The journal's changes were made to that file: they stay beside it.
@@ -543,19 +562,8 @@ void AppStore::loadSavedDrafts()
     // Kept as loaded, the first save after launch encodes only what it
     // changed: otherwise it copies every draft on this thread and frees the
     // copies on a worker, and this thread's allocator then pays for tidying
-    // up millions of small blocks at once. A draft the file holds keeps only
-    // where it lies, one the journal holds (or given an id of its own) its text.
-    drafts_->setSavedDraftsFile(loaded.file);
-    const std::vector<SavedListingDraft>& drafts = drafts_->savedDrafts();
-    for (std::size_t index = 0; index < drafts.size(); ++index) {
-        const Uuid& id = drafts[index].id;
-        if (const auto& place = loaded.places[index]) {
-            drafts_->keepSavedDraftFilePlace(id, drafts_->savedDraftRevision(id), *place);
-        } else {
-            drafts_->keepEncodedSavedDraft(id, drafts_->savedDraftRevision(id),
-                                           std::make_shared<const std::string>(std::move(loaded.elements[index])));
-        }
-    }
+    // up millions of small blocks at once.
+    keepLoadedSavedDraftTexts(*drafts_, loaded);
 
     // A journal that did not read whole is the seller's: a copy is kept
     // beside it before it is replaced by the changes that did read, so that at

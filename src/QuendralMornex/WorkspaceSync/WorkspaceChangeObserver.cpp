@@ -159,31 +159,7 @@ bool WorkspaceChangeObserver::takeChange(Watcher watcher)
     case Watcher::isRunningRows: return take(isRunningRows_, store_.runs()->isRunningRows());
     case Watcher::rows: return take(rows_, store_.photoLibrary()->rows());
     case Watcher::rowRunResults: return take(rowRunResults_, store_.photoLibrary()->rowRunResultsByRowID());
-    case Watcher::savedDrafts: {
-        Rules::SavedDraftsFingerprint current = savedDraftsFingerprint();
-        const bool samePlaces = std::ranges::equal(savedDrafts_, current, {},
-                                                   &Rules::SavedDraftsFingerprint::value_type::first,
-                                                   &Rules::SavedDraftsFingerprint::value_type::first);
-        if (samePlaces && store_.drafts()->savedDraftIndexByID().size() == current.size()) {
-            // The same drafts in the same places, each once: only revisions can differ, and a
-            // save of one draft compares 5,000 pairs instead of indexing them all.
-            lastSavedDraftsChange_ = {};
-            for (std::size_t index = 0; index < current.size(); ++index) {
-                if (current[index].second != savedDrafts_[index].second) {
-                    lastSavedDraftsChange_.changedIDs.insert(current[index].first);
-                }
-            }
-        } else {
-            lastSavedDraftsChange_ = Rules::savedDraftsChange(savedDrafts_, current);
-        }
-        lastSavedDraftChangedAlone_.reset();
-        if (samePlaces && lastSavedDraftsChange_.changedIDs.size() == 1) {
-            lastSavedDraftChangedAlone_ = *lastSavedDraftsChange_.changedIDs.begin();
-        }
-        if (!samePlaces) validSavedDraftIDs_ = workspaceObserverKeySet(store_.drafts()->savedDraftIndexByID());
-        savedDrafts_ = std::move(current);
-        return !lastSavedDraftsChange_.isEmpty();
-    }
+    case Watcher::savedDrafts: return takeSavedDraftsChange();
     case Watcher::savedDraftSnapshotEdits:
         lastEditedDraftIDs_ = Rules::changedKeys(snapshotEdits_, drafts.savedDraftSnapshotEditsByID);
         return take(snapshotEdits_, drafts.savedDraftSnapshotEditsByID);
@@ -212,6 +188,53 @@ bool WorkspaceChangeObserver::takeChange(Watcher watcher)
         return take(changingPostRunCategoryRowCount_, operations.changingPostRunDraftCategoryRowIDs.size());
     }
     return false;
+}
+
+bool WorkspaceChangeObserver::takeSavedDraftsChange()
+{
+    const DraftStore& store = *store_.drafts();
+    const std::uint64_t revision = store.savedDraftsRevision();
+    const std::optional<std::uint64_t> since = std::exchange(savedDraftsFingerprintRevision_, revision);
+    // An autosave changes one draft in its place: its pair alone is read
+    // again, where a pass over every draft would look each one up.
+    const std::optional<Uuid> alone = since ? store.savedDraftChangedAloneSince(*since) : std::nullopt;
+    const std::map<Uuid, std::size_t>& indexByID = store.savedDraftIndexByID();
+    const auto index = alone ? indexByID.find(*alone) : indexByID.end();
+    if (index != indexByID.end() && indexByID.size() == savedDrafts_.size() && index->second < savedDrafts_.size() &&
+        savedDrafts_[index->second].first == *alone) {
+        lastSavedDraftsChange_ = {};
+        lastSavedDraftChangedAlone_.reset();
+        const std::uint64_t draftRevision = store.savedDraftRevision(*alone);
+        std::uint64_t& seen = savedDrafts_[index->second].second;
+        if (seen == draftRevision) return false;
+        seen = draftRevision;
+        lastSavedDraftsChange_.changedIDs.insert(*alone);
+        lastSavedDraftChangedAlone_ = *alone;
+        return true;
+    }
+    Rules::SavedDraftsFingerprint current = savedDraftsFingerprint();
+    const bool samePlaces = std::ranges::equal(savedDrafts_, current, {},
+                                               &Rules::SavedDraftsFingerprint::value_type::first,
+                                               &Rules::SavedDraftsFingerprint::value_type::first);
+    if (samePlaces && indexByID.size() == current.size()) {
+        // The same drafts in the same places, each once: only revisions can differ, and a
+        // save of one draft compares 5,000 pairs instead of indexing them all.
+        lastSavedDraftsChange_ = {};
+        for (std::size_t index = 0; index < current.size(); ++index) {
+            if (current[index].second != savedDrafts_[index].second) {
+                lastSavedDraftsChange_.changedIDs.insert(current[index].first);
+            }
+        }
+    } else {
+        lastSavedDraftsChange_ = Rules::savedDraftsChange(savedDrafts_, current);
+    }
+    lastSavedDraftChangedAlone_.reset();
+    if (samePlaces && lastSavedDraftsChange_.changedIDs.size() == 1) {
+        lastSavedDraftChangedAlone_ = *lastSavedDraftsChange_.changedIDs.begin();
+    }
+    if (!samePlaces) validSavedDraftIDs_ = workspaceObserverKeySet(indexByID);
+    savedDrafts_ = std::move(current);
+    return !lastSavedDraftsChange_.isEmpty();
 }
 
 void WorkspaceChangeObserver::handle(Watcher watcher)
@@ -248,6 +271,9 @@ void WorkspaceChangeObserver::handle(Watcher watcher)
         unjudgedSavedDraftIDs_.insert(lastSavedDraftsChange_.removedIDs.begin(),
                                       lastSavedDraftsChange_.removedIDs.end());
         for (const Uuid& id : lastSavedDraftsChange_.removedIDs) savedDraftReadinessRevisions_.erase(id);
+        // Let go here, in the change's own turn: a list loaded whole leaves
+        // every id in it, and the next autosave would free them all.
+        lastSavedDraftsChange_ = {};
         judgeWaitingSavedDrafts(true, lastSavedDraftChangedAlone_);
         syncSavedDraftState();
         if (inCollapseMode()) refreshPostRunListingEntries();

@@ -163,6 +163,7 @@ private:
     /// Compares the watched value with the one kept; keeps the new one and
     /// answers true when they differ.
     bool takeChange(Watcher watcher);
+    bool takeSavedDraftsChange();
     void handle(Watcher watcher);
 
     // The handlers' steps.
@@ -284,6 +285,8 @@ private:
     std::vector<ImageRow> rows_;
     std::map<Uuid, RowRunResult> rowRunResults_;
     WorkspaceChangeRules::SavedDraftsFingerprint savedDrafts_;
+    /// The list's revision when `savedDrafts_` was taken.
+    std::optional<std::uint64_t> savedDraftsFingerprintRevision_;
     std::map<Uuid, ListingEditorSnapshot> snapshotEdits_;
     std::map<Uuid, std::vector<SavedDraftImage>> imageEdits_;
     std::map<Uuid, TradingShippingDetailsSnapshot> legacyShippingEdits_;

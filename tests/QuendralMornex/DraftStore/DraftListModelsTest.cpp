@@ -5,10 +5,14 @@
 #include <QSignalSpy>
 
 #include <cstddef>
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "QuendralMornex/DraftStore/DraftStore.h"
@@ -181,6 +185,100 @@ TEST_F(DraftListModelsTest, ThePublishedHistoryMovesItsRowsToo)
     ASSERT_EQ(publishedRemoved.count(), 1);
     EXPECT_EQ(publishedRemoved.at(0).at(1).toInt(), 1);
     EXPECT_EQ(published.data(published.index(1), PublishedDraftListModel::TitleRole).toString(), "Item 2");
+}
+
+// A reader that took the list at one revision is told which one draft's
+// content alone changed since, so an autosave costs it one draft, and is told
+// nothing for any other change or for two changes at once.
+TEST_F(DraftListModelsTest, TheOneDraftChangedAloneSinceARevisionIsToldOnlyForAnEditInPlace)
+{
+    std::vector<SavedListingDraft> drafts;
+    for (const char* title : {"A", "B", "C"}) drafts.push_back(listModelDraft(title));
+    store.setSavedDrafts(drafts);
+    const auto edited = [&](std::size_t index, const std::string& title) {
+        SavedListingDraft draft = store.savedDrafts()[index];
+        draft.editorSnapshot.title = title;
+        return draft;
+    };
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        std::optional<Uuid> toldAlone;
+    };
+    const std::vector<Case> cases = {
+        {"an edit in place", [&] { store.replaceSavedDraft(1, edited(1, "B2")); }, drafts[1].id},
+        {"another draft put in its place", [&] { store.replaceSavedDraft(2, listModelDraft("D")); }, std::nullopt},
+        {"the list set again", [&] { store.setSavedDrafts(store.savedDrafts()); }, std::nullopt},
+        {"a draft taken out", [&] { store.removeSavedDrafts({store.savedDrafts()[0].id}); }, std::nullopt},
+        {"a draft put back",
+         [&] {
+             store.insertSavedDrafts({{0, drafts[0]}});
+         },
+         std::nullopt},
+        {"another edit in place", [&] { store.replaceSavedDraft(0, edited(0, "A2")); }, drafts[0].id},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const std::uint64_t before = store.savedDraftsRevision();
+        c.make();
+        EXPECT_EQ(store.savedDraftChangedAloneSince(before), c.toldAlone);
+        EXPECT_EQ(store.savedDraftChangedAloneSince(store.savedDraftsRevision()), std::nullopt);
+    }
+    // Two edits in place: one reader that took the list before both is told of neither.
+    const std::uint64_t beforeBoth = store.savedDraftsRevision();
+    store.replaceSavedDraft(1, edited(1, "B3"));
+    store.replaceSavedDraft(0, edited(0, "A3"));
+    EXPECT_EQ(store.savedDraftChangedAloneSince(beforeBoth), std::nullopt);
+    EXPECT_EQ(store.savedDraftChangedAloneSince(beforeBoth + 1), store.savedDrafts()[0].id);
+}
+
+// A whole write moves every draft from its place in the old file to one in
+// the new: a draft written at its revision keeps only its new place, one
+// changed since (or not written) is left to encode unless it has a kept text,
+// and no place outlives the file it lay in.
+TEST_F(DraftListModelsTest, PlacesInANewFileLeaveToEncodeOnlyTheDraftsLeftWithNeitherTextNorPlace)
+{
+    std::vector<SavedListingDraft> drafts;
+    for (const char* title : {"A", "B", "C", "D"}) drafts.push_back(listModelDraft(title));
+    store.setSavedDrafts(drafts);
+    const auto toEncode = [&] {
+        const std::unordered_set<Uuid>* without = store.savedDraftsWithoutFileText();
+        return without ? std::set<Uuid>(without->begin(), without->end()) : std::set<Uuid>{};
+    };
+    const auto placeAt = [&](const SavedListingDraft& draft, std::uint64_t offset) {
+        return DraftFilesSource::SavedDraftFilePlaceAt{
+            .id = draft.id, .revision = store.savedDraftRevision(draft.id), .place = {.offset = offset, .length = 10}};
+    };
+    const FileIdentity first{.device = 1, .inode = 1, .size = 40, .modifiedNanoseconds = 1};
+    const FileIdentity second{.device = 1, .inode = 2, .size = 40, .modifiedNanoseconds = 2};
+    EXPECT_EQ(toEncode(), (std::set<Uuid>{drafts[0].id, drafts[1].id, drafts[2].id, drafts[3].id}));
+
+    store.keepSavedDraftFilePlaces(first, {placeAt(drafts[0], 0), placeAt(drafts[1], 10), placeAt(drafts[2], 20)});
+    EXPECT_EQ(toEncode(), (std::set<Uuid>{drafts[3].id}));
+    EXPECT_EQ(store.savedDraftFilePlace(drafts[1].id)->offset, 10u);
+
+    // B is written at a revision it has left by the time the write ends; D's text is kept meanwhile.
+    const DraftFilesSource::SavedDraftFilePlaceAt staleB = placeAt(drafts[1], 30);
+    SavedListingDraft editedB = drafts[1];
+    editedB.editorSnapshot.title = "B2";
+    store.replaceSavedDraft(1, editedB);
+    store.keepEncodedSavedDraft(drafts[3].id, store.savedDraftRevision(drafts[3].id),
+                                std::make_shared<const std::string>("{}"));
+    EXPECT_EQ(toEncode(), (std::set<Uuid>{drafts[1].id}));
+
+    store.keepSavedDraftFilePlaces(second, {placeAt(drafts[0], 0), staleB, placeAt(drafts[3], 20)});
+    EXPECT_EQ(store.savedDraftsFile(), second);
+    EXPECT_EQ(toEncode(), (std::set<Uuid>{drafts[1].id, drafts[2].id}));
+    EXPECT_EQ(store.savedDraftFilePlace(drafts[0].id)->offset, 0u);
+    EXPECT_FALSE(store.savedDraftFilePlace(drafts[1].id));
+    EXPECT_FALSE(store.savedDraftFilePlace(drafts[2].id));
+    // Its place stands in for D's text, so the drafts are not held twice.
+    EXPECT_FALSE(store.encodedSavedDraft(drafts[3].id));
+    EXPECT_TRUE(store.hasSavedDraftFileText(drafts[3].id));
+
+    store.keepSavedDraftFilePlaces(std::nullopt, {placeAt(drafts[2], 0)});
+    EXPECT_FALSE(store.savedDraftsFile());
+    EXPECT_EQ(toEncode(), (std::set<Uuid>{drafts[0].id, drafts[1].id, drafts[2].id, drafts[3].id}));
 }
 
 } // namespace

@@ -106,6 +106,25 @@ TEST_F(SavedDraftJournalTest, AnAutosaveAppendsOneDraftsWorthAndTheFileTakesItWh
     EXPECT_TRUE(written.empty()) << "nothing waits, nothing is written";
 }
 
+// A journal write looks only at the drafts changed or taken off since the
+// disk last held them: deletions made while a write is on its way reach the
+// journal in the appends that follow.
+TEST_F(SavedDraftJournalTest, DeletionsMadeWhileAnAppendIsOnItsWayReachTheJournal)
+{
+    const std::vector<SavedListingDraft> seeded = seedTen();
+    const std::string fileBefore = fileText();
+    store().drafts()->deleteSavedDrafts({seeded[2].id});
+    retitle(seeded[4].id, "Lamp, rewired");
+    store().drafts()->deleteSavedDrafts({seeded[5].id, seeded[6].id});
+    waitForWrites();
+    EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
+    EXPECT_EQ(store().drafts()->savedDrafts().size(), 7u);
+    store().drafts()->deleteSavedDrafts({seeded[8].id});
+    waitForWrites();
+    EXPECT_EQ(onDisk(), store().drafts()->savedDrafts());
+    EXPECT_EQ(fileText(), fileBefore) << "the journal carried every change";
+}
+
 TEST_F(SavedDraftJournalTest, QuittingLeavesEveryEditInTheJournalForALaterLaunch)
 {
     struct Case {
