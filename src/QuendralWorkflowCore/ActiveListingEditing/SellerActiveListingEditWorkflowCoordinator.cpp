@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingUpdateFailureMessages.h"
 
 namespace quendral::SellerActiveListingEditWorkflowCoordinator {
 
@@ -13,13 +14,12 @@ namespace {
 
 /// Sets the failure on the editor (and on the store, when it is given one),
 /// then fails the lock with the reason alone.
-void finishFailed(const Uuid& operationID, const std::string& prefix, const std::exception_ptr& error,
+void finishFailed(const Uuid& operationID, const std::string& prefix, const std::string& reason,
                   const std::optional<std::string>& logPath,
                   const std::function<void(const std::optional<std::string>&)>& setFailureMessage,
                   const std::function<void(const std::optional<std::string>&)>& setLastErrorMessage,
                   const FinishOperation& finishOperation)
 {
-    const std::string reason = errorDescription(error);
     const std::string message = prefix + reason;
     setFailureMessage(message);
     if (setLastErrorMessage) setLastErrorMessage(message);
@@ -52,7 +52,9 @@ void publish(const SellerActiveListingPublishExecutionRequest& request, const Pu
                                      request.logPath);
         return;
     } catch (...) {
-        finishFailed(operationID, "Failed to publish live listing edits: ", std::current_exception(), request.logPath,
+        // The store's failure carries the seller's explanation as its message; the status stays in the update log.
+        finishFailed(operationID, "Failed to publish live listing edits: ",
+                     sellerActiveListingUpdateFailureReason(std::current_exception()), request.logPath,
                      dependencies.setFailureMessage, dependencies.setLastErrorMessage, dependencies.finishOperation);
         return;
     }
@@ -82,8 +84,8 @@ void fillBlankSpecifics(const SellerActiveListingSpecificsFillExecutionRequest& 
         return;
     } catch (...) {
         // Told once, on the editor's failure line beside the fill's button.
-        finishFailed(operationID, "Failed to infer blank item specifics: ", std::current_exception(), request.logPath,
-                     dependencies.setFailureMessage, {}, dependencies.finishOperation);
+        finishFailed(operationID, "Failed to infer blank item specifics: ", errorDescription(std::current_exception()),
+                     request.logPath, dependencies.setFailureMessage, {}, dependencies.finishOperation);
         return;
     }
 

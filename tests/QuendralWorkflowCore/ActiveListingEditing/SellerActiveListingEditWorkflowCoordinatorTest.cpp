@@ -120,8 +120,8 @@ struct FakeEditor {
 
 TEST(SellerActiveListingEditWorkflow, PublishOutcomes)
 {
-    const std::string reason =
-        OpenAIItemIdentifierError::requestFailed(400, "eBay is blocking changes to this listing.").what();
+    // The explanation the store's failure carries, without its status.
+    const std::string reason = "eBay is blocking changes to this listing.";
     struct Case {
         Answer answer;
         Calls calls;
