@@ -7,6 +7,7 @@
 
 #include "QuendralFoundation/Cancellation.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingUpdateFailureMessages.h"
+#include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 
 namespace quendral::SellerActiveListingEditWorkflowCoordinator {
 
@@ -24,6 +25,15 @@ void finishFailed(const Uuid& operationID, const std::string& prefix, const std:
     setFailureMessage(message);
     if (setLastErrorMessage) setLastErrorMessage(message);
     finishOperation(operationID, AppOperationStatus::failed(reason), reason, logPath);
+}
+
+/// What happened to the fill's request, the provider named when the editor
+/// chose it (it always does); without one, the failure by its reason.
+std::string fillFailureReason(const SellerActiveListingSpecificsFillExecutionRequest& request,
+                              const std::exception_ptr& error)
+{
+    if (!request.providerOverride) return errorReason(error);
+    return ServiceFailureWording::sellerSentence(ServiceFailureWording::aiProvider(*request.providerOverride), error);
 }
 
 } // namespace
@@ -84,7 +94,8 @@ void fillBlankSpecifics(const SellerActiveListingSpecificsFillExecutionRequest& 
         return;
     } catch (...) {
         // Told once, on the editor's failure line beside the fill's button.
-        finishFailed(operationID, "Failed to infer blank item specifics: ", errorDescription(std::current_exception()),
+        finishFailed(operationID,
+                     "Failed to infer blank item specifics: ", fillFailureReason(request, std::current_exception()),
                      request.logPath, dependencies.setFailureMessage, {}, dependencies.finishOperation);
         return;
     }
