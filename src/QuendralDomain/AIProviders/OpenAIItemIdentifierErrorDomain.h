@@ -46,7 +46,9 @@ public:
     static OpenAIItemIdentifierError requestFailed(int statusCode, std::string message,
                                                    AIProviderErrorKind providerError);
     /// A check of this program that refused before anything was sent (a
-    /// required descriptor left blank, a missing key): a requestFailed with
+    /// required descriptor left blank, a missing key), or what an answer held
+    /// (a seller identity without its id, a category tree without leaf
+    /// categories), so that asking again the same changes nothing: a requestFailed with
     /// status -1, so that every caller treats it as before, whose description
     /// is the check's own sentence, with no transport prefix or code.
     static OpenAIItemIdentifierError checkRefused(std::string sentence);

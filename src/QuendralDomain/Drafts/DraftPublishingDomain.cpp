@@ -14,9 +14,14 @@ std::string listingUUID(const Uuid& draftID)
     return digits;
 }
 
-ListingCreateOutcomeUnknownError::ListingCreateOutcomeUnknownError(std::string cause)
-    : std::runtime_error("The listing may already exist on eBay: " + cause), cause_(std::move(cause))
+ListingCreateOutcomeUnknownError::ListingCreateOutcomeUnknownError(std::string cause, std::exception_ptr requestFailure)
+    : std::runtime_error(sentence(cause)), cause_(std::move(cause)), requestFailure_(std::move(requestFailure))
 {
+}
+
+std::string ListingCreateOutcomeUnknownError::sentence(const std::string& cause)
+{
+    return "The listing may already exist on eBay: " + cause;
 }
 
 DraftPublishOverlayContext::DraftPublishOverlayContext(std::string title, std::string detail,

@@ -3,6 +3,7 @@
 // publishing drafts: the confirmation dialog and the blocking progress
 // overlay. In memory only.
 
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -51,16 +52,22 @@ std::string listingUUID(const Uuid& draftID);
 /// be read, eBay reported success without an ItemID, failed while naming an
 /// ItemID, refused the create as a repeat of one that is still running, that
 /// failed or that it names no listing for, or the store closed before the
-/// answer came. The listing may exist on eBay. `what()` is the
-/// sentence for the seller: "The listing may already exist on eBay: " and the cause.
+/// answer came. The listing may exist on eBay. `what()` is
+/// "The listing may already exist on eBay: " and the cause, for the log.
 class ListingCreateOutcomeUnknownError : public std::runtime_error {
 public:
-    explicit ListingCreateOutcomeUnknownError(std::string cause);
+    /// `requestFailure`: the failure of the request that left the outcome
+    /// open, if any, which the seller is told in their words.
+    explicit ListingCreateOutcomeUnknownError(std::string cause, std::exception_ptr requestFailure = nullptr);
+    /// "The listing may already exist on eBay: " and the cause.
+    static std::string sentence(const std::string& cause);
     /// What happened to the request, as a sentence.
     const std::string& cause() const { return cause_; }
+    const std::exception_ptr& requestFailure() const { return requestFailure_; }
 
 private:
     std::string cause_;
+    std::exception_ptr requestFailure_;
 };
 
 /// What a running publish covers.

@@ -16,6 +16,7 @@
 #include "QuendralWorkflowCore/EbayRuntime/EbayAuthorizationCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayCredentialFailureMessageCoordinator.h"
 #include "QuendralWorkflowCore/EbayRuntime/EbayCredentialTestingCoordinator.h"
+#include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 #include "QuendralWorkflowCore/Profile/ProfileKeyTestResult.h"
 
 namespace quendral {
@@ -318,7 +319,10 @@ void EbayConnection::refreshSellerTaxonomy()
             return store->refreshSellerEbayCategoryCatalog(context, live, std::nullopt);
         },
         [finish](std::string summary) { finish(KeyTestResults::taxonomyRefreshSucceeded(summary)); },
-        [finish](std::exception_ptr error) { finish(KeyTestResults::failure(errorReason(error))); });
+        [finish](std::exception_ptr error) {
+            finish(KeyTestResults::failure(
+                ServiceFailureWording::sellerSentence(ServiceFailureWording::ebay(live), error)));
+        });
 }
 
 void EbayConnection::testEbayKey()

@@ -48,14 +48,14 @@ std::string livePublishAccountRefreshReason(const std::optional<EbayAccountDataS
 /// The failure a live edit throws: a stop before eBay was asked as itself
 /// (the editor's workflow tells it by its type), anything else as one
 /// request failure with the seller's explanation.
-[[noreturn]] void throwLiveEditFailure(const std::exception_ptr& error)
+[[noreturn]] void throwLiveEditFailure(const std::exception_ptr& error, EbayEnvironment environment)
 {
     try {
         std::rethrow_exception(error);
     } catch (...) {
         rethrowIfCancelled();
     }
-    throw normalizedSellerActiveListingUpdateError(error);
+    throw normalizedSellerActiveListingUpdateError(error, environment);
 }
 
 /// Both refusals come after the refresh's reason is logged.
@@ -120,7 +120,7 @@ EbaySellerActiveListingUpdateResult PublishingStore::publishEbaySellerActiveList
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         run.logFailure(error);
-        throwLiveEditFailure(error);
+        throwLiveEditFailure(error, run.environment);
     }
 
     // eBay holds the revision now: nothing below fails the update.
@@ -258,7 +258,7 @@ void PublishingStore::ActiveListingEditsPublishRun::sendRevision(
 
 void PublishingStore::ActiveListingEditsPublishRun::logFailure(const std::exception_ptr& error)
 {
-    const std::string userFacing = sellerActiveListingUpdateFailureMessage(error);
+    const std::string userFacing = sellerActiveListingUpdateFailureMessage(error, environment);
     const std::string raw = text::trimmed(errorDescription(error));
     // The texts may quote an answer; the log never holds a credential.
     if (!userFacing.empty())

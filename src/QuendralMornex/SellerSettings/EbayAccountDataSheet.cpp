@@ -4,12 +4,12 @@
 #include <QVariantMap>
 
 #include "QuendralFoundation/Cancellation.h"
-#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Locale.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
 #include "QuendralMornex/SellerSettings/PolicyCardsModel.h"
 #include "QuendralMornex/SellerSettings/StoreCategoryTreeModel.h"
 #include "QuendralMornex/Store/AppStore.h"
+#include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 #include "QuendralWorkflowCore/OperationLocks/AppOperationLockCoordinator.h"
 
 namespace quendral {
@@ -215,7 +215,10 @@ void EbayAccountDataSheet::refreshFromEbay(std::uint64_t task)
                 } catch (const CancellationError&) {
                     Rules::endRefresh(self->refresh_, Rules::RefreshOutcome::canceled);
                 } catch (...) {
-                    Rules::endRefresh(self->refresh_, Rules::RefreshOutcome::failed, errorDescription(error));
+                    // What happened, in the seller's words; the refresh log keeps the status and eBay's message.
+                    Rules::endRefresh(self->refresh_, Rules::RefreshOutcome::failed,
+                                      ServiceFailureWording::sellerSentence(
+                                          ServiceFailureWording::ebay(self->selectedEnvironment_), error));
                 }
             }
             self->emit changed();

@@ -133,10 +133,7 @@ void DraftSpecificsFill::start(Target target, const Uuid& keyID, const std::stri
     setInProgress(target, keyID, true);
 
     const QPointer<DraftSpecificsFill> self(this);
-    DraftSpecificsFillWorkflowRequest request{.displayName = displayName,
-                                              .successSuffix = std::string(target == Target::savedDraft
-                                                                               ? Workflow::savedDraftSuccessSuffix
-                                                                               : Workflow::postRunDraftSuccessSuffix)};
+    DraftSpecificsFillWorkflowRequest request = workflowRequest(target, keyID, displayName);
     AppStore* store = &store_;
     store_.jobs().start(
         [self, store, target, keyID, liveSnapshot, fallback, request = std::move(request),
@@ -154,7 +151,8 @@ void DraftSpecificsFill::start(Target target, const Uuid& keyID, const std::stri
                     } catch (...) {
                         rethrowIfCancelled();
                         // Noted before the workflow writes the same line.
-                        const std::string message = Workflow::failureStatusMessage(std::current_exception());
+                        const std::string message = Workflow::failureStatusMessage(std::current_exception(),
+                                                                                   request.provider);
                         onUi([&](DraftSpecificsFill& fill) {
                             fill.noteFailure(target, keyID, liveSnapshot, fallback, message);
                         });
@@ -259,12 +257,23 @@ void DraftSpecificsFill::clearAnsweredFailures()
     }
 }
 
-bool DraftSpecificsFill::providerHasKey(const Uuid& keyID) const
+DraftSpecificsFillWorkflowRequest DraftSpecificsFill::workflowRequest(Target target, const Uuid& keyID,
+                                                                      const std::string& displayName) const
+{
+    return {.displayName = displayName,
+            .successSuffix = std::string(target == Target::savedDraft ? Workflow::savedDraftSuccessSuffix
+                                                                      : Workflow::postRunDraftSuccessSuffix),
+            .provider = chosenConfiguration(keyID).provider};
+}
+
+ResolvedLLMConfiguration DraftSpecificsFill::chosenConfiguration(const Uuid& keyID) const
 {
     const std::optional<LLMProvider> provider = wiring_.draftEditorLLMProvider ? wiring_.draftEditorLLMProvider(keyID)
                                                                                : std::nullopt;
-    return !store_.resolvedLLMConfiguration(std::nullopt, std::nullopt, provider).apiKey.empty();
+    return store_.resolvedLLMConfiguration(std::nullopt, std::nullopt, provider);
 }
+
+bool DraftSpecificsFill::providerHasKey(const Uuid& keyID) const { return !chosenConfiguration(keyID).apiKey.empty(); }
 
 void DraftSpecificsFill::noteOperationsStateChanged(const DraftOperationsViewState& previous)
 {

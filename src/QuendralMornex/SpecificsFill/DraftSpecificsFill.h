@@ -34,6 +34,8 @@
 
 namespace quendral {
 
+struct ResolvedLLMConfiguration;
+
 class AppStore;
 class MainViewState;
 struct DraftOperationsViewState;
@@ -131,6 +133,11 @@ private:
                      const ListingEditorSnapshot& fallback, std::string statusMessage);
     /// Clears the line of each failure whose subject the seller has set since.
     void clearAnsweredFailures();
+    /// The model the draft's editor has chosen, resolved as the fill resolves it.
+    ResolvedLLMConfiguration chosenConfiguration(const Uuid& keyID) const;
+    /// The fill's texts, and the provider it asks.
+    DraftSpecificsFillWorkflowRequest workflowRequest(Target target, const Uuid& keyID,
+                                                      const std::string& displayName) const;
     bool providerHasKey(const Uuid& keyID) const;
 
     MainViewState& view_;

@@ -291,9 +291,8 @@ AppStore::EbayCategoryHierarchyUpdate AppStore::updateEbayCategoryHierarchyIfDue
     // An empty tree would replace a working list with nothing and leave every
     // category pick and policy empty until the next day's download.
     if (hierarchy.leafCategories.empty()) {
-        throw OpenAIItemIdentifierError::requestFailed(-1,
-                                                       "eBay returned a category tree without leaf categories for " +
-                                                           marketplace.id + ". The local category files were kept.");
+        throw OpenAIItemIdentifierError::checkRefused("eBay returned a category tree without leaf categories for " +
+                                                      marketplace.id + ". The local category files were kept.");
     }
     context.token().throwIfCancelled();
 

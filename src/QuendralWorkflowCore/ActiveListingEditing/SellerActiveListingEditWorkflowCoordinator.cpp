@@ -6,6 +6,8 @@
 #include <exception>
 
 #include "QuendralFoundation/Cancellation.h"
+#include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingUpdateFailureMessages.h"
+#include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 
 namespace quendral::SellerActiveListingEditWorkflowCoordinator {
 
@@ -13,17 +15,25 @@ namespace {
 
 /// Sets the failure on the editor (and on the store, when it is given one),
 /// then fails the lock with the reason alone.
-void finishFailed(const Uuid& operationID, const std::string& prefix, const std::exception_ptr& error,
+void finishFailed(const Uuid& operationID, const std::string& prefix, const std::string& reason,
                   const std::optional<std::string>& logPath,
                   const std::function<void(const std::optional<std::string>&)>& setFailureMessage,
                   const std::function<void(const std::optional<std::string>&)>& setLastErrorMessage,
                   const FinishOperation& finishOperation)
 {
-    const std::string reason = errorDescription(error);
     const std::string message = prefix + reason;
     setFailureMessage(message);
     if (setLastErrorMessage) setLastErrorMessage(message);
     finishOperation(operationID, AppOperationStatus::failed(reason), reason, logPath);
+}
+
+/// What happened to the fill's request, the provider named when the editor
+/// chose it (it always does); without one, the failure by its reason.
+std::string fillFailureReason(const SellerActiveListingSpecificsFillExecutionRequest& request,
+                              const std::exception_ptr& error)
+{
+    if (!request.providerOverride) return errorReason(error);
+    return ServiceFailureWording::sellerSentence(ServiceFailureWording::aiProvider(*request.providerOverride), error);
 }
 
 } // namespace
@@ -52,7 +62,9 @@ void publish(const SellerActiveListingPublishExecutionRequest& request, const Pu
                                      request.logPath);
         return;
     } catch (...) {
-        finishFailed(operationID, "Failed to publish live listing edits: ", std::current_exception(), request.logPath,
+        // The store's failure carries the seller's explanation as its message; the status stays in the update log.
+        finishFailed(operationID, "Failed to publish live listing edits: ",
+                     sellerActiveListingUpdateFailureReason(std::current_exception()), request.logPath,
                      dependencies.setFailureMessage, dependencies.setLastErrorMessage, dependencies.finishOperation);
         return;
     }
@@ -82,8 +94,9 @@ void fillBlankSpecifics(const SellerActiveListingSpecificsFillExecutionRequest& 
         return;
     } catch (...) {
         // Told once, on the editor's failure line beside the fill's button.
-        finishFailed(operationID, "Failed to infer blank item specifics: ", std::current_exception(), request.logPath,
-                     dependencies.setFailureMessage, {}, dependencies.finishOperation);
+        finishFailed(operationID,
+                     "Failed to infer blank item specifics: ", fillFailureReason(request, std::current_exception()),
+                     request.logPath, dependencies.setFailureMessage, {}, dependencies.finishOperation);
         return;
     }
 

@@ -1,7 +1,5 @@
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditorCoordinator.h"
 
-#include "QuendralFoundation/ErrorDescription.h"
-
 #include <exception>
 #include <limits>
 
@@ -9,6 +7,7 @@
 #include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 
 namespace quendral {
 
@@ -70,8 +69,12 @@ SellerActiveListingEditLoadResult loadSession(const LoadRequest& request, const 
     } catch (const CancellationError&) {
         return SellerActiveListingEditLoadResult::stale();
     } catch (...) {
-        return SellerActiveListingEditLoadResult::failed("Failed to load the live listing editor: " +
-                                                         errorReason(std::current_exception()));
+        // What happened, in the seller's words: eBay's trouble or the network as such, eBay's refusal as eBay
+        // worded it, a file error by its reason.
+        return SellerActiveListingEditLoadResult::failed(
+            "Failed to load the live listing editor: " +
+            ServiceFailureWording::sellerSentence(ServiceFailureWording::ebay(request.environment),
+                                                  std::current_exception()));
     }
 
     if (!text::equalsCaseInsensitive(request.requestedSheetContextID, listingID)) {

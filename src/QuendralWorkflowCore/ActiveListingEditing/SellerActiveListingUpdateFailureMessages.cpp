@@ -4,7 +4,9 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 
 namespace quendral {
 
@@ -69,7 +71,7 @@ constexpr std::string_view restrictionNote =
 
 } // namespace
 
-std::string sellerActiveListingUpdateFailureMessage(const std::exception_ptr& error)
+std::string sellerActiveListingUpdateFailureMessage(const std::exception_ptr& error, EbayEnvironment environment)
 {
     const std::string raw = underlyingUpdateErrorMessage(error);
     if (raw.empty())
@@ -85,15 +87,31 @@ std::string sellerActiveListingUpdateFailureMessage(const std::exception_ptr& er
                std::string(restrictionNote) + raw;
     if (isGenericLock(lowered))
         return "eBay is blocking changes to this listing. " + std::string(restrictionNote) + raw;
+    // The network, eBay's trouble or its limit: what happened, in the seller's
+    // words; the update log keeps the raw text.
+    namespace W = ServiceFailureWording;
+    if (const auto told = W::sentenceOfWhatHappened(W::ebay(environment), error)) return *told;
     return raw;
 }
 
-OpenAIItemIdentifierError normalizedSellerActiveListingUpdateError(const std::exception_ptr& error)
+OpenAIItemIdentifierError normalizedSellerActiveListingUpdateError(const std::exception_ptr& error,
+                                                                   EbayEnvironment environment)
 {
-    const std::string message = sellerActiveListingUpdateFailureMessage(error);
+    const std::string message = sellerActiveListingUpdateFailureMessage(error, environment);
     const auto failure = liveUpdateRequestFailure(error);
     if (failure && text::trimmed(failure->message()) == message) return *failure;
-    return OpenAIItemIdentifierError::requestFailed(failure ? failure->statusCode() : -1, message);
+    // The status and the transport's kind of failure stay with the explanation.
+    if (failure) return failure->withMessage(message);
+    return OpenAIItemIdentifierError::requestFailed(-1, message);
+}
+
+std::string sellerActiveListingUpdateFailureReason(const std::exception_ptr& error)
+{
+    if (const auto failure = liveUpdateRequestFailure(error)) {
+        std::string message = text::trimmed(failure->message());
+        if (!message.empty()) return message;
+    }
+    return errorReason(error);
 }
 
 } // namespace quendral

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "QuendralFoundation/CancellationFallback.h"
-#include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 
 namespace quendral::DraftCategoryChangeCoordinator {
 namespace {
@@ -51,8 +51,11 @@ DraftCategoryChangeExecutionResult executedDraftCategoryChange(
                 .keptValuesEbayRefuses = std::move(rebuilt.keptValuesEbayRefuses)};
     } catch (const std::exception&) {
         rethrowIfCancelled();
-        // The sentence says what failed: a file the rebuild could not read or write is told by the disk's reason.
-        description = errorReason(std::current_exception());
+        // The sentence says what failed: a file the rebuild could not read or write is told by the disk's reason,
+        // a refusal of this program's by its own sentence, eBay's category data (the only request the rebuild
+        // waits on) as what happened.
+        description = ServiceFailureWording::sellerSentence(ServiceFailureWording::ebay(EbayEnvironment::production),
+                                                            std::current_exception());
     } catch (...) {
         description = "Unknown error";
     }

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "QuendralFoundation/Cancellation.h"
-#include "QuendralFoundation/ErrorDescription.h"
+#include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 
 namespace quendral {
 
@@ -33,7 +33,10 @@ DraftPublishOutcome DraftPublishOutcome::failed(std::exception_ptr error)
 
 std::string DraftPublishOutcome::errorDescription() const
 {
-    return error_ ? quendral::errorDescription(error_) : std::string();
+    // Drafts are published to eBay's live site; the upload log keeps the status and eBay's own message.
+    return error_
+               ? ServiceFailureWording::sellerSentence(ServiceFailureWording::ebay(EbayEnvironment::production), error_)
+               : std::string();
 }
 
 } // namespace quendral

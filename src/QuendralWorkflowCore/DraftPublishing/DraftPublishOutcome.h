@@ -37,9 +37,10 @@ public:
     const std::optional<EbayDraftUploadResult>& result() const { return result_; }
     /// The error; only for `failed`.
     const std::exception_ptr& error() const { return error_; }
-    /// The sentence the error carries for the seller: `what()` of a standard
-    /// exception, "An unknown error occurred." for anything else; empty
-    /// unless the publish failed.
+    /// What happened, in the seller's words (the rule of every failed request
+    /// to eBay): a network failure, eBay's trouble or its limit told as such,
+    /// eBay's own refusal as eBay worded it, a file error by its reason;
+    /// empty unless the publish failed.
     std::string errorDescription() const;
 
 private:

@@ -22,8 +22,9 @@
 //   the store's last error message warns the seller;
 // - a create that was sent and whose outcome eBay did not confirm is thrown as
 //   ListingCreateOutcomeUnknownError, the draft kept and marked;
-// - any other failure is thrown as an exception whose `what()` is a sentence
-//   for the seller.
+// - any other failure is thrown as it came; the seller is told it in their
+//   words (DraftPublishOutcome::errorDescription), the upload log keeps its
+//   status and eBay's message.
 
 #include <functional>
 #include <optional>

@@ -98,7 +98,7 @@ EbayAccountDataSnapshot fetchAccountDataSnapshot(const FetchRequest& request, co
         storeCategories = storeCategorySummaries(fetchStoreCategories(step, dependencies));
     } catch (const OpenAIItemIdentifierError& error) {
         storeCategoriesFailed = true;
-        storeCategoriesStatus = storeCategoryStatusMessage(error);
+        storeCategoriesStatus = storeCategoryStatusMessage(error, step.environment);
     } catch (const std::exception&) {
         storeCategoriesFailed = true;
         storeCategoriesStatus = std::string("Unable to load store categories. ") +

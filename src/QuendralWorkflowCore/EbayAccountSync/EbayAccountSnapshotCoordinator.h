@@ -152,7 +152,9 @@ bool isBusinessPolicyIneligibleError(const std::exception& error);
 EbayStoreCategoriesResponse fetchStoreCategories(const StepRequest& request, const Dependencies& dependencies);
 /// The tree flattened depth-first, unique by id ignoring case.
 std::vector<EbayStoreCategorySummary> storeCategorySummaries(const EbayStoreCategoriesResponse& response);
-std::string storeCategoryStatusMessage(const OpenAIItemIdentifierError& error);
+/// A network failure, eBay's trouble or its limit is told as what happened.
+std::string storeCategoryStatusMessage(const OpenAIItemIdentifierError& error,
+                                       EbayEnvironment environment = EbayEnvironment::production);
 
 // ---------------------------------------------------------------------------
 // Inventory locations
@@ -175,7 +177,9 @@ std::vector<EbayInventoryLocationSummary> inventoryLocationSummaries(const EbayI
 /// Never fails: a failure becomes an empty list, a status text and `didFail`.
 InventoryLocationFetchResult resolvedInventoryLocationFetchResult(const StepRequest& request,
                                                                   const Dependencies& dependencies);
-std::string inventoryLocationStatusMessage(const OpenAIItemIdentifierError& error);
+/// A network failure, eBay's trouble or its limit is told as what happened.
+std::string inventoryLocationStatusMessage(const OpenAIItemIdentifierError& error,
+                                           EbayEnvironment environment = EbayEnvironment::production);
 
 // ---------------------------------------------------------------------------
 // Creating the US inventory location

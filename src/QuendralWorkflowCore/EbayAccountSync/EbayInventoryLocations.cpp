@@ -2,6 +2,7 @@
 // the summaries, the enabled-only load result with its status texts, and the
 // creation of a US warehouse location.
 
+#include <exception>
 #include <map>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
@@ -11,6 +12,7 @@
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbayAccountRequests.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbayAccountSnapshotCoordinator.h"
+#include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 
 namespace quendral::EbayAccountSnapshotCoordinator {
 namespace {
@@ -177,13 +179,13 @@ InventoryLocationFetchResult resolvedInventoryLocationFetchResult(const StepRequ
         if (result.locations.empty()) result.statusMessage = "No enabled inventory locations found for this account.";
         return result;
     } catch (const OpenAIItemIdentifierError& error) {
-        return {{}, inventoryLocationStatusMessage(error), true};
+        return {{}, inventoryLocationStatusMessage(error, request.environment), true};
     } catch (const std::exception&) {
         return {{}, std::string("Unable to load inventory locations. ") + errorReason(std::current_exception()), true};
     }
 }
 
-std::string inventoryLocationStatusMessage(const OpenAIItemIdentifierError& error)
+std::string inventoryLocationStatusMessage(const OpenAIItemIdentifierError& error, EbayEnvironment environment)
 {
     if (error.kind() != OpenAIItemIdentifierError::Kind::requestFailed) {
         return "Unable to load inventory locations. " + error.description();
@@ -203,6 +205,10 @@ std::string inventoryLocationStatusMessage(const OpenAIItemIdentifierError& erro
                                 {"forbidden", "unauthorized", "insufficient permissions", "insufficient scope"})) {
         return "Unable to load inventory locations. Re-authorize eBay with sell.inventory scope and refresh.";
     }
+    // The network, eBay's trouble or its limit: what happened, in the seller's words.
+    namespace W = ServiceFailureWording;
+    if (const auto told = W::sentenceOfWhatHappened(W::ebay(environment), std::make_exception_ptr(error)))
+        return "Unable to load inventory locations: " + *told;
     if (trimmed.empty()) return "Unable to load inventory locations (HTTP " + std::to_string(status) + ").";
     return "Unable to load inventory locations (HTTP " + std::to_string(status) + "): " + trimmed;
 }

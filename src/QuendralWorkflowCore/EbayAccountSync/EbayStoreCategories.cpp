@@ -1,12 +1,14 @@
 // The seller's store categories: the read over three candidate addresses, the
 // flattening of the tree and the status texts.
 
+#include <exception>
 #include <map>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbayAccountRequests.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbayAccountSnapshotCoordinator.h"
+#include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 
 namespace quendral::EbayAccountSnapshotCoordinator {
 namespace {
@@ -102,7 +104,7 @@ std::vector<EbayStoreCategorySummary> storeCategorySummaries(const EbayStoreCate
     return summaries;
 }
 
-std::string storeCategoryStatusMessage(const OpenAIItemIdentifierError& error)
+std::string storeCategoryStatusMessage(const OpenAIItemIdentifierError& error, EbayEnvironment environment)
 {
     if (error.kind() != OpenAIItemIdentifierError::Kind::requestFailed) {
         return "Unable to load store categories. " + error.description();
@@ -120,6 +122,10 @@ std::string storeCategoryStatusMessage(const OpenAIItemIdentifierError& error)
                                      {"forbidden", "unauthorized", "insufficient permissions", "insufficient scope"})) {
         return "Unable to load store categories. Re-authorize eBay with sell.stores scope and refresh.";
     }
+    // The network, eBay's trouble or its limit: what happened, in the seller's words.
+    namespace W = ServiceFailureWording;
+    if (const auto told = W::sentenceOfWhatHappened(W::ebay(environment), std::make_exception_ptr(error)))
+        return "Unable to load store categories: " + *told;
     if (trimmed.empty()) return "Unable to load store categories (HTTP " + std::to_string(status) + ").";
     return "Unable to load store categories (HTTP " + std::to_string(status) + "): " + trimmed;
 }

@@ -97,7 +97,8 @@ EbayOAuthTokenResult requestOAuthToken(EbayEnvironment environment, const std::s
             error.kind(),
             std::string(errorPrefix) + ": " + EbayRequestRuntimeCoordinator::sanitizedDebugText(error.what(), secrets));
     }
-    if (response.statusCode < 100) throw OpenAIItemIdentifierError::requestFailed(-1, "No HTTP response");
+    if (response.statusCode < 100)
+        throw OpenAIItemIdentifierError::transportFailed(HttpErrorKind::other, "No HTTP response");
     if (response.statusCode < 200 || response.statusCode > 299) {
         throw OpenAIItemIdentifierError::requestFailed(
             response.statusCode,

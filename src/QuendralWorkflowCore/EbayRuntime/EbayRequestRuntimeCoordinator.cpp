@@ -25,6 +25,12 @@ const OpenAIItemIdentifierError* asRequestFailure(const std::exception& error)
     return nullptr;
 }
 
+/// An answer without an HTTP status is no answer at all, and is told as such.
+OpenAIItemIdentifierError noHttpResponseFailure()
+{
+    return OpenAIItemIdentifierError::transportFailed(HttpErrorKind::other, "No HTTP response");
+}
+
 bool isTransientEbayStatus(int status)
 {
     switch (status) {
@@ -162,7 +168,7 @@ std::vector<std::uint8_t> performRequest(const HttpRequest& request, std::string
             const HttpResponse& response = *answer;
             const int status = response.statusCode;
             if (status < 100) {
-                const auto failure = OpenAIItemIdentifierError::requestFailed(-1, "No HTTP response");
+                const auto failure = noHttpResponseFailure();
                 failedLine(failure.what());
                 throw failure;
             }

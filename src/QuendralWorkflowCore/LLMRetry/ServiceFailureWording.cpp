@@ -1,6 +1,7 @@
 #include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralDomain/Drafts/DraftPublishingDomain.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Http.h"
 #include "QuendralWorkflowCore/LLMRetry/LLMProviderFailureCoordinator.h"
@@ -57,6 +58,66 @@ std::string ownWording(const std::exception& error)
     return error.what();
 }
 
+/// What happened, and what the seller can do about it; a sentence of this
+/// program's own wording has no next step of its own.
+struct Wording {
+    std::string happened;
+    std::string nextStep;
+};
+
+Wording wording(const Service& service, const std::exception& error)
+{
+    const std::string& name = service.name;
+    const std::string& credential = service.credential;
+    const std::string unreachable = "Could not reach " + name;
+    const std::string checkConnection = "Check the network connection (and any proxy) and try again.";
+    switch (failureKind(error)) {
+    case FailureKind::noNetwork:
+        return {unreachable + ": no network connection.", "Check the connection and try again."};
+    case FailureKind::hostNotFound:
+        return {unreachable + ": its server could not be found.",
+                "Check the network connection (and any proxy or DNS setting) and try again."};
+    case FailureKind::connectionRefused: return {unreachable + ": its server refused the connection.", checkConnection};
+    case FailureKind::connectionLost:
+        return {"The connection to " + name + " was lost before it answered.", "Try again."};
+    case FailureKind::timedOut: return {name + " did not answer in time.", "Try again in a few minutes."};
+    case FailureKind::secureConnectionFailed:
+        return {unreachable + " securely: the secure connection could not be set up.",
+                "Check the computer's date and time and any proxy, then try again."};
+    case FailureKind::noAnswer: return {"No answer came from " + name + ".", "Check the connection and try again."};
+    case FailureKind::credentialsRefused:
+        return {name + " did not accept the " + credential + ".",
+                "Check the " + credential + " in Profile and try again."};
+    case FailureKind::rateLimited: return {name + " is limiting requests right now.", "Wait a minute and try again."};
+    case FailureKind::balanceExhausted:
+        return {name + " says the account has no credit left.",
+                "Add credit to the " + name + " account, then try again."};
+    case FailureKind::serviceTrouble: return {name + " is having trouble right now.", "Try again in a few minutes."};
+    case FailureKind::requestRefused:
+        return {name + " refused the request.", "Check the " + credential + " in Profile and try again."};
+    case FailureKind::unusableAnswer:
+        return {name + " sent an answer that could not be read.", "Try again in a moment."};
+    case FailureKind::other: break;
+    }
+    return {ownWording(error), {}};
+}
+
+/// A create eBay may have acted on: what happened to the request, when a
+/// request's failure left the outcome open, else the cause as worded.
+std::string unknownCreateOutcomeSentence(const Service& service, const ListingCreateOutcomeUnknownError& error)
+{
+    const std::exception_ptr& request = error.requestFailure();
+    if (!request) return error.what();
+    try {
+        std::rethrow_exception(request);
+    } catch (const std::exception& failure) {
+        if (failureKind(failure) != FailureKind::other)
+            return ListingCreateOutcomeUnknownError::sentence(whatHappened(service, failure));
+    } catch (...) {
+    }
+    return error.what();
+}
+
 } // namespace
 
 FailureKind failureKind(const std::exception& error)
@@ -83,40 +144,30 @@ Service ebay(EbayEnvironment environment)
     return {.name = environment == EbayEnvironment::sandbox ? "eBay Sandbox" : "eBay", .credential = "credentials"};
 }
 
+std::string whatHappened(const Service& service, const std::exception& error)
+{
+    return wording(service, error).happened;
+}
+
 std::string sellerSentence(const Service& service, const std::exception& error)
 {
-    const std::string& name = service.name;
-    const std::string& credential = service.credential;
-    switch (failureKind(error)) {
-    case FailureKind::noNetwork:
-        return "Could not reach " + name + ": no network connection. Check the connection and try again.";
-    case FailureKind::hostNotFound:
-        return "Could not reach " + name +
-               ": its server could not be found. Check the network connection (and any proxy or DNS setting) and "
-               "try again.";
-    case FailureKind::connectionRefused:
-        return "Could not reach " + name +
-               ": its server refused the connection. Check the network connection (and any proxy) and try again.";
-    case FailureKind::connectionLost: return "The connection to " + name + " was lost before it answered. Try again.";
-    case FailureKind::timedOut: return name + " did not answer in time. Try again in a few minutes.";
-    case FailureKind::secureConnectionFailed:
-        return "Could not reach " + name +
-               " securely: the secure connection could not be set up. Check the computer's date and time and any "
-               "proxy, then try again.";
-    case FailureKind::noAnswer:
-        return "Could not reach " + name + ": no answer came. Check the connection and try again.";
-    case FailureKind::credentialsRefused:
-        return name + " did not accept the " + credential + ". Check the " + credential + " in Profile and try again.";
-    case FailureKind::rateLimited: return name + " is limiting requests right now. Wait a minute and try again.";
-    case FailureKind::balanceExhausted:
-        return name + " says the account has no credit left. Add credit to the " + name + " account, then try again.";
-    case FailureKind::serviceTrouble: return name + " is having trouble right now. Try again in a few minutes.";
-    case FailureKind::requestRefused:
-        return name + " refused the request. Check the " + credential + " in Profile and try again.";
-    case FailureKind::unusableAnswer: return name + " sent an answer that could not be read. Try again in a moment.";
-    case FailureKind::other: return ownWording(error);
+    if (const auto* unknown = dynamic_cast<const ListingCreateOutcomeUnknownError*>(&error))
+        return unknownCreateOutcomeSentence(service, *unknown);
+    const Wording told = wording(service, error);
+    return told.nextStep.empty() ? told.happened : told.happened + " " + told.nextStep;
+}
+
+std::optional<std::string> sentenceOfWhatHappened(const Service& service, const std::exception_ptr& error)
+{
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        const FailureKind kind = failureKind(failure);
+        if (kind == FailureKind::other || kind == FailureKind::requestRefused) return std::nullopt;
+        return sellerSentence(service, failure);
+    } catch (...) {
     }
-    return ownWording(error);
+    return std::nullopt;
 }
 
 std::string sellerSentence(const Service& service, const std::exception_ptr& error)

@@ -5,6 +5,7 @@
 // message and the transport's wording stay in the logs; none of them is quoted.
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,11 +48,25 @@ Service aiProvider(LLMProvider provider);
 /// eBay ("eBay", or "eBay Sandbox"), proven by the credentials.
 Service ebay(EbayEnvironment environment);
 
+/// What happened, without what to do next: "Could not reach OpenAI: no
+/// network connection.", for a caller whose own sentence says what comes next.
+/// A failure of this program's own wording keeps its own sentence.
+std::string whatHappened(const Service& service, const std::exception& error);
+
 /// The sentence for the seller, for example "Could not reach OpenAI: no
 /// network connection. Check the connection and try again." A failure of
 /// this program's own wording (a check that refused before sending, a missing
-/// key) keeps its own sentence.
+/// key) keeps its own sentence. A listing create eBay may have acted on says
+/// so first: "The listing may already exist on eBay: eBay did not answer in
+/// time."
 std::string sellerSentence(const Service& service, const std::exception& error);
+/// The sentence for a failure told as what happened to the request (the
+/// network, a time-out, the service's trouble or limit, refused credentials,
+/// no credit, an unreadable answer); nothing for a refusal the service worded
+/// itself (another 4xx, eBay's own error) or one of this program's, which a
+/// caller keeps in those words.
+std::optional<std::string> sentenceOfWhatHappened(const Service& service, const std::exception_ptr& error);
+
 /// As above, for a caught failure of any type: a file error is told by its
 /// reason without the path, one that is no standard exception as "An unknown
 /// error occurred.".

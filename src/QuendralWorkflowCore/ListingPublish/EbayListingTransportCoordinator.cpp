@@ -483,7 +483,7 @@ std::vector<std::uint8_t> sentDraftCreate(const PublishDraftListingRequest& requ
         if (!handedOver) throw;
         const auto cause = unknownCreateOutcomeCause(std::current_exception());
         if (!cause) throw;
-        throw ListingCreateOutcomeUnknownError(*cause);
+        throw ListingCreateOutcomeUnknownError(*cause, std::current_exception());
     }
 }
 

@@ -3,6 +3,8 @@
 #include <exception>
 #include <utility>
 
+#include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
+
 namespace quendral::RunSetupCategoryMetadataRefreshCoordinator {
 
 namespace {
@@ -38,7 +40,9 @@ RunSetupCategoryMetadataRefreshOutcome refresh(const RunSetupCategoryMetadataRef
         completion.refreshedMetadata = dependencies.fetchMetadata(category.categoryID, category.categoryPath,
                                                                   request.marketplaceID);
     } catch (const std::exception& error) {
-        completion.fetchFailure = error.what();
+        // The sheet's status line tells what happened; category data comes from eBay's live site.
+        completion.fetchFailure = ServiceFailureWording::sellerSentence(
+            ServiceFailureWording::ebay(EbayEnvironment::production), error);
     } catch (...) {
         completion.fetchFailure = "unknown error";
     }

@@ -58,7 +58,7 @@ SellerWorkspaceSummary signedInSellerWorkspaceSummary(const EbayIdentityUserResp
 {
     const std::string userID = identity.userId ? text::trimmed(*identity.userId) : std::string();
     if (userID.empty()) {
-        throw OpenAIItemIdentifierError::requestFailed(-1, "Failed to resolve the signed-in eBay seller identity.");
+        throw OpenAIItemIdentifierError::checkRefused("Failed to resolve the signed-in eBay seller identity.");
     }
     const SellerWorkspaceID workspaceID(environment, userID);
     const auto known = std::find_if(
@@ -72,11 +72,11 @@ SellerWorkspaceSummary signedInSellerWorkspaceSummary(const EbayIdentityUserResp
     if (!marketplace) {
         const std::string shown = text::uppercased(text::trimmed(marketplaceText));
         if (shown.empty()) {
-            throw OpenAIItemIdentifierError::requestFailed(
-                -1, "eBay did not return a registration marketplace for this seller account.");
+            throw OpenAIItemIdentifierError::checkRefused(
+                "eBay did not return a registration marketplace for this seller account.");
         }
-        throw OpenAIItemIdentifierError::requestFailed(-1, "This seller account is registered on " + shown +
-                                                               ", which Quendral Mornex does not currently support.");
+        throw OpenAIItemIdentifierError::checkRefused("This seller account is registered on " + shown +
+                                                      ", which Quendral Mornex does not currently support.");
     }
     return SellerWorkspaceSummary(
         workspaceID, signedInSellerText(identity.username, existing ? &existing->username : nullptr),

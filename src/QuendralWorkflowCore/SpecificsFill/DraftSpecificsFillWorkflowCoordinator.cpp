@@ -3,6 +3,7 @@
 #include "QuendralFoundation/CountedWords.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
 
 namespace quendral::DraftSpecificsFillWorkflowCoordinator {
 
@@ -29,7 +30,7 @@ bool execute(const DraftSpecificsFillWorkflowRequest& request, bool isAlreadyRun
     } else {
         // Told once, on the draft's own status line under the button the
         // seller pressed; the window's error alert stays for what has no line.
-        dependencies.setStatusMessage(failureStatusMessage(failure));
+        dependencies.setStatusMessage(failureStatusMessage(failure, request.provider));
     }
     dependencies.setInProgress(false);
     return true;
@@ -47,9 +48,10 @@ std::string successMessage(int updatedFieldCount, std::string_view displayName, 
            std::string(displayName) + ". " + std::string(successSuffix);
 }
 
-std::string failureStatusMessage(const std::exception_ptr& error)
+std::string failureStatusMessage(const std::exception_ptr& error, LLMProvider provider)
 {
-    return "Fill blank specifics failed: " + errorReason(error);
+    return "Fill blank specifics failed: " +
+           ServiceFailureWording::sellerSentence(ServiceFailureWording::aiProvider(provider), error);
 }
 
 FailureSubject failureSubject(const ListingEditorSnapshot& filledSnapshot, bool providerHasKey)

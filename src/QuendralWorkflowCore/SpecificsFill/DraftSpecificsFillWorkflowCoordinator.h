@@ -27,6 +27,8 @@ struct DraftSpecificsFillWorkflowRequest {
     /// Appended to the success message: "Review and save the draft." for a
     /// saved draft, "Review and save or publish." for a post-run draft.
     std::string successSuffix{};
+    /// The AI provider the fill asks, named when its request fails.
+    LLMProvider provider = LLMProvider::openAI;
 };
 
 /// What the store's fill of a saved draft is given.
@@ -82,7 +84,10 @@ std::string displayName(const ListingEditorSnapshot& liveSnapshot, const std::st
 /// or for 0 "No blank item specifics changed for Robot Head.".
 std::string successMessage(int updatedFieldCount, std::string_view displayName, std::string_view successSuffix);
 /// "Fill blank specifics failed: " and the error's description.
-std::string failureStatusMessage(const std::exception_ptr& error);
+/// "Fill blank specifics failed: " and what happened, in the seller's words:
+/// the provider's trouble, its limit or the network as such, a check of this
+/// program's by its own sentence.
+std::string failureStatusMessage(const std::exception_ptr& error, LLMProvider provider);
 
 /// What a failed fill's message asked the seller to set, by the fill's first
 /// two checks in their order: the draft's eBay category (blank in the

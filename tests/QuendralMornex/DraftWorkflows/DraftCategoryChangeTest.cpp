@@ -610,10 +610,10 @@ TEST_F(DraftCategoryChangeTest, AFailedRebuildKeepsTheDraftAndSaysWhyEverywhere)
     waitUntilIdle();
 
     EXPECT_FALSE(view().draftsState().savedDraftSnapshotEditsByID.contains(lamp.id));
+    // The program's own sentence, without a request's status.
     EXPECT_EQ(operations().draftUploadStatusByDraftID.at(lamp.id),
-              "Category update failed: API request failed (-1): Selected category path is empty.");
-    EXPECT_EQ(store().lastErrorMessage(),
-              "Failed to update draft category: API request failed (-1): Selected category path is empty.");
+              "Category update failed: Selected category path is empty.");
+    EXPECT_EQ(store().lastErrorMessage(), "Failed to update draft category: Selected category path is empty.");
     ASSERT_EQ(categoryLocks().size(), 1u);
     EXPECT_EQ(categoryLocks()[0].status.kind, AppOperationStatus::Kind::failed);
     EXPECT_FALSE(operations().draftCategoryChangeOverlayContext);

@@ -17,9 +17,17 @@
 // stays unknown), a first answer that fails while naming the listing, and a
 // success naming an item id that is no number. Each row holds what eBay keeps,
 // what is archived and what the seller reads.
+//
+// Last, a table of the troubles that end a publish, on a saved draft and in a
+// bulk publish: eBay answering the create with a 503 (the listing may exist)
+// or a 429, and eBay's address refusing the connection. The draft's status
+// line and the alert say what happened in the seller's words; the upload log
+// keeps the status.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -41,6 +49,7 @@
 #include "QuendralMornex/Shell/ContentView.h"
 #include "QuendralMornex/Shell/QuendralMornex.h"
 #include "support/FakeEbayListingCreation.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace quendral {
 namespace {
@@ -380,6 +389,108 @@ INSTANTIATE_TEST_SUITE_P(
         RepeatCase{"SuccessNamingNoNumber", Delivery::successWithNonNumericItemID, std::nullopt, Edit::none,
                    RepeatCase::Ends::keptMarked, unknownPrefix, "which is not an eBay item number"}),
     repeatCaseName);
+
+/// How eBay ends a publish, and what the seller reads of it.
+struct WordingCase {
+    const char* name;
+    enum class Trouble { serviceUnavailable, rateLimited, connectionRefused } trouble;
+    Road road;
+    /// The draft's status line after the publish.
+    std::string status;
+    /// The alert (the store's last error message); empty: none is raised.
+    std::string alert;
+    /// What the upload log keeps of eBay's answer; empty: not checked.
+    std::string logged;
+};
+
+std::ostream& operator<<(std::ostream& out, const WordingCase& c) { return out << c.name; }
+
+struct DraftPublishFailureWordingEndToEndTest : ::testing::TestWithParam<WordingCase>, PublishAgainHarness {
+    std::shared_ptr<std::atomic<bool>> refuseConnections = std::make_shared<std::atomic<bool>>(false);
+
+    DraftPublishFailureWordingEndToEndTest()
+    {
+        // eBay's services stop answering at their address once the seller is set up.
+        const Url origin = ebay.origin();
+        const Url closed = *Url::parse("http://127.0.0.1:" + std::to_string(closedLoopbackPort()));
+        addresses.ebay.apiBaseURL = [refuse = refuseConnections, origin, closed](EbayEnvironment) {
+            return refuse->load() ? closed : origin;
+        };
+    }
+};
+
+TEST_P(DraftPublishFailureWordingEndToEndTest, EbaysTroubleItsLimitOrARefusedConnectionIsToldInTheSellersWords)
+{
+    const WordingCase& c = GetParam();
+    launch();
+    prepareSellerAndDraft();
+    switch (c.trouble) {
+    case WordingCase::Trouble::serviceUnavailable:
+        trading.enqueue("AddFixedPriceItem", ScriptedResponse::text("Service Unavailable", 503));
+        break;
+    case WordingCase::Trouble::rateLimited:
+        trading.enqueue("AddFixedPriceItem", ScriptedResponse::text("Too Many Requests", 429));
+        break;
+    case WordingCase::Trouble::connectionRefused: refuseConnections->store(true); break;
+    }
+    store().setLastErrorMessage(std::nullopt);
+
+    if (c.road == Road::bulk)
+        publishBulk({draft.id});
+    else
+        publishSaved(draft.id);
+
+    EXPECT_EQ(operations().draftUploadStatusByDraftID.at(draft.id), c.status);
+    EXPECT_EQ(store().lastErrorMessage().value_or(""), c.alert);
+    if (c.road == Road::bulk) {
+        EXPECT_EQ(operations().savedDraftBulkPublishStatusMessage.value_or("").find("API request failed"),
+                  std::string::npos);
+    } else {
+        const auto& locks = store().operationLocks();
+        const auto publish = std::find_if(locks.begin(), locks.end(), [](const AppOperationLock& lock) {
+            return lock.kind == AppOperationKind::publishSavedDraft;
+        });
+        ASSERT_NE(publish, locks.end());
+        EXPECT_EQ(publish->status.kind, AppOperationStatus::Kind::failed);
+        for (const std::string& shown : {publish->status.message, publish->detail}) {
+            EXPECT_EQ(shown.find("API request failed"), std::string::npos) << shown;
+            EXPECT_EQ(shown.find("(-1)"), std::string::npos) << shown;
+        }
+    }
+    if (!c.logged.empty()) {
+        const auto lines = unstampedLines(logs("ebay-draft-upload-").back());
+        EXPECT_TRUE(std::ranges::any_of(lines, [&](const std::string& line) {
+            return line.find(c.logged) != std::string::npos;
+        })) << text::join(lines, "\n");
+    }
+}
+
+constexpr const char* savedDraftAdvice =
+    " The draft is kept and marked; publishing it again is safe, as eBay refuses a second listing of the same draft, "
+    "and edits made meanwhile reach a listing already made by a revision.";
+const std::string refusedConnection =
+    "Could not reach eBay: its server refused the connection. Check the network connection (and any proxy) and try "
+    "again.";
+const std::string limited = "eBay is limiting requests right now. Wait a minute and try again.";
+
+INSTANTIATE_TEST_SUITE_P(
+    EachTrouble, DraftPublishFailureWordingEndToEndTest,
+    ::testing::Values(
+        WordingCase{"CreateAnswered503", WordingCase::Trouble::serviceUnavailable, Road::savedDraft,
+                    std::string(unknownPrefix) + "eBay is having trouble right now." + savedDraftAdvice,
+                    std::string(unknownPrefix) + "eBay is having trouble right now." + savedDraftAdvice,
+                    "API request failed (503): "},
+        WordingCase{"CreateAnswered429", WordingCase::Trouble::rateLimited, Road::savedDraft,
+                    "Upload failed: " + limited, "Failed to upload draft to eBay: " + limited, "HTTP Status: 429"},
+        WordingCase{"ConnectionRefused", WordingCase::Trouble::connectionRefused, Road::savedDraft,
+                    "Upload failed: " + refusedConnection, "Failed to upload draft to eBay: " + refusedConnection, ""},
+        WordingCase{"BulkCreateAnswered503", WordingCase::Trouble::serviceUnavailable, Road::bulk,
+                    std::string(unknownPrefix) + "eBay is having trouble right now." + savedDraftAdvice, "", ""},
+        WordingCase{"BulkCreateAnswered429", WordingCase::Trouble::rateLimited, Road::bulk, "Upload failed: " + limited,
+                    "", ""},
+        WordingCase{"BulkConnectionRefused", WordingCase::Trouble::connectionRefused, Road::bulk,
+                    "Upload failed: " + refusedConnection, "", ""}),
+    [](const ::testing::TestParamInfo<WordingCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quendral

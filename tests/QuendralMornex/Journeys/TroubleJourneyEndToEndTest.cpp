@@ -266,7 +266,8 @@ TEST_F(TroubleJourneyEndToEndTest, TheEbayConnectionDropsDuringAPublishAndTheNex
     pause(200ms);
     // eBay may have listed the draft before the connection went: the seller is told so.
     const QString unconfirmed = QStringLiteral(
-        "The listing may already exist on eBay: The network connection was lost. The draft is kept and marked; "
+        "The listing may already exist on eBay: The connection to eBay was lost before it answered. The draft is kept "
+        "and marked; "
         "publishing it again is safe, as eBay refuses a second listing of the same draft, and edits made meanwhile "
         "reach a listing already made by a revision.");
     EXPECT_EQ(alertMessage(), unconfirmed);
@@ -274,7 +275,9 @@ TEST_F(TroubleJourneyEndToEndTest, TheEbayConnectionDropsDuringAPublishAndTheNex
     QQuickItem* statusLine = waitForItem(QStringLiteral("savedDraftStatusMessage"));
     ASSERT_TRUE(statusLine);
     EXPECT_EQ(statusLine->property("text").toString(), unconfirmed);
-    EXPECT_EQ(shownTextsContaining(QStringLiteral("The network connection was lost")), 2);
+    EXPECT_EQ(shownTextsContaining(QStringLiteral("The connection to eBay was lost")), 2);
+    EXPECT_EQ(shownTextsContaining(QStringLiteral("The network connection was lost")), 0)
+        << "not the transport's words";
     EXPECT_EQ(trading.requests("AddFixedPriceItem").size(), 1u) << "a listing call is sent once";
     screenshot(QStringLiteral("5-connection-lost"));
     // Nothing recorded as published: the draft is saved as it was, no record, no cached listing.

@@ -1,13 +1,15 @@
 // The eBay card against the real store and the fake eBay: the automatic
 // exchange of a pasted code (the 450 ms rule, shortened here), the sign-in's
 // failures, the token refresh with its permission notice, the credential
-// test and the sheet's own link.
+// test, the seller taxonomy refresh's failures in the seller's words and the
+// sheet's own link.
 
 #include "QuendralMornex/Profile/EbayConnection.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "QuendralCore/PlatformBridge.h"
@@ -245,6 +247,43 @@ TEST_F(EbayConnectionTest, TheCredentialTestReportsAndOnlyTheSheetsOwnLinkOpensT
     EXPECT_TRUE(sheet->state().showingNestedEbayAccountDataSheet);
     ASSERT_EQ(navigator->opened.size(), 1u) << "only the https page reaches the browser";
     EXPECT_EQ(navigator->opened[0].string(), "https://www.ebay.com/");
+}
+
+TEST_F(EbayConnectionTest, ATaxonomyRefreshEbaysTroubleOrAnEmptyTreeEndsIsToldInTheSellersWords)
+{
+    signIn();
+    open();
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        const char* told;
+    } cases[] = {
+        {"eBay is having trouble",
+         [this] {
+             for (int attempt = 0; attempt < 3; ++attempt)
+                 ebay.enqueue("GET", FakeEbayTaxonomy::treePath("0"),
+                              FakeEbayService::restErrors(503, {{2003, "Internal error. Please try again later."}}));
+         },
+         "eBay is having trouble right now. Try again in a few minutes."},
+        {"a tree without leaf categories",
+         [this] {
+             taxonomy.setTree("0",
+                              R"({"categoryTreeId":"0","categoryTreeVersion":"132","rootCategoryNode":)"
+                              R"({"category":{"categoryId":"0","categoryName":"Root"},"leafCategoryTreeNode":false}})");
+         },
+         "eBay returned a category tree without leaf categories for EBAY_US. The local category files were kept."},
+    };
+    for (const auto& c : cases) {
+        c.arrange();
+        connection().refreshSellerTaxonomy();
+        ASSERT_TRUE(
+            testing_support::processEventsUntil([&] { return !connection().isRefreshingSellerTaxonomy(); }, 10000ms))
+            << c.name;
+        ASSERT_TRUE(result()) << c.name;
+        EXPECT_FALSE(result()->isSuccess) << c.name;
+        EXPECT_EQ(result()->message, c.told) << c.name;
+        sheet->dismissKeyTestResult();
+    }
 }
 
 } // namespace

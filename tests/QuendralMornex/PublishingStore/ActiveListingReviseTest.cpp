@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "QuendralFoundation/Text.h"
 #include "QuendralMornex/SellerListingsStore/SellerListingsStore.h"
 #include "QuendralMornex/Store/ActiveListingStoreFixture.h"
+#include "QuendralWorkflowCore/ActiveListingEditing/SellerActiveListingEditWorkflowCoordinator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "support/FakeEbayAccount.h"
 #include "support/FakeEbayTaxonomy.h"
@@ -118,6 +120,45 @@ TEST_F(ActiveListingReviseTest, ARefusalIsLoggedInBothWordingsAndThrownAsTheSell
     EXPECT_EQ(store().sellerListings()->ebaySellerListingsByEnvironment(), cachedBefore);
     EXPECT_EQ(store().sellerListings()->latestActiveListingUpdateLogPathByListingID().at(listingID),
               logs("ebay-active-listing-update-").at(0).string());
+}
+
+TEST_F(ActiveListingReviseTest, EbaysTroubleOrItsLimitIsToldInTheEditorInTheSellersWordsAndLoggedWithItsStatus)
+{
+    const struct {
+        int status;
+        const char* told;
+    } cases[] = {
+        {503, "eBay is having trouble right now. Try again in a few minutes."},
+        {429, "eBay is limiting requests right now. Wait a minute and try again."},
+    };
+    for (const auto& c : cases) {
+        trading.enqueue("ReviseFixedPriceItem", ScriptedResponse::text("Service answer", c.status));
+        // The editor's publish, as the sheet runs it, over the store's revise.
+        std::optional<std::string> failureLine;
+        AppOperationStatus finished = AppOperationStatus::succeeded();
+        SellerActiveListingEditWorkflowCoordinator::publish(
+            {.session = {.draftID = Uuid::random(), .listing = row, .detail = detail},
+             .workingSnapshot = working,
+             .workingLegacyShippingDetails = detail.legacyShippingDetails,
+             .workingLegacyReturnPolicy = detail.legacyReturnPolicy,
+             .environment = EbayEnvironment::production,
+             .displayName = "the card",
+             .logPath = std::nullopt},
+            {.beginOperation = [] { return Uuid::random(); },
+             .publishEdits = [this](const SellerActiveListingPublishEditsRequest& request) { return revise(request); },
+             .finishOperation = [&](const Uuid&, const AppOperationStatus& status, const std::string&,
+                                    const std::optional<std::string>&) { finished = status; },
+             .closeEditor = [] {},
+             .setFailureMessage = [&](const std::optional<std::string>& line) { failureLine = line; },
+             .setLastErrorMessage = {}});
+
+        EXPECT_EQ(failureLine, std::string("Failed to publish live listing edits: ") + c.told) << c.status;
+        EXPECT_EQ(finished.message, c.told) << c.status;
+        const auto lines = unstampedLines(logs("ebay-active-listing-update-").back());
+        EXPECT_TRUE(std::ranges::any_of(lines, [&](const std::string& line) {
+            return line.rfind("Raw Failure: API request failed (" + std::to_string(c.status) + "): ", 0) == 0;
+        })) << text::join(lines, "\n");
+    }
 }
 
 TEST_F(ActiveListingReviseTest, AResolverRefusalStopsBeforeEbayIsAsked)

@@ -93,6 +93,8 @@ TEST_F(ActiveListingEditorTest, AFailedLoadSaysWhyAndRetryLoadsTheListing)
     EXPECT_EQ(editor().loadingSystemImage(), QStringLiteral("exclamationmark.triangle"));
     EXPECT_TRUE(editor().loadingDescription().startsWith(QStringLiteral("Failed to load the live listing editor: ")))
         << editor().loadingDescription().toStdString();
+    EXPECT_FALSE(editor().loadingDescription().contains(QStringLiteral("API request failed")))
+        << "eBay's own words, without a request's status: " << editor().loadingDescription().toStdString();
     EXPECT_FALSE(store().lastErrorMessage()) << "the placeholder tells it; the window's alert does not say it again";
     EXPECT_FALSE(session());
 
@@ -101,6 +103,16 @@ TEST_F(ActiveListingEditorTest, AFailedLoadSaysWhyAndRetryLoadsTheListing)
     EXPECT_FALSE(operations().sellerActiveListingEditFailureMessage) << "a retry starts clean";
     ASSERT_TRUE(processEventsUntil([&] { return editor().hasSession(); }));
     EXPECT_EQ(session()->listing.listingID, listingID);
+}
+
+TEST_F(ActiveListingEditorTest, ALoadEbaysTroubleEndsIsToldInTheSellersWords)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+        trading.enqueue("GetItem", ScriptedResponse::text("Service Unavailable", 503));
+    view->sellerListingsWorkspace()->editListing(QString::fromStdString(listingID));
+    ASSERT_TRUE(processEventsUntil([&] { return editor().loadingTitle() == QStringLiteral("Edit Load Failed"); }));
+    EXPECT_EQ(editor().loadingDescription().toStdString(),
+              "Failed to load the live listing editor: eBay is having trouble right now. Try again in a few minutes.");
 }
 
 TEST_F(ActiveListingEditorTest, CancelClosesTheNestedSheetsAndEndsTheSessionWithItsPhotos)

@@ -2,7 +2,8 @@
 // data, refreshes it from eBay (Account, Stores and Identity of the fake
 // eBay) while the overlay offers "Cancel Refresh", sees the account, its
 // three policy sections and its store tree, then cancels a second refresh
-// from the overlay and keeps the data it had.
+// from the overlay and keeps the data it had. A refresh eBay's trouble ends
+// is told in the seller's words.
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -208,6 +209,27 @@ TEST_F(EbayAccountDataSheetEndToEndTest, RefreshFromEbayThenCancelASecondRefresh
     clickInSheet("accountDataCloseButton");
     ASSERT_TRUE(
         scene->waitUntil([&] { return !app->contentView()->viewState().shellState().showingEbayAccountDataSheet; }));
+}
+
+TEST_F(EbayAccountDataSheetEndToEndTest, ARefreshEbaysTroubleEndsIsToldInTheSellersWords)
+{
+    app->contentView()->sheets()->present(SheetRouter::EbayAccountDataSheet);
+    ASSERT_TRUE(scene->waitUntil([&] { return sheetWindow() && sheetWindow()->isVisible(); }));
+    EbayAccountDataSheet* sheet = backend();
+    ASSERT_TRUE(sheet);
+    // Every attempt of the refresh meets eBay's trouble.
+    for (int i = 0; i < 24; ++i) {
+        ebay.enqueue("GET", FakeEbayAccount::policyPath("payment"),
+                     FakeEbayService::restErrors(503, {{2003, "Internal error. Please try again later."}}));
+    }
+    clickInSheet("refreshFromEbayButton");
+    ASSERT_TRUE(scene->waitUntil([&] { return sheet->isRefreshing(); }));
+    ASSERT_TRUE(scene->waitUntil([&] { return !sheet->isRefreshing(); }, 60s));
+
+    const std::string told = "eBay is having trouble right now. Try again in a few minutes.";
+    EXPECT_EQ(sheet->refreshState().refreshErrorMessage, told);
+    EXPECT_TRUE(statusText().contains(QString::fromStdString(told))) << statusText().toStdString();
+    EXPECT_FALSE(statusText().contains(QStringLiteral("API request failed"))) << statusText().toStdString();
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -266,6 +268,35 @@ TEST_F(DraftSpecificsFillTest, AFailedFillLeavesTheWorkingCopyAndSaysWhyOnTheSta
     EXPECT_EQ(workingCopies.at(lamp.id), lampSnapshot());
     EXPECT_FALSE(comparedWith.contains(lamp.id));
     EXPECT_EQ(openAI.requestCount("chat"), 0u);
+}
+
+TEST_F(DraftSpecificsFillTest, AFillTheProvidersTroubleOrItsLimitEndsIsToldInTheSellersWords)
+{
+    // The retries' waits pass at once.
+    llmRetrySleep = [](std::chrono::duration<double>) {};
+    signInSellerWithKeys();
+    makeFill();
+    const SavedListingDraft lamp = seedLamp();
+    workingCopies[lamp.id] = lampSnapshot();
+    const struct {
+        const char* name;
+        std::function<ScriptedResponse()> answer;
+        const char* status;
+    } cases[] = {
+        {"429", [this] { return openAI.rateLimited(1); },
+         "Fill blank specifics failed: OpenAI is limiting requests right now. Wait a minute and try again."},
+        {"500", [this] { return openAI.serverError(); },
+         "Fill blank specifics failed: OpenAI is having trouble right now. Try again in a few minutes."},
+    };
+    for (const auto& c : cases) {
+        // Every attempt meets the same answer.
+        openAI.setDefaultAnswer("chat", [answer = c.answer()](const RecordedRequest&) { return answer; });
+        fill->performDraftFillPhotoSelection(choiceFor(DraftFillPhotoSelectionTarget::savedDraft(lamp.id), {}),
+                                             lamp.images);
+        ASSERT_TRUE(waitForIdle()) << c.name;
+        EXPECT_EQ(operations().draftUploadStatusByDraftID.at(lamp.id), c.status) << c.name;
+        EXPECT_EQ(workingCopies.at(lamp.id), lampSnapshot()) << c.name;
+    }
 }
 
 // A failure that names what to set (a category, the provider's key) leaves

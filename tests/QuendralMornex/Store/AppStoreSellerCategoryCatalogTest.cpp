@@ -97,8 +97,8 @@ TEST_F(AppStoreSellerCategoryCatalogTest, ATreeWithoutLeafCategoriesFailsTheRefr
     now += std::chrono::hours(24);
     taxonomy.setTree("0", sellerCatalogTree(0, "132"));
     EXPECT_EQ(messageOf([&] { refresh(); }),
-              "API request failed (-1): eBay returned a category tree without leaf categories for EBAY_US. The local "
-              "category files were kept.");
+              "eBay returned a category tree without leaf categories for EBAY_US. The local category files were "
+              "kept.");
     EXPECT_EQ(treeDownloads(), 2u);
     EXPECT_EQ(files::readTextFile(catalogFiles().hierarchy), leafText);
     EXPECT_EQ(files::readTextFile(catalogFiles().policyCatalog), policyText);

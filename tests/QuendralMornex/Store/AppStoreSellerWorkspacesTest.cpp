@@ -124,7 +124,7 @@ TEST_F(AppStoreSellerWorkspacesTest, SigningInMovesThePendingWorkIntoTheSellersW
                   appStore.activateSellerWorkspace({.userId = " ", .registrationMarketplaceId = "EBAY_US"},
                                                    EbayEnvironment::production);
               }),
-              "API request failed (-1): Failed to resolve the signed-in eBay seller identity.");
+              "Failed to resolve the signed-in eBay seller identity.");
     EXPECT_FALSE(appStore.profile().activeProductionSellerWorkspaceID);
 
     appStore.activateSellerWorkspace(

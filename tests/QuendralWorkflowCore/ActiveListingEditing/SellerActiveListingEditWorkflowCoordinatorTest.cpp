@@ -13,7 +13,7 @@ namespace {
 namespace Workflow = SellerActiveListingEditWorkflowCoordinator;
 using Calls = std::vector<std::string>;
 
-enum class Answer { success, cancellation, failure };
+enum class Answer { success, cancellation, failure, rateLimited };
 
 const Uuid operationID = *Uuid::parse("00000000-0000-4000-8000-0000000000AA");
 
@@ -50,6 +50,9 @@ struct FakeEditor {
         if (answer == Answer::cancellation) throw CancellationError();
         if (answer == Answer::failure)
             throw OpenAIItemIdentifierError::requestFailed(400, "eBay is blocking changes to this listing.");
+        if (answer == Answer::rateLimited)
+            throw OpenAIItemIdentifierError::requestFailed(429,
+                                                           "Rate limit reached. Retry-After: 7s. (after 3 attempts)");
     }
     Workflow::FinishOperation finish()
     {
@@ -120,8 +123,8 @@ struct FakeEditor {
 
 TEST(SellerActiveListingEditWorkflow, PublishOutcomes)
 {
-    const std::string reason =
-        OpenAIItemIdentifierError::requestFailed(400, "eBay is blocking changes to this listing.").what();
+    // The explanation the store's failure carries, without its status.
+    const std::string reason = "eBay is blocking changes to this listing.";
     struct Case {
         Answer answer;
         Calls calls;
@@ -194,6 +197,15 @@ TEST(SellerActiveListingEditWorkflow, FillOutcomes)
     EXPECT_EQ(failed.calls, (Calls{"failure -", "alert -", "keys 0", "begin", "fill ABC123 2",
                                    "failure Failed to infer blank item specifics: " + reason,
                                    "finish failed(" + reason + ") | " + reason + " | -"}));
+
+    // The provider the editor chose is named, and its limit told as what happened.
+    FakeEditor limited{.answer = Answer::rateLimited};
+    request.providerOverride = LLMProvider::google;
+    Workflow::fillBlankSpecifics(request, limited.fillDependencies());
+    const std::string told = "Google is limiting requests right now. Wait a minute and try again.";
+    EXPECT_EQ(limited.calls, (Calls{"failure -", "alert -", "keys 0", "begin", "fill ABC123 2",
+                                    "failure Failed to infer blank item specifics: " + told,
+                                    "finish failed(" + told + ") | " + told + " | -"}));
 }
 
 } // namespace

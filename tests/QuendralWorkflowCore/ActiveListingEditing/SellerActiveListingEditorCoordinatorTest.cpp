@@ -116,8 +116,8 @@ TEST(SellerActiveListingEditor, LoadOutcomes)
          "ABC123",
          SellerActiveListingEditLoadResult::Kind::failed,
          {"fetch ABC123"},
-         "Failed to load the live listing editor: " +
-             std::string(OpenAIItemIdentifierError::requestFailed(-1, "Missing eBay listing ID.").what())},
+         // The refusal's own sentence, without a request's status.
+         "Failed to load the live listing editor: Missing eBay listing ID."},
         {"another sheet",
          Fetch::detail,
          "ABC123",

@@ -168,12 +168,18 @@ TEST(SellerActiveListingUpdateFailure, MessagesAndQuantity)
     };
     for (const Case& c : cases) EXPECT_EQ(sellerActiveListingUpdateFailureMessage(c.error), c.message);
 
+    // eBay's trouble is told as what happened, never as the status line.
     const auto spaces = failed(500, "   ");
-    const std::string described = OpenAIItemIdentifierError::requestFailed(500, "   ").what();
-    EXPECT_EQ(sellerActiveListingUpdateFailureMessage(spaces), text::trimmed(described));
+    const std::string troubled = "eBay is having trouble right now. Try again in a few minutes.";
+    EXPECT_EQ(sellerActiveListingUpdateFailureMessage(spaces), troubled);
     const auto normalized = normalizedSellerActiveListingUpdateError(spaces);
     EXPECT_EQ(normalized.statusCode(), 500);
-    EXPECT_EQ(normalized.message(), text::trimmed(described));
+    EXPECT_EQ(normalized.message(), troubled);
+    EXPECT_EQ(sellerActiveListingUpdateFailureMessage(std::make_exception_ptr(
+                  OpenAIItemIdentifierError::transportFailed(HttpErrorKind::timedOut, "The request timed out."))),
+              "eBay did not answer in time. Try again in a few minutes.");
+    EXPECT_EQ(sellerActiveListingUpdateFailureMessage(failed(503, "busy"), EbayEnvironment::sandbox),
+              "eBay Sandbox is having trouble right now. Try again in a few minutes.");
 
     EXPECT_EQ(normalizedSellerActiveListingUpdateError(std::make_exception_ptr(std::runtime_error(""))).statusCode(),
               -1);

@@ -198,7 +198,8 @@ TEST(EbayAccountSnapshotCoordinatorTest, FailuresOutsideTheRequestErrorsEndTheFe
         previous.storeCategories.clear();
         const auto snapshot = h.fetch(previous);
         EXPECT_TRUE(snapshot.storeCategories.empty());
-        EXPECT_EQ(snapshot.storeCategoriesStatusMessage, "Unable to load store categories (HTTP 500).");
+        EXPECT_EQ(snapshot.storeCategoriesStatusMessage,
+                  "Unable to load store categories: eBay is having trouble right now. Try again in a few minutes.");
     }
 }
 
@@ -234,8 +235,10 @@ TEST(EbayAccountSnapshotCoordinatorTest, StoreCategoriesAndLocationsFallBackOnly
     };
     const std::vector<Case> cases = {
         {"categories fail, previous has 3", failStores, true, 3,
-         "Unable to load store categories (HTTP 500). Using last synced store categories.", 1, ""},
-        {"categories fail, no previous", failStores, false, 0, "Unable to load store categories (HTTP 500).", 1, ""},
+         "Unable to load store categories: eBay is having trouble right now. Try again in a few minutes. Using last synced store categories.",
+         1, ""},
+        {"categories fail, no previous", failStores, false, 0,
+         "Unable to load store categories: eBay is having trouble right now. Try again in a few minutes.", 1, ""},
         {"categories answer none",
          [](ScriptedRequests& s) {
              s.byPath[storeCategoriesPath].clear();
@@ -243,7 +246,7 @@ TEST(EbayAccountSnapshotCoordinatorTest, StoreCategoriesAndLocationsFallBackOnly
          },
          true, 0, "", 1, ""},
         {"locations fail, previous has one", failLocations, true, 2, "", 1,
-         "Unable to load inventory locations (HTTP 500). Using last synced inventory locations."},
+         "Unable to load inventory locations: eBay is having trouble right now. Try again in a few minutes. Using last synced inventory locations."},
     };
     for (const auto& c : cases) {
         FetchHarness h;

@@ -83,7 +83,11 @@ TEST(EbayInventoryLocationsTest, StatusTexts)
          "Unable to load inventory locations (Input error). Re-authorize eBay with sell.inventory scope and refresh."},
         {403, "", "Unable to load inventory locations. Re-authorize eBay with sell.inventory scope and refresh."},
         {400, " Bad request ", "Unable to load inventory locations (HTTP 400): Bad request"},
-        {500, " ", "Unable to load inventory locations (HTTP 500)."},
+        {400, " ", "Unable to load inventory locations (HTTP 400)."},
+        // eBay's trouble or its limit is told as what happened, not as its status.
+        {500, " ", "Unable to load inventory locations: eBay is having trouble right now. Try again in a few minutes."},
+        {429, "Too many requests",
+         "Unable to load inventory locations: eBay is limiting requests right now. Wait a minute and try again."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(
@@ -91,6 +95,10 @@ TEST(EbayInventoryLocationsTest, StatusTexts)
             c.text)
             << c.status << " " << c.message;
     }
+    EXPECT_EQ(Snapshot::inventoryLocationStatusMessage(
+                  OpenAIItemIdentifierError::transportFailed(HttpErrorKind::timedOut, "The request timed out."),
+                  EbayEnvironment::sandbox),
+              "Unable to load inventory locations: eBay Sandbox did not answer in time. Try again in a few minutes.");
 }
 
 TEST(EbayInventoryLocationsTest, ZipCodesNormalise)

@@ -98,7 +98,9 @@ TEST(EbayStoreCategoriesTest, StatusTexts)
         {403, "", "Unable to load store categories. Re-authorize eBay with sell.stores scope and refresh."},
         {400, "Insufficient Scope",
          "Unable to load store categories. Re-authorize eBay with sell.stores scope and refresh."},
-        {500, "  ", "Unable to load store categories (HTTP 500)."},
+        {400, "  ", "Unable to load store categories (HTTP 400)."},
+        // eBay's trouble is told as what happened, not as its status.
+        {500, "  ", "Unable to load store categories: eBay is having trouble right now. Try again in a few minutes."},
         {400, " Bad Request ", "Unable to load store categories (HTTP 400): Bad Request"},
         {-1, "eBay store categories response decode failed: x",
          "Unable to load store categories (HTTP -1): eBay store categories response decode failed: x"},

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralDomain/Drafts/DraftPublishingDomain.h"
 #include "QuendralFoundation/Http.h"
 #include "QuendralWorkflowCore/LLMRetry/LLMRetryHelpers.h"
 
@@ -110,6 +111,40 @@ TEST(ServiceFailureWordingTest, TheTransportFailureSurvivesTheRetriesForTheLog)
     const W::Service ebay = W::ebay(EbayEnvironment::production);
     EXPECT_EQ(W::sellerSentence(ebay, OpenAIItemIdentifierError::requestFailed(401, "Invalid access token")),
               "eBay did not accept the credentials. Check the credentials in Profile and try again.");
+}
+
+TEST(ServiceFailureWordingTest, ACreateEbayMayHaveActedOnSaysSoThenWhatHappenedToTheRequest)
+{
+    using E = OpenAIItemIdentifierError;
+    const W::Service ebay = W::ebay(EbayEnvironment::production);
+    const auto unknown = [](std::exception_ptr request) {
+        return ListingCreateOutcomeUnknownError("machine words", std::move(request));
+    };
+    const struct {
+        const char* label;
+        ListingCreateOutcomeUnknownError error;
+        const char* sentence;
+    } cases[] = {
+        {"503", unknown(std::make_exception_ptr(E::requestFailed(503, "eBay AddFixedPriceItem request failed: busy"))),
+         "The listing may already exist on eBay: eBay is having trouble right now."},
+        {"time-out", unknown(std::make_exception_ptr(HttpError(HttpErrorKind::timedOut, "The request timed out."))),
+         "The listing may already exist on eBay: eBay did not answer in time."},
+        {"no answer", unknown(std::make_exception_ptr(E::transportFailed(HttpErrorKind::other, "No HTTP response"))),
+         "The listing may already exist on eBay: No answer came from eBay."},
+        {"eBay's own words", unknown(std::make_exception_ptr(E::requestFailed(-1, "AddFixedPriceItem failed: x"))),
+         "The listing may already exist on eBay: machine words"},
+        {"own cause", ListingCreateOutcomeUnknownError("The app closed before eBay answered."),
+         "The listing may already exist on eBay: The app closed before eBay answered."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(W::sellerSentence(ebay, c.error), c.sentence) << c.label;
+        EXPECT_EQ(W::sellerSentence(ebay, std::make_exception_ptr(c.error)), c.sentence) << c.label;
+        EXPECT_EQ(std::string(c.error.what()).rfind("The listing may already exist on eBay: ", 0), 0u)
+            << "the log keeps the cause as it came";
+    }
+    EXPECT_EQ(W::whatHappened(ebay, E::requestFailed(429, "Too many requests")),
+              "eBay is limiting requests right now.");
+    EXPECT_EQ(W::whatHappened(ebay, E::checkRefused("Enter a title first.")), "Enter a title first.");
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <stdexcept>
 
+#include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "RunSetupTestFixtures.h"
 
 namespace quendral {
@@ -58,6 +60,7 @@ protected:
                         EXPECT_FALSE(insideJob) << "the fetch must not hold the main thread";
                         fetches.push_back(id + "|" + path + "|" + marketplaceID);
                         if (duringFetch) duringFetch();
+                        if (fetchFailure) std::rethrow_exception(fetchFailure);
                         if (fetchError) throw std::runtime_error(*fetchError);
                         return fetched;
                     },
@@ -102,6 +105,8 @@ protected:
     std::vector<std::string> fetches;
     DraftCategoryEditMetadata fetched = shoeMetadata();
     std::optional<std::string> fetchError;
+    /// A failure of eBay's request, thrown as is.
+    std::exception_ptr fetchFailure;
     std::function<void()> duringFetch;
 };
 
@@ -184,6 +189,30 @@ TEST_F(RunSetupMetadataRefreshTest, AFailedFetchIsReportedAndKeepsWhatTheSellerH
     EXPECT_EQ(screen.clearedKnownFieldNames, before.clearedKnownFieldNames);
     EXPECT_EQ(screen.categoryMetadataStatusMessage,
               std::string(RunSetupCategoryWorkflowCoordinator::fetchFailedStatusPrefix) + *fetchError);
+}
+
+TEST_F(RunSetupMetadataRefreshTest, AFetchEbaysTroubleOrTheNetworkEndsIsToldInTheSellersWords)
+{
+    using E = OpenAIItemIdentifierError;
+    const struct {
+        std::exception_ptr failure;
+        const char* told;
+    } cases[] = {
+        {std::make_exception_ptr(E::requestFailed(503, "eBay category aspect request failed: busy (after 3 attempts)")),
+         "eBay is having trouble right now. Try again in a few minutes."},
+        {std::make_exception_ptr(E::transportFailed(HttpErrorKind::notConnectedToInternet,
+                                                    "The Internet connection appears to be offline.")),
+         "Could not reach eBay: no network connection. Check the connection and try again."},
+        {std::make_exception_ptr(E::requestFailed(-1, "Selected category is not a leaf category.")),
+         "Selected category is not a leaf category."},
+    };
+    for (const auto& c : cases) {
+        screen.categoryMetadata = {};
+        fetchFailure = c.failure;
+        EXPECT_EQ(refresh(), Outcome::failed);
+        EXPECT_EQ(screen.categoryMetadataStatusMessage,
+                  std::string(RunSetupCategoryWorkflowCoordinator::fetchFailedStatusPrefix) + c.told);
+    }
 }
 
 TEST_F(RunSetupMetadataRefreshTest, EmptyMetadataShowsTheNoDefaultsMessageAndKeepsTheValues)

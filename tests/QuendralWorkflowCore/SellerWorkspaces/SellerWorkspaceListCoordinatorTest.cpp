@@ -90,13 +90,12 @@ TEST(SellerWorkspaceListTest, SigningInBuildsTheEntryOrRefusesInAWholeSentence)
     const auto refusal = [&](EbayIdentityUserResponse who) {
         return thrownMessage([&] { signedInSellerWorkspaceSummary(who, EbayEnvironment::production, {}, day2); });
     };
+    // The program's own sentences, without a request's status.
     EXPECT_EQ(refusal({.userId = "  ", .registrationMarketplaceId = "EBAY_US"}),
-              "API request failed (-1): Failed to resolve the signed-in eBay seller identity.");
-    EXPECT_EQ(refusal({.userId = "new"}),
-              "API request failed (-1): eBay did not return a registration marketplace for this seller account.");
+              "Failed to resolve the signed-in eBay seller identity.");
+    EXPECT_EQ(refusal({.userId = "new"}), "eBay did not return a registration marketplace for this seller account.");
     EXPECT_EQ(refusal({.userId = "new", .registrationMarketplaceId = " ebay_xx "}),
-              "API request failed (-1): This seller account is registered on EBAY_XX, which Quendral Mornex does not "
-              "currently support.");
+              "This seller account is registered on EBAY_XX, which Quendral Mornex does not currently support.");
 }
 
 TEST(SellerWorkspaceListTest, AfterADeletionTheMostRecentlyUsedRemainingWorkspaceIsActive)
