@@ -136,8 +136,7 @@ std::vector<DraftFieldRowsModel::Row> itemSectionsCustomRowsWithLengthNotes(std:
     // A row's value name is the draft's own spelling that holds its value, the one the upload reads.
     for (DraftFieldRowsModel::Row& row : rows) {
         const std::string& name = row.field.valueName.empty() ? row.field.title : row.field.valueName;
-        if (row.refusal.empty() && tooLong.contains(name))
-            row.refusal = std::string(Rules::tooLongValueNote);
+        if (row.refusal.empty() && tooLong.contains(name)) row.refusal = std::string(Rules::tooLongValueNote);
     }
     return rows;
 }

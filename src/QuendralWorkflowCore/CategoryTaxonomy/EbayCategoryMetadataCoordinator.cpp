@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Http.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayTaxonomyTransportModels.h"
@@ -73,11 +74,12 @@ Answer metadataAnswer(const RawResponse& response, const MetadataCall& call)
         return parseJson(metadataBodyText(response.data)).get<Answer>();
     } catch (const std::exception& error) {
         if (!call.includeDebugDiagnostics) throw;
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, call.endpointLabel + " decode failed. Diagnostics: status=" + std::to_string(status) + ", " +
-                    call.diagnosticContext + ", decode=" + Runner::decodingErrorSummary(error) + ", keys=" +
-                    Runner::sanitizedDebugText(Runner::responseTopLevelKeysText(response.data), call.secrets) +
-                    ", body=" + Runner::sanitizedDebugBodySnippet(response.data, metadataSnippetLength, call.secrets));
+        throw OpenAIItemIdentifierError::transportFailed(
+            HttpErrorKind::badServerResponse,
+            call.endpointLabel + " decode failed. Diagnostics: status=" + std::to_string(status) + ", " +
+                call.diagnosticContext + ", decode=" + Runner::decodingErrorSummary(error) +
+                ", keys=" + Runner::sanitizedDebugText(Runner::responseTopLevelKeysText(response.data), call.secrets) +
+                ", body=" + Runner::sanitizedDebugBodySnippet(response.data, metadataSnippetLength, call.secrets));
     }
 }
 

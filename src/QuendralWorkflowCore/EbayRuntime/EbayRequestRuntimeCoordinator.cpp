@@ -6,6 +6,7 @@
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/CancellationFallback.h"
+#include "QuendralFoundation/Http.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/Url.h"
@@ -249,10 +250,12 @@ void decodeResponseWith(const std::vector<std::uint8_t>& body, std::string_view 
     } catch (const std::exception& error) {
         rethrowIfCancelled();
         const EbayRequestSecrets secrets(request);
-        throw OpenAIItemIdentifierError::requestFailed(
-            -1, std::string(endpointLabel) + std::string(decodeFailureMarker) + decodingErrorSummary(error) +
-                    ". keys=" + sanitizedDebugText(responseTopLevelKeysText(body), secrets) +
-                    ", body=" + sanitizedDebugBodySnippet(body, decodeFailureSnippetLength, secrets));
+        // An answer that cannot be read is told as such; the log keeps what it held.
+        throw OpenAIItemIdentifierError::transportFailed(
+            HttpErrorKind::badServerResponse,
+            std::string(endpointLabel) + std::string(decodeFailureMarker) + decodingErrorSummary(error) +
+                ". keys=" + sanitizedDebugText(responseTopLevelKeysText(body), secrets) +
+                ", body=" + sanitizedDebugBodySnippet(body, decodeFailureSnippetLength, secrets));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayLegacyShippingDomain.h"
 #include "QuendralDomain/TradingCatalogs/EbayTradingPackageCodeCatalog.h"
+#include "QuendralFoundation/Http.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/XmlEvents.h"
 #include "QuendralWorkflowCore/CategoryTaxonomy/EbayCategoryMetadataCoordinator.h"
@@ -361,7 +362,8 @@ EbayTradingActiveListingDetailResponse parse(const std::vector<std::uint8_t>& bo
 {
     EbayTradingListingDetailParserDelegate delegate;
     if (auto failure = Reading::readDocument(body, delegate)) {
-        throw OpenAIItemIdentifierError::requestFailed(-1, "Failed to parse eBay GetItem response: " + *failure);
+        throw OpenAIItemIdentifierError::transportFailed(HttpErrorKind::badServerResponse,
+                                                         "Failed to parse eBay GetItem response: " + *failure);
     }
     return delegate.response();
 }

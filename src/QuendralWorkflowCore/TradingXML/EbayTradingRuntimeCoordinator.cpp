@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Http.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/Url.h"
 #include "QuendralWorkflowCore/TradingXML/EbayTradingAckParser.h"
@@ -55,7 +56,7 @@ EbayTradingAckResponse parseAckResponse(const std::vector<std::uint8_t>& body)
     try {
         return EbayTradingAckParser::parse(body);
     } catch (const EbayTradingAckParserError& error) {
-        throw OpenAIItemIdentifierError::requestFailed(-1, error.what());
+        throw OpenAIItemIdentifierError::transportFailed(HttpErrorKind::badServerResponse, error.what());
     }
 }
 

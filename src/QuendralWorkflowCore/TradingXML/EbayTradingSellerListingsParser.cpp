@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralFoundation/Http.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralFoundation/XmlEvents.h"
 #include "QuendralWorkflowCore/TradingXML/EbayTradingXMLReading.h"
@@ -82,7 +83,8 @@ EbayTradingPagedSellerListingsResponse parse(const std::vector<std::uint8_t>& bo
 {
     EbayTradingSellerListingsParserDelegate delegate;
     if (auto failure = Reading::readDocument(body, delegate)) {
-        throw OpenAIItemIdentifierError::requestFailed(-1, "Failed to parse eBay Trading API response: " + *failure);
+        throw OpenAIItemIdentifierError::transportFailed(HttpErrorKind::badServerResponse,
+                                                         "Failed to parse eBay Trading API response: " + *failure);
     }
     return delegate.response();
 }

@@ -228,6 +228,28 @@ TEST_F(AccountDataSyncTest, EbayTroubleThroughEveryAttemptIsToldInTheSellersWord
     expectSyncStateReset();
 }
 
+// An answer eBay sent that cannot be read is told as such, where the seller
+// read the decoder's own words, the answer's keys and a piece of its body.
+TEST_F(AccountDataSyncTest, AnAnswerThatCannotBeReadIsToldInTheSellersWordsAndLoggedWhole)
+{
+    signIn();
+    ebay.addRoute("GET", FakeEbayAccount::policyPath("payment"), [](const RecordedRequest&) {
+        return ScriptedResponse::json(R"({"paymentPolicies": "not a list"})");
+    });
+
+    EXPECT_NE(messageOf([&] { sync(); }), "<no error>");
+
+    const AppOperationLock& lock = store().operationLocks().at(0);
+    EXPECT_EQ(lock.status.kind, AppOperationStatus::Kind::failed);
+    EXPECT_EQ(lock.status.message, "eBay sent an answer that could not be read. Try again in a moment.");
+    EXPECT_EQ(lock.detail, "eBay account refresh failed for Live: " + lock.status.message);
+    const auto lines = unstampedLines(logs("ebay-account-refresh-").back());
+    EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& line) {
+        return line.find("response decode failed") != std::string::npos && line.find("body=") != std::string::npos;
+    })) << text::join(lines, "\n");
+    EXPECT_TRUE(store().ebayAccount()->ebayAccountDataByEnvironment().empty());
+}
+
 TEST_F(AccountDataSyncTest, AnExpiryOnlySessionPassesTheGuardAndFailsInTheAuthorizationStep)
 {
     signIn();
