@@ -120,30 +120,45 @@ struct SavedDraftFieldLimitsSceneTest : ::testing::Test, test_support::SavedDraf
     {
         return field.read(copies().savedDraftSnapshot(id, stored(id).editorSnapshot));
     }
+
+    /// The saved draft editor over both drafts, the lamp shown.
+    auto openEditor(const SavedListingDraft& lamp, const SavedListingDraft& card)
+    {
+        open({lamp, card});
+        show({lamp.id, card.id}, lamp.id);
+        auto scene = QuickScene::fromSource(
+            hostSource, {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}},
+                         .windowSize = QSize(900, 4000)});
+        scene->settle(std::chrono::milliseconds(200));
+        return scene;
+    }
+
+    /// The field's text input once its draft shows it, or null. The card's
+    /// rows come with its category's condition policy, fetched from eBay as it opens.
+    QQuickItem* inputOf(QuickScene& scene, const LimitedField& field, const SavedListingDraft& lamp,
+                        const SavedListingDraft& card)
+    {
+        if (field.isCard) show({lamp.id, card.id}, card.id);
+        QQuickItem* holder = nullptr;
+        const bool shown = scene.waitUntil(
+            [&] { return (holder = qobject_cast<QQuickItem*>(scene.find(QString::fromLatin1(field.holder)))); },
+            std::chrono::seconds(20));
+        return shown ? holder->findChild<QQuickItem*>(QString::fromLatin1(field.input)) : nullptr;
+    }
 };
 
 TEST_F(SavedDraftFieldLimitsSceneTest, AValuePastItsLimitIsShortenedOnlyByTheSellersKeysAndSavedWhole)
 {
     const std::vector<LimitedField> table = fields();
     const auto [lamp, card] = drafts(table);
-    open({lamp, card});
-    show({lamp.id, card.id}, lamp.id);
-    auto scene = QuickScene::fromSource(
-        hostSource, {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}},
-                     .windowSize = QSize(900, 4000)});
-    scene->settle(std::chrono::milliseconds(200));
+    auto scene = openEditor(lamp, card);
 
     for (const LimitedField& field : table) {
         SCOPED_TRACE(field.name);
         const Uuid& id = field.isCard ? card.id : lamp.id;
-        if (field.isCard) show({lamp.id, card.id}, card.id);
-        QQuickItem* holder = nullptr;
-        // The card's rows come with its category's condition policy, fetched from eBay as it opens.
-        ASSERT_TRUE(scene->waitUntil(
-            [&] { return (holder = qobject_cast<QQuickItem*>(scene->find(QString::fromLatin1(field.holder)))); },
-            std::chrono::seconds(20)));
-        QQuickItem* input = holder->findChild<QQuickItem*>(QString::fromLatin1(field.input));
+        QQuickItem* input = inputOf(*scene, field, lamp, card);
         ASSERT_NE(input, nullptr);
+        QQuickItem* holder = qobject_cast<QQuickItem*>(scene->find(QString::fromLatin1(field.holder)));
         const QString whole = QString::fromStdString(field.stored);
         const auto shown = [&] { return input->property("text").toString(); };
         ASSERT_TRUE(scene->waitUntil([&] { return shown() == whole; })) << "shown whole: " << shown().size();
@@ -204,22 +219,12 @@ TEST_F(SavedDraftFieldLimitsSceneTest, APasteTheLimitCutsKeepsWhatFitsAndOneUndo
 {
     const std::vector<LimitedField> table = fields();
     const auto [lamp, card] = drafts(table);
-    open({lamp, card});
-    show({lamp.id, card.id}, lamp.id);
-    auto scene = QuickScene::fromSource(
-        hostSource, {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}},
-                     .windowSize = QSize(900, 4000)});
-    scene->settle(std::chrono::milliseconds(200));
+    auto scene = openEditor(lamp, card);
 
     for (const LimitedField& field : table) {
         SCOPED_TRACE(field.name);
         const Uuid& id = field.isCard ? card.id : lamp.id;
-        if (field.isCard) show({lamp.id, card.id}, card.id);
-        QQuickItem* holder = nullptr;
-        ASSERT_TRUE(scene->waitUntil(
-            [&] { return (holder = qobject_cast<QQuickItem*>(scene->find(QString::fromLatin1(field.holder)))); },
-            std::chrono::seconds(20)));
-        QQuickItem* input = holder->findChild<QQuickItem*>(QString::fromLatin1(field.input));
+        QQuickItem* input = inputOf(*scene, field, lamp, card);
         ASSERT_NE(input, nullptr);
         const auto shown = [&] { return input->property("text").toString().toStdString(); };
         ASSERT_TRUE(scene->waitUntil([&] { return shown() == field.stored; }));
