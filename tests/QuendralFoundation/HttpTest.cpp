@@ -1,17 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "QuendralFoundation/Http.h"
 #include "support/HostileHttpAnswers.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ThreadProcessorTime.h"
 
 namespace quendral {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 HttpRequest makeRequest(std::string url, std::string method = "GET", HttpHeaders headers = {})
 {
@@ -213,14 +214,17 @@ TEST(HttpTest, AGzipBombStopsAtTheDefaultSizeLimitAndWithinTheTimeOut)
 
     // Decoding counts against the time-out: the bomb arrives at once, but
     // curl alone would decode all of it before it looked at the clock again.
+    // What the decoding cost is read as this thread's processor time, which
+    // stops at the time-out however long a busy machine keeps the thread waiting.
     CurlHttpClient::Options roomy;
     roomy.maximumResponseBytes = std::size_t{1} << 30;
     CurlHttpClient unlimited(roomy);
     HttpRequest quick = makeRequest(server.url("/tree"));
     quick.timeout = 40ms;
-    const auto started = Clock::now();
+    const std::int64_t started = test_support::threadProcessorNanoseconds();
     EXPECT_EQ(failureKind(unlimited, quick), HttpErrorKind::timedOut);
-    EXPECT_LT(Clock::now() - started, 1s);
+    const std::int64_t decodedFor = test_support::threadProcessorNanoseconds() - started;
+    EXPECT_LT(decodedFor, 500'000'000) << "decoded on past its time-out, for " << decodedFor / 1'000'000 << " ms";
 }
 
 TEST(HttpTest, SecretHeadersStopAtARedirectToAnotherOrigin)

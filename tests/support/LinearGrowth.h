@@ -6,7 +6,6 @@
 // that waiting for a core does not count.
 
 #include <malloc.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -18,14 +17,9 @@
 #include <string_view>
 #include <vector>
 
-namespace quendral::test_support {
+#include "support/ThreadProcessorTime.h"
 
-inline std::int64_t threadProcessorNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
+namespace quendral::test_support {
 
 struct GrowthStep {
     std::size_t tokens = 0;
