@@ -16,6 +16,7 @@
 #include "QuendralMornex/DraftStore/DraftStore.h"
 #include "QuendralMornex/DraftWorkingCopies/DraftEditingTestFixture.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
+#include "QuendralMornex/QuickSceneTesting.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftActionBar.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftDetail.h"
 #include "QuendralMornex/SavedDrafts/SavedDraftReadinessStatus.h"
@@ -35,6 +36,31 @@ public:
     SavedDraftDetailFixture() { signIn(); }
 
     std::filesystem::path photoFolder() { return store().backings().draftImagesDirectoryPath; }
+
+    /// The saved draft editor pane alone on a page over the main view, shown
+    /// at `windowSize` and settled.
+    std::unique_ptr<testing_support::QuickScene> detailPaneScene(QSize windowSize)
+    {
+        static const QByteArray host = R"qml(
+import QtQuick
+import QuendralMornex
+Rectangle {
+    id: host
+    color: AppPalette.paper
+    property ContentView contentView
+    SavedDraftDetailPane {
+        anchors.fill: parent
+        anchors.margins: 16
+        contentView: host.contentView
+    }
+}
+)qml";
+        auto scene = testing_support::QuickScene::fromSource(
+            host, {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}},
+                   .windowSize = windowSize});
+        scene->settle(std::chrono::milliseconds(200));
+        return scene;
+    }
 
     /// A photo whose file exists in the draft photo folder.
     SavedDraftImage photo(const std::string& name, int rotation = 0)

@@ -17,21 +17,6 @@ namespace {
 
 using testing_support::QuickScene;
 
-const QByteArray wheelHostSource = R"qml(
-import QtQuick
-import QuendralMornex
-Rectangle {
-    id: host
-    color: AppPalette.paper
-    property ContentView contentView
-    SavedDraftDetailPane {
-        anchors.fill: parent
-        anchors.margins: 16
-        contentView: host.contentView
-    }
-}
-)qml";
-
 /// The nearest Flickable that holds `item`, below `outside` (none: any).
 QQuickItem* enclosingFlickable(QQuickItem* item, QQuickItem* outside = nullptr)
 {
@@ -61,10 +46,7 @@ TEST_F(SavedDraftEditorWheelSceneTest, TheWheelOverTheDescriptionScrollsTheEdito
         lamp.editorSnapshot.description = c.description;
         open({lamp});
         show({lamp.id}, lamp.id);
-        auto scene = QuickScene::fromSource(
-            wheelHostSource, {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}},
-                              .windowSize = QSize(900, 900)});
-        scene->settle(std::chrono::milliseconds(200));
+        auto scene = detailPaneScene(QSize(900, 900));
 
         QQuickItem* editor = scene->item(QStringLiteral("descriptionEditor"));
         ASSERT_TRUE(editor);

@@ -27,21 +27,6 @@ namespace {
 
 using testing_support::QuickScene;
 
-const QByteArray hostSource = R"qml(
-import QtQuick
-import QuendralMornex
-Rectangle {
-    id: host
-    color: AppPalette.paper
-    property ContentView contentView
-    SavedDraftDetailPane {
-        anchors.fill: parent
-        anchors.margins: 16
-        contentView: host.contentView
-    }
-}
-)qml";
-
 /// `count` characters: a letter the field starts with, then digits.
 std::string longText(char first, std::size_t count)
 {
@@ -126,11 +111,7 @@ struct SavedDraftFieldLimitsSceneTest : ::testing::Test, test_support::SavedDraf
     {
         open({lamp, card});
         show({lamp.id, card.id}, lamp.id);
-        auto scene = QuickScene::fromSource(
-            hostSource, {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}},
-                         .windowSize = QSize(900, 4000)});
-        scene->settle(std::chrono::milliseconds(200));
-        return scene;
+        return detailPaneScene(QSize(900, 4000));
     }
 
     /// The field's text input once its draft shows it, or null. The card's

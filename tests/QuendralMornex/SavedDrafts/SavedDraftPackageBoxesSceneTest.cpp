@@ -26,21 +26,6 @@ namespace {
 using testing_support::QuickScene;
 namespace Key = EbayDraftPublishFieldKey;
 
-const QByteArray paneSource = R"qml(
-import QtQuick
-import QuendralMornex
-Rectangle {
-    id: host
-    color: AppPalette.paper
-    property ContentView contentView
-    SavedDraftDetailPane {
-        anchors.fill: parent
-        anchors.margins: 16
-        contentView: host.contentView
-    }
-}
-)qml";
-
 /// A part of a named package box ("unitCaption", "measureInput"), or nullptr.
 QQuickItem* part(QuickScene& scene, const char* box, const char* name)
 {
@@ -87,10 +72,7 @@ TEST_F(SavedDraftPackageBoxesSceneTest, EveryBoxShowsAndTakesTheUnitTheDraftHold
         std::vector<Uuid> ids;
         for (const auto& draft : drafts) ids.push_back(draft.id);
         show(ids, ids.front());
-        auto scene = QuickScene::fromSource(
-            paneSource, {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}},
-                         .windowSize = QSize(900, 6000)});
-        scene->settle(std::chrono::milliseconds(200));
+        auto scene = detailPaneScene(QSize(900, 6000));
         // A seller registered on a site the app does not list (EBAY_DE) has
         // no marketplace: the editor works as for no seller.
         ASSERT_EQ(detail().marketplaceID().toStdString(), marketplace == "EBAY_DE" ? "" : marketplace);
@@ -155,10 +137,7 @@ TEST_F(SavedDraftPackageBoxesSceneTest, AWeightThePublishRefusesShowsAsStoredAnd
     std::vector<Uuid> ids;
     for (const auto& draft : drafts) ids.push_back(draft.id);
     show(ids, ids.front());
-    auto scene = QuickScene::fromSource(
-        paneSource, {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}},
-                     .windowSize = QSize(900, 6000)});
-    scene->settle(std::chrono::milliseconds(200));
+    auto scene = detailPaneScene(QSize(900, 6000));
     const auto outline = [&](const char* box) {
         QQuickItem* item = scene->item(QString::fromLatin1(box));
         const QObject* border = item ? item->property("border").value<QObject*>() : nullptr;
@@ -192,10 +171,7 @@ TEST_F(SavedDraftPackageBoxesSceneTest, ADimensionThePublishRefusesShowsAsStored
     parcel.editorSnapshot.fieldValuesByName[std::string(Key::packageDimensionUnit)] = "INCH";
     open({parcel});
     show({parcel.id}, parcel.id);
-    auto scene = QuickScene::fromSource(
-        paneSource, {.initialProperties = {{QStringLiteral("contentView"), QVariant::fromValue(view.get())}},
-                     .windowSize = QSize(900, 6000)});
-    scene->settle(std::chrono::milliseconds(200));
+    auto scene = detailPaneScene(QSize(900, 6000));
     const auto outline = [&](const char* box) {
         QQuickItem* item = scene->item(QString::fromLatin1(box));
         const QObject* border = item ? item->property("border").value<QObject*>() : nullptr;
