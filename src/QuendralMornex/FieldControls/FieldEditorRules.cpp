@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMetaMethod>
 #include <QMetaObject>
+#include <QQuickTextDocument>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -145,9 +146,10 @@ QVariantMap FieldEditorRules::pasteThatFits(const QString& text, int selectionSt
             {QStringLiteral("text"), accepted.mid(left.size(), accepted.size() - left.size() - right.size())}};
 }
 
-void FieldEditorRules::replaceAsOneStep(QQuickTextDocument* document, int start, int end, const QString& text)
+void FieldEditorRules::replaceAsOneStep(QObject* document, int start, int end, const QString& text)
 {
-    QTextDocument* held = document ? document->textDocument() : nullptr;
+    const auto* quick = qobject_cast<QQuickTextDocument*>(document);
+    QTextDocument* held = quick ? quick->textDocument() : nullptr;
     if (!held) return;
     QTextCursor cursor(held);
     const int last = std::max(0, held->characterCount() - 1);

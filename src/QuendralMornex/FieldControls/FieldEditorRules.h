@@ -7,7 +7,6 @@
 
 #include <QColor>
 #include <QObject>
-#include <QQuickTextDocument>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -75,7 +74,8 @@ public:
     Q_INVOKABLE static QVariantMap pasteThatFits(const QString& text, int selectionStart, int selectionEnd,
                                                  int maxLength);
     /// Replaces [start, end) of a multi-line editor's text with `text` as one step of its undo history.
-    Q_INVOKABLE static void replaceAsOneStep(QQuickTextDocument* document, int start, int end, const QString& text);
+    /// `document` is the editor's `textDocument`; anything else changes nothing.
+    Q_INVOKABLE static void replaceAsOneStep(QObject* document, int start, int end, const QString& text);
     Q_INVOKABLE static QString counterText(const QString& text, int maxLength);
     Q_INVOKABLE static QColor counterColor(const QString& text, int maxLength);
     /// The outline of a field's box: the danger colour while the value it
