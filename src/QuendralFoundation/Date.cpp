@@ -526,20 +526,23 @@ std::string PatternFormatter::operator()(Date date) const
     return utf8(out);
 }
 
-std::string mediumDateShortTimePattern(std::string_view localeId)
+namespace {
+
+/// The pattern of a locale's date and time styles (kNone leaves either out),
+/// from the locale's own data, read once per locale and styles; formatting
+/// then goes through the same proleptic calendar as every other pattern.
+std::string styledPattern(icu::DateFormat::EStyle dateStyle, icu::DateFormat::EStyle timeStyle,
+                          std::string_view localeId)
 {
-    // The style's pattern comes from the locale's own data, read once per
-    // locale; formatting then goes through the same proleptic calendar as
-    // every other pattern.
     static std::mutex mutex;
     static std::map<std::string, std::string, std::less<>> patterns;
+    const std::string key = std::to_string(dateStyle) + "/" + std::to_string(timeStyle) + "/" + std::string(localeId);
     {
         const std::lock_guard lock(mutex);
-        if (const auto found = patterns.find(localeId); found != patterns.end()) return found->second;
+        if (const auto found = patterns.find(key); found != patterns.end()) return found->second;
     }
     const icu::Locale locale(std::string(localeId).c_str());
-    std::unique_ptr<icu::DateFormat> styled(
-        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort, locale));
+    std::unique_ptr<icu::DateFormat> styled(icu::DateFormat::createDateTimeInstance(dateStyle, timeStyle, locale));
     std::string pattern;
     if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(styled.get())) {
         icu::UnicodeString read;
@@ -548,8 +551,25 @@ std::string mediumDateShortTimePattern(std::string_view localeId)
     }
     const std::lock_guard lock(mutex);
     if (patterns.size() >= 64) patterns.clear();
-    patterns.emplace(std::string(localeId), pattern);
+    patterns.emplace(key, pattern);
     return pattern;
+}
+
+} // namespace
+
+std::string mediumDateShortTimePattern(std::string_view localeId)
+{
+    return styledPattern(icu::DateFormat::kMedium, icu::DateFormat::kShort, localeId);
+}
+
+std::string mediumDatePattern(std::string_view localeId)
+{
+    return styledPattern(icu::DateFormat::kMedium, icu::DateFormat::kNone, localeId);
+}
+
+std::string shortTimePattern(std::string_view localeId)
+{
+    return styledPattern(icu::DateFormat::kNone, icu::DateFormat::kShort, localeId);
 }
 
 std::string formatMediumDateShortTime(Date date, std::string_view localeId, std::string_view timeZoneId)

@@ -13,5 +13,9 @@ namespace quendral::date {
 /// without making the locale's formatters again for every date. Empty when
 /// ICU has no such style for the locale.
 std::string mediumDateShortTimePattern(std::string_view localeId = "en_US_POSIX");
+/// The locale's medium date style alone ("MMM d, y" in "en_US_POSIX").
+std::string mediumDatePattern(std::string_view localeId = "en_US_POSIX");
+/// The locale's short time style alone ("h:mm a" in "en_US_POSIX").
+std::string shortTimePattern(std::string_view localeId = "en_US_POSIX");
 
 } // namespace quendral::date

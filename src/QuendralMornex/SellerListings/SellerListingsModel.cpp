@@ -58,8 +58,9 @@ QVariant SellerListingsModel::data(const QModelIndex& index, int role) const
     case soldTextRole: return trimmedAsScriptTrims(texts.soldText);
     case skuTextRole: return trimmedAsScriptTrims(texts.skuText);
     case timeListedTextRole: return trimmedAsScriptTrims(texts.timeListedText);
-    case startDateTextRole: return trimmedAsScriptTrims(texts.startDateText);
-    case endDateTextRole: return trimmedAsScriptTrims(texts.endDateText);
+    case startDateTextRole:
+        return trimmedAsScriptTrims(datesOnOneLine_ ? texts.startDateText : texts.startDateLinesText);
+    case endDateTextRole: return trimmedAsScriptTrims(datesOnOneLine_ ? texts.endDateText : texts.endDateLinesText);
     case imageURLRole: return listing.imageURL ? text(listing.imageURL->string()) : QString();
     case isSelectedRole: return selectedListingID_ == listing.listingID;
     case isRefreshingRole: return isRefreshing(row);
@@ -163,6 +164,14 @@ void SellerListingsModel::setRefreshingListingIDs(const std::set<std::string>& t
 bool SellerListingsModel::isRefreshing(std::size_t row) const
 {
     return !refreshingTrimmedIDs_.empty() && refreshingTrimmedIDs_.count(text::trimmed(listings()[row].listingID)) > 0;
+}
+
+void SellerListingsModel::setDatesOnOneLine(bool onOneLine)
+{
+    if (onOneLine == datesOnOneLine_) return;
+    datesOnOneLine_ = onOneLine;
+    if (texts_.empty()) return;
+    emit dataChanged(index(0), index(static_cast<int>(texts_.size()) - 1), {startDateTextRole, endDateTextRole});
 }
 
 void SellerListingsModel::announceRow(const std::optional<std::size_t>& row, int role)

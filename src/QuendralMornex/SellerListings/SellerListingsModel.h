@@ -88,6 +88,10 @@ public:
     /// The trimmed ids whose detail is loading.
     void setRefreshingListingIDs(const std::set<std::string>& trimmedIDs);
     bool isRefreshing(std::size_t row) const;
+    /// Whether the date cells show a date and its time on one line, or the
+    /// date over the time on two: the table's width decides for every row at
+    /// once (SellerListingsWorkspaceRules::tableDatesOnOneLine).
+    void setDatesOnOneLine(bool onOneLine);
 
 private:
     void announceRow(const std::optional<std::size_t>& row, int role);
@@ -105,6 +109,7 @@ private:
     std::vector<std::uint32_t> rowsByID_;
     std::optional<std::string> selectedListingID_;
     std::set<std::string> refreshingTrimmedIDs_;
+    bool datesOnOneLine_ = true;
 };
 
 } // namespace quendral

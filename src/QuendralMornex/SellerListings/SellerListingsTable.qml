@@ -22,6 +22,9 @@ Item {
     }
 
     clip: true
+    // Every row shows its dates on one line, or each date over its time, as the width gives them room.
+    onWidthChanged: if (workspace) workspace.setTableWidth(width)
+    onWorkspaceChanged: if (workspace) workspace.setTableWidth(width)
 
     Flickable {
         id: sideways

@@ -231,7 +231,7 @@ SellerListingsTableRowItem {
         SellerListingsValueCell { text: row.soldText; width: row.cellWidths[3]; horizontalAlignment: Text.AlignRight }
         SellerListingsValueCell { text: row.skuText; width: row.cellWidths[4] }
         SellerListingsValueCell { text: row.timeListedText; width: row.cellWidths[5] }
-        SellerListingsValueCell { text: row.startDateText; width: row.cellWidths[6] }
-        SellerListingsValueCell { text: row.endDateText; width: row.cellWidths[7] }
+        SellerListingsValueCell { objectName: "sellerListingsRowStartDate"; text: row.startDateText; width: row.cellWidths[6] }
+        SellerListingsValueCell { objectName: "sellerListingsRowEndDate"; text: row.endDateText; width: row.cellWidths[7] }
     }
 }

@@ -552,6 +552,11 @@ QVariantList SellerListingsWorkspace::tableCellWidths(qreal offeredWidth)
     return widths;
 }
 
+void SellerListingsWorkspace::setTableWidth(qreal offeredWidth)
+{
+    model_.setDatesOnOneLine(SellerListingsWorkspaceRules::tableDatesOnOneLine(offeredWidth));
+}
+
 QVariantList SellerListingsWorkspace::tableHeaders() const
 {
     const SellerActiveListingsPaneState& state = viewState_.operationsState().sellerActiveListingsPaneState;

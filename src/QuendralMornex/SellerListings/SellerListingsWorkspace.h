@@ -133,6 +133,9 @@ public:
     QVariantList tableHeaders() const;
     /// Each column's cell, padding included, in a table `offeredWidth` points wide.
     Q_INVOKABLE static QVariantList tableCellWidths(qreal offeredWidth);
+    /// The table's width: the rows show their dates on one line or the date
+    /// over the time, as that width gives them room.
+    Q_INVOKABLE void setTableWidth(qreal offeredWidth);
     QString actionMenuListingID() const;
 
     /// The workspace came on screen: the environment (preferring the

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "QuendralFoundation/Date.h"
+#include "QuendralFoundation/DateStyles.h"
 #include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerListingsPaneModels.h"
@@ -76,6 +78,13 @@ std::string timestamp(Date date, Date reference)
 std::string tableDate(const std::optional<Date>& date)
 {
     return date ? date::formatMediumDateShortTime(*date, "en_US_POSIX") : std::string();
+}
+
+std::string tableDateLines(const std::optional<Date>& date)
+{
+    if (!date) return {};
+    return date::format(*date, date::mediumDatePattern("en_US_POSIX"), "en_US_POSIX") + "\n" +
+           date::format(*date, date::shortTimePattern("en_US_POSIX"), "en_US_POSIX");
 }
 
 std::string timeListed(const std::optional<Date>& startTime, Date now)

@@ -24,6 +24,9 @@ std::optional<std::string> optionalMoney(const std::optional<std::string>& value
 std::string timestamp(Date date, Date reference);
 /// Medium date and short time; empty without a date.
 std::string tableDate(const std::optional<Date>& date);
+/// The same date over its time, on two lines ("Dec 17, 2026\n10:05 AM"), for a
+/// column too narrow for one; empty without a date.
+std::string tableDateLines(const std::optional<Date>& date);
 /// "<1 day", "1 day", "730 days"; empty without a start time.
 std::string timeListed(const std::optional<Date>& startTime, Date now);
 /// "Last sync changes: +3 active, -1 active", or "No listing changes detected."

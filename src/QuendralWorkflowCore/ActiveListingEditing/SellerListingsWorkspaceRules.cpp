@@ -1,6 +1,7 @@
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerListingsWorkspaceRules.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerListingsFormattingCoordinator.h"
 
@@ -84,8 +85,10 @@ const std::vector<TableColumn>& tableColumns()
         {"Sold", std::nullopt, 80, true, 36},
         {"Custom Label (SKU)", Field::customLabel, 150, false, 72},
         {"Time Listed", Field::timeListed, 110, false, 64},
-        {"Start Date", Field::startDate, 150, false, 60},
-        {"End Date", Field::endDate, 150, false, 60},
+        // "May 28, 2026" at 67 points, "May 20, 2026, 12:00 AM" at 121, in
+        // the value cells' face; a little over each, so that no date's line breaks.
+        {"Start Date", Field::startDate, 150, false, 72, 124},
+        {"End Date", Field::endDate, 150, false, 72, 124},
     };
     return columns;
 }
@@ -102,33 +105,52 @@ constexpr double comfortableItemWidth = 320;
 std::vector<double> tableCellWidths(double offeredWidth)
 {
     const auto& columns = tableColumns();
-    std::vector<double> full;
+    std::vector<double> widths;
     std::vector<double> least;
+    // Where the columns stop narrowing while any other can still give: the
+    // least for most, one line of date and time for the dates.
+    std::vector<double> floors;
     for (const TableColumn& column : columns) {
-        full.push_back(column.width);
+        widths.push_back(column.width);
         least.push_back(column.minimumWidth);
+        floors.push_back(std::max(column.minimumWidth, column.oneLineWidth));
     }
+    const auto total = [](const std::vector<double>& values) {
+        return std::accumulate(values.begin(), values.end(), 0.0);
+    };
     const double padding = 2.0 * tableCellPadding * static_cast<double>(columns.size());
     const double room = std::max(0.0, offeredWidth - padding);
-    double fullTotal = 0;
-    double leastTotal = 0;
-    for (std::size_t index = 0; index < columns.size(); ++index) {
-        fullTotal += full[index];
-        leastTotal += least[index];
-    }
-    std::vector<double> widths = full;
+    const double fullTotal = total(widths);
     // The item column (the first) fills a wide table, and gives way first in a narrower one.
-    const double itemGives = full[0] - comfortableItemWidth;
+    const double itemGives = widths[0] - comfortableItemWidth;
     if (room >= fullTotal - itemGives) {
-        widths[0] = room - (fullTotal - full[0]);
+        widths[0] = room - (fullTotal - widths[0]);
     } else {
         widths[0] = comfortableItemWidth;
-        const double share = std::clamp((room - leastTotal) / (fullTotal - itemGives - leastTotal), 0.0, 1.0);
-        for (std::size_t index = 0; index < columns.size(); ++index)
-            widths[index] = least[index] + (widths[index] - least[index]) * share;
+        const double floorTotal = total(floors);
+        if (room >= floorTotal) {
+            const double share = (room - floorTotal) / (total(widths) - floorTotal);
+            for (std::size_t index = 0; index < columns.size(); ++index)
+                widths[index] = floors[index] + (widths[index] - floors[index]) * share;
+        } else {
+            const double leastTotal = total(least);
+            const double share = std::clamp((room - leastTotal) / (floorTotal - leastTotal), 0.0, 1.0);
+            for (std::size_t index = 0; index < columns.size(); ++index)
+                widths[index] = least[index] + (floors[index] - least[index]) * share;
+        }
     }
     for (double& width : widths) width += 2.0 * tableCellPadding;
     return widths;
+}
+
+bool tableDatesOnOneLine(double offeredWidth)
+{
+    const auto& columns = tableColumns();
+    const std::vector<double> widths = tableCellWidths(offeredWidth);
+    for (std::size_t index = 0; index < columns.size(); ++index) {
+        if (widths[index] - 2.0 * tableCellPadding < columns[index].oneLineWidth - 0.01) return false;
+    }
+    return true;
 }
 
 SortHeaderMark sortHeaderMark(const SellerActiveListingsPaneState& state, SellerActiveListingsSortField field)
@@ -157,6 +179,8 @@ RowTexts rowTexts(const EbaySellerActiveListing& listing, const std::string& mar
         .timeListedText = SellerListingsFormattingCoordinator::timeListed(listing.startTime, now),
         .startDateText = SellerListingsFormattingCoordinator::tableDate(listing.startTime),
         .endDateText = SellerListingsFormattingCoordinator::tableDate(listing.endTime),
+        .startDateLinesText = SellerListingsFormattingCoordinator::tableDateLines(listing.startTime),
+        .endDateLinesText = SellerListingsFormattingCoordinator::tableDateLines(listing.endTime),
     };
 }
 

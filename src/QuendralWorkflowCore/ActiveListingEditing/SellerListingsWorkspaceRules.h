@@ -82,9 +82,13 @@ struct TableColumn {
     bool isTrailing = false;
     /// The least points the column narrows to, without the padding: its
     /// header's longest word beside its sort mark (the title wraps between
-    /// words, never inside one), or the item cell's photo, button and a
-    /// readable title.
+    /// words, never inside one), the item cell's photo, button and a
+    /// readable title, or a date column's longest date without its time.
     int minimumWidth = 0;
+    /// A date column's longest date and time on one line, in points; 0 for
+    /// the other columns. The dates keep it until every other column has
+    /// narrowed to its least.
+    int oneLineWidth = 0;
 };
 
 /// The eight columns, left to right.
@@ -99,7 +103,15 @@ int tableCellWidth(const TableColumn& column);
 /// gives up its room first, down to a comfortable width, then every column
 /// narrows in proportion to what it can give, down to its minimum; only a
 /// table narrower than every minimum is wider than offered (and scrolls).
+/// The date columns narrow no further than a date and time on one line
+/// until every other column is at its least; only then does each narrow
+/// towards its least, where every row shows the date over its time.
 std::vector<double> tableCellWidths(double offeredWidth);
+/// True when the date columns hold every date and time on one line in a table
+/// `offeredWidth` points wide; otherwise every row shows its dates on two
+/// lines, the date over the time (tableDateLines), so that every row has one
+/// shape.
+bool tableDatesOnOneLine(double offeredWidth);
 
 struct SortHeaderMark {
     std::string systemImage;
@@ -121,6 +133,9 @@ struct RowTexts {
     std::string timeListedText;
     std::string startDateText;
     std::string endDateText;
+    /// The dates over their times, for a table too narrow for one line each (tableDatesOnOneLine).
+    std::string startDateLinesText;
+    std::string endDateLinesText;
 
     friend bool operator==(const RowTexts&, const RowTexts&) = default;
 };

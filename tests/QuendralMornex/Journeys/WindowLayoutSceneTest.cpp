@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QWheelEvent>
 #include <QtTest/QTest>
 
@@ -31,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "QuendralFoundation/Date.h"
 #include "QuendralMornex/DraftQueue/DraftQueueLoadingWatch.h"
 #include "QuendralMornex/DraftWorkflows/DraftQueueRun.h"
 #include "QuendralMornex/EbayAccountStore/EbayAccountStore.h"
@@ -316,6 +318,60 @@ TEST_P(WindowLayoutSceneTest, CustomSpecificRowsAndListingHeadersAtEverySize)
     EXPECT_NEAR(price->mapToScene(QPointF(0, 0)).x(), priceHeader->mapToScene(QPointF(0, 0)).x(), 0.5);
     EXPECT_NEAR(price->width(), priceHeader->width(), 0.5) << "each cell under its header";
     expectLaidOut(QStringLiteral("live-listings-headers"));
+}
+
+// Every date of the live listings table has the shape of every other: at the
+// wide window each date and its time stand on one line, and where the table is
+// narrower each date stands over its time on every row, the longest dates'
+// words never parted from each other.
+TEST_P(WindowLayoutSceneTest, EveryDateOfTheListingsTableHasOneShape)
+{
+    ASSERT_NO_FATAL_FAILURE(launchAtTheSize());
+    addLiveListings();
+    auto byEnvironment = store().sellerListings()->ebaySellerListingsByEnvironment();
+    auto& listings = byEnvironment.at(EbayEnvironment::production).activeListings;
+    ASSERT_EQ(listings.size(), 2u);
+    // Among the widest dates and times the table can show, beside the short ones the other listing keeps.
+    listings[0].startTime = date::parseIso8601("2026-05-28T16:58:00Z");
+    listings[0].endTime = date::parseIso8601("2027-12-22T17:36:00Z");
+    store().sellerListings()->setEbaySellerListingsByEnvironment(std::move(byEnvironment));
+
+    click(QStringLiteral("sidebarItem_sellerActiveListings"));
+    ASSERT_TRUE(waitForItem(QStringLiteral("sellerListingsRowEndDate")));
+    pause(200ms);
+    QQuickWindow* window = scene().window();
+    std::vector<QQuickItem*> cells = shownItemsNamed(window, QStringLiteral("sellerListingsRowStartDate"));
+    for (QQuickItem* cell : shownItemsNamed(window, QStringLiteral("sellerListingsRowEndDate"))) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 4u) << "two dates a row";
+    const bool wide = GetParam().size.width() >= 1440;
+    for (QQuickItem* cell : cells) {
+        const QString shown = cell->property("text").toString();
+        SCOPED_TRACE(shown.toStdString());
+        const int lines = cell->property("lineCount").toInt();
+        EXPECT_EQ(lines, wide ? 1 : 2) << (wide ? "a date and its time on one line" : "the date over its time");
+        EXPECT_LE(cell->property("contentWidth").toReal(), cell->width() - cell->property("leftPadding").toReal() -
+                                                               cell->property("rightPadding").toReal() + 0.5)
+            << "within its column";
+        if (!wide) {
+            const QStringList parts = shown.split(QLatin1Char('\n'));
+            ASSERT_EQ(parts.size(), 2);
+            EXPECT_FALSE(parts[0].contains(QLatin1Char(':'))) << "the date above";
+            EXPECT_TRUE(parts[1].contains(QLatin1Char(':'))) << "its time below";
+        }
+    }
+    screenshotShowing(QStringLiteral("live-listings-dates"), QStringLiteral("sellerListingsRows"));
+    if (wide) return;
+    // Widened on the screen, every row takes one line again.
+    window->resize(1440, window->height());
+    EXPECT_TRUE(waitUntil([&] {
+        for (QQuickItem* cell : shownItemsNamed(window, QStringLiteral("sellerListingsRowEndDate"))) {
+            if (cell->property("lineCount").toInt() != 1) return false;
+        }
+        for (QQuickItem* cell : shownItemsNamed(window, QStringLiteral("sellerListingsRowStartDate"))) {
+            if (cell->property("lineCount").toInt() != 1) return false;
+        }
+        return true;
+    })) << "a widened window's dates on one line";
 }
 
 TEST_P(WindowLayoutSceneTest, TheDraftQueueAfterADraftBuilderRun)

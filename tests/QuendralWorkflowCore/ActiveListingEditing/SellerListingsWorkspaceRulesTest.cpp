@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "QuendralWorkflowCore/ActiveListingEditing/SellerListingsFormattingCoordinator.h"
 
@@ -168,6 +170,48 @@ TEST(SellerListingsWorkspaceRules, TheColumnsShareTheWidthTheTableIsOffered)
         EXPECT_NEAR(narrowest[index], columns[index].minimumWidth + 2 * Rules::tableCellPadding, 0.01);
 }
 
+// The dates keep one line of date and time while any other column can still give; below that every row shows each
+// date over its time, never a date cut between its words, and only below every least does the table scroll.
+TEST(SellerListingsWorkspaceRules, TheDateColumnsKeepOneLineUntilEveryOtherColumnIsAtItsLeast)
+{
+    const auto& columns = Rules::tableColumns();
+    std::vector<std::size_t> dates;
+    for (std::size_t index = 0; index < columns.size(); ++index) {
+        if (columns[index].oneLineWidth > 0) dates.push_back(index);
+    }
+    ASSERT_EQ(dates.size(), 2u) << "the start and end dates";
+    struct Case {
+        const char* what;
+        double offered;
+        bool oneLine;
+        /// Every column but the dates at its least.
+        bool othersAtLeast;
+    };
+    const std::vector<Case> cases{
+        {"every column at its width", 1550, true, false}, {"the wide window's table", 1130, true, false},
+        {"a laptop's table", 1056, true, false},          {"just room for one line", 966.5, true, false},
+        {"just short of it", 965, false, true},           {"the window's minimum", 890, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<double> widths = Rules::tableCellWidths(c.offered);
+        EXPECT_EQ(Rules::tableDatesOnOneLine(c.offered), c.oneLine);
+        for (std::size_t index = 0; index < columns.size(); ++index) {
+            const double content = widths[index] - 2 * Rules::tableCellPadding;
+            const bool isDate = columns[index].oneLineWidth > 0;
+            if (isDate && c.oneLine) {
+                EXPECT_GE(content, columns[index].oneLineWidth - 0.01) << columns[index].title;
+            }
+            if (isDate) {
+                EXPECT_GE(content, columns[index].minimumWidth - 0.01) << "a date's words on one line";
+            }
+            if (!isDate && c.othersAtLeast) {
+                EXPECT_NEAR(content, columns[index].minimumWidth, 0.01) << columns[index].title;
+            }
+        }
+    }
+}
+
 TEST(SellerListingsWorkspaceRules, RowTextsOfTheTable)
 {
     EbaySellerActiveListing listing;
@@ -190,6 +234,15 @@ TEST(SellerListingsWorkspaceRules, RowTextsOfTheTable)
     EXPECT_EQ(texts.timeListedText, "2 days");
     EXPECT_EQ(texts.startDateText, SellerListingsFormattingCoordinator::tableDate(listing.startTime));
     EXPECT_EQ(texts.endDateText, SellerListingsFormattingCoordinator::tableDate(listing.endTime));
+    // The two-line form is the one-line date with its time moved under it: the same words, the break in place of
+    // the comma between them.
+    for (const std::string* lines : {&texts.startDateLinesText, &texts.endDateLinesText}) {
+        const std::size_t lineBreak = lines->find('\n');
+        ASSERT_NE(lineBreak, std::string::npos) << *lines;
+        EXPECT_EQ(lines->find('\n', lineBreak + 1), std::string::npos) << "two lines, no more";
+        const std::string& oneLine = lines == &texts.startDateLinesText ? texts.startDateText : texts.endDateText;
+        EXPECT_EQ(lines->substr(0, lineBreak) + ", " + lines->substr(lineBreak + 1), oneLine);
+    }
 
     struct Case {
         long long secondsAgo;
@@ -213,6 +266,7 @@ TEST(SellerListingsWorkspaceRules, RowTextsOfTheTable)
     EXPECT_EQ(empty.soldText, "");
     EXPECT_EQ(empty.timeListedText, "");
     EXPECT_EQ(empty.startDateText, "");
+    EXPECT_EQ(empty.startDateLinesText, "");
 
     bare.currentPrice = "Best offer";
     EXPECT_EQ(Rules::rowTexts(bare, "EBAY_US", "en_US", rulesNow).priceText, "$Best offer");
