@@ -1,6 +1,7 @@
 // AI key tests: the profile sheet's Test buttons and the key check before a
 // run, over the store's provider addresses, and the store's writer of usage
-// reports, which records every test from the profile sheet.
+// reports, which records every test from the profile sheet that a provider
+// answered.
 
 #include "QuendralMornex/Store/AppStore.h"
 

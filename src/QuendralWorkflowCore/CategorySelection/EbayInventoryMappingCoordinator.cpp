@@ -8,6 +8,7 @@
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralFoundation/Json.h"
 #include "QuendralFoundation/Text.h"
+#include "QuendralFoundation/Url.h"
 
 namespace quendral::EbayInventoryMappingCoordinator {
 
@@ -346,12 +347,14 @@ Json externalProductInput(const Request& request)
     Json product = Json::object();
     if (std::string title = cutMappingText(request.title, mappingTitleCut); !title.empty()) product["title"] = title;
 
+    // eBay's schema takes an image only as "a valid URL that uses 'https'"
+    // and refuses the whole request for one that is no URL; an address the
+    // cut leaves unreadable is left out the same way.
     std::vector<std::string> images;
     for (const auto& address : request.imageURLs) {
-        const std::string trimmed = text::trimmed(address);
-        if (text::startsWith(text::lowercased(trimmed), "https://")) {
-            images.push_back(text::graphemePrefix(trimmed, mappingImageCut));
-        }
+        std::string cut = text::graphemePrefix(text::trimmed(address), mappingImageCut);
+        const auto url = Url::parse(cut);
+        if (url && url->scheme() == "https" && !url->host().empty()) images.push_back(std::move(cut));
     }
     images = uniqueMappingStrings(images);
     if (images.size() > mappingImageCount) images.resize(mappingImageCount);

@@ -40,7 +40,7 @@ struct Request {
     /// "UPC", "EAN-13", "ISBN", ... as the caller knows it.
     std::string identifierType{};
     std::string identifierValue{};
-    /// Uploaded photo addresses; only https ones are sent.
+    /// Uploaded photo addresses; only those that read as https URLs with a host are sent.
     std::vector<std::string> imageURLs{};
     std::map<std::string, std::string> aspectValuesByName{};
     /// The eBay category name the item is believed to belong to; the item

@@ -2,6 +2,7 @@
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralDomain/Drafts/DraftPublishingDomain.h"
+#include "QuendralFoundation/Cancellation.h"
 #include "QuendralFoundation/ErrorDescription.h"
 #include "QuendralFoundation/Http.h"
 #include "QuendralWorkflowCore/LLMRetry/LLMProviderFailureCoordinator.h"
@@ -118,6 +119,13 @@ std::string unknownCreateOutcomeSentence(const Service& service, const ListingCr
     return error.what();
 }
 
+/// A transport failure that still came with something from the server: bytes
+/// that are no HTTP answer, or an answer past the size limit.
+bool transportFailureCameWithAnswer(HttpErrorKind kind)
+{
+    return kind == HttpErrorKind::badServerResponse || kind == HttpErrorKind::resourceUnavailable;
+}
+
 } // namespace
 
 FailureKind failureKind(const std::exception& error)
@@ -131,6 +139,32 @@ FailureKind failureKind(const std::exception& error)
     case OpenAIItemIdentifierError::Kind::invalidResponse:
     case OpenAIItemIdentifierError::Kind::emptyResponse: return FailureKind::unusableAnswer;
     default: return FailureKind::other;
+    }
+}
+
+bool serviceAnswered(const std::exception_ptr& error)
+{
+    if (!error) return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const CancellationError&) {
+        return false;
+    } catch (const HttpError& transport) {
+        return transportFailureCameWithAnswer(transport.kind());
+    } catch (const OpenAIItemIdentifierError& failure) {
+        switch (failure.kind()) {
+        case OpenAIItemIdentifierError::Kind::requestFailed:
+            if (failure.refusedBeforeSending()) return false;
+            if (failure.transportFailure()) return transportFailureCameWithAnswer(*failure.transportFailure());
+            // A negative status is the transports' "No HTTP response".
+            return failure.statusCode() >= 100;
+        case OpenAIItemIdentifierError::Kind::invalidResponse:
+        case OpenAIItemIdentifierError::Kind::emptyResponse: return true;
+        default: return false; // a missing key or credential, an unreadable photo: nothing went out
+        }
+    } catch (...) {
+        // A decoder's failure (an empty model answer among them): the body came.
+        return true;
     }
 }
 

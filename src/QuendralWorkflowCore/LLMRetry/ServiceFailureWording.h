@@ -35,6 +35,15 @@ enum class FailureKind {
 /// requestFailed through the retries), an HTTP status, an unreadable answer.
 FailureKind failureKind(const std::exception& error);
 
+/// Whether the service answered the request that failed, so that the
+/// request counts as used: an HTTP status came back (a refusal, a limit, the
+/// service's trouble), or an answer that could not be read (not HTTP, too
+/// large, a body that does not decode, an empty model answer). No answer: a
+/// check or a missing key that refused before sending, a cancellation, and a
+/// transport failure before any answer (no network, the address not found,
+/// the connection refused or lost, a time-out, no secure connection).
+bool serviceAnswered(const std::exception_ptr& error);
+
 /// Who was asked and what proves the seller to them.
 struct Service {
     /// "OpenAI", "eBay", "eBay Sandbox": the name inside the sentence.

@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "QuendralWorkflowCore/LLMRetry/ServiceFailureWording.h"
+
 namespace quendral::ProfileAPIKeyTestCoordinator {
 
 namespace {
@@ -54,6 +56,9 @@ std::string testAPIKey(LLMProvider provider, const std::string& key, const Depen
     try {
         result = dependencies.validateLLMAPIKey(provider, key);
     } catch (...) {
+        // Only a request the provider answered is usage: a test that reached
+        // no server, or never went out, leaves AI Usage as it was.
+        if (!ServiceFailureWording::serviceAnswered(std::current_exception())) throw;
         const Date endedAt = dependencies.now();
         dependencies.storeRunUsageReport(dependencies.makeStandaloneAIUsageReport(
             keyTestReportRequest(provider, LLMAPIKeyValidationCoordinator::validationModelName(provider), startedAt,

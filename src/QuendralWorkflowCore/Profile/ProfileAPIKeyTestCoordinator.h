@@ -1,7 +1,7 @@
 #pragma once
 // The store's side of an AI key test: one live validation call with the key,
 // recorded as a standalone usage report (area "Profile") whether it passes
-// or fails.
+// or the provider's answer fails it; a test no provider answered is no usage.
 
 #include <functional>
 #include <map>
@@ -35,10 +35,13 @@ struct Dependencies {
     std::function<Date()> now;
 };
 
-/// Tests the key and returns the validation's message. The call is recorded
-/// either way: on success with the validation model and the call's tokens,
-/// on failure with "Models API" ("kimi-k3" for Moonshot), no tokens and the
-/// failed status, after which the validation's error is rethrown unchanged.
+/// Tests the key and returns the validation's message. A call the provider
+/// answered is recorded: on success with the validation model and the call's
+/// tokens, on a failed answer (a refused key, a limit, the provider's trouble,
+/// an unreadable body) with "Models API" ("kimi-k3" for Moonshot), no tokens
+/// and the failed status. A test that never went out (a blank key) or got no
+/// answer (no network, a refused connection, a time-out) records nothing.
+/// The validation's error is rethrown unchanged.
 std::string testAPIKey(LLMProvider provider, const std::string& key, const Dependencies& dependencies);
 
 } // namespace quendral::ProfileAPIKeyTestCoordinator

@@ -129,17 +129,21 @@ TEST_F(AppStoreKeyTestsTest, EachProviderTestAnswersAndIsRecorded)
     EXPECT_EQ(anthropic.requests("models").at(0).header("x-api-key"), "sk-live");
 }
 
-// A failed test is recorded too, with the test's own model label, before
-// its failure reaches the sheet.
+// A test the provider answered and failed is recorded too, with the test's
+// own model label, before its failure reaches the sheet; a blank key never
+// goes out, and is no usage.
 TEST_F(AppStoreKeyTestsTest, AFailedTestIsRecordedAndItsFailureRaised)
 {
     anthropic.enqueue("models", anthropic.modelList({"claude-sonnet-5", "claude-opus-4-6"}));
     const auto missing = test::thrownBy<OpenAIItemIdentifierError>([&] { testKey(LLMProvider::anthropic, "sk-ant"); });
     EXPECT_EQ(missing.message(),
               "The key works, but these required Claude models are unavailable: claude-haiku-4-5-20251001.");
+    moonshot.enqueue("chat", ScriptedResponse::json(R"({"error":{"message":"Invalid key","type":"x"}})", 401));
+    const auto refused = test::thrownBy<OpenAIItemIdentifierError>([&] { testKey(LLMProvider::moonshot, "sk-moon"); });
+    EXPECT_EQ(refused.statusCode(), 401);
     const auto blank = test::thrownBy<OpenAIItemIdentifierError>([&] { testKey(LLMProvider::moonshot, "  \n"); });
     EXPECT_EQ(blank.kind(), OpenAIItemIdentifierError::Kind::missingAPIKey);
-    EXPECT_EQ(moonshot.requestCount(), 0u);
+    EXPECT_EQ(moonshot.requestCount(), 1u) << "the blank key went nowhere";
 
     ASSERT_EQ(reports().size(), 2u);
     for (const RunUsageReport& report : reports()) {
