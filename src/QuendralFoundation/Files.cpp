@@ -19,6 +19,8 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include "QuendralFoundation/FileStepProbe.h"
+
 namespace fs = std::filesystem;
 
 namespace quendral {
@@ -53,6 +55,12 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+    /// Closes what it held and holds `fd` instead.
+    void reset(int fd)
+    {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
     int release()
     {
         const int fd = fd_;
@@ -77,29 +85,47 @@ int openRetrying(const char* path, int flags, mode_t mode = 0)
 /// whose thread is in the middle of one such step ends only once the step
 /// has, so none takes long however large the file (freeing a gigabyte's
 /// blocks, or flushing them, takes seconds on some disks).
-constexpr off_t fileStepBytes = off_t{32} * 1024 * 1024;
-
-/// Cuts an open file back a step at a time until it is empty.
-void emptyInSteps(int fd)
+off_t fileStepBytes()
 {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return;
-    for (off_t length = info.st_size; length > 0;) {
-        length = length > fileStepBytes ? length - fileStepBytes : 0;
-        if (::ftruncate(fd, length) != 0) return;
+    const auto forTest = file_step_probe::conditions().stepBytes;
+    return forTest ? static_cast<off_t>(*forTest) : off_t{32} * 1024 * 1024;
+}
+
+/// Which steps of letting go of a file a test is told of.
+struct LetGoSteps {
+    file_step_probe::Step cut;
+    file_step_probe::Step nameTakenAway;
+};
+
+/// Cuts the open file back a step at a time until it is empty, for as long
+/// as `name`, through which it was opened, is its only name: a file that
+/// another name holds too is that name's data, and is never cut.
+void emptyInStepsWhileOnlyName(int fd, const fs::path& name, std::optional<file_step_probe::Step> cut)
+{
+    const off_t step = fileStepBytes();
+    for (;;) {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 || info.st_size <= 0) return;
+        if (::ftruncate(fd, info.st_size > step ? info.st_size - step : 0) != 0) return;
+        if (cut) file_step_probe::tell(*cut, name);
     }
 }
 
-/// Removes a file a step at a time (see fileStepBytes). Best effort.
-void removeInSteps(const fs::path& path)
+/// Takes the name `path` away. When no other name holds its file, the file
+/// is first cut back a step at a time (see fileStepBytes) under that name,
+/// rather than freed in the one call of the unlink: a process that ends
+/// meanwhile then never ends holding a large file that no name holds (whose
+/// freeing its end would wait for), and leaves a file only `path` names to
+/// the next start-up's tidying. A file that another name still holds (a
+/// second link) stays whole under that name: only this name goes. Best effort.
+void letGoOfName(const fs::path& path, std::optional<LetGoSteps> steps = std::nullopt)
 {
-    const int fd = openRetrying(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-        struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) emptyInSteps(fd);
-        ::close(fd);
+    {
+        const Descriptor file(openRetrying(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK));
+        if (file.get() >= 0)
+            emptyInStepsWhileOnlyName(file.get(), path, steps ? std::optional(steps->cut) : std::nullopt);
     }
-    ::unlink(path.c_str());
+    if (::unlink(path.c_str()) == 0 && steps) file_step_probe::tell(steps->nameTakenAway, path);
 }
 
 void writeAll(int fd, const std::uint8_t* data, std::size_t size, const fs::path& path)
@@ -246,6 +272,16 @@ std::optional<pid_t> temporaryOwner(std::string_view entry, std::string_view pre
     return pid;
 }
 
+// A temporary whose writer died goes by its name: the file behind it is let go
+// only when no other name holds it. Such a name may be the second name a
+// replace gives the live file just before its rename, or the one a kept
+// damaged copy still had when its move was cut short: those files stay whole.
+void letGoOfLeftover(const fs::path& path)
+{
+    letGoOfName(path, LetGoSteps{.cut = file_step_probe::Step::leftoverCut,
+                                 .nameTakenAway = file_step_probe::Step::leftoverNameTakenAway});
+}
+
 // Removes what atomic writes of `target` left behind when their process was
 // killed before the rename. A temporary whose process still runs, or that was
 // written to within the last minute (its writer may live in another pid
@@ -268,7 +304,7 @@ void removeLeftoverTemporaries(const fs::path& folder, const fs::path& target)
         const auto modified = std::chrono::system_clock::time_point(std::chrono::seconds(info.st_mtim.tv_sec) +
                                                                     std::chrono::nanoseconds(info.st_mtim.tv_nsec));
         if (modified > recently) continue;
-        removeInSteps(folder / entry->d_name);
+        letGoOfLeftover(folder / entry->d_name);
     }
     ::closedir(directory);
 }
@@ -286,10 +322,16 @@ std::optional<pid_t> anyTemporaryOwner(std::string_view entry)
 // Like rename, but fails with EEXIST instead of replacing `to`.
 int renameWithoutReplacing(const fs::path& from, const fs::path& to)
 {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return -1;
-    // File systems without that flag: a hard link cannot replace either.
+    if (!file_step_probe::conditions().renameCannotRefuseToReplace) {
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+        if (errno != EINVAL && errno != ENOSYS) return -1;
+    }
+    // File systems without that flag: a hard link cannot replace either. A
+    // process that dies between the link and the unlink leaves one file with
+    // both names; neither the tidying nor a write in place then cuts or
+    // changes what the other name holds.
     if (::link(from.c_str(), to.c_str()) == 0) {
+        file_step_probe::tell(file_step_probe::Step::movedLinkedBeforeUnlink, to);
         ::unlink(from.c_str());
         return 0;
     }
@@ -320,7 +362,7 @@ public:
     {
         writeAllPieces(fd_, pieces, path_);
         for (const std::string_view piece : pieces) written_ += static_cast<off_t>(piece.size());
-        if (written_ - flushed_ < fileStepBytes) return;
+        if (written_ - flushed_ < fileStepBytes()) return;
         if (::sync_file_range(fd_, flushed_, written_ - flushed_,
                               SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0)
             fail(path_, "cannot flush", errno);
@@ -360,27 +402,29 @@ void replaceAtomically(const fs::path& path, const std::function<void(int fd, co
         fill(file.get(), temporary);
         if (::fsync(file.get()) != 0) fail(path, "cannot flush", errno);
         if (::close(file.release()) != 0) fail(path, "cannot close", errno);
+        file_step_probe::tell(file_step_probe::Step::temporaryWritten, path);
         // A large file replaced keeps a name of the temporary form until this
         // thread has let it go in steps: the rename itself would free all its
         // blocks in one call, which nothing (a quit included) can cut short.
         if (replaced == ReplacedFile::letGoInSteps && replaces && S_ISREG(existing.st_mode) &&
-            existing.st_size > fileStepBytes) {
+            existing.st_size > fileStepBytes()) {
             superseded = folder / (temporaryPrefix(path) + uniqueSuffix());
             if (::link(path.c_str(), superseded.c_str()) != 0) superseded.clear();
+            if (!superseded.empty()) file_step_probe::tell(file_step_probe::Step::supersededNamed, path);
         }
         if (::rename(temporary.c_str(), path.c_str()) != 0) fail(path, "cannot replace", errno);
+        file_step_probe::tell(file_step_probe::Step::replaced, path);
     } catch (...) {
-        if (file.get() >= 0) {
-            emptyInSteps(file.get());
-            ::close(file.release());
-        } else {
-            removeInSteps(temporary);
-        }
+        // The rename did not happen: the second name is one of the live file's, which keeps it.
         if (!superseded.empty()) ::unlink(superseded.c_str());
-        ::unlink(temporary.c_str());
+        file.reset(-1);
+        letGoOfName(temporary);
         throw;
     }
-    if (!superseded.empty()) removeInSteps(superseded);
+    if (!superseded.empty()) {
+        letGoOfName(superseded, LetGoSteps{.cut = file_step_probe::Step::supersededCut,
+                                           .nameTakenAway = file_step_probe::Step::supersededNameTakenAway});
+    }
 
     // The rename itself reaches the disk only with the folder.
     const int folderFd = openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -389,6 +433,24 @@ void replaceAtomically(const fs::path& path, const std::function<void(int fd, co
         ::close(folderFd);
     }
     removeLeftoverTemporaries(folder, path);
+}
+
+/// Before a change made in place through `path` (an append, a cut), when
+/// another name holds its file too (a set-aside cut short between its link
+/// and its unlink, a backup's hard link): `path` is given a copy of its own
+/// in an atomic replace, so that the change leaves what the other name holds
+/// as it was. `open`, the file as opened, is then reopened with `flags` and
+/// `info` stated anew. Throws FileError when the copy cannot be made.
+void giveNameAFileOfItsOwn(const fs::path& path, Descriptor& open, int flags, struct stat& info)
+{
+    if (info.st_nlink <= 1) return;
+    Descriptor source(openRetrying(path.c_str(), O_RDONLY));
+    if (source.get() < 0) fail(path, "cannot open", errno);
+    replaceAtomically(path,
+                      [&](int target, const fs::path&) { copyAll(source.get(), path, "cannot read", target, path); });
+    open.reset(openRetrying(path.c_str(), flags));
+    if (open.get() < 0) fail(path, "cannot open", errno);
+    if (::fstat(open.get(), &info) != 0) fail(path, "cannot read its length", errno);
 }
 
 } // namespace
@@ -758,6 +820,7 @@ std::uintmax_t appendDurably(const fs::path& path, std::span<const std::string_v
     struct stat before {};
     if (::fstat(file.get(), &before) != 0) fail(path, "cannot read its length", errno);
     if (!S_ISREG(before.st_mode)) fail(path, "cannot append", EINVAL);
+    giveNameAFileOfItsOwn(path, file, O_WRONLY | O_APPEND, before);
     try {
         writeAllPieces(file.get(), pieces, path);
         if (::fsync(file.get()) != 0) fail(path, "cannot flush", errno);
@@ -794,7 +857,7 @@ std::size_t removeLeftoverTemporariesUnder(const fs::path& root)
         if (*owner > 0 && (::kill(*owner, 0) == 0 || errno == EPERM)) continue;
         std::error_code statusError;
         if (!fs::is_regular_file(entry->symlink_status(statusError)) || statusError) continue;
-        removeInSteps(entry->path());
+        letGoOfLeftover(entry->path());
         if (!fs::exists(fs::symlink_status(entry->path(), statusError))) ++removed;
     }
     return removed;
@@ -817,6 +880,7 @@ void truncateDurably(const fs::path& path, std::uintmax_t length)
     if (::fstat(file.get(), &info) != 0) fail(path, "cannot read its length", errno);
     if (!S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) < length)
         fail(path, "cannot be cut short", EINVAL);
+    giveNameAFileOfItsOwn(path, file, O_WRONLY, info);
     if (::ftruncate(file.get(), static_cast<off_t>(length)) != 0) fail(path, "cannot be cut short", errno);
     if (::fsync(file.get()) != 0) fail(path, "cannot flush", errno);
 }

@@ -109,7 +109,8 @@ private:
 /// Temporaries that earlier writes of `path` left behind when their process
 /// died are removed afterwards: only names of this module's own temporary form
 /// (".<name>.tmp-<pid>-<n>-<hex>"), only once that process is gone, and only
-/// when nothing has written to them for a minute.
+/// when nothing has written to them for a minute. Such a name goes alone when
+/// another name holds its file too: that file is never cut.
 void writeAtomically(const std::filesystem::path& path, const Bytes& data);
 void writeAtomically(const std::filesystem::path& path, std::string_view text);
 /// The same for a file whose text is the pieces one after the other: each
@@ -125,9 +126,14 @@ void writePiecesAtomically(const std::filesystem::path& path, std::span<const st
 using PiecesWriter = std::function<void(std::span<const std::string_view> pieces)>;
 /// How the file replaced goes: at once, in the rename (its blocks all freed
 /// in that one call), or, for a file only this process reads while it holds
-/// the folder, kept under a temporary name until the writing thread has cut
-/// it back a few megabytes at a time and removed it; a process that ends
-/// meanwhile leaves it to the next start-up's tidying.
+/// the folder, given a second name of the temporary form just before the
+/// rename, then, once replaced, cut back a few megabytes at a time by the
+/// writing thread under that name and the name removed; a file another name
+/// still holds is never cut, only the second name goes. Every step is safe to
+/// die in: a process that ends before the rename leaves the live file with
+/// two names, of which the next start-up's tidying takes the second away
+/// alone; one that ends after leaves the old file under its second name only,
+/// for the tidying to let go.
 enum class ReplacedFile { letGoAtOnce, letGoInSteps };
 FileIdentity writeAtomicallyInParts(const std::filesystem::path& path,
                                     const std::function<void(const PiecesWriter& write)>& fill,
@@ -204,7 +210,8 @@ std::optional<std::filesystem::path> resolvedFolderInside(const std::filesystem:
 
 /// Appends the pieces to the file, made when missing, and flushes them to
 /// disk before returning, so that what was appended outlives a crash (a new
-/// file's folder is flushed too). Returns the file's length after. When a
+/// file's folder is flushed too). A file another name holds too is first
+/// given a copy of its own, so that nothing that name holds changes. Returns the file's length after. When a
 /// write or the flush fails, the file is cut back to its length before (as
 /// far as the system allows), or removed when this call made it, and
 /// FileError is thrown.
@@ -217,8 +224,12 @@ void flushFolder(const std::filesystem::path& folder);
 /// At start-up, with the data folder held: removes, in `root` and every
 /// folder under it (links not followed), the temporary files that atomic
 /// writes left when their process was killed before the rename. Only names of
-/// exactly this module's temporary form, and only those whose process is
-/// gone. Answers how many went.
+/// exactly this module's temporary form, only those whose process is gone,
+/// and only regular files (a link of that form stays). A name whose file has
+/// another name too (a replace killed between its two steps, a kept damaged
+/// copy whose move was cut short) goes alone, its file kept whole; a file
+/// that only the leftover's name holds is cut back in steps before the name
+/// goes. Answers how many names went.
 std::size_t removeLeftoverTemporariesUnder(const std::filesystem::path& root);
 
 /// Removes the file and flushes its folder, so that the removal outlives a
@@ -226,8 +237,10 @@ std::size_t removeLeftoverTemporariesUnder(const std::filesystem::path& root);
 void removeDurably(const std::filesystem::path& path);
 
 /// Cuts a regular file back to its first `length` bytes and flushes it to
-/// disk before returning. Throws FileError when it cannot, or when the file
-/// is shorter than that.
+/// disk before returning; a file another name holds too is first given a
+/// copy of its own, which is cut, so that nothing that name holds is
+/// shortened. Throws FileError when it cannot, or when the file is shorter
+/// than that.
 void truncateDurably(const std::filesystem::path& path, std::uintmax_t length);
 
 /// For a damaged file that is replaced in place rather than moved: a copy of

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "QuendralFoundation/FileStepProbe.h"
 #include "QuendralFoundation/Files.h"
 #include "support/SmallDisk.h"
 
@@ -320,6 +324,217 @@ TEST_F(FilesTest, AtomicWritesRemoveOnlyTheirOwnLeftoversOfProcessesThatAreGone)
     EXPECT_EQ(files::readTextFile(target), "{}");
     EXPECT_FALSE(fs::exists(folder_ / gone));
     for (const auto& name : kept) EXPECT_TRUE(fs::exists(folder_ / name)) << name;
+}
+
+namespace {
+
+/// One name the start-up tidying meets, as a kill leaves it.
+struct TidyingCase {
+    const char* what;
+    std::string name;
+    enum class Kind {
+        /// A file of its own.
+        ownFile,
+        /// A second name of the file `linkedTo` names.
+        secondName,
+        /// A symbolic link to `linkedTo`.
+        symbolicLink,
+    } kind = Kind::ownFile;
+    std::string linkedTo;
+    /// Whether the name is still there after the tidying.
+    bool stays = false;
+};
+
+/// What a file planted by a case holds: its own bytes, so a cut shows.
+std::string plantedBytes(const std::string& name) { return name + std::string(20'000, '.'); }
+
+/// Whether the file holds exactly `bytes`; how much it holds when not.
+::testing::AssertionResult holdsExactly(const fs::path& path, const std::string& bytes)
+{
+    const std::string held = files::readTextFile(path);
+    if (held == bytes) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << path.filename() << " holds " << held.size() << " bytes, not the "
+                                         << bytes.size() << " it held";
+}
+
+/// Plants the case's name in `folder`.
+void plantTidyingCase(const fs::path& folder, const TidyingCase& planted)
+{
+    const fs::path path = folder / planted.name;
+    fs::create_directories(path.parent_path());
+    switch (planted.kind) {
+    case TidyingCase::Kind::ownFile: files::writeAtomically(path, std::string_view(plantedBytes(planted.name))); break;
+    case TidyingCase::Kind::secondName: fs::create_hard_link(folder / planted.linkedTo, path); break;
+    case TidyingCase::Kind::symbolicLink: fs::create_symlink(folder / planted.linkedTo, path); break;
+    }
+}
+
+} // namespace
+
+// A table of what the start-up tidying meets after a kill. It takes away the
+// names of temporaries whose writer is gone, and lets go in steps only of a
+// file no other name holds: a name whose file has another link goes alone.
+TEST_F(FilesTest, TheStartUpTidyingTakesAwayDeadWritersTemporariesAndCutsNoFileAnotherNameHolds)
+{
+    // 999999999 lies above any pid Linux hands out; pid 1 always runs.
+    const std::string self = std::to_string(::getpid());
+    const std::vector<TidyingCase> cases = {
+        {"the live drafts file", "saved-drafts.json", TidyingCase::Kind::ownFile, "", true},
+        {"a dead writer's temporary, its file's only name", ".saved-drafts.json.tmp-999999999-1-0123456789abcdef"},
+        {"a dead writer's temporary that is a second name of the live file (a replace killed before its rename)",
+         ".saved-drafts.json.tmp-999999999-2-0123456789abcdef", TidyingCase::Kind::secondName, "saved-drafts.json"},
+        {"a live writer's temporary", ".saved-drafts.json.tmp-1-3-0123456789abcdef", TidyingCase::Kind::ownFile, "",
+         true},
+        {"this process's own temporary", ".saved-drafts.json.tmp-" + self + "-3-0123456789abcdef",
+         TidyingCase::Kind::ownFile, "", true},
+        {"a kept damaged copy", "saved-drafts.journal.damaged-20260101-120000", TidyingCase::Kind::ownFile, "", true},
+        {"the temporary name a kept damaged copy's move left (killed between its link and its unlink)",
+         ".saved-drafts.journal.tmp-999999999-4-0123456789abcdef", TidyingCase::Kind::secondName,
+         "saved-drafts.journal.damaged-20260101-120000"},
+        {"a symbolic link of the temporary form to the live file",
+         ".saved-drafts.json.tmp-999999999-5-0123456789abcdef", TidyingCase::Kind::symbolicLink, "saved-drafts.json",
+         true},
+        {"a dead writer's temporary in a folder below", "images/.photo.jpg.tmp-999999999-6-0123456789abcdef"},
+    };
+    for (const TidyingCase& planted : cases) plantTidyingCase(folder_, planted);
+
+    std::vector<std::pair<file_step_probe::Step, std::string>> told;
+    std::size_t removed = 0;
+    {
+        const file_step_probe::Watch watch(
+            [&](file_step_probe::Step step, const fs::path& path) {
+                told.emplace_back(step, path.lexically_relative(folder_).string());
+            },
+            {.stepBytes = 4096});
+        removed = files::removeLeftoverTemporariesUnder(folder_);
+    }
+
+    EXPECT_EQ(removed, 4u);
+    for (const TidyingCase& planted : cases) {
+        SCOPED_TRACE(planted.what);
+        EXPECT_EQ(fs::exists(fs::symlink_status(folder_ / planted.name)), planted.stays);
+        if (planted.stays && planted.kind == TidyingCase::Kind::ownFile) {
+            EXPECT_TRUE(holdsExactly(folder_ / planted.name, plantedBytes(planted.name)));
+        }
+    }
+    // What was cut in steps was a file only its leftover name held, and only that.
+    std::set<std::string> cut;
+    int cuts = 0;
+    for (const auto& [step, path] : told) {
+        if (step != file_step_probe::Step::leftoverCut) continue;
+        cut.insert(path);
+        ++cuts;
+    }
+    EXPECT_EQ(cut, (std::set<std::string>{".saved-drafts.json.tmp-999999999-1-0123456789abcdef",
+                                          "images/.photo.jpg.tmp-999999999-6-0123456789abcdef"}));
+    EXPECT_GE(cuts, 8) << "a step at a time";
+}
+
+// The tidying after each write meets the same: an aged leftover name of a
+// kept damaged copy goes alone, and the copy keeps every byte.
+TEST_F(FilesTest, TheTidyingAfterAWriteTakesAwayOnlyTheNameOfAFileAnotherNameHolds)
+{
+    const fs::path journal = folder_ / "saved-drafts.journal";
+    const fs::path kept = folder_ / "saved-drafts.journal.damaged-20260101-120000";
+    const fs::path leftoverName = folder_ / ".saved-drafts.journal.tmp-999999999-4-0123456789abcdef";
+    const fs::path leftover = folder_ / ".saved-drafts.journal.tmp-999999999-5-0123456789abcdef";
+    files::writeAtomically(kept, std::string_view("the damaged journal's bytes"));
+    fs::create_hard_link(kept, leftoverName);
+    files::writeAtomically(leftover, std::string_view("a copy cut short"));
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+    fs::last_write_time(kept, old);
+    fs::last_write_time(leftover, old);
+
+    files::writeAtomically(journal, std::string_view("what read"));
+    EXPECT_EQ(files::readTextFile(kept), "the damaged journal's bytes");
+    EXPECT_FALSE(fs::exists(leftoverName));
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"saved-drafts.journal", "saved-drafts.journal.damaged-20260101-120000"}));
+}
+
+// A replace that lets go of a large file in steps cuts it only once no name
+// holds it: a second link the seller's backup made keeps every byte.
+TEST_F(FilesTest, AReplaceLettingGoInStepsCutsNoFileAnotherNameHolds)
+{
+    const fs::path file = folder_ / "saved-drafts.json";
+    const fs::path backup = folder_ / "saved-drafts.json.backup";
+    const std::string before(20'000, 'b');
+    const std::string after(30'000, 'a');
+    const auto writeWhole = [&](const std::string& text) {
+        files::writeAtomicallyInParts(
+            file, [&](const files::PiecesWriter& write) { write(std::vector<std::string_view>{text}); },
+            files::ReplacedFile::letGoInSteps);
+    };
+    std::vector<file_step_probe::Step> told;
+    const file_step_probe::Watch watch([&](file_step_probe::Step step, const fs::path&) { told.push_back(step); },
+                                       {.stepBytes = 4096});
+
+    files::writeAtomically(file, std::string_view(before));
+    fs::create_hard_link(file, backup);
+    writeWhole(after);
+    EXPECT_TRUE(holdsExactly(file, after));
+    EXPECT_TRUE(holdsExactly(backup, before)) << "the backup's link keeps its file whole";
+    EXPECT_EQ(std::count(told.begin(), told.end(), file_step_probe::Step::supersededCut), 0);
+
+    // With no other name, the file replaced is let go a step at a time.
+    told.clear();
+    writeWhole(before);
+    EXPECT_TRUE(holdsExactly(file, before));
+    EXPECT_EQ(std::count(told.begin(), told.end(), file_step_probe::Step::supersededNamed), 1);
+    EXPECT_GE(std::count(told.begin(), told.end(), file_step_probe::Step::supersededCut), 7);
+    EXPECT_EQ(names(), (std::vector<std::string>{"saved-drafts.json", "saved-drafts.json.backup"}));
+}
+
+// A file cut back or appended to in place that has another name gets a file
+// of its own first: what the other name holds stays as it was.
+TEST_F(FilesTest, WritesInPlaceLeaveWhatAnotherNameOfTheFileHolds)
+{
+    const fs::path journal = folder_ / "saved-drafts.journal";
+    const fs::path kept = folder_ / "saved-drafts.journal.damaged-20260101-120000";
+    files::writeAtomically(journal, std::string_view("one\ntwo\ntorn"));
+    fs::create_hard_link(journal, kept);
+
+    files::truncateDurably(journal, 8);
+    EXPECT_EQ(files::readTextFile(journal), "one\ntwo\n");
+    EXPECT_EQ(files::readTextFile(kept), "one\ntwo\ntorn");
+
+    fs::remove(kept);
+    fs::create_hard_link(journal, kept);
+    const std::vector<std::string_view> more = {"three\n"};
+    EXPECT_EQ(files::appendDurably(journal, more), 14u);
+    EXPECT_EQ(files::readTextFile(journal), "one\ntwo\nthree\n");
+    EXPECT_EQ(files::readTextFile(kept), "one\ntwo\n");
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"saved-drafts.journal", "saved-drafts.journal.damaged-20260101-120000"}));
+}
+
+// On a file system whose rename cannot refuse to replace, a move that may
+// not replace links and then unlinks: it still never replaces, and leaves
+// one name.
+TEST_F(FilesTest, MovesThatMayNotReplaceHoldOnAFileSystemWhoseRenameCannotRefuse)
+{
+    int linked = 0;
+    const file_step_probe::Watch watch(
+        [&](file_step_probe::Step step, const fs::path&) {
+            linked += step == file_step_probe::Step::movedLinkedBeforeUnlink;
+        },
+        {.renameCannotRefuseToReplace = true});
+    const fs::path target = folder_ / "drafts.json";
+    const Date at = *date::parseIso8601("2026-03-16T18:25:09Z"); // 14:25:09 in New York, where tests run
+    files::writeAtomically(target, std::string_view("first"));
+    EXPECT_EQ(files::setAsideDamagedFile(target, at), folder_ / "drafts.json.damaged-20260316-142509");
+    files::writeAtomically(target, std::string_view("second"));
+    EXPECT_EQ(files::setAsideDamagedFile(target, at), folder_ / "drafts.json.damaged-20260316-142509-2");
+    files::writeAtomically(target, std::string_view("third"));
+    EXPECT_EQ(files::keepDamagedCopy(target, at), folder_ / "drafts.json.damaged-20260316-142509-3");
+    EXPECT_EQ(linked, 3);
+    EXPECT_EQ(files::readTextFile(folder_ / "drafts.json.damaged-20260316-142509"), "first");
+    EXPECT_EQ(files::readTextFile(folder_ / "drafts.json.damaged-20260316-142509-2"), "second");
+    EXPECT_EQ(files::readTextFile(folder_ / "drafts.json.damaged-20260316-142509-3"), "third");
+    EXPECT_EQ(names(), (std::vector<std::string>{"drafts.json", "drafts.json.damaged-20260316-142509",
+                                                 "drafts.json.damaged-20260316-142509-2",
+                                                 "drafts.json.damaged-20260316-142509-3"}));
 }
 
 TEST_F(FilesTest, DamagedFilesAreSetAsideBesideThemselvesWithoutReplacingEarlierCopies)
