@@ -436,9 +436,25 @@ std::string shortened(std::string_view text, std::size_t limit)
 {
     // A text of no more bytes than the limit has no more characters either.
     if (text.size() <= limit) return std::string(text);
-    std::string prefix = graphemePrefix(text, limit);
-    if (prefix.size() == text.size()) return prefix;
-    return prefix + "...";
+    const std::size_t byteLimit = limit * shortenedBytesPerCharacter;
+    // Only the bytes that may be kept are read, and the longest code point
+    // beyond them: whether a character ends at a place depends on what stands
+    // before it and the code point after it, so every end short of the
+    // window's is the text's own. A letter carrying a hundred thousand marks
+    // is one character and is not read to its end.
+    constexpr std::size_t longestCodePoint = 4;
+    const std::string_view window = text.substr(0, std::min(text.size(), byteLimit + longestCodePoint));
+    const bool wholeText = window.size() == text.size();
+    std::size_t kept = 0;
+    std::size_t cut = 0;
+    forEachGraphemeEnd(window, [&](std::size_t end) {
+        if ((!wholeText && end == window.size()) || end > byteLimit || kept == limit) return false;
+        ++kept;
+        cut = end;
+        return true;
+    });
+    if (cut == text.size()) return std::string(text);
+    return std::string(text.substr(0, cut)) + "...";
 }
 
 std::vector<std::string> graphemes(std::string_view text)

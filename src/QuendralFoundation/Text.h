@@ -53,8 +53,13 @@ std::string fromCodePoint(char32_t codePoint);
 std::size_t graphemeCount(std::string_view text);
 /// The first `count` user-perceived characters, never cutting inside one.
 std::string graphemePrefix(std::string_view text, std::size_t count);
-/// The text when it has at most `limit` user-perceived characters; otherwise
-/// its first `limit` of them followed by "...".
+/// The most bytes `shortened` keeps per character of its limit.
+inline constexpr std::size_t shortenedBytesPerCharacter = 32;
+/// The text when it has at most `limit` user-perceived characters in at most
+/// `limit * shortenedBytesPerCharacter` bytes; otherwise the most of its
+/// first characters within both, never cutting inside one, followed by
+/// "...". A quote of a hostile text (one letter carrying a hundred thousand
+/// marks) stays a line, and its cost follows the limit, not the text.
 std::string shortened(std::string_view text, std::size_t limit);
 /// The text split into its user-perceived characters.
 std::vector<std::string> graphemes(std::string_view text);

@@ -146,13 +146,19 @@ TEST_F(TextTest, GraphemesAreUserPerceivedCharacters)
     EXPECT_EQ(text::graphemes("a" + eAcute + flag), (std::vector<std::string>{"a", eAcute, flag}));
 }
 
-// Counted in user-perceived characters, never bytes: a text of more bytes
-// than the limit but no more characters is left whole, and a cut never
-// splits a character.
+// Counted in user-perceived characters: a text of more bytes than the limit
+// but no more characters is left whole, and a cut never splits a character.
+// The bytes are bounded too: one letter carrying a hundred thousand marks is
+// one character of 200 KB, which a quote of a refusal repeated whole.
 TEST_F(TextTest, ShortenedCutsAtTheLimitInCharactersAndMarksTheCut)
 {
     const std::string eAcute = "e\u0301";
     const std::string family = "👨\u200D👩\u200D👧\u200D👦";
+    std::string markedLetter = "a";
+    for (int mark = 0; mark < 100'000; ++mark) markedLetter += "\u0301";
+    const std::string threeBytes = "\u20AC"; // one character of three bytes
+    std::string euros;
+    for (int count = 0; count < 20; ++count) euros += threeBytes;
     const struct {
         std::string text;
         std::size_t limit;
@@ -166,6 +172,13 @@ TEST_F(TextTest, ShortenedCutsAtTheLimitInCharactersAndMarksTheCut)
         {eAcute + eAcute + eAcute + "x", 3, eAcute + eAcute + eAcute + "..."},
         {family + family, 1, family + "..."},
         {family, 1, family},
+        // Within the bytes of the limit too: a character past them is not kept.
+        {markedLetter, 40, "..."},
+        {"ab" + markedLetter + "cd", 40, "ab..."},
+        {markedLetter + "b", 1'000'000, markedLetter + "b"},
+        {euros, 20, euros},
+        {euros + "x", 20, euros + "..."},
+        {threeBytes, 1, threeBytes},
     };
     for (const auto& c : cases) EXPECT_EQ(text::shortened(c.text, c.limit), c.expected) << c.text << " " << c.limit;
 }

@@ -178,8 +178,9 @@ std::string cleanedUsableConditionCandidate(std::string_view value);
 /// Each condition's description, else its id, without repeated keys.
 std::vector<std::string> conditionDisplayValues(const std::vector<EbayCategoryConditionMetadata>& conditionMetadata);
 
-/// The display values, without "Used", when some condition lies outside the
-/// ordinary new/used ladder (Graded, Ungraded); empty otherwise.
+/// The display values, without "Used", when some condition lies outside
+/// eBay's ordinary new/used ladder (conditionDisplayValueStandsOnEbayLadder:
+/// Graded, Ungraded); empty otherwise.
 std::vector<std::string> specializedConditionDisplayValues(
     const std::vector<EbayCategoryConditionMetadata>& conditionMetadata);
 
@@ -198,10 +199,10 @@ std::optional<std::string> derivedCategorySpecificConditionValue(
     const std::vector<EbayCategoryConditionMetadata>& conditionMetadata);
 
 /// The category's condition a candidate names, as the upload reads a
-/// condition text (resolvedDraftConditionTextMetadata): the one matcher over
-/// ids and descriptions, eBay's own condition names, the enum the text
-/// states; never one a longer text holds or denies, and none for a text
-/// naming none.
+/// condition text (readDraftConditionText): a listed id or description, else
+/// eBay's id the text names by eBay's table, listed or the one listed of its
+/// kind; never one a longer text holds or denies, none for a text naming none
+/// and none for a grade of a kind the category lists several of.
 std::optional<std::string> resolvedConditionValueMatchingAllowedSet(
     std::string_view candidate, const std::vector<EbayCategoryConditionMetadata>& conditionMetadata);
 

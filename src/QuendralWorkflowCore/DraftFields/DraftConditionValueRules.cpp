@@ -48,7 +48,7 @@ std::vector<std::string> specializedConditionDisplayValues(
 {
     const std::vector<std::string> values = conditionDisplayValues(conditionMetadata);
     const bool anySpecialized = std::any_of(values.begin(), values.end(), [](const std::string& value) {
-        return !normalizedEbayFieldKey(value).empty() && mappedConditionEnums("", value).empty();
+        return !normalizedEbayFieldKey(value).empty() && !conditionDisplayValueStandsOnEbayLadder(value);
     });
     if (!anySpecialized) return {};
     std::vector<std::string> withoutUsed;

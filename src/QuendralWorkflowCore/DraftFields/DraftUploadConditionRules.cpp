@@ -1,15 +1,14 @@
 #include "QuendralWorkflowCore/DraftFields/DraftUploadConditionRules.h"
 
 #include <algorithm>
-#include <map>
 #include <utility>
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
+#include "QuendralDomain/Drafts/EbayConditionIDTable.h"
 #include "QuendralDomain/Drafts/EbayDraftPublishFieldDomain.h"
 #include "QuendralDomain/Drafts/PhraseDenial.h"
 #include "QuendralDomain/Drafts/SellerSpelledValue.h"
 #include "QuendralDomain/Drafts/TextWords.h"
-#include "QuendralFoundation/Locale.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/DraftConditionFields/DraftConditionFieldCoordinator.h"
 #include "QuendralWorkflowCore/DraftConditionFields/DraftConditionValueLabels.h"
@@ -21,90 +20,31 @@ namespace quendral::DraftCategoryFieldValueRules {
 
 namespace {
 
-using Enums = std::vector<std::string>;
+namespace ConditionIDs = EbayConditionIDTable;
+using ConditionIDEntry = EbayConditionIDTable::EbayConditionIDEntry;
 
-const Enums& draftUploadConditionRefurbishedEnums()
+/// The draft's own enum value or its label ("used_very_good", "Used (Very
+/// Good)") as the one matcher of a seller's text reads them.
+std::optional<std::string> draftConditionEnumOptionNamed(std::string_view text)
 {
-    static const Enums enums = {"CERTIFIED_REFURBISHED", "MANUFACTURER_REFURBISHED", "SELLER_REFURBISHED"};
-    return enums;
-}
-
-const Enums& draftUploadConditionUsedEnums()
-{
-    static const Enums enums = {"USED_EXCELLENT", "USED_VERY_GOOD", "USED_GOOD", "USED_ACCEPTABLE", "LIKE_NEW"};
-    return enums;
-}
-
-/// Keyword rules on "<id token> <description token>": the most specific kind
-/// first, so that "Used - Like New" is LIKE_NEW and "Renewed" no NEW.
-std::optional<Enums> draftUploadConditionKeywordEnums(std::string_view joined)
-{
-    struct KeywordRule {
-        std::vector<std::string_view> words;
-        Enums enums;
-    };
-    static const std::vector<KeywordRule> rules = {
-        {{"forparts", "notworking", "partsonly"}, {"FOR_PARTS_OR_NOT_WORKING"}},
-        {{"openbox"}, {"OPEN_BOX"}},
-        {{"certifiedrefurbished"}, {"CERTIFIED_REFURBISHED"}},
-        {{"manufacturerrefurbished"}, {"MANUFACTURER_REFURBISHED"}},
-        {{"sellerrefurbished"}, {"SELLER_REFURBISHED"}},
-        {{"refurbished", "renewed"}, draftUploadConditionRefurbishedEnums()},
-        {{"likenew"}, {"LIKE_NEW"}},
-        {{"newwithdefects"}, {"NEW_WITH_DEFECTS"}},
-        {{"newother", "openneverused"}, {"NEW_OTHER"}},
-        {{"usedexcellent", "excellent"}, {"USED_EXCELLENT"}},
-        {{"usedverygood", "verygood"}, {"USED_VERY_GOOD"}},
-        {{"usedacceptable", "acceptable"}, {"USED_ACCEPTABLE"}},
-        {{"usedgood", "good"}, {"USED_GOOD"}},
-        {{"new"}, {"NEW"}},
-        {{"used", "preowned"}, draftUploadConditionUsedEnums()},
-    };
-    for (const KeywordRule& rule : rules) {
-        if (text::containsAny(joined, rule.words)) return rule.enums;
-    }
-    return std::nullopt;
-}
-
-Enums draftUploadConditionNumericIDEnums(std::string_view conditionID)
-{
-    static const std::map<long long, Enums> enumsByID = {
-        {1000, {"NEW"}},
-        {1500, {"NEW_OTHER"}},
-        {1750, {"NEW_WITH_DEFECTS"}},
-        {2000, draftUploadConditionRefurbishedEnums()},
-        {2500, {"SELLER_REFURBISHED", "MANUFACTURER_REFURBISHED"}},
-        {2750, {"LIKE_NEW"}},
-        {2990, {"USED_EXCELLENT"}},
-        {3000, draftUploadConditionUsedEnums()},
-        {3010, {"USED_ACCEPTABLE"}},
-        {4000, {"USED_VERY_GOOD"}},
-        {5000, {"USED_GOOD"}},
-        {6000, {"USED_ACCEPTABLE"}},
-        {7000, {"FOR_PARTS_OR_NOT_WORKING"}},
-    };
-    const std::optional<long long> number = locale::parseStrictDecimalInteger(text::trimmed(conditionID));
-    if (!number) return {};
-    const auto found = enumsByID.find(*number);
-    return found == enumsByID.end() ? Enums{} : found->second;
-}
-
-std::optional<std::string> draftUploadConditionEnumForToken(std::string_view token)
-{
-    if (token.empty()) return std::nullopt;
-    // Every condition of every category passes through here when readiness
-    // is evaluated, so the thirteen tokens are made once.
-    static const std::vector<std::pair<std::string, std::string>> tokenAndValue = [] {
-        std::vector<std::pair<std::string, std::string>> built;
-        for (const DraftConditionEnumOption& option : ebayConditionEnumOptions()) {
-            built.emplace_back(normalizedConditionEnumToken(option.value), option.value);
-        }
+    static const std::vector<std::string_view> spellings = [] {
+        std::vector<std::string_view> built;
+        for (const DraftConditionEnumOption& option : ebayConditionEnumOptions()) built.push_back(option.value);
+        for (const DraftConditionEnumOption& option : ebayConditionEnumOptions()) built.push_back(option.label);
         return built;
     }();
-    for (const auto& [optionToken, value] : tokenAndValue) {
-        if (optionToken == token) return value;
-    }
-    return std::nullopt;
+    const auto index = sellerSpelledEntryIndex(
+        text, {.count = spellings.size(), .text = [&](std::size_t i) { return spellings[i]; }});
+    if (!index) return std::nullopt;
+    return ebayConditionEnumOptions()[*index % ebayConditionEnumOptions().size()].value;
+}
+
+/// The id of eBay's table one of the draft's enum values stands for. OPEN_BOX
+/// is the draft's own word for what eBay lists as "Open box", a name of 1500.
+const ConditionIDEntry* draftConditionEnumEntry(std::string_view conditionEnum)
+{
+    if (text::equalsCaseInsensitive(text::trimmed(conditionEnum), "OPEN_BOX")) return ConditionIDs::entryForID("1500");
+    return ConditionIDs::entryForEnum(conditionEnum);
 }
 
 [[noreturn]] void draftUploadConditionRefuse(std::string message)
@@ -242,70 +182,13 @@ std::optional<EbayCategoryConditionMetadata> draftUploadConditionMetadataNamed(
     return std::nullopt;
 }
 
-/// eBay's own names of its conditions, by the condition id each stands for
-/// in every category that lists the id, as eBay's "Item condition ID and
-/// name values" documents them
-/// (developer.ebay.com/api-docs/sell/static/metadata/condition-id-values.html,
-/// its table of condition ids, names and ConditionEnum values; the Trading
-/// API's ConditionValues carry the same ids and names). The trading-card
-/// names Graded and Ungraded are left out: they name 2750 and 4000 only in
-/// those categories, which list them.
-const std::vector<std::pair<std::string_view, std::string_view>>& ebayConditionNames()
-{
-    static const std::vector<std::pair<std::string_view, std::string_view>> names = {
-        // 1000, NEW.
-        {"New", "1000"},
-        {"Brand New", "1000"},
-        {"New with box", "1000"},
-        {"New with tags", "1000"},
-        {"New/Factory Sealed", "1000"},
-        {"Digital Good", "1000"},
-        // 1500, NEW_OTHER.
-        {"New other (see details)", "1500"},
-        {"New other", "1500"},
-        {"New without box", "1500"},
-        {"New without tags", "1500"},
-        {"Open box", "1500"},
-        {"New - Open box", "1500"},
-        {"New \u2013 Open box", "1500"},
-        // 1750, NEW_WITH_DEFECTS.
-        {"New with defects", "1750"},
-        // 2000 CERTIFIED_REFURBISHED; 2010, 2020 and 2030 the graded refurbished conditions.
-        {"Certified - Refurbished", "2000"},
-        {"Certified Refurbished", "2000"},
-        {"Excellent - Refurbished", "2010"},
-        {"Very Good - Refurbished", "2020"},
-        {"Good - Refurbished", "2030"},
-        // 2500, SELLER_REFURBISHED.
-        {"Seller refurbished", "2500"},
-        {"Remanufactured", "2500"},
-        // 2750, LIKE_NEW.
-        {"Like New", "2750"},
-        // 2990, 3000 and 3010: the pre-owned conditions.
-        {"Pre-owned - Excellent", "2990"},
-        {"Used", "3000"},
-        {"Pre-owned", "3000"},
-        {"Pre-owned - Good", "3000"},
-        {"Pre-owned - Fair", "3010"},
-        // 4000 USED_VERY_GOOD, 5000 USED_GOOD, 6000 USED_ACCEPTABLE.
-        {"Very Good", "4000"},
-        {"Good", "5000"},
-        {"Acceptable", "6000"},
-        // 7000, FOR_PARTS_OR_NOT_WORKING.
-        {"For parts or not working", "7000"},
-    };
-    return names;
-}
-
 } // namespace
 
 std::optional<std::string> ebayNamedConditionID(std::string_view text)
 {
-    const auto& names = ebayConditionNames();
-    const auto index = sellerSpelledEntryIndex(
-        text, {.count = names.size(), .text = [&](std::size_t i) { return names[i].first; }});
-    if (!index) return std::nullopt;
-    return std::string(names[*index].second);
+    const ConditionIDEntry* named = ConditionIDs::entryNamed(text);
+    if (named == nullptr) return std::nullopt;
+    return std::string(named->conditionID);
 }
 
 std::string refusalQuotedText(std::string_view value)
@@ -351,36 +234,22 @@ std::string normalizedConditionEnumToken(std::string_view value)
     return text::fromCodePoints(kept);
 }
 
-std::vector<std::string> mappedConditionEnums(std::string_view conditionID, std::string_view conditionDescription)
+std::optional<std::string> resolvedInventoryConditionEnum(const EbayCategoryConditionMetadata& condition)
 {
-    const std::string idToken = normalizedConditionEnumToken(conditionID);
-    const std::string descriptionToken = normalizedConditionEnumToken(conditionDescription);
-    if (auto named = draftUploadConditionEnumForToken(idToken)) return {*named};
-    if (auto named = draftUploadConditionEnumForToken(descriptionToken)) return {*named};
-    if (auto byKeyword = draftUploadConditionKeywordEnums(idToken + " " + descriptionToken)) return *byKeyword;
-    return draftUploadConditionNumericIDEnums(conditionID);
+    const ConditionIDEntry* entry = ConditionIDs::entryForID(condition.conditionID);
+    if (entry == nullptr) return std::nullopt;
+    return std::string(entry->conditionEnums.front());
 }
 
 std::vector<std::string> resolvedAllowedConditionEnums(const std::vector<EbayCategoryConditionMetadata>& conditions)
 {
     std::vector<std::string> enums;
     for (const EbayCategoryConditionMetadata& condition : conditions) {
-        for (const std::string& candidate :
-             mappedConditionEnums(condition.conditionID, condition.conditionDescription)) {
-            std::string value = text::uppercased(text::trimmed(candidate));
-            if (value.empty() || std::find(enums.begin(), enums.end(), value) != enums.end()) continue;
-            enums.push_back(std::move(value));
-        }
+        std::optional<std::string> value = resolvedInventoryConditionEnum(condition);
+        if (!value || std::find(enums.begin(), enums.end(), *value) != enums.end()) continue;
+        enums.push_back(*std::move(value));
     }
     return enums;
-}
-
-std::optional<std::string> resolvedInventoryConditionEnum(const EbayCategoryConditionMetadata& condition)
-{
-    for (const std::string& candidate : mappedConditionEnums(condition.conditionID, condition.conditionDescription)) {
-        if (!text::isBlank(candidate)) return candidate;
-    }
-    return std::nullopt;
 }
 
 namespace {
@@ -476,16 +345,65 @@ std::optional<std::string> statedDraftConditionEnum(std::string_view value)
     return std::nullopt;
 }
 
+namespace {
+
+/// The id of eBay's table a text names: as the id itself, eBay's enum for
+/// it or the draft's own enum value or label ("Used (Very Good)"); where
+/// `readsWords`, also as one of eBay's names of it or by the enum a phrase
+/// of the text states; and through the text in its last brackets. A listed
+/// description is never read here: the category's conditions mean what
+/// their ids mean.
+const ConditionIDEntry* draftConditionTextEntry(std::string_view value, bool readsWords)
+{
+    const std::string trimmedValue = text::trimmed(value);
+    if (trimmedValue.empty()) return nullptr;
+    if (const ConditionIDEntry* byID = ConditionIDs::entryForID(trimmedValue)) return byID;
+    if (const ConditionIDEntry* byEnum = ConditionIDs::entryForEnum(trimmedValue)) return byEnum;
+    if (const auto option = draftConditionEnumOptionNamed(trimmedValue)) return draftConditionEnumEntry(*option);
+    if (readsWords) {
+        if (const ConditionIDEntry* named = ConditionIDs::entryNamed(trimmedValue)) return named;
+    }
+    if (const auto inner = lastBracketedText(trimmedValue)) {
+        if (const ConditionIDEntry* bracketed = draftConditionTextEntry(*inner, readsWords)) return bracketed;
+    }
+    if (!readsWords) return nullptr;
+    const std::optional<std::string> stated = statedDraftConditionEnum(trimmedValue);
+    return stated ? draftConditionEnumEntry(*stated) : nullptr;
+}
+
+/// The listed condition of the id a text names: that id where the category
+/// lists it; else, where `byKind`, the one listed condition of the id's kind
+/// ("Like New" is Used [3000] where that is the category's only used
+/// condition), or the several of that kind, none chosen, for the refusal to
+/// name.
+DraftConditionTextReading draftConditionListedForEntry(const ConditionIDEntry* entry,
+                                                       const std::vector<EbayCategoryConditionMetadata>& conditions,
+                                                       bool byKind)
+{
+    if (entry == nullptr) return {};
+    for (const EbayCategoryConditionMetadata& condition : conditions) {
+        if (ConditionIDs::entryForID(condition.conditionID) == entry) return {.listed = condition};
+    }
+    if (!byKind) return {};
+    std::vector<EbayCategoryConditionMetadata> sameKind;
+    for (const EbayCategoryConditionMetadata& condition : conditions) {
+        const ConditionIDEntry* listedEntry = ConditionIDs::entryForID(condition.conditionID);
+        if (listedEntry != nullptr && listedEntry->kind == entry->kind) sameKind.push_back(condition);
+    }
+    if (sameKind.size() == 1) return {.listed = sameKind.front()};
+    return {.sameKindConditions = std::move(sameKind)};
+}
+
+} // namespace
+
 std::string inferredDraftConditionEnum(std::string_view value)
 {
     if (text::isBlank(value)) return {};
     if (auto stated = statedDraftConditionEnum(value)) return *stated;
     // eBay's own name of a condition states the enum eBay gives its id; a
     // text that names nothing states nothing, never a default.
-    if (const auto id = ebayNamedConditionID(value)) {
-        const Enums enums = draftUploadConditionNumericIDEnums(*id);
-        if (!enums.empty()) return enums.front();
-    }
+    if (const ConditionIDEntry* named = ConditionIDs::entryNamed(value))
+        return std::string(named->conditionEnums.front());
     return {};
 }
 
@@ -493,20 +411,17 @@ std::optional<std::string> resolvedDraftConditionEnumValue(std::string_view valu
 {
     const std::string trimmedValue = text::trimmed(value);
     if (trimmedValue.empty()) return std::nullopt;
-    for (const DraftConditionEnumOption& option : ebayConditionEnumOptions()) {
-        if (text::equalsCaseInsensitive(option.value, trimmedValue)) return option.value;
-    }
-    if (auto named = draftUploadConditionEnumForToken(normalizedConditionEnumToken(trimmedValue))) return named;
+    if (auto option = draftConditionEnumOptionNamed(trimmedValue)) return option;
     if (const auto inner = lastBracketedText(trimmedValue)) {
         if (auto bracketed = resolvedDraftConditionEnumValue(*inner)) return bracketed;
     }
-    // A stored eBay condition id ("3000") is read by eBay's table of ids, any
-    // other text as a condition text is: by the phrase it states, never by a
-    // keyword it holds ("Not new" is no NEW).
-    for (const std::string& candidate : draftUploadConditionNumericIDEnums(trimmedValue)) {
-        for (const DraftConditionEnumOption& option : ebayConditionEnumOptions()) {
-            if (text::equalsCaseInsensitive(option.value, candidate)) return option.value;
-        }
+    // A stored eBay condition id ("3000"), enum or name is read by eBay's
+    // table; any other text by the phrase it states, never by a keyword it
+    // holds ("Not new" is no NEW).
+    for (const ConditionIDEntry* entry :
+         {ConditionIDs::entryForID(trimmedValue), ConditionIDs::entryForEnum(trimmedValue),
+          ConditionIDs::entryNamed(trimmedValue)}) {
+        if (entry != nullptr) return std::string(entry->conditionEnums.front());
     }
     return statedDraftConditionEnum(trimmedValue);
 }
@@ -521,32 +436,34 @@ std::string resolvedDraftConditionEnum(const ListingEditorSnapshot& snapshot)
     return text::replacingAll(text::uppercased(storedValue), " ", "_");
 }
 
+bool conditionDisplayValueStandsOnEbayLadder(std::string_view value)
+{
+    return draftConditionTextEntry(value, true) != nullptr;
+}
+
 std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadata(
     std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions)
 {
     return draftUploadConditionMetadataNamed(value, conditions);
 }
 
+DraftConditionTextReading readDraftConditionText(std::string_view value,
+                                                 const std::vector<EbayCategoryConditionMetadata>& conditions)
+{
+    if (auto listed = resolvedDraftUploadConditionMetadata(value, conditions)) return {.listed = std::move(listed)};
+    if (text::isBlank(value)) return {};
+    // Where the conditions stand outside the new/used ladder (Graded,
+    // Ungraded), eBay's table says nothing of what a text means by them: a
+    // card "Like New" or "Very Good" is neither Graded (2750) nor Ungraded
+    // (4000).
+    if (!specializedConditionDisplayValues(conditions).empty()) return {};
+    return draftConditionListedForEntry(draftConditionTextEntry(value, true), conditions, true);
+}
+
 std::optional<EbayCategoryConditionMetadata> resolvedDraftConditionTextMetadata(
     std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions)
 {
-    if (auto listed = resolvedDraftUploadConditionMetadata(value, conditions)) return listed;
-    // Where the conditions stand outside the new/used ladder (Graded,
-    // Ungraded), only the one a text names is its condition.
-    if (text::isBlank(value) || !specializedConditionDisplayValues(conditions).empty()) return std::nullopt;
-    if (const auto id = ebayNamedConditionID(value)) {
-        for (const EbayCategoryConditionMetadata& condition : conditions) {
-            if (text::trimmed(condition.conditionID) == *id) return condition;
-        }
-        // Not listed: the enum eBay gives the id, where a listed condition
-        // stands for it ("Like New" is a used item where Used is listed).
-        const Enums enums = draftUploadConditionNumericIDEnums(*id);
-        if (enums.empty()) return std::nullopt;
-        return resolvedDraftUploadConditionMetadataForEnum(enums.front(), conditions);
-    }
-    if (const auto stated = resolvedDraftConditionEnumValue(value))
-        return resolvedDraftUploadConditionMetadataForEnum(*stated, conditions);
-    return std::nullopt;
+    return readDraftConditionText(value, conditions).listed;
 }
 
 std::string draftUploadConditionDisplayValue(const EbayCategoryConditionMetadata& condition)
@@ -567,17 +484,8 @@ std::optional<std::string> unlistedSpecializedConditionText(
 std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadataForEnum(
     std::string_view conditionEnum, const std::vector<EbayCategoryConditionMetadata>& conditions)
 {
-    const std::string wanted = text::uppercased(text::trimmed(conditionEnum));
-    if (wanted.empty()) return std::nullopt;
-    for (const EbayCategoryConditionMetadata& condition : conditions) {
-        const std::vector<std::string> candidates = mappedConditionEnums(condition.conditionID,
-                                                                         condition.conditionDescription);
-        const bool standsFor = std::any_of(candidates.begin(), candidates.end(), [&wanted](const std::string& value) {
-            return text::equalsCaseInsensitive(value, wanted);
-        });
-        if (standsFor) return condition;
-    }
-    return std::nullopt;
+    const bool onLadder = specializedConditionDisplayValues(conditions).empty();
+    return draftConditionListedForEntry(draftConditionTextEntry(conditionEnum, false), conditions, onLadder).listed;
 }
 
 std::vector<DraftUploadConditionDescriptorPayload> resolvedDraftUploadConditionDescriptorPayloads(

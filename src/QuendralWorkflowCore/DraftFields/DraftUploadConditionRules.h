@@ -1,13 +1,14 @@
 #pragma once
 // The store's condition vocabulary and the rules that turn a draft's condition
 // into what eBay's upload takes: the thirteen inventory condition enums and the
-// token every condition text is compared by, which enums a category condition
-// (id and description) stands for, the enum of a draft, the allowed condition
-// a stored text (by the one matcher of a seller's text) or an enum names, the condition descriptor payloads of the
-// chosen condition, the clean-up of a category's condition policy before it is
-// kept, and the trading-card selection built from the descriptor catalog when
-// the category's own policy carries no descriptors. Pure; the descriptor and
-// trading-card rules refuse with a sentence for the seller.
+// token every condition text is compared by, the enum a category condition
+// stands for by eBay's table of its id, the enum of a draft, the allowed
+// condition a condition text or an enum names (one rule, readDraftConditionText),
+// the condition descriptor payloads of the chosen condition, the clean-up of a
+// category's condition policy before it is kept, and the trading-card
+// selection built from the descriptor catalog when the category's own policy
+// carries no descriptors. Pure; the descriptor and trading-card rules refuse
+// with a sentence for the seller.
 
 #include <cstddef>
 #include <optional>
@@ -78,17 +79,14 @@ const std::vector<DraftConditionEnumOption>& ebayConditionEnumOptions();
 /// Good' and 'USED_VERY_GOOD' both give 'usedverygood'.
 std::string normalizedConditionEnumToken(std::string_view text);
 
-/// The enums one category condition can stand for, preferred first: by the
-/// token of an enum, then by keywords ("Renewed" is any refurbished enum,
-/// "Used" any used one), then by eBay's numeric condition id; empty when
-/// nothing is recognised.
-std::vector<std::string> mappedConditionEnums(std::string_view conditionID, std::string_view conditionDescription);
-
-/// Every enum the category's conditions can stand for, in condition order,
-/// without repeats.
+/// Every enum the category's conditions stand for by eBay's table of their
+/// ids, in condition order, without repeats.
 std::vector<std::string> resolvedAllowedConditionEnums(const std::vector<EbayCategoryConditionMetadata>& conditions);
 
-/// The enum to upload for one allowed condition: its first candidate.
+/// The enum to upload for one allowed condition: eBay's ConditionEnum for its
+/// id (3000 is USED_EXCELLENT whether it is listed as "Used" or "Pre-owned -
+/// Good", 2990 PRE_OWNED_EXCELLENT); nothing for an id outside eBay's table,
+/// whatever its description says.
 std::optional<std::string> resolvedInventoryConditionEnum(const EbayCategoryConditionMetadata& condition);
 
 /// The enum a phrase of a free condition text states ("Brand new in box" is
@@ -106,17 +104,25 @@ std::optional<std::string> statedDraftConditionEnum(std::string_view text);
 std::string inferredDraftConditionEnum(std::string_view text);
 
 /// The condition id eBay's own name of a condition stands for in every
-/// category that lists it, as the one matcher of a seller's text reads the
-/// names ("New with tags" and "new with box" are 1000, "New without tags"
-/// 1500, "Pre-owned" 3000); none for any other text ("New in box").
+/// category that lists it (EbayConditionIDTable: "New with tags" and "new
+/// with box" are 1000, "New without tags" 1500, "Pre-owned" 3000, "New with
+/// imperfections" 1750); none for any other text ("New in box").
 std::optional<std::string> ebayNamedConditionID(std::string_view text);
+
+/// Whether a category's condition, by its display value, is one of eBay's
+/// ordinary ladder of conditions: an id, enum or name of eBay's table, or a
+/// text whose phrase states an enum ("Used", "Pre-owned - Fair", "3000");
+/// a trading card's Graded and Ungraded are not.
+bool conditionDisplayValueStandsOnEbayLadder(std::string_view value);
 
 /// The most characters of a seller's text a refusal quotes.
 inline constexpr std::size_t refusalQuotedCharacterLimit = 40;
 
-/// A seller's text as a refusal quotes it: trimmed, and its first
-/// refusalQuotedCharacterLimit characters followed by "..." when it is
-/// longer, so that a stored text of any size gives a sentence of a line.
+/// A seller's text as a refusal quotes it: trimmed, and cut by text::shortened
+/// to at most refusalQuotedCharacterLimit characters in a bounded number of
+/// bytes, followed by "..." when it is longer, so that a stored text of any
+/// size, or one letter carrying a hundred thousand marks, gives a sentence
+/// of a line.
 std::string refusalQuotedText(std::string_view text);
 
 /// The enum an enum, a label, a label with the enum in brackets or an eBay
@@ -137,15 +143,35 @@ std::string resolvedDraftConditionEnum(const ListingEditorSnapshot& snapshot);
 std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadata(
     std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions);
 
-/// The allowed condition a condition text names, read in turn as the one
-/// matcher reads a listed id or description (above), as eBay's own name of
-/// a condition whose id is listed or, when it is not, whose enum a listed
-/// condition stands for ("New with tags" is New [1000], "Like New" is Used
-/// [3000] where 2750 is not listed), and as the enum it states
-/// (resolvedDraftConditionEnumValue: an enum, its label, a phrase of the
-/// table with no denial before it). Nothing for a text naming none ("New in
-/// box", "Not a brand new item"), and, where the conditions stand outside the
-/// new/used ladder (Graded, Ungraded), for any text that names none of them.
+/// What a condition text names among the category's conditions: the listed
+/// condition, or, where it names a grade of a kind the category lists several
+/// of and none by its id, those several, for the refusal to name.
+struct DraftConditionTextReading {
+    std::optional<EbayCategoryConditionMetadata> listed{};
+    std::vector<EbayCategoryConditionMetadata> sameKindConditions{};
+
+    friend bool operator==(const DraftConditionTextReading&, const DraftConditionTextReading&) = default;
+};
+
+/// The one rule by which a condition text names one of the category's
+/// conditions. A listed condition means what eBay's table says its id means
+/// (EbayConditionIDTable), never what the words of its description hold. The
+/// text names, in turn: a listed id or description, as the one matcher reads
+/// it (above); an id of eBay's table by the id itself, eBay's enum for it,
+/// the draft's enum value or label, one of eBay's names of it, or the enum a
+/// phrase of the text states with no denial before it. That id is the listed
+/// one when the category lists it, else the one listed condition of its kind
+/// ("Like New" is Used [3000] where the category's only used condition is
+/// Used); where the category lists several of its kind the text names none
+/// of them and the reading holds them ("Like New" among Pre-owned -
+/// Excellent, Pre-owned - Good and Pre-owned - Fair). Nothing for a text
+/// naming no condition ("New in box", "Not a brand new item"). Where the
+/// conditions stand outside the new/used ladder (Graded, Ungraded) only a
+/// listed id or description names one.
+DraftConditionTextReading readDraftConditionText(std::string_view value,
+                                                 const std::vector<EbayCategoryConditionMetadata>& conditions);
+
+/// The listed condition of readDraftConditionText.
 std::optional<EbayCategoryConditionMetadata> resolvedDraftConditionTextMetadata(
     std::string_view value, const std::vector<EbayCategoryConditionMetadata>& conditions);
 
@@ -160,7 +186,11 @@ std::string draftUploadConditionDisplayValue(const EbayCategoryConditionMetadata
 std::optional<std::string> unlistedSpecializedConditionText(
     std::string_view condition, const std::vector<EbayCategoryConditionMetadata>& conditions);
 
-/// The first allowed condition the enum can stand for.
+/// The allowed condition a stored enum (or eBay condition id) stands for by
+/// eBay's table of ids: the one of its id, also where the conditions stand
+/// outside the new/used ladder (LIKE_NEW is a card's Graded [2750]), else, on
+/// the ladder, the one listed condition of its id's kind (LIKE_NEW is Used
+/// [3000] where that is the only used one).
 std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadataForEnum(
     std::string_view conditionEnum, const std::vector<EbayCategoryConditionMetadata>& conditions);
 

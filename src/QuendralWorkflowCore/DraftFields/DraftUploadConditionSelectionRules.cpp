@@ -40,6 +40,21 @@ std::string draftUploadConditionNotAllowedMessage(std::string_view condition,
            "' is not valid for this category. Allowed: " + text::join(labels, ", ");
 }
 
+/// A grade the category does not list, of a kind it lists several of: the
+/// seller chooses among them, as nothing in the text does.
+std::string draftUploadConditionOfSeveralMessage(std::string_view condition,
+                                                 const std::vector<EbayCategoryConditionMetadata>& sameKind)
+{
+    std::vector<std::string> labels;
+    for (const EbayCategoryConditionMetadata& listed : sameKind) {
+        std::string label = draftUploadAllowedConditionLabel(listed);
+        if (!label.empty()) labels.push_back(std::move(label));
+    }
+    return "Condition '" + refusalQuotedText(condition) +
+           "' is not one of this category's conditions and could be any of " + text::join(labels, ", ") +
+           ". Choose one of them.";
+}
+
 /// What the seller wrote as the condition: the condition text, else the
 /// stored eBay condition.
 std::string draftUploadSellerConditionText(const ListingEditorSnapshot& snapshot)
@@ -71,12 +86,10 @@ std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadat
     const std::string conditionText = text::trimmed(snapshot.condition);
 
     // What the seller stored as the eBay condition speaks louder than the
-    // free text beside it: the condition it names, else the one its enum
-    // stands for by eBay's condition ids (LIKE_NEW is a used item).
-    if (auto matched = resolvedDraftUploadConditionMetadata(storedEnum, conditions)) return matched;
-    if (const auto storedValue = resolvedDraftConditionEnumValue(storedEnum)) {
-        if (auto matched = resolvedDraftUploadConditionMetadataForEnum(*storedValue, conditions)) return matched;
-    }
+    // free text beside it: the condition it names, by the one rule (LIKE_NEW
+    // is a used item, and Used [3000] where that is the only used one).
+    if (auto matched = readDraftConditionText(storedEnum, conditions).listed) return matched;
+    if (auto matched = resolvedDraftUploadConditionMetadataForEnum(storedEnum, conditions)) return matched;
     // The condition the seller chose decides which descriptors apply: a
     // grade left over from an earlier choice does not make a card Graded.
     if (auto named = resolvedDraftUploadConditionMetadata(conditionText, conditions)) return named;
@@ -87,13 +100,12 @@ std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadat
                                                                    conditions)) {
         if (auto matched = resolvedDraftUploadConditionMetadata(*derived, conditions)) return matched;
     }
-    // A text that names no listed condition goes by eBay's own condition
-    // name it is, else by the enum it states, and that enum by eBay's
-    // condition ids, never by a listed description the text holds: "Like
-    // New" and "Used - Like New" are LIKE_NEW, a used item, where "New" is
-    // listed; "New other" is NEW_OTHER. A text naming none ("Not new", "New
-    // in box") names no condition at all.
-    return resolvedDraftConditionTextMetadata(conditionText, conditions);
+    // A text that names no listed condition goes by the id of eBay's table
+    // it names, never by a listed description the text holds: "Like New" and
+    // "Used - Like New" are LIKE_NEW, a used item, where "New" is listed; "New
+    // other" is NEW_OTHER. A text naming none ("Not new", "New in box"), or
+    // a grade of a kind the category lists several of, names no condition.
+    return readDraftConditionText(conditionText, conditions).listed;
 }
 
 std::optional<std::string> draftUploadConditionRefusal(const ListingEditorSnapshot& snapshot,
@@ -108,6 +120,9 @@ std::optional<std::string> draftUploadConditionRefusal(const ListingEditorSnapsh
     const std::string written = draftUploadSellerConditionText(snapshot);
     if (written.empty() && !draftUploadCategoryRequiresCondition(categoryMetadata)) return std::nullopt;
     if (conditions.empty()) return std::nullopt;
+    const DraftConditionTextReading reading = readDraftConditionText(written, conditions);
+    if (!reading.sameKindConditions.empty())
+        return draftUploadConditionOfSeveralMessage(written, reading.sameKindConditions);
     return draftUploadConditionNotAllowedMessage(written, conditions);
 }
 

@@ -18,15 +18,15 @@
 namespace quendral::DraftCategoryFieldValueRules {
 
 /// The allowed condition the draft names, trying in turn the condition its
-/// stored enum names, the one that enum stands for, the condition its
-/// condition text names, the category-specific value its fields point to,
-/// and the condition the text names by eBay's own condition names or the
-/// enum it states (resolvedDraftConditionTextMetadata; never a default
-/// enum); nothing when the category lists no conditions or none
-/// matches, and nothing when the category's conditions stand outside the
-/// new/used ladder (Graded, Ungraded) and the condition text names none of
-/// them, whatever the fields beside it hold. A text is never read as a
-/// listed description it only holds.
+/// stored enum names, the condition its condition text names among the
+/// listed ids and descriptions, the category-specific value its fields point
+/// to, and the condition the text names by eBay's table of ids
+/// (readDraftConditionText, one rule for all of them; never a default enum);
+/// nothing when the category lists no conditions or none matches, and
+/// nothing when the category's conditions stand outside the new/used ladder
+/// (Graded, Ungraded) and the condition text names none of them, whatever the
+/// fields beside it hold. A text is never read as a listed description it
+/// only holds, and a listed condition means what its id means.
 std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadata(
     const ListingEditorSnapshot& snapshot, const DraftCategoryEditMetadata& categoryMetadata);
 
@@ -34,9 +34,11 @@ std::optional<EbayCategoryConditionMetadata> resolvedDraftUploadConditionMetadat
 /// quoting what the seller wrote (the condition text, else the stored eBay
 /// condition, cut to refusalQuotedCharacterLimit characters): where the
 /// category lists conditions and the draft names none of them, or, where it
-/// must have one, names none at all. Nothing when the draft names a listed
-/// condition, when the trading-card selection stands in for it, or when the
-/// category lists no conditions. The editor marks the condition row by it.
+/// must have one, names none at all; a grade of a kind the category lists
+/// several of is refused naming those several. Nothing when the draft names a
+/// listed condition, when the trading-card selection stands in for it, or
+/// when the category lists no conditions. The editor marks the condition row
+/// by it.
 std::optional<std::string> draftUploadConditionRefusal(const ListingEditorSnapshot& snapshot,
                                                        const DraftCategoryEditMetadata& categoryMetadata);
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <string_view>
 
+#include "QuendralDomain/Drafts/EbayConditionIDTable.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/EvidenceChecks/EvidenceTextRules.h"
 
@@ -163,40 +164,57 @@ std::string joinedComparable(std::initializer_list<std::string_view> parts)
     return comparableText(joined);
 }
 
-std::vector<std::string> allowedConditionValues(const std::vector<EbayCategoryConditionMetadata>& metadata)
+/// A listed condition as the rules read it: its display value, and whether
+/// eBay's table gives its id to a refurbished item, which no grade of a new
+/// or used item names.
+struct EvidenceListedCondition {
+    std::string value;
+    bool refurbished = false;
+};
+using EvidenceListedConditions = std::vector<EvidenceListedCondition>;
+
+EvidenceListedConditions allowedConditionValues(const std::vector<EbayCategoryConditionMetadata>& metadata)
 {
-    std::vector<std::string> values;
+    using EbayConditionIDTable::EbayConditionKind;
+    EvidenceListedConditions values;
     for (const EbayCategoryConditionMetadata& entry : metadata) {
         std::string value = text::trimmed(entry.conditionDescription.empty() ? entry.conditionID
                                                                              : entry.conditionDescription);
-        if (!value.empty()) values.push_back(std::move(value));
+        if (value.empty()) continue;
+        const EbayConditionIDTable::EbayConditionIDEntry* listed = EbayConditionIDTable::entryForID(entry.conditionID);
+        const bool refurbished = listed != nullptr && (listed->kind == EbayConditionKind::certifiedRefurbished ||
+                                                       listed->kind == EbayConditionKind::sellerRefurbished);
+        values.push_back({.value = std::move(value), .refurbished = refurbished});
     }
     return values;
 }
 
 /// The listed condition a rule's own phrase names: the one equal to it, else
 /// the first whose words begin with it.
-std::optional<std::string> matchingAllowedCondition(std::string_view phrase, const std::vector<std::string>& allowed)
+std::optional<std::string> matchingAllowedCondition(std::string_view phrase, const EvidenceListedConditions& allowed)
 {
     const std::string wanted = comparableText(phrase);
-    for (const std::string& value : allowed) {
-        if (comparableText(value) == wanted) return value;
+    for (const EvidenceListedCondition& listed : allowed) {
+        if (comparableText(listed.value) == wanted) return listed.value;
     }
     // A family's phrase names the first listed grade of that family ("pre
     // owned" is "Pre-owned - Excellent"), never a condition it only stands
-    // inside: "good" is not "Very Good", nor "circulated" "Uncirculated".
-    for (const std::string& value : allowed) {
-        if (text::startsWith(comparableText(value), wanted + " ")) return value;
+    // inside: "good" is not "Very Good", nor "circulated" "Uncirculated". Nor
+    // a refurbished condition whose name begins with the grade: "Very Good -
+    // Refurbished" (2020) is no used item's Very Good.
+    for (const EvidenceListedCondition& listed : allowed) {
+        if (!listed.refurbished && text::startsWith(comparableText(listed.value), wanted + " ")) return listed.value;
     }
     return std::nullopt;
 }
 
-std::string conservativeFallback(const std::vector<std::string>& allowed)
+std::string conservativeFallback(const EvidenceListedConditions& allowed)
 {
     for (std::string_view preferred : preferredConservativeConditions) {
         if (auto match = matchingAllowedCondition(preferred, allowed)) return *match;
     }
-    for (const std::string& value : allowed) {
+    for (const EvidenceListedCondition& listed : allowed) {
+        const std::string& value = listed.value;
         const std::string n = comparableText(value);
         if (n == "new" || n == "brand new" || text::startsWith(n, "new ")) continue;
         if (text::contains(n, " new ") || text::contains(n, "open box") || text::contains(n, "parts") ||
@@ -234,7 +252,7 @@ Resolution downgraded(const std::string& fallback, std::string_view rule)
 }
 
 std::optional<Resolution> mediaConditionAdjustment(const std::string& condition, std::string_view evidence,
-                                                   const std::vector<std::string>& allowed)
+                                                   const EvidenceListedConditions& allowed)
 {
     const std::string n = comparableText(condition);
     if (n != "very good" && n != "good") return std::nullopt;
@@ -261,7 +279,7 @@ bool hasExcellentApparelEvidence(std::string_view evidence, std::string_view use
     return cleanPhrases >= 2;
 }
 
-std::string categoryAwareFallback(std::string_view categoryEvidence, const std::vector<std::string>& allowed)
+std::string categoryAwareFallback(std::string_view categoryEvidence, const EvidenceListedConditions& allowed)
 {
     const auto& groups = categoryFallbackGroups();
     const CategoryFallbackGroup* chosen = &groups.back();
@@ -301,7 +319,7 @@ Resolution resolveAICondition(const AIConditionRequest& request)
     if (request.isUserProvided) return {std::move(condition), std::nullopt};
 
     const std::string n = comparableText(condition);
-    const std::vector<std::string> allowed = allowedConditionValues(request.conditionMetadata);
+    const EvidenceListedConditions allowed = allowedConditionValues(request.conditionMetadata);
     const std::string fallback = conservativeFallback(allowed);
 
     if (n.empty() || isUnsupportedConditionMarker(n)) return downgraded(fallback, "unsupported");
@@ -347,7 +365,7 @@ Resolution resolveFinalDraftCondition(const FinalDraftConditionRequest& request)
     const std::string categoryEvidence = joinedComparable({request.categoryID, request.categoryPath});
     const std::string evidence = joinedComparable(
         {request.itemEvidenceText, request.conditionEvidenceText, request.userNotes});
-    const std::vector<std::string> allowed = allowedConditionValues(request.conditionMetadata);
+    const EvidenceListedConditions allowed = allowedConditionValues(request.conditionMetadata);
     const std::string keptNormalized = comparableText(kept);
 
     if (EvidenceTextRules::containsAnyWholePhrase(categoryEvidence, bookCategoryWords) &&

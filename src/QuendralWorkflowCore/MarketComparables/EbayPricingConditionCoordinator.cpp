@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "QuendralDomain/Drafts/EbayConditionIDTable.h"
 #include "QuendralFoundation/Text.h"
 #include "QuendralWorkflowCore/MarketComparables/EbayMarketAnalysisCoordinator.h"
 
@@ -105,29 +106,29 @@ const std::map<std::string, VariantPlanRule>& variantPlanRules()
 
 const std::map<std::string, std::vector<std::string>>& fallbackConditionIDs()
 {
-    static const std::map<std::string, std::vector<std::string>> table = {
-        {"new", {"1000", "1500"}},
-        {"brand new", {"1000"}},
-        {"new with tags", {"1000"}},
-        {"new without tags", {"1500"}},
-        {"new other", {"1500"}},
-        {"open box", {"1500"}},
-        {"new with defects", {"1750"}},
-        {"new with imperfections", {"1750"}},
-        {"used", {"3000", "4000", "5000", "6000"}},
-        {"pre owned", {"3000", "4000", "5000", "6000"}},
-        {"pre owned excellent", {"3000"}},
-        {"pre owned good", {"4000"}},
-        {"very good", {"4000"}},
-        {"pre owned fair", {"5000"}},
-        {"good", {"5000"}},
-        {"acceptable", {"6000"}},
-        {"graded", {"2750"}},
-        {"ungraded", {"4000"}},
-        {"for parts or not working", {"7000"}},
-        {"for parts", {"7000"}},
-        {"parts only", {"7000"}},
-    };
+    static const std::map<std::string, std::vector<std::string>> table = [] {
+        // The broader kinds are searched as several ids, and a card's or a
+        // part's word by its id.
+        std::map<std::string, std::vector<std::string>> built = {
+            {"new", {"1000", "1500"}},
+            {"used", {"3000", "4000", "5000", "6000"}},
+            {"pre owned", {"3000", "4000", "5000", "6000"}},
+            {"graded", {"2750"}},
+            {"ungraded", {"4000"}},
+            {"for parts", {"7000"}},
+            {"parts only", {"7000"}},
+        };
+        // eBay's own names go by the id eBay's table gives them: "Pre-owned -
+        // Good" is 3000 and "Pre-owned - Fair" 3010, never the id of a grade
+        // they sound like (4000 Very Good, 5000 Good).
+        for (const char* name : {"brand new", "new with tags", "new without tags", "new other", "open box",
+                                 "new with defects", "new with imperfections", "pre owned excellent", "pre owned good",
+                                 "very good", "pre owned fair", "good", "acceptable", "for parts or not working"}) {
+            const EbayConditionIDTable::EbayConditionIDEntry* named = EbayConditionIDTable::entryNamed(name);
+            if (named != nullptr) built.emplace(name, std::vector<std::string>{std::string(named->conditionID)});
+        }
+        return built;
+    }();
     return table;
 }
 

@@ -25,6 +25,7 @@
 #include "QuendralWorkflowCore/DraftReadiness/DraftReadinessEvaluator.h"
 #include "QuendralWorkflowCore/EbayAccountSync/EbaySnapshotStore.h"
 #include "QuendralWorkflowCore/Profile/ProfileSecretsStore.h"
+#include "support/EbayConditionShapes.h"
 #include "support/ImageFixtures.h"
 
 namespace quendral {
@@ -611,6 +612,10 @@ TEST_F(SavedDraftPublishEndToEndTest, AConditionTextGoesToEbayAsTheConditionItNa
         return "Condition '" + written + "' is not valid for this category. Allowed: New [1000], Used [3000]";
     };
     const std::string longText(1'000'000, 'x');
+    // One letter carrying a hundred thousand marks: one character of 200 KB,
+    // which the refusal quoted whole, a 200 KB readiness sentence.
+    std::string markedLetter = "x";
+    for (int mark = 0; mark < 100'000; ++mark) markedLetter += "\u0301";
     struct Row {
         std::string category;
         std::string condition;
@@ -658,6 +663,7 @@ TEST_F(SavedDraftPublishEndToEndTest, AConditionTextGoesToEbayAsTheConditionItNa
         {newUsed, "New other", "", "", refused("New other")},
         {newUsed, "", "Not new", "", refused("Not new")},
         {newUsed, longText, "", "", refused(std::string(40, 'x') + "...")},
+        {newUsed, "Mint " + markedLetter, "", "", refused("Mint ...")},
     };
     int listed = 0;
     for (const Row& row : rows) {
@@ -677,6 +683,51 @@ TEST_F(SavedDraftPublishEndToEndTest, AConditionTextGoesToEbayAsTheConditionItNa
             EXPECT_EQ(outcome.readinessIssues, std::vector<std::string>{row.refusal})
                 << "readiness names what the publish refuses";
         }
+    }
+}
+
+// Every shape of condition list eBay gives, through the store as a seller
+// publishes: the ConditionID the fake eBay receives is the listed id the
+// text names by eBay's table of ids, readiness names what the publish
+// refuses in the same sentence, and the editor shows the listed condition
+// that was sent, or the text as written where none was. In the clothing
+// categories of 2025 "Like New" and "Very Good" went as 3010 "Pre-owned -
+// Fair", and a refurbished name as 2010 where its own id was not listed.
+TEST_F(SavedDraftPublishEndToEndTest, AConditionGoesToEbayAsTheIdEbaysTableGivesItInEveryShapeOfList)
+{
+    std::map<const test::EbayConditionShape*, std::string> categories;
+    int listed = 0;
+    for (const test::EbayConditionRow& row : test::ebayConditionRows()) {
+        SCOPED_TRACE(row.shape->name + " '" + row.condition + "' stored '" + row.storedCode + "'");
+        if (!categories.contains(row.shape)) {
+            const std::string categoryID = std::to_string(97001 + categories.size());
+            offerCategory(categoryID, row.shape->conditions);
+            categories[row.shape] = categoryID;
+        }
+        const std::string& categoryID = categories[row.shape];
+        SavedListingDraft item = draftWithCondition(categoryID, row.condition);
+        if (!row.storedCode.empty())
+            item.editorSnapshot.fieldValuesByName[std::string(EbayDraftPublishFieldKey::conditionEnum)] =
+                row.storedCode;
+        const ConditionOutcome outcome = publishedCondition(item, "11055445970" + std::to_string(++listed));
+        EXPECT_EQ(outcome.sentConditionID, row.sentConditionID);
+        EXPECT_EQ(outcome.refusal.find("API request failed"), std::string::npos) << outcome.refusal;
+        if (row.refusal.empty()) {
+            EXPECT_EQ(outcome.refusal, "");
+            EXPECT_TRUE(outcome.readinessIssues.empty()) << text::join(outcome.readinessIssues, "\n");
+        } else {
+            EXPECT_NE(outcome.refusal.find(row.refusal), std::string::npos) << outcome.refusal;
+            EXPECT_EQ(outcome.readinessIssues, std::vector<std::string>{row.refusal})
+                << "readiness names what the publish refuses";
+        }
+        std::string expectedShown = row.condition;
+        for (const auto& [id, description] : row.shape->conditions) {
+            if (id == row.sentConditionID) expectedShown = description;
+        }
+        EXPECT_EQ(
+            DraftListingFieldRules::conditionValue(draft.editorSnapshot, store().draftCategoryEditMetadata(categoryID)),
+            expectedShown)
+            << "the editor shows what eBay received";
     }
 }
 

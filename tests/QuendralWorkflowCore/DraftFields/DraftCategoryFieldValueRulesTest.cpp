@@ -41,9 +41,9 @@ TEST(DraftCategoryFieldValueRulesTest, EditMetadataCleansNamesAndDerivesAllowedC
     EXPECT_EQ(metadata.fieldMetadataByNormalizedName.at("theme").fieldName, "THEME"); // the later aspect wins
     EXPECT_EQ(metadata.allowedConditionValues, (std::vector<std::string>{"New", "3000"}));
     EXPECT_EQ(metadata.conditionMetadata.size(), 4u);
-    // "3000" alone stands for every used enum.
-    EXPECT_EQ(metadata.allowedConditionEnums, (std::vector<std::string>{"NEW", "USED_EXCELLENT", "USED_VERY_GOOD",
-                                                                        "USED_GOOD", "USED_ACCEPTABLE", "LIKE_NEW"}));
+    // Each listed id stands for its own enum: "1500" described "new" is
+    // NEW_OTHER, and "3000" USED_EXCELLENT alone.
+    EXPECT_EQ(metadata.allowedConditionEnums, (std::vector<std::string>{"NEW", "NEW_OTHER", "USED_EXCELLENT"}));
 }
 
 TEST(DraftCategoryFieldValueRulesTest, SubmissionValueFollowsTheAspectMode)
@@ -547,12 +547,16 @@ TEST(DraftCategoryFieldValueRulesTest, TradingCardConditionFollowsTheSupportFiel
               (std::vector<std::string>{"Graded", "Ungraded"}));
     const std::vector<EbayCategoryConditionMetadata> ladder = {{"3000", "Used", "", {}}, {"1000", "New", "", {}}};
     EXPECT_TRUE(Rules::specializedConditionDisplayValues(ladder).empty());
-    // "Pre-owned" and "Parts only" stand for enums by their words, so neither
-    // is a specialised condition; a condition known by its id alone is one.
-    EXPECT_TRUE(
-        Rules::specializedConditionDisplayValues({{"", "Pre-owned", "", {}}, {"7000", "Parts only", "", {}}}).empty());
-    EXPECT_EQ(Rules::specializedConditionDisplayValues({{"3000", "", "", {}}, {"1000", "New", "", {}}}),
-              (std::vector<std::string>{"3000", "New"}));
+    // "Pre-owned" and "For parts or not working" are eBay's names, and a
+    // condition known by its id alone is eBay's id, so none is specialised; a
+    // description eBay's table does not name ("Parts only") is read only by
+    // its own name.
+    EXPECT_TRUE(Rules::specializedConditionDisplayValues(
+                    {{"", "Pre-owned", "", {}}, {"7000", "For parts or not working", "", {}}})
+                    .empty());
+    EXPECT_TRUE(Rules::specializedConditionDisplayValues({{"3000", "", "", {}}, {"1000", "New", "", {}}}).empty());
+    EXPECT_EQ(Rules::specializedConditionDisplayValues({{"1000", "New", "", {}}, {"7000", "Parts only", "", {}}}),
+              (std::vector<std::string>{"New", "Parts only"}));
     EXPECT_EQ(Rules::derivedCategorySpecificConditionValue("Used", {{"Graded", "Yes"}}, ladder), std::nullopt);
 
     struct Case {

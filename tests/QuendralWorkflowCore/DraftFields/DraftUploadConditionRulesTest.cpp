@@ -14,9 +14,6 @@ namespace Rules = DraftCategoryFieldValueRules;
 using Enums = std::vector<std::string>;
 using Conditions = std::vector<EbayCategoryConditionMetadata>;
 
-const Enums usedEnums = {"USED_EXCELLENT", "USED_VERY_GOOD", "USED_GOOD", "USED_ACCEPTABLE", "LIKE_NEW"};
-const Enums refurbishedEnums = {"CERTIFIED_REFURBISHED", "MANUFACTURER_REFURBISHED", "SELLER_REFURBISHED"};
-
 EbayCategoryConditionMetadata condition(const std::string& id, const std::string& description,
                                         std::vector<EbayCategoryConditionDescriptorMetadata> descriptors = {})
 {
@@ -81,50 +78,49 @@ TEST(DraftUploadConditionRulesTest, EnumVocabularyAndTokens)
     EXPECT_EQ(Rules::normalizedConditionEnumToken("   "), "");
 }
 
-TEST(DraftUploadConditionRulesTest, CategoryConditionsMapToCandidateEnumsInRuleOrder)
+// A listed condition stands for eBay's enum of its id, whatever its
+// description says: the words of "Pre-owned - Good" made it USED_GOOD and
+// "Pre-owned" beside 7000 any used enum.
+TEST(DraftUploadConditionRulesTest, AListedConditionStandsForTheEnumOfItsId)
 {
     const struct {
         std::string id;
         std::string description;
-        Enums expected;
+        std::optional<std::string> expected;
     } cases[] = {
-        {"1000", "New", {"NEW"}},                 // the description's token
-        {"USED_GOOD", "Anything", {"USED_GOOD"}}, // the id's token comes first
-        {"1500", "New other (see details)", {"NEW_OTHER"}},
-        {"3000", "Used", usedEnums},
-        {"2990", "", {"USED_EXCELLENT"}}, // no keyword: the numeric id
-        {" +2750 ", "", {"LIKE_NEW"}},    // a signed whole number
-        {"2000", "", refurbishedEnums},
-        {"2500", "", {"SELLER_REFURBISHED", "MANUFACTURER_REFURBISHED"}},
-        {"12", "Graded", {}},
-        {"3000.0", "", {}},                       // not a whole number
-        {"", "Used - Like New", {"LIKE_NEW"}},    // like new before used
-        {"", "Renewed", refurbishedEnums},        // refurbished before new
-        {"", "Open - never used", {"NEW_OTHER"}}, // never used before used
-        {"", "For parts or not working", {"FOR_PARTS_OR_NOT_WORKING"}},
-        {"", "Brand New", {"NEW"}},
-        {"", "Very Good", {"USED_VERY_GOOD"}},
-        {"", "Good - Refurbished", refurbishedEnums}, // refurbished before good
-        {"7000", "Pre-owned", usedEnums},             // a keyword beats the id table
+        {"1000", "New", "NEW"},
+        {"1500", "New other (see details)", "NEW_OTHER"},
+        {"1750", "New with imperfections", "NEW_WITH_DEFECTS"},
+        {"2000", "Certified - Refurbished", "CERTIFIED_REFURBISHED"},
+        {"2010", "Excellent - Refurbished", "EXCELLENT_REFURBISHED"},
+        {"2500", "Seller refurbished", "SELLER_REFURBISHED"},
+        {" +2750 ", "", "LIKE_NEW"}, // a signed whole number
+        {"2750", "Graded", "LIKE_NEW"},
+        {"2990", "Pre-owned - Excellent", "PRE_OWNED_EXCELLENT"},
+        {"3000", "Pre-owned - Good", "USED_EXCELLENT"},
+        {"3000", "Used", "USED_EXCELLENT"},
+        {"3010", "Pre-owned - Fair", "PRE_OWNED_FAIR"},
+        {"4000", "Ungraded", "USED_VERY_GOOD"},
+        {"7000", "Pre-owned", "FOR_PARTS_OR_NOT_WORKING"}, // the id, never the words
+        {"12", "Graded", std::nullopt},
+        {"3000.0", "", std::nullopt}, // not a whole number
+        {"", "Used", std::nullopt},   // no id, no meaning
+        {"USED_GOOD", "Anything", std::nullopt},
     };
     for (const auto& item : cases) {
-        EXPECT_EQ(Rules::mappedConditionEnums(item.id, item.description), item.expected)
+        EXPECT_EQ(Rules::resolvedInventoryConditionEnum(condition(item.id, item.description)), item.expected)
             << item.id << " / " << item.description;
     }
 }
 
-TEST(DraftUploadConditionRulesTest, AllowedEnumsAndTheEnumOfOneCondition)
+TEST(DraftUploadConditionRulesTest, AllowedEnumsAreTheEnumsOfTheListedIds)
 {
     EXPECT_EQ(Rules::resolvedAllowedConditionEnums(
                   {condition("1000", "New"), condition("1500", "New other"), condition("1000", "New")}),
               (Enums{"NEW", "NEW_OTHER"}));
-    Enums expected = usedEnums;
-    expected.insert(expected.begin(), "NEW");
     EXPECT_EQ(Rules::resolvedAllowedConditionEnums({condition("1000", "New"), condition("3000", "Used"),
                                                     condition("2750", "Like New"), condition("99", "Graded")}),
-              expected);
-    EXPECT_EQ(Rules::resolvedInventoryConditionEnum(condition("3000", "Used")), "USED_EXCELLENT");
-    EXPECT_EQ(Rules::resolvedInventoryConditionEnum(condition("12", "Graded")), std::nullopt);
+              (Enums{"NEW", "USED_EXCELLENT", "LIKE_NEW"}));
 }
 
 TEST(DraftUploadConditionRulesTest, FreeTextInferenceFollowsItsRuleOrder)
@@ -280,6 +276,12 @@ TEST(DraftUploadConditionRulesTest, AConditionTextNamesOnlyTheConditionItsWordsN
 
     EXPECT_EQ(Rules::refusalQuotedText("  New other "), "New other");
     EXPECT_EQ(Rules::refusalQuotedText(std::string(100'000, 'a')), std::string(40, 'a') + "...");
+    // One letter carrying a hundred thousand marks is one character of 200
+    // KB: the quote is bounded in bytes too, and never cuts inside it.
+    std::string markedLetter = "a";
+    for (int mark = 0; mark < 100'000; ++mark) markedLetter += "\u0301";
+    EXPECT_EQ(Rules::refusalQuotedText(markedLetter), "...");
+    EXPECT_EQ(Rules::refusalQuotedText("Mint " + markedLetter), "Mint ...");
 }
 
 TEST(DraftUploadConditionRulesTest, DescriptorPayloadsFromTheDraftsFields)

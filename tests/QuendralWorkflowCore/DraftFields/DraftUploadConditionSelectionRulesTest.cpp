@@ -4,6 +4,7 @@
 
 #include "QuendralDomain/AIProviders/OpenAIItemIdentifierErrorDomain.h"
 #include "QuendralWorkflowCore/DraftFields/DraftCategoryFieldValueRules.h"
+#include "support/EbayConditionShapes.h"
 #include "support/ThrownError.h"
 
 namespace quendral {
@@ -132,6 +133,41 @@ TEST(DraftUploadConditionSelectionRulesTest, SelectionWithoutAMatch)
               DraftUploadConditionSelection{.conditionEnum = "LIKE_NEW"});
     EXPECT_EQ(Rules::resolvedDraftUploadConditionSelection(draftWith(""), categoryWith({}, {"Condition"})),
               DraftUploadConditionSelection{});
+}
+
+// The one rule over every shape of condition list eBay gives: a listed
+// condition means what eBay's table says its id means, and a text goes to an
+// id only by that id's name or enum, or by a grade whose kind the category
+// lists once; where it lists several of the kind the text is refused by
+// name, with those several.
+TEST(DraftUploadConditionSelectionRulesTest, EveryShapeOfConditionListByTheIdsEbayGives)
+{
+    for (const test::EbayConditionRow& row : test::ebayConditionRows()) {
+        SCOPED_TRACE(row.shape->name + " '" + row.condition + "' stored '" + row.storedCode + "'");
+        std::vector<EbayCategoryConditionMetadata> conditions;
+        for (const auto& [id, description] : row.shape->conditions)
+            conditions.push_back(allowedCondition(id, description));
+        const DraftCategoryEditMetadata category = categoryWith(conditions, {"Condition"});
+        Fields fields;
+        if (!row.storedCode.empty()) fields[enumKey] = row.storedCode;
+        const ListingEditorSnapshot draft = draftWith(row.condition, fields);
+
+        EXPECT_EQ(Rules::resolvedDraftUploadConditionID(draft, category), row.sentConditionID);
+        EXPECT_EQ(Rules::draftUploadConditionRefusal(draft, category).value_or(""), row.refusal);
+        std::string validated;
+        try {
+            Rules::validateDraftUploadConditionSelection(draft, category);
+        } catch (const OpenAIItemIdentifierError& error) {
+            validated = error.message();
+        }
+        EXPECT_EQ(validated, row.refusal) << "readiness names what the publish refuses";
+        // The enum goes with the id: eBay's own for it.
+        const auto sent = Rules::resolvedDraftUploadConditionMetadata(draft, category);
+        if (!row.sentConditionID.empty() && sent) {
+            EXPECT_EQ(Rules::resolvedDraftUploadConditionSelection(draft, category).conditionEnum,
+                      Rules::resolvedInventoryConditionEnum(*sent).value_or("?"));
+        }
+    }
 }
 
 EbayCategoryConditionDescriptorMetadata requiredDescriptor(const std::string& id, const std::string& name)

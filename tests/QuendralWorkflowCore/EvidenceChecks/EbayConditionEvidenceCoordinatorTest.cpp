@@ -51,6 +51,14 @@ TEST(EbayConditionEvidenceCoordinatorTest, ModelConditionsNeedEvidence)
          {.condition = "like-new", .conditionMetadata = newUsedParts},
          changed("Used", "like_new_user_only_downgraded")},
         {"like new with no conditions", {.condition = "Like New"}, changed("", "like_new_user_only_removed")},
+        // A grade's phrase never names a refurbished condition that begins
+        // with it: a used item went down to "Very Good - Refurbished" (2020).
+        {"like new where very good is only a refurbished grade",
+         {.condition = "Like New",
+          .conditionMetadata = {{.conditionID = "1000", .conditionDescription = "New"},
+                                {.conditionID = "2020", .conditionDescription = "Very Good - Refurbished"},
+                                {.conditionID = "3000", .conditionDescription = "Used"}}},
+         changed("Used", "like_new_user_only_downgraded")},
         {"tags attached",
          {.condition = "New with tags",
           .conditionMetadata = apparelGrades,

@@ -81,8 +81,12 @@ TEST(EbayPricingConditionCoordinatorTest, FixedTableWithoutCategoryConditions)
         const char* chosen;
         const char* exactFilter;
     };
+    // eBay's names by the ids eBay's table gives them: "Pre-owned - Good"
+    // was searched as 4000 (Very Good), "Pre-owned: Excellent" as 3000 and
+    // "Pre-owned - Fair" as 5000 (Good), where eBay lists them 3000, 2990
+    // and 3010.
     const Case cases[] = {
-        {"Pre-owned - Good", "conditionIds:{4000}"},
+        {"Pre-owned - Good", "conditionIds:{3000}"},
         {"Good", "conditionIds:{5000}"},
         {"New", "conditionIds:{1000|1500}"},
         {"Like New", ""},
@@ -90,8 +94,10 @@ TEST(EbayPricingConditionCoordinatorTest, FixedTableWithoutCategoryConditions)
         {"New without tags", "conditionIds:{1500}"},
         {"New with defects", "conditionIds:{1750}"},
         {"Used", "conditionIds:{3000|4000|5000|6000}"},
-        {"Pre-owned: Excellent", "conditionIds:{3000}"},
-        {"Pre-owned - Fair", "conditionIds:{5000}"},
+        {"Pre-owned: Excellent", "conditionIds:{2990}"},
+        {"Pre-owned - Fair", "conditionIds:{3010}"},
+        {"Very Good", "conditionIds:{4000}"},
+        {"New with imperfections", "conditionIds:{1750}"},
         {"Acceptable", "conditionIds:{6000}"},
         {"Ungraded", "conditionIds:{4000}"},
         {"For parts or not working", "conditionIds:{7000}"},
